@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints each figure as
+#   figure: NAME = VALUE UNIT (target <= N)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+"$ROOT/scripts/install-deps.sh"
+build_preset release >/dev/null
+cd "$ROOT/build/release/bench"
+for b in ./*_bench; do
+  [ -x "$b" ] || continue
+  "$b"
+done
