@@ -6,6 +6,10 @@
 //   template <> struct EnumNames<CoolingModeEnum> {
 //       static constexpr std::array<std::pair<CoolingModeEnum, const char *>, 3> table{{...}};
 //   };
+//
+// A few enums store texts of their own instead (units as "TH/s", states as "auto-tuning");
+// they add a `jsonTable` of the same shape, which JSON then uses both ways while the member
+// names stay what translation keys and other lookups use.
 
 #include "util/json/json.h"
 
@@ -61,18 +65,53 @@ E enumByName(std::string_view name)
     throw std::invalid_argument("unknown enum member: " + std::string(name));
 }
 
+template <typename E>
+concept JsonTextEnum = NamedEnum<E> && requires { EnumNames<E>::jsonTable; };
+
+template <NamedEnum E>
+constexpr const auto &enumJsonTable()
+{
+    if constexpr (JsonTextEnum<E>)
+        return EnumNames<E>::jsonTable;
+    else
+        return EnumNames<E>::table;
+}
+
+// The text JSON stores for `value`: its member name unless the enum has texts of its own.
+template <NamedEnum E>
+const char *enumJsonText(E value)
+{
+    for (const auto &[member, text] : enumJsonTable<E>())
+        if (member == value)
+            return text;
+    throw std::logic_error("enum member without a text");
+}
+
+// The member stored as exactly `text`; any other text is an error that lists the valid ones.
+template <NamedEnum E>
+E enumByJsonText(std::string_view text)
+{
+    std::string supported;
+    for (const auto &[member, memberText] : enumJsonTable<E>()) {
+        if (text == memberText)
+            return member;
+        supported += (supported.empty() ? "" : ", ") + std::string(memberText);
+    }
+    throw std::invalid_argument("`" + std::string(text) + "` is not one of the supported values: " + supported);
+}
+
 namespace nlohmann {
 template <NamedEnum E>
 struct adl_serializer<E, void> {
     template <typename J>
     static void to_json(J &j, E value)
     {
-        j = enumName(value);
+        j = enumJsonText(value);
     }
     template <typename J>
     static void from_json(const J &j, E &value)
     {
-        value = enumByName<E>(j.template get_ref<const std::string &>());
+        value = enumByJsonText<E>(j.template get_ref<const std::string &>());
     }
 };
 } // namespace nlohmann
