@@ -1,0 +1,120 @@
+#include "address_test_helpers.h"
+#include "models/farm/device_ip_address.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+namespace address_tests {
+
+struct AddressCase {
+    const char *text;
+    qint64 ipCode;
+    const char *address;
+    std::optional<int> port;
+};
+
+class AddressParsing : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressParsing, ReadsCodeTextAndPort)
+{
+    const auto &c = GetParam();
+    const auto ip = DeviceIpAddress::fromAddress(c.text);
+    EXPECT_EQ(ip.ipCode(), c.ipCode);
+    EXPECT_EQ(ip.address(), c.address);
+    EXPECT_EQ(ip.port(), c.port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressParsing,
+    testing::Values(AddressCase{"10.0.0.1", 0x0A000001, "10.0.0.1", std::nullopt},
+                    AddressCase{"255.255.255.255", 0xFFFFFFFFLL, "255.255.255.255", std::nullopt},
+                    // The text is kept as typed; the code is what identifies the device.
+                    AddressCase{"010.0.0.1", 0x0A000001, "010.0.0.1", std::nullopt},
+                    AddressCase{"10.0.0.1:4028", 0x0A000001, "10.0.0.1", 4028},
+                    AddressCase{"10.0.0.1:0", 0x0A000001, "10.0.0.1", 0},
+                    AddressCase{"10.0.0.1:65535", 0x0A000001, "10.0.0.1", 65535},
+                    // A port that is no number is no port; pieces after a second ':' are ignored.
+                    AddressCase{"10.0.0.1:abc", 0x0A000001, "10.0.0.1", std::nullopt},
+                    AddressCase{"10.0.0.1:", 0x0A000001, "10.0.0.1", std::nullopt},
+                    AddressCase{"10.0.0.1:80:90", 0x0A000001, "10.0.0.1", 80}));
+
+struct RejectedCase {
+    const char *text;
+    const char *key;
+};
+
+class AddressRejection : public testing::TestWithParam<RejectedCase> {};
+
+TEST_P(AddressRejection, RaisesValidationKey)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(validationKey([&] { DeviceIpAddress::fromAddress(c.text); }), c.key);
+    EXPECT_EQ(DeviceIpAddress::tryParse(c.text), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressRejection,
+    testing::Values(RejectedCase{"10.0.0.256", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0.1.5", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.x.1", "validation.farm.invalid_ip"},
+                    RejectedCase{"", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0.-1", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0. 1", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0.99999999999999999999", "validation.farm.invalid_ip"},
+                    RejectedCase{"10.0.0.1:70000", "validation.farm.invalid_port"},
+                    RejectedCase{"10.0.0.1:99999999999999999999", "validation.farm.invalid_port"},
+                    // The address is checked before the port.
+                    RejectedCase{"10.0.0.300:70000", "validation.farm.invalid_ip"}));
+
+TEST(DeviceIpAddress, IdentityIsCodeAndPortNotText)
+{
+    const auto typed = DeviceIpAddress::fromAddress("010.0.0.1");
+    const auto plain = DeviceIpAddress::fromAddress("10.0.0.1");
+    const auto withPort = DeviceIpAddress::fromAddress("10.0.0.1:80");
+    EXPECT_EQ(typed, plain);
+    EXPECT_EQ(qHash(typed), qHash(plain));
+    EXPECT_FALSE(plain == withPort);
+    // Ordering looks at ports only when both have one.
+    EXPECT_EQ(plain.compareTo(withPort), 0);
+    EXPECT_EQ(withPort.compareTo(DeviceIpAddress::fromAddress("10.0.0.1:81")), -1);
+    EXPECT_EQ(DeviceIpAddress::fromAddress("10.0.0.2").compareTo(withPort), 1);
+    // A port outweighs any address in the identity key.
+    EXPECT_TRUE(withPort > DeviceIpAddress::fromAddress("10.0.0.9"));
+
+    QHash<DeviceIpAddress, int> devices{{plain, 1}, {withPort, 2}};
+    EXPECT_EQ(devices.value(typed), 1);
+}
+
+TEST(DeviceIpAddress, FromIpCodeValidatesAndWritesCanonicalText)
+{
+    const auto ip = DeviceIpAddress::fromIpCode(0xC0A80105, 4028);
+    EXPECT_EQ(ip.toString(), "192.168.1.5:4028");
+    EXPECT_EQ(ip.octets(), (std::array<int, 4>{192, 168, 1, 5}));
+    EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(0x100000000LL); }), "validation.farm.invalid_ip");
+    EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(-1); }), "validation.farm.invalid_ip");
+    EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(1, 65536); }), "validation.farm.invalid_port");
+}
+
+TEST(DeviceIpAddress, CopyWithOctetsKeepsNetworkAndDropsPort)
+{
+    const auto ip = DeviceIpAddress::fromAddress("10.1.2.3:80");
+    EXPECT_EQ(ip.copyWithOctets(0).toString(), "10.1.2.0");
+    EXPECT_EQ(validationKey([&] { ip.copyWithOctets(256); }), "validation.farm.invalid_ip");
+    EXPECT_EQ(validationKey([&] { ip.copyWithOctets(-1); }), "validation.farm.invalid_ip");
+}
+
+TEST(DeviceIpAddress, JsonKeepsStoredValuesAsTheyAre)
+{
+    const auto ip = DeviceIpAddress::fromAddress("010.0.0.1:80");
+    EXPECT_EQ(ip.toJson().dump(), R"({"ipCode":167772161,"address":"010.0.0.1","port":80})");
+    EXPECT_EQ(DeviceIpAddress::fromAddress("10.0.0.1").toJson().dump(),
+              R"({"ipCode":167772161,"address":"10.0.0.1","port":null})");
+
+    // The stored text is not recomputed from the code.
+    const auto stored = DeviceIpAddress::fromJson(Json::parse(R"({"ipCode":1,"address":"odd","port":null})"));
+    EXPECT_EQ(stored.ipCode(), 1);
+    EXPECT_EQ(stored.toString(), "odd");
+}
+
+} // namespace address_tests
