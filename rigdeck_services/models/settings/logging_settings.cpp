@@ -1,0 +1,55 @@
+#include "models/settings/logging_settings.h"
+
+#include "infrastructure/base_directories.h"
+#include "models/settings/settings_json.h"
+#include "util/json/json_helpers.h"
+
+QString LoggingSettings::defaultLogFilesPath()
+{
+    return BaseDirectories::defaultLogsDirectory().value_or(QString());
+}
+
+// Computed on every call: the shell resolves the log folder only during its warm-up.
+LoggingSettings LoggingSettings::defaults()
+{
+    return LoggingSettings();
+}
+
+LoggingSettings LoggingSettings::fromJson(const Json &json)
+{
+    settings_json::requireObject(json, "logging settings");
+    LoggingSettings result;
+    result.memoryLogsLimit = settings_json::optionalInteger(json, "memoryLogsLimit").value_or(result.memoryLogsLimit);
+    result.fileLoggingLevel = json_helpers::valueOr(json, "fileLoggingLevel", result.fileLoggingLevel);
+    result.logFilesPath = json_helpers::valueOr(json, "logFilesPath", result.logFilesPath);
+    result.memoryLoggingLevel = json_helpers::valueOr(json, "memoryLoggingLevel", result.memoryLoggingLevel);
+    return result;
+}
+
+Json LoggingSettings::toJson() const
+{
+    return Json{{"memoryLogsLimit", memoryLogsLimit},
+                {"fileLoggingLevel", fileLoggingLevel},
+                {"logFilesPath", logFilesPath},
+                {"memoryLoggingLevel", memoryLoggingLevel}};
+}
+
+LoggingSettings LoggingSettings::copyWith(std::optional<int> memoryLogsLimit, std::optional<LogLevel> fileLoggingLevel,
+                                          std::optional<QString> logFilesPath,
+                                          std::optional<LogLevel> memoryLoggingLevel) const
+{
+    LoggingSettings result = *this;
+    result.memoryLogsLimit = memoryLogsLimit.value_or(result.memoryLogsLimit);
+    result.fileLoggingLevel = fileLoggingLevel.value_or(result.fileLoggingLevel);
+    result.logFilesPath = logFilesPath.value_or(result.logFilesPath);
+    result.memoryLoggingLevel = memoryLoggingLevel.value_or(result.memoryLoggingLevel);
+    return result;
+}
+
+LoggingSettings LoggingSettings::merge(const LoggingSettings &other) const
+{
+    LoggingSettings result = *this;
+    if (result.logFilesPath.isEmpty())
+        result.logFilesPath = other.logFilesPath;
+    return result;
+}

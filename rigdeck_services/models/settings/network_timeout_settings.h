@@ -1,0 +1,47 @@
+#pragma once
+
+#include "util/json/json.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+// Network time-outs in real seconds. Every field is optional: the application's record
+// normally sets them all, a network group's override only those it changes, and each
+// time-out is looked up on its own through an ordered list of records.
+class NetworkTimeoutSettings {
+public:
+    // Selects one of the five time-outs, e.g. `&NetworkTimeoutSettings::receive`.
+    using Field = std::optional<double> NetworkTimeoutSettings::*;
+
+    static const NetworkTimeoutSettings &defaults();
+
+    static NetworkTimeoutSettings fromJson(const Json &json);
+    Json toJson() const;
+
+    // This record's values, the other's where this one has none.
+    NetworkTimeoutSettings merge(const NetworkTimeoutSettings &other) const;
+
+    std::chrono::milliseconds detectConnectionTimeoutDuration() const;
+    std::chrono::milliseconds updateConnectionTimeoutDuration() const;
+    std::chrono::milliseconds sendFileTimeoutDuration() const;
+    std::chrono::milliseconds sendTimeoutDuration() const;
+    std::chrono::milliseconds receiveTimeoutDuration() const;
+
+    bool operator==(const NetworkTimeoutSettings &) const = default;
+
+    std::optional<double> detectConnection; // connecting while probing an address
+    std::optional<double> updateConnection; // connecting to a known device
+    std::optional<double> sendFile;
+    std::optional<double> send;
+    std::optional<double> receive;
+};
+
+// The time-out `field` of the first present record in `list` that sets it (for example a
+// group's override, then the application's), else of the defaults.
+std::chrono::milliseconds getDurationFromSettingsList(const std::vector<std::optional<NetworkTimeoutSettings>> &list,
+                                                      NetworkTimeoutSettings::Field field);
+
+// The list rule over `settings` alone.
+std::chrono::milliseconds getDurationOrDefault(const std::optional<NetworkTimeoutSettings> &settings,
+                                               NetworkTimeoutSettings::Field field);

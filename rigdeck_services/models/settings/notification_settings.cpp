@@ -1,0 +1,65 @@
+#include "models/settings/notification_settings.h"
+
+#include "models/settings/settings_json.h"
+
+#include <stdexcept>
+
+NotificationSettings::Timeouts NotificationSettings::defaultTimeouts()
+{
+    Timeouts timeouts;
+    for (const auto &[type, name] : EnumNames<NotificationTypeEnum>::table)
+        timeouts[type] = 5.0;
+    return timeouts;
+}
+
+const NotificationSettings &NotificationSettings::defaults()
+{
+    static const NotificationSettings value;
+    return value;
+}
+
+NotificationSettings NotificationSettings::fromJson(const Json &json)
+{
+    settings_json::requireObject(json, "notification settings");
+    NotificationSettings result;
+    if (const Json *timeouts = settings_json::optionalObject(json, "autoHideTimeouts")) {
+        result.autoHideTimeouts.clear();
+        for (const auto &[name, value] : timeouts->items()) {
+            if (!value.is_number())
+                throw std::invalid_argument("the auto-hide time-out of " + name + " must be a number");
+            result.autoHideTimeouts[enumByName<NotificationTypeEnum>(name)] = value.get<double>();
+        }
+    }
+    return result;
+}
+
+Json NotificationSettings::toJson() const
+{
+    Json timeouts = Json::object();
+    for (const auto &[type, seconds] : autoHideTimeouts)
+        timeouts[enumName(type)] = seconds;
+    return Json{{"autoHideTimeouts", timeouts}};
+}
+
+NotificationSettings NotificationSettings::copyWith(std::optional<Timeouts> autoHideTimeouts) const
+{
+    NotificationSettings result = *this;
+    if (autoHideTimeouts)
+        result.autoHideTimeouts = std::move(*autoHideTimeouts);
+    return result;
+}
+
+NotificationSettings NotificationSettings::merge(const NotificationSettings &other) const
+{
+    NotificationSettings result = *this;
+    result.autoHideTimeouts.insert(other.autoHideTimeouts.begin(), other.autoHideTimeouts.end());
+    return result;
+}
+
+std::map<NotificationTypeEnum, std::chrono::milliseconds> NotificationSettings::autoHideDurations() const
+{
+    std::map<NotificationTypeEnum, std::chrono::milliseconds> durations;
+    for (const auto &[type, seconds] : autoHideTimeouts)
+        durations[type] = settings_json::secondsToDuration(seconds);
+    return durations;
+}
