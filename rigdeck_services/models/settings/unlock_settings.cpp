@@ -1,0 +1,85 @@
+#include "models/settings/unlock_settings.h"
+
+#include "models/settings/settings_json.h"
+#include "util/json/json_helpers.h"
+
+#include <stdexcept>
+
+namespace {
+// The accounts the vendors' stock firmware ships with.
+const QString superuserLogin = QStringLiteral("root");
+const QString administratorLogin = QStringLiteral("admin");
+
+std::optional<UnlockMethod> entryOf(const UnlockSettings::MinersUnlock &map, FirmwareVendorEnum vendor)
+{
+    const auto it = map.find(vendor);
+    return it == map.end() ? std::nullopt : it->second;
+}
+} // namespace
+
+const UnlockSettings &UnlockSettings::defaults()
+{
+    static const UnlockSettings value{
+        .minersUnlock =
+            {
+                {FirmwareVendorEnum::unknown, UnlockMethod::doNotDiscover()},
+                {FirmwareVendorEnum::kelvo, UnlockMethod::passwordOnly()},
+                {FirmwareVendorEnum::bitmain, UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
+                {FirmwareVendorEnum::canaan, UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
+                {FirmwareVendorEnum::microBt, UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
+                {FirmwareVendorEnum::luxor, UnlockMethod::doNotUnlock()},
+                {FirmwareVendorEnum::braiins, UnlockMethod::doNotUnlock()},
+                {FirmwareVendorEnum::auradine, UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
+                {FirmwareVendorEnum::mock, UnlockMethod::passwordOnly()},
+            },
+        .restoreCvitekFirmware = true,
+    };
+    return value;
+}
+
+UnlockSettings UnlockSettings::fromJson(const Json &json)
+{
+    settings_json::requireObject(json, "unlock settings");
+    const Json *methods = settings_json::optionalObject(json, "minersUnlock");
+    if (!methods)
+        throw std::invalid_argument("unlock settings without \"minersUnlock\"");
+    UnlockSettings result;
+    for (const auto &[name, method] : methods->items()) {
+        const FirmwareVendorEnum vendor = firmwareVendorFromJson(QString::fromStdString(name));
+        result.minersUnlock[vendor] = method.is_null() ? std::nullopt : std::optional(UnlockMethod::fromJson(method));
+    }
+    result.restoreCvitekFirmware = json_helpers::optional<bool>(json, "restoreCvitekFirmware");
+    return result;
+}
+
+Json UnlockSettings::toJson() const
+{
+    Json methods = Json::object();
+    for (const auto &[vendor, method] : minersUnlock)
+        methods[enumName(vendor)] = method ? method->toJson() : Json(nullptr);
+    return Json{{"minersUnlock", methods}, {"restoreCvitekFirmware", restoreCvitekFirmware}};
+}
+
+UnlockSettings UnlockSettings::copyWith(std::optional<MinersUnlock> minersUnlock) const
+{
+    return UnlockSettings{.minersUnlock = minersUnlock ? std::move(*minersUnlock) : this->minersUnlock,
+                          .restoreCvitekFirmware = restoreCvitekFirmware};
+}
+
+UnlockSettings UnlockSettings::merge(const std::optional<UnlockSettings> &other) const
+{
+    UnlockSettings result{.restoreCvitekFirmware = restoreCvitekFirmware};
+    for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table)
+        result.minersUnlock[vendor] = minersUnlock.contains(vendor) ? minersUnlock.at(vendor)
+                                      : other                      ? entryOf(other->minersUnlock, vendor)
+                                                                   : std::nullopt;
+    return result;
+}
+
+bool UnlockSettings::skipUnknown() const
+{
+    auto method = entryOf(minersUnlock, FirmwareVendorEnum::unknown);
+    if (!method)
+        method = entryOf(defaults().minersUnlock, FirmwareVendorEnum::unknown);
+    return method && method->type == UnlockTypeEnum::doNotDiscover;
+}
