@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QDebug>
+#include "util/uncaught_error.h"
+
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A value holder with a synchronous broadcast change stream, used on one thread only.
@@ -42,23 +45,73 @@ private:
     std::function<void()> _cancel;
 };
 
+namespace stream_detail {
+
+// What a subject and all views of its stream share; it outlives the subject while a view
+// or a delivery in progress still holds it.
 template <typename T>
-class StreamSubject {
-public:
+struct State {
     using Listener = std::function<void(const T &)>;
+    struct Entry {
+        quint64 id;
+        Listener onValue;
+        std::function<void()> onDone;
+    };
 
-    static StreamSubject seeded(T value) { return StreamSubject(std::move(value)); }
-    explicit StreamSubject(T seed) : _state(std::make_shared<State>(std::move(seed))) {}
-    virtual ~StreamSubject() = default;
-    StreamSubject(StreamSubject &&) noexcept = default;
-    StreamSubject &operator=(StreamSubject &&) noexcept = default;
+    explicit State(T seed) : value(std::move(seed)) {}
 
-    const T &value() const { return _state->value; }
-    bool isClosed() const { return _state->closed; }
-    bool hasListener() const { return !_state->listeners.empty(); }
+    // Hands the current value to the listeners with `ids` (those present when delivery
+    // started). Delivery is not re-entrant: adding to a subject from one of its own
+    // listeners is refused, after the value has become current. The value is copied so
+    // that later listeners still get it if one of them replaces it.
+    void deliver(const std::vector<quint64> &ids)
+    {
+        if (delivering)
+            throw std::logic_error("StreamSubject: add during delivery of the same subject");
+        delivering = true;
+        const T delivered = value;
+        for (const auto id : ids)
+            deliverTo(id, delivered);
+        delivering = false;
+    }
+
+    // A listener's failure is reported and does not keep the value from the other listeners.
+    void deliverTo(quint64 id, const T &delivered)
+    {
+        for (auto &entry : listeners) {
+            if (entry.id != id)
+                continue;
+            auto listener = entry.onValue; // the entry may go away while it runs
+            try {
+                listener(delivered);
+            } catch (...) {
+                reportUncaughtError("StreamSubject listener", std::current_exception());
+            }
+            return;
+        }
+    }
+
+    T value;
+    std::vector<Entry> listeners;
+    quint64 nextId = 0;
+    bool closed = false;
+    bool delivering = false;
+};
+
+} // namespace stream_detail
+
+template <typename T>
+class StreamSubject;
+
+// The listening side of a subject, for owners that publish and let others only listen.
+// Every view of one subject shares its listeners.
+template <typename T>
+class Stream {
+public:
+    using Listener = typename stream_detail::State<T>::Listener;
 
     // Subscribes `onValue`; `onDone` runs when the subject closes (or at once if closed).
-    [[nodiscard]] Subscription listen(Listener onValue, std::function<void()> onDone = {})
+    [[nodiscard]] Subscription listen(Listener onValue, std::function<void()> onDone = {}) const
     {
         auto state = _state;
         if (state->closed) {
@@ -69,12 +122,40 @@ public:
         const auto id = ++state->nextId;
         state->listeners.push_back({id, std::move(onValue), std::move(onDone)});
         if (state->listeners.size() == 1)
-            deliverTo(*state, id, state->value);
-        std::weak_ptr<State> weak = state;
+            state->deliver({id});
+        std::weak_ptr<stream_detail::State<T>> weak = state;
         return Subscription([weak, id] {
             if (auto s = weak.lock())
-                std::erase_if(s->listeners, [id](const Entry &e) { return e.id == id; });
+                std::erase_if(s->listeners, [id](const auto &e) { return e.id == id; });
         });
+    }
+
+private:
+    friend class StreamSubject<T>;
+    explicit Stream(std::shared_ptr<stream_detail::State<T>> state) : _state(std::move(state)) {}
+
+    std::shared_ptr<stream_detail::State<T>> _state;
+};
+
+template <typename T>
+class StreamSubject {
+public:
+    using Listener = typename Stream<T>::Listener;
+
+    static StreamSubject seeded(T value) { return StreamSubject(std::move(value)); }
+    explicit StreamSubject(T seed) : _state(std::make_shared<stream_detail::State<T>>(std::move(seed))) {}
+    virtual ~StreamSubject() = default;
+    StreamSubject(StreamSubject &&) noexcept = default;
+    StreamSubject &operator=(StreamSubject &&) noexcept = default;
+
+    const T &value() const { return _state->value; }
+    bool isClosed() const { return _state->closed; }
+    bool hasListener() const { return !_state->listeners.empty(); }
+
+    Stream<T> stream() const { return Stream<T>(_state); }
+    [[nodiscard]] Subscription listen(Listener onValue, std::function<void()> onDone = {}) const
+    {
+        return stream().listen(std::move(onValue), std::move(onDone));
     }
 
     virtual void add(T value) { publish(std::move(value)); }
@@ -84,12 +165,12 @@ public:
         auto state = _state;
         if (state->closed)
             return;
-        auto listeners = std::move(state->listeners);
-        state->listeners.clear();
+        // Closed first, so that a done callback that adds or listens meets a closed subject.
+        state->closed = true;
+        auto listeners = std::exchange(state->listeners, {});
         for (auto &entry : listeners)
             if (entry.onDone)
                 entry.onDone();
-        state->closed = true;
     }
 
 protected:
@@ -99,49 +180,14 @@ protected:
         if (state->closed)
             return;
         state->value = std::move(value);
-        if (state->delivering)
-            throw std::logic_error("StreamSubject: add during delivery of the same subject");
-        state->delivering = true;
         // Listeners may cancel themselves or others while we deliver: walk a snapshot of ids.
         std::vector<quint64> ids;
         ids.reserve(state->listeners.size());
         for (const auto &entry : state->listeners)
             ids.push_back(entry.id);
-        for (const auto id : ids)
-            deliverTo(*state, id, state->value);
-        state->delivering = false;
+        state->deliver(ids);
     }
 
 private:
-    struct Entry {
-        quint64 id;
-        Listener onValue;
-        std::function<void()> onDone;
-    };
-    struct State {
-        explicit State(T seed) : value(std::move(seed)) {}
-        T value;
-        std::vector<Entry> listeners;
-        quint64 nextId = 0;
-        bool closed = false;
-        bool delivering = false;
-    };
-
-    // A listener's failure is reported and does not keep the value from the other listeners.
-    static void deliverTo(State &state, quint64 id, const T &value)
-    {
-        for (auto &entry : state.listeners) {
-            if (entry.id != id)
-                continue;
-            auto listener = entry.onValue; // the entry may go away while it runs
-            try {
-                listener(value);
-            } catch (const std::exception &e) {
-                qWarning() << "StreamSubject listener failed:" << e.what();
-            }
-            return;
-        }
-    }
-
-    std::shared_ptr<State> _state;
+    std::shared_ptr<stream_detail::State<T>> _state;
 };

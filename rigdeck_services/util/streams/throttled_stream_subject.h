@@ -1,0 +1,57 @@
+#pragma once
+
+#include "util/streams/stream_subject.h"
+
+#include <QTimer>
+#include <chrono>
+
+// A StreamSubject that bounds how often it publishes: the first value after a quiet period
+// is published at once; while values keep coming, at most one (the latest) is published at
+// the end of each throttle period and the others are dropped. `value()` is the last value
+// published, so it lags behind `add` during a period.
+//
+// Lives on a thread with an event loop; its timer captures `this`, so it does not move.
+template <typename T>
+class ThrottledStreamSubject : public StreamSubject<T> {
+public:
+    ThrottledStreamSubject(T seed, std::chrono::milliseconds throttleDuration)
+        : StreamSubject<T>(seed), _lastValue(std::move(seed))
+    {
+        _timer.setSingleShot(true);
+        _timer.setTimerType(Qt::PreciseTimer); // a period never ends early
+        _timer.setInterval(throttleDuration);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { throttledUpdate(); });
+    }
+    ThrottledStreamSubject(ThrottledStreamSubject &&) = delete;
+
+    void add(T value) override
+    {
+        if (this->isClosed())
+            return;
+        _lastValue = std::move(value);
+        if (_timer.isActive()) {
+            _pending = true;
+            return;
+        }
+        _pending = false;
+        this->publish(_lastValue);
+        _timer.start();
+    }
+
+    void close() override
+    {
+        _timer.stop();
+        StreamSubject<T>::close();
+    }
+
+private:
+    void throttledUpdate()
+    {
+        if (_pending)
+            add(_lastValue);
+    }
+
+    T _lastValue;
+    bool _pending = false;
+    QTimer _timer;
+};
