@@ -1,0 +1,127 @@
+#include "infrastructure/base_directories.h"
+#include "models/settings/app_settings.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+namespace {
+Json fixture(const char *name)
+{
+    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("missing fixture ") + name);
+    return Json::parse(file.readAll().toStdString());
+}
+} // namespace
+
+TEST(AppSettings, FullFileRoundTripsWithKeysOrderAndRealsIntact)
+{
+    const Json stored = fixture("full_settings.json");
+    const AppSettings settings = AppSettings::fromJson(stored);
+
+    EXPECT_EQ(settings.toJson().dump(), stored.dump());
+    const UnlockSettings &unlock = *settings.unlock;
+    EXPECT_EQ(unlock.minersUnlock.at(FirmwareVendorEnum::kelvo),
+              UnlockMethod(UnlockTypeEnum::apiKey, QStringLiteral("key-123")));
+    EXPECT_FALSE(unlock.minersUnlock.contains(FirmwareVendorEnum::luxor));
+    EXPECT_EQ(unlock.minersUnlock.at(FirmwareVendorEnum::canaan), std::nullopt);
+    EXPECT_EQ(settings.timeouts.detectConnectionTimeoutDuration(), 2500ms);
+    EXPECT_EQ(settings.logging.fileLoggingLevel, LogLevel::debug);
+}
+
+TEST(AppSettings, DefaultsWriteEveryValueOfTheirTables)
+{
+    BaseDirectories::set(QStringLiteral("/support"), QStringLiteral("/cache/logs"));
+    Json expected = fixture("defaults.json");
+    expected["isolates"]["isolatesNumber"] = IsolateSettings::defaults().isolatesNumber;
+
+    EXPECT_EQ(AppSettings::defaults().toJson().dump(), expected.dump());
+    EXPECT_GE(IsolateSettings::defaults().isolatesNumber, 2);
+}
+
+TEST(AppSettings, PartialFileMergedOverDefaultsFillsOnlyWhatIsMissing)
+{
+    BaseDirectories::set(QStringLiteral("/support"), QStringLiteral("/cache/logs"));
+    const AppSettings defaults = AppSettings::defaults();
+    const AppSettings merged = AppSettings::fromJson(fixture("partial_settings.json")).merge(defaults);
+
+    EXPECT_EQ(merged.timeouts.send, 60.0);
+    EXPECT_EQ(merged.timeouts.merge(defaults.timeouts), merged.timeouts);
+    EXPECT_EQ(merged.timeouts.receive, 15.0);
+
+    // A vendor stored as null stays null; missing vendors and the switch do not come back.
+    const UnlockSettings &unlock = *merged.unlock;
+    EXPECT_EQ(unlock.minersUnlock.size(), 9u);
+    EXPECT_EQ(unlock.minersUnlock.at(FirmwareVendorEnum::bitmain), std::nullopt);
+    EXPECT_EQ(unlock.minersUnlock.at(FirmwareVendorEnum::microBt),
+              UnlockMethod::loginPassword(QStringLiteral("admin"), QStringLiteral("pw")));
+    EXPECT_EQ(unlock.minersUnlock.at(FirmwareVendorEnum::canaan),
+              UnlockSettings::defaults().minersUnlock.at(FirmwareVendorEnum::canaan));
+    EXPECT_EQ(unlock.restoreCvitekFirmware, std::nullopt);
+
+    EXPECT_EQ(merged.isolates.isolatesNumber, 3);
+    EXPECT_EQ(merged.isolates.parallelTaskCount, 256);
+    EXPECT_EQ(merged.notifications.autoHideDurations(),
+              (std::map<NotificationTypeEnum, std::chrono::milliseconds>{{NotificationTypeEnum::information, 5000ms},
+                                                                         {NotificationTypeEnum::success, 5000ms},
+                                                                         {NotificationTypeEnum::warning, 5000ms},
+                                                                         {NotificationTypeEnum::error, 0ms}}));
+    EXPECT_EQ(merged.minersService, MinersServiceSettings::defaults());
+    EXPECT_EQ(merged.logging.logFilesPath, QStringLiteral("/cache/logs"));
+    EXPECT_EQ(merged.logging.memoryLoggingLevel, LogLevel::off);
+    EXPECT_EQ(merged.appearance, AppearanceSettings::defaults());
+}
+
+TEST(AppSettings, EmptyFileGivesDefaultsWithoutUnlockEvenAfterMerge)
+{
+    AppSettings expected = AppSettings::defaults();
+    expected.unlock.reset();
+
+    const AppSettings read = AppSettings::fromJson(Json::object());
+    EXPECT_EQ(read.unlock, std::nullopt);
+    EXPECT_EQ(read.merge(AppSettings::defaults()), expected);
+    EXPECT_EQ(AppSettings::fromJson(Json::parse(R"({"timeouts":null,"unlock":null})")).timeouts,
+              NetworkTimeoutSettings::defaults());
+}
+
+TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"logging":{"fileLoggingLevel":"loud"}})", "loud"},
+        {R"({"notifications":{"autoHideTimeouts":{"fatal":5}}})", "fatal"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":"5"}}})", "error"},
+        {R"({"unlock":{"minersUnlock":{"WhatsMiner":null}}})", "WhatsMiner"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"pin"}}}})", "pin"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"password":"x"}}}})", "type"},
+        {R"({"unlock":{"restoreCvitekFirmware":true}})", "minersUnlock"},
+        {R"({"timeouts":{"send":"60"}})", "send"},
+        {R"({"isolates":{"parallelTaskCount":true}})", "parallelTaskCount"},
+        {R"({"minersService":{"rediscoveryIterations":1e12}})", "rediscoveryIterations"},
+        {R"({"appearance":"dark"})", "appearance"},
+        {R"([])", "settings"},
+    };
+    for (const auto &[text, named] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            AppSettings::fromJson(Json::parse(text));
+            ADD_FAILURE() << "read did not fail";
+        } catch (const std::invalid_argument &error) {
+            EXPECT_THAT(error.what(), HasSubstr(named));
+        }
+    }
+}
+
+TEST(AppSettings, CopyWithReplacesAppearanceAndDropsTheJsonOnlyValue)
+{
+    const AppSettings stored = AppSettings::fromJson(fixture("full_settings.json"));
+    const AppSettings copy = stored.copyWith(stored.appearance.copyWith(QStringLiteral("dark")));
+
+    EXPECT_EQ(copy.appearance.theme, QStringLiteral("dark"));
+    EXPECT_EQ(copy.appearance.scale, 1.25);
+    EXPECT_EQ(copy.minersService.missingSyncsToDelete, std::nullopt);
+    EXPECT_EQ(copy.unlock, stored.unlock);
+}
