@@ -1,8 +1,10 @@
 #pragma once
 
-// Checked readers for the settings records. nlohmann converts `true` to 1 and reads a real
-// where an integer is asked for; the stored settings must fail on a value of the wrong kind
-// instead, so that a damaged file falls back to the defaults rather than to odd values.
+// Shared by the settings records: checked JSON readers and the seconds-to-duration rule.
+//
+// nlohmann converts `true` to 1 and treats a non-object as having no keys; the stored
+// settings must fail on a value of the wrong kind instead, so that a damaged file falls
+// back to the defaults rather than to odd values.
 
 #include "util/json/json.h"
 
