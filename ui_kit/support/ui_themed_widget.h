@@ -1,0 +1,32 @@
+#pragma once
+
+#include "theme/ui_theme.h"
+
+#include <QWidget>
+
+// The base of the kit's controls: a control paints with the theme it was given, else with the
+// theme of the nearest provider, looked up when it is needed (controls are often created
+// before they are placed in the tree). A change of the provider's theme, which is also how the
+// appearance scale changes, or a move to another tree calls themeChanged().
+class UiThemedWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UiThemedWidget(QWidget *parent = nullptr);
+
+    // The theme to use; throws when none was given and no provider is above the control.
+    UiThemePtr theme() const;
+
+    // A theme of the control's own in place of the provider's; null returns to the provider.
+    void setTheme(UiThemePtr theme);
+
+protected:
+    bool event(QEvent *event) override;
+
+    // Sizes and colours may all have changed: by default the geometry is recomputed and the
+    // control repainted. Controls that keep derived values refresh them here.
+    virtual void themeChanged();
+
+private:
+    UiThemePtr m_theme;
+};

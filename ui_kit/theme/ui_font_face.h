@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// One setting of the variation axes of the kit's font. Qt cannot set variation axes, so each
+// setting the text styles use is shipped as a static face of its own family, cut from the
+// variable font by scripts/make_kit_fonts.py; the axes a style does not name keep the font's
+// defaults. A face outside that list falls back to the nearest weight of the plain family.
+struct UiFontFace {
+    int wght = 400;
+    int wdth = 100;
+    int xtra = 468;
+    int ytde = -203;
+
+    // The family the face is registered under, e.g. "RobotoFlex 700 40".
+    QString family() const;
+
+    bool operator==(const UiFontFace &) const = default;
+};
+
+// Registers the kit's fonts (text faces and the icon font) with Qt once.
+void loadUiKitFonts();
+
+// The family of the icon font.
+QString uiIconFontFamily();
