@@ -29,7 +29,11 @@ AppException::AppException(std::optional<QString> message, Options options)
     QString line = _message.value_or(QString());
     if (_messageParams)
         line += QStringLiteral(": ") + _messageParams->join(QStringLiteral(", "));
-    logSink()(options.suppressLogging ? LogLevel::trace : LogLevel::error, line, _innerError);
+    // Creating an error must not fail because writing it down did.
+    try {
+        logSink()(options.suppressLogging ? LogLevel::trace : LogLevel::error, line, _innerError);
+    } catch (...) {
+    }
 }
 
 QString AppException::toString() const

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "exceptions/app_exception.h"
+#include "exceptions/http_response.h"
+
+#include <exception>
+
+// An HTTP client failure turned into an application error. Conversions are logged at trace
+// level only: the device request that failed reports it at its own level.
+class ApiException : public AppException {
+public:
+    // An ApiException is passed on unchanged; a client error becomes its response's error or
+    // its message; anything else is "Unknown error" with the original text as inner error.
+    // Never throws.
+    static ApiException fromError(const std::exception_ptr &error);
+
+    // A reply the caller treats as a failure: the JSON "err" entry when the reply says it is
+    // JSON, else the status code with the body (or the status message for an empty body);
+    // "Unauthorized - " in front for 401 and 403. The body is the inner error.
+    static ApiException fromResponse(const HttpResponse &response);
+
+private:
+    ApiException(std::optional<QString> message, std::optional<QString> innerError)
+        : AppException(std::move(message), {.innerError = std::move(innerError), .suppressLogging = true})
+    {
+    }
+};
