@@ -9,22 +9,24 @@ struct VendorTraits {
     const char *displayName;
     const char *cliKey;
     bool firmwareRemovable;
+    // The family's own ways to log in, before the two that every family offers.
+    std::vector<UnlockTypeEnum> unlockTypes;
 };
 
-constexpr std::array<VendorTraits, 9> vendorTraits{{
-    {FirmwareVendorEnum::unknown, "Unknown", "unknown", false},
-    {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", true},
-    {FirmwareVendorEnum::bitmain, "Antminer", "bitmain", false},
-    {FirmwareVendorEnum::canaan, "Avalon", "canaan", false},
-    {FirmwareVendorEnum::microBt, "WhatsMiner", "micro-bt", false},
-    {FirmwareVendorEnum::luxor, "LuxOS", "luxor", true},
-    {FirmwareVendorEnum::braiins, "Braiins OS", "braiins", true},
-    {FirmwareVendorEnum::auradine, "Auradine", "auradine", false},
-    {FirmwareVendorEnum::mock, "Mock", "mock", false},
+const std::array<VendorTraits, 9> vendorTraits{{
+    {FirmwareVendorEnum::unknown, "Unknown", "unknown", false, {}},
+    {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", true, {UnlockTypeEnum::password, UnlockTypeEnum::apiKey}},
+    {FirmwareVendorEnum::bitmain, "Antminer", "bitmain", false, {UnlockTypeEnum::loginPassword}},
+    {FirmwareVendorEnum::canaan, "Avalon", "canaan", false, {UnlockTypeEnum::loginPassword}},
+    {FirmwareVendorEnum::microBt, "WhatsMiner", "micro-bt", false, {UnlockTypeEnum::loginPassword}},
+    {FirmwareVendorEnum::luxor, "LuxOS", "luxor", true, {}},
+    {FirmwareVendorEnum::braiins, "Braiins OS", "braiins", true, {}},
+    {FirmwareVendorEnum::auradine, "Auradine", "auradine", false, {UnlockTypeEnum::loginPassword}},
+    {FirmwareVendorEnum::mock, "Mock", "mock", false, {UnlockTypeEnum::password}},
 }};
 
 // Other names under which stored records and device replies give the families.
-constexpr std::array<std::pair<FirmwareVendorEnum, const char *>, 4> legacyNames{{
+constexpr std::array<std::pair<FirmwareVendorEnum, const char *>, 4> otherNames{{
     {FirmwareVendorEnum::kelvo, "pelmora"},
     {FirmwareVendorEnum::bitmain, "stockAntminer"},
     {FirmwareVendorEnum::canaan, "avalon"},
@@ -43,7 +45,7 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text)
     const std::string name = text.toStdString();
     if (auto member = tryEnumByName<FirmwareVendorEnum>(std::string_view(name)))
         return *member;
-    for (const auto &[member, legacyName] : legacyNames)
+    for (const auto &[member, legacyName] : otherNames)
         if (name == legacyName)
             return member;
     std::string supported;
@@ -65,4 +67,12 @@ QString cliKey(FirmwareVendorEnum vendor)
 bool firmwareRemovable(FirmwareVendorEnum vendor)
 {
     return traitsOf(vendor).firmwareRemovable;
+}
+
+std::vector<UnlockTypeEnum> getSupportedUnlockTypes(FirmwareVendorEnum vendor)
+{
+    std::vector<UnlockTypeEnum> types = traitsOf(vendor).unlockTypes;
+    types.push_back(UnlockTypeEnum::doNotUnlock);
+    types.push_back(UnlockTypeEnum::doNotDiscover);
+    return types;
 }

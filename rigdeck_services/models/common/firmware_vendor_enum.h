@@ -1,8 +1,10 @@
 #pragma once
 
+#include "models/settings/unlock_type_enum.h"
 #include "util/enum_names.h"
 
 #include <QString>
+#include <vector>
 
 // The vendor and firmware family of a device; every family but `unknown` has a repository.
 enum class FirmwareVendorEnum { unknown, kelvo, bitmain, canaan, microBt, luxor, braiins, auradine, mock };
@@ -33,6 +35,9 @@ QString displayName(FirmwareVendorEnum vendor);
 QString cliKey(FirmwareVendorEnum vendor);
 // Whether the family's repository can remove its firmware from a device.
 bool firmwareRemovable(FirmwareVendorEnum vendor);
+// The unlock kinds the settings offer for the family, ending with doNotUnlock and
+// doNotDiscover; a fresh list on every call.
+std::vector<UnlockTypeEnum> getSupportedUnlockTypes(FirmwareVendorEnum vendor);
 
 // Written by member name; read through firmwareVendorFromJson so that the other names load too.
 namespace nlohmann {

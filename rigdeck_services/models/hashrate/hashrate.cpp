@@ -87,13 +87,3 @@ Hashrate Hashrate::fromJson(const Json &json)
 {
     return {decimal_scale::readNumber(json, "hashrate"), decimal_scale::readUnit<HrMeasureEnum>(json, "unit")};
 }
-
-void to_json(Json &json, const Hashrate &value)
-{
-    json = value.toJson();
-}
-
-void from_json(const Json &json, Hashrate &value)
-{
-    value = Hashrate::fromJson(json);
-}

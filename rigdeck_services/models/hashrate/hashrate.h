@@ -47,6 +47,3 @@ struct Hashrate {
     Json toJson() const;
     static Hashrate fromJson(const Json &json);
 };
-
-void to_json(Json &json, const Hashrate &value);
-void from_json(const Json &json, Hashrate &value);

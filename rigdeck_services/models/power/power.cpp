@@ -70,13 +70,3 @@ Power Power::fromJson(const Json &json)
 {
     return {decimal_scale::readNumber(json, "power"), decimal_scale::readUnit<PowerMeasureEnum>(json, "unit")};
 }
-
-void to_json(Json &json, const Power &value)
-{
-    json = value.toJson();
-}
-
-void from_json(const Json &json, Power &value)
-{
-    value = Power::fromJson(json);
-}

@@ -36,6 +36,3 @@ struct Power {
     Json toJson() const;
     static Power fromJson(const Json &json);
 };
-
-void to_json(Json &json, const Power &value);
-void from_json(const Json &json, Power &value);

@@ -8,9 +8,21 @@
 #include <QDateTime>
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <concepts>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
+
+// Records with `Json toJson() const`, and `static T fromJson(const Json &)` where they are
+// read back, convert like any other value: optionals and lists of them need no extra code.
+template <typename T>
+concept JsonWritableRecord = requires(const T &value) {
+    { value.toJson() } -> std::same_as<Json>;
+};
+template <typename T>
+concept JsonReadableRecord = requires(const Json &json) {
+    { T::fromJson(json) } -> std::same_as<T>;
+};
 
 namespace nlohmann {
 
@@ -43,6 +55,16 @@ struct adl_serializer<QDateTime> {
         d = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!d.isValid())
             throw std::invalid_argument("not an ISO-8601 date-time: " + text.toStdString());
+    }
+};
+
+template <JsonWritableRecord T>
+struct adl_serializer<T, void> {
+    static void to_json(ordered_json &j, const T &value) { j = value.toJson(); }
+    static T from_json(const ordered_json &j)
+        requires JsonReadableRecord<T>
+    {
+        return T::fromJson(j);
     }
 };
 

@@ -1,0 +1,15 @@
+#include "dto/kelvo/kelvo_fan_dto_list_extensions.h"
+
+FanDto toFan(const KelvoFanDto &fan)
+{
+    return {.rpm = fan.rpm, .isOk = fan.status && fan.status->value == QLatin1String("ok")};
+}
+
+std::vector<FanDto> toFanList(const std::vector<KelvoFanDto> &fans)
+{
+    std::vector<FanDto> result;
+    result.reserve(fans.size());
+    for (const auto &fan : fans)
+        result.push_back(toFan(fan));
+    return result;
+}

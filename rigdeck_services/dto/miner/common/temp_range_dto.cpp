@@ -1,0 +1,43 @@
+#include "dto/miner/common/temp_range_dto.h"
+
+#include <algorithm>
+
+std::optional<TempRangeDto> TempRangeDto::fromList(const std::vector<std::optional<TempRangeDto>> &boards)
+{
+    std::vector<TempRangeDto> present;
+    std::vector<int> values;
+    for (const auto &board : boards) {
+        if (!board)
+            continue;
+        present.push_back(*board);
+        values.push_back(board->min);
+        values.push_back(board->max);
+    }
+    auto range = fromIntList(values);
+    if (range)
+        range->plates = std::move(present);
+    return range;
+}
+
+std::optional<TempRangeDto> TempRangeDto::fromIntList(const std::vector<int> &values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    return TempRangeDto{.max = *max, .min = *min};
+}
+
+int TempRangeDto::compareTo(const TempRangeDto &other) const
+{
+    return (max > other.max) - (max < other.max);
+}
+
+QString TempRangeDto::toString() const
+{
+    return QStringLiteral("%1~%2").arg(min).arg(max);
+}
+
+Json TempRangeDto::toJson() const
+{
+    return Json{{"max", max}, {"min", min}, {"plates", plates}};
+}
