@@ -38,7 +38,12 @@ public:
     {
         settle(Stored(std::forward<V>(value)), nullptr);
     }
-    void completeError(std::exception_ptr error) { settle(std::nullopt, std::move(error)); }
+    void completeError(std::exception_ptr error)
+    {
+        if (!error)
+            throw std::invalid_argument("Completer: completed with an empty error");
+        settle(std::nullopt, std::move(error));
+    }
 
     // Gives the value, or throws the error, once the completer is completed.
     QCoro::Task<T> future() const

@@ -1,0 +1,55 @@
+#include "extensions/completer_extensions.h"
+#include "util/completer.h"
+
+#include "test_event_loop.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::await;
+using testing_support::waitUntil;
+
+namespace {
+template <typename T>
+QCoro::Task<void> collect(Completer<T> completer, std::vector<T> &into)
+{
+    into.push_back(co_await completer.future());
+}
+} // namespace
+
+TEST(Completer, AwaitersResumeOnALaterTurnWithTheValue)
+{
+    Completer<int> completer;
+    std::vector<int> received;
+    collect(completer, received);
+    collect(completer, received);
+
+    completer.complete(7);
+    EXPECT_TRUE(received.empty()); // not inside complete()
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<int>{7, 7}));
+    EXPECT_EQ(await(completer.future()), 7); // awaiting a completed one gives the value
+}
+
+TEST(Completer, ErrorReachesEveryAwaiter)
+{
+    Completer<int> completer;
+    auto pending = completer.future();
+    completer.completeError(std::make_exception_ptr(std::runtime_error("aborted")));
+    EXPECT_THROW(await(std::move(pending)), std::runtime_error);
+    EXPECT_THROW(await(completer.future()), std::runtime_error);
+}
+
+TEST(Completer, SettlesOnceWhicheverOutcomeComesFirst)
+{
+    Completer<QString> completer;
+    EXPECT_THROW(completer.completeError(nullptr), std::invalid_argument);
+    tryCompleteError(completer, std::make_exception_ptr(std::runtime_error("first")));
+    tryComplete(completer, QStringLiteral("later"));
+    EXPECT_THROW(completer.complete(QStringLiteral("twice")), std::logic_error);
+    EXPECT_THROW(await(completer.future()), std::runtime_error);
+
+    Completer<void> done;
+    tryComplete(done);
+    tryCompleteError(done, std::make_exception_ptr(std::runtime_error("late")));
+    EXPECT_NO_THROW(await(done.future()));
+}
