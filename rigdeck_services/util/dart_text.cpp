@@ -32,6 +32,16 @@ QStringView trimmed(QStringView text)
     return text.sliced(start, end - start);
 }
 
+// Drops a leading "+" or "-" from `text`; whether it was "-".
+bool takeSign(QStringView &text)
+{
+    if (text.isEmpty() || (text[0] != u'+' && text[0] != u'-'))
+        return false;
+    const bool negative = text[0] == u'-';
+    text = text.sliced(1);
+    return negative;
+}
+
 int digitValue(QChar c, int radix)
 {
     const char16_t u = c.unicode();
@@ -126,11 +136,7 @@ QString toStringAsFixed(double value, int fractionDigits)
 std::optional<qint64> intTryParse(QStringView text)
 {
     QStringView rest = trimmed(text);
-    bool negative = false;
-    if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
-        negative = rest[0] == u'-';
-        rest = rest.sliced(1);
-    }
+    const bool negative = takeSign(rest);
     int radix = 10;
     if (rest.size() > 1 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X')) {
         radix = 16;
@@ -156,11 +162,7 @@ std::optional<qint64> intTryParse(QStringView text)
 std::optional<double> doubleTryParse(QStringView text)
 {
     QStringView rest = trimmed(text);
-    bool negative = false;
-    if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
-        negative = rest[0] == u'-';
-        rest = rest.sliced(1);
-    }
+    const bool negative = takeSign(rest);
     if (rest == u"NaN")
         return std::numeric_limits<double>::quiet_NaN();
     if (rest == u"Infinity")
