@@ -60,11 +60,3 @@ struct std::hash<DeviceIpAddress> {
         return std::hash<qint64>()(address.identityKey());
     }
 };
-
-namespace nlohmann {
-template <>
-struct adl_serializer<DeviceIpAddress> {
-    static void to_json(ordered_json &j, const DeviceIpAddress &address) { j = address.toJson(); }
-    static DeviceIpAddress from_json(const ordered_json &j) { return DeviceIpAddress::fromJson(j); }
-};
-} // namespace nlohmann

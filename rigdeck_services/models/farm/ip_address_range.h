@@ -61,11 +61,3 @@ private:
     DeviceIpAddress _start;
     DeviceIpAddress _end;
 };
-
-namespace nlohmann {
-template <>
-struct adl_serializer<IpAddressRange> {
-    static void to_json(ordered_json &j, const IpAddressRange &range) { j = range.toJson(); }
-    static IpAddressRange from_json(const ordered_json &j) { return IpAddressRange::fromJson(j); }
-};
-} // namespace nlohmann

@@ -1,0 +1,112 @@
+#include "models/farm/devices_summary.h"
+
+#include "models/settings/settings_json.h"
+#include "util/json/json_helpers.h"
+
+#include <QHashFunctions>
+#include <functional>
+
+namespace {
+template <typename Operation>
+DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operation operation)
+{
+    const auto count = [&](std::optional<int> DevicesSummary::*field) {
+        return std::optional<int>(operation((a.*field).value_or(0), (b.*field).value_or(0)));
+    };
+    return {
+        .hashrate = operation(a.hashrate.value_or(Hashrate::zero()), b.hashrate.value_or(Hashrate::zero())),
+        .power = operation(a.power.value_or(Power{}), b.power.value_or(Power{})),
+        .deviceCount = count(&DevicesSummary::deviceCount),
+        .unlockedCount = count(&DevicesSummary::unlockedCount),
+        .offlineCount = count(&DevicesSummary::offlineCount),
+        .errorDevices = count(&DevicesSummary::errorDevices),
+        .lastScan = QDateTime::currentDateTimeUtc(),
+        .isOnline = a.isOnline.value_or(false) || b.isOnline.value_or(false),
+    };
+}
+
+template <typename T>
+std::optional<double> absoluteValue(const std::optional<T> &value)
+{
+    return value ? std::optional(value->absoluteValue()) : std::nullopt;
+}
+
+QString textOrNull(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("null");
+}
+} // namespace
+
+DevicesSummary DevicesSummary::operator+(const DevicesSummary &other) const
+{
+    return combine(*this, other, [](const auto &a, const auto &b) { return a + b; });
+}
+
+DevicesSummary DevicesSummary::operator-(const DevicesSummary &other) const
+{
+    return combine(*this, other, [](const auto &a, const auto &b) { return a - b; });
+}
+
+DevicesSummary DevicesSummary::toNormalized() const
+{
+    DevicesSummary normalized = *this;
+    if (hashrate)
+        normalized.hashrate = hashrate->toNormalized();
+    if (power)
+        normalized.power = power->toNormalized();
+    return normalized;
+}
+
+DevicesSummary DevicesSummary::copyWith(const QDateTime &lastScan) const
+{
+    DevicesSummary copy = *this;
+    copy.lastScan = lastScan;
+    copy.isOnline = false;
+    return copy;
+}
+
+bool DevicesSummary::operator==(const DevicesSummary &other) const
+{
+    return absoluteValue(hashrate) == absoluteValue(other.hashrate)
+           && absoluteValue(power) == absoluteValue(other.power) && deviceCount == other.deviceCount
+           && unlockedCount == other.unlockedCount && offlineCount == other.offlineCount
+           && errorDevices == other.errorDevices && isOnline == other.isOnline && lastScan == other.lastScan;
+}
+
+size_t DevicesSummary::hashCode() const
+{
+    const auto hashOf = [](const auto &value) { return value ? qHash(*value) : size_t(0); };
+    return qHashMulti(0, hashOf(absoluteValue(hashrate)), hashOf(absoluteValue(power)), hashOf(deviceCount),
+                      hashOf(unlockedCount), hashOf(offlineCount), hashOf(errorDevices), hashOf(isOnline),
+                      hashOf(lastScan));
+}
+
+QString DevicesSummary::toString() const
+{
+    return QStringLiteral("Count: %1; Unlocked: %2; Errors: %3 -- %4")
+        .arg(textOrNull(deviceCount), textOrNull(unlockedCount), textOrNull(errorDevices),
+             hashrate ? hashrate->toString() : QStringLiteral("null"));
+}
+
+DevicesSummary DevicesSummary::fromJson(const Json &json)
+{
+    using settings_json::optionalInteger;
+    return {
+        .hashrate = json_helpers::optional<Hashrate>(json, "hashrate"),
+        .power = json_helpers::optional<Power>(json, "power"),
+        .deviceCount = optionalInteger(json, "deviceCount"),
+        .unlockedCount = optionalInteger(json, "unlockedCount"),
+        .offlineCount = optionalInteger(json, "offlineCount"),
+        .errorDevices = optionalInteger(json, "errorDevices"),
+        .lastScan = json_helpers::optional<QDateTime>(json, "lastScan"),
+        .isOnline = json_helpers::optional<bool>(json, "isOnline"),
+    };
+}
+
+Json DevicesSummary::toJson() const
+{
+    return Json{{"hashrate", hashrate},         {"power", power},
+                {"deviceCount", deviceCount},   {"unlockedCount", unlockedCount},
+                {"offlineCount", offlineCount}, {"errorDevices", errorDevices},
+                {"lastScan", lastScan},         {"isOnline", isOnline}};
+}

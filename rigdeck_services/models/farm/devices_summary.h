@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/hashrate/hashrate.h"
+#include "models/power/power.h"
+#include "util/json/json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The totals of a set of devices: a network group's last scan, the miners list, one of its
+// groups. Every figure may be absent; arithmetic counts an absent one as zero.
+struct DevicesSummary {
+    std::optional<Hashrate> hashrate;
+    std::optional<Power> power;
+    std::optional<int> deviceCount;
+    std::optional<int> unlockedCount;
+    std::optional<int> offlineCount;
+    // Devices that are online and report the state failure.
+    std::optional<int> errorDevices;
+    std::optional<QDateTime> lastScan;
+    // Whether any counted device was online.
+    std::optional<bool> isOnline;
+
+    // Figure by figure; the result is made now (UTC) and is online when either side was.
+    DevicesSummary operator+(const DevicesSummary &other) const;
+    DevicesSummary operator-(const DevicesSummary &other) const;
+
+    DevicesSummary toNormalized() const;
+    // The same figures made at `lastScan` and marked offline: how a group keeps its last
+    // totals when a scan finds nothing.
+    DevicesSummary copyWith(const QDateTime &lastScan) const;
+
+    // Rates and powers compare by their absolute values, whatever their units.
+    bool operator==(const DevicesSummary &other) const;
+    size_t hashCode() const;
+
+    // "Count: 3; Unlocked: 2; Errors: 0 -- 12.00 TH/s"
+    QString toString() const;
+
+    static DevicesSummary fromJson(const Json &json);
+    Json toJson() const;
+};

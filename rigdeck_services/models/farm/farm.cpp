@@ -1,0 +1,167 @@
+#include "models/farm/farm.h"
+
+#include "util/json/json_helpers.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+// Our notation (an address with an optional port, optionally "-" or "~" and one to four
+// groups of an end) or Foreman's (each octet a number or "low-high"). A match may neither
+// start right after a digit or a "." nor stop in front of a digit, alone or after a "." or
+// ":": "10.0.0.1234", "10.0.0.1.5" and "10.0.0.1:402812" are no addresses, rather than
+// 10.0.0.123, 10.0.0.1 and 10.0.0.1:40281. The atomic groups keep a refused match from
+// being cut shorter until it fits.
+const QRegularExpression &rangePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"((?<![.\d])(?>(?<rigdeck>((\d{1,3}\.){3}\d{1,3}(:\d{1,5})?)(([-~]((\d{1,3}\.){0,3}\d{1,3}(:?\d{1,5})?)))?))(?![.:]?\d))"
+        R"(|(?<![.\d])(?>(?<foreman>(\d{1,3}(-\d{1,3})?\.){3}\d{1,3}(-\d{1,3})?))(?![.:]?\d))"));
+    return pattern;
+}
+
+// A stored value of any kind as text, as the older format was read.
+QString textOf(const Json &value)
+{
+    return value.is_string() ? value.get<QString>() : QString::fromStdString(value.dump());
+}
+} // namespace
+
+Farm::Farm(QString name, QList<IpAddressRange> ranges, Options options)
+    : _name(std::move(name)),
+      _description(std::move(options.description)),
+      _ranges(std::move(ranges)),
+      _unlockSettings(std::move(options.unlockSettings)),
+      _timeoutSettings(std::move(options.timeoutSettings)),
+      _summary(std::make_shared<StreamSubject<std::optional<DevicesSummary>>>(std::move(options.summary))),
+      _autoscan(std::make_shared<StreamSubject<bool>>(options.autoscanEnabled))
+{
+}
+
+Farm Farm::fromJson(const Json &json)
+{
+    if (json_helpers::find(json, "range"))
+        return fromOldRange(json);
+    const Json &ranges = json.at("ranges");
+    if (!ranges.is_array())
+        throw std::invalid_argument("\"ranges\" must be a list");
+    QList<IpAddressRange> parsedRanges;
+    for (const Json &range : ranges)
+        parsedRanges.append(IpAddressRange::fromJson(range));
+
+    return Farm(json.at("name").get<QString>(), std::move(parsedRanges),
+                {
+                    .description = json_helpers::optional<QString>(json, "description"),
+                    .unlockSettings = json_helpers::optional<UnlockSettings>(json, "unlockSettings"),
+                    .timeoutSettings = json_helpers::optional<NetworkTimeoutSettings>(json, "timeoutSettings"),
+                    .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
+                    .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
+                });
+}
+
+Farm Farm::fromOldRange(const Json &json)
+{
+    const auto range = IpAddressRange::parse(textOf(json.at("range")));
+    const Json *description = json_helpers::find(json, "descr");
+    return Farm(range.toString(), {range},
+                {.description = description && !description->is_null() ? std::optional(textOf(*description))
+                                                                        : std::nullopt});
+}
+
+Json Farm::toJson() const
+{
+    return Json{{"name", _name},
+                {"description", _description},
+                {"ranges", _ranges},
+                {"unlockSettings", _unlockSettings},
+                {"timeoutSettings", _timeoutSettings},
+                {"summary", summary()},
+                {"autoscanEnabled", autoscanEnabled()},
+                // Written for readers of the older files; never read.
+                {"enabled", autoscanEnabled()}};
+}
+
+Farm Farm::parse(const QString &text)
+{
+    QList<IpAddressRange> ranges;
+    auto matches = rangePattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        const QString found = match.hasCaptured(u"rigdeck") ? match.captured(u"rigdeck") : match.captured(u"foreman");
+        if (auto range = IpAddressRange::tryParse(found))
+            ranges.append(std::move(*range));
+    }
+    const QString name = ranges.isEmpty() ? QString() : ranges.first().toString();
+    return Farm(name, std::move(ranges));
+}
+
+Farm Farm::copyWith(const Changes &changes) const
+{
+    return Farm(changes.name.value_or(_name), _ranges,
+                {
+                    .description = _description,
+                    .unlockSettings = changes.unlockSettings ? changes.unlockSettings : _unlockSettings,
+                    .timeoutSettings = _timeoutSettings,
+                    .summary = changes.totals ? changes.totals : summary(),
+                    .autoscanEnabled = autoscanEnabled(),
+                });
+}
+
+Farm Farm::reset() const
+{
+    return copyWith({});
+}
+
+qint64 Farm::length() const
+{
+    qint64 total = 0;
+    for (const auto &range : _ranges)
+        if (range.isEnabled())
+            total += range.length();
+    return total;
+}
+
+DeviceAddressTuple Farm::addressAt(qint64 index) const
+{
+    const qint64 count = length();
+    if (index < 0 || index >= count)
+        throw std::out_of_range(
+            QStringLiteral("address index %1 is outside 0 to %2").arg(index).arg(count).toStdString());
+    qint64 passed = 0;
+    for (qsizetype rangeIndex = 0; rangeIndex < _ranges.size(); ++rangeIndex) {
+        const auto &range = _ranges.at(rangeIndex);
+        if (!range.isEnabled())
+            continue;
+        if (index < passed + range.length())
+            return DeviceAddressTuple(rangeIndex, index - passed, *this);
+        passed += range.length();
+    }
+    throw std::logic_error("address index within the length but in no range");
+}
+
+DeviceAddressTuple Farm::operator[](qint64 index) const
+{
+    return addressAt(index);
+}
+
+int Farm::compareAddresses(const Farm &other) const
+{
+    if (_ranges.size() != other._ranges.size())
+        return _ranges.size() < other._ranges.size() ? -1 : 1;
+    for (qsizetype i = 0; i < _ranges.size(); ++i)
+        if (const int order = _ranges.at(i).compareTo(other._ranges.at(i)); order != 0)
+            return order;
+    return 0;
+}
+
+QString Farm::limitedName() const
+{
+    return _name.size() < 25 ? _name : _name.left(21) + QStringLiteral("...");
+}
+
+QString Farm::toString() const
+{
+    return QStringLiteral("%1: %2 (%3)")
+        .arg(_name, _ranges.isEmpty() ? QStringLiteral("null") : _ranges.first().toString())
+        .arg(_ranges.size());
+}

@@ -1,0 +1,73 @@
+#include "models/farm/devices_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace address_tests {
+
+TEST(DevicesSummary, AddsFigureByFigureCountingAbsentAsZero)
+{
+    const DevicesSummary three{.hashrate = Hashrate{12, HrMeasureEnum::tHs},
+                               .deviceCount = 3,
+                               .unlockedCount = 2,
+                               .errorDevices = 1,
+                               .isOnline = false};
+    const auto before = QDateTime::currentDateTimeUtc();
+    const auto sum = three + DevicesSummary{};
+    EXPECT_EQ(sum.deviceCount, 3);
+    EXPECT_EQ(sum.unlockedCount, 2);
+    EXPECT_EQ(sum.offlineCount, 0);
+    EXPECT_EQ(sum.hashrate->absoluteValue(), 12000);
+    EXPECT_EQ(sum.power->absoluteValue(), 0);
+    EXPECT_EQ(sum.isOnline, false);
+    EXPECT_GE(*sum.lastScan, before);
+    EXPECT_EQ(sum.lastScan->timeSpec(), Qt::UTC);
+
+    const DevicesSummary online{.power = Power{3, PowerMeasureEnum::kW}, .deviceCount = 1, .isOnline = true};
+    const auto difference = sum - online;
+    EXPECT_EQ(difference.deviceCount, 2);
+    EXPECT_EQ(difference.power->absoluteValue(), -3000);
+    EXPECT_EQ(difference.isOnline, true);
+}
+
+TEST(DevicesSummary, EqualityComparesRatesAndPowersByValue)
+{
+    const auto scan = QDateTime::currentDateTimeUtc();
+    const DevicesSummary tera{.hashrate = Hashrate{1.5, HrMeasureEnum::tHs}, .deviceCount = 1, .lastScan = scan};
+    const DevicesSummary giga{.hashrate = Hashrate{1500, HrMeasureEnum::gHs}, .deviceCount = 1, .lastScan = scan};
+    EXPECT_EQ(tera, giga);
+    EXPECT_EQ(tera.hashCode(), giga.hashCode());
+    EXPECT_EQ(tera.toNormalized().hashrate->unit, HrMeasureEnum::tHs);
+    EXPECT_EQ(giga.toNormalized().hashrate->unit, HrMeasureEnum::tHs);
+    EXPECT_FALSE(tera == (DevicesSummary{.deviceCount = 1, .lastScan = scan}));
+    EXPECT_FALSE(tera == (DevicesSummary{.hashrate = tera.hashrate, .deviceCount = 1}));
+
+    const auto kept = DevicesSummary{.deviceCount = 5, .isOnline = true}.copyWith(scan);
+    EXPECT_EQ(kept, (DevicesSummary{.deviceCount = 5, .lastScan = scan, .isOnline = false}));
+}
+
+TEST(DevicesSummary, TextAndJson)
+{
+    const DevicesSummary summary{.hashrate = Hashrate{12, HrMeasureEnum::tHs},
+                                 .power = Power{3250, PowerMeasureEnum::w},
+                                 .deviceCount = 3,
+                                 .unlockedCount = 2,
+                                 .offlineCount = 1,
+                                 .errorDevices = 0,
+                                 .lastScan = QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6), Qt::UTC),
+                                 .isOnline = true};
+    EXPECT_EQ(summary.toString(), "Count: 3; Unlocked: 2; Errors: 0 -- 12.00 TH/s");
+    EXPECT_EQ(DevicesSummary{}.toString(), "Count: null; Unlocked: null; Errors: null -- null");
+
+    const Json json = summary.toJson();
+    EXPECT_EQ(json.dump(), R"({"hashrate":{"hashrate":12.0,"unit":"TH/s"},"power":{"power":3250.0,"unit":"W"},)"
+                           R"("deviceCount":3,"unlockedCount":2,"offlineCount":1,"errorDevices":0,)"
+                           R"("lastScan":"2024-02-03T04:05:06.000Z","isOnline":true})");
+    EXPECT_EQ(DevicesSummary::fromJson(json), summary);
+
+    // Counts stored as reals still read as integers; missing keys read as absent.
+    const auto read = DevicesSummary::fromJson(Json::parse(R"({"deviceCount":4.0,"isOnline":null})"));
+    EXPECT_EQ(read, (DevicesSummary{.deviceCount = 4}));
+    EXPECT_THROW(DevicesSummary::fromJson(Json::parse(R"({"deviceCount":"4"})")), std::exception);
+}
+
+} // namespace address_tests
