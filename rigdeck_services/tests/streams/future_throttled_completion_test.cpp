@@ -16,6 +16,7 @@ struct GatedAction {
     std::vector<T> arguments;
     std::vector<Completer<void>> gates;
     std::optional<T> failing;
+    std::size_t finished = 0;
 
     QCoro::Task<int> operator()(T argument)
     {
@@ -23,11 +24,17 @@ struct GatedAction {
         const bool fail = failing && argument == *failing;
         auto gate = gates.emplace_back();
         co_await gate.future();
+        ++finished;
         if (fail)
             throw std::runtime_error("action failed");
         co_return 0;
     }
-    void finishRun(std::size_t index) { gates.at(index).complete(); }
+    // Lets run `index` end and waits until it has.
+    void finishRun(std::size_t index)
+    {
+        gates.at(index).complete();
+        ASSERT_TRUE(waitUntil([&] { return finished > index; }));
+    }
 };
 
 // Runs `task` to its end in the background and records how it ended.
@@ -65,7 +72,6 @@ TEST(FutureThrottledCompletion, CallsDuringARunCoalesceIntoOneRepeatWithTheLates
     EXPECT_THAT(action.arguments, ElementsAre(1, 3));
 
     action.finishRun(1);
-    testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_THAT(action.arguments, ElementsAre(1, 3));
 }
 
@@ -100,7 +106,6 @@ TEST(FutureThrottledCompletion, FailedRunReachesItsCallerAndLaterCallsRunAgain)
     // completion is idle again.
     ASSERT_TRUE(waitUntil([&] { return action.arguments.size() == 2; }));
     action.finishRun(1);
-    testing_support::spin(std::chrono::milliseconds(10));
     Outcome later;
     observe(completion.run(4), later);
     EXPECT_THAT(action.arguments, ElementsAre(1, 2, 4));
@@ -117,7 +122,6 @@ TEST(FutureThrottledCompletion, FailedRepeatRunDoesNotBlockLaterCalls)
     action.finishRun(0);
     ASSERT_TRUE(waitUntil([&] { return action.arguments.size() == 2; }));
     action.finishRun(1); // the repeat run fails with nobody awaiting it
-    testing_support::spin(std::chrono::milliseconds(10));
 
     auto c = completion.run(3);
     EXPECT_THAT(action.arguments, ElementsAre(1, 2, 3));
@@ -140,12 +144,13 @@ TEST(FutureThrottledCompletion, ListenerFormRunsEachPublishedValue)
 
 TEST(FutureThrottledCompletion, ActionWithoutArgumentRepeatsOnceForCallsDuringARun)
 {
-    int runs = 0;
+    int runs = 0, finished = 0;
     std::vector<Completer<void>> gates;
     FutureThrottledCompletion<void, void> completion([&]() -> QCoro::Task<void> {
         ++runs;
         auto gate = gates.emplace_back();
         co_await gate.future();
+        ++finished;
     });
 
     auto a = completion.run();
@@ -154,6 +159,6 @@ TEST(FutureThrottledCompletion, ActionWithoutArgumentRepeatsOnceForCallsDuringAR
     gates[0].complete();
     ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
     gates[1].complete();
-    testing_support::spin(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
     EXPECT_EQ(runs, 2);
 }

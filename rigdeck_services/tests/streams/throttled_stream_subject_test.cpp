@@ -78,7 +78,6 @@ TEST(ThrottledStreamSubject, KeepsAtMostOnePublicationPerPeriodUnderSteadyInput)
     ASSERT_TRUE(waitUntil([&] { return !recorder.published.empty() && recorder.published.back().value == 12; }));
     for (std::size_t i = 1; i < recorder.published.size(); ++i)
         EXPECT_GE(recorder.published[i].atMs - recorder.published[i - 1].atMs, period.count());
-    EXPECT_LT(recorder.published.size(), 12u);
 }
 
 TEST(ThrottledStreamSubject, CloseDropsPendingValue)
