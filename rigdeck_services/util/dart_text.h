@@ -5,8 +5,8 @@
 #include <chrono>
 #include <optional>
 
-// The number and duration texts that the stored files, device replies and user texts share
-// with the first implementation of the system: same digits, same rounding, same leniency.
+// Number and duration texts in the forms the Dart language writes and reads them, which the
+// stored files, exports and user texts follow: same digits, same rounding, same leniency.
 namespace dart_text {
 
 // "H:MM:SS.ffffff": hours not wrapped into days, six fraction digits, "-" in front of a
