@@ -1,6 +1,7 @@
 #include "models/power/power.h"
 
 #include "models/common/decimal_scale.h"
+#include "models/miner/miner_fields.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ int indexOf(PowerMeasureEnum unit)
 }
 
 } // namespace
+
+std::optional<Power> Power::fromMiner(const MinerFields &fields)
+{
+    if (!fields.power)
+        return std::nullopt;
+    return Power{static_cast<double>(*fields.power), PowerMeasureEnum::w};
+}
 
 double Power::absoluteValue() const
 {

@@ -4,12 +4,18 @@
 #include "util/json/json.h"
 
 #include <QString>
+#include <optional>
+
+class MinerFields;
 
 // An electrical power: a number in its own unit. Sums, differences, ordering and equality
 // work on the value in watts.
 struct Power {
     double power = 0.0;
     PowerMeasureEnum unit = PowerMeasureEnum::w;
+
+    // The device's power in watts, or nothing when the record has none.
+    static std::optional<Power> fromMiner(const MinerFields &fields);
 
     // The value in watts.
     double absoluteValue() const;
