@@ -3,64 +3,22 @@
 #include "exceptions/app_exception.h"
 #include "plugin_support/native_plugin/native_call_router.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
+#include "util/completer.h"
+#include "util/uncaught_error.h"
 
 #include <QStringList>
-#include <coroutine>
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 namespace {
 
 const QString ffiTag = QStringLiteral("ostra ffi");
 
-// The result a running call waits for. The first result event settles it; later ones are ignored.
-class CallOutcome {
-public:
-    CallOutcome() = default;
-    CallOutcome(const CallOutcome &) = delete;
-    CallOutcome &operator=(const CallOutcome &) = delete;
-
-    void settle(const ResultEvent &result)
-    {
-        if (_result || _error)
-            return;
-        if (result.isOk)
-            _result = result;
-        else
-            _error = std::make_exception_ptr(AppException(result.message));
-        // Resuming may end the call and destroy this object: nothing may follow.
-        if (auto waiter = std::exchange(_waiter, nullptr))
-            waiter.resume();
-    }
-
-    // Awaits the outcome: the successful result, or the failure rethrown.
-    auto wait()
-    {
-        struct Awaiter {
-            CallOutcome *outcome;
-            bool await_ready() const noexcept { return outcome->_result || outcome->_error; }
-            void await_suspend(std::coroutine_handle<> waiter) noexcept { outcome->_waiter = waiter; }
-            ResultEvent await_resume() const
-            {
-                if (outcome->_error)
-                    std::rethrow_exception(outcome->_error);
-                return *outcome->_result;
-            }
-        };
-        return Awaiter{this};
-    }
-
-private:
-    std::optional<ResultEvent> _result;
-    std::exception_ptr _error;
-    std::coroutine_handle<> _waiter;
-};
-
-// Lines for the `tasks` logger at debug level.
+// A debug line for the `tasks` logger.
 void logTaskDebug(const QString &message, const QStringList &tags)
 {
-    // TODO(logging): write to the `tasks` logger once the logging service is available.
+    // Seam: the engine has no logging service yet. The line belongs on the `tasks` logger at
+    // debug level, written on the main thread (the bindings usually run in a worker).
     Q_UNUSED(message);
     Q_UNUSED(tags);
 }
@@ -72,12 +30,24 @@ void printCallError(const QString &name, const QString &error)
     std::fflush(stdout);
 }
 
+// Hands an event to the caller's callback, if any; its failure stays at this boundary.
+void notify(const FfiEventCallback &callback, const FfiEvent &event)
+{
+    if (!callback)
+        return;
+    try {
+        callback(event);
+    } catch (...) {
+        reportUncaughtError("native plugin event callback", std::current_exception());
+    }
+}
+
 } // namespace
 
 struct NativePluginBindings::Call {
     QString name;
     FfiEventCallback callback;
-    CallOutcome outcome;
+    Completer<ResultEvent> outcome;
 };
 
 // A call's entries, from before the plugin is called until the call ends in any way.
@@ -124,11 +94,10 @@ QCoro::Task<ResultEvent> NativePluginBindings::runMinerHandler(QString name, Jso
     const QByteArray paramsText = QByteArray::fromStdString(params.dump());
     try {
         operation(registration.callId().constData(), paramsText.constData(), _library.callback());
-        co_return co_await call.outcome.wait();
+        co_return co_await call.outcome.future();
     } catch (...) {
         const auto error = exceptionText(std::current_exception());
-        if (call.callback)
-            call.callback(FfiLogEvent{error, QStringLiteral("warning")});
+        notify(call.callback, FfiLogEvent{error, QStringLiteral("warning")});
         printCallError(name, error);
         throw;
     }
@@ -139,27 +108,26 @@ void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &t
     Call *call = _calls.value(callId);
     if (!call)
         return;
-    const QStringList tags{call->name, ffiTag};
     std::optional<FfiEvent> event;
     try {
         event = readFfiEvent(Json::parse(text.cbegin(), text.cend()));
     } catch (const std::exception &e) {
         logTaskDebug(QStringLiteral("Callback error: could not parse ffi event. Skip callback invocation\n%1\n")
                          .arg(QString::fromUtf8(e.what())),
-                     tags);
+                     {call->name, ffiTag});
         return;
     }
     if (!event)
         return;
     if (const auto *result = std::get_if<ResultEvent>(&*event)) {
-        call->outcome.settle(*result); // may end the call
+        // The first result settles the call; any later one is ignored.
+        if (call->outcome.isCompleted())
+            return;
+        if (result->isOk)
+            call->outcome.complete(*result);
+        else
+            call->outcome.completeError(std::make_exception_ptr(AppException(result->message)));
         return;
     }
-    if (!call->callback)
-        return;
-    try {
-        call->callback(*event);
-    } catch (...) {
-        logTaskDebug(QStringLiteral("Callback error: %1").arg(exceptionText(std::current_exception())), tags);
-    }
+    notify(call->callback, *event);
 }
