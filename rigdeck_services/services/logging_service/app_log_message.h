@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/farm/device_ip_address.h"
+#include "models/settings/log_level.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The message of one log event: its text and the tags printed before it.
+class AppLogMessage {
+public:
+    explicit AppLogMessage(QString message, QStringList tags = {})
+        : message(std::move(message)), tags(std::move(tags))
+    {
+    }
+
+    // Each tag in square brackets, with nothing between them.
+    QString getTagsString() const;
+    // The tags text directly followed by the message.
+    QString toString() const { return getTagsString() + message; }
+
+    QString message;
+    QStringList tags;
+};
+
+// A log line made where no logger exists (a worker thread): it travels to the main thread
+// as a plain value and is written there with `AppLogger::logLeveled`.
+class LeveledLogMessage : public AppLogMessage {
+public:
+    struct Options {
+        std::optional<QString> error;
+        std::optional<QString> stackTrace;
+        QStringList tags;
+    };
+
+    LeveledLogMessage(DeviceIpAddress address, LogLevel level, QString message, Options options = {})
+        : AppLogMessage(std::move(message), std::move(options.tags)),
+          level(level),
+          error(std::move(options.error)),
+          stackTrace(std::move(options.stackTrace)),
+          address(std::move(address))
+    {
+    }
+
+    LeveledLogMessage copyWith(QStringList tags) const
+    {
+        LeveledLogMessage copy = *this;
+        copy.tags = std::move(tags);
+        return copy;
+    }
+
+    LogLevel level;
+    std::optional<QString> error;
+    std::optional<QString> stackTrace;
+    DeviceIpAddress address;
+};

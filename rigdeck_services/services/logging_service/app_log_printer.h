@@ -1,0 +1,19 @@
+#pragma once
+
+#include "services/logging_service/log_event.h"
+
+#include <QChar>
+#include <QStringList>
+#include <chrono>
+
+// Turns an event into its printed lines: the time, "[" level letter "]", the tags and the
+// message on the first line, then the error and the stack trace, each as it is.
+class AppLogPrinter {
+public:
+    static QStringList log(const LogEvent &event);
+
+    // Local ISO-8601 time without zone: milliseconds, and three more digits when the
+    // microseconds within the millisecond are not zero. `separator` goes between the
+    // date and the time ('T' in lines, a blank in session file names).
+    static QString formatLocalTime(std::chrono::system_clock::time_point time, QChar separator = QLatin1Char('T'));
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "services/logging_service/log_output.h"
+
+#include <memory>
+
+// Passes to the wrapped output only the events at or above its level.
+class AppLoggingOutputFilter : public LogOutput {
+public:
+    AppLoggingOutputFilter(std::shared_ptr<LogOutput> output, LogLevel level)
+        : _output(std::move(output)), _level(level)
+    {
+    }
+
+    void open() override { _output->open(); }
+    void output(const LogEvent &event) override
+    {
+        if (event.level >= _level)
+            _output->output(event);
+    }
+    void close() override { _output->close(); }
+
+private:
+    std::shared_ptr<LogOutput> _output;
+    LogLevel _level;
+};

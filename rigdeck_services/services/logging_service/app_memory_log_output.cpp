@@ -1,0 +1,14 @@
+#include "services/logging_service/app_memory_log_output.h"
+
+AppMemoryLogOutput::AppMemoryLogOutput(int capacity) : _capacity(capacity) {}
+
+void AppMemoryLogOutput::output(const LogEvent &event)
+{
+    // A ring without room keeps nothing (the settings do not bound the capacity).
+    if (_capacity < 1)
+        return;
+    if (std::ssize(*_ring) >= _capacity)
+        _ring->pop_front();
+    _ring->push_back(event);
+    _stream.add(_ring);
+}

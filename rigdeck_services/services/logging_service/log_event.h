@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/settings/log_level.h"
+#include "services/logging_service/app_log_message.h"
+
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+// All, nothing and off only serve as thresholds; no event is logged at them.
+constexpr bool isEventLevel(LogLevel level)
+{
+    return level != LogLevel::all && level != LogLevel::nothing && level != LogLevel::off;
+}
+
+// One event of the shared logger: what was logged, when, and the lines it printed as.
+struct LogEvent {
+    LogLevel level;
+    AppLogMessage message;
+    std::optional<QString> error;
+    std::optional<QString> stackTrace;
+    std::chrono::system_clock::time_point time;
+    QStringList lines; // filled by the shared logger before the outputs see the event
+};

@@ -1,0 +1,172 @@
+#include "services/logging_service/logging_service.h"
+
+#include "exceptions/app_exception.h"
+#include "infrastructure/base_directories.h"
+#include "models/settings/logging_settings.h"
+#include "services/logging_service/app_file_log_output.h"
+#include "services/logging_service/app_log_printer.h"
+#include "services/logging_service/app_logging_output_filter.h"
+#include "services/logging_service/shared_logger.h"
+#include "services/settings_service/settings_service.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct LoggingState {
+    std::unique_ptr<LoggingService> service;
+    std::shared_ptr<SettingsService> settingsService;
+};
+
+LoggingState &state()
+{
+    static LoggingState value;
+    return value;
+}
+
+std::optional<QString> supportFile(const char *name)
+{
+    const auto &support = BaseDirectories::appSupportDirectory();
+    if (!support)
+        return std::nullopt;
+    return QDir(*support).filePath(QString::fromLatin1(name));
+}
+
+// The name of a session's own file: its start time, with "-" for ":" so any system takes it.
+QString sessionFileName(std::chrono::system_clock::time_point start)
+{
+    return AppLogPrinter::formatLocalTime(start, QLatin1Char(' ')).replace(QLatin1Char(':'), QLatin1Char('-')) +
+           QStringLiteral(".log");
+}
+
+void logException(AppException::LogLevel level, const QString &line, const std::optional<QString> &innerError)
+{
+    LoggingService::logger(LoggerNamesEnum::exceptions)
+        .log(level == AppException::LogLevel::trace ? LogLevel::trace : LogLevel::error, line, innerError);
+}
+
+} // namespace
+
+LoggingService::LoggingService() : _sessionStart(std::chrono::system_clock::now())
+{
+    copySessionFile();
+}
+
+LoggingService::~LoggingService()
+{
+    _settingsSubscription.cancel();
+    if (_logger)
+        _logger->close();
+}
+
+void LoggingService::initialize(std::shared_ptr<SettingsService> settingsService)
+{
+    auto &s = state();
+    if (!s.settingsService)
+        s.settingsService = std::move(settingsService);
+    if (!s.service)
+        startSession();
+    AppException::setLogSink(logException);
+}
+
+void LoggingService::dispose()
+{
+    if (!state().service)
+        return;
+    endSession();
+    // A later start (a new services manager) brings a settings service of its own.
+    state().settingsService.reset();
+    AppException::setLogSink({});
+}
+
+LoggingService *LoggingService::instance()
+{
+    return state().service.get();
+}
+
+AppLogger LoggingService::logger(LoggerNamesEnum name)
+{
+    if (auto *service = instance())
+        return service->getOrCreateLogger(name);
+    return AppLogger(enumNameText(name), nullptr);
+}
+
+AppLogger LoggingService::getOrCreateLogger(LoggerNamesEnum name)
+{
+    return AppLogger(enumNameText(name), sharedLogger());
+}
+
+std::optional<QString> LoggingService::currentSessionFilePath()
+{
+    return supportFile("current.log");
+}
+
+std::optional<QString> LoggingService::lastSessionFilePath()
+{
+    return supportFile("last-session.log");
+}
+
+void LoggingService::startSession()
+{
+    auto &s = state();
+    s.service.reset(new LoggingService());
+    s.service->listenToSettings();
+}
+
+void LoggingService::endSession()
+{
+    state().service.reset();
+}
+
+// The previous session's log survives as "last-session.log"; failures cost only that copy.
+void LoggingService::copySessionFile()
+{
+    const auto current = currentSessionFilePath();
+    const auto last = lastSessionFilePath();
+    if (!current || !last || !QFile::exists(*current))
+        return;
+    QFile::remove(*last);
+    QFile::copy(*current, *last);
+}
+
+void LoggingService::listenToSettings()
+{
+    const auto &settingsService = state().settingsService;
+    if (!settingsService)
+        return;
+    // The value handed over while subscribing is the one this session started from.
+    _subscribing = true;
+    _settingsSubscription = settingsService->stream().listen([this](const AppSettings &) {
+        if (_subscribing)
+            return;
+        // Replaces this service: nothing of it may be touched after these calls.
+        endSession();
+        startSession();
+    });
+    _subscribing = false;
+}
+
+const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
+{
+    const auto &settingsService = state().settingsService;
+    const LoggingSettings settings = settingsService ? settingsService->settings().logging : LoggingSettings::defaults();
+    if (!_memoryOutput)
+        _memoryOutput = std::make_shared<AppMemoryLogOutput>(settings.memoryLogsLimit);
+    if (_logger)
+        return _logger;
+
+    std::vector<std::unique_ptr<LogOutput>> outputs;
+    // Without a known log folder there is nowhere sensible for a session file.
+    if (settings.fileLoggingLevel != LogLevel::off && !settings.logFilesPath.isEmpty()) {
+        const QString path = QDir(settings.logFilesPath).filePath(sessionFileName(_sessionStart));
+        outputs.push_back(std::make_unique<AppLoggingOutputFilter>(
+            std::make_shared<AppFileLogOutput>(path, AppFileLogOutput::Mode::append), settings.fileLoggingLevel));
+    }
+    if (settings.memoryLoggingLevel != LogLevel::off)
+        outputs.push_back(std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
+    if (const auto current = currentSessionFilePath())
+        outputs.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
+    _logger = std::make_shared<SharedLogger>(std::move(outputs));
+    return _logger;
+}

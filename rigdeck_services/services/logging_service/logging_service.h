@@ -1,0 +1,61 @@
+#pragma once
+
+#include "services/logging_service/app_logger.h"
+#include "services/logging_service/app_memory_log_output.h"
+#include "services/logging_service/logger_names_enum.h"
+#include "util/streams/stream_subject.h"
+
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class SettingsService;
+class SharedLogger;
+
+// The process-wide owner of the shared logger and its outputs; one logging session at a time.
+//
+// A session writes to "current.log" in the application support directory (every event),
+// to a file of its own in the log folder (when file logging is on) and to the memory ring
+// of the logs panel. Starting a session copies the previous "current.log" to
+// "last-session.log". Each publication of new settings ends the session and starts another
+// with them. Everything runs on the main thread.
+class LoggingService {
+public:
+    // Starts a session unless one runs. The first settings service given is kept for the
+    // later sessions; without one the logging settings are the defaults.
+    static void initialize(std::shared_ptr<SettingsService> settingsService);
+    // Ends the session (its files are flushed and closed) and forgets the settings service.
+    static void dispose();
+    static LoggingService *instance();
+
+    // A logger of the running session; without a session, one that writes nothing.
+    static AppLogger logger(LoggerNamesEnum name);
+    AppLogger getOrCreateLogger(LoggerNamesEnum name);
+
+    // The ring of the logs panel; absent until the session's first logger is made.
+    std::shared_ptr<AppMemoryLogOutput> memoryOutput() const { return _memoryOutput; }
+
+    // Absent while the application support directory is unknown.
+    static std::optional<QString> currentSessionFilePath();
+    static std::optional<QString> lastSessionFilePath();
+
+    ~LoggingService();
+    LoggingService(const LoggingService &) = delete;
+    LoggingService &operator=(const LoggingService &) = delete;
+
+private:
+    LoggingService();
+    static void startSession();
+    static void endSession();
+    static void copySessionFile();
+
+    const std::shared_ptr<SharedLogger> &sharedLogger();
+    void listenToSettings();
+
+    std::chrono::system_clock::time_point _sessionStart;
+    std::shared_ptr<SharedLogger> _logger;
+    std::shared_ptr<AppMemoryLogOutput> _memoryOutput;
+    Subscription _settingsSubscription;
+    bool _subscribing = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Masks secrets in a log text before it is printed anywhere: the values of JSON keys, form
+// fields and "name: value" pairs whose name says password, passwd, pwd, pass, token,
+// API key or secret, and whole Authorization headers. Device replies and request bodies
+// are logged as they are, and they carry such values.
+class SecretRedactor {
+public:
+    static QString redact(const QString &text);
+
+    static constexpr auto mask = "***";
+};

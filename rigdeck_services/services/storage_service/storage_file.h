@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The kinds of JSON data file the application keeps in its "data" folder.
+enum class StorageFile { filters, presets, farms, settings, uiConstants };
+
+// What the storage needs to know about one kind of data file.
+struct StorageFileInfo {
+    StorageFile file;
+    const char *fileName;
+    // Earlier versions kept the file beside the executable; read it there while the data
+    // folder has none. Writes always go to the data folder.
+    bool readFromExecutableFolder;
+    // The file holds passwords, API keys or keys of services: only its owner may read it.
+    bool ownerOnly;
+};
+
+inline constexpr std::array<StorageFileInfo, 5> storageFiles{{
+    {StorageFile::filters, "filters.json", true, false},
+    {StorageFile::presets, "presets.json", true, true}, // pool presets carry pool passwords
+    {StorageFile::farms, "farms.json", true, true},     // unlock passwords per network group
+    {StorageFile::settings, "settings.json", true, true},
+    {StorageFile::uiConstants, "defaults.json", false, false},
+}};
+
+constexpr const StorageFileInfo &storageFileInfo(StorageFile file)
+{
+    return storageFiles[static_cast<std::size_t>(file)];
+}
+
+inline QString storageFileName(StorageFile file)
+{
+    return QString::fromLatin1(storageFileInfo(file).fileName);
+}

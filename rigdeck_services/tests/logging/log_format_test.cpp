@@ -1,0 +1,74 @@
+#include "services/logging_service/app_log_printer.h"
+#include "services/logging_service/secret_redactor.h"
+
+#include <QDateTime>
+#include <gmock/gmock.h>
+
+namespace {
+
+std::chrono::system_clock::time_point localTime(int hour, int ms, int extraMicros)
+{
+    const QDateTime time(QDate(2024, 3, 5), QTime(hour, 7, 9, ms), Qt::LocalTime);
+    return std::chrono::system_clock::time_point(std::chrono::microseconds(time.toMSecsSinceEpoch() * 1000 + extraMicros));
+}
+
+TEST(AppLogPrinterTest, TimesShowMicrosecondsOnlyWhenThereAreAny)
+{
+    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 456)), "2024-03-05T14:07:09.123456");
+    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 0)), "2024-03-05T14:07:09.123");
+    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(4, 0, 7)), "2024-03-05T04:07:09.000007");
+    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 456), QLatin1Char(' ')), "2024-03-05 14:07:09.123456");
+}
+
+TEST(AppLogPrinterTest, FirstLineJoinsTimeLevelTagsAndMessageWithoutSeparators)
+{
+    const std::pair<LogLevel, const char *> letters[] = {
+        {LogLevel::trace, "T"}, {LogLevel::debug, "D"}, {LogLevel::info, "I"}, {LogLevel::warning, "W"},
+        {LogLevel::error, "E"}, {LogLevel::wtf, "W"},   {LogLevel::fatal, "F"},
+    };
+    for (const auto &[level, letter] : letters) {
+        const LogEvent event{.level = level,
+                             .message = AppLogMessage(QStringLiteral("Refreshed"), {"10.0.0.7", "api", "Refresh"}),
+                             .time = localTime(14, 123, 456)};
+        EXPECT_EQ(AppLogPrinter::log(event),
+                  QStringList{QStringLiteral("2024-03-05T14:07:09.123456[%1][10.0.0.7][api][Refresh]Refreshed")
+                                  .arg(QLatin1String(letter))});
+    }
+}
+
+TEST(AppLogPrinterTest, ErrorAndStackTraceFollowOnLinesOfTheirOwn)
+{
+    const LogEvent event{.level = LogLevel::error,
+                         .message = AppLogMessage(QStringLiteral("failed"), {"tasks"}),
+                         .error = QStringLiteral("boom"),
+                         .stackTrace = QStringLiteral("#0 a\n#1 b"),
+                         .time = localTime(14, 123, 0)};
+    EXPECT_EQ(AppLogPrinter::log(event),
+              (QStringList{"2024-03-05T14:07:09.123[E][tasks]failed", "boom", "#0 a\n#1 b"}));
+}
+
+TEST(SecretRedactorTest, MasksTheValuesOfSecretBearingNames)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"user":"root","password":"hunter2"})", R"({"user":"root","password":"***"})"},
+        {R"({"newPassword": "a\"b", "n": 1})", R"({"newPassword": "***", "n": 1})"},
+        {R"({"pools":[{"url":"stratum+tcp://p:3333","user":"w1","pass":"x"}]})",
+         R"({"pools":[{"url":"stratum+tcp://p:3333","user":"w1","pass":"***"}]})"},
+        {R"({"api_key": "k-1", "apiKey":"k-2", "access_token": 12345})",
+         R"({"api_key": "***", "apiKey":"***", "access_token": ***})"},
+        {"user=root&pwd=secret1&x=1", "user=root&pwd=***&x=1"},
+        {"passwd=abc login=root", "passwd=*** login=root"},
+        {"api_secret: s3 next", "api_secret: *** next"},
+        {"{'Password': 'abc'}", "{'Password': '***'}"},
+        {"Authorization: Digest username=\"root\", response=\"9f\"\nnext line",
+         "Authorization: ***\nnext line"},
+        {R"({"authorization": "Bearer abc"})", R"({"authorization": ***)"},
+        // Names that only contain the letters stay as they are.
+        {R"({"bypass": "1", "passive": 2, "compass=3"})", R"({"bypass": "1", "passive": 2, "compass=3"})"},
+        {"Unlocked 10.0.0.7 in 3 s", "Unlocked 10.0.0.7 in 3 s"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(SecretRedactor::redact(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "exceptions/app_exception.h"
+#include "infrastructure/base_directories.h"
+#include "services/logging_service/logging_service.h"
+#include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
+#include "test_event_loop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing_support::await;
+
+namespace {
+
+class LoggingServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
+        QDir().mkpath(tmp.filePath(QStringLiteral("support")));
+        StorageService::configure({});
+    }
+
+    void TearDown() override
+    {
+        LoggingService::dispose();
+        SettingsService::dispose();
+        await(StorageService::flush());
+        BaseDirectories::set({}, {});
+    }
+
+    void start(LoggingSettings logging = LoggingSettings::defaults())
+    {
+        AppSettings settings = AppSettings::defaults();
+        settings.logging = std::move(logging);
+        settingsService = SettingsService::initialize(std::move(settings));
+        LoggingService::initialize(settingsService);
+    }
+
+    static AppLogger logger(LoggerNamesEnum name = LoggerNamesEnum::api) { return LoggingService::logger(name); }
+
+    QString supportFile(const char *name) const { return tmp.filePath(QStringLiteral("support/") + QLatin1String(name)); }
+    QStringList sessionFiles() const { return QDir(tmp.filePath(QStringLiteral("logs"))).entryList(QDir::Files, QDir::Name); }
+    QString sessionFile(const QString &name) const { return tmp.filePath(QStringLiteral("logs/") + name); }
+
+    static QString readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Each line with its time cut off.
+    static std::vector<std::string> untimed(const QString &text)
+    {
+        static const QRegularExpression time(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?)"));
+        std::vector<std::string> lines;
+        for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines.push_back(line.remove(time).toStdString());
+        return lines;
+    }
+    std::vector<std::string> currentLog() const { return untimed(readFile(supportFile("current.log"))); }
+    static std::vector<std::string> ring()
+    {
+        std::vector<std::string> lines;
+        for (const LogEvent &event : LoggingService::instance()->memoryOutput()->events())
+            lines.push_back(untimed(event.lines.first()).front());
+        return lines;
+    }
+
+    static void logEveryLevel()
+    {
+        logger().t(QStringLiteral("t"));
+        logger().d(QStringLiteral("d"));
+        logger().i(QStringLiteral("i"));
+        logger().w(QStringLiteral("w"));
+        logger().e(QStringLiteral("e"), std::nullopt);
+        logger().log(LogLevel::verbose, QStringLiteral("v"));
+    }
+
+    QTemporaryDir tmp;
+    std::shared_ptr<SettingsService> settingsService;
+};
+
+TEST_F(LoggingServiceTest, WithoutFileLoggingOnlyCurrentLogIsWrittenAndItTakesEveryLevelFromTrace)
+{
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::off));
+    logEveryLevel();
+    LoggingService::dispose();
+
+    EXPECT_TRUE(sessionFiles().isEmpty());
+    EXPECT_THAT(currentLog(), ElementsAre("[T][api]t", "[D][api]d", "[I][api]i", "[W][api]w", "[E][api]e"));
+}
+
+TEST_F(LoggingServiceTest, TheSessionFileAndTheRingEachFilterAtTheirOwnLevel)
+{
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::warning, {}, LogLevel::error));
+    logEveryLevel();
+
+    EXPECT_THAT(ring(), ElementsAre("[E][api]e"));
+    LoggingService::dispose();
+    ASSERT_EQ(sessionFiles().size(), 1);
+    EXPECT_THAT(sessionFiles().first().toStdString(),
+                testing::MatchesRegex(R"([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\.[0-9]{3}([0-9]{3})?\.log)"));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().first()))), ElementsAre("[W][api]w", "[E][api]e"));
+}
+
+TEST_F(LoggingServiceTest, WithMemoryLoggingOffTheRingStaysEmpty)
+{
+    start(LoggingSettings::defaults().copyWith({}, {}, {}, LogLevel::off));
+    logEveryLevel();
+    EXPECT_TRUE(ring().empty());
+    EXPECT_EQ(currentLog().size(), 5u);
+}
+
+TEST_F(LoggingServiceTest, ErrorsAndStackTracesFollowTheFirstLineInTheFile)
+{
+    start();
+    logger(LoggerNamesEnum::tasks).e(QStringLiteral("Reboot failed"), QStringLiteral("timeout"),
+                                     QStringLiteral("#0 run\n#1 main"));
+    logger().t(QStringLiteral("probe"),
+               {.ip = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.7")), .tags = {"Discover"}});
+    EXPECT_THAT(currentLog(), ElementsAre("[E][tasks]Reboot failed", "timeout", "#0 run", "#1 main",
+                                          "[T][10.0.0.7][api][Discover]probe"));
+}
+
+TEST_F(LoggingServiceTest, TheRingKeepsTheNewestEventsUpToItsLimit)
+{
+    start();
+    std::size_t published = 0;
+    const AppLogger ui = logger(LoggerNamesEnum::ui);
+    auto subscription = LoggingService::instance()->memoryOutput()->stream().listen(
+        [&](const auto &events) { published = events->size(); });
+    for (int n = 1; n <= 2049; ++n)
+        ui.i(QString::number(n));
+
+    const auto &events = LoggingService::instance()->memoryOutput()->events();
+    ASSERT_EQ(events.size(), 2048u);
+    EXPECT_EQ(events.front().message.message, "2");
+    EXPECT_EQ(events.back().message.message, "2049");
+    EXPECT_EQ(published, 2048u);
+}
+
+TEST_F(LoggingServiceTest, NewSettingsStartANewSession)
+{
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::info));
+    const AppLogger before = logger();
+    before.i(QStringLiteral("before"));
+    const QString firstSession = sessionFiles().value(0);
+
+    AppSettings changed = settingsService->settings();
+    changed.logging.memoryLogsLimit = 10;
+    settingsService->saveSettings(changed);
+
+    EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]before"));
+    before.i(QStringLiteral("dropped: the old session is over"));
+    logger().i(QStringLiteral("after"));
+    EXPECT_THAT(currentLog(), ElementsAre("[I][api]after"));
+    EXPECT_THAT(ring(), ElementsAre("[I][api]after"));
+    EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 10);
+
+    LoggingService::dispose();
+    ASSERT_EQ(sessionFiles().size(), 2);
+    EXPECT_EQ(sessionFiles().first(), firstSession);
+    EXPECT_THAT(untimed(readFile(sessionFile(firstSession))), ElementsAre("[I][api]before"));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().last()))), ElementsAre("[I][api]after"));
+}
+
+TEST_F(LoggingServiceTest, StartKeepsThePreviousRunAsLastSession)
+{
+    writeFile(supportFile("current.log"), "previous run\n");
+    writeFile(supportFile("last-session.log"), "run before that\n");
+    start();
+    EXPECT_EQ(readFile(supportFile("last-session.log")), "previous run\n");
+    logger().i(QStringLiteral("now"));
+    EXPECT_THAT(currentLog(), ElementsAre("[I][api]now"));
+}
+
+TEST_F(LoggingServiceTest, WithoutCurrentLogTheLastSessionStaysAsItWas)
+{
+    writeFile(supportFile("last-session.log"), "run before that\n");
+    start();
+    EXPECT_EQ(readFile(supportFile("last-session.log")), "run before that\n");
+}
+
+TEST_F(LoggingServiceTest, ApplicationErrorsLogThemselvesToTheExceptionsLogger)
+{
+    start(LoggingSettings::defaults().copyWith({}, {}, {}, LogLevel::trace));
+    AppException(QStringLiteral("error.key"), {.innerError = QStringLiteral("inner"), .messageParams = QStringList{"a", "b"}});
+    AppException(QStringLiteral("quiet"), {.suppressLogging = true});
+    EXPECT_THAT(ring(), ElementsAre("[E][exceptions]error.key: a, b", "[T][exceptions]quiet"));
+    EXPECT_EQ(LoggingService::instance()->memoryOutput()->events().front().error, "inner");
+
+    LoggingService::dispose();
+    AppException(QStringLiteral("after the logging service is gone"));
+    EXPECT_THAT(currentLog(), ElementsAre("[E][exceptions]error.key: a, b", "inner", "[T][exceptions]quiet"));
+}
+
+TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
+{
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::trace));
+    logger().d(QStringLiteral(R"(POST /login {"user":"root","password":"hunter2"})"));
+    logger().e(QStringLiteral("Unauthorized"), QStringLiteral("Authorization: Bearer tok-123"));
+    LoggingService::dispose();
+
+    for (const QString &file : {supportFile("current.log"), sessionFile(sessionFiles().value(0))}) {
+        const QString text = readFile(file);
+        EXPECT_TRUE(text.contains(QStringLiteral(R"("password":"***")"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("hunter2")) || text.contains(QStringLiteral("tok-123")))
+            << text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "services/logging_service/app_logger.h"
+#include "services/logging_service/shared_logger.h"
+
+#include <gmock/gmock.h>
+#include <stdexcept>
+
+namespace {
+
+struct RecordingOutput : LogOutput {
+    explicit RecordingOutput(std::vector<LogEvent> &events) : events(events) {}
+    void output(const LogEvent &event) override { events.push_back(event); }
+    std::vector<LogEvent> &events;
+};
+
+struct FailingOutput : LogOutput {
+    void output(const LogEvent &) override { throw std::runtime_error("disk full"); }
+};
+
+class SharedLoggerTest : public testing::Test {
+protected:
+    SharedLoggerTest()
+    {
+        std::vector<std::unique_ptr<LogOutput>> outputs;
+        outputs.push_back(std::make_unique<RecordingOutput>(first));
+        outputs.push_back(std::make_unique<FailingOutput>());
+        outputs.push_back(std::make_unique<RecordingOutput>(last));
+        logger = std::make_shared<SharedLogger>(std::move(outputs));
+    }
+
+    std::vector<LogEvent> first;
+    std::vector<LogEvent> last;
+    std::shared_ptr<SharedLogger> logger;
+};
+
+TEST_F(SharedLoggerTest, AFailingOutputKeepsTheEventFromTheLaterOutputsButNotFromTheCaller)
+{
+    EXPECT_NO_THROW(AppLogger(QStringLiteral("api"), logger).i(QStringLiteral("hello")));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_THAT(first.front().lines.first().toStdString(), testing::EndsWith("[I][api]hello"));
+    EXPECT_TRUE(last.empty());
+}
+
+TEST_F(SharedLoggerTest, RefusesThresholdLevelsAndDropsVerbose)
+{
+    const AppLogger api(QStringLiteral("api"), logger);
+    for (const LogLevel level : {LogLevel::all, LogLevel::nothing, LogLevel::off})
+        EXPECT_THROW(api.log(level, QStringLiteral("x")), std::invalid_argument);
+    api.log(LogLevel::verbose, QStringLiteral("x"));
+    EXPECT_TRUE(first.empty());
+}
+
+TEST_F(SharedLoggerTest, WorkerLinesCarryTheAddressTheLoggerNameAndTheirTags)
+{
+    const AppLogger api(QStringLiteral("api"), logger);
+    const auto address = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.7"));
+    api.logLeveled(LeveledLogMessage(address, LogLevel::warning, QStringLiteral("slow"),
+                                     {.error = QStringLiteral("timeout"), .tags = {"Reboot"}}),
+                   address);
+    api.logLeveled(LeveledLogMessage(address, LogLevel::off, QStringLiteral("dropped")), address);
+    api.t(QStringLiteral("probe"), {.ip = address, .tags = {"Discover"}});
+
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_THAT(first[0].lines.first().toStdString(), testing::EndsWith("[W][10.0.0.7][api][Reboot]slow"));
+    EXPECT_EQ(first[0].lines.last(), "timeout");
+    EXPECT_THAT(first[1].lines.first().toStdString(), testing::EndsWith("[T][10.0.0.7][api][Discover]probe"));
+}
+
+TEST_F(SharedLoggerTest, AClosedLoggerTakesNoMoreEvents)
+{
+    const AppLogger api(QStringLiteral("api"), logger);
+    logger->close();
+    api.e(QStringLiteral("late"), std::nullopt);
+    AppLogger(QStringLiteral("api"), nullptr).i(QStringLiteral("nowhere"));
+    EXPECT_TRUE(first.empty());
+}
+
+} // namespace
