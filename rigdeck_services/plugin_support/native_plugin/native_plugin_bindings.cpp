@@ -3,9 +3,11 @@
 #include "exceptions/app_exception.h"
 #include "plugin_support/native_plugin/native_call_router.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
+#include "services/logging_service/logging_service.h"
 #include "util/completer.h"
 #include "util/uncaught_error.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
@@ -14,13 +16,13 @@ namespace {
 
 const QString ffiTag = QStringLiteral("ostra ffi");
 
-// A debug line for the `tasks` logger.
+// A debug line of the `tasks` logger, written on the main thread where logging lives.
 void logTaskDebug(const QString &message, const QStringList &tags)
 {
-    // Seam: the engine has no logging service yet. The line belongs on the `tasks` logger at
-    // debug level, written on the main thread (the bindings usually run in a worker).
-    Q_UNUSED(message);
-    Q_UNUSED(tags);
+    if (auto *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [message, tags] {
+            LoggingService::logger(LoggerNamesEnum::tasks).d(message, tags);
+        });
 }
 
 void printCallError(const QString &name, const QString &error)

@@ -1,12 +1,15 @@
 // The bindings against a plugin that plays scripted events (see plugin/tests/scripted_plugin.cpp).
 
 #include "exceptions/app_exception.h"
+#include "infrastructure/base_directories.h"
 #include "plugin_support/native_plugin/native_plugin_bindings.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
+#include "services/logging_service/logging_service.h"
 #include "recorded_events.h"
 #include "test_event_loop.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -32,6 +35,27 @@ long freedTextCount()
 
 class NativePluginBindingsTest : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        BaseDirectories::set(_dir.filePath(QStringLiteral("support")), _dir.filePath(QStringLiteral("logs")));
+        QDir().mkpath(_dir.filePath(QStringLiteral("support")));
+        LoggingService::initialize(nullptr);
+    }
+
+    void TearDown() override
+    {
+        LoggingService::dispose();
+        BaseDirectories::set({}, {});
+    }
+
+    // What the session logged so far at every level; ends the session.
+    QString sessionLog()
+    {
+        LoggingService::dispose();
+        QFile file(_dir.filePath(QStringLiteral("support/current.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     // Parameters that make the scripted plugin play `events`.
     Json script(const Json &events)
     {
@@ -87,6 +111,10 @@ TEST_F(NativePluginBindingsTest, PassesReadableEventsOnAndSkipsTheRest)
         << freedTextCount() - freedBefore;
     testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_THAT(recorded.logs(), ElementsAre("3: numeric level"));
+    // The integer progress and the text that is no JSON; the unknown kind is ignored silently.
+    EXPECT_EQ(sessionLog().count(QStringLiteral("[D][tasks][install_firmware][ostra ffi]Callback error: could not "
+                                                "parse ffi event. Skip callback invocation\n")),
+              2);
 }
 
 TEST_F(NativePluginBindingsTest, FailedResultWarnsTheCallbackAndFailsTheCall)
