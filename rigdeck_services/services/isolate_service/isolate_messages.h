@@ -1,0 +1,26 @@
+#pragma once
+
+#include "services/isolate_service/isolate_abort_signal.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <any>
+#include <exception>
+#include <functional>
+
+// Hands one value from running work back to the main thread.
+template <typename C>
+using IsolateSender = std::function<void(C)>;
+
+// A piece of work as a worker runs it: typed values travel as std::any.
+using IsolateAction = std::function<QCoro::Task<std::any>(IsolateAbortSignal, IsolateSender<std::any>)>;
+
+enum class IsolateResultMessageTypeEnum { result, error, callback };
+
+// What a worker reports about one piece of work.
+struct IsolateResultMessage {
+    QString taskId;
+    IsolateResultMessageTypeEnum type;
+    std::any data;            // the work's value (`result`) or a sent value (`callback`)
+    std::exception_ptr error; // what the work threw (`error`)
+};

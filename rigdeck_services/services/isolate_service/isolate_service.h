@@ -1,0 +1,116 @@
+#pragma once
+
+#include "models/settings/isolate_settings.h"
+#include "services/isolate_service/app_isolate.h"
+#include "services/isolate_service/isolate_result.h"
+#include "services/isolate_service/isolate_task_id.h"
+#include "services/isolate_service/isolate_timeouts.h"
+#include "services/isolate_service/isolated_task.h"
+
+#include <QObject>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+// What a caller may add to a piece of pooled work.
+template <typename C>
+struct IsolateTaskOptions {
+    // Receives, on the main thread and in order, every value the work sends.
+    std::function<void(C)> callback;
+    // Becomes part of the task id, which shows up in the pool's log lines.
+    std::optional<QString> taskIdentity;
+    // Replaces the pool's time-out for this piece of work.
+    std::optional<std::chrono::milliseconds> overrideTaskTimeout;
+};
+
+// The pool of worker threads that runs everything that blocks or takes long.
+//
+// A piece of work is a callable `action(IsolateAbortSignal, IsolateSender<C>)` returning
+// `QCoro::Task<T>`. It runs on the event loop of the next worker in turn, interleaved with
+// the other work there, so it must hold copies only: values, never pointers or references to
+// main-thread objects. Its value, exception, and the values it sends come back to the main
+// thread as queued calls; the caller gets an `IsolateResult<T>` that fails at the time-out.
+//
+// One service is the process-wide one (`initialize`/`dispose`/`instance`). Everything here
+// runs on the main thread.
+class IsolateService : public QObject {
+public:
+    // Starts `settings.isolatesNumber` workers (at least one); work fails after
+    // `settings.isolateTaskTimeout` unless it says otherwise.
+    explicit IsolateService(const IsolateSettings &settings);
+    // Stops the workers; work still pending fails at once (it would never be answered).
+    ~IsolateService() override;
+
+    static void initialize(const IsolateSettings &settings);
+    static void dispose();
+    static bool exists();
+    // The process-wide service; throws AppException when there is none.
+    static IsolateService &instance();
+
+    template <typename C = std::monostate, typename Action>
+    auto runIsolatedTask(Action action, IsolateTaskOptions<C> options = {});
+
+    // The value of `action` run in the pool, without callback, identity or time-out override.
+    template <typename Action>
+    auto runIsolated(Action action);
+
+    int isolatesNumber() const { return static_cast<int>(_isolates.size()); }
+
+private:
+    struct Pending {
+        std::unique_ptr<PendingIsolatedTask> task;
+        IsolateTimeouts::Handle timeout;
+    };
+
+    // Queues the erased work on the next worker; returns its abort operation.
+    std::function<void()> submit(IsolateAction action, std::unique_ptr<PendingIsolatedTask> task,
+                                 const std::optional<QString> &identity,
+                                 std::optional<std::chrono::milliseconds> overrideTimeout);
+    void handleResult(IsolateResultMessage message);
+    void handleTimeout(const QString &taskId);
+    std::unique_ptr<PendingIsolatedTask> takePending(const QString &taskId);
+
+    std::chrono::milliseconds _taskTimeout;
+    std::vector<std::unique_ptr<AppIsolate>> _isolates;
+    std::unordered_map<QString, Pending> _pending;
+    IsolateTimeouts _timeouts;
+    IsolateTaskIdGenerator _taskIds;
+    int _nextIsolate = 0;
+};
+
+template <typename C, typename Action>
+auto IsolateService::runIsolatedTask(Action action, IsolateTaskOptions<C> options)
+{
+    using T = isolate_detail::AwaitedT<std::invoke_result_t<Action, IsolateAbortSignal, IsolateSender<C>>>;
+    static_assert(isolate_detail::isTask<std::invoke_result_t<Action, IsolateAbortSignal, IsolateSender<C>>>,
+                  "pooled work returns QCoro::Task<T>");
+
+    // The closure lives in the worker's running frame for as long as the work runs, so the
+    // captures of a coroutine lambda stay valid across its waits.
+    IsolateAction erased = [action = std::move(action)](IsolateAbortSignal signal,
+                                                        IsolateSender<std::any> send) -> QCoro::Task<std::any> {
+        IsolateSender<C> typedSend = [send = std::move(send)](C value) { send(std::any(std::move(value))); };
+        auto work = action(std::move(signal), std::move(typedSend)); // outside co_await: see IsolateWorker
+        if constexpr (std::is_void_v<T>) {
+            co_await work;
+            co_return std::any();
+        } else {
+            co_return std::make_any<T>(co_await work); // wraps, even when T is std::any itself
+        }
+    };
+    auto state = std::make_shared<isolate_detail::IsolateResultState<T>>();
+    state->abort = submit(std::move(erased), std::make_unique<IsolatedTask<T, C>>(state, std::move(options.callback)),
+                          options.taskIdentity, options.overrideTaskTimeout);
+    return IsolateResult<T>(std::move(state));
+}
+
+template <typename Action>
+auto IsolateService::runIsolated(Action action)
+{
+    return [](auto result) -> QCoro::Task<typename decltype(result)::ValueType> {
+        co_return co_await result;
+    }(runIsolatedTask(std::move(action)));
+}

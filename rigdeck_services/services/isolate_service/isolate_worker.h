@@ -1,0 +1,45 @@
+#pragma once
+
+#include "services/isolate_service/isolate_messages.h"
+
+#include <QHash>
+#include <QObject>
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+
+// The worker-thread side of one pool worker: runs any number of pieces of work at once on
+// the thread's event loop, interleaved at their waits, and reports each outcome through the
+// sink. Every method runs on the worker thread (the main side posts queued calls).
+class IsolateWorker : public QObject {
+public:
+    // Called on the worker thread; must hand the message over to the main thread.
+    using ResultSink = std::function<void(IsolateResultMessage)>;
+
+    explicit IsolateWorker(ResultSink sink);
+    ~IsolateWorker() override;
+
+    // Runs first on the worker thread, before any work.
+    void start();
+
+    void run(QString taskId, IsolateAction action);
+    void abort(const QString &taskId);
+
+    // Fires every running piece of work's abort signal and ends the thread's event loop
+    // once they have all finished, or after `grace` at the latest.
+    void close(std::chrono::milliseconds grace);
+
+    // The network manager of the worker the caller runs on; null off the pool's workers.
+    // Device clients send their requests through it.
+    static QNetworkAccessManager *currentNetworkManager();
+
+private:
+    QCoro::Task<void> runAction(QString taskId, IsolateAction action, IsolateAbortSignal signal);
+    void quitWhenIdle();
+
+    ResultSink _sink;
+    QHash<QString, IsolateAbortController> _abortControllers;
+    std::unique_ptr<QNetworkAccessManager> _networkManager;
+    bool _closing = false;
+};
