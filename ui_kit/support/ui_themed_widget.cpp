@@ -9,6 +9,11 @@ UiThemePtr UiThemedWidget::theme() const
     return m_theme ? m_theme : UiTheme::of(this);
 }
 
+bool UiThemedWidget::hasTheme() const
+{
+    return m_theme || UiThemeProvider::of(this);
+}
+
 void UiThemedWidget::setTheme(UiThemePtr theme)
 {
     if (theme == m_theme)

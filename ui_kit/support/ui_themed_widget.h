@@ -16,6 +16,8 @@ public:
 
     // The theme to use; throws when none was given and no provider is above the control.
     UiThemePtr theme() const;
+    // Whether theme() has one to give.
+    bool hasTheme() const;
 
     // A theme of the control's own in place of the provider's; null returns to the provider.
     void setTheme(UiThemePtr theme);

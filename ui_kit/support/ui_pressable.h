@@ -1,0 +1,84 @@
+#pragma once
+
+#include "extensions/ui_border_radius.h"
+#include "support/ui_action_colors.h"
+#include "support/ui_themed_widget.h"
+
+#include <QVariantAnimation>
+#include <vector>
+
+// What a pressable control paints in one state.
+struct UiControlLook {
+    QColor background;
+    QColor foreground; // text and icon colour, handed to the content through the palette
+    std::optional<UiBorderSide> border;
+};
+
+// One widget of a control's content row and the gap before it.
+struct UiContentItem {
+    QWidget *widget;
+    double gapBefore = 0;
+};
+
+// The base of the kit's clickable surfaces (buttons, tags, menu rows): a filled, bordered
+// rounded shape holding a centred row of content. It tracks hover and press, acts on a click
+// and on Space or Enter, shows the focus ring, and animates between the looks of its states.
+class UiPressable : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit UiPressable(QWidget *parent = nullptr);
+
+    // Enabled, with an action, and not busy.
+    bool isInteractive() const;
+    UiWidgetStates states() const;
+    // The look currently painted (mid-animation after a state change).
+    const UiControlLook &shownLook() const { return m_shown; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    virtual UiControlLook lookFor(UiWidgetStates states) const = 0;
+    virtual UiBorderRadius borderRadius() const = 0;
+    virtual QColor outlineColor() const = 0;
+    virtual bool hasAction() const = 0;
+    virtual bool isBusy() const { return false; }
+    virtual void activate() = 0;
+    virtual double controlHeight() const = 0;
+    virtual QMarginsF contentPadding() const = 0;
+    virtual double minimumControlWidth() const = 0;
+    // The visible content, in order.
+    virtual std::vector<UiContentItem> contentItems() const = 0;
+
+    // Takes a content widget: it is shown and laid out by this control, never clicked itself.
+    void adoptContent(QWidget *widget);
+    // Properties changed: fetch the look of the current state and lay the content out again.
+    void refresh();
+
+    void themeChanged() override;
+    bool event(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyState(bool animate);
+    void paintLook(const UiControlLook &look);
+    void layoutContent();
+    double contentWidth() const;
+
+    std::vector<QWidget *> m_content;
+
+    bool m_hovered = false;
+    bool m_pressed = false;
+    UiControlLook m_from;
+    UiControlLook m_to;
+    UiControlLook m_shown;
+    bool m_hasLook = false;
+    QVariantAnimation m_animation;
+};

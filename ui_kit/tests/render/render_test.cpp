@@ -1,0 +1,233 @@
+// Renders every control of the kit in each palette at scales 1.0 and 0.75 into PNG files in
+// the build folder (ui_kit/render/<control>_<theme>_<scale>.png), for a person to look at.
+// Adding a control is one row in specimens().
+
+#include "support/ui_icons.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/divider/ui_divider.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/status_bg/ui_status_bg.h"
+#include "ui_components/tag/ui_tag.h"
+#include "ui_components/text/ui_text.h"
+#include "ui_components/value_group/ui_value_group.h"
+#include "util/enum_names.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Specimen {
+    const char *name;
+    std::function<QWidget *(const UiThemePtr &)> build;
+};
+
+template <typename E>
+QString name(E value)
+{
+    return QString::fromLatin1(enumName(value));
+}
+
+template <typename Row, typename Column>
+QWidget *grid(const std::function<QWidget *(Row, Column)> &cell)
+{
+    auto *box = new QWidget;
+    auto *layout = new QGridLayout(box);
+    layout->setSpacing(8);
+    int r = 0;
+    for (const auto &[row, rowName] : EnumNames<Row>::table) {
+        int c = 0;
+        for (const auto &[column, columnName] : EnumNames<Column>::table)
+            layout->addWidget(cell(row, column), r, c++, Qt::AlignLeft);
+        ++r;
+    }
+    return box;
+}
+
+QWidget *column(std::initializer_list<QWidget *> widgets)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setSpacing(8);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget, 0, Qt::AlignLeft);
+    return box;
+}
+
+UiButton *button(const QString &label, ButtonTypeEnum type, ButtonModeEnum mode)
+{
+    auto *b = new UiButton(label);
+    b->setType(type);
+    b->setMode(mode);
+    b->setOnPressed([] {});
+    return b;
+}
+
+// A button whose action never finishes, pressed once so that it stays busy.
+UiButton *busyButton(const QString &label, QWidget *prefix)
+{
+    static QTimer never;
+    auto *b = new UiButton(label);
+    b->setType(ButtonTypeEnum::primary);
+    if (prefix)
+        b->setPrefix(prefix);
+    b->setOnPressedAsync([]() -> QCoro::Task<void> { co_await qCoro(&never, &QTimer::timeout); });
+    QTimer::singleShot(0, b, [b] {
+        b->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QCoreApplication::sendEvent(b, &press);
+        QCoreApplication::sendEvent(b, &release);
+    });
+    return b;
+}
+
+UiIcon *icon(char32_t codePoint)
+{
+    return new UiIcon(lineIcon(codePoint), [](const UiSize &size) { return 4 * size.u2(); });
+}
+
+std::vector<Specimen> specimens()
+{
+    return {
+        {"button_modes", [](const UiThemePtr &) {
+             return grid<ButtonTypeEnum, ButtonModeEnum>([](ButtonTypeEnum type, ButtonModeEnum mode) {
+                 return button(name(type) + " " + name(mode), type, mode);
+             });
+         }},
+        {"button_sizes", [](const UiThemePtr &) {
+             return grid<ButtonSizeEnum, ButtonTypeEnum>([](ButtonSizeEnum size, ButtonTypeEnum type) {
+                 auto *b = button(name(size), type, ButtonModeEnum::standard);
+                 b->setSize(size);
+                 b->setPrefix(icon(0xE8D2));
+                 return b;
+             });
+         }},
+        {"button_states", [](const UiThemePtr &) {
+             auto *disabled = button("disabled", ButtonTypeEnum::primary, ButtonModeEnum::standard);
+             disabled->setEnabled(false);
+             auto *noAction = new UiButton("no action");
+             auto *first = button("first", ButtonTypeEnum::standard, ButtonModeEnum::standard);
+             first->setGroupAlignment(UiAlignment::centerLeft());
+             auto *iconOnly = UiButton::icon(lineIcon(0xE9A1), [](const UiSize &s) { return 4 * s.u2(); });
+             iconOnly->setMode(ButtonModeEnum::backgroundedText);
+             iconOnly->setOnPressed([] {});
+             return column({disabled, noAction, first, iconOnly, busyButton("saving", icon(0xE8D2)),
+                            busyButton("label only", nullptr)});
+         }},
+        {"tags", [](const UiThemePtr &) {
+             return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
+                 auto *tag = new UiTag(name(type) + " " + name(tagTheme));
+                 tag->setType(type);
+                 tag->setTagTheme(tagTheme);
+                 return tag;
+             });
+         }},
+        {"tag_sizes", [](const UiThemePtr &) {
+             return grid<TagSizeEnum, TagThemeEnum>([](TagSizeEnum size, TagThemeEnum tagTheme) {
+                 auto *tag = new UiTag(name(size));
+                 tag->setSize(size);
+                 tag->setTagTheme(tagTheme);
+                 tag->setPrefix(icon(0xE9C8));
+                 return tag;
+             });
+         }},
+        {"texts", [](const UiThemePtr &) {
+             auto *header = new UiText("Header large");
+             header->setStyleSelector([](const UiTextStyles &s) { return s.header().large; });
+             auto *body = new UiText("Body text that wraps onto a second line when it is long "
+                                     "enough, and is cut after two lines with an ellipsis at "
+                                     "the end of the second one, like this line here.");
+             body->setStyleSelector([](const UiTextStyles &s) { return s.body().medium; });
+             body->setMaxLines(2);
+             body->setOverflow(UiTextOverflow::ellipsis);
+             body->setFixedWidth(260);
+             auto *value = new UiText("1 234.5 TH/s  Ёжик");
+             value->setStyleSelector([](const UiTextStyles &s) { return s.value24(); });
+             auto *caption = new UiText("caption9 CAPTION");
+             caption->setStyleSelector([](const UiTextStyles &s) { return s.caption9(); });
+             return column({header, body, value, caption});
+         }},
+        {"status_bgs", [](const UiThemePtr &) {
+             auto *box = new QWidget;
+             auto *layout = new QGridLayout(box);
+             int i = 0;
+             for (const auto &[type, typeName] : EnumNames<UiStatusBgType>::table) {
+                 auto *text = new UiText(QString::fromLatin1(typeName));
+                 text->setStyleSelector([](const UiTextStyles &s) { return s.bold13(); });
+                 layout->addWidget(new UiStatusBg(type, text), i / 4, i % 4);
+                 ++i;
+             }
+             return box;
+         }},
+        {"value_groups", [](const UiThemePtr &theme) {
+             auto *box = new QWidget;
+             auto *layout = new QHBoxLayout(box);
+             for (const auto &[size, sizeName] : EnumNames<UiValueGroupSizeEnum>::table)
+                 layout->addWidget(new UiValueGroup(theme, "98.7 TH/s", QString::fromLatin1(sizeName), size));
+             return box;
+         }},
+        {"dividers", [](const UiThemePtr &) {
+             auto *box = new QWidget;
+             box->setFixedWidth(320);
+             auto *layout = new QVBoxLayout(box);
+             layout->addWidget(UiDivider::horizontal(std::nullopt));
+             layout->addWidget(UiDivider::titled("Section"));
+             auto *row = new QWidget;
+             auto *rowLayout = new QHBoxLayout(row);
+             rowLayout->addWidget(new UiText("left"));
+             rowLayout->addWidget(UiDivider::vertical(20));
+             rowLayout->addWidget(new UiText("right"));
+             layout->addWidget(row);
+             return box;
+         }},
+        {"icons", [](const UiThemePtr &) {
+             auto *box = new QWidget;
+             auto *layout = new QGridLayout(box);
+             int i = 0;
+             for (const UiIconMapping &row : uiIconTable()) {
+                 layout->addWidget(new UiIcon(row.glyph, [](const UiSize &s) { return 4 * s.u2(); }),
+                                   i / 12, i % 12);
+                 ++i;
+             }
+             return box;
+         }},
+    };
+}
+
+TEST(Render, EveryControlInEveryPaletteAndScale)
+{
+    const QDir out(QStringLiteral(UI_KIT_RENDER_DIR));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    const std::pair<const char *, UiThemePtr (*)(double)> themes[] = {
+        {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
+    for (const Specimen &specimen : specimens()) {
+        for (const auto &[themeName, factory] : themes) {
+            for (const double scale : {1.0, 0.75}) {
+                const UiThemePtr theme = factory(scale);
+                QWidget page;
+                new UiThemeProvider(&page, theme);
+                page.setAutoFillBackground(true);
+                QPalette colors = page.palette();
+                colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+                colors.setColor(QPalette::WindowText, theme->colorScheme().text().regular());
+                page.setPalette(colors);
+                auto *layout = new QVBoxLayout(&page);
+                layout->addWidget(specimen.build(theme));
+                page.show();
+                QCoreApplication::processEvents();
+                const QString file = out.filePath(QStringLiteral("%1_%2_%3.png")
+                                                      .arg(specimen.name, themeName)
+                                                      .arg(scale, 0, 'f', 2));
+                EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace

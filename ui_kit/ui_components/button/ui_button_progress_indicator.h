@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+// The busy mark of a loading button: an arc that grows, shrinks and turns for as long as it
+// is shown, in a square of the given side.
+class UiButtonProgressIndicator : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UiButtonProgressIndicator(QWidget *parent = nullptr);
+
+    void setSide(double side);
+    double side() const { return m_side; }
+    void setColor(const QColor &color);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    double m_side = 0;
+    QColor m_color;
+    QVariantAnimation m_spin;
+};

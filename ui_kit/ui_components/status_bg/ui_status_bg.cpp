@@ -1,0 +1,132 @@
+#include "ui_components/status_bg/ui_status_bg.h"
+
+#include "extensions/ui_border_radius.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The colour set of the tinted types; absent for the plain ones.
+const UiColorSet *tintSet(UiStatusBgType type, const UiColorScheme &scheme)
+{
+    switch (type) {
+    case UiStatusBgType::success:
+        return &scheme.success();
+    case UiStatusBgType::focus:
+        return &scheme.accent();
+    case UiStatusBgType::warning:
+        return &scheme.warning();
+    case UiStatusBgType::danger:
+        return &scheme.danger();
+    case UiStatusBgType::error:
+        return &scheme.error();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QColor getBackground(UiStatusBgType type, const UiTheme &theme)
+{
+    const UiColorScheme &scheme = theme.colorScheme();
+    if (const UiColorSet *set = tintSet(type, scheme))
+        return set->tint04;
+    switch (type) {
+    case UiStatusBgType::page:
+        return scheme.bg().pageColor();
+    case UiStatusBgType::section:
+        return scheme.bg().color();
+    default:
+        return QColor(0, 0, 0, 0);
+    }
+}
+
+QColor getTextColor(UiStatusBgType type, const UiTheme &theme)
+{
+    const UiColorScheme &scheme = theme.colorScheme();
+    if (const UiColorSet *set = tintSet(type, scheme))
+        return set->main;
+    return type == UiStatusBgType::disabled ? scheme.text().disabled() : scheme.text().regular();
+}
+
+QColor getBorderColor(UiStatusBgType type, const UiTheme &theme, bool hovered)
+{
+    const UiColorScheme &scheme = theme.colorScheme();
+    if (const UiColorSet *set = tintSet(type, scheme))
+        return hovered ? set->tint70 : set->tint30;
+    if (type == UiStatusBgType::disabled || !hovered)
+        return scheme.lines().line1;
+    return scheme.lines().line2;
+}
+
+UiStatusBg::UiStatusBg(UiStatusBgType type, QWidget *child, QWidget *parent)
+    : UiThemedWidget(parent), m_type(type)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(child);
+}
+
+void UiStatusBg::setType(UiStatusBgType type)
+{
+    m_type = type;
+    themeChanged();
+}
+
+void UiStatusBg::setHoverable(bool hoverable, std::optional<Qt::CursorShape> cursor)
+{
+    m_hoverable = hoverable;
+    if (hoverable && cursor)
+        setCursor(*cursor);
+    else
+        unsetCursor();
+    m_hovered = false;
+    update();
+}
+
+void UiStatusBg::themeChanged()
+{
+    if (!hasTheme())
+        return;
+    const UiThemePtr t = theme();
+    const int padding = qRound(2 * t->size().u2());
+    layout()->setContentsMargins(padding, padding, padding, padding);
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, getTextColor(m_type, *t));
+    setPalette(colors);
+    UiThemedWidget::themeChanged();
+}
+
+bool UiStatusBg::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+        themeChanged();
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (m_hoverable) {
+            m_hovered = event->type() == QEvent::Enter;
+            update();
+        }
+        break;
+    default:
+        break;
+    }
+    return UiThemedWidget::event(event);
+}
+
+void UiStatusBg::paintEvent(QPaintEvent *)
+{
+    const UiThemePtr t = theme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape =
+        roundedRectPath(box, UiBorderRadius::circular(2 * t->size().u1() - 0.5));
+    painter.fillPath(shape, getBackground(m_type, *t));
+    painter.setPen(QPen(getBorderColor(m_type, *t, m_hovered), 1));
+    painter.drawPath(shape);
+}

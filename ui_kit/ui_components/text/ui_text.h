@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+
+#include <functional>
+#include <optional>
+
+enum class UiTextOverflow { clip, ellipsis };
+
+using UiTextStyleSelector = std::function<UiTextStyle(const UiTextStyles &)>;
+
+// The text view every control of the kit writes with. Its style is a kit style picked from the
+// theme, merged with a style and a colour of its own; what it leaves unset comes from its
+// surroundings (the font and text colour it inherits). Text grows with the theme's scale, and
+// each line takes the style's line height with the glyphs centred in it.
+class UiText : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit UiText(const QString &text = {}, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    void setStyleSelector(UiTextStyleSelector selector);
+    void setStyle(std::optional<UiTextStyle> style);
+    void setColor(std::optional<QColor> color);
+    void setTextAlign(Qt::Alignment align);
+    void setOverflow(UiTextOverflow overflow);
+    void setMaxLines(std::optional<int> maxLines);
+
+    // The selected style merged with the own style and colour.
+    UiTextStyle effectiveStyle() const;
+    QFont effectiveFont() const;
+    QColor effectiveColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Line {
+        QString text;
+        double width;
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        double lineHeight;
+        double ascent;
+        double descent;
+    };
+    Layout layoutFor(double width) const;
+
+    QString m_text;
+    UiTextStyleSelector m_selector;
+    std::optional<UiTextStyle> m_style;
+    std::optional<QColor> m_color;
+    Qt::Alignment m_align = Qt::AlignLeft;
+    UiTextOverflow m_overflow = UiTextOverflow::clip;
+    std::optional<int> m_maxLines;
+};

@@ -1,0 +1,81 @@
+#include "ui_components/value_group/ui_value_group.h"
+
+#include "ui_components/text/ui_text.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+UiTextStyle getValueStyle(UiValueGroupSizeEnum size, const UiTheme &theme)
+{
+    const UiTextStyles &styles = theme.textStyles();
+    switch (size) {
+    case UiValueGroupSizeEnum::small:
+        return styles.value12();
+    case UiValueGroupSizeEnum::medium:
+        return styles.inputValue().regular;
+    case UiValueGroupSizeEnum::large:
+        return styles.value18();
+    case UiValueGroupSizeEnum::extraLarge:
+        return styles.value24();
+    }
+    return styles.inputValue().regular;
+}
+
+UiTextStyle getDescriptionStyle(UiValueGroupSizeEnum size, const UiTheme &theme)
+{
+    const UiTextStyles &styles = theme.textStyles();
+    switch (size) {
+    case UiValueGroupSizeEnum::small:
+        return styles.caption9();
+    case UiValueGroupSizeEnum::medium:
+        return styles.caption10();
+    default:
+        return styles.inputLabel().regular;
+    }
+}
+
+UiValueGroup::UiValueGroup(UiThemePtr theme, const QString &value,
+                           std::optional<QString> description, UiValueGroupSizeEnum size,
+                           QWidget *parent)
+    : UiThemedWidget(parent), m_value(new UiText(value))
+{
+    setTheme(theme);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto line = [&](UiText *text, UiTextStyle style) {
+        text->setTheme(theme);
+        text->setStyle(style);
+        text->setMaxLines(1);
+        text->setOverflow(UiTextOverflow::ellipsis);
+        layout->addWidget(text, 0, Qt::AlignLeft);
+    };
+    line(m_value, getValueStyle(size, *theme));
+    // The free space goes between value and caption.
+    layout->addStretch(1);
+    if (description) {
+        m_description = new UiText(*description);
+        line(m_description, getDescriptionStyle(size, *theme));
+    }
+}
+
+void UiValueGroup::setValueColor(std::optional<QColor> color)
+{
+    m_value->setColor(color);
+}
+
+void UiValueGroup::setDescriptionColor(std::optional<QColor> color)
+{
+    if (m_description)
+        m_description->setColor(color);
+}
+
+void UiValueGroup::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void UiValueGroup::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
