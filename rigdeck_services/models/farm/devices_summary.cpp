@@ -1,5 +1,6 @@
 #include "models/farm/devices_summary.h"
 
+#include "models/miner/miner_fields.h"
 #include "models/settings/settings_json.h"
 #include "util/json/json_helpers.h"
 
@@ -36,6 +37,21 @@ QString textOrNull(const std::optional<int> &value)
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 } // namespace
+
+DevicesSummary DevicesSummary::singleMinerSummary(const MinerFields &fields)
+{
+    const bool offline = fields.flags.isOffline();
+    return {
+        .hashrate = fields.hashrate.value_or(Hashrate::zero()),
+        .power = Power::fromMiner(fields).value_or(Power{}),
+        .deviceCount = 1,
+        .unlockedCount = fields.unlocked ? 1 : 0,
+        .offlineCount = offline ? 1 : 0,
+        .errorDevices = !offline && fields.minerStatus() == MinerStateEnum::failure ? 1 : 0,
+        .lastScan = QDateTime::currentDateTimeUtc(),
+        .isOnline = !offline,
+    };
+}
 
 DevicesSummary DevicesSummary::operator+(const DevicesSummary &other) const
 {

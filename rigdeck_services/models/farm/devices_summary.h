@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class MinerFields;
+
 // The totals of a set of devices: a network group's last scan, the miners list, one of its
 // groups. Every figure may be absent; arithmetic counts an absent one as zero.
 struct DevicesSummary {
@@ -21,6 +23,9 @@ struct DevicesSummary {
     std::optional<QDateTime> lastScan;
     // Whether any counted device was online.
     std::optional<bool> isOnline;
+
+    // One device as counted in totals: offline devices are not counted as failed.
+    static DevicesSummary singleMinerSummary(const MinerFields &fields);
 
     // Figure by figure; the result is made now (UTC) and is online when either side was.
     DevicesSummary operator+(const DevicesSummary &other) const;

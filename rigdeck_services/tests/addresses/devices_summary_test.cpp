@@ -1,4 +1,5 @@
 #include "models/farm/devices_summary.h"
+#include "models/miner/miner_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,40 @@ TEST(DevicesSummary, AddsFigureByFigureCountingAbsentAsZero)
     EXPECT_EQ(difference.deviceCount, 2);
     EXPECT_EQ(difference.power->absoluteValue(), -3000);
     EXPECT_EQ(difference.isOnline, true);
+}
+
+TEST(DevicesSummary, CountsOneMinerByItsState)
+{
+    struct Case {
+        bool unlocked;
+        bool offline;
+        std::optional<MinerStateEnum> state;
+        int unlockedCount, offlineCount, errorDevices;
+    };
+    for (const auto &c : {Case{true, false, MinerStateEnum::mining, 1, 0, 0},
+                          Case{false, false, MinerStateEnum::failure, 0, 0, 1},
+                          // An offline device is not also counted as failed.
+                          Case{true, true, MinerStateEnum::failure, 1, 1, 0},
+                          Case{false, false, std::nullopt, 0, 0, 0}}) {
+        MinerFields fields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.1"), 0, false, c.offline);
+        fields.unlocked = c.unlocked;
+        fields.setMinerStatus(c.state);
+        const auto summary = DevicesSummary::singleMinerSummary(fields);
+        EXPECT_EQ(summary.deviceCount, 1);
+        EXPECT_EQ(summary.unlockedCount, c.unlockedCount);
+        EXPECT_EQ(summary.offlineCount, c.offlineCount);
+        EXPECT_EQ(summary.errorDevices, c.errorDevices);
+        EXPECT_EQ(summary.isOnline, !c.offline);
+        EXPECT_EQ(summary.hashrate, Hashrate::zero());
+        EXPECT_EQ(summary.power->absoluteValue(), 0);
+    }
+
+    MinerFields reading(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.2"), 0);
+    reading.hashrate = Hashrate{95, HrMeasureEnum::tHs};
+    reading.power = 3250;
+    const auto summary = DevicesSummary::singleMinerSummary(reading);
+    EXPECT_EQ(summary.hashrate, reading.hashrate);
+    EXPECT_EQ(summary.power->absoluteValue(), 3250);
 }
 
 TEST(DevicesSummary, EqualityComparesRatesAndPowersByValue)
