@@ -1,5 +1,6 @@
 #include "util/dart_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -130,6 +131,41 @@ QString toStringAsFixed(double value, int fractionDigits)
     text += digits.substr(0, integerLength);
     if (fractionDigits > 0)
         text += '.' + digits.substr(integerLength);
+    return QString::fromLatin1(text);
+}
+
+QString doubleToString(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+
+    // The shortest round-trip digits and their exponent: value = d.ddd × 10^exponent.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific);
+    const std::string scientific(buffer.data(), result.ptr);
+    const auto e = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    std::string digits = scientific.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+
+    std::string text = std::signbit(value) ? "-" : "";
+    if (exponent < -6 || exponent > 20) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        text += (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
+    } else if (exponent < 0) {
+        text += "0." + std::string(-exponent - 1, '0') + digits;
+    } else {
+        const auto integerLength = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= integerLength)
+            text += digits + std::string(integerLength - digits.size(), '0') + ".0";
+        else
+            text += digits.substr(0, integerLength) + '.' + digits.substr(integerLength);
+    }
     return QString::fromLatin1(text);
 }
 

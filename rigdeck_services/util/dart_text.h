@@ -19,6 +19,11 @@ QString durationToString(std::chrono::microseconds duration);
 // "Infinity", "-Infinity"; from 1e21 in magnitude the shortest exponential form ("1e+21").
 QString toStringAsFixed(double value, int fractionDigits);
 
+// The shortest text that reads back as the same double, with at least one fraction digit:
+// fixed-point from 1e-6 up to below 1e21 ("0.0", "3250.0", "2.8", "0.000001"), exponential
+// outside ("1e-7", "1.5e+21"); "NaN", "Infinity", "-Infinity".
+QString doubleToString(double value);
+
 // An optionally signed decimal integer, or a hexadecimal one after "0x"/"0X", with
 // surrounding white space ignored. Absent when the text is not such a literal or does not
 // fit 64 bits; a "0x" literal may use all 64 bits (0x8000000000000000 is the minimum).

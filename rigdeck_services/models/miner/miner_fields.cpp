@@ -1,5 +1,8 @@
 #include "models/miner/miner_fields.h"
 
+#include "models/miner/miner_field_descriptions.h"
+
+#include <QStringList>
 #include <array>
 
 namespace {
@@ -99,4 +102,34 @@ Json MinerFields::toJson(ExportSecrets secrets) const
     if (secrets == ExportSecrets::redacted)
         redactSecrets(json);
     return json;
+}
+
+QString MinerFields::toString() const
+{
+    QStringList texts;
+    for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table) {
+        const QString text = getFieldDisplayValue(field);
+        texts << (text == QLatin1String("--") ? QString() : text);
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+MinerFieldValue MinerFields::getFieldValue(MinerFieldEnum field) const
+{
+    return MinerFieldDescriptions::describe(field).value(*this);
+}
+
+QString MinerFields::getFieldDisplayValue(MinerFieldEnum field) const
+{
+    return MinerFieldDescriptions::describe(field).displayValue(*this);
+}
+
+QString MinerFields::getCsvDisplayValue(MinerFieldEnum field) const
+{
+    return MinerFieldDescriptions::describe(field).csvValue(*this);
+}
+
+const MinerFieldDescription::Comparator &MinerFields::getFieldComparator(MinerFieldEnum field)
+{
+    return MinerFieldDescriptions::describe(field).comparator();
 }

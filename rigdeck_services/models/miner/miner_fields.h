@@ -11,6 +11,9 @@
 #include "models/common/firmware_vendor_enum.h"
 #include "models/farm/device_ip_address.h"
 #include "models/hashrate/hashrate.h"
+#include "models/miner/miner_field_description.h"
+#include "models/miner/miner_field_enum.h"
+#include "models/miner/miner_field_value.h"
 #include "models/miner/miner_flags.h"
 #include "util/json/json.h"
 
@@ -45,6 +48,28 @@ public:
 
     // The export form: every key always present (absent values as null), the flags left out.
     Json toJson(ExportSecrets secrets) const;
+
+    // The display text of every field in field order, joined by "|", with "--" left empty;
+    // what the list's search looks into.
+    QString toString() const;
+
+    // Field access through the field table.
+    MinerFieldValue getFieldValue(MinerFieldEnum field) const;
+    // The value as T, absent when the field has none; a value of another type throws
+    // std::invalid_argument.
+    template <typename T>
+    std::optional<T> getTypedFieldValue(MinerFieldEnum field) const
+    {
+        MinerFieldValue value = getFieldValue(field);
+        if (!hasValue(value))
+            return std::nullopt;
+        if (T *typed = std::get_if<T>(&value))
+            return std::move(*typed);
+        throw std::invalid_argument(std::string("field of another type: ") + enumName(field));
+    }
+    QString getFieldDisplayValue(MinerFieldEnum field) const;
+    QString getCsvDisplayValue(MinerFieldEnum field) const;
+    static const MinerFieldDescription::Comparator &getFieldComparator(MinerFieldEnum field);
 
     // Index of the network group's range in which the address was found.
     int range = 0;

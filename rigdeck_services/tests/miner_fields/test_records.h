@@ -41,13 +41,18 @@ inline MinerFields full()
     m.instantHashrate = Hashrate{94.5, HrMeasureEnum::tHs};
     m.hashrateUnits = HrMeasureEnum::gHs;
     m.platform = "cv";
-    m.firmware = FirmwareDto{.version = "1.2.3", .name = "build-7", .installType = "nand",
+    m.firmware = FirmwareDto{.version = "1.2.3",
+                             .name = "build-7",
+                             .installType = "nand",
                              .created = QDateTime(QDate(2024, 2, 28), QTime(1, 2, 3, 450), Qt::UTC)};
     m.power = 3250;
     m.chipTemp = TempRangeDto::fromList({range(55, 70), range(60, 72), range(58, 71)});
     m.boardTemp = TempRangeDto::fromList({range(40, 50), range(42, 52)});
-    m.cooling = CoolingDto{.fans = {{{4200, true}, {4380, true}, {0, false}}}, .coolingMode = CoolingModeEnum::immers, .duty = 80};
-    m.pools = {{{"stratum+tcp://pool.example:3333", "acc.rig01.a", "x"}, {"stratum+tcp://backup.example:443", "acc2", ""}}};
+    m.cooling = CoolingDto{.fans = {{{4200, true}, {4380, true}, {0, false}}},
+                           .coolingMode = CoolingModeEnum::immers,
+                           .duty = 80};
+    m.pools
+        = {{{"stratum+tcp://pool.example:3333", "acc.rig01.a", "x"}, {"stratum+tcp://backup.example:443", "acc2", ""}}};
     m.hotelFee = MinerHotelFee{"stratum+tcp://fee.example:3333", "Host.fee", 1.5, true};
     m.devFeeOnline = false;
     m.devFeePercent = 2.8;
@@ -62,8 +67,9 @@ inline MinerFields full()
     m.chainModels = "BHB42601, BHB42601";
     m.psuModel = "APW12";
     m.psuSerial = "PSU|9";
-    m.settings = KelvoViewConfigDto{.miner = {{"pools", {{{"pass", "x"}, {"url", "stratum+tcp://pool.example:3333"}, {"user", "acc.rig01.a"}}}}},
-                                    .password = KelvoPasswordChangeDto{"old-secret", "new-secret"}};
+    m.settings = KelvoViewConfigDto{
+        .miner = {{"pools", {{{"pass", "x"}, {"url", "stratum+tcp://pool.example:3333"}, {"user", "acc.rig01.a"}}}}},
+        .password = KelvoPasswordChangeDto{"old-secret", "new-secret"}};
     m.cache = Json::object_t{{"pools", Json{{"coinType", "BTC"}, {"token", "form-token"}}}};
     return m;
 }

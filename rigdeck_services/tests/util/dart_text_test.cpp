@@ -53,6 +53,29 @@ TEST(DartText, ToStringAsFixed)
     EXPECT_THROW(toStringAsFixed(1.0, 21), std::out_of_range);
 }
 
+TEST(DartText, DoubleToString)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, QString>> cases = {
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {3250.0, "3250.0"},
+        {2.8, "2.8"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-1.5, "-1.5"},
+        {0.000001, "0.000001"},
+        {1.25e-7, "1.25e-7"},
+        {1e20, "100000000000000000000.0"},
+        {1e21, "1e+21"},
+        {-1.5e300, "-1.5e+300"},
+        {std::nan(""), "NaN"},
+        {inf, "Infinity"},
+        {-inf, "-Infinity"},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(doubleToString(value), text) << text.toStdString();
+}
+
 TEST(DartText, IntTryParse)
 {
     constexpr auto min = std::numeric_limits<qint64>::min();

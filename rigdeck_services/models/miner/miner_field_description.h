@@ -1,0 +1,92 @@
+#pragma once
+
+#include "models/miner/miner_field_enum.h"
+#include "models/miner/miner_field_value.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class MinerFields;
+
+// Optional parts of a field description with values of type T.
+template <typename T>
+struct MinerFieldGetters {
+    std::function<std::optional<QString>(const MinerFields &)> display;
+    std::function<std::optional<QString>(const MinerFields &)> csv;
+    // Replaces the default order; sees absent values too.
+    std::function<int(const std::optional<T> &, const std::optional<T> &)> compare;
+};
+
+// How one field of a device record is read, shown, written to CSV and compared. The value
+// type is fixed per field; the description hands values out as MinerFieldValue.
+class MinerFieldDescription {
+public:
+    using ValueGetter = std::function<MinerFieldValue(const MinerFields &)>;
+    using TextGetter = std::function<std::optional<QString>(const MinerFields &)>;
+    using Comparator = std::function<int(const MinerFieldValue &, const MinerFieldValue &)>;
+
+    template <typename T>
+    static MinerFieldDescription of(MinerFieldEnum field, std::function<std::optional<T>(const MinerFields &)> value,
+                                    MinerFieldGetters<T> getters = {})
+    {
+        ValueGetter erased = [value = std::move(value)](const MinerFields &fields) -> MinerFieldValue {
+            auto typed = value(fields);
+            if (!typed)
+                return {};
+            return MinerFieldValue(std::in_place_type<T>, std::move(*typed));
+        };
+        Comparator comparator
+            = [field, compare = std::move(getters.compare)](const MinerFieldValue &a, const MinerFieldValue &b) {
+                  checkType<T>(field, a);
+                  checkType<T>(field, b);
+                  return compare ? compare(typed<T>(a), typed<T>(b)) : compareByDefault(a, b);
+              };
+        return MinerFieldDescription(field, minerFieldValueIndex<T>, std::move(erased), std::move(getters.display),
+                                     std::move(getters.csv), std::move(comparator));
+    }
+
+    // A field without an entry in the table: its value is always the text "--".
+    static MinerFieldDescription empty(MinerFieldEnum field);
+
+    MinerFieldEnum field() const { return _field; }
+
+    MinerFieldValue value(const MinerFields &fields) const { return _valueGetter(fields); }
+    // The display getter's text, else the value's own text, else "--".
+    QString displayValue(const MinerFields &fields) const;
+    // The CSV getter's text, else the display text; without commas, which would split the cell.
+    QString csvValue(const MinerFields &fields) const;
+    // Both values must be of the field's type or absent; anything else throws
+    // std::invalid_argument.
+    const Comparator &comparator() const { return _comparator; }
+
+    // "MinerFieldDescription<Hashrate>(hashrate)"
+    QString debugText() const;
+
+private:
+    MinerFieldDescription(MinerFieldEnum field, std::size_t valueType, ValueGetter valueGetter, TextGetter display,
+                          TextGetter csv, Comparator comparator);
+
+    template <typename T>
+    static std::optional<T> typed(const MinerFieldValue &value)
+    {
+        if (const T *typedValue = std::get_if<T>(&value))
+            return *typedValue;
+        return std::nullopt;
+    }
+
+    template <typename T>
+    static void checkType(MinerFieldEnum field, const MinerFieldValue &value)
+    {
+        if (hasValue(value) && !std::holds_alternative<T>(value))
+            throw std::invalid_argument(std::string("a value of another type compared as field ") + enumName(field));
+    }
+
+    MinerFieldEnum _field;
+    std::size_t _valueType;
+    ValueGetter _valueGetter;
+    TextGetter _displayGetter;
+    TextGetter _csvGetter;
+    Comparator _comparator;
+};

@@ -1,0 +1,280 @@
+#include "models/miner/miner_field_descriptions.h"
+
+#include "extensions/duration_extensions.h"
+#include "models/common/decimal_scale.h"
+#include "models/miner/miner_fields.h"
+#include "models/miner/pool_worker_name.h"
+#include "util/dart_text.h"
+
+#include <QTimeZone>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using F = MinerFieldEnum;
+using Description = MinerFieldDescription;
+
+template <typename T>
+using Getter = std::function<std::optional<T>(const MinerFields &)>;
+
+// Comparators of the fields whose values have no fitting order of their own.
+
+// Absent < false < true.
+int boolOrder(const std::optional<bool> &a, const std::optional<bool> &b)
+{
+    const auto rank = [](const std::optional<bool> &flag) { return flag ? int(*flag) : -1; };
+    return compareOrdered(rank(a), rank(b));
+}
+
+// Presets named by their power compare as numbers (3250 after 1500); a name that is no
+// number counts as 0, no preset as -1.
+int presetOrder(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    const auto rank = [](const std::optional<QString> &preset) {
+        return preset ? dart_text::doubleTryParse(*preset).value_or(0) : -1.0;
+    };
+    return decimal_scale::compare(rank(a), rank(b));
+}
+
+int caseInsensitiveOrder(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return compareOrdered(QString::compare(a.value_or(QString()).toLower(), b.value_or(QString()).toLower()), 0);
+}
+
+int minerStateOrder(const std::optional<MinerStateEnum> &a, const std::optional<MinerStateEnum> &b)
+{
+    const auto rank = [](const std::optional<MinerStateEnum> &state) { return state ? int(*state) : -1; };
+    return compareOrdered(rank(a), rank(b));
+}
+
+// The chains' state indexes read as the decimal digits of one number, first chain first:
+// [mining, failure, initializing] is 130. No chain data is -1, no chain 0.
+int chainStatusOrder(const std::optional<std::vector<ChainStateEnum>> &a,
+                     const std::optional<std::vector<ChainStateEnum>> &b)
+{
+    const auto rank = [](const std::optional<std::vector<ChainStateEnum>> &chains) -> qint64 {
+        if (!chains)
+            return -1;
+        qint64 number = 0;
+        for (ChainStateEnum chain : *chains)
+            number = number * 10 + static_cast<int>(chain);
+        return number;
+    };
+    return compareOrdered(rank(a), rank(b));
+}
+
+// By the fastest fan; no fans count as 0 rpm.
+int fanOrder(const std::optional<std::vector<FanDto>> &a, const std::optional<std::vector<FanDto>> &b)
+{
+    const auto fastest = [](const std::optional<std::vector<FanDto>> &fans) {
+        int rpm = 0;
+        for (const FanDto &fan : fans.value_or(std::vector<FanDto>()))
+            rpm = std::max(rpm, fan.rpm);
+        return rpm;
+    };
+    return compareOrdered(fastest(a), fastest(b));
+}
+
+// Value getters shared by several fields.
+
+template <typename T>
+Getter<T> member(std::optional<T> MinerFields::*field)
+{
+    return [field](const MinerFields &fields) { return fields.*field; };
+}
+
+// Board k (from 1) of a temperature range, when the range has that many boards.
+Getter<TempRangeDto> plate(std::optional<TempRangeDto> MinerFields::*field, std::size_t k)
+{
+    return [field, k](const MinerFields &fields) -> std::optional<TempRangeDto> {
+        const auto &range = fields.*field;
+        if (!range || range->plates.size() < k)
+            return std::nullopt;
+        return range->plates[k - 1];
+    };
+}
+
+// A text of pool slot k (from 1), when the record has that many pools.
+Getter<QString> pool(std::size_t k, QString MinerPool::*part)
+{
+    return [k, part](const MinerFields &fields) -> std::optional<QString> {
+        if (!fields.pools || fields.pools->size() < k)
+            return std::nullopt;
+        return (*fields.pools)[k - 1].*part;
+    };
+}
+
+Getter<QString> firmwarePart(std::optional<QString> FirmwareDto::*part)
+{
+    return [part](const MinerFields &fields) -> std::optional<QString> {
+        if (!fields.firmware)
+            return std::nullopt;
+        return (*fields.firmware).*part;
+    };
+}
+
+template <typename T>
+Getter<T> hotelFeePart(T MinerHotelFee::*part)
+{
+    return [part](const MinerFields &fields) -> std::optional<T> {
+        if (!fields.hotelFee)
+            return std::nullopt;
+        return (*fields.hotelFee).*part;
+    };
+}
+
+QString modelText(const MinerFields &fields)
+{
+    return fields.model.value_or(displayName(fields.type()));
+}
+
+// The build date in UTC without fraction and zone letter: "2024-02-28 01:02:03".
+std::optional<QString> buildDate(const MinerFields &fields)
+{
+    if (!fields.firmware || !fields.firmware->created)
+        return std::nullopt;
+    return fields.firmware->created->toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::optional<QString> poolAccount(const MinerFields &fields)
+{
+    if (!fields.pools || fields.pools->empty())
+        return std::nullopt;
+    return workerAccount(fields.pools->front().worker);
+}
+
+std::optional<QString> hasPicsText(const MinerFields &fields)
+{
+    if (!fields.hasPics)
+        return QString();
+    return *fields.hasPics ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+// A list shows its items as the value's own text; an empty one shows a placeholder.
+template <typename T>
+MinerFieldDescription::TextGetter placeholderWhenEmpty(Getter<std::vector<T>> list, const char *placeholder)
+{
+    return [list, placeholder](const MinerFields &fields) -> std::optional<QString> {
+        const auto items = list(fields);
+        if (!items || items->empty())
+            return QString::fromLatin1(placeholder);
+        return std::nullopt;
+    };
+}
+
+Getter<std::vector<FanDto>> fanList()
+{
+    return [](const MinerFields &fields) -> std::optional<std::vector<FanDto>> {
+        if (!fields.cooling)
+            return std::nullopt;
+        return fields.cooling->fans;
+    };
+}
+
+std::vector<Description> buildTable()
+{
+    const MinerFieldGetters<QString> presets{.compare = presetOrder};
+    const MinerFieldGetters<QString> workers{.compare = caseInsensitiveOrder};
+    const MinerFieldGetters<bool> flags{.compare = boolOrder};
+    return {
+        Description::of<DeviceIpAddress>(F::ip, [](const MinerFields &m) { return m.ip(); }),
+        Description::of(F::mac, member(&MinerFields::mac)),
+        Description::of<int>(F::range, [](const MinerFields &m) { return m.range; }),
+        Description::of(F::hasPics, member(&MinerFields::hasPics), {.display = hasPicsText, .compare = boolOrder}),
+        Description::of<QString>(
+            F::model, modelText,
+            {.csv = [](const MinerFields &m) { return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' ')); }}),
+        Description::of(F::serial, member(&MinerFields::serial)),
+        Description::of(F::hashrate, member(&MinerFields::hashrate)),
+        Description::of(F::instantHashrate, member(&MinerFields::instantHashrate)),
+        // In GH/s as the difference comes, not normalised; 0 without both rates.
+        Description::of<Hashrate>(F::hashrateDelta,
+                                  [](const MinerFields &m) {
+                                      if (m.hashrate && m.instantHashrate)
+                                          return *m.hashrate - *m.instantHashrate;
+                                      return Hashrate::zero();
+                                  }),
+        Description::of(F::power, member(&MinerFields::power)),
+        Description::of(F::chipTemp, member(&MinerFields::chipTemp)),
+        Description::of(F::chipTempBoard1, plate(&MinerFields::chipTemp, 1)),
+        Description::of(F::chipTempBoard2, plate(&MinerFields::chipTemp, 2)),
+        Description::of(F::chipTempBoard3, plate(&MinerFields::chipTemp, 3)),
+        Description::of(F::chipTempBoard4, plate(&MinerFields::chipTemp, 4)),
+        Description::of(F::boardTemp, member(&MinerFields::boardTemp)),
+        Description::of(F::boardTempBoard1, plate(&MinerFields::boardTemp, 1)),
+        Description::of(F::boardTempBoard2, plate(&MinerFields::boardTemp, 2)),
+        Description::of(F::boardTempBoard3, plate(&MinerFields::boardTemp, 3)),
+        Description::of(F::boardTempBoard4, plate(&MinerFields::boardTemp, 4)),
+        Description::of(F::fanSpeed, fanList(),
+                        {.display = placeholderWhenEmpty(fanList(), "---- ---- ---- ----"), .compare = fanOrder}),
+        Description::of(F::minerPreset, member(&MinerFields::minerPreset), presets),
+        Description::of(F::currentPreset, member(&MinerFields::currentPreset), presets),
+        Description::of(F::minPreset, member(&MinerFields::minPreset), presets),
+        Description::of(F::topPreset, member(&MinerFields::topPreset), presets),
+        Description::of(F::firmware, firmwarePart(&FirmwareDto::version)),
+        Description::of(F::firmwareBuildName, firmwarePart(&FirmwareDto::name)),
+        Description::of<QString>(F::firmwareBuildDate, buildDate),
+        Description::of(F::platform, member(&MinerFields::platform)),
+        Description::of(F::installType, firmwarePart(&FirmwareDto::installType)),
+        Description::of(F::uptime, member(&MinerFields::uptime),
+                        {.display = [](const MinerFields &m) -> std::optional<QString> {
+                            if (!m.uptime)
+                                return std::nullopt;
+                            return toUserString(*m.uptime);
+                        }}),
+        Description::of<bool>(F::lockState, [](const MinerFields &m) { return m.unlocked; }, flags),
+        Description::of(
+            F::chainStatus, member(&MinerFields::chainState),
+            {.display = placeholderWhenEmpty(member(&MinerFields::chainState), "--"), .compare = chainStatusOrder}),
+        Description::of(F::chainSerials, member(&MinerFields::chainSerials)),
+        Description::of(F::chainModels, member(&MinerFields::chainModels)),
+        Description::of(F::psuModel, member(&MinerFields::psuModel)),
+        Description::of(F::psuSerial, member(&MinerFields::psuSerial)),
+        Description::of<MinerStateEnum>(F::minerStatus, [](const MinerFields &m) { return m.minerStatus(); },
+                                        {.compare = minerStateOrder}),
+        Description::of(F::pool1url, pool(1, &MinerPool::url)),
+        Description::of(F::pool1worker, pool(1, &MinerPool::worker), workers),
+        Description::of(F::pool2url, pool(2, &MinerPool::url)),
+        Description::of(F::pool2worker, pool(2, &MinerPool::worker), workers),
+        Description::of(F::pool3url, pool(3, &MinerPool::url)),
+        Description::of(F::pool3worker, pool(3, &MinerPool::worker), workers),
+        Description::of<QString>(F::hotelFeeEnabled,
+                                 [](const MinerFields &m) -> std::optional<QString> {
+                                     if (!m.hotelFee)
+                                         return std::nullopt;
+                                     return QStringLiteral("enabled");
+                                 }),
+        Description::of(F::hotelFeeUrl, hotelFeePart(&MinerHotelFee::url)),
+        Description::of(F::hotelFeeWorker, hotelFeePart(&MinerHotelFee::worker), workers),
+        Description::of(F::hotelFeePercent, hotelFeePart(&MinerHotelFee::percent)),
+        Description::of(F::defFeeOnline, member(&MinerFields::devFeeOnline), flags),
+        Description::of<QString>(F::poolAccount, poolAccount),
+    };
+}
+
+} // namespace
+
+const std::map<MinerFieldEnum, MinerFieldDescription> &MinerFieldDescriptions::fieldDescriptions()
+{
+    static const std::map<MinerFieldEnum, MinerFieldDescription> table = [] {
+        std::map<MinerFieldEnum, MinerFieldDescription> byField;
+        for (Description &description : buildTable())
+            byField.emplace(description.field(), std::move(description));
+        return byField;
+    }();
+    return table;
+}
+
+const MinerFieldDescription &MinerFieldDescriptions::describe(MinerFieldEnum field)
+{
+    static const std::vector<MinerFieldDescription> everyField = [] {
+        std::vector<MinerFieldDescription> all;
+        for (const auto &[member, name] : EnumNames<MinerFieldEnum>::table) {
+            const auto entry = fieldDescriptions().find(member);
+            all.push_back(entry != fieldDescriptions().end() ? entry->second : MinerFieldDescription::empty(member));
+        }
+        return all;
+    }();
+    return everyField.at(static_cast<std::size_t>(field));
+}

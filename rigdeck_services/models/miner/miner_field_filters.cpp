@@ -1,0 +1,93 @@
+#include "models/miner/miner_field_filters.h"
+
+#include "models/miner/miner_fields.h"
+#include "models/miner/pool_worker_name.h"
+
+#include <array>
+
+namespace {
+
+using F = MinerFieldEnum;
+using Choices = std::optional<std::vector<MinerFieldValue>>;
+
+struct FieldFilter {
+    MinerFieldEnum field;
+    FilterTypeEnum type;
+    MinerFieldVariantsGetter variants;
+};
+
+// The field's own display text as its single choice.
+MinerFieldVariantsGetter displayText(MinerFieldEnum field)
+{
+    return [field](const MinerFields &fields) -> Choices { return {{fields.getFieldDisplayValue(field)}}; };
+}
+
+// One choice per pool, cut from its worker name.
+MinerFieldVariantsGetter perPoolWorker(QString (*part)(const QString &))
+{
+    return [part](const MinerFields &fields) -> Choices {
+        if (!fields.pools)
+            return std::nullopt;
+        std::vector<MinerFieldValue> choices;
+        for (const MinerPool &pool : *fields.pools)
+            choices.emplace_back(part(pool.worker));
+        return choices;
+    };
+}
+
+Choices coolingModeName(const MinerFields &fields)
+{
+    const bool hasMode = fields.cooling && fields.cooling->coolingMode;
+    return {{hasMode ? enumNameText(*fields.cooling->coolingMode) : QStringLiteral("--")}};
+}
+
+const std::vector<FieldFilter> &filterTable()
+{
+    using T = FilterTypeEnum;
+    static const std::vector<FieldFilter> table{
+        {F::range, T::range, [](const MinerFields &m) -> Choices { return {{m.range}}; }},
+        {F::power, T::number, nullptr},
+        {F::lockState, T::bool_, nullptr},
+        {F::defFeeOnline, T::bool_, nullptr},
+        {F::model, T::string, displayText(F::model)},
+        {F::minerPreset, T::string, displayText(F::minerPreset)},
+        {F::currentPreset, T::string, displayText(F::currentPreset)},
+        {F::minPreset, T::string, displayText(F::minPreset)},
+        {F::topPreset, T::string, displayText(F::topPreset)},
+        {F::firmware, T::string, displayText(F::firmware)},
+        {F::firmwareBuildName, T::string, displayText(F::firmwareBuildName)},
+        {F::firmwareBuildDate, T::string, displayText(F::firmwareBuildDate)},
+        {F::platform, T::string, displayText(F::platform)},
+        {F::installType, T::string, displayText(F::installType)},
+        {F::minerStatus, T::string, displayText(F::minerStatus)},
+        {F::poolAccount, T::string, perPoolWorker(workerAccount)},
+        {F::poolWorker, T::none, perPoolWorker(workerSuffix)},
+        {F::coolingMode, T::string, coolingModeName},
+    };
+    return table;
+}
+
+const FieldFilter *find(MinerFieldEnum field)
+{
+    static const std::array<const FieldFilter *, minerFieldCount> byField = [] {
+        std::array<const FieldFilter *, minerFieldCount> index{};
+        for (const FieldFilter &filter : filterTable())
+            index[static_cast<std::size_t>(filter.field)] = &filter;
+        return index;
+    }();
+    return byField[static_cast<std::size_t>(field)];
+}
+
+} // namespace
+
+FilterTypeEnum MinerFieldFilters::getFilterType(MinerFieldEnum field)
+{
+    const FieldFilter *filter = find(field);
+    return filter ? filter->type : FilterTypeEnum::none;
+}
+
+const MinerFieldVariantsGetter *MinerFieldFilters::variantsGetter(MinerFieldEnum field)
+{
+    const FieldFilter *filter = find(field);
+    return filter && filter->variants ? &filter->variants : nullptr;
+}

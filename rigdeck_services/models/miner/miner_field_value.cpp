@@ -1,0 +1,85 @@
+#include "models/miner/miner_field_value.h"
+
+#include "models/common/decimal_scale.h"
+#include "util/dart_text.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+template <typename... Visitors>
+struct Overloaded : Visitors... {
+    using Visitors::operator()...;
+};
+
+QString fanSpeeds(const std::vector<FanDto> &fans)
+{
+    QStringList speeds;
+    for (const FanDto &fan : fans)
+        speeds << QString::number(fan.rpm);
+    return speeds.join(QStringLiteral("  "));
+}
+
+QString chainMarks(const std::vector<ChainStateEnum> &chains)
+{
+    QStringList marks;
+    for (ChainStateEnum chain : chains)
+        marks << mark(chain);
+    return marks.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString plainText(const MinerFieldValue &value)
+{
+    return std::visit(Overloaded{
+                          [](std::monostate) { return QString(); },
+                          [](const QString &text) { return text; },
+                          [](int number) { return QString::number(number); },
+                          [](double number) { return dart_text::doubleToString(number); },
+                          [](bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); },
+                          [](const DeviceIpAddress &address) { return address.toString(); },
+                          [](const Hashrate &rate) { return rate.toString(); },
+                          [](const TempRangeDto &range) { return range.toString(); },
+                          [](std::chrono::microseconds duration) { return dart_text::durationToString(duration); },
+                          [](MinerStateEnum state) { return label(state); },
+                          [](const std::vector<FanDto> &fans) { return fanSpeeds(fans); },
+                          [](const std::vector<ChainStateEnum> &chains) { return chainMarks(chains); },
+                      },
+                      value);
+}
+
+int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b)
+{
+    if (!hasValue(a) || !hasValue(b))
+        return compareOrdered(hasValue(a), hasValue(b));
+    if (a.index() == b.index()) {
+        const auto natural = Overloaded{
+            [](const QString &x, const QString &y) -> std::optional<int> {
+                return compareOrdered(QString::compare(x, y), 0);
+            },
+            [](int x, int y) -> std::optional<int> { return compareOrdered(x, y); },
+            [](double x, double y) -> std::optional<int> { return decimal_scale::compare(x, y); },
+            [](const DeviceIpAddress &x, const DeviceIpAddress &y) -> std::optional<int> { return x.compareTo(y); },
+            [](const Hashrate &x, const Hashrate &y) -> std::optional<int> { return x.compareTo(y); },
+            [](const TempRangeDto &x, const TempRangeDto &y) -> std::optional<int> { return x.compareTo(y); },
+            [](std::chrono::microseconds x, std::chrono::microseconds y) -> std::optional<int> {
+                return compareOrdered(x, y);
+            },
+            // flags, states and lists have no order of their own
+            [](const auto &, const auto &) -> std::optional<int> { return std::nullopt; },
+        };
+        if (const auto result = std::visit(natural, a, b))
+            return *result;
+    }
+    return compareOrdered(QString::compare(plainText(a), plainText(b)), 0);
+}
+
+const char *minerFieldValueTypeName(std::size_t index)
+{
+    static constexpr std::array<const char *, std::variant_size_v<MinerFieldValue>> names{
+        "Null",     "String",       "int",      "double",         "bool",         "DeviceIpAddress",
+        "Hashrate", "TempRangeDto", "Duration", "MinerStateEnum", "List<FanDto>", "List<ChainStateEnum>"};
+    return names.at(index);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dto/miner/common/chain_state_enum.h"
+#include "dto/miner/common/fan_dto.h"
+#include "dto/miner/common/miner_state_enum.h"
+#include "dto/miner/common/temp_range_dto.h"
+#include "models/farm/device_ip_address.h"
+#include "models/hashrate/hashrate.h"
+
+#include <QString>
+#include <array>
+#include <chrono>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+// The value of one field of a device record, of the type the field table gives that field;
+// std::monostate stands for no value.
+using MinerFieldValue
+    = std::variant<std::monostate, QString, int, double, bool, DeviceIpAddress, Hashrate, TempRangeDto,
+                   std::chrono::microseconds, MinerStateEnum, std::vector<FanDto>, std::vector<ChainStateEnum>>;
+
+template <typename T, typename... Types>
+constexpr std::size_t variantIndexOf(const std::variant<Types...> *)
+{
+    constexpr std::array<bool, sizeof...(Types)> matches{std::is_same_v<T, Types>...};
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        if (matches[i])
+            return i;
+    return matches.size();
+}
+
+// The position of T among the alternatives of MinerFieldValue.
+template <typename T>
+inline constexpr std::size_t minerFieldValueIndex = variantIndexOf<T>(static_cast<const MinerFieldValue *>(nullptr));
+
+inline bool hasValue(const MinerFieldValue &value)
+{
+    return !std::holds_alternative<std::monostate>(value);
+}
+
+// -1, 0 or 1 as `a` sorts before, with or after `b`.
+template <typename T>
+int compareOrdered(const T &a, const T &b)
+{
+    return (a > b) - (a < b);
+}
+
+// The value's own text: numbers in decimal, addresses, hash rates and temperature ranges as
+// they print themselves, fans as their speeds, chains as their marks; empty for no value.
+QString plainText(const MinerFieldValue &value);
+
+// The order of a field without a comparator of its own: no value first, then the natural
+// order of comparable values (texts by character code), anything else by its text.
+int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b);
+
+// The name of the value type at `index`, for debug texts ("String", "Hashrate").
+const char *minerFieldValueTypeName(std::size_t index);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// A pool worker name is "account.worker", the worker part possibly holding further dots
+// ("acc.rig01.a": account "acc", worker "rig01.a").
+
+// The text before the first "."; the whole name when it has none.
+inline QString workerAccount(const QString &workerName)
+{
+    return workerName.section(QLatin1Char('.'), 0, 0);
+}
+
+// The text after the first "."; empty when there is none.
+inline QString workerSuffix(const QString &workerName)
+{
+    const qsizetype dot = workerName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : workerName.mid(dot + 1);
+}
