@@ -49,7 +49,9 @@ public:
     QCoro::Task<T> future() const
     {
         auto state = _state;
-        co_await Awaiter{state};
+        // A named awaiter: GCC 12 destroys a braced temporary in a co_await expression twice.
+        Awaiter awaiter{state};
+        co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<T>)
