@@ -1,0 +1,32 @@
+#pragma once
+
+#include "device_api/device_api_request/device_api_timeouts.h"
+#include "device_api/device_api_request/http_method.h"
+#include "device_api/http_client/http_body.h"
+#include "device_api/http_client/http_headers.h"
+#include "services/isolate_service/isolate_abort_signal.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// One request to send with an `HttpClient`, relative to the client's base URL.
+struct HttpRequest {
+    // Whether a reply's status counts as success; a rejected reply fails the request.
+    using StatusTest = std::function<bool(std::optional<int> status)>;
+    // Called with the bytes sent so far and the body's total size.
+    using SendProgress = std::function<void(qint64 sent, qint64 total)>;
+
+    // 200 to 299; a reply without status fails.
+    static bool isSuccessStatus(std::optional<int> status) { return status && *status >= 200 && *status <= 299; }
+
+    HttpMethod method = HttpMethod::get;
+    QString path;
+    HttpHeaders headers; // sent in this order, names in the case given
+    HttpBody body;
+    // Overrides of the client's time-outs; the client fills in its own before sending.
+    DeviceApiTimeouts timeouts;
+    std::optional<IsolateAbortSignal> cancelToken;
+    SendProgress onSendProgress;
+    StatusTest validateStatus = isSuccessStatus;
+};

@@ -1,0 +1,252 @@
+#include "device_api/http_client/socket_http_transport.h"
+
+#include "device_api/http_client/http_body_stream.h"
+#include "device_api/http_client/http_client.h"
+#include "device_api/http_client/http_response_parser.h"
+#include "exceptions/http_client_error.h"
+#include "util/completer.h"
+
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrl>
+#include <array>
+
+namespace {
+
+const auto cancelledMessage = QStringLiteral("Request cancelled.");
+
+// How much is queued on the socket at a time while a body is sent.
+constexpr qint64 writeChunk = 64 * 1024;
+
+enum class Phase { connect, send, receive };
+
+struct PhaseRule {
+    std::optional<std::chrono::milliseconds> DeviceApiTimeouts::*timeout;
+    const char *expiredMessage;
+};
+
+// Each phase's time-out bounds the silence within it: every progress restarts it, so a long
+// upload or download that keeps moving never times out. Absent or zero: no limit.
+constexpr std::array<PhaseRule, 3> phaseRules{{
+    {&DeviceApiTimeouts::connectTimeout, "Connect timeout reached."},
+    {&DeviceApiTimeouts::sendTimeout, "Send timeout reached."},
+    {&DeviceApiTimeouts::receiveTimeout, "Receive timeout reached."},
+}};
+
+// Framing is the client's: a request's own Content-Length or Transfer-Encoding is not sent.
+bool isFramingHeader(const QByteArray &name)
+{
+    return name.compare("Content-Length", Qt::CaseInsensitive) == 0
+        || name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+}
+
+QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBodyStream &body)
+{
+    QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    QByteArray head = httpMethodVerb(request.method) + ' ' + target + " HTTP/1.1\r\n";
+    if (headerValues(request.headers, "Host").isEmpty())
+        head += "Host: " + url.authority(QUrl::FullyEncoded).toUtf8() + "\r\n";
+    for (const auto &[name, value] : request.headers) {
+        // A multipart body brings its own content type, boundary included.
+        if (isFramingHeader(name) || (body.contentType() && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
+            continue;
+        head += name + ": " + value + "\r\n";
+    }
+    if (body.contentType())
+        head += "Content-Type: " + *body.contentType() + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    return head;
+}
+
+// One request on one connection: connecting, sending, receiving, each under its time-out,
+// until the reply is complete or the exchange fails. Lives on the calling thread.
+class HttpExchange : public QObject {
+public:
+    HttpExchange(const HttpClient &client, HttpRequest request)
+        : _url(client.baseUrl() + request.path),
+          _request(std::move(request)),
+          _body(_request.body),
+          _head(requestHead(_url, _request, _body)),
+          _total(_head.size() + _body.size())
+    {
+        _timer.setSingleShot(true);
+        connect(&_timer, &QTimer::timeout, this,
+                [this] { fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage)); });
+        if (_request.cancelToken)
+            _cancelSubscription = _request.cancelToken->onAbort([this] { fail(cancelledMessage); });
+        if (!_done)
+            start(client.acceptsAnyCertificate());
+    }
+
+    QCoro::Task<HttpResponse> result() const { return _result.future(); }
+
+private:
+    void start(bool acceptAnyCertificate)
+    {
+        enter(Phase::connect);
+        const bool tls = _url.scheme() == QLatin1String("https");
+        const auto port = static_cast<quint16>(_url.port(tls ? 443 : 80));
+        if (tls) {
+            auto *socket = new QSslSocket(this);
+            if (acceptAnyCertificate)
+                socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+            connect(socket, &QSslSocket::encrypted, this, &HttpExchange::startSending);
+            _socket = socket;
+        } else {
+            _socket = new QTcpSocket(this);
+            connect(_socket, &QTcpSocket::connected, this, &HttpExchange::startSending);
+        }
+        connect(_socket, &QTcpSocket::bytesWritten, this, &HttpExchange::sent);
+        connect(_socket, &QTcpSocket::readyRead, this, &HttpExchange::received);
+        connect(_socket, &QTcpSocket::disconnected, this, &HttpExchange::closedByDevice);
+        connect(_socket, &QTcpSocket::errorOccurred, this, &HttpExchange::socketFailed);
+        if (auto *socket = qobject_cast<QSslSocket *>(_socket))
+            socket->connectToHostEncrypted(_url.host(), port);
+        else
+            _socket->connectToHost(_url.host(), port);
+    }
+
+    void enter(Phase phase)
+    {
+        _phase = phase;
+        restartTimer();
+    }
+
+    void restartTimer()
+    {
+        const auto timeout = _request.timeouts.*phaseRules[static_cast<size_t>(_phase)].timeout;
+        if (timeout && timeout->count() > 0)
+            _timer.start(*timeout);
+        else
+            _timer.stop();
+    }
+
+    void startSending()
+    {
+        enter(Phase::send);
+        _socket->write(_head);
+        queueBody();
+    }
+
+    // Keeps about one chunk waiting on the socket until the whole body is queued.
+    void queueBody()
+    {
+        try {
+            while (!_body.atEnd() && _socket->bytesToWrite() < writeChunk) {
+                _socket->write(_body.read(writeChunk));
+            }
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
+
+    void sent(qint64 bytes)
+    {
+        if (_done || _phase != Phase::send)
+            return;
+        _written += bytes;
+        if (_request.onSendProgress && !std::holds_alternative<std::monostate>(_request.body))
+            _request.onSendProgress(std::max<qint64>(0, _written - _head.size()), _body.size());
+        if (_written >= _total)
+            enter(Phase::receive);
+        else {
+            restartTimer();
+            queueBody();
+        }
+    }
+
+    void received()
+    {
+        if (_done)
+            return;
+        if (_phase == Phase::receive)
+            restartTimer();
+        try {
+            _parser.feed(_socket->readAll());
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
+        // A device may answer before it has read the whole request: its reply counts.
+        if (_parser.isComplete())
+            succeed();
+    }
+
+    void closedByDevice()
+    {
+        if (_done)
+            return;
+        try {
+            _parser.feed(_socket->readAll());
+            _parser.close();
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
+        succeed();
+    }
+
+    void socketFailed(QAbstractSocket::SocketError error)
+    {
+        // The device closing its end is how some replies end; `closedByDevice` decides.
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            fail(_socket->errorString());
+    }
+
+    void succeed()
+    {
+        finish();
+        _socket->close();
+        _result.complete(_parser.response());
+    }
+
+    void fail(const QString &message) { fail(std::make_exception_ptr(HttpClientError(std::nullopt, message))); }
+
+    void fail(std::exception_ptr error)
+    {
+        if (_done)
+            return;
+        finish();
+        if (_socket)
+            _socket->abort();
+        _result.completeError(std::move(error));
+    }
+
+    void finish()
+    {
+        _done = true;
+        _timer.stop();
+        _cancelSubscription.cancel();
+        if (_socket)
+            _socket->disconnect(this);
+    }
+
+    QUrl _url;
+    HttpRequest _request;
+    HttpBodyStream _body;
+    QByteArray _head;
+    qint64 _total;
+    qint64 _written = 0;
+    QTcpSocket *_socket = nullptr; // a child of this exchange
+    HttpResponseParser _parser;
+    QTimer _timer;
+    Phase _phase = Phase::connect;
+    Subscription _cancelSubscription;
+    Completer<HttpResponse> _result;
+    bool _done = false;
+};
+
+} // namespace
+
+QCoro::Task<HttpResponse> SocketHttpTransport::fetch(HttpClient client, HttpRequest request) const
+{
+    if (request.method == HttpMethod::none)
+        throw HttpClientError(std::nullopt, QStringLiteral("An HTTP request needs a method"));
+    // Lives in this frame until the reply is complete or the exchange has failed.
+    HttpExchange exchange(client, std::move(request));
+    co_return co_await exchange.result();
+}
