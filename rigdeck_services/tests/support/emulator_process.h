@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+
+class QProcess;
+
+namespace testing_support {
+
+// The device emulator (`rigdeck-emulator`) as a test runs it: started with a fleet on the test's
+// own loopback addresses, ready once every listener is bound, stopped when the test ends.
+class EmulatorProcess
+{
+public:
+    EmulatorProcess();
+    ~EmulatorProcess();
+    EmulatorProcess(const EmulatorProcess &) = delete;
+    EmulatorProcess &operator=(const EmulatorProcess &) = delete;
+
+    // Starts the emulator and waits for its "ready" line; false when it ended or did not get
+    // ready in time (errorOutput() then says why).
+    bool start(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Stops it with SIGTERM and waits; its exit code, or -1 when it crashed or had to be killed.
+    int stop();
+
+    // The listeners the ready line counted.
+    int listenerCount() const { return listeners_; }
+    // What it wrote to stderr so far.
+    QString errorOutput() const;
+
+    // The emulator run to its end, for arguments it refuses or --help.
+    struct Outcome {
+        int exitCode = -1;
+        QString output;
+        QString errorOutput;
+    };
+    static Outcome run(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    static QString binaryPath();
+
+private:
+    std::unique_ptr<QProcess> process_;
+    int listeners_ = 0;
+};
+
+} // namespace testing_support

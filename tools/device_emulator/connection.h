@@ -1,0 +1,32 @@
+#pragma once
+
+#include "device_context.h"
+#include "protocols/protocol.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <memory>
+
+class QTcpSocket;
+
+// One client connection to one port of a device: gathers what the client sends, lets the port's
+// protocol answer, and sends each answer the way the device behaves (late, cut, spoilt or never).
+// It deletes itself when the connection ends.
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, DeviceContext context);
+
+private:
+    void readRequests();
+    void send(const Reply &reply);
+    void write(const Reply &reply);
+
+    QTcpSocket *socket_;
+    std::unique_ptr<Protocol> protocol_;
+    DeviceContext context_;
+    QByteArray buffer_;
+    bool replying_ = false; // one reply at a time: requests after it wait in the buffer
+    bool silent_ = false;   // a device that never answers only reads from now on
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "behaviour.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+class Family;
+
+struct PoolRecord {
+    QString url;
+    QString user;
+    QString password;
+};
+
+// Everything one emulated device knows about itself. Every port of the device shares it, so a
+// change made through one protocol (a new pool, password or mining switch) shows in the next read.
+struct DeviceRecord {
+    const Family *family = nullptr;
+    QHostAddress address;
+    QString model;
+    QString firmware;
+    QString login;
+    QString password;
+    QList<PoolRecord> pools;
+    bool mining = true;
+    Behaviour behaviour;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "device_record.h"
+#include "service.h"
+
+#include <QObject>
+#include <QSslConfiguration>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+
+// The emulated fleet: every device's record and one listener per device address and service port.
+class Emulator : public QObject
+{
+    Q_OBJECT
+public:
+    Emulator(std::vector<DeviceRecord> devices, const PortMap &ports);
+
+    // How many listeners listen() opens.
+    int listenerCount() const;
+    // Binds every listener; throws std::runtime_error naming the first address and port that fails.
+    void listen();
+
+private:
+    QTcpServer *createServer(Service service);
+    void acceptConnections(QTcpServer *server, DeviceRecord &device, Service service);
+
+    std::vector<std::unique_ptr<DeviceRecord>> devices_; // kept in place: connections refer to them
+    PortMap ports_;
+    QSslConfiguration tls_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "fleet_spec.h"
+#include "service.h"
+
+#include <QList>
+#include <QStringList>
+
+// What the command line asks for: the fleet and the ports.
+struct EmulatorOptions {
+    QList<DeviceGroupSpec> groups;
+    PortMap ports;
+
+    // Prints the help text and exits for --help; throws std::invalid_argument for bad arguments.
+    static EmulatorOptions parse(const QStringList &arguments);
+};

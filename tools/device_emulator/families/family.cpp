@@ -1,0 +1,18 @@
+#include "families/family.h"
+
+Family::Family(QString name, QList<Service> services, DeviceDefaults defaults)
+    : name_(std::move(name)), services_(std::move(services)), defaults_(std::move(defaults))
+{
+}
+
+Json Family::cgminer(const CgminerCommand &, DeviceContext &) const
+{
+    return cgminerInvalidCommand();
+}
+
+HttpResponse Family::rootPage(const HttpRequest &request, const QByteArray &page)
+{
+    if (request.method == "GET" && request.path == "/")
+        return HttpResponse::html(200, page);
+    return HttpResponse::notFound();
+}

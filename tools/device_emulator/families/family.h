@@ -1,0 +1,46 @@
+#pragma once
+
+#include "device_context.h"
+#include "protocols/cgminer_protocol.h"
+#include "protocols/http_message.h"
+#include "service.h"
+
+#include <QList>
+#include <QString>
+
+// What a device of a family is when the fleet description leaves it open.
+struct DeviceDefaults {
+    QString model;
+    QString firmware;
+    QString login;
+    QString password;
+};
+
+// One vendor and firmware family: the ports its devices listen on and how they answer there.
+// Each family lives in its own file under families/ and grows with its protocols.
+class Family
+{
+public:
+    // `name` is the one fleet descriptions use; every family serves a web page on http.
+    Family(QString name, QList<Service> services, DeviceDefaults defaults);
+    virtual ~Family() = default;
+
+    const QString &name() const { return name_; }
+    // The services its devices listen on.
+    const QList<Service> &services() const { return services_; }
+    const DeviceDefaults &defaults() const { return defaults_; }
+
+    // Answers one request on the device's web port, plain or TLS (`context.service` tells which).
+    virtual HttpResponse http(const HttpRequest &request, DeviceContext &context) const = 0;
+    // Answers one command on the cgminer port; knows no command unless the family adds them.
+    virtual Json cgminer(const CgminerCommand &command, DeviceContext &context) const;
+
+protected:
+    // `page` for GET of the root page, the not-found page for everything else.
+    static HttpResponse rootPage(const HttpRequest &request, const QByteArray &page);
+
+private:
+    QString name_;
+    QList<Service> services_;
+    DeviceDefaults defaults_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "families/family.h"
+
+#include <QStringList>
+#include <vector>
+
+// Every family the emulator knows, in the order the help text lists them.
+const std::vector<const Family *> &familyTable();
+const Family *findFamily(const QString &name);
+QStringList familyNames();
+
+// One instance of each family, defined in its own file.
+const Family &antminerFamily();
+const Family &whatsminerFamily();
+const Family &avalonFamily();
+const Family &luxosFamily();
+const Family &braiinsFamily();
+const Family &auradineFamily();
+const Family &kelvoFamily();
+const Family &basicAuthFamily();
+const Family &webServerFamily();

@@ -1,0 +1,81 @@
+// Devices that spoil their replies, on every port alike: the clients' time-outs and error paths
+// must meet them.
+
+#include "device_probe.h"
+#include "emulator_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray rootRequest = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+const QByteArray statsRequest = R"({"command":"stats"})";
+
+TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.77.4.1",
+                                "--device", "braiins:first=127.77.4.2:misbehaviour=no-answer",
+                                "--device", "braiins:first=127.77.4.3:misbehaviour=close-mid-reply",
+                                "--device", "braiins:first=127.77.4.4:misbehaviour=garbage"}))
+        << emulator.errorOutput().toStdString();
+
+    for (const auto &[port, request] : {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest}}) {
+        SCOPED_TRACE(port);
+        const QByteArray whole = tcpExchange("127.77.4.1", port, request).received;
+        ASSERT_FALSE(whole.isEmpty());
+
+        const TcpExchange silent = tcpExchange("127.77.4.2", port, request, std::chrono::milliseconds(300));
+        EXPECT_TRUE(silent.connected);
+        EXPECT_FALSE(silent.closedByDevice);
+        EXPECT_TRUE(silent.received.isEmpty());
+
+        const TcpExchange cut = tcpExchange("127.77.4.3", port, request);
+        EXPECT_TRUE(cut.closedByDevice);
+        EXPECT_FALSE(cut.received.isEmpty());
+        EXPECT_LT(cut.received.size(), whole.size());
+        EXPECT_TRUE(whole.startsWith(cut.received));
+
+        const TcpExchange garbage = tcpExchange("127.77.4.4", port, request);
+        EXPECT_TRUE(garbage.closedByDevice);
+        EXPECT_FALSE(garbage.received.isEmpty());
+        EXPECT_FALSE(garbage.received.startsWith("HTTP/") || garbage.received.startsWith("{"));
+    }
+    // The SSH banner is spoilt the same way.
+    EXPECT_TRUE(tcpExchange("127.77.4.2", 22, {}, std::chrono::milliseconds(300)).received.isEmpty());
+}
+
+TEST(Misbehaviour, HttpClientsSeeTheirTimeOutOrAnError)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "web-server:first=127.77.4.11:misbehaviour=no-answer",
+                                "--device", "web-server:first=127.77.4.12:misbehaviour=close-mid-reply",
+                                "--device", "web-server:first=127.77.4.13:misbehaviour=garbage"}))
+        << emulator.errorOutput().toStdString();
+
+    const HttpAnswer silent = httpGet("http://127.77.4.11/", std::chrono::milliseconds(300));
+    // Qt reports its transfer time-out as a cancelled or timed-out operation.
+    EXPECT_TRUE(silent.error == QNetworkReply::OperationCanceledError || silent.error == QNetworkReply::TimeoutError)
+        << silent.error;
+    for (const char *url : {"http://127.77.4.12/", "http://127.77.4.13/"}) {
+        const HttpAnswer answer = httpGet(url);
+        EXPECT_NE(answer.error, QNetworkReply::NoError) << url;
+        EXPECT_NE(answer.status, 200) << url;
+    }
+}
+
+TEST(Misbehaviour, LatencyDelaysEveryReply)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.6.1:latency=0.3s"}))
+        << emulator.errorOutput().toStdString();
+
+    for (const auto &[port, request] : {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest},
+                                        std::pair{quint16(22), QByteArray()}}) {
+        const TcpExchange exchange = tcpExchange("127.77.6.1", port, request, std::chrono::seconds(1));
+        EXPECT_FALSE(exchange.received.isEmpty()) << port;
+        EXPECT_GE(exchange.firstBytesAfter.count(), 300) << port;
+    }
+}
+
+} // namespace
