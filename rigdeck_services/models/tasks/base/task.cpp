@@ -1,0 +1,210 @@
+#include "models/tasks/base/task.h"
+
+#include "exceptions/task_abort_exception.h"
+#include "extensions/completer_extensions.h"
+#include "services/logging_service/logging_service.h"
+#include "services/settings_service/settings_service.h"
+#include "util/dart_text.h"
+#include "util/uncaught_error.h"
+
+#include <chrono>
+
+namespace {
+
+int defaultParallelLimit()
+{
+    const auto settings = SettingsService::instance();
+    return settings ? settings->settings().isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
+}
+
+// The iterations running in a window and a wake-up for whoever waits for a free slot.
+struct SlidingWindow {
+    int running = 0;
+    std::optional<Completer<void>> slotFreed;
+
+    QCoro::Task<void> waitForFreeSlot()
+    {
+        if (!slotFreed)
+            slotFreed.emplace();
+        const auto freed = *slotFreed;
+        co_await freed.future();
+    }
+
+    void release()
+    {
+        --running;
+        if (auto freed = std::exchange(slotFreed, std::nullopt))
+            freed->complete();
+    }
+};
+
+QCoro::Task<void> runInSlot(std::shared_ptr<Task> task, std::shared_ptr<SlidingWindow> window, int iteration,
+                            std::any param)
+{
+    try {
+        co_await task->processIteration(iteration, std::move(param));
+    } catch (...) {
+        reportUncaughtError("Task iteration", std::current_exception());
+    }
+    window->release();
+}
+
+} // namespace
+
+Task::Task(std::optional<Farm> farm, int iterations, std::optional<int> parallelExecutionsLimit, int priority,
+           QString title, std::any param)
+    : _title(std::move(title)),
+      _farm(std::move(farm)),
+      _priority(priority),
+      _iterations(iterations),
+      _parallelExecutionsLimit(parallelExecutionsLimit.value_or(defaultParallelLimit())),
+      _param(std::move(param))
+{
+}
+
+Task::~Task() = default;
+
+QCoro::Task<std::any> Task::start()
+{
+    const auto self = shared_from_this();
+    LoggingService::logger(LoggerNamesEnum::tasks).i(QStringLiteral("started"), {_title});
+    Completer<std::any> completer;
+    // Listening first lets an abort that came before the start win over the empty run.
+    const auto abortSubscription = _cancelToken.onCancel([this, completer]() mutable {
+        tryCompleteError(completer, std::make_exception_ptr(TaskAbortException(_title, _cancelToken.byUser())));
+    });
+    runToCompletion(self, completer);
+    co_return co_await completer.future();
+}
+
+QCoro::Task<void> Task::runToCompletion(std::shared_ptr<Task> self, Completer<std::any> completer)
+{
+    try {
+        auto result = co_await self->runIterations();
+        tryComplete(completer, std::move(result));
+    } catch (...) {
+        tryCompleteError(completer, std::current_exception());
+    }
+}
+
+QCoro::Task<std::any> Task::runIterations()
+{
+    if (_iterations == 0) {
+        const auto now = QDateTime::currentDateTime();
+        setStarted(now);
+        setFinished(now);
+        _progress.add(1.0);
+        logWithDuration(QStringLiteral("completed with no iterations"));
+        co_await onTaskCompleted();
+        co_return createResultFromIterations({});
+    }
+    co_await runSlidingWindow(_parallelExecutionsLimit < 1 ? _iterations : _parallelExecutionsLimit);
+    co_await onTaskCompleted();
+    std::vector<std::any> values;
+    values.reserve(_results.size());
+    for (const auto &[iteration, value] : _results)
+        values.push_back(value);
+    co_return createResultFromIterations(std::move(values));
+}
+
+QCoro::Task<void> Task::runSlidingWindow(int width)
+{
+    const auto window = std::make_shared<SlidingWindow>();
+    for (int iteration = 0; iteration < _iterations && !isCanceled(); ++iteration) {
+        while (window->running >= width)
+            co_await window->waitForFreeSlot();
+        if (isCanceled())
+            break;
+        auto param = getIterationParam(iteration);
+        ++window->running;
+        runInSlot(shared_from_this(), window, iteration, std::move(param));
+    }
+    while (window->running > 0)
+        co_await window->waitForFreeSlot();
+}
+
+QCoro::Task<void> Task::processIteration(int iteration, std::any param)
+{
+    const auto self = shared_from_this();
+    if (!isCanceled()) {
+        if (!_started)
+            setStarted(QDateTime::currentDateTime());
+        try {
+            auto value = co_await iterate(iteration, std::move(param));
+            _results.insert(iteration, std::move(value));
+        } catch (...) {
+            _errors.insert(iteration, std::current_exception());
+        }
+    }
+    ++_completedIterations;
+    // An aborted task keeps the end and the progress 0 that the abort gave it while its last
+    // iterations wind down.
+    if (isCanceled() || _iterations == 0)
+        co_return;
+    _progress.add(static_cast<double>(_completedIterations) / _iterations);
+    if (_completedIterations == _iterations) {
+        setFinished(QDateTime::currentDateTime());
+        _progress.add(1.0);
+        logWithDuration(QStringLiteral("completed"));
+    }
+}
+
+void Task::abort(bool byUser)
+{
+    if (_finished)
+        return;
+    _cancelToken.cancel(byUser);
+    const auto now = QDateTime::currentDateTime();
+    setFinished(now);
+    _progress.add(0.0);
+    if (!_started)
+        setStarted(now);
+    logWithDuration(QStringLiteral("aborted"));
+}
+
+void Task::dispose()
+{
+    _progress.close();
+}
+
+TaskState Task::status() const
+{
+    if (!_started)
+        return TaskState::notStarted;
+    if (!_finished)
+        return TaskState::processing;
+    if (isCanceled())
+        return TaskState::cancelled;
+    if (_errors.empty())
+        return TaskState::success;
+    return _errors.size() >= _iterations / 2.0 ? TaskState::error : TaskState::hasErrors;
+}
+
+void Task::setStarted(const QDateTime &time)
+{
+    _started = time;
+    _progress.add(0.0);
+}
+
+void Task::setFinished(const QDateTime &time)
+{
+    _finished = time;
+    _progress.add(1.0);
+}
+
+QCoro::Task<void> Task::onTaskCompleted()
+{
+    co_return;
+}
+
+std::any Task::createResultFromIterations(std::vector<std::any>)
+{
+    return {};
+}
+
+void Task::logWithDuration(const QString &event) const
+{
+    const auto duration = std::chrono::milliseconds(_started.value_or(*_finished).msecsTo(*_finished));
+    LoggingService::logger(LoggerNamesEnum::tasks)
+        .i(QStringLiteral("%1 (duration: %2)").arg(event, dart_text::durationToString(duration)), {_title});
+}

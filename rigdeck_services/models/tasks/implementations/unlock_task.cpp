@@ -1,0 +1,23 @@
+#include "models/tasks/implementations/unlock_task.h"
+
+#include "services/settings_service/settings_service.h"
+
+namespace {
+
+std::any unlockParam(const std::optional<UnlockSettings> &given)
+{
+    const auto settings = SettingsService::instance();
+    const auto applications = settings ? settings->settings().unlock : AppSettings::defaults().unlock;
+    if (given)
+        return given->merge(applications);
+    if (applications)
+        return *applications;
+    return {};
+}
+
+} // namespace
+
+UnlockTask::UnlockTask(Miners miners, bool quiet, std::optional<UnlockSettings> unlockSettings)
+    : VoidResultMinersTask(std::move(miners), quiet, QStringLiteral("Unlock"), {.param = unlockParam(unlockSettings)})
+{
+}

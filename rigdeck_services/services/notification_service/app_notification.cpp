@@ -1,0 +1,11 @@
+#include "services/notification_service/app_notification.h"
+
+AppNotification::AppNotification(QString message, std::shared_ptr<Task> task, NotificationTypeEnum type,
+                                 std::optional<std::chrono::milliseconds> autoCloseTimeout)
+    : _message(std::move(message)),
+      _task(std::move(task)),
+      _type(type),
+      _autoCloseTimeout(autoCloseTimeout),
+      _created(QDateTime::currentDateTime())
+{
+}

@@ -1,0 +1,62 @@
+#include "services/notification_service/notification_service.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<NotificationService> &service()
+{
+    static std::unique_ptr<NotificationService> instance;
+    return instance;
+}
+
+std::shared_ptr<Notificator> &registeredNotificator()
+{
+    static std::shared_ptr<Notificator> notificator;
+    return notificator;
+}
+
+} // namespace
+
+void NotificationService::initialize(std::shared_ptr<Notificator> notificator)
+{
+    if (!registeredNotificator())
+        registeredNotificator() = std::move(notificator);
+    instance();
+}
+
+NotificationService &NotificationService::instance()
+{
+    if (!service())
+        service() = std::make_unique<NotificationService>();
+    return *service();
+}
+
+NotificationService *NotificationService::current()
+{
+    return service().get();
+}
+
+void NotificationService::dispose()
+{
+    service().reset();
+    registeredNotificator().reset();
+}
+
+void NotificationService::add(std::shared_ptr<AppNotification> notification)
+{
+    const auto notificator = registeredNotificator();
+    if (!notificator)
+        return;
+    _notifications.push_back(std::move(notification));
+    notificator->add();
+}
+
+void NotificationService::remove(const std::shared_ptr<AppNotification> &notification)
+{
+    const auto notificator = registeredNotificator();
+    if (!notificator)
+        return;
+    std::erase(_notifications, notification);
+    notificator->remove();
+}
