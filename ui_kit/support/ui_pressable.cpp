@@ -89,6 +89,18 @@ void UiPressable::adoptContent(QWidget *widget)
     m_content.push_back(widget);
 }
 
+void UiPressable::replaceContent(QWidget *&slot, QWidget *widget)
+{
+    if (slot) {
+        m_content.erase(std::remove(m_content.begin(), m_content.end(), slot), m_content.end());
+        delete slot;
+    }
+    slot = widget;
+    if (widget)
+        adoptContent(widget);
+    refresh();
+}
+
 void UiPressable::refresh()
 {
     if (!hasTheme())

@@ -53,6 +53,8 @@ protected:
 
     // Takes a content widget: it is shown and laid out by this control, never clicked itself.
     void adoptContent(QWidget *widget);
+    // Puts `widget` (or nothing) into a content slot such as a prefix, deleting what was there.
+    void replaceContent(QWidget *&slot, QWidget *widget);
     // Properties changed: fetch the look of the current state and lay the content out again.
     void refresh();
 

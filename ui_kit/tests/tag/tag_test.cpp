@@ -6,6 +6,7 @@
 
 #include "test_event_loop.h"
 
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,20 @@ TEST_F(TagTest, SizesAndGaps)
     auto *prefixOnly = add(new UiTag(QString()));
     prefixOnly->setPrefix(new UiIcon(lineIcon(0xE9C8), 10.0));
     EXPECT_EQ(prefixOnly->sizeHint().width(), int(std::ceil(7.5 + 10 + 7.5)));
+}
+
+TEST_F(TagTest, ReplacedContentIsDeletedAndNoLongerLaidOut)
+{
+    auto *tag = add(new UiTag(QStringLiteral("x")));
+    QPointer<UiIcon> first = new UiIcon(lineIcon(0xE9C8), 10.0);
+    tag->setPrefix(first);
+    auto *second = new UiIcon(lineIcon(0xE9C6), 12.0);
+    tag->setPrefix(second);
+    EXPECT_TRUE(first.isNull());
+    tag->resize(tag->sizeHint() + QSize(20, 0)); // lays the content out again
+    EXPECT_TRUE(second->isVisible());
+    tag->setPrefix(nullptr);
+    EXPECT_EQ(tag->sizeHint().width(), add(new UiTag(QStringLiteral("x")))->sizeHint().width());
 }
 
 TEST_F(TagTest, ActsOnClickAndKeys)

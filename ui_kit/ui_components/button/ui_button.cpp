@@ -64,20 +64,12 @@ void UiButton::setMode(ButtonModeEnum mode)
 
 void UiButton::setPrefix(QWidget *prefix)
 {
-    delete m_prefix;
-    m_prefix = prefix;
-    if (prefix)
-        adoptContent(prefix);
-    refresh();
+    replaceContent(m_prefix, prefix);
 }
 
 void UiButton::setSuffix(QWidget *suffix)
 {
-    delete m_suffix;
-    m_suffix = suffix;
-    if (suffix)
-        adoptContent(suffix);
-    refresh();
+    replaceContent(m_suffix, suffix);
 }
 
 void UiButton::setButtonContentPadding(std::optional<QMarginsF> padding)

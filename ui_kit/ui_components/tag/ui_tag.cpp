@@ -18,28 +18,19 @@ void UiTag::setLabel(std::optional<QString> label)
     refresh();
 }
 
-void UiTag::replace(QWidget *&slot, QWidget *widget)
-{
-    delete slot;
-    slot = widget;
-    if (widget)
-        adoptContent(widget);
-    refresh();
-}
-
 void UiTag::setLabelWidget(UiText *labelWidget)
 {
-    replace(m_labelWidget, labelWidget);
+    replaceContent(m_labelWidget, labelWidget);
 }
 
 void UiTag::setPrefix(QWidget *prefix)
 {
-    replace(m_prefix, prefix);
+    replaceContent(m_prefix, prefix);
 }
 
 void UiTag::setSuffix(QWidget *suffix)
 {
-    replace(m_suffix, suffix);
+    replaceContent(m_suffix, suffix);
 }
 
 void UiTag::setOnPressed(std::function<void()> action)

@@ -39,8 +39,6 @@ protected:
     std::vector<UiContentItem> contentItems() const override;
 
 private:
-    void replace(QWidget *&slot, QWidget *widget);
-
     UiText *m_label;
     std::optional<QString> m_labelText;
     QWidget *m_labelWidget = nullptr;
