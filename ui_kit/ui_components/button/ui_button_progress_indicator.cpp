@@ -1,14 +1,23 @@
 #include "ui_components/button/ui_button_progress_indicator.h"
 
+#include "effects/ui_curves.h"
+
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// One cycle of the indeterminate circular indicator: the arc grows to three quarters of a
-// turn and shrinks back while the whole turns round.
+// The indeterminate circular indicator: in each cycle of 1333 ms the arc's head runs three
+// quarters of a turn ahead in the first half and its tail catches up in the second, both easing
+// in and out, so the arc grows and shrinks back to a dot; each cycle also starts a quarter turn
+// further on, and the whole turns once every 2222 ms. One animation runs over the common
+// multiple of both periods, so the motion never jumps.
 constexpr int kCycleMs = 1333;
+constexpr int kTurnMs = 2222;
 constexpr double kStrokeWidth = 4;
+constexpr double kMinimumSweep = 0.001 * 180 / M_PI; // degrees; a dot, never nothing
 
 } // namespace
 
@@ -17,7 +26,7 @@ UiButtonProgressIndicator::UiButtonProgressIndicator(QWidget *parent) : QWidget(
     setObjectName(QStringLiteral("progress-indicator"));
     m_spin.setStartValue(0.0);
     m_spin.setEndValue(1.0);
-    m_spin.setDuration(kCycleMs);
+    m_spin.setDuration(kCycleMs * kTurnMs);
     m_spin.setLoopCount(-1);
     connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
@@ -53,15 +62,25 @@ void UiButtonProgressIndicator::hideEvent(QHideEvent *)
 
 void UiButtonProgressIndicator::paintEvent(QPaintEvent *)
 {
-    const double t = m_spin.currentValue().toDouble();
-    const double sweep = 90 + 180 * std::sin(t * M_PI);
-    const double start = 360 * t * 2 + 90 * std::sin(t * M_PI);
+    const int time = m_spin.currentTime();
+    const double cycle = double(time % kCycleMs) / kCycleMs;
+    const double turn = double(time % kTurnMs) / kTurnMs;
+    const QEasingCurve curve = uiFastOutSlowIn();
+    const double head = curve.valueForProgress(std::clamp(cycle * 2, 0.0, 1.0));
+    const double tail = curve.valueForProgress(std::clamp(cycle * 2 - 1, 0.0, 1.0));
+    // Clockwise degrees from 12 o'clock.
+    const double start = tail * 270 + turn * 360 + cycle * 90;
+    const double sweep = std::max((head - tail) * 270, kMinimumSweep);
+
     const double inset = kStrokeWidth / 2;
+    const QRectF box = QRectF(0, 0, m_side, m_side).adjusted(inset, inset, -inset, -inset);
+    QPainterPath arc;
+    arc.arcMoveTo(box, 90 - start);
+    arc.arcTo(box, 90 - start, -sweep);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(m_color, kStrokeWidth);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
-    const QRectF box = QRectF(0, 0, m_side, m_side).adjusted(inset, inset, -inset, -inset);
-    painter.drawArc(box, int(-start * 16), int(-sweep * 16));
+    painter.drawPath(arc);
 }

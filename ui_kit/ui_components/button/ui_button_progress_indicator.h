@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // The busy mark of a loading button: an arc that grows, shrinks and turns for as long as it
-// is shown, in a square of the given side.
+// is shown, in a square of the given side, moving as the standard indeterminate circular
+// progress indicator does.
 class UiButtonProgressIndicator : public QWidget {
     Q_OBJECT
 
