@@ -6,6 +6,14 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+const QString kEllipsis = QStringLiteral("…");
+// Wider than any line of the GUI: the width of a text that is not wrapped.
+constexpr double kUnbounded = 1e6;
+
+} // namespace
+
 UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), m_text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -14,6 +22,12 @@ UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), m
 void UiText::setText(const QString &text)
 {
     m_text = text;
+    themeChanged();
+}
+
+void UiText::setTextSpan(std::optional<UiTextSpan> span)
+{
+    m_textSpan = std::move(span);
     themeChanged();
 }
 
@@ -77,40 +91,75 @@ QColor UiText::effectiveColor() const
 
 UiText::Layout UiText::layoutFor(double width) const
 {
-    const UiTextStyle style = effectiveStyle();
-    const QFont textFont = style.font(theme()->size().scale(), font());
-    const QFontMetricsF metrics(textFont);
-    Layout result{{}, style.lineHeight(theme()->size().scale()).value_or(metrics.height()),
-                  metrics.ascent(), metrics.descent()};
+    const double scale = theme()->size().scale();
+    const UiTextStyle root = effectiveStyle();
+    const QFont rootFont = root.font(scale, font());
+    const double rootLineHeight =
+        root.lineHeight(scale).value_or(QFontMetricsF(rootFont).height());
+
+    QString content = m_textSpan ? m_textSpan->toPlainText() : m_text;
+    // A line break of the text forces a new line of the layout.
+    content.replace(u'\n', QChar::LineSeparator);
+    Layout result{std::make_unique<QTextLayout>(content, rootFont)};
+    QTextLayout &layout = *result.text;
+    // Like the words, a word too long for the width is broken rather than left overflowing.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<UiTextSpan::Run> runs;
+    if (m_textSpan) {
+        runs = m_textSpan->runs(root);
+        QList<QTextLayout::FormatRange> formats;
+        for (const UiTextSpan::Run &run : runs) {
+            QTextCharFormat format;
+            format.setFont(run.style.font(scale, font()));
+            if (run.style.color)
+                format.setForeground(*run.style.color);
+            formats.append({run.start, run.length, format});
+        }
+        layout.setFormats(formats);
+    }
+    // A line is as tall as the tallest style that meets on it.
+    auto lineHeightOf = [&](const QTextLine &line) {
+        double height = std::max(rootLineHeight, line.ascent() + line.descent());
+        const int end = line.textStart() + line.textLength();
+        for (const UiTextSpan::Run &run : runs) {
+            if (run.start < end && run.start + run.length > line.textStart())
+                height = std::max(height, run.style.lineHeight(scale).value_or(0));
+        }
+        return height;
+    };
 
     const int maxLines = m_maxLines.value_or(std::numeric_limits<int>::max());
-    const QStringList paragraphs = m_text.split(u'\n');
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        if (paragraphs[p].isEmpty()) {
-            result.lines.push_back({QString(), 0});
-            continue;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const bool last = int(result.lines.size()) + 1 == maxLines;
+        const bool more = line.textStart() + line.textLength() < content.size();
+        Line entry{line.lineNumber(), line.naturalTextWidth()};
+        if (last && more && m_overflow == UiTextOverflow::ellipsis) {
+            // The last line allowed takes the rest of its paragraph, cut where the ellipsis
+            // still fits after it.
+            line.setLineWidth(kUnbounded);
+            const double ellipsisWidth = QFontMetricsF(rootFont).horizontalAdvance(kEllipsis);
+            const double room = std::max(0.0, width - ellipsisWidth);
+            double cut = line.naturalTextWidth();
+            if (cut > room)
+                cut = line.cursorToX(line.xToCursor(room, QTextLine::CursorOnCharacter));
+            entry = {line.lineNumber(), std::min(cut, room) + ellipsisWidth,
+                     std::min(cut, room), true};
         }
-        QTextLayout layout(paragraphs[p], textFont);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            const QString text = paragraphs[p].mid(line.textStart(), line.textLength());
-            const bool last = int(result.lines.size()) + 1 == maxLines;
-            const bool more = line.textStart() + line.textLength() < paragraphs[p].size() ||
-                              p + 1 < paragraphs.size();
-            if (last && more) {
-                // The last line allowed takes the rest of the text, elided or clipped.
-                QString rest = paragraphs[p].mid(line.textStart());
-                if (m_overflow == UiTextOverflow::ellipsis)
-                    rest = metrics.elidedText(rest + QStringLiteral("…"), Qt::ElideRight, width);
-                result.lines.push_back({rest, std::min(metrics.horizontalAdvance(rest), width)});
-                layout.endLayout();
-                return result;
-            }
-            result.lines.push_back({text, line.naturalTextWidth()});
-        }
-        layout.endLayout();
+        const double height = lineHeightOf(line);
+        // Leading is shared evenly above and below the glyphs.
+        line.setPosition(QPointF(0, result.height + (height - line.ascent() - line.descent()) / 2));
+        result.height += height;
+        result.width = std::max(result.width, entry.width);
+        result.lines.push_back(entry);
+        if (last)
+            break;
     }
+    layout.endLayout();
+    result.height = std::max(result.height, rootLineHeight);
     return result;
 }
 
@@ -118,13 +167,8 @@ QSize UiText::sizeHint() const
 {
     // A text given a width of its own wraps at it; otherwise its natural width is one line.
     const bool bounded = maximumWidth() < QWIDGETSIZE_MAX;
-    const Layout layout =
-        layoutFor(bounded ? maximumWidth() : std::numeric_limits<double>::max() / 4);
-    double widest = 0;
-    for (const Line &line : layout.lines)
-        widest = std::max(widest, line.width);
-    return QSize(int(std::ceil(widest)),
-                 int(std::ceil(layout.lineHeight * std::max<size_t>(1, layout.lines.size()))));
+    const Layout layout = layoutFor(bounded ? maximumWidth() : kUnbounded);
+    return QSize(int(std::ceil(layout.width)), int(std::ceil(layout.height)));
 }
 
 QSize UiText::minimumSizeHint() const
@@ -141,8 +185,7 @@ bool UiText::hasHeightForWidth() const
 
 int UiText::heightForWidth(int width) const
 {
-    const Layout layout = layoutFor(width);
-    return int(std::ceil(layout.lineHeight * std::max<size_t>(1, layout.lines.size())));
+    return int(std::ceil(layoutFor(width).height));
 }
 
 void UiText::paintEvent(QPaintEvent *)
@@ -151,21 +194,25 @@ void UiText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(effectiveFont());
     painter.setPen(effectiveColor());
-    // Leading is shared evenly above and below the glyphs of each line.
-    const double glyphTop = (layout.lineHeight - layout.ascent - layout.descent) / 2;
-    const double textHeight = layout.lineHeight * double(layout.lines.size());
     double top = 0;
     if (m_align & Qt::AlignVCenter)
-        top = (height() - textHeight) / 2;
+        top = (height() - layout.height) / 2;
     else if (m_align & Qt::AlignBottom)
-        top = height() - textHeight;
+        top = height() - layout.height;
     for (const Line &line : layout.lines) {
         double left = 0;
         if (m_align & Qt::AlignHCenter)
             left = (width() - line.width) / 2;
         else if (m_align & Qt::AlignRight)
             left = width() - line.width;
-        painter.drawText(QPointF(left, top + glyphTop + layout.ascent), line.text);
-        top += layout.lineHeight;
+        const QTextLine textLine = layout.text->lineAt(line.index);
+        painter.save();
+        if (line.cut)
+            painter.setClipRect(QRectF(left, 0, *line.cut, height()));
+        textLine.draw(&painter, QPointF(left, top));
+        painter.restore();
+        if (line.ellipsis)
+            painter.drawText(QPointF(left + *line.cut, top + textLine.y() + textLine.ascent()),
+                             kEllipsis);
     }
 }

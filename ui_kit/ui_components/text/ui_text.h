@@ -1,9 +1,13 @@
 #pragma once
 
 #include "support/ui_themed_widget.h"
+#include "ui_components/text/ui_text_span.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QTextLayout;
 
 enum class UiTextOverflow { clip, ellipsis };
 
@@ -12,7 +16,8 @@ using UiTextStyleSelector = std::function<UiTextStyle(const UiTextStyles &)>;
 // The text view every control of the kit writes with. Its style is a kit style picked from the
 // theme, merged with a style and a colour of its own; what it leaves unset comes from its
 // surroundings (the font and text colour it inherits). Text grows with the theme's scale, and
-// each line takes the style's line height with the glyphs centred in it.
+// each line takes the style's line height with the glyphs centred in it. Rich text (a span
+// tree) is shown in place of the plain text when given.
 class UiText : public UiThemedWidget {
     Q_OBJECT
 
@@ -21,6 +26,9 @@ public:
 
     void setText(const QString &text);
     const QString &text() const { return m_text; }
+    // Rich content shown instead of text(); absent returns to the plain text.
+    void setTextSpan(std::optional<UiTextSpan> span);
+    const std::optional<UiTextSpan> &textSpan() const { return m_textSpan; }
     void setStyleSelector(UiTextStyleSelector selector);
     void setStyle(std::optional<UiTextStyle> style);
     void setColor(std::optional<QColor> color);
@@ -43,18 +51,21 @@ protected:
 
 private:
     struct Line {
-        QString text;
-        double width;
+        int index;                // in the text layout
+        double width;             // visible width
+        std::optional<double> cut; // where a cut-off last line stops
+        bool ellipsis = false;     // whether an ellipsis follows the cut
     };
     struct Layout {
+        std::unique_ptr<QTextLayout> text;
         std::vector<Line> lines;
-        double lineHeight;
-        double ascent;
-        double descent;
+        double height = 0;
+        double width = 0;
     };
     Layout layoutFor(double width) const;
 
     QString m_text;
+    std::optional<UiTextSpan> m_textSpan;
     UiTextStyleSelector m_selector;
     std::optional<UiTextStyle> m_style;
     std::optional<QColor> m_color;

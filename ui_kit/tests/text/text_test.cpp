@@ -1,0 +1,147 @@
+#include "theme/ui_theme_provider.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UiTextSpan, RunsMergeEachPieceOverThePiecesHoldingIt)
+{
+    const UiTextStyle base{.fontSize = 14, .height = 1.5};
+    const UiTextSpan span{
+        "Pool ",
+        UiTextStyle{.color = QColor(Qt::red)},
+        {
+            {"stratum", UiTextStyle{.fontSize = 18}, {{"+tcp", UiTextStyle{.height = 2}}}},
+            {"", UiTextStyle{.fontSize = 30}},
+            {" ok"},
+        },
+    };
+    EXPECT_EQ(span.toPlainText(), "Pool stratum+tcp ok");
+
+    struct Expected {
+        int start;
+        int length;
+        UiTextStyle style;
+    };
+    const Expected expected[] = {
+        {0, 5, {.fontSize = 14, .height = 1.5, .color = QColor(Qt::red)}},
+        {5, 7, {.fontSize = 18, .height = 1.5, .color = QColor(Qt::red)}},
+        {12, 4, {.fontSize = 18, .height = 2, .color = QColor(Qt::red)}},
+        {16, 3, {.fontSize = 14, .height = 1.5, .color = QColor(Qt::red)}}, // the empty piece is left out
+    };
+    const std::vector<UiTextSpan::Run> runs = span.runs(base);
+    ASSERT_EQ(runs.size(), std::size(expected));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].start, expected[i].start) << i;
+        EXPECT_EQ(runs[i].length, expected[i].length) << i;
+        EXPECT_EQ(runs[i].style, expected[i].style) << i;
+    }
+}
+
+class TextTest : public testing::Test {
+protected:
+    TextTest() { provider = new UiThemeProvider(&window, UiTheme::light(1)); }
+
+    UiText *add(UiText *text)
+    {
+        text->setParent(&window);
+        text->resize(text->sizeHint());
+        window.resize(400, 200);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return text;
+    }
+
+    // The columns of the text view that hold red ink.
+    static int redColumns(QWidget *widget)
+    {
+        const QImage image = widget->grab().toImage();
+        int columns = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() > 150 && pixel.red() > 3 * pixel.green()) {
+                    ++columns;
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+
+    QWidget window;
+    UiThemeProvider *provider;
+};
+
+TEST_F(TextTest, OwnStyleWinsOverTheSelectedOneAndColourOverBoth)
+{
+    auto *text = add(new UiText("42"));
+    text->setStyleSelector([](const UiTextStyles &s) { return s.body().large; });
+    text->setStyle(UiTextStyle{.fontSize = 20, .color = QColor(Qt::blue)});
+    text->setColor(QColor(Qt::green));
+    EXPECT_EQ(text->effectiveStyle().fontSize, 20);
+    EXPECT_EQ(text->effectiveStyle().height, 1.5); // from the selected style
+    EXPECT_EQ(text->effectiveColor(), QColor(Qt::green));
+
+    // Kit texts grow with the theme's scale: 14 px at 1.5 is 21 px.
+    text->setStyle(std::nullopt);
+    provider->controller()->setTheme(UiTheme::light(1.5));
+    EXPECT_NEAR(QFontInfo(text->effectiveFont()).pixelSize(), 21, 0.5);
+    EXPECT_EQ(text->sizeHint().height(), int(std::ceil(14 * 1.5 * 1.5)));
+}
+
+TEST_F(TextTest, RichTextReplacesThePlainTextAndTakesTheTallestLine)
+{
+    auto *text = add(new UiText("ignored"));
+    text->setStyleSelector([](const UiTextStyles &s) { return s.body().large; }); // 14 × 1.5
+    const int plainWidth = text->sizeHint().width();
+    EXPECT_EQ(text->sizeHint().height(), 21);
+
+    text->setTextSpan(UiTextSpan{"1 ", std::nullopt, {{"234", UiTextStyle{.fontSize = 28}}}});
+    EXPECT_EQ(text->sizeHint().height(), 42); // the large piece's line height, 28 × 1.5
+    EXPECT_NE(text->sizeHint().width(), plainWidth);
+
+    // A piece's colour shows in its part of the line only.
+    text->setTextSpan(UiTextSpan{"ab", std::nullopt, {{"cd", UiTextStyle{.color = QColor(Qt::red)}}}});
+    text->setColor(QColor(Qt::black));
+    text->resize(text->sizeHint());
+    const int red = redColumns(text);
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, text->width() * 3 / 4);
+
+    text->setTextSpan(std::nullopt);
+    EXPECT_EQ(text->sizeHint(), QSize(plainWidth, 21));
+}
+
+TEST_F(TextTest, LinesBeyondTheLimitEndInAnEllipsis)
+{
+    auto *text = add(new UiText("alpha beta gamma delta epsilon zeta eta theta"));
+    text->setStyleSelector([](const UiTextStyles &s) { return s.body().large; });
+    text->setMaxLines(2);
+    text->setOverflow(UiTextOverflow::ellipsis);
+    text->setFixedWidth(100);
+    EXPECT_EQ(text->heightForWidth(100), 42);
+    EXPECT_EQ(text->sizeHint().height(), 42);
+
+    // A single word longer than the line is broken, and elided on the last line.
+    auto *word = add(new UiText("0123456789012345678901234567890123456789"));
+    word->setMaxLines(1);
+    word->setOverflow(UiTextOverflow::ellipsis);
+    word->setMaximumWidth(60);
+    EXPECT_LE(word->sizeHint().width(), 60);
+    EXPECT_GT(word->sizeHint().width(), 40);
+
+    // A line break with nothing wider than the line still shows that more follows.
+    auto *paragraphs = add(new UiText("one\ntwo"));
+    paragraphs->setMaxLines(1);
+    paragraphs->setOverflow(UiTextOverflow::ellipsis);
+    auto *first = add(new UiText("one"));
+    EXPECT_GT(paragraphs->sizeHint().width(), first->sizeHint().width());
+    EXPECT_EQ(paragraphs->sizeHint().height(), first->sizeHint().height());
+}
+
+} // namespace
