@@ -13,3 +13,8 @@ QEasingCurve uiFastOutSlowIn()
 {
     return uiCubic(0.4, 0.0, 0.2, 1.0);
 }
+
+QEasingCurve uiEaseInExpo()
+{
+    return uiCubic(0.95, 0.05, 0.795, 0.035);
+}

@@ -2,6 +2,9 @@
 // the build folder (ui_kit/render/<control>_<theme>_<scale>.png), for a person to look at.
 // Adding a control is one row in specimens().
 
+#include "effects/collapse_effect.h"
+#include "effects/ui_shadow_painter.h"
+#include "support/location_wrapper.h"
 #include "support/ui_icons.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
@@ -17,14 +20,22 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "test_event_loop.h"
+
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Specimen {
     const char *name;
     std::function<QWidget *(const UiThemePtr &)> build;
+    // How long the page runs before it is taken: animations and reports after layout need a
+    // moment (a busy indicator starts as a dot).
+    std::chrono::milliseconds settle = 0ms;
 };
 
 template <typename E>
@@ -92,6 +103,40 @@ UiIcon *icon(char32_t codePoint)
     return new UiIcon(lineIcon(codePoint), [](const UiSize &size) { return 4 * size.u2(); });
 }
 
+// A menu-like box drawn over one of the theme's shadow lists, with room for the shadow.
+class ShadowedBox : public QWidget {
+public:
+    ShadowedBox(UiThemePtr theme, std::vector<UiBoxShadow> UiShadow::*list)
+        : m_theme(std::move(theme)), m_shadows(m_theme->shadow().*list)
+    {
+        const QMarginsF reach = UiShadowPainter::extent(m_shadows);
+        setContentsMargins(reach.toMargins());
+        setFixedSize(QSize(160, 70).grownBy(contentsMargins()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRectF box = contentsRect();
+        const UiBorderRadius radius = UiBorderRadius::circular(3 * m_theme->size().u1());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        UiShadowPainter::paint(painter, box, radius, m_shadows);
+        painter.fillPath(roundedRectPath(box, radius), m_theme->colorScheme().bg().overlayColor());
+        painter.setPen(QPen(m_theme->colorScheme().lines().line1, 1));
+        painter.drawPath(roundedRectPath(box.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+    }
+
+private:
+    UiThemePtr m_theme;
+    std::vector<UiBoxShadow> m_shadows;
+};
+
+UiStatusBg *section(const QString &text)
+{
+    return new UiStatusBg(UiStatusBgType::section, new UiText(text));
+}
+
 std::vector<Specimen> specimens()
 {
     return {
@@ -119,7 +164,7 @@ std::vector<Specimen> specimens()
              iconOnly->setOnPressed([] {});
              return column({disabled, noAction, first, iconOnly, busyButton("saving", icon(0xE8D2)),
                             busyButton("label only", nullptr)});
-         }},
+         }, 400ms},
         {"tags", [](const UiThemePtr &) {
              return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
                  auto *tag = new UiTag(name(type) + " " + name(tagTheme));
@@ -151,7 +196,20 @@ std::vector<Specimen> specimens()
              value->setStyleSelector([](const UiTextStyles &s) { return s.value24(); });
              auto *caption = new UiText("caption9 CAPTION");
              caption->setStyleSelector([](const UiTextStyles &s) { return s.caption9(); });
-             return column({header, body, value, caption});
+             auto *rich = new UiText;
+             rich->setStyleSelector([](const UiTextStyles &s) { return s.body().large; });
+             rich->setTextSpan(UiTextSpan{"Rich text: ", std::nullopt, {
+                 {"bold13 ", UiTextStyles().bold13()},
+                 {"accent ", UiTextStyle{.color = QColor(0xFF84CAE4)}},
+                 {"value24", UiTextStyles().value24(), {{" and back", UiTextStyles().caption9()}}},
+             }});
+             auto *richCut = new UiText;
+             richCut->setTextSpan(UiTextSpan{"A rich line cut with an ellipsis ", std::nullopt,
+                                             {{"in bold14 after a while", UiTextStyles().bold14()}}});
+             richCut->setMaxLines(1);
+             richCut->setOverflow(UiTextOverflow::ellipsis);
+             richCut->setFixedWidth(260);
+             return column({header, body, value, caption, rich, richCut});
          }},
         {"status_bgs", [](const UiThemePtr &) {
              auto *box = new QWidget;
@@ -186,6 +244,41 @@ std::vector<Specimen> specimens()
              layout->addWidget(row);
              return box;
          }},
+        {"shadows", [](const UiThemePtr &theme) {
+             auto *box = new QWidget;
+             auto *layout = new QHBoxLayout(box);
+             layout->addWidget(new ShadowedBox(theme, &UiShadow::panel));
+             layout->addWidget(new ShadowedBox(theme, &UiShadow::menu));
+             return box;
+         }},
+        {"collapse_and_location", [](const UiThemePtr &) {
+             // Collapse effects held at 0, 40 % and 100 % of a 100 px limit, linear for the
+             // picture; then a wrapper that reports its tag's size into the text beside it.
+             auto *box = new QWidget;
+             auto *layout = new QHBoxLayout(box);
+             for (const double target : {0.0, 0.4, 1.0}) {
+                 auto *effect = new CollapseEffect(
+                     section(QStringLiteral("collapse %1\nsecond line\nthird line\nfourth line")
+                                 .arg(target)),
+                     {.curve = QEasingCurve::Linear, .constraintsLimit = 100});
+                 effect->setTarget(target);
+                 layout->addWidget(effect, 0, Qt::AlignTop);
+             }
+             auto *sideways = new CollapseEffect(section("sideways collapse at 50 %"),
+                                                 {.curve = QEasingCurve::Linear,
+                                                  .constraintsLimit = 160,
+                                                  .horizontal = true});
+             sideways->setTarget(0.5);
+             layout->addWidget(sideways, 0, Qt::AlignTop);
+             auto *report = new UiText("no size yet");
+             auto *tag = new UiTag("measured tag");
+             tag->setTagTheme(TagThemeEnum::light);
+             layout->addWidget(new LocationWrapper(tag, [report](QSize size) {
+                 report->setText(QStringLiteral("reported %1 × %2").arg(size.width()).arg(size.height()));
+             }), 0, Qt::AlignTop);
+             layout->addWidget(report, 0, Qt::AlignTop);
+             return box;
+         }, 50ms},
         {"icons", [](const UiThemePtr &) {
              auto *box = new QWidget;
              auto *layout = new QGridLayout(box);
@@ -221,6 +314,7 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 layout->addWidget(specimen.build(theme));
                 page.show();
                 QCoreApplication::processEvents();
+                testing_support::spin(specimen.settle);
                 const QString file = out.filePath(QStringLiteral("%1_%2_%3.png")
                                                       .arg(specimen.name, themeName)
                                                       .arg(scale, 0, 'f', 2));

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// Holds one child, laid out as if the wrapper were not there, and reports the child's size
+// after a layout in which it changed. The report comes once the current layout pass is over
+// (on the next turn of the event loop), so a listener may change the tree without disturbing
+// the layout that caused the report. An exception thrown by the listener is dropped.
+class LocationWrapper : public QWidget {
+    Q_OBJECT
+
+public:
+    // Takes ownership of `child`.
+    LocationWrapper(QWidget *child, std::function<void(QSize)> onSizeChanged,
+                    QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void report();
+
+    QPointer<QWidget> m_child;
+    std::function<void(QSize)> m_onSizeChanged;
+    std::optional<QSize> m_reported;
+    bool m_scheduled = false;
+};
