@@ -105,6 +105,11 @@ void UiPressable::refresh()
 {
     if (!hasTheme())
         return; // not in a themed tree yet: done when it gets there
+    // Content without a style of its own writes in the button text style.
+    const UiThemePtr t = theme();
+    const QFont base = t->textStyles().button().standard.font(t->size().scale());
+    if (font() != base)
+        setFont(base);
     setFocusPolicy(isInteractive() ? Qt::TabFocus : Qt::NoFocus);
     setCursor(isInteractive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     applyState(false);

@@ -67,6 +67,9 @@ UiStatusBg::UiStatusBg(UiStatusBgType type, QWidget *child, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(child);
+    m_textColorAnimation.setDuration(200);
+    connect(&m_textColorAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &color) { applyTextColor(color.value<QColor>()); });
 }
 
 void UiStatusBg::setType(UiStatusBgType type)
@@ -93,10 +96,24 @@ void UiStatusBg::themeChanged()
     const UiThemePtr t = theme();
     const int padding = qRound(2 * t->size().u2());
     layout()->setContentsMargins(padding, padding, padding, padding);
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, getTextColor(m_type, *t));
-    setPalette(colors);
+    const QColor textColor = getTextColor(m_type, *t);
+    m_textColorAnimation.stop();
+    if (m_textColor && isVisible() && *m_textColor != textColor) {
+        m_textColorAnimation.setStartValue(*m_textColor);
+        m_textColorAnimation.setEndValue(textColor);
+        m_textColorAnimation.start();
+    } else {
+        applyTextColor(textColor);
+    }
     UiThemedWidget::themeChanged();
+}
+
+void UiStatusBg::applyTextColor(const QColor &color)
+{
+    m_textColor = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    setPalette(colors);
 }
 
 bool UiStatusBg::event(QEvent *event)

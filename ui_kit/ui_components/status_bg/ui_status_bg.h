@@ -3,6 +3,8 @@
 #include "support/ui_themed_widget.h"
 #include "util/enum_names.h"
 
+#include <QVariantAnimation>
+
 #include <array>
 
 enum class UiStatusBgType { page, section, disabled, success, focus, warning, danger, error };
@@ -27,7 +29,8 @@ QColor getTextColor(UiStatusBgType type, const UiTheme &theme);
 QColor getBorderColor(UiStatusBgType type, const UiTheme &theme, bool hovered);
 
 // A framed, tinted box that highlights a block of content; the content's default text colour
-// is the type's. A hoverable box brightens its frame under the pointer.
+// is the type's, and it fades to the new one over 200 ms when the type or theme changes. A
+// hoverable box brightens its frame under the pointer.
 class UiStatusBg : public UiThemedWidget {
     Q_OBJECT
 
@@ -45,7 +48,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyTextColor(const QColor &color);
+
     UiStatusBgType m_type;
+    std::optional<QColor> m_textColor;
+    QVariantAnimation m_textColorAnimation;
     bool m_hoverable = false;
     bool m_hovered = false;
 };

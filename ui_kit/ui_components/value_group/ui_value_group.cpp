@@ -50,10 +50,13 @@ UiValueGroup::UiValueGroup(UiThemePtr theme, const QString &value,
         text->setOverflow(UiTextOverflow::ellipsis);
         layout->addWidget(text, 0, Qt::AlignLeft);
     };
+    // The group is laid out from the bottom: free space goes between value and caption, or
+    // above a value without caption.
+    if (!description)
+        layout->addStretch(1);
     line(m_value, getValueStyle(size, *theme));
-    // The free space goes between value and caption.
-    layout->addStretch(1);
     if (description) {
+        layout->addStretch(1);
         m_description = new UiText(*description);
         line(m_description, getDescriptionStyle(size, *theme));
     }
