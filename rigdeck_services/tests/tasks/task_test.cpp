@@ -1,4 +1,6 @@
 #include "exceptions/task_abort_exception.h"
+#include "infrastructure/base_directories.h"
+#include "services/logging_service/logging_service.h"
 #include "fake_miner.h"
 #include "models/tasks/base/void_result_miners_task.h"
 #include "scripted_task.h"
@@ -182,4 +184,24 @@ TEST(TaskTest, detailedTaskAveragesTheIterationBars)
 
     task->finishAll();
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
+}
+
+TEST(TaskTest, logsItsStartAndEndWithTheDuration)
+{
+    // No folders: the session logs to memory only.
+    BaseDirectories::set({}, {});
+    LoggingService::initialize(nullptr);
+    const auto empty = std::make_shared<ScriptedTask>(0, 1, false, false, QStringLiteral("Empty"));
+    await(empty->start());
+    const auto aborted = std::make_shared<ScriptedTask>(2, 1, false, false, QStringLiteral("Aborted"));
+    aborted->abort();
+
+    QStringList lines;
+    for (const auto &event : LoggingService::instance()->memoryOutput()->events())
+        if (event.message.tags.contains(QStringLiteral("tasks")))
+            lines << event.message.toString();
+    LoggingService::dispose();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("[tasks][Empty]started"),
+                                  QStringLiteral("[tasks][Empty]completed with no iterations (duration: 0:00:00.000000)"),
+                                  QStringLiteral("[tasks][Aborted]aborted (duration: 0:00:00.000000)")}));
 }
