@@ -1,7 +1,9 @@
 #include "services/isolate_service/app_isolate.h"
 
 AppIsolate::AppIsolate(const QString &debugName, IsolateWorker::ResultSink sink)
-    : _worker(new IsolateWorker(std::move(sink)))
+    : _worker(new IsolateWorker(std::move(sink))),
+      _inbox(std::make_unique<IsolateMailbox<IsolateTaskControlMessage>>(
+          _worker, [worker = _worker](IsolateTaskControlMessage message) { worker->handle(std::move(message)); }))
 {
     _thread.setObjectName(debugName);
     _worker->moveToThread(&_thread);
@@ -16,30 +18,25 @@ AppIsolate::~AppIsolate()
     _thread.wait();
 }
 
-template <typename Call>
-void AppIsolate::post(Call call)
+void AppIsolate::send(IsolateTaskControlMessage message)
 {
     // Once closed, the worker may end and go away at any moment.
-    if (_closed)
-        return;
-    QMetaObject::invokeMethod(_worker, [worker = _worker, call = std::move(call)]() mutable { call(*worker); },
-                              Qt::QueuedConnection);
+    if (!_closed)
+        _inbox->post(std::move(message));
 }
 
 void AppIsolate::run(QString taskId, IsolateAction action)
 {
-    post([taskId = std::move(taskId), action = std::move(action)](IsolateWorker &worker) mutable {
-        worker.run(std::move(taskId), std::move(action));
-    });
+    send({.taskId = std::move(taskId), .type = IsolateTaskControlMessageTypeEnum::run, .action = std::move(action)});
 }
 
 void AppIsolate::abort(QString taskId)
 {
-    post([taskId = std::move(taskId)](IsolateWorker &worker) { worker.abort(taskId); });
+    send({.taskId = std::move(taskId), .type = IsolateTaskControlMessageTypeEnum::abort});
 }
 
 void AppIsolate::close()
 {
-    post([](IsolateWorker &worker) { worker.close(closeGrace); });
+    send({.type = IsolateTaskControlMessageTypeEnum::closeIsolate});
     _closed = true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "services/isolate_service/isolate_mailbox.h"
 #include "services/isolate_service/isolate_worker.h"
 
 #include <QString>
 #include <QThread>
+#include <memory>
 
 // The main thread's handle on one pool worker: a thread with its own event loop (and its
 // own network manager) that is created once and runs every piece of work handed to it.
-// Calls post to the worker's loop and return at once, so they keep their order per worker.
+// Calls hand a message to the worker's loop and return at once; they keep their order.
 class AppIsolate {
 public:
     AppIsolate(const QString &debugName, IsolateWorker::ResultSink sink);
@@ -23,14 +25,11 @@ public:
     // (and runs and aborts) do nothing.
     void close();
 
-    // How long a closing worker waits for its aborted work to wind down.
-    static constexpr std::chrono::milliseconds closeGrace{1000};
-
 private:
-    template <typename Call>
-    void post(Call call);
+    void send(IsolateTaskControlMessage message);
 
     QThread _thread;
     IsolateWorker *_worker; // lives on `_thread`, deleted when it ends
+    std::unique_ptr<IsolateMailbox<IsolateTaskControlMessage>> _inbox;
     bool _closed = false;
 };

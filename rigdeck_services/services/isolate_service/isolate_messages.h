@@ -1,10 +1,12 @@
 #pragma once
 
 #include "services/isolate_service/isolate_abort_signal.h"
+#include "util/enum_names.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <any>
+#include <array>
 #include <exception>
 #include <functional>
 
@@ -15,7 +17,25 @@ using IsolateSender = std::function<void(C)>;
 // A piece of work as a worker runs it: typed values travel as std::any.
 using IsolateAction = std::function<QCoro::Task<std::any>(IsolateAbortSignal, IsolateSender<std::any>)>;
 
+enum class IsolateTaskControlMessageTypeEnum { run, abort, closeIsolate };
+
+// What the main thread asks of a worker about one piece of work.
+struct IsolateTaskControlMessage {
+    QString taskId;
+    IsolateTaskControlMessageTypeEnum type;
+    IsolateAction action; // `run` only
+};
+
 enum class IsolateResultMessageTypeEnum { result, error, callback };
+
+template <>
+struct EnumNames<IsolateResultMessageTypeEnum> {
+    static constexpr std::array<std::pair<IsolateResultMessageTypeEnum, const char *>, 3> table{{
+        {IsolateResultMessageTypeEnum::result, "result"},
+        {IsolateResultMessageTypeEnum::error, "error"},
+        {IsolateResultMessageTypeEnum::callback, "callback"},
+    }};
+};
 
 // What a worker reports about one piece of work.
 struct IsolateResultMessage {

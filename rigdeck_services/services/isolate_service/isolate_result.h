@@ -3,7 +3,6 @@
 #include "services/isolate_service/isolate_abort_signal.h"
 
 #include <QCoro/QCoroTask>
-#include <QCoreApplication>
 #include <any>
 #include <coroutine>
 #include <exception>
@@ -14,6 +13,11 @@
 #include <vector>
 
 namespace isolate_detail {
+
+// Resumes `awaiting` on a later turn of the main loop, never inside whoever completed a
+// result (the pool's bookkeeping, a disposal). Everything resumed by one turn shares one
+// queued call. Main thread only.
+void resumeLater(std::coroutine_handle<> awaiting);
 
 // `void` results travel as an empty value.
 template <typename T>
@@ -71,19 +75,10 @@ public:
     std::function<void()> abort;
 
 private:
-    // Waiting code resumes on a later turn of the main loop, never inside whoever completed
-    // the result (the pool's bookkeeping, a worker's disposal).
     void resumeAwaiting()
     {
-        if (_awaiting.empty())
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [awaiting = std::exchange(_awaiting, {})] {
-                for (auto handle : awaiting)
-                    handle.resume();
-            },
-            Qt::QueuedConnection);
+        for (auto awaiting : std::exchange(_awaiting, {}))
+            resumeLater(awaiting);
     }
 
     std::variant<std::monostate, Stored<T>, std::exception_ptr> _outcome;

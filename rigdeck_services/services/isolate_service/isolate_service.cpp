@@ -1,13 +1,15 @@
 #include "services/isolate_service/isolate_service.h"
 
 #include "exceptions/app_exception.h"
+#include "services/logging_service/logging_service.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QPointer>
 
 namespace {
 IsolateService *current = nullptr;
+// Outlives each replacement of the process-wide service; ends with `dispose`.
+Subscription settingsSubscription;
 
 // Worker names carry their creation time, so that the workers of a replaced pool can be
 // told apart from the new ones in a debugger.
@@ -22,38 +24,27 @@ QString isolateDebugName(int index)
         .arg(micros % 1000000, 6, 10, QLatin1Char('0'));
 }
 
-void logWarning(const QString &message, const std::optional<QString> &error = {})
+void logWarning(const QString &message, std::optional<QString> error = {})
 {
-    qWarning().noquote() << "[isolate]" << message << error.value_or(QString());
+    LoggingService::logger(LoggerNamesEnum::isolate).w(message, {.error = std::move(error)});
 }
 
-const char *typeName(IsolateResultMessageTypeEnum type)
+int workerCount(const AppSettings &settings)
 {
-    switch (type) {
-    case IsolateResultMessageTypeEnum::result:
-        return "result";
-    case IsolateResultMessageTypeEnum::error:
-        return "error";
-    case IsolateResultMessageTypeEnum::callback:
-        return "callback";
-    }
-    return "";
+    // The settings do not bound the count; with no worker, work would have nowhere to go.
+    return std::max(1, settings.isolates.isolatesNumber);
 }
 } // namespace
 
-IsolateService::IsolateService(const IsolateSettings &settings)
-    : _taskTimeout(settings.isolateTaskTimeoutDuration()), _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
+IsolateService::IsolateService(std::shared_ptr<SettingsService> settingsService)
+    : _settingsService(std::move(settingsService)), _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
 {
     // Workers only post; the messages are handled here on the main thread. The workers end
-    // before this object does, so nothing is posted to it once it is gone.
-    const QPointer<IsolateService> self(this);
-    IsolateWorker::ResultSink sink = [self](IsolateResultMessage message) {
-        QMetaObject::invokeMethod(
-            self.data(), [self, message = std::move(message)]() mutable { self->handleResult(std::move(message)); },
-            Qt::QueuedConnection);
+    // before this object does, so nothing is posted once it is gone.
+    IsolateWorker::ResultSink sink = [results = &_results](IsolateResultMessage message) {
+        results->post(std::move(message));
     };
-    // The settings do not bound the count; with no worker, work would have nowhere to go.
-    const int count = std::max(1, settings.isolatesNumber);
+    const int count = workerCount(_settingsService->settings());
     _isolates.reserve(count);
     for (int i = 0; i < count; ++i)
         _isolates.push_back(std::make_unique<AppIsolate>(isolateDebugName(i), sink));
@@ -66,23 +57,39 @@ IsolateService::~IsolateService()
         isolate->close();
     _isolates.clear();
 
-    if (_pending.empty())
+    if (_pending.isEmpty())
         return;
     const auto lost = std::make_exception_ptr(AppException(QStringLiteral("Isolate pool disposed before the task finished")));
-    for (auto &[taskId, pending] : _pending) {
-        logWarning(QStringLiteral("Removing uncompleted task: %1").arg(taskId));
-        pending.task->fail(lost);
+    for (auto pending = _pending.begin(); pending != _pending.end(); ++pending) {
+        logWarning(QStringLiteral("Removing uncompleted task: %1").arg(pending.key()));
+        pending->task->fail(lost);
     }
 }
 
-void IsolateService::initialize(const IsolateSettings &settings)
+void IsolateService::initialize()
 {
-    if (!current)
-        current = new IsolateService(settings);
+    if (current)
+        return;
+    auto settingsService = SettingsService::instance();
+    if (!settingsService)
+        throw AppException(QStringLiteral("The worker pool needs the settings service"));
+    current = new IsolateService(settingsService);
+    // The stream first hands over its current value, which matches the new pool. A later
+    // worker count replaces the whole pool at once, so the next piece of work goes to the
+    // new one.
+    std::weak_ptr<SettingsService> publisher = settingsService; // the stream must not own its service
+    settingsSubscription = settingsService->stream().listen([publisher](const AppSettings &settings) {
+        auto settingsService = publisher.lock();
+        if (settingsService && current && workerCount(settings) != current->isolatesNumber()) {
+            delete std::exchange(current, nullptr);
+            current = new IsolateService(settingsService);
+        }
+    });
 }
 
 void IsolateService::dispose()
 {
+    settingsSubscription.cancel();
     delete std::exchange(current, nullptr);
 }
 
@@ -106,12 +113,15 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
     _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
 
     QString taskId;
-    do
+    Pending *pending = nullptr;
+    while (!pending) {
         taskId = _taskIds.next(index, identity);
-    while (_pending.contains(taskId));
-
-    const auto timeout = _timeouts.add(taskId, overrideTimeout.value_or(_taskTimeout));
-    _pending.emplace(taskId, Pending{std::move(task), timeout});
+        if (!_pending.contains(taskId))
+            pending = &_pending[taskId];
+    }
+    pending->task = std::move(task);
+    pending->timeout = _timeouts.add(
+        taskId, overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()));
     _isolates[index]->run(taskId, std::move(action));
 
     return [self = QPointer<IsolateService>(this), index, taskId] {
@@ -125,13 +135,13 @@ void IsolateService::handleResult(IsolateResultMessage message)
     const auto found = _pending.find(message.taskId);
     if (found == _pending.end()) {
         logWarning(QStringLiteral("Handling result of disposed task. See details in error"),
-                   QStringLiteral("{%1, %2}").arg(message.taskId, QLatin1String(typeName(message.type))));
+                   QStringLiteral("{%1, %2}").arg(message.taskId, enumNameText(message.type)));
         return;
     }
     switch (message.type) {
     case IsolateResultMessageTypeEnum::callback:
         try {
-            found->second.task->deliver(std::move(message.data));
+            found->task->deliver(std::move(message.data));
         } catch (...) {
             // The caller's callback failed; the work itself goes on.
             logWarning(QStringLiteral("Task callback failed: %1").arg(message.taskId),
@@ -139,10 +149,10 @@ void IsolateService::handleResult(IsolateResultMessage message)
         }
         break;
     case IsolateResultMessageTypeEnum::result:
-        takePending(message.taskId)->complete(std::move(message.data));
+        takePending(found)->complete(std::move(message.data));
         break;
     case IsolateResultMessageTypeEnum::error:
-        takePending(message.taskId)->fail(message.error);
+        takePending(found)->fail(message.error);
         break;
     }
 }
@@ -153,17 +163,16 @@ void IsolateService::handleTimeout(const QString &taskId)
     if (found == _pending.end())
         return;
     // The deadline is already gone from the time-outs; only the entry remains.
-    auto task = std::move(found->second.task);
+    auto task = std::move(found->task);
     _pending.erase(found);
     task->fail(std::make_exception_ptr(AppException(QStringLiteral("Isolated task timeout reached"))));
     logWarning(QStringLiteral("Task timeout reached. Task id: %1").arg(taskId));
 }
 
-std::unique_ptr<PendingIsolatedTask> IsolateService::takePending(const QString &taskId)
+std::shared_ptr<PendingIsolatedTask> IsolateService::takePending(PendingMap::iterator found)
 {
-    auto found = _pending.find(taskId);
-    auto task = std::move(found->second.task);
-    _timeouts.remove(found->second.timeout);
+    auto task = std::move(found->task);
+    _timeouts.remove(found->timeout);
     _pending.erase(found);
     return task;
 }

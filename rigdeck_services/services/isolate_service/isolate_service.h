@@ -1,17 +1,17 @@
 #pragma once
 
-#include "models/settings/isolate_settings.h"
 #include "services/isolate_service/app_isolate.h"
 #include "services/isolate_service/isolate_result.h"
 #include "services/isolate_service/isolate_task_id.h"
 #include "services/isolate_service/isolate_timeouts.h"
 #include "services/isolate_service/isolated_task.h"
+#include "services/settings_service/settings_service.h"
 
+#include <QHash>
 #include <QObject>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -38,13 +38,17 @@ struct IsolateTaskOptions {
 // runs on the main thread.
 class IsolateService : public QObject {
 public:
-    // Starts `settings.isolatesNumber` workers (at least one); work fails after
-    // `settings.isolateTaskTimeout` unless it says otherwise.
-    explicit IsolateService(const IsolateSettings &settings);
+    // Starts as many workers as the current settings' `isolatesNumber` (at least one); work
+    // fails after the settings' `isolateTaskTimeout` of the moment it starts, unless it says
+    // otherwise.
+    explicit IsolateService(std::shared_ptr<SettingsService> settingsService);
     // Stops the workers; work still pending fails at once (it would never be answered).
     ~IsolateService() override;
 
-    static void initialize(const IsolateSettings &settings);
+    // Makes the process-wide service from the current settings service unless one exists,
+    // and replaces it whenever published settings change the worker count. Throws
+    // AppException, before any worker starts, when there is no settings service.
+    static void initialize();
     static void dispose();
     static bool exists();
     // The process-wide service; throws AppException when there is none.
@@ -61,7 +65,7 @@ public:
 
 private:
     struct Pending {
-        std::unique_ptr<PendingIsolatedTask> task;
+        std::shared_ptr<PendingIsolatedTask> task; // shared only to keep the entry copyable
         IsolateTimeouts::Handle timeout;
     };
 
@@ -71,11 +75,16 @@ private:
                                  std::optional<std::chrono::milliseconds> overrideTimeout);
     void handleResult(IsolateResultMessage message);
     void handleTimeout(const QString &taskId);
-    std::unique_ptr<PendingIsolatedTask> takePending(const QString &taskId);
+    using PendingMap = QHash<QString, Pending>;
+    // Removes the entry with its time-out.
+    std::shared_ptr<PendingIsolatedTask> takePending(PendingMap::iterator found);
 
-    std::chrono::milliseconds _taskTimeout;
+    std::shared_ptr<SettingsService> _settingsService;
+    IsolateMailbox<IsolateResultMessage> _results{this, [this](IsolateResultMessage message) {
+                                                      handleResult(std::move(message));
+                                                  }};
     std::vector<std::unique_ptr<AppIsolate>> _isolates;
-    std::unordered_map<QString, Pending> _pending;
+    PendingMap _pending;
     IsolateTimeouts _timeouts;
     IsolateTaskIdGenerator _taskIds;
     int _nextIsolate = 0;

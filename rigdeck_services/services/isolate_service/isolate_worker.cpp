@@ -27,6 +27,21 @@ QNetworkAccessManager *IsolateWorker::currentNetworkManager()
     return currentManager;
 }
 
+void IsolateWorker::handle(IsolateTaskControlMessage message)
+{
+    switch (message.type) {
+    case IsolateTaskControlMessageTypeEnum::run:
+        run(std::move(message.taskId), std::move(message.action));
+        break;
+    case IsolateTaskControlMessageTypeEnum::abort:
+        abort(message.taskId);
+        break;
+    case IsolateTaskControlMessageTypeEnum::closeIsolate:
+        close();
+        break;
+    }
+}
+
 void IsolateWorker::run(QString taskId, IsolateAction action)
 {
     IsolateAbortController controller;
@@ -41,13 +56,13 @@ void IsolateWorker::abort(const QString &taskId)
         found->abort();
 }
 
-void IsolateWorker::close(std::chrono::milliseconds grace)
+void IsolateWorker::close()
 {
     _closing = true;
     // Aborting lets work finish and unregister itself: walk a copy.
     for (auto controller : QHash(_abortControllers))
         controller.abort();
-    QTimer::singleShot(grace, this, [] { QThread::currentThread()->quit(); });
+    QTimer::singleShot(closeGrace, this, [] { QThread::currentThread()->quit(); });
     quitWhenIdle();
 }
 

@@ -23,18 +23,20 @@ public:
     // Runs first on the worker thread, before any work.
     void start();
 
-    void run(QString taskId, IsolateAction action);
-    void abort(const QString &taskId);
+    // `closeIsolate` fires every running piece of work's abort signal and ends the thread's
+    // event loop once they have all finished, or after `closeGrace` at the latest.
+    void handle(IsolateTaskControlMessage message);
 
-    // Fires every running piece of work's abort signal and ends the thread's event loop
-    // once they have all finished, or after `grace` at the latest.
-    void close(std::chrono::milliseconds grace);
+    static constexpr std::chrono::milliseconds closeGrace{1000};
 
     // The network manager of the worker the caller runs on; null off the pool's workers.
     // Device clients send their requests through it.
     static QNetworkAccessManager *currentNetworkManager();
 
 private:
+    void run(QString taskId, IsolateAction action);
+    void abort(const QString &taskId);
+    void close();
     QCoro::Task<void> runAction(QString taskId, IsolateAction action, IsolateAbortSignal signal);
     void quitWhenIdle();
 

@@ -1,6 +1,7 @@
 #include "exceptions/app_exception.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/isolate_service/isolate_task_id.h"
+#include "services/logging_service/logging_service.h"
 #include "test_event_loop.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,10 @@ using testing_support::waitUntil;
 
 namespace {
 
-IsolateSettings poolSettings(int isolatesNumber, double taskTimeoutSeconds = 1800)
+AppSettings poolSettings(int isolatesNumber)
 {
-    IsolateSettings settings;
-    settings.isolatesNumber = isolatesNumber;
-    settings.isolateTaskTimeout = taskTimeoutSeconds;
+    AppSettings settings = AppSettings::defaults();
+    settings.isolates.isolatesNumber = isolatesNumber;
     return settings;
 }
 
@@ -55,9 +55,24 @@ bool onMainThread()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// The pool's warnings, as the logs panel shows them.
+std::vector<std::string> warnings()
+{
+    std::vector<std::string> lines;
+    for (const LogEvent &event : LoggingService::instance()->memoryOutput()->events())
+        if (event.level == LogLevel::warning)
+            lines.push_back(event.lines.first().section(']', 2).toStdString() + " | " +
+                            event.error.value_or(QString()).toStdString());
+    return lines;
+}
+
 class IsolateServiceTest : public testing::Test {
 protected:
-    IsolateService pool{poolSettings(4)};
+    IsolateServiceTest() { LoggingService::initialize(nullptr); }
+    ~IsolateServiceTest() override { LoggingService::dispose(); }
+
+    std::shared_ptr<SettingsService> settings = std::make_shared<SettingsService>(poolSettings(4));
+    IsolateService pool{settings};
 };
 
 TEST_F(IsolateServiceTest, WorkRunsOnAWorkerWithItsOwnNetworkManagerAndYieldsItsValue)
@@ -177,15 +192,8 @@ TEST(IsolateTaskIdGeneratorTest, IdsNameTheWorkerTheIdentityAndSixteenCharacters
     EXPECT_EQ(seen.size(), 200);
 }
 
-TEST_F(IsolateServiceTest, WorkFailsAtItsTimeOutAndItsLateAnswerIsDroppedQuietly)
+TEST_F(IsolateServiceTest, WorkFailsAtItsTimeOutAndItsLateAnswerIsDroppedWithAWarning)
 {
-    QStringList warnings;
-    static QStringList *captured = nullptr;
-    captured = &warnings;
-    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        captured->append(text);
-    });
-
     // A long time-out set first must not hold back a shorter one set later.
     auto slow = pool.runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
         co_await signal.aborted();
@@ -200,11 +208,23 @@ TEST_F(IsolateServiceTest, WorkFailsAtItsTimeOutAndItsLateAnswerIsDroppedQuietly
     EXPECT_EQ(failureOf(late), "Isolated task timeout reached");
     EXPECT_FALSE(slow.isFinished());
 
-    EXPECT_TRUE(waitUntil([&] { return warnings.filter("Handling result of disposed task").size() == 1; }));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings.filter("Task timeout reached. Task id: 1-").size(), 1) << warnings.join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([] { return warnings().size() == 2; })) << testing::PrintToString(warnings());
+    EXPECT_THAT(warnings(), testing::ElementsAre(testing::MatchesRegex(R"(Task timeout reached\. Task id: 1-[Y-y]{16} \| )"),
+                                                 testing::MatchesRegex(R"(Handling result of disposed task\. See details in error \| \{1-[Y-y]{16}, result\})")));
     slow.abort();
     EXPECT_EQ(await(valueOf(slow)), 0);
+}
+
+TEST_F(IsolateServiceTest, TheTimeOutIsTheSettingOfTheMomentTheWorkStarts)
+{
+    AppSettings quick = settings->settings();
+    quick.isolates.isolateTaskTimeout = 0.03;
+    settings->stream().add(quick);
+    auto result = pool.runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
+        co_await signal.aborted();
+        co_return 0;
+    });
+    EXPECT_EQ(failureOf(result), "Isolated task timeout reached");
 }
 
 TEST_F(IsolateServiceTest, AbortCancelsTheWorksPendingHttpRequest)
@@ -274,26 +294,51 @@ TEST_F(IsolateServiceTest, CastFailsTheResultForAValueOfAnotherType)
     EXPECT_THROW(await(valueOf(erased.cast<int>())), std::bad_any_cast);
 }
 
-TEST(IsolateServiceLifecycleTest, ReplacingThePoolFailsItsPendingWorkAtOnceAndNewWorkStartsAtWorkerZero)
+class IsolateServiceLifecycleTest : public testing::Test {
+protected:
+    ~IsolateServiceLifecycleTest() override
+    {
+        IsolateService::dispose();
+        SettingsService::dispose();
+    }
+
+    static IsolateResult<QString> nameOfWorker()
+    {
+        return IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<QString> { co_return workerName(); });
+    }
+};
+
+TEST_F(IsolateServiceLifecycleTest, StartingWithoutASettingsServiceFailsBeforeAnyWorkerStarts)
 {
-    IsolateService::initialize(poolSettings(2));
-    auto first = IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<int> { co_return 1; });
+    EXPECT_THROW(IsolateService::initialize(), AppException);
+    EXPECT_FALSE(IsolateService::exists());
+    EXPECT_THROW(IsolateService::instance(), AppException);
+}
+
+TEST_F(IsolateServiceLifecycleTest, ANewWorkerCountReplacesThePoolFailingItsPendingWorkAtOnce)
+{
+    SettingsService::initialize(poolSettings(2));
+    IsolateService::initialize();
+    EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0");
     auto lost = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
         co_await signal.aborted();
         co_return 2;
     });
-    EXPECT_EQ(await(valueOf(first)), 1);
+
+    AppSettings otherTheme = SettingsService::instance()->settings();
+    otherTheme.appearance.theme = QStringLiteral("light");
+    const IsolateService *before = &IsolateService::instance();
+    SettingsService::instance()->stream().add(otherTheme);
+    EXPECT_EQ(&IsolateService::instance(), before) << "the same worker count keeps the pool";
+
+    SettingsService::instance()->stream().add(poolSettings(3));
+    EXPECT_EQ(IsolateService::instance().isolatesNumber(), 3);
+    EXPECT_EQ(failureOf(lost), "Isolate pool disposed before the task finished");
+    EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0") << "the new pool starts at worker 0";
 
     IsolateService::dispose();
     EXPECT_FALSE(IsolateService::exists());
-    EXPECT_THROW(IsolateService::instance(), AppException);
-    IsolateService::initialize(poolSettings(3));
-
     EXPECT_EQ(failureOf(lost), "Isolate pool disposed before the task finished");
-    EXPECT_EQ(IsolateService::instance().isolatesNumber(), 3);
-    auto next = IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<QString> { co_return workerName(); });
-    EXPECT_TRUE(await(valueOf(next)).startsWith("appIsolate-0-"));
-    IsolateService::dispose();
 }
 
 } // namespace

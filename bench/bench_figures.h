@@ -1,0 +1,40 @@
+#pragma once
+
+// The benchmarks' shared convention: each bench registers Google Benchmark cases, runs them
+// from its own main (most need a running Qt application) with a `FigureReporter`, and then
+// prints its figures, one line each, as scripts/bench.sh shows them:
+//   figure: NAME = VALUE UNIT (target <= N)
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+// Collects the real time per iteration of every case instead of printing tables.
+class FigureReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context &) override { return true; }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const auto &run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                _secondsPerIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+    }
+
+    // Seconds per iteration of the named case (as Google Benchmark names it).
+    double secondsPerIteration(const std::string &name) const { return _secondsPerIteration.at(name); }
+
+private:
+    std::map<std::string, double> _secondsPerIteration;
+};
+
+inline void printFigure(const char *name, double value, const char *unit, std::optional<double> target = {})
+{
+    if (target)
+        std::printf("figure: %s = %.2f %s (target <= %g)\n", name, value, unit, *target);
+    else
+        std::printf("figure: %s = %.2f %s\n", name, value, unit);
+}

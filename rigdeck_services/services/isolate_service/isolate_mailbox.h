@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// Carries messages from any thread to the thread of `receiver`, in order. Messages posted
+// while earlier ones wait travel together: one queued call wakes the receiving thread for
+// the whole batch, so that heavy traffic costs few wake-ups.
+//
+// The mailbox must outlive `receiver` or go together with it; a batch stops as soon as its
+// handler has deleted the receiver.
+template <typename Message>
+class IsolateMailbox {
+public:
+    using Handler = std::function<void(Message)>;
+
+    IsolateMailbox(QObject *receiver, Handler handler) : _receiver(receiver), _handler(std::move(handler)) {}
+    IsolateMailbox(const IsolateMailbox &) = delete;
+    IsolateMailbox &operator=(const IsolateMailbox &) = delete;
+
+    void post(Message message)
+    {
+        bool wake;
+        {
+            std::lock_guard lock(_mutex);
+            wake = _queue.empty();
+            _queue.push_back(std::move(message));
+        }
+        if (wake)
+            QMetaObject::invokeMethod(_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void deliver()
+    {
+        std::vector<Message> batch;
+        {
+            std::lock_guard lock(_mutex);
+            batch.swap(_queue);
+        }
+        const QPointer<QObject> receiver = _receiver;
+        const Handler handler = _handler; // this mailbox may go with the receiver
+        for (auto &message : batch) {
+            if (!receiver)
+                return;
+            handler(std::move(message));
+        }
+    }
+
+    QObject *_receiver;
+    Handler _handler;
+    std::mutex _mutex;
+    std::vector<Message> _queue;
+};
