@@ -101,13 +101,14 @@ auto IsolateService::runIsolatedTask(Action action, IsolateTaskOptions<C> option
     // captures of a coroutine lambda stay valid across its waits.
     IsolateAction erased = [action = std::move(action)](IsolateAbortSignal signal,
                                                         IsolateSender<std::any> send) -> QCoro::Task<std::any> {
-        IsolateSender<C> typedSend = [send = std::move(send)](C value) { send(std::any(std::move(value))); };
+        // Values travel wrapped, even when C is std::any itself.
+        IsolateSender<C> typedSend = [send = std::move(send)](C value) { send(std::make_any<C>(std::move(value))); };
         auto work = action(std::move(signal), std::move(typedSend)); // outside co_await: see IsolateWorker
         if constexpr (std::is_void_v<T>) {
             co_await work;
             co_return std::any();
         } else {
-            co_return std::make_any<T>(co_await work); // wraps, even when T is std::any itself
+            co_return std::make_any<T>(co_await work);
         }
     };
     auto state = std::make_shared<isolate_detail::IsolateResultState<T>>();

@@ -43,12 +43,7 @@ public:
 
     void deliver(std::any value) override
     {
-        if (!_callback)
-            return;
-        // Work that sends `std::any` hands over the value inside it, not an `any` of an `any`.
-        if constexpr (std::is_same_v<C, std::any>)
-            _callback(std::move(value));
-        else
+        if (_callback)
             _callback(std::any_cast<C>(std::move(value)));
     }
 

@@ -11,11 +11,11 @@
 // on the test's thread.
 class WorkerPoolFixture : public testing::Test {
 protected:
-    static IsolateSettings twoWorkers()
+    static std::shared_ptr<SettingsService> twoWorkers()
     {
-        IsolateSettings settings;
-        settings.isolatesNumber = 2;
-        return settings;
+        AppSettings settings = AppSettings::defaults();
+        settings.isolates.isolatesNumber = 2;
+        return std::make_shared<SettingsService>(std::move(settings));
     }
 
     // Runs `work(abortSignal, send)` on a worker and waits for its value; what the work

@@ -287,10 +287,17 @@ TEST_F(IsolateServiceTest, ContinuationsChainOnTheMainThreadAndLetFailuresThroug
     EXPECT_FALSE(called);
 }
 
-TEST_F(IsolateServiceTest, CastFailsTheResultForAValueOfAnotherType)
+TEST_F(IsolateServiceTest, TypeErasedValuesArriveAsSentAndCastFailsForAnotherType)
 {
-    auto erased = pool.runIsolatedTask([](auto, auto) -> QCoro::Task<std::any> { co_return std::any(QString("x")); });
+    std::vector<double> sent;
+    auto erased = pool.runIsolatedTask<std::any>(
+        [](auto, IsolateSender<std::any> send) -> QCoro::Task<std::any> {
+            send(0.5);
+            co_return std::any(QString("x"));
+        },
+        {.callback = [&](std::any value) { sent.push_back(std::any_cast<double>(value)); }});
     EXPECT_EQ(await(valueOf(erased.cast<QString>())), "x");
+    EXPECT_EQ(sent, std::vector{0.5});
     EXPECT_THROW(await(valueOf(erased.cast<int>())), std::bad_any_cast);
 }
 
