@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet_spec.h"
+#include "fleet_definition.h"
 #include "service.h"
 
 #include <QList>

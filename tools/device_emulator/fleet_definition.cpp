@@ -1,4 +1,4 @@
-#include "fleet_spec.h"
+#include "fleet_definition.h"
 
 #include "families/family_table.h"
 #include "util/json/json.h"
