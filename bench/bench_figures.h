@@ -5,6 +5,8 @@
 // prints its figures, one line each, as scripts/bench.sh shows them:
 //   figure: NAME = VALUE UNIT (target <= N)
 
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,4 +39,16 @@ inline void printFigure(const char *name, double value, const char *unit, std::o
         std::printf("figure: %s = %.2f %s (target <= %g)\n", name, value, unit, *target);
     else
         std::printf("figure: %s = %.2f %s\n", name, value, unit);
+}
+
+// Runs the main thread's event loop until `task` has finished and returns its value.
+template <typename T>
+T runToEnd(QCoro::Task<T> task)
+{
+    std::optional<T> value;
+    auto wait = [&]() -> QCoro::Task<void> { value = co_await task; }; // outlives its coroutine
+    auto waiting = wait();
+    while (!value)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return *value;
 }

@@ -15,18 +15,6 @@ QCoro::Task<int> trivialWork(int value)
     co_return value + 1;
 }
 
-// Runs the main thread's event loop until `task` has finished and returns its value.
-template <typename T>
-T runToEnd(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    auto wait = [&]() -> QCoro::Task<void> { value = co_await task; }; // outlives its coroutine
-    auto waiting = wait();
-    while (!value)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return *value;
-}
-
 QCoro::Task<long> inlineBatch()
 {
     long sum = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "extensions/completer_extensions.h"
 #include "services/isolate_service/isolate_abort_signal.h"
+#include "util/completer.h"
 
 #include <QCoro/QCoroTask>
 #include <any>
@@ -8,20 +10,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
 namespace isolate_detail {
-
-// Resumes `awaiting` on a later turn of the main loop, never inside whoever completed a
-// result (the pool's bookkeeping, a disposal). Everything resumed by one turn shares one
-// queued call. Main thread only.
-void resumeLater(std::coroutine_handle<> awaiting);
-
-// `void` results travel as an empty value.
-template <typename T>
-using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template <typename R>
 struct Awaited {
@@ -38,65 +31,39 @@ using AwaitedT = typename Awaited<R>::type;
 template <typename R>
 constexpr bool isTask = !std::is_same_v<AwaitedT<R>, R>;
 
-// The outcome of one piece of work on the main thread and the coroutines waiting for it.
-// Completion happens once; later attempts change nothing.
+// The outcome of one piece of work on the main thread. It settles once; later outcomes
+// (a late answer, a time-out after an answer) are dropped. Whoever makes a result without
+// the pool (a fake device, say) settles it here.
 template <typename T>
 class IsolateResultState {
 public:
-    bool isCompleted() const { return _outcome.index() != 0; }
-
-    void complete(Stored<T> value)
+    bool isCompleted() const { return _completer.isCompleted(); }
+    template <typename... Value> // the value, none for void
+    void complete(Value &&...value)
     {
-        if (isCompleted())
-            return;
-        _outcome.template emplace<1>(std::move(value));
-        resumeAwaiting();
+        tryComplete(_completer, std::forward<Value>(value)...);
     }
+    void fail(std::exception_ptr error) { tryCompleteError(_completer, std::move(error)); }
+    QCoro::Task<T> future() const { return _completer.future(); }
 
-    void fail(std::exception_ptr error)
-    {
-        if (isCompleted())
-            return;
-        _outcome.template emplace<2>(std::move(error));
-        resumeAwaiting();
-    }
-
-    // The value, or the failure rethrown.
-    const Stored<T> &storedValue() const
-    {
-        if (_outcome.index() == 2)
-            std::rethrow_exception(std::get<2>(_outcome));
-        return std::get<1>(_outcome);
-    }
-
-    void addAwaiting(std::coroutine_handle<> awaiting) { _awaiting.push_back(awaiting); }
-
-    // Asks the work behind this result to stop; set by whoever creates the result.
+    // Asks the work behind the result to stop; set by whoever creates the result.
     std::function<void()> abort;
 
 private:
-    void resumeAwaiting()
-    {
-        for (auto awaiting : std::exchange(_awaiting, {}))
-            resumeLater(awaiting);
-    }
-
-    std::variant<std::monostate, Stored<T>, std::exception_ptr> _outcome;
-    std::vector<std::coroutine_handle<>> _awaiting;
+    Completer<T> _completer;
 };
 
-template <typename T, bool asStored>
+// Awaits the completer's future, held here so that it lives as long as the wait.
+template <typename T>
 struct ResultAwaiter {
-    std::shared_ptr<IsolateResultState<T>> state;
-    bool await_ready() const { return state->isCompleted(); }
-    void await_suspend(std::coroutine_handle<> awaiting) { state->addAwaiting(awaiting); }
-    auto await_resume() const
-    {
-        if constexpr (asStored || !std::is_void_v<T>)
-            return state->storedValue();
-        else
-            state->storedValue();
-    }
+    explicit ResultAwaiter(QCoro::Task<T> future) : future(std::move(future)), inner(this->future.operator co_await()) {}
+
+    bool await_ready() { return inner.await_ready(); }
+    void await_suspend(std::coroutine_handle<> awaiting) { inner.await_suspend(awaiting); }
+    T await_resume() { return inner.await_resume(); }
+
+    QCoro::Task<T> future;
+    decltype(std::declval<const QCoro::Task<T> &>().operator co_await()) inner;
 };
 
 } // namespace isolate_detail
@@ -122,7 +89,7 @@ public:
             _state->abort();
     }
 
-    auto operator co_await() const { return isolate_detail::ResultAwaiter<T, false>{_state}; }
+    auto operator co_await() const { return isolate_detail::ResultAwaiter<T>(_state->future()); }
 
     // A result that, once this one has a value, runs `continuation(value, abortSignal)` on the
     // main thread (`continuation(abortSignal)` for void work) and yields what it returns,
@@ -166,24 +133,28 @@ private:
     {
         std::exception_ptr error;
         try {
-            isolate_detail::ResultAwaiter<T, true> sourceValue{source._state}; // named: see IsolateWorker::runAction
-            [[maybe_unused]] auto value = co_await sourceValue;
+            std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
+            if constexpr (std::is_void_v<T>)
+                co_await source;
+            else
+                value.emplace(co_await source);
             auto call = [&] {
                 if constexpr (std::is_void_v<T>)
                     return continuation(signal);
                 else
-                    return continuation(std::move(value), signal);
+                    return continuation(std::move(*value), signal);
             };
             if constexpr (isolate_detail::isTask<decltype(call())>) {
+                auto running = call(); // outside co_await: GCC 12 destroys its temporaries twice
                 if constexpr (std::is_void_v<Y>) {
-                    co_await call();
-                    next->complete({});
+                    co_await running;
+                    next->complete();
                 } else {
-                    next->complete(co_await call());
+                    next->complete(co_await running);
                 }
             } else if constexpr (std::is_void_v<Y>) {
                 call();
-                next->complete({});
+                next->complete();
             } else {
                 next->complete(call());
             }

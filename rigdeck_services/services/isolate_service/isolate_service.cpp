@@ -66,11 +66,10 @@ IsolateService::~IsolateService()
     }
 }
 
-void IsolateService::initialize()
+void IsolateService::initialize(std::shared_ptr<SettingsService> settingsService)
 {
     if (current)
         return;
-    auto settingsService = SettingsService::instance();
     if (!settingsService)
         throw AppException(QStringLiteral("The worker pool needs the settings service"));
     current = new IsolateService(settingsService);

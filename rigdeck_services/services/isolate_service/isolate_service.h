@@ -45,10 +45,10 @@ public:
     // Stops the workers; work still pending fails at once (it would never be answered).
     ~IsolateService() override;
 
-    // Makes the process-wide service from the current settings service unless one exists,
-    // and replaces it whenever published settings change the worker count. Throws
-    // AppException, before any worker starts, when there is no settings service.
-    static void initialize();
+    // Makes the process-wide service from `settingsService` unless one exists, and replaces
+    // it whenever published settings change the worker count. Throws AppException, before
+    // any worker starts, without a settings service.
+    static void initialize(std::shared_ptr<SettingsService> settingsService);
     static void dispose();
     static bool exists();
     // The process-wide service; throws AppException when there is none.

@@ -29,12 +29,12 @@ public:
     void complete(std::any value) override
     {
         if constexpr (std::is_void_v<T>) {
-            _state->complete({});
+            _state->complete();
         } else {
             try {
                 _state->complete(std::any_cast<T>(std::move(value)));
             } catch (...) {
-                _state->fail(std::current_exception());
+                fail(std::current_exception());
             }
         }
     }

@@ -49,10 +49,15 @@ void writeBytes(const QString &path, const QByteArray &bytes, bool ownerOnly)
         throw fileError(path, file.errorString());
 }
 
+QString asidePath(const QString &path)
+{
+    return QStringLiteral("%1.broken-%2").arg(
+        path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+}
+
 void moveAside(const QString &path)
 {
-    const QString aside = QStringLiteral("%1.broken-%2").arg(
-        path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+    const QString aside = asidePath(path);
     if (QFile::rename(path, aside))
         print(QStringLiteral("unreadable data file kept as %1").arg(aside));
 }
@@ -116,5 +121,19 @@ std::optional<QString> DataFileAccess::write(const DataFileLocation &location, c
     } catch (const std::exception &) {
         print(QStringLiteral("file backup failed"));
     }
+    return std::nullopt;
+}
+
+std::optional<QString> DataFileAccess::keepAside(const DataFileLocation &location, const Json &content)
+{
+    const QString aside = asidePath(location.path);
+    try {
+        if (!QDir().mkpath(QFileInfo(aside).absolutePath()))
+            throw fileError(aside, QStringLiteral("cannot create its folder"));
+        writeBytes(aside, QByteArray::fromStdString(content.dump(4)), location.ownerOnly);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    print(QStringLiteral("unreadable data file kept as %1").arg(aside));
     return std::nullopt;
 }

@@ -28,5 +28,10 @@ public:
     // Returns the error text of a failed write; a failed backup is only printed.
     static std::optional<QString> write(const DataFileLocation &location, const Json &content);
 
+    // Writes `content`, which parsed but which its service could not read, beside the data
+    // file under the name an unreadable file is moved to, so that the next save does not
+    // destroy it. Returns the error text of a failed write.
+    static std::optional<QString> keepAside(const DataFileLocation &location, const Json &content);
+
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
 };

@@ -19,8 +19,8 @@ struct StorageState {
     std::map<StorageFile, Json> preloaded;
     std::map<StorageFile, Json> throttleData;
     std::map<StorageFile, std::unique_ptr<QTimer>> throttleTimers;
-    // The completion of each file's newest write: the next write of the file waits for it,
-    // so that writes of one file never overlap and the newest content ends on disk.
+    // The completion of each file's newest work: the next work on the file waits for it, so
+    // that writes of one file never overlap and the newest content ends on disk.
     std::map<StorageFile, QFuture<void>> lastWrites;
 };
 
@@ -42,33 +42,47 @@ DataFileLocation locationOf(StorageFile file)
     return location;
 }
 
-QCoro::Task<void> writeAfter(QFuture<void> previous, StorageFile file, Json content,
-                             std::shared_ptr<QPromise<void>> done)
+// The file work of one data file: the blocking part, given the file's location, returns
+// the error text of a failure.
+using FileWork = std::function<std::optional<QString>(const DataFileLocation &)>;
+
+QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork work, QString failure,
+                           std::shared_ptr<QPromise<void>> done)
 {
     co_await previous;
     const DataFileLocation location = locationOf(file);
     std::optional<QString> error = QStringLiteral("the application support directory is unknown");
     if (!location.path.isEmpty()) {
         // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
-        std::function<std::optional<QString>()> write = [location, content = std::move(content)] {
-            return DataFileAccess::write(location, content);
+        std::function<std::optional<QString>()> blocking = [location, work = std::move(work)] {
+            return work(location);
         };
-        error = co_await runStorageWork(std::move(write));
+        error = co_await runStorageWork(std::move(blocking));
     }
     if (error)
-        LoggingService::logger(LoggerNamesEnum::exceptions)
-            .e(QStringLiteral("Saving %1 failed.").arg(storageFileName(file)), error);
+        LoggingService::logger(LoggerNamesEnum::exceptions).e(failure.arg(storageFileName(file)), error);
     done->finish();
 }
 
-// Starts writing `content` once the file's previous write has finished.
-void startWrite(StorageFile file, Json content)
+// Starts `work` once the file's previous work has finished, so that the work on one file
+// never overlaps and `flush` waits for it.
+void startFileWork(StorageFile file, FileWork work, QString failure)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> &last = state().lastWrites[file];
     QFuture<void> previous = std::exchange(last, done->future());
-    writeAfter(std::move(previous), file, std::move(content), std::move(done));
+    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(done));
+}
+
+void startWrite(StorageFile file, Json content)
+{
+    startFileWork(
+        file,
+        [content = std::move(content)](const DataFileLocation &location) {
+            return DataFileAccess::write(location, content);
+        },
+        QStringLiteral("Saving %1 failed."));
 }
 
 void onThrottleTimer(StorageFile file)
@@ -134,6 +148,19 @@ void StorageService::saveData(StorageFile file, Json data, bool urgent)
     QObject::connect(timer.get(), &QTimer::timeout, [file] { onThrottleTimer(file); });
     timer->start();
     s.throttleTimers[file] = std::move(timer);
+}
+
+void StorageService::keepUnreadable(StorageFile file)
+{
+    const auto cached = state().preloaded.find(file);
+    if (cached == state().preloaded.end())
+        return;
+    startFileWork(
+        file,
+        [content = cached->second](const DataFileLocation &location) {
+            return DataFileAccess::keepAside(location, content);
+        },
+        QStringLiteral("Keeping the unreadable %1 failed."));
 }
 
 QCoro::Task<void> StorageService::flush()

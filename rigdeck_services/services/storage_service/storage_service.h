@@ -25,6 +25,9 @@ public:
     static Json readData(StorageFile file);
     // Caches `data` and schedules its write; callers never wait for it.
     static void saveData(StorageFile file, Json data, bool urgent = false);
+    // Keeps the file's cached content beside the file, for content that parsed but that its
+    // service could not read: its next save would replace it. Callers never wait for it.
+    static void keepUnreadable(StorageFile file);
     // Writes every waiting content at once; completes when every write has finished.
     static QCoro::Task<void> flush();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/isolate_service/isolate_service.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -12,11 +14,21 @@
 // and resumes the caller on its own thread with the result. The work must capture copies
 // only. An exception thrown by the work is rethrown to the awaiting caller.
 //
-// This is the one place that decides where data-file work runs: a thread of Qt's global
-// pool, so that the pending writes finish even while the application shuts down.
+// This is the one place that decides where data-file work runs: in the worker pool while it
+// exists, with its default time-out; before the pool starts (the files are read before any
+// service) and after it has gone, on a thread of Qt's global pool, so that a save is never
+// lost for want of a worker.
 template <typename T>
 QCoro::Task<T> runStorageWork(std::function<T()> work)
 {
+    if (IsolateService::exists()) {
+        // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
+        const IsolateResult<T> pooled = IsolateService::instance().runIsolatedTask(
+            [work = std::move(work)](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<T> {
+                co_return work();
+            });
+        co_return co_await pooled;
+    }
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();

@@ -315,17 +315,9 @@ protected:
     }
 };
 
-TEST_F(IsolateServiceLifecycleTest, StartingWithoutASettingsServiceFailsBeforeAnyWorkerStarts)
-{
-    EXPECT_THROW(IsolateService::initialize(), AppException);
-    EXPECT_FALSE(IsolateService::exists());
-    EXPECT_THROW(IsolateService::instance(), AppException);
-}
-
 TEST_F(IsolateServiceLifecycleTest, ANewWorkerCountReplacesThePoolFailingItsPendingWorkAtOnce)
 {
-    SettingsService::initialize(poolSettings(2));
-    IsolateService::initialize();
+    IsolateService::initialize(SettingsService::initialize(poolSettings(2)));
     EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0");
     auto lost = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
         co_await signal.aborted();

@@ -1,11 +1,15 @@
 #include "infrastructure/base_directories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -183,6 +187,25 @@ TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain)
     StorageService::saveData(StorageFile::presets, {{"n", 2}}, true);
     await(StorageService::flush());
     EXPECT_EQ(readJson(path(StorageFile::presets)), Json({{"n", 2}}));
+}
+
+TEST_F(StorageServiceTest, WhileTheWorkerPoolRunsItWritesTheFilesAndFlushFinishesBeforeThePoolGoes)
+{
+    IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
+    // Every thread of Qt's global pool is kept busy: only the worker pool can write.
+    QSemaphore release;
+    QThreadPool &global = *QThreadPool::globalInstance();
+    for (int i = 0; i < global.maxThreadCount(); ++i)
+        global.start([&release] { release.acquire(); });
+
+    StorageService::saveData(StorageFile::farms, {{"farms", nullptr}});
+    await(StorageService::flush());
+    IsolateService::dispose();
+    SettingsService::dispose();
+    release.release(global.maxThreadCount());
+    global.waitForDone();
+
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", nullptr}}));
 }
 
 } // namespace
