@@ -1,0 +1,52 @@
+#include "services/farms_service/farms_service.h"
+
+#include "services/farms_service/farms_storage_dto.h"
+#include "services/logging_service/logging_service.h"
+#include "services/storage_service/storage_service.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<FarmsService> &current()
+{
+    static std::unique_ptr<FarmsService> service;
+    return service;
+}
+
+} // namespace
+
+FarmsService &FarmsService::instance()
+{
+    if (!current())
+        current() = std::make_unique<FarmsService>();
+    return *current();
+}
+
+void FarmsService::initialize()
+{
+    instance().loadFarms();
+}
+
+void FarmsService::dispose()
+{
+    current().reset();
+}
+
+void FarmsService::loadFarms()
+{
+    try {
+        _farms = FarmsStorageDto::fromJson(StorageService::readData(StorageFile::farms)).farms.value_or(QList<Farm>());
+    } catch (const std::exception &error) {
+        _farms.clear();
+        LoggingService::logger(LoggerNamesEnum::exceptions)
+            .e(QStringLiteral("Reading farms.json failed."), QString::fromUtf8(error.what()));
+        StorageService::keepUnreadable(StorageFile::farms);
+    }
+}
+
+void FarmsService::saveFarms(QList<Farm> farms, bool urgent)
+{
+    _farms = std::move(farms);
+    StorageService::saveData(StorageFile::farms, FarmsStorageDto{_farms}.toJson(), urgent);
+}

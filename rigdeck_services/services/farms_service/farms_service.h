@@ -1,0 +1,29 @@
+#pragma once
+
+#include "models/farm/farm.h"
+
+#include <QList>
+
+// The process-wide holder of the user's network groups, stored in "farms.json". Lives on
+// the main thread.
+class FarmsService {
+public:
+    // The one service, made with no groups on first use.
+    static FarmsService &instance();
+    // Makes the service if needed and loads the stored groups.
+    static void initialize();
+    // Forgets the service (tests start clean).
+    static void dispose();
+
+    // The groups of the cached "farms.json", none when it holds none. Content with a group
+    // that cannot be read gives no groups and is kept beside the file, since the next save
+    // replaces the file.
+    void loadFarms();
+    // The groups become `farms` and are saved, at once when `urgent`.
+    void saveFarms(QList<Farm> farms, bool urgent = false);
+
+    const QList<Farm> &farms() const { return _farms; }
+
+private:
+    QList<Farm> _farms;
+};

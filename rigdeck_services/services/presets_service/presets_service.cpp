@@ -1,0 +1,89 @@
+#include "services/presets_service/presets_service.h"
+
+#include "services/logging_service/logging_service.h"
+#include "services/presets_service/filters_storage_dto.h"
+#include "services/storage_service/storage_service.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<PresetsService> &current()
+{
+    static std::unique_ptr<PresetsService> service;
+    return service;
+}
+
+void logUnreadable(StorageFile file, const std::exception &error)
+{
+    LoggingService::logger(LoggerNamesEnum::exceptions)
+        .e(QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), QString::fromUtf8(error.what()));
+}
+
+} // namespace
+
+PresetsService &PresetsService::instance()
+{
+    if (!current())
+        current() = std::make_unique<PresetsService>();
+    return *current();
+}
+
+void PresetsService::initialize()
+{
+    instance().loadPresets();
+}
+
+void PresetsService::dispose()
+{
+    current().reset();
+}
+
+void PresetsService::loadPresets()
+{
+    try {
+        _presets = PresetsStorageDto::fromJson(StorageService::readData(StorageFile::presets));
+    } catch (const std::exception &error) {
+        logUnreadable(StorageFile::presets, error);
+        StorageService::keepUnreadable(StorageFile::presets);
+    }
+    if (_presets.filters.empty())
+        takeOverOlderFilters();
+}
+
+void PresetsService::takeOverOlderFilters()
+{
+    FiltersStorageDto older;
+    try {
+        older = FiltersStorageDto::fromJson(StorageService::readData(StorageFile::filters));
+    } catch (const std::exception &error) {
+        logUnreadable(StorageFile::filters, error);
+        return;
+    }
+    if (!older.filters)
+        return;
+    NamedMap<FilterPreset> filters;
+    for (const auto &[name, modifiers] : *older.filters) {
+        FilterPreset preset;
+        preset.name = name;
+        preset.data = modifiers;
+        filters.emplace(name, std::move(preset));
+    }
+    _presets = _presets.copyWith(std::move(filters));
+}
+
+void PresetsService::savePresets(PresetsStorageDto presets)
+{
+    _presets = std::move(presets);
+    StorageService::saveData(StorageFile::presets, _presets.toJson());
+}
+
+void PresetsService::updatePoolPresets(NamedMap<PoolPreset> pools)
+{
+    savePresets(_presets.copyWith(std::nullopt, std::move(pools)));
+}
+
+void PresetsService::updateFilterPresets(NamedMap<FilterPreset> filters)
+{
+    savePresets(_presets.copyWith(std::move(filters)));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "services/presets_service/presets_storage_dto.h"
+
+// The process-wide holder of the user's pool presets and filter presets, stored in
+// "presets.json". Lives on the main thread.
+class PresetsService {
+public:
+    // The one service, made with no presets on first use.
+    static PresetsService &instance();
+    // Makes the service if needed and loads the stored presets.
+    static void initialize();
+    // Forgets the service (tests start clean).
+    static void dispose();
+
+    // Takes the cached "presets.json"; content that cannot be read leaves the presets as they
+    // were and is kept beside the file. Without filter presets, takes over those of the
+    // older "filters.json" once; they reach "presets.json" with the next save.
+    void loadPresets();
+    // The presets become `presets`, saved with the usual delay.
+    void savePresets(PresetsStorageDto presets);
+    void updatePoolPresets(NamedMap<PoolPreset> pools);
+    void updateFilterPresets(NamedMap<FilterPreset> filters);
+
+    const PresetsStorageDto &presets() const { return _presets; }
+
+private:
+    void takeOverOlderFilters();
+
+    PresetsStorageDto _presets = PresetsStorageDto::empty();
+};
