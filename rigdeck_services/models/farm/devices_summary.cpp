@@ -38,6 +38,17 @@ QString textOrNull(const std::optional<int> &value)
 }
 } // namespace
 
+DevicesSummary DevicesSummary::empty()
+{
+    return {.hashrate = Hashrate::zero(),
+            .power = Power{},
+            .deviceCount = 0,
+            .unlockedCount = 0,
+            .offlineCount = 0,
+            .errorDevices = 0,
+            .isOnline = false};
+}
+
 DevicesSummary DevicesSummary::singleMinerSummary(const MinerFields &fields)
 {
     const bool offline = fields.flags.isOffline();

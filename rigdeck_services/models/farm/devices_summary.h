@@ -24,6 +24,8 @@ struct DevicesSummary {
     // Whether any counted device was online.
     std::optional<bool> isOnline;
 
+    // Where totals start: 0 GH/s, 0 W, every count 0, not online.
+    static DevicesSummary empty();
     // One device as counted in totals: offline devices are not counted as failed.
     static DevicesSummary singleMinerSummary(const MinerFields &fields);
 

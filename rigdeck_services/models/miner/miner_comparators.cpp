@@ -6,22 +6,19 @@
 
 namespace {
 
-int compareMinersByField(const MinerFields &a, const MinerFields &b, MinerFieldEnum field,
-                         OrderingDirectionEnum direction)
-{
-    const auto &compare = MinerFields::getFieldComparator(field);
-    const MinerFieldValue first = a.getFieldValue(field);
-    const MinerFieldValue second = b.getFieldValue(field);
-    const int result = direction == OrderingDirectionEnum::asc ? compare(first, second) : compare(second, first);
-    if (result != 0 || field == MinerFieldEnum::ip)
-        return result;
-    return MinerFields::getFieldComparator(MinerFieldEnum::ip)(a.getFieldValue(MinerFieldEnum::ip),
-                                                               b.getFieldValue(MinerFieldEnum::ip));
-}
-
 using DirectionComparators = std::array<MinerComparator, 2>;
 
 } // namespace
+
+int MinerComparators::compareValues(MinerFieldEnum field, OrderingDirectionEnum direction, const MinerFieldValue &a,
+                                     const DeviceIpAddress &aIp, const MinerFieldValue &b, const DeviceIpAddress &bIp)
+{
+    const auto &compare = MinerFields::getFieldComparator(field);
+    const int result = direction == OrderingDirectionEnum::asc ? compare(a, b) : compare(b, a);
+    if (result != 0 || field == MinerFieldEnum::ip)
+        return result;
+    return MinerFields::getFieldComparator(MinerFieldEnum::ip)(aIp, bIp);
+}
 
 const MinerComparator &MinerComparators::comparator(MinerFieldEnum field, OrderingDirectionEnum direction)
 {
@@ -31,7 +28,8 @@ const MinerComparator &MinerComparators::comparator(MinerFieldEnum field, Orderi
             for (const auto &[direction, directionName] : EnumNames<OrderingDirectionEnum>::table)
                 byField[static_cast<std::size_t>(field)][static_cast<std::size_t>(direction)]
                     = [field, direction](const MinerFields &a, const MinerFields &b) {
-                          return compareMinersByField(a, b, field, direction);
+                          return compareValues(field, direction, a.getFieldValue(field), a.ip(),
+                                               b.getFieldValue(field), b.ip());
                       };
         return byField;
     }();

@@ -2,6 +2,7 @@
 
 #include "models/common/ordering_direction_enum.h"
 #include "models/miner/miner_field_enum.h"
+#include "models/miner/miner_field_value.h"
 
 #include <functional>
 
@@ -15,4 +16,9 @@ using MinerComparator = std::function<int(const MinerFields &, const MinerFields
 class MinerComparators {
 public:
     static const MinerComparator &comparator(MinerFieldEnum field, OrderingDirectionEnum direction);
+    // The same order on the field's values read beforehand (MinerFields::getFieldValue) and
+    // the records' addresses: sorting many records reads each value once, not at every
+    // comparison.
+    static int compareValues(MinerFieldEnum field, OrderingDirectionEnum direction, const MinerFieldValue &a,
+                             const DeviceIpAddress &aIp, const MinerFieldValue &b, const DeviceIpAddress &bIp);
 };

@@ -1,0 +1,118 @@
+#include "services/miners_service/list_modifiers/miner_fits_predicate.h"
+
+#include "models/miner/miner_field_filters.h"
+#include "models/miner/miner_fields.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename... Visitors>
+struct Overloaded : Visitors... {
+    using Visitors::operator()...;
+};
+
+// A device without choices for the field passes neither way round.
+template <typename T>
+bool passesVariants(const MinerVariantsFilter<T> &filter, const MinerFields &record)
+{
+    const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(filter.field);
+    if (!getter)
+        return false;
+    const auto choices = (*getter)(record);
+    if (!choices)
+        return false;
+    const bool anyPicked = std::any_of(choices->begin(), choices->end(), [&](const MinerFieldValue &choice) {
+        const T *value = std::get_if<T>(&choice);
+        return value && std::find(filter.variants.begin(), filter.variants.end(), *value) != filter.variants.end();
+    });
+    return anyPicked == filter.includes;
+}
+
+bool passesNumeric(const MinerFilterNumeric &filter, const MinerFields &record)
+{
+    const MinerFieldValue value = record.getFieldValue(filter.field);
+    if (const int *number = std::get_if<int>(&value))
+        return comparisonHolds(filter.comparisonType, *number, filter.value);
+    if (const double *number = std::get_if<double>(&value))
+        return comparisonHolds(filter.comparisonType, *number, filter.value);
+    return false;
+}
+
+// No filtering value stands for "no value": with `includes` it selects the devices without
+// one.
+bool passesBool(const MinerFilterBool &filter, const MinerFields &record)
+{
+    const MinerFieldValue value = record.getFieldValue(filter.field);
+    bool equal = false;
+    if (const bool *flag = std::get_if<bool>(&value))
+        equal = filter.filteringValue == *flag;
+    else if (!hasValue(value))
+        equal = !filter.filteringValue;
+    return equal == filter.includes;
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+// A device must pass every filter, so the order they are tried in does not change the
+// outcome; the cheap ones go first to spare the others.
+MinerFitsPredicate::MinerFitsPredicate(const MinerListModifiers &modifiers)
+{
+    for (const auto &[field, filter] : modifiers.filters())
+        _filters.push_back(&filter);
+    std::stable_partition(_filters.begin(), _filters.end(), [](const MinerFilter *filter) {
+        return std::holds_alternative<MinerFilterNumeric>(filter->kind())
+               || std::holds_alternative<MinerFilterBool>(filter->kind());
+    });
+    if (modifiers.search() && !modifiers.search()->isEmpty()) {
+        _search = modifiers.search()->toLower();
+        _searchIsAscii = isAscii(*_search);
+    }
+}
+
+bool MinerFitsPredicate::operator()(const MinerFields &record) const
+{
+    for (const MinerFilter *filter : _filters)
+        if (!passesFilter(*filter, record))
+            return false;
+    return !_search || matchesSearch(record);
+}
+
+bool MinerFitsPredicate::passesFilter(const MinerFilter &filter, const MinerFields &record) const
+{
+    return std::visit(Overloaded{
+                          [&](const MinerFilterNumeric &numeric) { return passesNumeric(numeric, record); },
+                          [&](const MinerFilterBool &flag) { return passesBool(flag, record); },
+                          [&](const auto &variants) { return passesVariants(variants, record); },
+                      },
+                      filter.kind());
+}
+
+// The search looks into the record's text form: every field's display text, "--" left
+// empty, joined by "|". A search text without "|" can only match inside one field's text, so
+// the fields are looked at one by one until one matches, without building the whole text.
+bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
+{
+    if (_search->contains(QLatin1Char('|')))
+        return record.toString().toLower().contains(*_search);
+    for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table) {
+        const QString text = record.getFieldDisplayValue(field);
+        if (text != QLatin1String("--") && containsSearch(text))
+            return true;
+    }
+    return false;
+}
+
+// Lower-casing an ASCII text only maps A to Z, so there a case-blind search for the
+// lower-cased search text finds the same, without making a lower-cased copy.
+bool MinerFitsPredicate::containsSearch(const QString &text) const
+{
+    if (isAscii(text))
+        return _searchIsAscii && text.contains(*_search, Qt::CaseInsensitive);
+    return text.toLower().contains(*_search);
+}

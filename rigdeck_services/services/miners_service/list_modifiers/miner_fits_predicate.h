@@ -1,0 +1,28 @@
+#pragma once
+
+#include "services/miners_service/list_modifiers/miner_list_modifiers.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class MinerFields;
+
+// Whether a device record passes every filter and the search text of a set of modifiers.
+class MinerFitsPredicate {
+public:
+    explicit MinerFitsPredicate(const MinerListModifiers &modifiers);
+
+    bool operator()(const MinerFields &record) const;
+
+private:
+    bool passesFilter(const MinerFilter &filter, const MinerFields &record) const;
+    bool matchesSearch(const MinerFields &record) const;
+    bool containsSearch(const QString &text) const;
+
+    // Those that read a value first, then those that make choice texts.
+    std::vector<const MinerFilter *> _filters;
+    // Lower-cased; absent when the search text is absent or empty.
+    std::optional<QString> _search;
+    bool _searchIsAscii = false;
+};

@@ -1,0 +1,446 @@
+#include "models/miner/miner_comparators.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/miners_service/list_modifiers/miner_list_modifiers.h"
+#include "test_event_loop.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+#include <memory>
+
+using testing_support::await;
+using F = MinerFieldEnum;
+using D = OrderingDirectionEnum;
+using C = MinerFilterComparisonTypeEnum;
+
+namespace {
+
+DeviceIpAddress ip(const char *text)
+{
+    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
+}
+
+std::vector<QString> texts(const std::vector<DeviceIpAddress> &ips)
+{
+    std::vector<QString> result;
+    for (const DeviceIpAddress &address : ips)
+        result.push_back(address.toString());
+    return result;
+}
+
+Hashrate terahashes(double value)
+{
+    return {value, HrMeasureEnum::tHs};
+}
+
+// Four devices, held in this order (not the address order): .3, .1, .2, .4.
+std::vector<std::shared_ptr<MinerFields>> fleet()
+{
+    auto s19 = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain, ip("10.0.0.3"), 0);
+    s19->model = "Antminer S19#Stock";
+    s19->hashrate = terahashes(100);
+    s19->power = 3250;
+    s19->unlocked = true;
+    s19->pools = {{{"stratum+tcp://a.example:3333", "acc1.rig3", "x"}}};
+    s19->devFeeOnline = true;
+    s19->setMinerStatus(MinerStateEnum::mining);
+
+    auto s21 = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain, ip("10.0.0.1"), 1);
+    s21->model = "Antminer S21";
+    s21->hashrate = terahashes(200);
+    s21->power = 3500;
+    s21->unlocked = true;
+    s21->pools = {{{"stratum+tcp://b.example:3333", "acc2.rig1", "x"}}};
+    s21->devFeeOnline = false;
+    s21->setMinerStatus(MinerStateEnum::mining);
+
+    // Offline, nothing read: no model (the family's name stands in), no pools, no power.
+    auto silent = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain, ip("10.0.0.2"), 1, false, true);
+
+    auto m30 = std::make_shared<MinerFields>(FirmwareVendorEnum::microBt, ip("10.0.0.4"), 2);
+    m30->model = "M30S";
+    m30->hashrate = terahashes(100);
+    m30->power = 2900;
+    m30->pools = {{{"stratum+tcp://a.example:3333", "acc1.rig4", "x"}}};
+    m30->setMinerStatus(MinerStateEnum::failure);
+
+    return {s19, s21, silent, m30};
+}
+
+MinerListModifiers::Filters filters(std::initializer_list<MinerFilter> list)
+{
+    MinerListModifiers::Filters map;
+    for (const MinerFilter &filter : list)
+        map.set(filter.field(), filter);
+    return map;
+}
+
+MinerListModifiers withFilters(std::initializer_list<MinerFilter> list)
+{
+    return MinerListModifiers().copyWith({.filters = filters(list)});
+}
+
+QCoro::Task<MinerListModificationResult> resultOf(IsolateResult<MinerListModificationResult> result)
+{
+    co_return co_await result;
+}
+
+class ListModifiersTest : public testing::Test {
+protected:
+    ListModifiersTest()
+    {
+        AppSettings settings = AppSettings::defaults();
+        settings.isolates.isolatesNumber = 2;
+        IsolateService::initialize(SettingsService::initialize(settings));
+    }
+    ~ListModifiersTest() override
+    {
+        IsolateService::dispose();
+        SettingsService::dispose();
+    }
+
+    MinerListModificationResult apply(const MinerListModifiers &modifiers) const
+    {
+        return await(resultOf(modifiers.apply(records)));
+    }
+
+    std::vector<std::shared_ptr<MinerFields>> records = fleet();
+};
+
+struct ListCase {
+    const char *name;
+    MinerListModifiers modifiers;
+    std::vector<QString> ips;
+};
+
+void PrintTo(const ListCase &listCase, std::ostream *out)
+{
+    *out << listCase.name;
+}
+
+class ListCasesTest : public ListModifiersTest, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListCasesTest, ShowsTheExpectedDevicesInOrder)
+{
+    const MinerListModificationResult result = apply(GetParam().modifiers);
+    EXPECT_THAT(texts(result.ips), testing::ElementsAreArray(GetParam().ips));
+    if (result.ips.empty()) {
+        EXPECT_TRUE(result.groups.empty());
+        return;
+    }
+    ASSERT_EQ(result.groups.size(), 1u); // not grouped
+    EXPECT_FALSE(hasValue(result.groups[0].key));
+    EXPECT_EQ(result.groups[0].ips, result.ips);
+}
+
+const std::vector<ListCase> listCases{
+    {"NoModifiersSortByAddress", {}, {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}},
+    {"HashrateDescendingEqualRatesByAddress",
+     MinerListModifiers().copyWith({.ordering = {{{F::hashrate, D::desc}}}}),
+     {"10.0.0.1", "10.0.0.3", "10.0.0.4", "10.0.0.2"}},
+    {"HashrateAscendingNoRateFirst",
+     MinerListModifiers().copyWith({.ordering = {{{F::hashrate, D::asc}}}}),
+     {"10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.1"}},
+    {"OnlyTheFirstOrderingCounts",
+     MinerListModifiers().copyWith({.ordering = {{{F::power, D::asc}, {F::hashrate, D::desc}}}}),
+     {"10.0.0.2", "10.0.0.4", "10.0.0.3", "10.0.0.1"}},
+    {"AccountsIncluded",
+     withFilters({MinerFilterString{F::poolAccount, {"acc1"}, true}}),
+     {"10.0.0.3", "10.0.0.4"}},
+    {"AccountsExcludedAlsoHideDevicesWithoutPools",
+     withFilters({MinerFilterString{F::poolAccount, {"acc1"}, false}}),
+     {"10.0.0.1"}},
+    {"ModelFilterSeesTheFamilyNameOfADeviceWithoutModel",
+     withFilters({MinerFilterString{F::model, {"Antminer", "M30S"}, true}}),
+     {"10.0.0.2", "10.0.0.4"}},
+    {"FieldWithoutChoicesPassesNoDevice", withFilters({MinerFilterString{F::serial, {"--"}, false}}), {}},
+    {"RangesIncluded", withFilters({MinerFilterRange{F::range, {1}, true}}), {"10.0.0.1", "10.0.0.2"}},
+    {"RangesExcluded", withFilters({MinerFilterRange{F::range, {1}, false}}), {"10.0.0.3", "10.0.0.4"}},
+    {"PowerGreaterDropsDevicesWithoutPower",
+     withFilters({MinerFilterNumeric{F::power, C::greater, 3000}}),
+     {"10.0.0.1", "10.0.0.3"}},
+    {"PowerLess", withFilters({MinerFilterNumeric{F::power, C::less, 3000}}), {"10.0.0.4"}},
+    {"PowerEquals", withFilters({MinerFilterNumeric{F::power, C::equals, 3250}}), {"10.0.0.3"}},
+    {"PowerNotEquals", withFilters({MinerFilterNumeric{F::power, C::notEquals, 3250}}), {"10.0.0.1", "10.0.0.4"}},
+    {"NumericFilterOnATextFieldPassesNoDevice", withFilters({MinerFilterNumeric{F::model, C::notEquals, 0}}), {}},
+    {"DevFeeStateAbsent",
+     withFilters({MinerFilterBool{F::defFeeOnline, std::nullopt, true}}),
+     {"10.0.0.2", "10.0.0.4"}},
+    {"DevFeeOnline", withFilters({MinerFilterBool{F::defFeeOnline, true, true}}), {"10.0.0.3"}},
+    {"DevFeeNotOff",
+     withFilters({MinerFilterBool{F::defFeeOnline, false, false}}),
+     {"10.0.0.2", "10.0.0.3", "10.0.0.4"}},
+    {"LockStateIsNeverAbsent", withFilters({MinerFilterBool{F::lockState, std::nullopt, true}}), {}},
+    {"EveryFilterMustPass",
+     withFilters({MinerFilterNumeric{F::power, C::greater, 3000}, MinerFilterRange{F::range, {0}, true}}),
+     {"10.0.0.3"}},
+    {"SearchIgnoresCase", MinerListModifiers().copyWith({.search = "s19"}), {"10.0.0.3"}},
+    {"SearchLooksAtEveryField", MinerListModifiers().copyWith({.search = "ACC1.RIG4"}), {"10.0.0.4"}},
+    {"SearchAcrossFieldsSeesTheSeparator", MinerListModifiers().copyWith({.search = "m30s|"}), {"10.0.0.4"}},
+    {"EmptySearchPassesAll",
+     MinerListModifiers().copyWith({.search = ""}),
+     {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}},
+    {"IsolatedDevicesOnlyInSortOrder",
+     MinerListModifiers().copyWith({.isolatedIps = {{ip("10.0.0.4"), ip("10.0.0.9"), ip("10.0.0.2")}}}),
+     {"10.0.0.2", "10.0.0.4"}},
+    {"IsolationAndSearch",
+     MinerListModifiers().copyWith({.isolatedIps = {{ip("10.0.0.4"), ip("10.0.0.3")}}, .search = "antminer"}),
+     {"10.0.0.3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListCasesTest, testing::ValuesIn(listCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ListModifiersTest, GroupsAreOrderedByTheirKeysInEitherDirection)
+{
+    const auto grouped = [&](D direction) {
+        return apply(MinerListModifiers().copyWith(
+            {.grouping = {{{F::model, direction}}}, .ordering = {{{F::hashrate, D::desc}}}}));
+    };
+    const MinerListModificationResult ascending = grouped(D::asc);
+    std::vector<QString> keys;
+    for (const MinersGroup &group : ascending.groups)
+        keys.push_back(std::get<QString>(group.key));
+    EXPECT_THAT(keys, testing::ElementsAre("Antminer", "Antminer S19#Stock", "Antminer S21", "M30S"));
+    EXPECT_THAT(texts(ascending.ips), testing::ElementsAre("10.0.0.2", "10.0.0.3", "10.0.0.1", "10.0.0.4"));
+
+    const MinerListModificationResult descending = grouped(D::desc);
+    EXPECT_THAT(texts(descending.ips), testing::ElementsAre("10.0.0.4", "10.0.0.1", "10.0.0.3", "10.0.0.2"));
+}
+
+TEST_F(ListModifiersTest, GroupKeepsItsDevicesInSortOrderWithTheirTotals)
+{
+    const MinerListModificationResult result = apply(MinerListModifiers().copyWith(
+        {.grouping = {{{F::poolAccount, D::asc}}}, .ordering = {{{F::power, D::desc}}}}));
+    ASSERT_EQ(result.groups.size(), 3u);
+    EXPECT_FALSE(hasValue(result.groups[0].key)); // no pools: no account, first
+    EXPECT_EQ(std::get<QString>(result.groups[1].key), "acc1");
+    EXPECT_THAT(texts(result.groups[1].ips), testing::ElementsAre("10.0.0.3", "10.0.0.4"));
+    const DevicesSummary &acc1 = result.groups[1].summary;
+    EXPECT_EQ(acc1.deviceCount, 2);
+    EXPECT_EQ(acc1.errorDevices, 1);
+    EXPECT_EQ(acc1.hashrate, terahashes(200).toNormalized());
+    EXPECT_EQ(acc1.hashrate->unit, HrMeasureEnum::tHs); // normalised
+    EXPECT_EQ(acc1.power->absoluteValue(), 6150);
+}
+
+TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes)
+{
+    const MinerListModificationResult all
+        = apply(withFilters({MinerFilterNumeric{F::power, C::greater, 3000}}));
+    EXPECT_EQ(all.totalSummary.deviceCount, 4);
+    EXPECT_EQ(all.totalSummary.unlockedCount, 2);
+    EXPECT_EQ(all.totalSummary.offlineCount, 1);
+    EXPECT_EQ(all.totalSummary.errorDevices, 1);
+    EXPECT_EQ(all.totalSummary.isOnline, true);
+    EXPECT_EQ(all.totalSummary.hashrate->absoluteValue(), 400000);
+    EXPECT_EQ(all.filteredSummary.deviceCount, 2);
+    EXPECT_EQ(all.filteredSummary.hashrate->absoluteValue(), 300000);
+    EXPECT_EQ(all.filteredSummary.power->toString(), Power{6750}.toNormalized().toString());
+
+    const MinerListModificationResult isolated = apply(
+        MinerListModifiers().copyWith({.isolatedIps = {{ip("10.0.0.2"), ip("10.0.0.4")}}, .search = "nothing"}));
+    EXPECT_EQ(isolated.totalSummary.deviceCount, 2);
+    EXPECT_EQ(isolated.totalSummary.offlineCount, 1);
+    EXPECT_EQ(isolated.filteredSummary.deviceCount, 0);
+    EXPECT_TRUE(isolated.ips.empty());
+    EXPECT_TRUE(isolated.groups.empty());
+}
+
+TEST_F(ListModifiersTest, NoRecordsGiveNoGroupsAndZeroTotals)
+{
+    records.clear();
+    const MinerListModificationResult result
+        = apply(MinerListModifiers().copyWith({.grouping = {{{F::model, D::asc}}}}));
+    EXPECT_TRUE(result.groups.empty());
+    EXPECT_EQ(result.totalSummary, DevicesSummary::empty());
+}
+
+TEST_F(ListModifiersTest, TheWorkerSeesCopiesTakenWhenApplied)
+{
+    IsolateResult<MinerListModificationResult> pending
+        = MinerListModifiers().copyWith({.search = "s19"}).apply(records);
+    records[1]->model = "Antminer S19 Pro"; // changed after the copies were taken
+    EXPECT_THAT(texts(await(resultOf(pending)).ips), testing::ElementsAre("10.0.0.3"));
+}
+
+TEST_F(ListModifiersTest, ALongListWorkedOnInRunsComesOutAsOneSortedList)
+{
+    records.clear();
+    for (int i = 0; i < 5000; ++i) {
+        auto record = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain,
+                                                    DeviceIpAddress::fromIpCode((10LL << 24) + (i * 7919) % 5000), i % 3);
+        record->hashrate = terahashes(i % 97);
+        record->power = i;
+        records.push_back(record);
+    }
+    const MinerListModificationResult result = apply(MinerListModifiers().copyWith(
+        {.filters = filters({MinerFilterNumeric{F::power, C::less, 4000}}),
+         .grouping = {{{F::range, D::desc}}},
+         .ordering = {{{F::hashrate, D::desc}}}}));
+
+    ASSERT_EQ(result.groups.size(), 3u);
+    std::vector<DeviceIpAddress> expected;
+    for (int range : {2, 1, 0}) {
+        std::vector<const MinerFields *> group;
+        for (const auto &record : records)
+            if (record->range == range && record->power < 4000)
+                group.push_back(record.get());
+        const auto &compare = MinerComparators::comparator(F::hashrate, D::desc);
+        std::sort(group.begin(), group.end(), [&](auto *a, auto *b) { return compare(*a, *b) < 0; });
+        for (const MinerFields *record : group)
+            expected.push_back(record->ip());
+        EXPECT_EQ(result.groups[2 - range].summary.deviceCount, static_cast<int>(group.size()));
+    }
+    EXPECT_EQ(result.ips, expected);
+    EXPECT_EQ(result.totalSummary.deviceCount, 5000);
+    EXPECT_EQ(result.filteredSummary.deviceCount, 4000);
+}
+
+// Records, their state and their JSON.
+
+TEST(MinerListModifiersRecord, ResetDropsTheSearchAndOptionallyTheFilters)
+{
+    const MinerListModifiers modifiers = MinerListModifiers().copyWith(
+        {.filters = filters({MinerFilterRange{F::range, {1}, true}, MinerFilterNumeric{F::power, C::less, 10}}),
+         .grouping = {{{F::model, D::asc}}},
+         .isolatedIps = {{ip("10.0.0.1")}},
+         .ordering = {{{F::power, D::desc}}},
+         .search = "s19"});
+
+    const MinerListModifiers kept = modifiers.reset(false);
+    EXPECT_FALSE(kept.search());
+    EXPECT_EQ(kept.filters(), modifiers.filters());
+    EXPECT_EQ(kept.ordering(), modifiers.ordering());
+    EXPECT_EQ(kept.grouping(), modifiers.grouping());
+    EXPECT_EQ(kept.isolatedIps(), modifiers.isolatedIps());
+
+    const MinerListModifiers cleared = modifiers.reset(true);
+    EXPECT_TRUE(cleared.filters().empty());
+    EXPECT_FALSE(cleared.isFiltrationEmpty()); // still isolated
+    EXPECT_TRUE(cleared.copyWith({.isolatedIps = std::vector<DeviceIpAddress>{}}).isFiltrationEmpty());
+
+    // copyWith cannot drop the search text
+    EXPECT_EQ(modifiers.copyWith({.ordering = MinerListModifiers::Directions{}}).search(), "s19");
+}
+
+TEST(MinerListModifiersRecord, EqualityComparesContentsNotOrder)
+{
+    const auto build = [](std::vector<QString> variants, std::vector<DeviceIpAddress> ips) {
+        return MinerListModifiers(
+            {{F::hashrate, D::desc}, {F::ip, D::asc}}, MinerListModifiers::Directions{{F::model, D::asc}},
+            filters({MinerFilterString{F::model, std::move(variants), true}, MinerFilterBool{F::lockState, true, true}}),
+            std::move(ips), std::nullopt);
+    };
+    const MinerListModifiers one = build({"a", "b"}, {ip("10.0.0.1"), ip("10.0.0.2")});
+    EXPECT_EQ(one, build({"b", "a"}, {ip("10.0.0.2"), ip("10.0.0.1")}));
+    EXPECT_NE(one, build({"a", "c"}, {ip("10.0.0.1"), ip("10.0.0.2")}));
+    EXPECT_NE(one, build({"a", "b"}, {ip("10.0.0.1")}));
+    EXPECT_NE(one, one.copyWith({.search = "a"}));
+    EXPECT_NE(one, MinerListModifiers(one.ordering(), std::nullopt, one.filters(), one.isolatedIps(), std::nullopt));
+
+    // filters of different kinds, or with another value, are not equal
+    EXPECT_NE(MinerFilter(MinerFilterString{F::range, {}, true}), MinerFilter(MinerFilterRange{F::range, {}, true}));
+    EXPECT_NE(MinerFilter(MinerFilterBool{F::lockState, std::nullopt, true}),
+              MinerFilter(MinerFilterBool{F::lockState, false, true}));
+    EXPECT_NE(MinerFilter(MinerFilterNumeric{F::power, C::less, 1}), MinerFilter(MinerFilterNumeric{F::power, C::greater, 1}));
+}
+
+TEST(MinerListModifiersRecord, FilterCopies)
+{
+    const MinerFilterBool flag{F::defFeeOnline, true, true};
+    EXPECT_EQ(flag.copyWith(std::nullopt, false), (MinerFilterBool{F::defFeeOnline, true, false}));
+    EXPECT_EQ(flag.copyWith(false, std::nullopt), (MinerFilterBool{F::defFeeOnline, false, true}));
+    EXPECT_EQ(flag.copyWith(false, std::nullopt, true), (MinerFilterBool{F::defFeeOnline, std::nullopt, true}));
+
+    const MinerFilterString text{F::model, {"a"}, true};
+    EXPECT_EQ(text.copyWith(false), (MinerFilterString{F::model, {"a"}, false}));
+    EXPECT_EQ(text.copyWith(std::nullopt, std::vector<QString>{"b"}), (MinerFilterString{F::model, {"b"}, true}));
+}
+
+Json fixture(const char *name)
+{
+    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return Json::parse(file.readAll().toStdString());
+}
+
+TEST(MinerListModifiersJson, StoredModifiersReadBackAsWritten)
+{
+    const Json stored = fixture("modifiers.json");
+    const MinerListModifiers modifiers = MinerListModifiers::fromJson(stored);
+    EXPECT_EQ(modifiers.toJson(), stored);
+    EXPECT_EQ(modifiers.toJson().dump(4), stored.dump(4)); // key order too
+
+    const MinerFilter *feeFilter = modifiers.filters().find(F::defFeeOnline);
+    ASSERT_TRUE(feeFilter);
+    EXPECT_EQ(*feeFilter, MinerFilter(MinerFilterBool{F::defFeeOnline, std::nullopt, true}));
+    EXPECT_EQ(modifiers.isolatedIps()[1].port(), 4028);
+    EXPECT_EQ(MinerListModifiers::fromJson(modifiers.toJson()), modifiers);
+}
+
+TEST(MinerListModifiersJson, EmptyModifiersWriteEmptyMapsAndNoSearch)
+{
+    EXPECT_EQ(MinerListModifiers().toJson(),
+              Json::parse(R"({"ordering": {}, "grouping": {}, "filters": {}, "isolatedIps": [], "search": null})"));
+    const MinerListModifiers read = MinerListModifiers::fromJson(
+        Json::parse(R"({"ordering": {}, "filters": {}, "isolatedIps": []})"));
+    EXPECT_FALSE(read.grouping());
+    EXPECT_FALSE(read.search());
+}
+
+TEST(MinerListModifiersJson, RangeIndexesAreCutToWholeNumbers)
+{
+    const MinerFilter filter
+        = MinerFilter::fromJson(Json::parse(R"({"field": "range", "variants": [1.9, 2], "includes": true})"));
+    EXPECT_EQ(filter, MinerFilter(MinerFilterRange{F::range, {1, 2}, true}));
+}
+
+struct UnreadableCase {
+    const char *name;
+    const char *json;
+};
+
+void PrintTo(const UnreadableCase &unreadable, std::ostream *out)
+{
+    *out << unreadable.json;
+}
+
+class UnreadableFilterTest : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableFilterTest, Throws)
+{
+    const Json json = Json::parse(GetParam().json);
+    EXPECT_ANY_THROW(MinerFilter::fromJson(json));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFilterTest,
+    testing::Values(UnreadableCase{"EmptyVariants", R"({"field": "model", "variants": [], "includes": true})"},
+                    UnreadableCase{"NoKindKeys", R"({"field": "model", "includes": true})"},
+                    UnreadableCase{"UnknownField", R"({"field": "colour", "variants": ["a"], "includes": true})"},
+                    UnreadableCase{"MissingIncludes", R"({"field": "model", "variants": ["a"]})"},
+                    UnreadableCase{"MixedVariants", R"({"field": "model", "variants": ["a", 1], "includes": true})"},
+                    UnreadableCase{"TextValue", R"({"field": "power", "comparisonType": "less", "value": "5"})"},
+                    UnreadableCase{"UnknownComparison", R"({"field": "power", "comparisonType": "more", "value": 5})"},
+                    UnreadableCase{"FilteringValueText", R"({"field": "lockState", "filteringValue": "yes", "includes": true})"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class UnreadableModifiersTest : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableModifiersTest, Throws)
+{
+    const Json json = Json::parse(GetParam().json);
+    EXPECT_ANY_THROW(MinerListModifiers::fromJson(json));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableModifiersTest,
+    testing::Values(UnreadableCase{"NoOrdering", R"({"filters": {}, "isolatedIps": []})"},
+                    UnreadableCase{"NoFilters", R"({"ordering": {}, "isolatedIps": []})"},
+                    UnreadableCase{"NoIsolatedIps", R"({"ordering": {}, "filters": {}})"},
+                    UnreadableCase{"UnknownDirection", R"({"ordering": {"ip": "up"}, "filters": {}, "isolatedIps": []})"},
+                    UnreadableCase{"UnknownField", R"({"ordering": {"colour": "asc"}, "filters": {}, "isolatedIps": []})"},
+                    UnreadableCase{"OrderingList", R"({"ordering": [], "filters": {}, "isolatedIps": []})"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
