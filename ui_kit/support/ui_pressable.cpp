@@ -1,6 +1,7 @@
 #include "support/ui_pressable.h"
 
 #include "effects/ui_curves.h"
+#include "support/ui_border_painter.h"
 #include "support/ui_focus_outline.h"
 #include "support/ui_space_and_enter_handler.h"
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr auto kStateAnimation = std::chrono::milliseconds(200);
 
-QColor mix(const QColor &from, const QColor &to, double t)
-{
-    auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()),
-                            channel(from.alphaF(), to.alphaF()));
-}
-
 std::optional<UiBorderSide> mix(const std::optional<UiBorderSide> &from,
                                 const std::optional<UiBorderSide> &to, double t)
 {
@@ -32,10 +25,18 @@ std::optional<UiBorderSide> mix(const std::optional<UiBorderSide> &from,
     };
     const UiBorderSide a = from.value_or(transparent(*to));
     const UiBorderSide b = to.value_or(transparent(*from));
-    return UiBorderSide{a.width + (b.width - a.width) * t, mix(a.color, b.color, t)};
+    return UiBorderSide{a.width + (b.width - a.width) * t, lerpColor(a.color, b.color, t)};
 }
 
 } // namespace
+
+QSize uiItemSize(const QWidget *widget)
+{
+    return widget->sizeHint()
+        .expandedTo(widget->minimumSizeHint())
+        .boundedTo(widget->maximumSize())
+        .expandedTo(widget->minimumSize());
+}
 
 UiPressable::UiPressable(QWidget *parent) : UiThemedWidget(parent)
 {
@@ -47,18 +48,27 @@ UiPressable::UiPressable(QWidget *parent) : UiThemedWidget(parent)
     m_animation.setEndValue(1.0);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double t = value.toDouble();
-        paintLook({mix(m_from.background, m_to.background, t),
-              mix(m_from.foreground, m_to.foreground, t), mix(m_from.border, m_to.border, t)});
+        paintLook({lerpColor(m_from.background, m_to.background, t),
+                   lerpColor(m_from.foreground, m_to.foreground, t),
+                   mix(m_from.border, m_to.border, t)});
     });
     UiSpaceAndEnterHandler::install(this, [this] {
         if (isInteractive())
             activate();
     });
-    UiFocusOutline::attach(this, [this] {
-        const UiThemePtr t = theme();
-        return UiFocusOutline::Shape{borderRadius(), t->size().u1(), 0, t->size().u1(),
-                                     outlineColor()};
-    });
+    UiFocusOutline::attach(this, [this] { return focusOutline(); });
+}
+
+UiFocusOutline::Shape UiPressable::focusOutline() const
+{
+    const UiThemePtr t = theme();
+    return UiFocusOutline::Shape{borderRadius(), t->size().u1(), 0, t->size().u1(),
+                                 outlineColor()};
+}
+
+void UiPressable::setStateAnimationDuration(std::chrono::milliseconds duration)
+{
+    m_animation.setDuration(int(duration.count()));
 }
 
 bool UiPressable::isInteractive() const
@@ -86,6 +96,7 @@ void UiPressable::adoptContent(QWidget *widget)
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
     widget->hide();
+    std::erase_if(m_content, [](const QPointer<QWidget> &adopted) { return adopted.isNull(); });
     m_content.push_back(widget);
 }
 
@@ -124,6 +135,8 @@ void UiPressable::themeChanged()
 
 void UiPressable::applyState(bool animate)
 {
+    if (!hasTheme())
+        return; // not in a themed tree (yet, or any more while it is taken down)
     const UiControlLook target = lookFor(states());
     if (!animate || !m_hasLook || !isVisible()) {
         m_animation.stop();
@@ -202,7 +215,7 @@ double UiPressable::contentWidth() const
 {
     double total = 0;
     for (const UiContentItem &item : contentItems())
-        total += item.gapBefore + item.widget->sizeHint().width();
+        total += item.gapBefore + uiItemSize(item.widget).width();
     return total;
 }
 
@@ -231,22 +244,28 @@ void UiPressable::layoutContent()
     const QRectF area = QRectF(rect()).marginsRemoved(padding);
     const std::vector<UiContentItem> items = contentItems();
     for (QWidget *widget : m_content) {
+        if (!widget)
+            continue;
         const bool shown = std::any_of(items.begin(), items.end(), [widget](const auto &item) {
             return item.widget == widget;
         });
         if (!shown)
             widget->hide();
     }
-    double x = area.left() + (area.width() - contentWidth()) / 2;
+    const double free = area.width() - contentWidth();
+    const bool stretches = std::any_of(items.begin(), items.end(),
+                                       [](const UiContentItem &item) { return item.stretch; });
+    double x = centersContent() && !stretches ? area.left() + free / 2 : area.left();
     for (const UiContentItem &item : items) {
         x += item.gapBefore;
-        const QSize hint = item.widget->sizeHint();
+        const QSize hint = uiItemSize(item.widget);
+        const double width = item.stretch ? std::max(0.0, hint.width() + free) : hint.width();
         const double y = area.top() + (area.height() - hint.height()) / 2;
-        item.widget->setGeometry(int(std::round(x)), int(std::round(y)), hint.width(),
+        item.widget->setGeometry(int(std::round(x)), int(std::round(y)), int(std::round(width)),
                                  hint.height());
         item.widget->show();
         item.widget->update();
-        x += hint.width();
+        x += width;
     }
 }
 
@@ -257,19 +276,6 @@ void UiPressable::paintEvent(QPaintEvent *)
     const UiBorderRadius radius = borderRadius();
     const QRectF bounds = rect();
     painter.fillPath(roundedRectPath(bounds, radius), m_shown.background);
-    if (!m_shown.border)
-        return;
-    // The border lies inside the shape; width 0 is a one-pixel hairline.
-    const double width = m_shown.border->width;
-    const double inset = std::max(width, 1.0) / 2;
-    QPen pen(m_shown.border->color, width);
-    pen.setCosmetic(width == 0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const UiBorderRadius inner = radius + UiBorderRadius::circular(-inset);
-    auto clampCorner = [](double r) { return std::max(0.0, r); };
-    painter.drawPath(roundedRectPath(bounds.adjusted(inset, inset, -inset, -inset),
-                                     {clampCorner(inner.topLeft), clampCorner(inner.topRight),
-                                      clampCorner(inner.bottomRight),
-                                      clampCorner(inner.bottomLeft)}));
+    if (m_shown.border)
+        paintBorderInside(painter, bounds, radius, *m_shown.border);
 }

@@ -2,10 +2,17 @@
 
 #include "extensions/ui_border_radius.h"
 #include "support/ui_action_colors.h"
+#include "support/ui_focus_outline.h"
 #include "support/ui_themed_widget.h"
 
+#include <QPointer>
 #include <QVariantAnimation>
+#include <chrono>
 #include <vector>
+
+// The size a content widget asks for, as a layout would take it: its size hint within its
+// minimum and maximum sizes (a plain widget of fixed size has no hint of its own).
+QSize uiItemSize(const QWidget *widget);
 
 // What a pressable control paints in one state.
 struct UiControlLook {
@@ -18,6 +25,8 @@ struct UiControlLook {
 struct UiContentItem {
     QWidget *widget;
     double gapBefore = 0;
+    // Takes the width the row has left (or gives up width when the row is too narrow).
+    bool stretch = false;
 };
 
 // The base of the kit's clickable surfaces (buttons, tags, menu rows): a filled, bordered
@@ -50,6 +59,13 @@ protected:
     virtual double minimumControlWidth() const = 0;
     // The visible content, in order.
     virtual std::vector<UiContentItem> contentItems() const = 0;
+    // Centred by default; otherwise laid out from the start of the row.
+    virtual bool centersContent() const { return true; }
+    // The focus ring: by default u1 outside the control, on its corners.
+    virtual UiFocusOutline::Shape focusOutline() const;
+
+    // How long a change of state takes to show; 200 ms by default.
+    void setStateAnimationDuration(std::chrono::milliseconds duration);
 
     // Takes a content widget: it is shown and laid out by this control, never clicked itself.
     void adoptContent(QWidget *widget);
@@ -74,7 +90,8 @@ private:
     void layoutContent();
     double contentWidth() const;
 
-    std::vector<QWidget *> m_content;
+    // Guarded: a control may replace and delete a content widget (a new prefix icon).
+    std::vector<QPointer<QWidget>> m_content;
 
     bool m_hovered = false;
     bool m_pressed = false;

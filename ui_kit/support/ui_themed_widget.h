@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // The base of the kit's controls: a control paints with the theme it was given, else with the
-// theme of the nearest provider, looked up when it is needed (controls are often created
-// before they are placed in the tree). A change of the provider's theme, which is also how the
+// theme given to the nearest control above it or held by the nearest provider, whichever is
+// nearer, looked up when it is needed (controls are often created before they are placed in
+// the tree, and the parts of a control given a theme must follow it). A change of the provider's theme, which is also how the
 // appearance scale changes, or a move to another tree calls themeChanged().
 class UiThemedWidget : public QWidget {
     Q_OBJECT
@@ -19,7 +20,8 @@ public:
     // Whether theme() has one to give.
     bool hasTheme() const;
 
-    // A theme of the control's own in place of the provider's; null returns to the provider.
+    // A theme of the control's own, for it and the controls inside it, in place of the
+    // provider's; null returns to the provider.
     void setTheme(UiThemePtr theme);
 
 protected:
@@ -30,5 +32,8 @@ protected:
     virtual void themeChanged();
 
 private:
+    // The nearest theme given to this control or one above it, or held by a provider.
+    UiThemePtr nearestTheme() const;
+
     UiThemePtr m_theme;
 };

@@ -69,3 +69,11 @@ UiMaterialColor UiColorSet::toMaterialColor() const
             },
     };
 }
+
+QColor lerpColor(const QColor &from, const QColor &to, double t)
+{
+    auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()),
+                            channel(from.alphaF(), to.alphaF()));
+}

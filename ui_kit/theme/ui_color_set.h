@@ -6,6 +6,9 @@
 // `main` with its alpha replaced by `alpha` (0 … 1), composited source-over onto `over`.
 QColor alphaBlend(const QColor &main, double alpha, const QColor &over);
 
+// The colour a fraction `t` (0 … 1) of the way from `from` to `to`, alpha included.
+QColor lerpColor(const QColor &from, const QColor &to, double t);
+
 // The 32-bit ARGB value of a colour, each float component rounded to 8 bits.
 quint32 colorValue(const QColor &color);
 

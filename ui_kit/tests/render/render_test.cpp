@@ -7,10 +7,21 @@
 #include "support/location_wrapper.h"
 #include "support/ui_icons.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/checkbox/ui_checkbox.h"
+#include "ui_components/control_container/ui_control_container.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/radio_button/ui_radio_button.h"
+#include "ui_components/sizeable_tab_view/ui_sizeable_tab_view.h"
 #include "ui_components/status_bg/ui_status_bg.h"
+#include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 #include "ui_components/value_group/ui_value_group.h"
@@ -20,7 +31,9 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -60,14 +73,23 @@ QWidget *grid(const std::function<QWidget *(Row, Column)> &cell)
     return box;
 }
 
-QWidget *column(std::initializer_list<QWidget *> widgets)
+// Widgets one after the other, from the start: down a column or along a row.
+QWidget *lineUp(QBoxLayout::Direction direction, std::initializer_list<QWidget *> widgets)
 {
     auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setSpacing(8);
+    auto *layout = new QBoxLayout(direction, box);
+    const bool row = direction == QBoxLayout::LeftToRight;
+    layout->setSpacing(row ? 12 : 8);
     for (QWidget *widget : widgets)
-        layout->addWidget(widget, 0, Qt::AlignLeft);
+        layout->addWidget(widget, 0, row ? Qt::AlignVCenter : Qt::AlignLeft);
+    if (row)
+        layout->addStretch(1);
     return box;
+}
+
+QWidget *column(std::initializer_list<QWidget *> widgets)
+{
+    return lineUp(QBoxLayout::TopToBottom, widgets);
 }
 
 UiButton *button(const QString &label, ButtonTypeEnum type, ButtonModeEnum mode)
@@ -135,6 +157,86 @@ private:
 UiStatusBg *section(const QString &text)
 {
     return new UiStatusBg(UiStatusBgType::section, new UiText(text));
+}
+
+QWidget *row(std::initializer_list<QWidget *> widgets)
+{
+    return lineUp(QBoxLayout::LeftToRight, widgets);
+}
+
+void paintPage(QWidget *page, const UiThemePtr &theme)
+{
+    page->setAutoFillBackground(true);
+    QPalette colors = page->palette();
+    colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+    colors.setColor(QPalette::WindowText, theme->colorScheme().text().regular());
+    page->setPalette(colors);
+}
+
+// A control that opens a window of its own (a popover, a dialog), shown open: `open` builds
+// it on a host window, opens it and returns the window it opened; the picture is the host
+// with that window drawn over it where it lies.
+QWidget *opened(const UiThemePtr &theme, QSize hostSize,
+                const std::function<QWidget *(QWidget *host)> &open)
+{
+    QWidget host;
+    new UiThemeProvider(&host, theme);
+    paintPage(&host, theme);
+    host.resize(hostSize);
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QWidget *window = open(&host);
+    testing_support::spin(std::chrono::milliseconds(350)); // fades and transitions
+    QPixmap picture = host.grab();
+    if (window) {
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - host.mapToGlobal(QPoint(0, 0)),
+                           window->grab());
+    }
+    auto *label = new QLabel;
+    label->setPixmap(picture);
+    return label;
+}
+
+QWidget *menuRows(const UiThemePtr &theme, const std::function<void()> &close)
+{
+    auto *rows = new QWidget;
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto add = [&](const QString &text, std::optional<char32_t> glyph, bool enabled) {
+        auto *item = new UiMenuListItem(text);
+        if (glyph)
+            item->setIcon(lineIcon(*glyph));
+        if (enabled)
+            item->setOnTap(close);
+        layout->addWidget(item);
+        return item;
+    };
+    add("Reboot", 0xEB5B, true);
+    add("Change pools", 0xEBCA, true)->setTrailing(new UiCheckbox(true));
+    add("Unlock (no action)", 0xEAD2, false);
+    auto *selected = add("Sorted by address", std::nullopt, true);
+    selected->setLeading(new UiRadioButton(true));
+    add("Remove", 0xEC48, true)->setColor(theme->colorScheme().error().main);
+    return new UiDefaultMenuWrapper(theme, rows);
+}
+
+// A field that is focused once the page shows, so that its counter shows.
+UiInput *focused(UiInput *input)
+{
+    QTimer::singleShot(0, input, [input] { input->controller()->focusNode()->requestFocus(); });
+    return input;
+}
+
+UiInputController *controller(UiInputController::Options options, QObject *owner)
+{
+    return new UiInputController(std::move(options), owner);
+}
+
+std::optional<QString> required(const QString &text)
+{
+    return text.isEmpty() ? std::optional<QString>("A value is required") : std::nullopt;
 }
 
 std::vector<Specimen> specimens()
@@ -279,6 +381,167 @@ std::vector<Specimen> specimens()
              layout->addWidget(report, 0, Qt::AlignTop);
              return box;
          }, 50ms},
+        {"toggles", [](const UiThemePtr &) {
+             auto *mixed = new UiCheckbox(std::nullopt);
+             auto *disabledOn = new UiCheckbox(true);
+             disabledOn->setEnabled(false);
+             auto *disabledOff = new UiCheckbox(false);
+             disabledOff->setEnabled(false);
+             auto *focusedBox = new UiCheckbox(false);
+             QTimer::singleShot(0, focusedBox, [focusedBox] { focusedBox->setFocus(); });
+             return column({row({new UiCheckbox(true), mixed, new UiCheckbox(false), disabledOn,
+                                 disabledOff, focusedBox}),
+                            row({new UiSwitcher(true), new UiSwitcher(false)}),
+                            row({new UiRadioButton(true), new UiRadioButton(false)})});
+         }, 50ms},
+        {"inputs", [](const UiThemePtr &theme) {
+             auto *box = new QWidget;
+             box->setFixedWidth(340);
+             auto *layout = new QVBoxLayout(box);
+             layout->setSpacing(10);
+             layout->addWidget(new UiInput({.label = "Worker", .placeholder = "worker name"}));
+             layout->addWidget(focused(new UiInput(
+                 {.controller = controller({.maxLength = 12, .text = QString("rig-01")}, box)})));
+             auto *invalid = controller({.validators = {required}}, box);
+             invalid->validate();
+             layout->addWidget(new UiInput({.controller = invalid, .inlineLabel = "Pool URL"}));
+             auto *disabled = new UiInput(
+                 {.controller = controller({.text = QString("disabled")}, box)});
+             disabled->setEnabled(false);
+             layout->addWidget(disabled);
+             auto *unit = new UiText("TH/s");
+             layout->addWidget(new UiInput(
+                 {.controller = controller({.text = QString("98.7")}, box), .addon = unit}));
+             layout->addWidget(new UiInput(
+                 {.controller = controller({.isPassword = true, .text = QString("secret")}, box)}));
+             layout->addWidget(new UiInput(
+                 {.controller = controller({.text = QString("Antminer S19")}, box),
+                  .readOnly = true,
+                  .menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
+                      return menuRows(theme, p.close);
+                  }}));
+             return box;
+         }, 50ms},
+        {"menu", [](const UiThemePtr &theme) {
+             return opened(theme, {320, 300}, [theme](QWidget *host) -> QWidget * {
+                 auto *button = new UiMenuButton(
+                     {.menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
+                          return menuRows(theme, p.close);
+                      },
+                      .focusMenuOnOpen = true},
+                     host);
+                 button->move(260, 20);
+                 button->show();
+                 button->controller()->show();
+                 return button->popover()->menu();
+             });
+         }},
+        {"drop_down", [](const UiThemePtr &theme) {
+             return opened(theme, {360, 320}, [theme](QWidget *host) -> QWidget * {
+                 auto *input = new UiInput(
+                     {.controller = controller({.text = QString("Antminer S19")}, host),
+                      .readOnly = true,
+                      .menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
+                          return menuRows(theme, p.close);
+                      }},
+                     host);
+                 input->setGeometry(20, 20, 320, input->sizeHint().height());
+                 input->show();
+                 input->menuButton()->controller()->show();
+                 return input->menuButton()->popover()->menu();
+             });
+         }},
+        {"autocomplete", [](const UiThemePtr &theme) {
+             return opened(theme, {360, 260}, [theme](QWidget *host) -> QWidget * {
+                 auto *c = controller({}, host);
+                 auto *autocomplete = new UiAutocompleteInput(
+                     theme, c,
+                     [](const QString &text) {
+                         QStringList matching;
+                         for (const QString candidate : {"stratum.alpha.example",
+                                                         "stratum.beta.example",
+                                                         "eu.stratum.example"})
+                             if (!text.isEmpty() && candidate.contains(text))
+                                 matching.append(candidate);
+                         return matching;
+                     },
+                     [](UiInputController *ic) { return new UiInput({.controller = ic}); }, host);
+                 autocomplete->setGeometry(20, 20, 320, autocomplete->sizeHint().height());
+                 autocomplete->show();
+                 c->focusNode()->requestFocus();
+                 QTest::keyClicks(c->focusNode()->widget(), "str");
+                 return autocomplete->menuButton()->popover()->menu();
+             });
+         }},
+        {"control_containers", [](const UiThemePtr &theme) {
+             auto *box = new QWidget;
+             box->setFixedWidth(420);
+             auto *layout = new QVBoxLayout(box);
+             layout->setSpacing(10);
+             layout->addWidget(new UiControlContainer({.icon = lineIcon(0xE8C0),
+                                                       .title = "Switch pool",
+                                                       .subtitle = "When the first pool fails",
+                                                       .trailing = new UiSwitcher(true)}));
+             auto *body = new UiText("The body of an open container: settings that belong "
+                                     "to the header's switch.");
+             body->setFixedWidth(360);
+             layout->addWidget(new UiControlContainer({.icon = lineIcon(0xE8D5),
+                                                       .title = "Autotune",
+                                                       .trailing = new UiSwitcher(false),
+                                                       .body = body,
+                                                       .initiallyCollapsed = false}));
+             layout->addWidget(new UiControlContainer({.icon = lineIcon(0xE9C6),
+                                                       .title = "Danger zone",
+                                                       .subtitle = "Collapsed",
+                                                       .trailing = new UiTag("3"),
+                                                       .body = new UiText("hidden"),
+                                                       .colorSet = theme->colorScheme().warning()}));
+             return box;
+         }},
+        {"sizeable_tab_view", [](const UiThemePtr &theme) {
+             static StreamSubject<int> index(1);
+             QList<QWidget *> tabs;
+             for (const auto &[text, size] : {std::pair{"first", QSize(120, 40)},
+                                              std::pair{"second, shown", QSize(200, 60)},
+                                              std::pair{"third", QSize(160, 50)}}) {
+                 auto *tab = new UiStatusBg(UiStatusBgType::section, new UiText(text));
+                 tab->setFixedSize(size);
+                 tabs.append(tab);
+             }
+             Q_UNUSED(theme);
+             return new UiSizeableTabView(tabs, index.stream(), 1, std::chrono::milliseconds(150),
+                                          std::chrono::milliseconds(150));
+         }},
+        {"dialog", [](const UiThemePtr &theme) {
+             return opened(theme, {560, 380}, [](QWidget *host) -> QWidget * {
+                 UiDialogOptions options{
+                     .containerDecorationGetter = [](const UiTheme &t) {
+                         return UiBoxDecoration{
+                             .color = t.colorScheme().bg().overlayColor(),
+                             .borderRadius = UiBorderRadius::circular(3 * t.size().u1()),
+                             .shadows = t.shadow().panel};
+                     },
+                     .title = "Change pools",
+                     .titleIcon = lineIcon(0xEBCA),
+                     .titleSuffix = new UiTag("3 devices"),
+                     .width = 420.0,
+                 };
+                 auto *route = new UiDialogRoute(
+                     host, options,
+                     [](const UiDialogClose &) {
+                         return new UiInput({.label = "Pool URL", .placeholder = "stratum+tcp://"});
+                     },
+                     [](const UiDialogClose &close) {
+                         auto *save = new UiButton("Save");
+                         save->setType(ButtonTypeEnum::primary);
+                         save->setOnPressed([close] { close({}); });
+                         return row({save});
+                     },
+                     {});
+                 route->open();
+                 return route;
+             });
+         }},
         {"icons", [](const UiThemePtr &) {
              auto *box = new QWidget;
              auto *layout = new QGridLayout(box);
@@ -305,11 +568,7 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 const UiThemePtr theme = factory(scale);
                 QWidget page;
                 new UiThemeProvider(&page, theme);
-                page.setAutoFillBackground(true);
-                QPalette colors = page.palette();
-                colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
-                colors.setColor(QPalette::WindowText, theme->colorScheme().text().regular());
-                page.setPalette(colors);
+                paintPage(&page, theme);
                 auto *layout = new QVBoxLayout(&page);
                 layout->addWidget(specimen.build(theme));
                 page.show();

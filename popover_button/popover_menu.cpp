@@ -1,0 +1,180 @@
+#include "popover_menu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+bool isEscape(QEvent *event)
+{
+    return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+}
+
+} // namespace
+
+PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
+                         std::shared_ptr<const PopoverDecoration> decoration)
+    : QWidget(owner, mode == Mode::takesKeyboard
+                         ? Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                         : Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
+                               Qt::WindowDoesNotAcceptFocus),
+      m_content(content), m_mode(mode), m_decoration(std::move(decoration))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    // The press that closes the menu belongs to the menu, as if a backdrop had caught it; it
+    // must not also reach the control below.
+    setAttribute(Qt::WA_NoMouseReplay);
+    if (mode == Mode::leavesKeyboard) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        qApp->installEventFilter(this);
+    } else {
+        setFocusPolicy(Qt::ClickFocus);
+    }
+    content->setParent(this);
+    content->show();
+}
+
+PopoverMenu::~PopoverMenu()
+{
+    if (m_mode == Mode::leavesKeyboard)
+        qApp->removeEventFilter(this);
+}
+
+QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
+{
+    const QSize content = m_content->sizeHint()
+                              .expandedTo(m_content->minimumSizeHint())
+                              .expandedTo(m_content->minimumSize())
+                              .boundedTo(m_content->maximumSize());
+    return QSizeF(content) + QSizeF(0, alignment.y != 0 ? kPopoverArrowSize.height() : 0);
+}
+
+void PopoverMenu::setPlacement(const Placement &placement)
+{
+    m_placement = placement;
+    const QMargins outsets = m_decoration->outsets();
+    setGeometry(placement.geometry.marginsAdded(outsets));
+    const QRectF box = bodyRect().marginsRemoved(placement.padding);
+    m_content->setGeometry(box.toRect());
+    update();
+}
+
+void PopoverMenu::setDecoration(std::shared_ptr<const PopoverDecoration> decoration)
+{
+    m_decoration = std::move(decoration);
+    setPlacement(m_placement);
+}
+
+QRectF PopoverMenu::bodyRect() const
+{
+    const QMargins outsets = m_decoration->outsets();
+    return QRectF(outsets.left(), outsets.top(), m_placement.geometry.width(),
+                  m_placement.geometry.height());
+}
+
+bool PopoverMenu::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        emit contentResized();
+        break;
+    case QEvent::ShortcutOverride:
+        // Escape is the menu's own: no shortcut of the application may take it.
+        if (isEscape(event)) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() != this)
+        emit dismissed();
+    return false;
+}
+
+void PopoverMenu::keyPressEvent(QKeyEvent *event)
+{
+    // Taken, so that Qt's own popup handling does not close the menu on the key-down.
+    if (event->key() == Qt::Key_Escape)
+        return event->accept();
+    event->ignore();
+}
+
+void PopoverMenu::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return event->ignore();
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit dismissed();
+}
+
+void PopoverMenu::mousePressEvent(QMouseEvent *event)
+{
+    // A press that no control of the menu took: outside the menu (a popup gets those too) it
+    // dismisses at once, on the menu's background when released.
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        m_backgroundPressed = true;
+    else
+        emit dismissed();
+}
+
+void PopoverMenu::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (std::exchange(m_backgroundPressed, false))
+        emit dismissed();
+}
+
+void PopoverMenu::closeEvent(QCloseEvent *event)
+{
+    // Qt closes a popup by itself in some cases (another popup opening); the owner decides.
+    event->ignore();
+    emit dismissed();
+}
+
+void PopoverMenu::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_decoration->paint(painter, bodyRect().marginsRemoved(m_placement.padding));
+    if (m_placement.alignment.y != 0)
+        paintArrow(painter);
+}
+
+void PopoverMenu::paintArrow(QPainter &painter) const
+{
+    const double side = kPopoverArrowSize.width();
+    painter.save();
+    painter.translate(bodyRect().topLeft() + m_placement.arrowPosition);
+    if (m_placement.alignment.y != 1) {
+        // Pointing down, at a button below the menu.
+        painter.translate(side / 2, side / 2);
+        painter.rotate(180);
+        painter.translate(-side / 2, -side / 2);
+    }
+    // From the bottom-left corner over the top centre to the bottom-right one, not closed: the
+    // outline leaves the base open where the arrow meets the box.
+    QPainterPath triangle;
+    triangle.moveTo(0, kPopoverArrowSize.height());
+    triangle.lineTo(side / 2, 0);
+    triangle.lineTo(side, kPopoverArrowSize.height());
+    painter.fillPath(triangle, m_decoration->color());
+    if (const auto border = m_decoration->border()) {
+        painter.setPen(QPen(border->color, border->width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(triangle);
+    }
+    painter.restore();
+}

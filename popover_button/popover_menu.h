@@ -1,0 +1,67 @@
+#pragma once
+
+#include "popover_decoration.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+// An open menu: a frameless window over the button's window holding the menu's content in its
+// box, with the arrow pointing at the button. It reports when the user dismisses it (Escape
+// released, a press outside it or on its own background); the button then closes it.
+//
+// A menu that takes the keyboard is a Qt popup: it gets the keys while open and Qt sends it
+// the presses outside it. One that leaves the keyboard where it is (a suggestion list under a
+// field that is being typed in) is a window of the tool-tip kind, which no platform activates;
+// it watches presses in the application to notice those outside it.
+class PopoverMenu : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Mode { takesKeyboard, leavesKeyboard };
+
+    struct Placement {
+        QRect geometry;             // the menu (box and arrow room), global coordinates
+        PopoverAlignment alignment; // the alignment finally used
+        QPointF arrowPosition;      // top-left of the arrow's square box inside the menu
+        QMarginsF padding;          // the arrow's room on the button's side
+    };
+
+    PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
+                std::shared_ptr<const PopoverDecoration> decoration);
+    ~PopoverMenu() override;
+
+    QWidget *content() const { return m_content; }
+    Mode mode() const { return m_mode; }
+    const Placement &placement() const { return m_placement; }
+    // The size the menu asks for: its content and, opening above or below, the arrow's room.
+    QSizeF naturalSize(PopoverAlignment alignment) const;
+
+    void setPlacement(const Placement &placement);
+    void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
+
+signals:
+    void dismissed();
+    // The content asks for another size: the menu must be placed again.
+    void contentResized();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRectF bodyRect() const;
+    void paintArrow(QPainter &painter) const;
+
+    QWidget *m_content;
+    Mode m_mode;
+    std::shared_ptr<const PopoverDecoration> m_decoration;
+    Placement m_placement{};
+    bool m_backgroundPressed = false;
+};

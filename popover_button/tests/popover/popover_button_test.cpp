@@ -1,0 +1,229 @@
+#include "popover_button.h"
+#include "test_event_loop.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::waitUntil;
+
+// A window with a popover button at a given place and a plain button elsewhere to press.
+class PopoverFixture : public testing::Test {
+protected:
+    PopoverButton *addPopover(QPoint at, PopoverButton::Options options = {})
+    {
+        if (!options.buttonBuilder) {
+            options.buttonBuilder = [](std::function<void()> open) {
+                auto *button = new QPushButton("menu");
+                button->setFixedSize(80, 30);
+                QObject::connect(button, &QPushButton::clicked, button, open);
+                return button;
+            };
+        }
+        if (!options.contentBuilder) {
+            options.contentBuilder = [this](const PopoverMenuContentBuilderParams &params) {
+                auto *content = new QWidget;
+                content->setFixedSize(contentSize);
+                auto *layout = new QVBoxLayout(content);
+                auto *item = new QPushButton("item");
+                QObject::connect(item, &QPushButton::clicked, item, params.close);
+                layout->addWidget(item);
+                lastContent = content;
+                return content;
+            };
+        }
+        auto *popover = new PopoverButton(std::move(options), &window);
+        popover->setGeometry(QRect(at, QSize(80, 30)));
+        return popover;
+    }
+
+    void showWindow()
+    {
+        window.resize(800, 600);
+        elsewhere = new QPushButton("elsewhere", &window);
+        elsewhere->setGeometry(600, 20, 100, 30);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Through the window system, as a real press: Qt's popup handling sees it first.
+    static void press(QWidget *target, QPoint at)
+    {
+        QWidget *top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, at));
+        QCoreApplication::processEvents();
+    }
+
+    static void release(QWidget *target, Qt::Key key)
+    {
+        QTest::keyRelease(target, key);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    QPushButton *elsewhere = nullptr;
+    QWidget *lastContent = nullptr;
+    QSize contentSize{200, 100};
+};
+
+TEST_F(PopoverFixture, OpensBelowTheButtonWithItsMeasuredSize)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.alignment = PopoverAlignment::bottomRight(),
+                                                     .focusMenuOnOpen = true});
+    showWindow();
+    QTest::mouseClick(popover->button(), Qt::LeftButton);
+    ASSERT_TRUE(popover->isOpen());
+    const PopoverMenu *menu = popover->menu();
+    EXPECT_TRUE(menu->isVisible());
+    const QRect placed = menu->placement().geometry;
+    EXPECT_EQ(placed.topLeft(), window.mapToGlobal(QPoint(100, 130)));
+    EXPECT_EQ(placed.size(), QSize(200, 106)); // the content and the arrow's room
+    EXPECT_EQ(menu->placement().alignment, PopoverAlignment::bottomRight());
+    EXPECT_EQ(lastContent->geometry().size(), contentSize);
+}
+
+TEST_F(PopoverFixture, OpensAboveAButtonNearTheWindowBottom)
+{
+    PopoverButton *popover = addPopover({400, 540}, {.focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    ASSERT_TRUE(popover->isOpen());
+    const PopoverMenu::Placement &placement = popover->menu()->placement();
+    EXPECT_EQ(placement.alignment, PopoverAlignment::topLeft());
+    EXPECT_EQ(placement.geometry.bottom() + 1, window.mapToGlobal(QPoint(0, 540)).y());
+}
+
+TEST_F(PopoverFixture, EscapeClosesOnKeyUpOnly)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    PopoverMenu *menu = popover->menu();
+    ASSERT_TRUE(menu);
+
+    QTest::keyClick(menu, Qt::Key_A);
+    QTest::keyPress(menu, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popover->isOpen());
+    EXPECT_TRUE(popover->controller()->isVisible());
+
+    release(menu, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isOpen());
+    EXPECT_FALSE(popover->controller()->isVisible());
+}
+
+TEST_F(PopoverFixture, EscapeFromAControlInsideTheMenuCloses)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    QWidget *item = lastContent->findChild<QPushButton *>();
+    QTest::keyPress(item, Qt::Key_Escape);
+    release(item, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, PressOutsideOrOnTheBackgroundCloses)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});
+    showWindow();
+    int outsideClicks = 0;
+    QObject::connect(elsewhere, &QPushButton::clicked, [&] { ++outsideClicks; });
+
+    popover->controller()->show();
+    press(elsewhere, QPoint(10, 10));
+    EXPECT_FALSE(popover->isOpen());
+    EXPECT_EQ(outsideClicks, 0) << "the press that closes the menu is the menu's";
+
+    popover->controller()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
+    press(lastContent, QPoint(2, 2));
+    EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, ContentClosesThroughItsParameters)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    QTest::mouseClick(lastContent->findChild<QPushButton *>(), Qt::LeftButton);
+    EXPECT_FALSE(popover->isOpen());
+    EXPECT_FALSE(popover->controller()->isVisible());
+}
+
+TEST_F(PopoverFixture, OpensOnceDisabledNeverAndNotAfterDispose)
+{
+    PopoverButtonController shared;
+    PopoverButton *popover = addPopover({100, 100}, {.controller = &shared});
+    showWindow();
+    shared.show();
+    PopoverMenu *first = popover->menu();
+    ASSERT_TRUE(first);
+    shared.show();
+    EXPECT_EQ(popover->menu(), first);
+    EXPECT_EQ(window.findChildren<PopoverMenu *>().size(), 1);
+
+    shared.hide();
+    popover->setPopoverEnabled(false);
+    shared.show();
+    EXPECT_FALSE(popover->isOpen());
+
+    popover->setPopoverEnabled(true);
+    shared.hide();
+    shared.dispose();
+    shared.show();
+    EXPECT_TRUE(shared.isVisible());
+    EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, PlacedAgainWhenTheContentGrows)
+{
+    PopoverButton *popover = addPopover({100, 100}, {.alignment = PopoverAlignment::bottomRight()});
+    showWindow();
+    popover->controller()->show();
+    lastContent->setFixedSize(260, 150);
+    ASSERT_TRUE(waitUntil([&] {
+        return popover->menu()->placement().geometry.size() == QSize(260, 156);
+    }));
+}
+
+TEST_F(PopoverFixture, MenuThatLeavesTheKeyboardKeepsTheFieldFocused)
+{
+    PopoverButton::Options options;
+    QLineEdit *field = nullptr;
+    options.buttonBuilder = [&field](std::function<void()>) {
+        field = new QLineEdit;
+        return field;
+    };
+    PopoverButton *popover = addPopover({100, 100}, std::move(options));
+    showWindow();
+    field->setFocus();
+    popover->controller()->show();
+    ASSERT_TRUE(popover->isOpen());
+    EXPECT_EQ(popover->menu()->mode(), PopoverMenu::Mode::leavesKeyboard);
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(popover->isOpen());
+
+    press(elsewhere, QPoint(10, 10));
+    EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, RemovingTheButtonClosesItsMenu)
+{
+    PopoverButtonController shared;
+    PopoverButton *popover = addPopover({100, 100}, {.controller = &shared});
+    showWindow();
+    shared.show();
+    QPointer<PopoverMenu> menu = popover->menu();
+    delete popover;
+    EXPECT_FALSE(shared.isVisible());
+    EXPECT_TRUE(menu.isNull());
+}
+
+} // namespace

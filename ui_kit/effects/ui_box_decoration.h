@@ -1,0 +1,25 @@
+#pragma once
+
+#include "extensions/ui_border_radius.h"
+#include "support/ui_action_colors.h"
+#include "theme/ui_shadow.h"
+
+#include <QMargins>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// A filled rounded box with an optional border and drop shadows, as dialogs and menus are
+// drawn.
+struct UiBoxDecoration {
+    QColor color;
+    std::optional<UiBorderSide> border;
+    bool borderOutside = false; // drawn outside the box's edge instead of inside it
+    UiBorderRadius borderRadius;
+    std::vector<UiBoxShadow> shadows;
+
+    // How far the painting reaches outside the box: the shadows and an outside border.
+    QMargins outsets() const;
+    void paint(QPainter &painter, const QRectF &box) const;
+};

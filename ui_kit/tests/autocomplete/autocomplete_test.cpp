@@ -1,0 +1,170 @@
+#include "theme/ui_theme_provider.h"
+#include "ui_components/autocomplete/ui_autocomplete_input.h"
+#include "ui_components/autocomplete/ui_autocomplete_menu.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+
+#include "test_event_loop.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HighlightOccurrences, EveryOccurrenceOfTheQueryIsMarked)
+{
+    const QColor accent(0x84, 0xCA, 0xE4);
+    const std::optional<UiTextStyle> marked = UiTextStyle{.color = accent};
+    using Pieces = std::vector<UiTextSpan>;
+    EXPECT_EQ(highlightOccurrences("stratum", "t", accent).children,
+              (Pieces{{"s"}, {"t", marked}, {"ra"}, {"t", marked}, {"um"}}));
+    EXPECT_EQ(highlightOccurrences("tatt", "t", accent).children,
+              (Pieces{{"t", marked}, {"a"}, {"t", marked}, {"t", marked}}));
+    EXPECT_EQ(highlightOccurrences("pool", "x", accent).children, (Pieces{{"pool"}}));
+    EXPECT_EQ(highlightOccurrences("Pool", "p", accent).children, (Pieces{{"Pool"}}))
+        << "case-sensitive";
+    EXPECT_EQ(highlightOccurrences("pool", "", accent), (UiTextSpan{"pool"}));
+}
+
+// Suggestions: the known pool hosts that start with the typed text.
+QStringList hostsFor(const QString &text)
+{
+    static const QStringList hosts{"stratum.alpha", "stratum.beta", "solo.gamma"};
+    QStringList matching;
+    for (const QString &host : hosts) {
+        if (host.startsWith(text))
+            matching.append(host);
+    }
+    return matching;
+}
+
+class AutocompleteTest : public testing::Test {
+protected:
+    AutocompleteTest()
+    {
+        provider = new UiThemeProvider(&window, UiTheme::light(1));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        window.resize(360, 300);
+    }
+
+    UiAutocompleteInput *add(UiInputController::Options options = {})
+    {
+        controller = new UiInputController(std::move(options), &window);
+        auto *autocomplete = new UiAutocompleteInput(
+            UiTheme::of(&window), controller, hostsFor, [this](UiInputController *c) {
+                input = new UiInput({.controller = c});
+                return input;
+            });
+        window.layout()->addWidget(autocomplete);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents(); // a widget added to a shown layout shows later
+        return autocomplete;
+    }
+
+    void type(const QString &text) { QTest::keyClicks(input->lineEdit(), text); }
+
+    QWidget window;
+    UiThemeProvider *provider;
+    QLineEdit *other = new QLineEdit;
+    UiInputController *controller = nullptr;
+    UiInput *input = nullptr;
+};
+
+TEST_F(AutocompleteTest, OpensOnFocusWithOptionsAndKeepsTheKeyboardInTheField)
+{
+    UiAutocompleteInput *autocomplete = add({.text = QString("s")});
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+    input->lineEdit()->setFocus();
+    ASSERT_TRUE(autocomplete->isMenuOpen());
+    ASSERT_NE(autocomplete->menu(), nullptr);
+    EXPECT_EQ(autocomplete->menu()->options(), hostsFor("s"));
+    EXPECT_EQ(autocomplete->menu()->width(), autocomplete->menuButton()->popover()->width());
+
+    type("t");
+    testing_support::spin(std::chrono::milliseconds(100)); // the list never takes the focus
+    EXPECT_TRUE(autocomplete->isMenuOpen());
+    EXPECT_TRUE(input->lineEdit()->hasFocus());
+    EXPECT_EQ(controller->text(), "st");
+    EXPECT_EQ(autocomplete->menu()->options(), hostsFor("st"));
+    // The list takes the height of its rows, also when they change.
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        const int rows = 2 * autocomplete->menu()->findChild<UiMenuListItem *>()->height();
+        return autocomplete->menu()->height() >= rows;
+    }));
+
+    other->setFocus();
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+}
+
+TEST_F(AutocompleteTest, StaysClosedWhenTheFirstOptionIsTheTextAlready)
+{
+    UiAutocompleteInput *autocomplete = add({.text = QString("solo.gamma")});
+    input->lineEdit()->setFocus();
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+}
+
+TEST_F(AutocompleteTest, TypingTheOnlyOptionClosesAndNewOptionsOpenAtOnce)
+{
+    UiAutocompleteInput *autocomplete = add();
+    input->lineEdit()->setFocus();
+    type("so");
+    ASSERT_TRUE(autocomplete->isMenuOpen());
+    type("lo.gamma");
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+
+    type("x"); // no options
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+    input->lineEdit()->selectAll();
+    type("s");
+    EXPECT_TRUE(autocomplete->isMenuOpen()) << "options after an edit that had none";
+}
+
+TEST_F(AutocompleteTest, ChoosingASuggestionWritesItValidatesAndCloses)
+{
+    UiAutocompleteInput *autocomplete =
+        add({.validators = {[](const QString &t) -> std::optional<QString> {
+            return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
+        }}});
+    input->lineEdit()->setFocus();
+    type("str");
+    UiAutocompleteMenu *menu = autocomplete->menu();
+    ASSERT_NE(menu, nullptr);
+
+    // The pointer goes into the list and back out: the list stays.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(menu, &enter);
+    EXPECT_TRUE(autocomplete->isMenuHovered());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(menu, &leave);
+    EXPECT_TRUE(autocomplete->isMenuOpen());
+
+    // A click on a suggestion may take the focus: the field's own message must not flash.
+    QCoreApplication::sendEvent(menu, &enter);
+    controller->controller()->setText("");
+    other->setFocus();
+    EXPECT_FALSE(controller->error());
+    EXPECT_TRUE(autocomplete->isMenuOpen());
+
+    controller->controller()->setText("str");
+    QTest::mouseClick(menu->findChildren<UiMenuListItem *>().at(1), Qt::LeftButton);
+    EXPECT_EQ(controller->text(), "stratum.beta");
+    EXPECT_EQ(input->lineEdit()->text(), "stratum.beta");
+    EXPECT_FALSE(controller->error());
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+}
+
+TEST_F(AutocompleteTest, ReleasesItsListenersButNotTheController)
+{
+    UiAutocompleteInput *autocomplete = add();
+    delete autocomplete;
+    controller->controller()->setText("s");
+    controller->focusNode()->requestFocus();
+    EXPECT_EQ(controller->text(), "s");
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/dialog/ui_dialog_wrapper.h"
+
+#include "test_event_loop.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::waitUntil;
+
+UiBoxDecoration panel(const UiTheme &theme)
+{
+    return {.color = theme.colorScheme().bg().overlayColor(),
+            .borderRadius = UiBorderRadius::circular(3 * theme.size().u1()),
+            .shadows = theme.shadow().panel};
+}
+
+class DialogTest : public testing::Test {
+protected:
+    DialogTest()
+    {
+        provider = new UiThemeProvider(&window, UiTheme::light(1));
+        nested = new QWidget(new QWidget(&window));
+        window.resize(640, 480);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Starts a dialog and waits until it has come in.
+    UiDialogRoute *open(UiDialogOptions options, UiDialogBuilderOf<int> builder,
+                        UiDialogBuilderOf<int> footer = {})
+    {
+        options.containerDecorationGetter = panel;
+        result.reset();
+        finished = false;
+        running = run(std::move(options), std::move(builder), std::move(footer));
+        UiDialogRoute *route = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            route = window.findChild<UiDialogRoute *>();
+            return route && route->wrapper()->isVisible();
+        }));
+        return route;
+    }
+
+    QCoro::Task<void> run(UiDialogOptions options, UiDialogBuilderOf<int> builder,
+                          UiDialogBuilderOf<int> footer)
+    {
+        result = co_await showUiDialog<int>(nested, std::move(options), std::move(builder),
+                                            std::move(footer));
+        finished = true;
+    }
+
+    static UiDialogBuilderOf<int> label(const QString &text, int width = 200)
+    {
+        return [text, width](const UiDialogCloseOf<int> &) {
+            auto *content = new QLabel(text);
+            content->setFixedSize(width, 40);
+            return content;
+        };
+    }
+
+    QWidget window;
+    UiThemeProvider *provider;
+    QWidget *nested;
+    QCoro::Task<void> running;
+    std::optional<int> result;
+    bool finished = false;
+};
+
+TEST_F(DialogTest, CloseButtonGivesNoResultAfterTheClosingTransition)
+{
+    UiDialogRoute *route = open({.title = "Reboot"}, label("Reboot 3 devices?"));
+    // Opened from a nested widget, it still covers the whole window.
+    EXPECT_EQ(route->geometry(), window.geometry());
+    QPointer<UiDialogRoute> alive(route);
+    QTest::mouseClick(route->wrapper()->closeButton(), Qt::LeftButton);
+    testing_support::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(finished) << "still closing";
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(DialogTest, EscapeClosesWithoutAResult)
+{
+    UiDialogRoute *route = open({}, label("a"));
+    QTest::keyClick(route, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(result, std::nullopt);
+}
+
+TEST_F(DialogTest, CloseWithAValueReturnsIt)
+{
+    QPushButton *ok = nullptr;
+    open({}, [&](const UiDialogCloseOf<int> &close) {
+        ok = new QPushButton("OK");
+        QObject::connect(ok, &QPushButton::clicked, [close] { close(42); });
+        return ok;
+    });
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton); // a second close is ignored
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(result, 42);
+}
+
+TEST_F(DialogTest, HeaderOnlyWithATitleAndItsSuffixAtTheEnd)
+{
+    UiDialogRoute *plain = open({.title = ""}, label("no header"));
+    EXPECT_EQ(plain->wrapper()->header(), nullptr);
+    EXPECT_EQ(plain->wrapper()->width(), 200 + 2 * 30) << "as wide as its content";
+    plain->close({});
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+
+    auto *suffix = new QLabel("3");
+    suffix->setFixedSize(20, 20);
+    UiDialogRoute *titled = open({.title = "Pools", .titleIcon = lineIcon(0xEBCA),
+                                  .titleSuffix = suffix, .width = 500.0},
+                                 label("content"));
+    UiDialogWrapper *wrapper = titled->wrapper();
+    ASSERT_NE(wrapper->header(), nullptr);
+    EXPECT_EQ(wrapper->width(), 500);
+    EXPECT_EQ(wrapper->header()->height(), 70); // 10·u2 and its margins
+    // The suffix ends 3·u2 before the header's right margin of 6·u2.
+    EXPECT_EQ(suffix->mapTo(wrapper, QPoint(suffix->width(), 0)).x(), 500 - 30 - 15);
+}
+
+TEST_F(DialogTest, FixedHeightStretchesTheContentAndKeepsTheFooterAtTheBottom)
+{
+    UiDialogRoute *route = open({.height = 400.0}, label("body"),
+                                [](const UiDialogCloseOf<int> &) { return new QLabel("footer"); });
+    UiDialogWrapper *wrapper = route->wrapper();
+    EXPECT_EQ(wrapper->height(), 400);
+    ASSERT_NE(wrapper->footer(), nullptr);
+    EXPECT_EQ(wrapper->footer()->geometry().bottom() + 1, 400);
+}
+
+TEST_F(DialogTest, CloseButtonOffsetMovesItFromItsPlace)
+{
+    UiDialogRoute *normal = open({}, label("a"));
+    const QRect at = normal->wrapper()->closeButton()->geometry();
+    EXPECT_EQ(at.top(), 15);
+    EXPECT_EQ(normal->wrapper()->width() - at.right() - 1, 10);
+    normal->close({});
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+
+    UiDialogRoute *moved = open({.closeButtonOffset = QPointF(4, 8)}, label("a"));
+    // Its distance from the right edge is 2·u2 − x.
+    EXPECT_EQ(moved->wrapper()->closeButton()->geometry().topLeft(), at.topLeft() + QPoint(4, 8));
+}
+
+TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
+{
+    auto *headerButton = new UiButton("?");
+    headerButton->setOnPressed([] {});
+    UiButton *content = nullptr;
+    UiButton *footer = nullptr;
+    UiDialogRoute *route = open(
+        {.title = "Order", .titleSuffix = headerButton},
+        [&](const UiDialogCloseOf<int> &) {
+            content = new UiButton("content");
+            content->setOnPressed([] {});
+            return content;
+        },
+        [&](const UiDialogCloseOf<int> &) {
+            footer = new UiButton("footer");
+            footer->setOnPressed([] {});
+            return footer;
+        });
+    content->setFocus();
+    ASSERT_TRUE(content->hasFocus());
+    for (QWidget *next : {static_cast<QWidget *>(footer), static_cast<QWidget *>(headerButton),
+                          static_cast<QWidget *>(route->wrapper()->closeButton())}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
+TEST(DialogTransition, FadesOverAScale)
+{
+    EXPECT_DOUBLE_EQ(UiDialogRoute::transitionOpacity(0, false), 0);
+    EXPECT_DOUBLE_EQ(UiDialogRoute::transitionOpacity(1, false), 1);
+    EXPECT_DOUBLE_EQ(UiDialogRoute::transitionOpacity(0.5, true), 0) << "gone at half the exit";
+    EXPECT_DOUBLE_EQ(UiDialogRoute::transitionScale(0, false), UiDialogRoute::transitionScale(0.5, true));
+    EXPECT_NEAR(UiDialogRoute::transitionScale(1, false), 1, 1e-9);
+}
+
+} // namespace

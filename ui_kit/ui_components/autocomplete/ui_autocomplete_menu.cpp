@@ -1,0 +1,89 @@
+#include "ui_components/autocomplete/ui_autocomplete_menu.h"
+
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QVBoxLayout>
+
+UiTextSpan highlightOccurrences(const QString &text, const QString &query,
+                                const QColor &highlight)
+{
+    UiTextSpan whole;
+    if (query.isEmpty()) {
+        whole.text = text;
+        return whole;
+    }
+    const UiTextStyle marked{.color = highlight};
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(query); at >= 0; at = text.indexOf(query, from)) {
+        if (at > from)
+            whole.children.push_back({text.mid(from, at - from)});
+        whole.children.push_back({query, marked});
+        from = at + query.size();
+    }
+    if (from < text.size())
+        whole.children.push_back({text.mid(from)});
+    return whole;
+}
+
+UiAutocompleteMenu::UiAutocompleteMenu(UiThemePtr theme, QWidget *parent)
+    : UiThemedWidget(parent), m_rows(new QWidget)
+{
+    setAttribute(Qt::WA_Hover);
+    auto *rowsLayout = new QVBoxLayout(m_rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new UiDefaultMenuWrapper(theme, m_rows));
+    setTheme(std::move(theme));
+}
+
+void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &query)
+{
+    m_options = options;
+    m_query = query;
+    QLayout *layout = m_rows->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        // Later: the rows change while one of them is handling the click that chose it.
+        QWidget *row = item->widget();
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+        delete item;
+    }
+    for (const QString &option : options) {
+        auto *row = new UiMenuListItem;
+        row->setTheme(theme());
+        // One line in the value style, cut with an ellipsis; the row's colour elsewhere.
+        auto *text = new UiText;
+        text->setTheme(theme());
+        text->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
+        text->setTextSpan(highlightOccurrences(option, query, theme()->colorScheme().accent().main));
+        text->setMaxLines(1);
+        text->setOverflow(UiTextOverflow::ellipsis);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setChild(text);
+        row->setOnTap([this, option] { emit selected(option); });
+        layout->addWidget(row);
+    }
+}
+
+void UiAutocompleteMenu::themeChanged()
+{
+    setOptions(m_options, m_query);
+    UiThemedWidget::themeChanged();
+}
+
+void UiAutocompleteMenu::enterEvent(QEnterEvent *event)
+{
+    emit hoverChanged(true);
+    UiThemedWidget::enterEvent(event);
+}
+
+void UiAutocompleteMenu::leaveEvent(QEvent *event)
+{
+    emit hoverChanged(false);
+    UiThemedWidget::leaveEvent(event);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "ui_components/text/ui_text_span.h"
+
+#include <functional>
+
+// `text` as rich text split at every occurrence of `query` (case-sensitive), the occurrences
+// in `highlight`, the rest in the colour around it; an empty query marks nothing.
+UiTextSpan highlightOccurrences(const QString &text, const QString &query,
+                                const QColor &highlight);
+
+// The suggestions under an autocomplete field: one menu row per option, each with the typed
+// text highlighted. It reports the pointer entering and leaving, so that the field can tell a
+// click on a suggestion from a click elsewhere.
+class UiAutocompleteMenu : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    UiAutocompleteMenu(UiThemePtr theme, QWidget *parent = nullptr);
+
+    // Rebuilds the rows.
+    void setOptions(const QStringList &options, const QString &query);
+    const QStringList &options() const { return m_options; }
+
+signals:
+    void selected(const QString &option);
+    void hoverChanged(bool hovered);
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    // The highlight colour is the theme's: the rows are made again.
+    void themeChanged() override;
+
+private:
+    QWidget *m_rows;
+    QStringList m_options;
+    QString m_query;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "ui_components/dialog/ui_dialog_options.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QVariantAnimation>
+
+class UiDialogWrapper;
+
+// A modal layer over a whole window that holds one dialog centred on it; Escape closes the
+// dialog without a result. It opens and closes
+// with the application's page transition (a fade over a scale, 300 ms); closing keeps the
+// result until the transition has run to its end, and the layer then goes away, which is
+// when `onDisposed` runs with the result.
+class UiDialogRoute : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    UiDialogRoute(QWidget *window, const UiDialogOptions &options, const UiDialogBuilder &builder,
+                  const UiDialogBuilder &footerBuilder,
+                  std::function<void(const std::any &result)> onDisposed);
+    ~UiDialogRoute() override;
+
+    UiDialogWrapper *wrapper() const { return m_wrapper; }
+    // The value the dialog was closed with; empty while open or when closed without one.
+    const std::any &result() const { return m_result; }
+    bool isClosing() const { return m_closing; }
+    // 0 … 1: how far the dialog has come in.
+    double transitionValue() const { return m_transition.currentValue().toDouble(); }
+
+    void open();
+    // Ignored once the dialog is closing.
+    void close(std::any result);
+
+    // The page transition at route value t, entering or leaving.
+    static double transitionOpacity(double t, bool leaving);
+    static double transitionScale(double t, bool leaving);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void cover();
+    void startTransition(bool leaving);
+    void transitionFinished();
+    QPixmap snapshot() const;
+
+    QPointer<QWidget> m_window;
+    UiDialogWrapper *m_wrapper;
+    std::function<void(const std::any &)> m_onDisposed;
+    std::any m_result;
+    bool m_closing = false;
+    QVariantAnimation m_transition;
+    QPixmap m_snapshot;
+};

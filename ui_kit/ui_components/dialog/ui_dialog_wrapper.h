@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/ui_layout_units.h"
+#include "support/ui_themed_widget.h"
+#include "ui_components/dialog/ui_dialog_options.h"
+
+class QVBoxLayout;
+class UiButton;
+
+// The framed box of a dialog: an optional header (icon, title, suffix), the content, an
+// optional footer under a rule, and a close button in the top right corner. The keyboard
+// visits the content first, then the footer, the header and last the close button.
+class UiDialogWrapper : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    UiDialogWrapper(const UiDialogOptions &options, const UiDialogBuilder &builder,
+                    const UiDialogBuilder &footerBuilder, UiDialogClose close,
+                    QWidget *parent = nullptr);
+
+    QWidget *header() const { return m_header; }
+    QWidget *content() const { return m_content; }
+    QWidget *footer() const { return m_footer; }
+    UiButton *closeButton() const { return m_closeButton; }
+    UiBoxDecoration decoration() const;
+
+    // Chains the focus through content, footer, header and close button.
+    void orderFocus();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
+
+private:
+    class FooterBox;
+
+    QWidget *buildHeader();
+    void placeCloseButton();
+
+    UiDialogOptions m_options;
+    QVBoxLayout *m_column;
+    QWidget *m_header = nullptr;
+    QWidget *m_titleIcon = nullptr;
+    QWidget *m_content;
+    QWidget *m_footer = nullptr;
+    QWidget *m_footerContent = nullptr;
+    UiButton *m_closeButton;
+    UiLayoutUnits m_units;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The keyboard focus of one input, apart from the widget that shows it: the input's
+// controller keeps it across views, hands it on to the next input and listens to it. The view
+// attaches the widget that takes the focus for it.
+class UiFocusNode : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UiFocusNode(QObject *parent = nullptr);
+
+    bool hasFocus() const { return m_hasFocus; }
+    QWidget *widget() const { return m_widget; }
+
+    // Follows the focus of `widget`, the one that takes the focus for this node from now on.
+    void attach(QWidget *widget);
+    void requestFocus();
+    void unfocus();
+
+signals:
+    void focusChanged(bool hasFocus);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setHasFocus(bool hasFocus);
+
+    QPointer<QWidget> m_widget;
+    bool m_hasFocus = false;
+};

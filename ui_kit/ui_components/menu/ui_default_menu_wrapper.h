@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+// The frame of a menu's rows inside a popover: a little room above and below, as wide as the
+// widest row, and scrolling when the menu is taller than the room it is given.
+class UiDefaultMenuWrapper : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    // Takes ownership of `child`.
+    UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWidget *parent = nullptr);
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void themeChanged() override;
+
+private:
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_content;
+};

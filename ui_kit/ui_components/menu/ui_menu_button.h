@@ -1,0 +1,54 @@
+#pragma once
+
+#include "popover_button.h"
+#include "support/ui_themed_widget.h"
+
+#include <optional>
+
+class UiButton;
+
+// Opens a popover menu: the kit's look of the popover (an overlay-coloured box with a thin
+// border, the menu shadow and a quick fade-in) and its placement defaults. Without a trigger
+// of the caller's it shows a small "more" icon button that opens the menu.
+class UiMenuButton : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // The menu, built at each opening; the parameters close it and tell the trigger's size.
+        std::function<QWidget *(const PopoverMenuContentBuilderParams &)> menuBuilder;
+        // The trigger, given the callback that opens the menu; null (or building nothing)
+        // gives the default trigger.
+        std::function<QWidget *(std::function<void()> open)> builder;
+        bool enabled = true;
+        bool focusMenuOnOpen = false;
+        // The arrow's shift along the menu's edge, for a trigger of the caller's; without one
+        // the arrow sits at the menu's edge on the trigger's side.
+        std::optional<double> arrowOffset;
+        // The menu's shift from its place; (0, 2·u1) when absent.
+        std::optional<QPointF> offset;
+        PopoverAlignment alignment = PopoverAlignment::bottomLeft();
+        PopoverButtonController *controller = nullptr;
+        // Else the theme of the nearest provider.
+        UiThemePtr theme;
+    };
+
+    explicit UiMenuButton(Options options, QWidget *parent = nullptr);
+
+    PopoverButton *popover() const { return m_popover; }
+    QWidget *trigger() const { return m_popover->button(); }
+    PopoverButtonController *controller() const { return m_popover->controller(); }
+    void setMenuEnabled(bool enabled);
+
+protected:
+    bool event(QEvent *event) override;
+    void themeChanged() override;
+
+private:
+    // Sizes and colours that come from the theme.
+    void applyTheme();
+
+    Options m_options;
+    UiButton *m_defaultTrigger = nullptr;
+    PopoverButton *m_popover = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/ui_icons.h"
+#include "support/ui_pressable.h"
+
+#include <functional>
+
+class UiIcon;
+class UiText;
+
+// One row of a popover menu: a flat, full-width button holding, from the start, an optional
+// leading element, icon and text (or a widget of the caller's), and an optional trailing
+// element at the far end. It takes the accent colours while hovered or pressed; a row without
+// an action, or disabled, is drawn in the secondary text colour and ignores the pointer and
+// the keys.
+class UiMenuListItem : public UiPressable {
+    Q_OBJECT
+
+public:
+    // Builds an icon or trailing element for the row's theme, hover state and element colour;
+    // may return null to fall back to the plain element.
+    using ElementBuilder = std::function<QWidget *(const UiTheme &theme, bool hovered,
+                                                   const QColor &color)>;
+
+    explicit UiMenuListItem(const QString &text = {}, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    // Replaces the text; the row takes ownership.
+    void setChild(QWidget *child);
+    void setOnTap(std::function<void()> action);
+    void setIcon(std::optional<UiIconGlyph> icon);
+    void setIconBuilder(ElementBuilder builder);
+    // The row takes ownership of leading and trailing elements.
+    void setLeading(QWidget *leading);
+    void setTrailing(QWidget *trailing);
+    void setTrailingBuilder(ElementBuilder builder);
+    void setColor(std::optional<QColor> color);
+    void setPadding(std::optional<QMarginsF> padding);
+    void setGap(std::optional<double> gap);
+
+    bool isHovered() const { return m_hovered; }
+    // The colour handed to the icon and trailing elements: the row's own colour when it has
+    // one and an action, else the secondary text colour.
+    QColor elementColor() const;
+
+protected:
+    UiControlLook lookFor(UiWidgetStates states) const override;
+    UiBorderRadius borderRadius() const override;
+    QColor outlineColor() const override;
+    bool hasAction() const override;
+    void activate() override;
+    double controlHeight() const override;
+    QMarginsF contentPadding() const override;
+    double minimumControlWidth() const override;
+    std::vector<UiContentItem> contentItems() const override;
+    bool centersContent() const override { return false; }
+    UiFocusOutline::Shape focusOutline() const override;
+    void themeChanged() override;
+    bool event(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Builds the icon and trailing elements anew for the current hover state and colour.
+    void rebuildElements();
+    void replaceElement(QWidget *&slot, const ElementBuilder &builder, QWidget *fallback);
+    void hoverChanged();
+
+    UiText *m_text;
+    QWidget *m_child = nullptr;
+    QWidget *m_leading = nullptr;
+    UiIcon *m_defaultIcon = nullptr;
+    QWidget *m_iconElement = nullptr;
+    QWidget *m_trailing = nullptr;
+    QWidget *m_trailingElement = nullptr;
+    std::function<void()> m_onTap;
+    std::optional<UiIconGlyph> m_icon;
+    ElementBuilder m_iconBuilder;
+    ElementBuilder m_trailingBuilder;
+    std::optional<QColor> m_color;
+    std::optional<QMarginsF> m_padding;
+    std::optional<double> m_gap;
+    bool m_hovered = false;
+};

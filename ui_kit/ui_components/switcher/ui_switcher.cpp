@@ -1,0 +1,89 @@
+#include "ui_components/switcher/ui_switcher.h"
+
+#include "extensions/ui_border_radius.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr int kAnimationMs = 200;
+
+} // namespace
+
+UiSwitcher::UiSwitcher(std::optional<bool> value, QWidget *parent)
+    : UiTappable(parent), m_value(value.value_or(false)), m_given(value)
+{
+    makeFocusable([this] {
+        const UiSize &size = theme()->size();
+        return UiFocusOutline::Shape{UiBorderRadius::circular(3 * size.u2()), size.u1(), 0,
+                                     size.u1(), theme()->colorScheme().accent().main};
+    });
+    setCursor(Qt::PointingHandCursor);
+    m_tint.setDuration(kAnimationMs);
+    m_tint.setEasingCurve(QEasingCurve::Linear);
+    m_knob.setDuration(kAnimationMs);
+    m_knob.setEasingCurve(QEasingCurve::InOutCubic);
+    for (QVariantAnimation *animation : {&m_tint, &m_knob})
+        connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    showValue(m_value, false);
+}
+
+void UiSwitcher::setValue(std::optional<bool> value)
+{
+    const std::optional<bool> previous = std::exchange(m_given, value);
+    if (!value || *value == m_value || value == previous)
+        return;
+    m_value = *value;
+    showValue(m_value, true);
+}
+
+QSize UiSwitcher::sizeHint() const
+{
+    const double u2 = theme()->size().u2();
+    return QSize(int(std::ceil(6 * u2)), int(std::ceil(3 * u2)));
+}
+
+void UiSwitcher::tapped()
+{
+    m_value = !m_value;
+    showValue(m_value, true);
+    emit changed(m_value);
+}
+
+void UiSwitcher::showValue(bool value, bool animate)
+{
+    const double target = value ? 1.0 : 0.0;
+    for (QVariantAnimation *animation : {&m_tint, &m_knob}) {
+        const QVariant from = animation->currentValue().isValid() ? animation->currentValue()
+                                                                  : QVariant(target);
+        animation->stop();
+        animation->setStartValue(animate ? from : QVariant(target));
+        animation->setEndValue(target);
+        if (animate && isVisible())
+            animation->start();
+        else
+            animation->setCurrentTime(animation->duration());
+    }
+    update();
+}
+
+void UiSwitcher::paintEvent(QPaintEvent *)
+{
+    const UiThemePtr t = theme();
+    const UiColorScheme &scheme = t->colorScheme();
+    const double u1 = t->size().u1();
+    const double u2 = t->size().u2();
+    const QRectF track(0, 0, 6 * u2, 3 * u2);
+    const double knob = 3 * u2 - 2 * u1;
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRectPath(track, UiBorderRadius::circular(3 * u2)),
+                     lerpColor(scheme.text().secondary(), scheme.accent().main, tintStrength()));
+    const double travel = track.width() - 2 * u1 - knob;
+    const QRectF knobRect(u1 + travel * knobPosition(), (track.height() - knob) / 2, knob, knob);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(scheme.bg().color());
+    painter.drawEllipse(knobRect);
+}
