@@ -126,6 +126,8 @@ void UiInputCounter::resizeEvent(QResizeEvent *event)
 
 void UiInputCounter::themeChanged()
 {
+    if (hasTheme())
+        m_count->setColor(theme()->colorScheme().text().secondary());
     updateGeometry();
     place();
     UiThemedWidget::themeChanged();
