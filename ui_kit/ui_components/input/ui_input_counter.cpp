@@ -1,5 +1,6 @@
 #include "ui_components/input/ui_input_counter.h"
 
+#include "effects/animate_towards.h"
 #include "ui_components/input/ui_input_controller.h"
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/text/ui_text.h"
@@ -32,8 +33,6 @@ UiInputCounter::UiInputCounter(UiInputController *controller, QWidget *parent)
 
     m_fade.setDuration(kFadeMs);
     m_fade.setEasingCurve(QEasingCurve::Linear);
-    m_fade.setStartValue(0.0);
-    m_fade.setEndValue(0.0);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showClear(value.toDouble()); });
     setSuffixHovered(m_suffixHovered);
@@ -66,16 +65,7 @@ void UiInputCounter::setSuffixHovered(bool hovered)
     m_suffixHovered = hovered;
     // The hidden clear button must not take a click meant for the count.
     m_clear->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
-    const double target = hovered ? 1.0 : 0.0;
-    m_fade.stop();
-    m_fade.setStartValue(m_fade.currentValue().isValid() ? m_fade.currentValue() : target);
-    m_fade.setEndValue(target);
-    if (isVisible()) {
-        m_fade.start();
-    } else {
-        m_fade.setCurrentTime(kFadeMs);
-        showClear(target);
-    }
+    animateTowards(m_fade, hovered ? 1.0 : 0.0, isVisible());
 }
 
 void UiInputCounter::showClear(double shown)

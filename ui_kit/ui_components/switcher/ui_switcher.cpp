@@ -1,5 +1,6 @@
 #include "ui_components/switcher/ui_switcher.h"
 
+#include "effects/animate_towards.h"
 #include "extensions/ui_border_radius.h"
 
 #include <QPainter>
@@ -54,17 +55,8 @@ void UiSwitcher::tapped()
 void UiSwitcher::showValue(bool value, bool animate)
 {
     const double target = value ? 1.0 : 0.0;
-    for (QVariantAnimation *animation : {&m_tint, &m_knob}) {
-        const QVariant from = animation->currentValue().isValid() ? animation->currentValue()
-                                                                  : QVariant(target);
-        animation->stop();
-        animation->setStartValue(animate ? from : QVariant(target));
-        animation->setEndValue(target);
-        if (animate && isVisible())
-            animation->start();
-        else
-            animation->setCurrentTime(animation->duration());
-    }
+    for (QVariantAnimation *animation : {&m_tint, &m_knob})
+        animateTowards(*animation, target, animate && isVisible());
     update();
 }
 
