@@ -6,6 +6,7 @@
 #include "effects/ui_shadow_painter.h"
 #include "support/location_wrapper.h"
 #include "support/ui_icons.h"
+#include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
@@ -120,6 +121,23 @@ UiButton *busyButton(const QString &label, QWidget *prefix)
     return b;
 }
 
+// A control shown under the pointer, and pressed when `pressed`, once the page shows.
+template <typename W>
+W *pointedAt(W *widget, bool pressed)
+{
+    QTimer::singleShot(0, widget, [widget, pressed] {
+        const QPointF at(4, 4);
+        QEnterEvent enter(at, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
+        if (pressed) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &press);
+        }
+    });
+    return widget;
+}
+
 UiIcon *icon(char32_t codePoint)
 {
     return new UiIcon(lineIcon(codePoint), [](const UiSize &size) { return 4 * size.u2(); });
@@ -152,6 +170,35 @@ protected:
 private:
     UiThemePtr m_theme;
     std::vector<UiBoxShadow> m_shadows;
+};
+
+// A tool tip as the theme's data for Qt's own widgets describes it: the double border around
+// the overlay colour, the tip's padding and text style.
+class TooltipBox : public QWidget {
+public:
+    TooltipBox(UiThemePtr theme, const QString &text) : m_theme(std::move(theme))
+    {
+        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        auto *label = new UiText(text);
+        label->setStyle(tip.textStyle);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins((tip.padding + tip.border.dimensions()).toMargins());
+        layout->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).marginsRemoved(tip.border.dimensions());
+        painter.fillPath(tip.border.getOuterPath(box), tip.background);
+        tip.border.paint(painter, box);
+    }
+
+private:
+    UiThemePtr m_theme;
 };
 
 UiStatusBg *section(const QString &text)
@@ -264,8 +311,16 @@ std::vector<Specimen> specimens()
              auto *iconOnly = UiButton::icon(lineIcon(0xE9A1), [](const UiSize &s) { return 4 * s.u2(); });
              iconOnly->setMode(ButtonModeEnum::backgroundedText);
              iconOnly->setOnPressed([] {});
+             auto pointed = [](const QString &label, ButtonModeEnum mode, bool pressed) {
+                 return static_cast<QWidget *>(
+                     pointedAt(button(label, ButtonTypeEnum::primary, mode), pressed));
+             };
              return column({disabled, noAction, first, iconOnly, busyButton("saving", icon(0xE8D2)),
-                            busyButton("label only", nullptr)});
+                            busyButton("label only", nullptr),
+                            row({pointed("hovered", ButtonModeEnum::standard, false),
+                                 pointed("pressed", ButtonModeEnum::standard, true),
+                                 pointed("hovered plain", ButtonModeEnum::plain, false),
+                                 pointed("hovered text", ButtonModeEnum::backgroundedText, false)})});
          }, 400ms},
         {"tags", [](const UiThemePtr &) {
              return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
@@ -351,6 +406,8 @@ std::vector<Specimen> specimens()
              auto *layout = new QHBoxLayout(box);
              layout->addWidget(new ShadowedBox(theme, &UiShadow::panel));
              layout->addWidget(new ShadowedBox(theme, &UiShadow::menu));
+             layout->addWidget(new TooltipBox(theme, "A tool tip in its double border"), 0,
+                               Qt::AlignVCenter);
              return box;
          }},
         {"collapse_and_location", [](const UiThemePtr &) {
