@@ -1,6 +1,6 @@
 // Renders every control of the kit in each palette at scales 1.0 and 0.75 into PNG files in
 // the build folder (ui_kit/render/<control>_<theme>_<scale>.png), for a person to look at.
-// Adding a control is one row in specimens().
+// Adding a control is one row in samples().
 
 #include "effects/collapse_effect.h"
 #include "effects/ui_shadow_painter.h"
@@ -44,7 +44,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Specimen {
+struct Sample {
     const char *name;
     std::function<QWidget *(const UiThemePtr &)> build;
     // How long the page runs before it is taken: animations and reports after layout need a
@@ -286,7 +286,7 @@ std::optional<QString> required(const QString &text)
     return text.isEmpty() ? std::optional<QString>("A value is required") : std::nullopt;
 }
 
-std::vector<Specimen> specimens()
+std::vector<Sample> samples()
 {
     return {
         {"button_modes", [](const UiThemePtr &) {
@@ -619,7 +619,7 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     const std::pair<const char *, UiThemePtr (*)(double)> themes[] = {
         {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
-    for (const Specimen &specimen : specimens()) {
+    for (const Sample &sample : samples()) {
         for (const auto &[themeName, factory] : themes) {
             for (const double scale : {1.0, 0.75}) {
                 const UiThemePtr theme = factory(scale);
@@ -627,12 +627,12 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 new UiThemeProvider(&page, theme);
                 paintPage(&page, theme);
                 auto *layout = new QVBoxLayout(&page);
-                layout->addWidget(specimen.build(theme));
+                layout->addWidget(sample.build(theme));
                 page.show();
                 QCoreApplication::processEvents();
-                testing_support::spin(specimen.settle);
+                testing_support::spin(sample.settle);
                 const QString file = out.filePath(QStringLiteral("%1_%2_%3.png")
-                                                      .arg(specimen.name, themeName)
+                                                      .arg(sample.name, themeName)
                                                       .arg(scale, 0, 'f', 2));
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }

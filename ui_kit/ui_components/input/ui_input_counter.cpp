@@ -21,8 +21,7 @@ UiInputCounter::UiInputCounter(UiInputController *controller, QWidget *parent)
           kClear, [](const UiSize &size) { return 2 * size.u2() + 2 * size.u1(); },
           [](const UiColorScheme &scheme) { return scheme.accent().tint70; }, this)),
       m_countOpacity(new QGraphicsOpacityEffect(m_count)),
-      m_clearOpacity(new QGraphicsOpacityEffect(m_clear)),
-      m_suffixHovered(!controller->maxLength())
+      m_clearOpacity(new QGraphicsOpacityEffect(m_clear))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setAttribute(Qt::WA_Hover);
@@ -35,7 +34,8 @@ UiInputCounter::UiInputCounter(UiInputController *controller, QWidget *parent)
     m_fade.setEasingCurve(QEasingCurve::Linear);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showClear(value.toDouble()); });
-    setSuffixHovered(m_suffixHovered);
+    // Without a limit there is no count: the clear button shows as if the pointer were over it.
+    setSuffixHovered(!controller->maxLength());
 
     connect(m_clear, &UiInputIconButton::clicked, controller, [controller] {
         controller->controller()->setText(QString());
@@ -62,7 +62,6 @@ QString UiInputCounter::countText() const
 
 void UiInputCounter::setSuffixHovered(bool hovered)
 {
-    m_suffixHovered = hovered;
     // The hidden clear button must not take a click meant for the count.
     m_clear->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
     animateTowards(m_fade, hovered ? 1.0 : 0.0, isVisible());
