@@ -555,7 +555,7 @@ std::vector<Sample> samples()
                                                        .colorSet = theme->colorScheme().warning()}));
              return box;
          }},
-        {"sizeable_tab_view", [](const UiThemePtr &theme) {
+        {"sizeable_tab_view", [](const UiThemePtr &) {
              static StreamSubject<int> index(1);
              QList<QWidget *> tabs;
              for (const auto &[text, size] : {std::pair{"first", QSize(120, 40)},
@@ -565,7 +565,6 @@ std::vector<Sample> samples()
                  tab->setFixedSize(size);
                  tabs.append(tab);
              }
-             Q_UNUSED(theme);
              return new UiSizeableTabView(tabs, index.stream(), 1, std::chrono::milliseconds(150),
                                           std::chrono::milliseconds(150));
          }},

@@ -1,6 +1,7 @@
 #include "ui_components/switcher/ui_switcher.h"
 
 #include "effects/animate_towards.h"
+#include "effects/ui_curves.h"
 #include "extensions/ui_border_radius.h"
 
 #include <QPainter>
@@ -24,7 +25,7 @@ UiSwitcher::UiSwitcher(std::optional<bool> value, QWidget *parent)
     m_tint.setDuration(kAnimationMs);
     m_tint.setEasingCurve(QEasingCurve::Linear);
     m_knob.setDuration(kAnimationMs);
-    m_knob.setEasingCurve(QEasingCurve::InOutCubic);
+    m_knob.setEasingCurve(uiEaseInOutCubic());
     for (QVariantAnimation *animation : {&m_tint, &m_knob})
         connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
     showValue(m_value, false);
