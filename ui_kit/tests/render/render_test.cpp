@@ -260,7 +260,7 @@ QWidget *menuRows(const UiThemePtr &theme, const std::function<void()> &close)
         layout->addWidget(item);
         return item;
     };
-    add("Reboot", 0xEB5B, true);
+    pointedAt(add("Reboot (under the pointer)", 0xEB5B, true), false);
     add("Change pools", 0xEBCA, true)->setTrailing(new UiCheckbox(true));
     add("Unlock (no action)", 0xEAD2, false);
     auto *selected = add("Sorted by address", std::nullopt, true);
