@@ -212,13 +212,24 @@ TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
     start(LoggingSettings::defaults().copyWith({}, LogLevel::trace));
     logger().d(QStringLiteral(R"(POST /login {"user":"root","password":"hunter2"})"));
     logger().e(QStringLiteral("Unauthorized"), QStringLiteral("Authorization: Bearer tok-123"));
+    // An error's inner text, a line sent back from a worker and its tags, a stack trace.
+    AppException(QStringLiteral("error.login"), {.innerError = QStringLiteral(R"({"newPassword":"pw-2"})")});
+    const auto device = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.7"));
+    logger().logLeveled(LeveledLogMessage(device, LogLevel::info, QStringLiteral("Cookie: sysauth=c-3"),
+                                          {.stackTrace = QStringLiteral("#0 login(pwd=pw-4)"),
+                                           .tags = {QStringLiteral("http://root:pw-5@10.0.0.7")}}),
+                        device);
+    const auto ring = LoggingService::instance()->memoryOutput()->events();
     LoggingService::dispose();
 
-    for (const QString &file : {supportFile("current.log"), sessionFile(sessionFiles().value(0))}) {
-        const QString text = readFile(file);
-        EXPECT_TRUE(text.contains(QStringLiteral(R"("password":"***")"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("hunter2")) || text.contains(QStringLiteral("tok-123")))
-            << text.toStdString();
+    QStringList outputs{readFile(supportFile("current.log")), readFile(sessionFile(sessionFiles().value(0)))};
+    for (const LogEvent &event : ring)
+        outputs << event.lines.join(QLatin1Char('\n')) + event.message.toString() + event.error.value_or(QString());
+    EXPECT_TRUE(outputs.first().contains(QStringLiteral(R"("password":"***")"))) << outputs.first().toStdString();
+    EXPECT_EQ(ring.size(), 3u);
+    for (const QString &text : outputs) {
+        for (const char *secret : {"hunter2", "tok-123", "pw-2", "c-3", "pw-4", "pw-5"})
+            EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret << " in " << text.toStdString();
     }
 }
 
