@@ -5,15 +5,16 @@
 namespace {
 
 // A secret-bearing name, possibly quoted, then ":" or "=", then the value: a quoted text
-// (with escapes) or a run up to the next separator. Besides the obvious names: the session
-// ids of cgminer-style APIs ("SessionID"), the LuCI login cookie ("sysauth") and the LuCI
-// session token in paths (";stok=").
+// (with escapes), a flat object or list (a password change holds both passwords), or a run up
+// to the next separator. Besides the obvious names: names ending in "pw" ("pool1pw", "pw"),
+// the JSON key "key" (API keys go out so), the session ids of cgminer-style APIs ("SessionID"), the
+// LuCI login cookie ("sysauth") and the LuCI session token in paths (";stok=").
 const QRegularExpression &namedValue()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret|session[_-]?id|sysauth)[\w-]*|pass|stok)["']?))re"
+        QStringLiteral(R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret|session[_-]?id|sysauth)[\w-]*|[\w-]*pw|pass|stok)["']?|"key"|'key'))re"
                        R"re((?<sep>\s*[:=]\s*))re"
-                       R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,;&}\]"']+))re"),
+                       R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|\{[^{}]*\}|\[[^\[\]]*\]|[^\s,;&}\]"']+))re"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
