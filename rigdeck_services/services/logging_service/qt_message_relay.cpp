@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <optional>
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+// Read by whichever thread raises a message.
+std::atomic<QtMessageHandler> previousHandler = nullptr;
 // A message raised while its own thread writes a relayed one (a failing log file, say) goes
 // to the console only, so that it cannot loop.
 thread_local bool writing = false;
@@ -52,20 +54,20 @@ void relay(QtMsgType type, const QMessageLogContext &context, const QString &mes
         else
             QMetaObject::invokeMethod(app, [level = *level, masked] { writeToLog(level, masked); }, Qt::QueuedConnection);
     }
-    if (previousHandler)
-        previousHandler(type, context, masked);
+    if (const QtMessageHandler previous = previousHandler.load())
+        previous(type, context, masked);
 }
 
 } // namespace
 
 void QtMessageRelay::install()
 {
-    if (!previousHandler)
+    if (!previousHandler.load())
         previousHandler = qInstallMessageHandler(relay);
 }
 
 void QtMessageRelay::uninstall()
 {
-    if (previousHandler)
-        qInstallMessageHandler(std::exchange(previousHandler, nullptr));
+    if (const QtMessageHandler previous = previousHandler.exchange(nullptr))
+        qInstallMessageHandler(previous);
 }
