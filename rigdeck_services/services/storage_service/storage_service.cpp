@@ -1,5 +1,6 @@
 #include "services/storage_service/storage_service.h"
 
+#include "exceptions/app_exception.h"
 #include "infrastructure/base_directories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
@@ -61,7 +62,12 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork wo
         std::function<std::optional<QString>()> blocking = [location, work = std::move(work)] {
             return work(location);
         };
-        error = co_await runStorageWork(std::move(blocking));
+        // The pool may fail the work itself (its time-out): logged like any failed write.
+        try {
+            error = co_await runStorageWork(std::move(blocking));
+        } catch (...) {
+            error = exceptionText(std::current_exception());
+        }
     }
     if (error) {
         LoggingService::logger(LoggerNamesEnum::exceptions).e(failure.arg(storageFileName(file)), error);
