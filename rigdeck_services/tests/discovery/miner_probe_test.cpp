@@ -129,23 +129,9 @@ const DeviceCase deviceCases[] = {
     {nullptr, "127.82.1.15", std::nullopt},
 };
 
+// Each test starts the emulator on addresses of its own: the tests may run side by side.
 class MinerProbeTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        QStringList arguments;
-        for (const DeviceCase &c : deviceCases)
-            if (c.spec)
-                arguments << "--device" << QStringLiteral("%1:first=%2").arg(c.spec, c.address);
-        emulator = new testing_support::EmulatorProcess;
-        ASSERT_TRUE(emulator->start(arguments)) << emulator->errorOutput().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete emulator;
-        emulator = nullptr;
-    }
-
     MinerProbeTest()
     {
         AppSettings settings = AppSettings::defaults();
@@ -171,11 +157,17 @@ protected:
 
     static QCoro::Task<std::optional<V>> valueOf(IsolateResult<std::optional<V>> result) { co_return co_await result; }
 
-    static inline testing_support::EmulatorProcess *emulator = nullptr;
+    testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(MinerProbeTest, EveryFamilyAndMisbehaviourOverRealSockets)
 {
+    QStringList arguments;
+    for (const DeviceCase &c : deviceCases)
+        if (c.spec)
+            arguments << "--device" << QStringLiteral("%1:first=%2").arg(c.spec, c.address);
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+
     for (const DeviceCase &c : deviceCases) {
         SCOPED_TRACE(c.spec ? c.spec : "no device");
         EXPECT_EQ(probe(c.address), c.family);
@@ -184,13 +176,17 @@ TEST_F(MinerProbeTest, EveryFamilyAndMisbehaviourOverRealSockets)
 
 TEST_F(MinerProbeTest, UnlockSettingsDecideWhatIsDiscovered)
 {
+    ASSERT_TRUE(emulator.start({"--device", "basic-auth:first=127.82.5.1", "--device", "web-server:first=127.82.5.2",
+                                "--device", "braiins:first=127.82.5.3", "--device",
+                                "braiins:first=127.82.5.4:misbehaviour=close-mid-reply"}))
+        << emulator.errorOutput().toStdString();
     UnlockSettings unlock = UnlockSettings::defaults();
     unlock.minersUnlock[V::unknown] = UnlockMethod::doNotUnlock();
     unlock.minersUnlock[V::braiins] = UnlockMethod::doNotDiscover();
-    EXPECT_EQ(probe("127.82.1.8", unlock), V::unknown); // basic-auth
-    EXPECT_EQ(probe("127.82.1.9", unlock), V::unknown); // web-server
-    EXPECT_EQ(probe("127.82.1.5", unlock), std::nullopt);
-    EXPECT_EQ(probe("127.82.1.11", unlock), std::nullopt); // a reply that cannot be read stays nothing
+    EXPECT_EQ(probe("127.82.5.1", unlock), V::unknown);
+    EXPECT_EQ(probe("127.82.5.2", unlock), V::unknown);
+    EXPECT_EQ(probe("127.82.5.3", unlock), std::nullopt);
+    EXPECT_EQ(probe("127.82.5.4", unlock), std::nullopt); // a reply that cannot be read stays nothing
 }
 
 TEST_F(MinerProbeTest, SimulatedAddressesAreMockWithoutARequest)
@@ -203,9 +199,11 @@ TEST_F(MinerProbeTest, SimulatedAddressesAreMockWithoutARequest)
 
 TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
 {
+    ASSERT_TRUE(emulator.start({"--device", "auradine:first=127.82.6.1:latency=3s"}))
+        << emulator.errorOutput().toStdString();
     // The device answers after 3 s; the receive time-out here is far longer.
     const HttpClient patient({.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
-    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.1.13"), UnlockSettings::defaults());
+    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();
