@@ -2,16 +2,14 @@
 // families' own answers come from the device emulator over real sockets; the order of the
 // body rules and their marks are walked on replies made here.
 
+#include "discovery_scope.h"
 #include "emulator_process.h"
-#include "models/farm/farm.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/miner_probe.h"
-#include "test_event_loop.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using testing_support::await;
+using testing_support::valueOf;
 using V = FirmwareVendorEnum;
 
 namespace {
@@ -132,18 +130,6 @@ const DeviceCase deviceCases[] = {
 // Each test starts the emulator on addresses of its own: the tests may run side by side.
 class MinerProbeTest : public testing::Test {
 protected:
-    MinerProbeTest()
-    {
-        AppSettings settings = AppSettings::defaults();
-        settings.isolates.isolatesNumber = 2;
-        IsolateService::initialize(SettingsService::initialize(settings));
-    }
-    ~MinerProbeTest() override
-    {
-        IsolateService::dispose();
-        SettingsService::dispose();
-    }
-
     // Short time-outs, so that a silent device is given up quickly.
     static HttpClient client()
     {
@@ -152,11 +138,10 @@ protected:
 
     static std::optional<V> probe(const char *address, const UnlockSettings &unlock = UnlockSettings::defaults())
     {
-        return await(valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock)));
+        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock));
     }
 
-    static QCoro::Task<std::optional<V>> valueOf(IsolateResult<std::optional<V>> result) { co_return co_await result; }
-
+    testing_support::EngineScope engine{testing_support::discoverySettings()};
     testing_support::EmulatorProcess emulator;
 };
 
@@ -207,7 +192,7 @@ TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();
-    EXPECT_EQ(await(valueOf(result)), std::nullopt);
+    EXPECT_EQ(valueOf(result), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 
