@@ -44,9 +44,9 @@ std::any DiscoverTask::createResultFromIterations(std::vector<std::any>)
     const MinersMap &all = _discoverer->storage()->miners();
     if (!_addresses)
         return all;
-    MinersMap listed;
+    MinersMap::Records listed;
     for (const DeviceIpAddress &address : *_addresses)
         if (auto miner = all.value(address))
-            listed = listed.with(std::move(miner));
-    return listed;
+            listed.push_back(std::move(miner));
+    return MinersMap(listed);
 }
