@@ -55,6 +55,8 @@ public:
     MinerFieldValue value(const MinerFields &fields) const { return _valueGetter(fields); }
     // The display getter's text, else the value's own text, else "--".
     QString displayValue(const MinerFields &fields) const;
+    // Whether the display text is the stored text itself, which costs no formatting.
+    bool displaysStoredText() const { return !_displayGetter && _valueType == minerFieldValueIndex<QString>; }
     // The CSV getter's text, else the display text; without commas, which would split the cell.
     QString csvValue(const MinerFields &fields) const;
     // Both values must be of the field's type or absent; anything else throws

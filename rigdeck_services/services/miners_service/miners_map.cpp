@@ -4,6 +4,23 @@
 
 MinersMap::MinersMap() : _body(std::make_shared<const Body>()) {}
 
+MinersMap::MinersMap(const Records &records)
+{
+    auto body = std::make_shared<Body>();
+    body->records.reserve(records.size());
+    body->positions.reserve(static_cast<qsizetype>(records.size()));
+    for (const auto &miner : records) {
+        const auto found = body->positions.constFind(miner->ip());
+        if (found != body->positions.constEnd()) {
+            body->records[*found] = miner;
+        } else {
+            body->positions.insert(miner->ip(), static_cast<qsizetype>(body->records.size()));
+            body->records.push_back(miner);
+        }
+    }
+    _body = std::move(body);
+}
+
 std::shared_ptr<Miner> MinersMap::value(const DeviceIpAddress &address) const
 {
     const auto found = _body->positions.constFind(address);

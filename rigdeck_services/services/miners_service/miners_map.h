@@ -20,6 +20,9 @@ public:
 
     // Empty.
     MinersMap();
+    // The records in order, each under its own address; a record for an address already
+    // given replaces the earlier one in its place. Linear in the number of records.
+    explicit MinersMap(const Records &records);
 
     qsizetype size() const { return static_cast<qsizetype>(_body->records.size()); }
     bool empty() const { return _body->records.empty(); }

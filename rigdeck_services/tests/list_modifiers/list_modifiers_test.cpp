@@ -175,6 +175,7 @@ const std::vector<ListCase> listCases{
      {"10.0.0.3"}},
     {"SearchIgnoresCase", MinerListModifiers().copyWith({.search = "s19"}), {"10.0.0.3"}},
     {"SearchLooksAtEveryField", MinerListModifiers().copyWith({.search = "ACC1.RIG4"}), {"10.0.0.4"}},
+    {"SearchSeesFormattedTexts", MinerListModifiers().copyWith({.search = "200.00 th/s"}), {"10.0.0.1"}},
     {"SearchAcrossFieldsSeesTheSeparator", MinerListModifiers().copyWith({.search = "m30s|"}), {"10.0.0.4"}},
     {"EmptySearchPassesAll",
      MinerListModifiers().copyWith({.search = ""}),

@@ -62,6 +62,16 @@ TEST_F(MinersStorageTest, recordsKeepTheOrderInWhichTheirAddressesCameIn)
     storage.dispose();
 }
 
+TEST_F(MinersStorageTest, aMapMadeAtOnceKeepsTheFirstPlaceAndTheLastRecordOfAnAddress)
+{
+    const auto first = miner(QStringLiteral("10.2.0.1"));
+    const auto again = miner(QStringLiteral("10.2.0.1"));
+    const MinersMap map({first, miner(QStringLiteral("10.2.0.2")), again});
+    EXPECT_EQ(addresses(map), (QStringList{"10.2.0.1", "10.2.0.2"}));
+    EXPECT_EQ(map.value(address(QStringLiteral("10.2.0.1"))), again);
+    EXPECT_TRUE(MinersMap(MinersMap::Records{}).empty());
+}
+
 TEST_F(MinersStorageTest, newRecordForAKnownAddressTakesTheOldOnesPlaceAndDisposesIt)
 {
     MinersStorage storage;

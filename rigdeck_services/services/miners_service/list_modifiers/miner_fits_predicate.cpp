@@ -1,5 +1,6 @@
 #include "services/miners_service/list_modifiers/miner_fits_predicate.h"
 
+#include "models/miner/miner_field_descriptions.h"
 #include "models/miner/miner_field_filters.h"
 #include "models/miner/miner_fields.h"
 
@@ -52,6 +53,23 @@ bool passesBool(const MinerFilterBool &filter, const MinerFields &record)
     return equal == filter.includes;
 }
 
+// The fields in the order the search looks at them: those that show their stored text first,
+// then those whose text must be formatted. A match in any field is a match, so the order
+// changes only how soon a matching device is found.
+const std::vector<MinerFieldEnum> &searchOrder()
+{
+    static const std::vector<MinerFieldEnum> order = [] {
+        std::vector<MinerFieldEnum> fields;
+        for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
+            fields.push_back(field);
+        std::stable_partition(fields.begin(), fields.end(), [](MinerFieldEnum field) {
+            return MinerFieldDescriptions::describe(field).displaysStoredText();
+        });
+        return fields;
+    }();
+    return order;
+}
+
 bool isAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -100,7 +118,7 @@ bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
 {
     if (_search->contains(QLatin1Char('|')))
         return record.toString().toLower().contains(*_search);
-    for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table) {
+    for (const MinerFieldEnum field : searchOrder()) {
         const QString text = record.getFieldDisplayValue(field);
         if (text != QLatin1String("--") && containsSearch(text))
             return true;
