@@ -69,11 +69,14 @@ struct DeviceApiRequest : DeviceApiRequestContext {
     }
 
     // The same request with its payload typed as `D`. A payload held as `std::any` must hold a
-    // `D` (else std::bad_any_cast); any other payload must already be one.
+    // `D` (else std::bad_any_cast), unless `D` is `std::any` itself; any other payload must
+    // already be one.
     template <typename D>
     DeviceApiRequest<D> cast() const
     {
-        if constexpr (std::is_same_v<T, std::any>)
+        if constexpr (std::is_same_v<T, D>)
+            return *this;
+        else if constexpr (std::is_same_v<T, std::any>)
             return copyWithData(std::any_cast<D>(data));
         else {
             static_assert(std::is_same_v<T, D>, "the payload is of another type");

@@ -1,35 +1,86 @@
 #pragma once
 
+#include "device_api/api_session/api_session.h"
 #include "models/farm/farm.h"
 #include "models/miner/miner_fields.h"
+#include "models/settings/network_timeout_settings.h"
 #include "services/isolate_service/isolate_result.h"
+#include "util/streams/stream_subject.h"
 
+#include <QDateTime>
 #include <any>
+#include <memory>
+#include <typeindex>
+#include <unordered_set>
 
+class AppSettings;
 class MinersTask;
+class Repository;
+class SettingsService;
 
 // One device as the running system holds it: its fields, bound to the network group in which
-// it was found. Tasks reach the device through runMinerTask.
+// it was found, to the settings, to its login session and to the time-outs in force for it,
+// and through its vendor family to the one repository that talks to it.
 //
-// Only what the task framework needs is declared so far; the binding to the settings, the
-// login session and the vendor repository comes with the repository contract.
-class Miner : public MinerFields {
+// Main thread only, and always owned by a shared_ptr; worker threads get copies of its
+// fields (copy()), never the record. Appliers of its repository change it in place.
+class Miner : public MinerFields, public std::enable_shared_from_this<Miner> {
 public:
-    Miner(Farm farm, DeviceIpAddress ip, int range, FirmwareVendorEnum type)
-        : MinerFields(type, std::move(ip), range), _farm(std::move(farm))
-    {
-    }
-    virtual ~Miner() = default;
+    // A plain, not logged-in session, every read value absent. Listens to the settings from
+    // now on (until dispose) to keep its time-outs current. Throws AppException without a
+    // settings service.
+    Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsService> settingsService,
+          FirmwareVendorEnum type);
+    virtual ~Miner();
     Miner(const Miner &) = delete;
     Miner &operator=(const Miner &) = delete;
 
     const Farm &farm() const { return _farm; }
+    const std::shared_ptr<SettingsService> &settingsService() const { return _settingsService; }
 
-    // Runs iteration `iteration` of `task` on this device through the handler that its
-    // vendor's repository has for the task's class. Throws at once when there is none (or
-    // the repository refuses the request); the device work itself fails the result.
-    virtual IsolateResult<std::any> runMinerTask(MinersTask &task, int iteration) = 0;
+    // The time the repository last applied a result, in UTC; seeded with the creation time.
+    StreamSubject<QDateTime> &lastUpdate() { return _lastUpdate; }
+    const StreamSubject<QDateTime> &lastUpdate() const { return _lastUpdate; }
+
+    // The time-outs in force for the device, each set: the group's override where it sets
+    // one, else the application's, else the default.
+    const NetworkTimeoutSettings &timeouts() const { return _timeouts; }
+
+    // Runs iteration `iteration` of `task` on this device through its repository (see
+    // Repository::runMinerTask). Throws AppException "error.repository.not_found" for a
+    // family without a repository.
+    virtual IsolateResult<std::any> runMinerTask(MinersTask &task, int iteration);
+
+    // The task classes that may run on the device now: all its repository handles once it is
+    // unlocked, before that only those available while locked.
+    std::unordered_set<std::type_index> supportedTasks() const;
+    // Whether the repository handles the task class at all, locked or not.
+    bool isTaskSupported(std::type_index taskClass) const;
+    template <typename TaskClass>
+    bool isTaskSupported() const
+    {
+        return isTaskSupported(typeid(TaskClass));
+    }
+
+    // Drops the device's client and stops listening to the settings. Never throws: a family
+    // without a repository has no client to drop.
+    void dispose();
+
+    // The session its requests authenticate with; the unlock applier replaces it.
+    ApiSessionPtr apiSession = std::make_shared<const ApiSession>();
+
+protected:
+    // The repository of the family from the vendor table; none for a family without one.
+    virtual const Repository *familyRepository() const;
 
 private:
+    // Throws AppException "error.repository.not_found" for a family without a repository.
+    const Repository &repository() const;
+    void onSettings(const AppSettings &settings);
+
+    StreamSubject<QDateTime> _lastUpdate;
+    std::shared_ptr<SettingsService> _settingsService;
     Farm _farm;
+    NetworkTimeoutSettings _timeouts;
+    Subscription _settingsSubscription;
 };

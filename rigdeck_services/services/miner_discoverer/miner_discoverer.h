@@ -1,20 +1,73 @@
 #pragma once
 
+#include "device_api/http_client/http_client.h"
+#include "models/common/firmware_vendor_enum.h"
+#include "models/farm/farm.h"
+#include "models/settings/unlock_settings.h"
 #include "services/isolate_service/isolate_result.h"
 
+#include <QCoro/QCoroTask>
 #include <memory>
+#include <optional>
 
 class Miner;
+class MinersStorage;
+class MinersTask;
+class RefreshStatisticsTask;
+class SettingsService;
+class UnlockTask;
 
-// The discovery of a network group's devices.
+// Finds out what answers at one address of a network group and keeps the group's records in
+// line with it: a known device of the same family is read again in place, a device of a new
+// or changed family becomes a new record (unlocked, read once and stored if it proves to be a
+// miner), and a known device that no longer answers is marked offline.
 //
-// Only what the statistics refresh needs is declared so far; the probe, the discovery of new
-// addresses and the group's storage come with the discovery itself.
-class MinerDiscoverer {
+// Everything is fixed at creation, the settings of that moment included; a group that
+// changes gets a new discoverer. Main thread only (the probe itself runs in the worker pool);
+// always owned by a shared_ptr, which the running discoveries hold.
+class MinerDiscoverer : public std::enable_shared_from_this<MinerDiscoverer> {
 public:
-    virtual ~MinerDiscoverer() = default;
+    MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage, std::shared_ptr<SettingsService> settingsService);
+    ~MinerDiscoverer();
+    MinerDiscoverer(const MinerDiscoverer &) = delete;
+    MinerDiscoverer &operator=(const MinerDiscoverer &) = delete;
 
-    // Discovers the miner's address again and refreshes or replaces its record; none when no
-    // miner answers there.
-    virtual IsolateResult<std::shared_ptr<Miner>> rescanMiner(std::shared_ptr<Miner> miner, int iteration) = 0;
+    const Farm &farm() const { return _farm; }
+    const std::shared_ptr<MinersStorage> &storage() const { return _storage; }
+    // The group's unlock methods over the application's.
+    const UnlockSettings &unlockSettings() const { return _unlockSettings; }
+
+    // Discovers position `index` of the group's enabled addresses. Yields the new record; the
+    // known record when nothing answered there (now marked offline); none when nothing was
+    // found and nothing was known, when the known record was read again in place, or when the
+    // device is no miner. Fails when the first read of a new record fails. Aborting the result
+    // aborts the probe or the unlock and read in progress.
+    IsolateResult<std::shared_ptr<Miner>> discoverMiner(qint64 index);
+    // The same for the address of `miner`, with its range and group and the record the
+    // storage now holds there.
+    IsolateResult<std::shared_ptr<Miner>> rescanMiner(const std::shared_ptr<Miner> &miner, int iteration);
+
+private:
+    struct Target {
+        DeviceIpAddress address;
+        int range;
+        Farm farm;
+        std::shared_ptr<Miner> known;
+        int iteration;
+    };
+
+    IsolateResult<std::shared_ptr<Miner>> discoverInternal(Target target);
+    QCoro::Task<std::shared_ptr<Miner>> onProbed(std::optional<FirmwareVendorEnum> family, Target target,
+                                                 IsolateAbortSignal abortSignal);
+    QCoro::Task<std::shared_ptr<Miner>> unlockAndRefreshStats(std::shared_ptr<Miner> miner, int iteration,
+                                                             IsolateAbortSignal abortSignal);
+
+    Farm _farm;
+    std::shared_ptr<MinersStorage> _storage;
+    std::shared_ptr<SettingsService> _settingsService;
+    UnlockSettings _unlockSettings;
+    HttpClient _probeClient;
+    // Never queued: they name the work run on one record through its repository.
+    std::shared_ptr<RefreshStatisticsTask> _refreshTask;
+    std::shared_ptr<UnlockTask> _unlockTask;
 };

@@ -4,6 +4,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/types/miner_restart_result.h"
+#include "services/settings_service/settings_service.h"
 
 #include <QTimer>
 #include <chrono>
@@ -39,11 +40,19 @@ struct FakeBehaviour {
     std::optional<MinerRestartResponse> restartResponse;
 };
 
+// The settings the fake devices follow; nothing publishes new ones.
+inline std::shared_ptr<SettingsService> fakeSettings()
+{
+    static const auto settings = std::make_shared<SettingsService>(AppSettings::defaults());
+    return settings;
+}
+
 // A device whose work completes on a timer, recording what it was asked.
-class FakeMiner : public Miner, public std::enable_shared_from_this<FakeMiner> {
+class FakeMiner : public Miner {
 public:
     FakeMiner(const QString &address, std::shared_ptr<FleetLog> log, FakeBehaviour behaviour = {})
-        : Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0, FirmwareVendorEnum::mock),
+        : Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0, fakeSettings(),
+                FirmwareVendorEnum::mock),
           _log(std::move(log)),
           _behaviour(std::move(behaviour))
     {

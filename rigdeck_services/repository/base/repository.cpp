@@ -1,0 +1,151 @@
+#include "repository/base/repository.h"
+
+#include "exceptions/app_exception.h"
+#include "models/miner/miner.h"
+#include "models/tasks/base/miners_task.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/logging_service/logging_service.h"
+#include "util/class_name.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+
+// The one process-wide cache of device clients, shared by all repositories; main thread only.
+QHash<QString, HttpClient> &clientCache()
+{
+    static QHash<QString, HttpClient> cache;
+    return cache;
+}
+
+// The work of one iteration in a worker: the receiver on a copy of the request that carries
+// the work's abort signal as its cancellation and sends its progress and log lines back.
+QCoro::Task<std::any> receiveInWorker(std::function<QCoro::Task<std::any>(DeviceApiRequest<std::any>)> receive,
+                                      DeviceApiRequest<std::any> request, IsolateAbortSignal signal,
+                                      IsolateSender<std::any> send)
+{
+    auto running = receive(request.copyWith({.callback = DeviceApiCallback(std::move(send)), .cancelToken = signal}));
+    co_return co_await running;
+}
+
+} // namespace
+
+QStringList Repository::repositoryLogTags() const
+{
+    return {QStringLiteral("repository")};
+}
+
+AppLogger Repository::logger()
+{
+    return LoggingService::logger(LoggerNamesEnum::api);
+}
+
+QString Repository::name() const
+{
+    return classNameOf(*this);
+}
+
+IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
+                                                 int iteration) const
+{
+    const QString taskClass = classNameOf(task);
+    const auto found = _handlers.find(typeid(task));
+    if (found == _handlers.end()) {
+        logger().t(QStringLiteral("%1 task is not supported by repository %2").arg(taskClass, name()),
+                   {.ip = miner->ip(), .tags = taskLogTags(task)});
+        throw AppException(QStringLiteral("error.unsupported"));
+    }
+    logger().t(QStringLiteral("Handling task %1 with repository %2").arg(taskClass, name()),
+               {.ip = miner->ip(), .tags = taskLogTags(task)});
+
+    const RepositoryHandler &handler = found->second;
+    auto request = getDeviceBaseApiRequest(task, *miner, iteration);
+    auto work = IsolateService::instance().runIsolatedTask<std::any>(
+        [receive = handler.dataReceiver, request](IsolateAbortSignal signal, IsolateSender<std::any> send) {
+            return receiveInWorker(receive, request, std::move(signal), std::move(send));
+        },
+        {.callback = getCallbackHandler(task, iteration), .taskIdentity = taskIdentity(task, *miner, iteration)});
+    return work.continueWith(
+        [apply = handler.dataApplier, request = std::move(request), miner](std::any data, IsolateAbortSignal) {
+            std::any result;
+            try {
+                result = apply(request, std::move(data), *miner);
+            } catch (...) {
+                miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
+                throw;
+            }
+            miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
+            return result;
+        });
+}
+
+DeviceApiRequest<std::any> Repository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
+                                                               int iteration) const
+{
+    return {{.client = cachedClient(miner), .host = miner.ip(), .iteration = iteration, .apiSession = miner.apiSession},
+            task.param()};
+}
+
+HttpClient Repository::createClient(const Miner &miner) const
+{
+    const std::vector<std::optional<NetworkTimeoutSettings>> timeouts{miner.timeouts()};
+    return HttpClient({
+        .baseUrl = QStringLiteral("http://") + miner.ip().toString(),
+        .timeouts = {.connectTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::updateConnection),
+                     .sendTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::send),
+                     .receiveTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::receive)},
+    });
+}
+
+void Repository::updateClient(const Miner &miner) const
+{
+    logger().t(QStringLiteral("Updating api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
+    disposeClient(miner);
+    clientCache().insert(clientCacheKey(miner), createClient(miner));
+}
+
+void Repository::disposeClient(const Miner &miner) const
+{
+    logger().t(QStringLiteral("Disposing api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
+    clientCache().remove(clientCacheKey(miner));
+}
+
+DeviceApiCallback Repository::getCallbackHandler(MinersTask &task, int iteration) const
+{
+    // Weak: a task built only as the key of a command may be gone when its device reports.
+    return [weakTask = task.weak_from_this(), title = task.title(), iteration](const std::any &value) {
+        if (const double *progress = std::any_cast<double>(&value)) {
+            const auto owner = std::static_pointer_cast<MinersTask>(weakTask.lock());
+            if (owner && owner->detailed())
+                owner->setIterationProgress(iteration, *progress);
+        } else if (const auto *message = std::any_cast<LeveledLogMessage>(&value)) {
+            logger().logLeveled(message->copyWith(QStringList{title} + message->tags), message->address);
+        }
+    };
+}
+
+QString Repository::clientCacheKey(const Miner &miner) const
+{
+    return name() + QLatin1Char('-') + miner.ip().toString();
+}
+
+QString Repository::taskIdentity(const MinersTask &task, const Miner &miner, int iteration) const
+{
+    return QStringLiteral("%1-%2-%3-%4").arg(name(), classNameOf(task), QString::number(iteration), miner.ip().toString());
+}
+
+HttpClient Repository::cachedClient(const Miner &miner) const
+{
+    auto &cache = clientCache();
+    const QString key = clientCacheKey(miner);
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.insert(key, createClient(miner));
+    return *found;
+}
+
+QStringList Repository::taskLogTags(const MinersTask &task) const
+{
+    return QStringList{task.title()} + repositoryLogTags();
+}

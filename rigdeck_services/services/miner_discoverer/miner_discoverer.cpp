@@ -1,0 +1,151 @@
+#include "services/miner_discoverer/miner_discoverer.h"
+
+#include "exceptions/app_exception.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/refresh_statistics_task.h"
+#include "models/tasks/implementations/unlock_task.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miner_discoverer/miner_probe.h"
+#include "services/miners_service/miners_storage.h"
+#include "services/settings_service/settings_service.h"
+
+namespace {
+
+const AppSettings &settingsOf(const std::shared_ptr<SettingsService> &settingsService)
+{
+    if (!settingsService)
+        throw AppException(QStringLiteral("Discovery needs the settings service"));
+    return settingsService->settings();
+}
+
+// The group's methods win per vendor; without application settings their defaults serve.
+UnlockSettings unlockSettingsOf(const Farm &farm, const AppSettings &settings)
+{
+    const UnlockSettings application = settings.unlock.value_or(UnlockSettings::defaults());
+    return farm.unlockSettings() ? farm.unlockSettings()->merge(application) : application;
+}
+
+void trace(const QString &message, const DeviceIpAddress &address)
+{
+    LoggingService::logger(LoggerNamesEnum::minerDiscoverer).t(message, {.ip = address});
+}
+
+QString familyName(FirmwareVendorEnum family)
+{
+    return QString::fromLatin1(enumName(family));
+}
+
+// Runs `task` on one record and waits for it; the work is aborted when `abortSignal` fires.
+QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner> miner, int iteration,
+                        IsolateAbortSignal abortSignal)
+{
+    const auto work = miner->runMinerTask(*task, iteration);
+    const auto subscription = abortSignal.onAbort([work] { work.abort(); });
+    co_await work;
+}
+
+} // namespace
+
+MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
+                                 std::shared_ptr<SettingsService> settingsService)
+    : _farm(std::move(farm)),
+      _storage(std::move(storage)),
+      _settingsService(std::move(settingsService)),
+      _unlockSettings(unlockSettingsOf(_farm, settingsOf(_settingsService))),
+      _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
+      _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
+      _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, _unlockSettings))
+{
+}
+
+MinerDiscoverer::~MinerDiscoverer() = default;
+
+IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 index)
+{
+    const DeviceAddressTuple position = _farm.addressAt(index);
+    DeviceIpAddress address = position.address();
+    auto known = _storage->miners().value(address);
+    return discoverInternal({.address = std::move(address),
+                             .range = static_cast<int>(position.rangeIndex()),
+                             .farm = _farm,
+                             .known = std::move(known),
+                             .iteration = static_cast<int>(index)});
+}
+
+IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::shared_ptr<Miner> &miner, int iteration)
+{
+    return discoverInternal({.address = miner->ip(),
+                             .range = miner->range,
+                             .farm = miner->farm(),
+                             .known = _storage->miners().value(miner->ip()),
+                             .iteration = iteration});
+}
+
+IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target target)
+{
+    return MinerProbe::probe(_probeClient, target.address, _unlockSettings)
+        .continueWith([self = shared_from_this(), target](std::optional<FirmwareVendorEnum> family,
+                                                          IsolateAbortSignal abortSignal) {
+            return self->onProbed(family, target, std::move(abortSignal));
+        });
+}
+
+QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<FirmwareVendorEnum> family, Target target,
+                                                              IsolateAbortSignal abortSignal)
+{
+    const auto self = shared_from_this();
+    const std::shared_ptr<Miner> &known = target.known;
+    if (!family) {
+        trace(QStringLiteral("no miner detected"), target.address);
+        // A probe cut short by an abort says nothing about the device.
+        if (known && !abortSignal.isAborted())
+            known->flags.setOffline(true);
+        co_return known;
+    }
+    if (known)
+        known->flags.rescan = false;
+    if (known && known->type() == *family) {
+        trace(QStringLiteral("already present in the list - %1").arg(familyName(*family)), target.address);
+        co_await runOn(_refreshTask, known, target.iteration, abortSignal);
+        co_return std::shared_ptr<Miner>();
+    }
+    auto miner = std::make_shared<Miner>(target.farm, target.address, target.range, _settingsService, *family);
+    co_return co_await unlockAndRefreshStats(std::move(miner), target.iteration, std::move(abortSignal));
+}
+
+QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::unlockAndRefreshStats(std::shared_ptr<Miner> miner,
+                                                                           int iteration,
+                                                                           IsolateAbortSignal abortSignal)
+{
+    const QString family = familyName(miner->type());
+    trace(QStringLiteral("miner type detected - %1. Unlocking").arg(family), miner->ip());
+    std::exception_ptr unlockError;
+    try {
+        co_await runOn(_unlockTask, miner, iteration, abortSignal);
+    } catch (...) {
+        unlockError = std::current_exception();
+    }
+    if (unlockError)
+        trace(QStringLiteral("Device %1 was not unlocked with error: %2. Receiving stats")
+                  .arg(family, exceptionText(unlockError)),
+              miner->ip());
+    else
+        trace(QStringLiteral("Device %1 unlocked. Receiving stats").arg(family), miner->ip());
+
+    try {
+        co_await runOn(_refreshTask, miner, iteration, abortSignal);
+    } catch (...) {
+        miner->dispose();
+        throw;
+    }
+
+    const bool isMiner = !miner->flags.isOffline() || !miner->model.value_or(QString()).startsWith(u"Unknown");
+    if (!isMiner) {
+        trace(QStringLiteral("Device is not miner. Ignore device"), miner->ip());
+        miner->dispose();
+        co_return std::shared_ptr<Miner>();
+    }
+    trace(QStringLiteral("miner stats update completed"), miner->ip());
+    _storage->addMiner(miner);
+    co_return miner;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "device_api/http_client/http_client.h"
+#include "exceptions/http_response.h"
+#include "models/common/firmware_vendor_enum.h"
+#include "models/farm/device_ip_address.h"
+#include "models/settings/unlock_settings.h"
+#include "services/isolate_service/isolate_abort_signal.h"
+#include "services/isolate_service/isolate_result.h"
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+class AppSettings;
+class Farm;
+
+// What one plain HTTP GET of an address says about the device there: its vendor and firmware
+// family, read from the reply's status, headers and body.
+//
+// Addresses in 198.18.0.0/15 (the block reserved for network benchmarks, never a real farm)
+// hold simulated devices: they are recognised as `mock` without any request, so that tests,
+// benchmarks and demos can put simulated devices into a network group.
+class MinerProbe {
+public:
+    // The client that probes the addresses of `farm`: no base URL; connect, send and receive
+    // time-outs from the group's override, else the application's, else the defaults (connect
+    // is the detect-connection time-out). Every status is a reply, and redirects are never
+    // followed (no client follows them).
+    static HttpClient createClient(const Farm &farm, const AppSettings &settings);
+
+    // Probes `address` in the worker pool (task identity "[discovery-<address>]", 30 s
+    // time-out whatever the settings say) and yields the family found, or none: nothing
+    // answered, the reply could not be read, or the family is not to be discovered. Aborting
+    // the result cancels the request.
+    static IsolateResult<std::optional<FirmwareVendorEnum>> probe(const HttpClient &client,
+                                                                  const DeviceIpAddress &address,
+                                                                  const UnlockSettings &unlockSettings);
+
+    // The probe's work, on the calling thread: any failure gives no family.
+    static QCoro::Task<std::optional<FirmwareVendorEnum>> discoverMinerIfExist(HttpClient client,
+                                                                              DeviceIpAddress address,
+                                                                              UnlockSettings unlockSettings,
+                                                                              IsolateAbortSignal abortSignal);
+
+    // The family a reply shows (`unknown` when it shows none); none for a redirect without
+    // a location, which cannot be read.
+    static std::optional<FirmwareVendorEnum> recognise(const HttpResponse &reply);
+
+    // False when the unlock settings say the family's devices are not to be discovered.
+    static bool isAllowedToDiscover(FirmwareVendorEnum family, const UnlockSettings &unlockSettings);
+
+    static bool isSimulatedAddress(const DeviceIpAddress &address);
+};

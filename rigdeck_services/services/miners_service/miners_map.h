@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/farm/device_ip_address.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+class Miner;
+
+// An immutable map from device address to miner record that keeps the order in which the
+// addresses came in. Copies share one body, so handing a map around costs nothing and a map
+// once made never changes under its readers; every change makes a new map (linear in its
+// size). Iterating gives the records in order; each record is stored under its own address.
+//
+// The map is immutable, the records are not: they stay main-thread objects.
+class MinersMap {
+public:
+    using Records = std::vector<std::shared_ptr<Miner>>;
+
+    // Empty.
+    MinersMap();
+
+    qsizetype size() const { return static_cast<qsizetype>(_body->records.size()); }
+    bool empty() const { return _body->records.empty(); }
+    bool contains(const DeviceIpAddress &address) const { return _body->positions.contains(address); }
+    // The record under `address`; null when there is none.
+    std::shared_ptr<Miner> value(const DeviceIpAddress &address) const;
+
+    Records::const_iterator begin() const { return _body->records.begin(); }
+    Records::const_iterator end() const { return _body->records.end(); }
+    const Records &records() const { return _body->records; }
+
+    // A map with `miner` under its address: in the place of the record there, else last.
+    MinersMap with(std::shared_ptr<Miner> miner) const;
+    // A map without the record under `address`; this very map when there is none.
+    MinersMap without(const DeviceIpAddress &address) const;
+
+    // Whether both are copies of one map.
+    bool isSameAs(const MinersMap &other) const { return _body == other._body; }
+
+private:
+    struct Body {
+        Records records;
+        QHash<DeviceIpAddress, qsizetype> positions;
+    };
+    explicit MinersMap(std::shared_ptr<const Body> body) : _body(std::move(body)) {}
+
+    std::shared_ptr<const Body> _body;
+};

@@ -1,0 +1,345 @@
+#include "services/miners_service/miners_service.h"
+
+#include "exceptions/app_exception.h"
+#include "exceptions/task_abort_exception.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "models/tasks/implementations/restore_cvitek_firmware_task.h"
+#include "models/tasks/implementations/update_statistics_task.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miner_discoverer/miner_discoverer.h"
+#include "services/miners_service/miners_storage.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/settings_service/settings_service.h"
+#include "util/uncaught_error.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+template <typename T>
+std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
+{
+    if (!service)
+        throw AppException(QStringLiteral("The miners service needs the %1").arg(QLatin1String(name)));
+    return service;
+}
+
+// The devices' totals, computed from copies in the worker pool.
+QCoro::Task<DevicesSummary> calculateTotals(const MinersMap &miners)
+{
+    std::vector<MinerFields> fields;
+    fields.reserve(miners.size());
+    for (const auto &miner : miners)
+        fields.push_back(miner->copy());
+    return IsolateService::instance().runIsolated(
+        [fields = std::move(fields)](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<DevicesSummary> {
+            DevicesSummary totals = DevicesSummary::empty();
+            for (const MinerFields &record : fields)
+                totals = totals + DevicesSummary::singleMinerSummary(record);
+            co_return totals;
+        });
+}
+
+} // namespace
+
+MinersService::MinersService(Farm farm)
+    : _taskService(required(MinersTaskService::instance(), "task service")),
+      _settingsService(required(SettingsService::instance(), "settings service")),
+      _storage(std::make_shared<MinersStorage>()),
+      _farm(std::move(farm)),
+      _minerUpdateCompletion([self = QPointer<MinersService>(this)](MinersMap miners) {
+          return listModification(self, std::move(miners));
+      }),
+      _discoverer(std::make_shared<MinerDiscoverer>(_farm, _storage, _settingsService))
+{
+    _settingsSubscription = _settingsService->stream().listen([this](const AppSettings &settings) {
+        onAppSettings(settings);
+    });
+    // The first listener of the storage: the empty map arrives at once and makes a first list.
+    _minersSubscription = _storage->stream().listen(_minerUpdateCompletion.listener());
+    _updateTimer.setSingleShot(true);
+    connect(&_updateTimer, &QTimer::timeout, this, [this] {
+        [](QCoro::Task<void> cycle) -> QCoro::Task<void> {
+            try {
+                co_await cycle;
+            } catch (...) {
+                reportUncaughtError("Miners service refresh", std::current_exception());
+            }
+        }(runUpdateIteration(_nextCycle));
+    });
+}
+
+MinersService::~MinersService()
+{
+    dispose();
+}
+
+const MinersMap &MinersService::miners() const
+{
+    return _storage->miners();
+}
+
+void MinersService::setModifiers(MinerListModifiers modifiers)
+{
+    _modifiers = std::move(modifiers);
+    recomputeList();
+}
+
+// Applies the modifiers of the moment in the worker pool and publishes the list, while the
+// service exists.
+QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, MinersMap miners)
+{
+    if (!self)
+        co_return;
+    auto result = co_await self->_modifiers.apply(miners.records());
+    if (self)
+        self->_listResult.add(std::move(result));
+}
+
+void MinersService::recomputeList()
+{
+    _minerUpdateCompletion.listener()(_storage->miners());
+}
+
+void MinersService::setFarm(Farm farm)
+{
+    _farm = std::move(farm);
+    _discoverer = std::make_shared<MinerDiscoverer>(_farm, _storage, _settingsService);
+}
+
+// Hands the task to the task service and waits for it; false when it was aborted. Only this
+// service's last task is its current one.
+template <typename X>
+QCoro::Task<bool> MinersService::addTaskToQueue(std::shared_ptr<X> task, typename X::Result *result)
+{
+    const QPointer<MinersService> self(this);
+    const auto taskService = _taskService;
+    _currentTask.add(task);
+    bool completed = true;
+    try {
+        if constexpr (std::is_void_v<typename X::Result>) {
+            co_await taskService->addTaskToQueue(task);
+        } else {
+            auto value = co_await taskService->addTaskToQueue(task);
+            if (result)
+                *result = std::move(value);
+        }
+    } catch (const TaskAbortException &) {
+        completed = false;
+    }
+    if (!completed)
+        LoggingService::logger(LoggerNamesEnum::tasks).d(QStringLiteral("Task %1 aborted").arg(task->title()));
+    if (self)
+        publishNoCurrentTaskIf(task);
+    co_return completed;
+}
+
+void MinersService::publishNoCurrentTaskIf(const std::shared_ptr<Task> &task)
+{
+    if (_currentTask.value() == task)
+        _currentTask.add(nullptr);
+}
+
+QCoro::Task<void> MinersService::discoverMiners(DiscoverOptions options)
+{
+    const QPointer<MinersService> self(this);
+    if (options.cleanCache)
+        _storage->clear();
+    stopPeriodicalUpdates();
+
+    std::optional<std::vector<DeviceIpAddress>> addresses = options.addressesList;
+    if (!addresses && !options.cleanCache && !_modifiers.isFiltrationEmpty() && _listResult.value())
+        addresses = _listResult.value()->ips;
+    const auto task = std::make_shared<DiscoverTask>(_discoverer, options.cleanCache ? 10 : 0,
+                                                     DiscoverTask::Options{.addresses = std::move(addresses)});
+    MinersMap scanned;
+    const bool completed = co_await addTaskToQueue(task, &scanned);
+    if (!self)
+        co_return;
+
+    if (completed && restoreCvitekFirmwareEnabled()) {
+        co_await restoreCvitekFirmware(scanned);
+        if (!self)
+            co_return;
+    }
+    if (options.addressesList && !options.addressesList->empty())
+        recomputeList();
+    if (options.runAutoUpdate)
+        startPeriodicalUpdates();
+}
+
+// The group's switch when its unlock settings set one, else the application's.
+bool MinersService::restoreCvitekFirmwareEnabled() const
+{
+    if (_farm.unlockSettings() && _farm.unlockSettings()->restoreCvitekFirmware)
+        return *_farm.unlockSettings()->restoreCvitekFirmware;
+    const auto &application = _settingsService->settings().unlock;
+    return application.value_or(UnlockSettings::defaults()).restoreCvitekFirmware.value_or(false);
+}
+
+QCoro::Task<void> MinersService::restoreCvitekFirmware(const MinersMap &scanned)
+{
+    MinersTask::Miners cvitek;
+    for (const auto &miner : scanned)
+        if (miner->type() == FirmwareVendorEnum::bitmain && miner->platform == QLatin1String("cv"))
+            cvitek.push_back(miner);
+    if (cvitek.empty())
+        co_return;
+    const int workers = _settingsService->settings().isolates.isolatesNumber;
+    co_await addTaskToQueue(std::make_shared<RestoreCvitekFirmwareTask>(
+        std::move(cvitek), RestoreCvitekFirmwareTask::parallelLimitFor(workers), true));
+}
+
+std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>> MinersService::discoverSummary(
+    int parallelExecutionsLimit)
+{
+    auto task = std::make_shared<DiscoverTask>(_discoverer, 0,
+                                               DiscoverTask::Options{.parallelExecutionsLimit = parallelExecutionsLimit});
+    return {task, summaryOf(task)};
+}
+
+QCoro::Task<DevicesSummary> MinersService::summaryOf(std::shared_ptr<DiscoverTask> task)
+{
+    const QPointer<MinersService> self(this);
+    const auto taskService = _taskService;
+    co_await QCoro::sleepFor(0ms);
+    if (self)
+        _currentTask.add(task);
+    std::exception_ptr failure;
+    try {
+        const MinersMap miners = co_await taskService->addTaskToQueue(task);
+        const DevicesSummary totals = co_await calculateTotals(miners);
+        if (self)
+            publishNoCurrentTaskIf(task);
+        co_return totals;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        publishNoCurrentTaskIf(task);
+    std::rethrow_exception(failure);
+}
+
+void MinersService::stopPeriodicalUpdates()
+{
+    _periodicUpdates = false;
+    const auto queue = _taskService->taskQueue(); // aborting may change it
+    for (const QueuedTask &queued : queue) {
+        const auto &task = queued.task();
+        const bool background = task->isTaskOfType<DiscoverTask>() || task->isTaskOfType<RestoreCvitekFirmwareTask>()
+                                || task->isTaskOfType<UpdateStatisticsTask>();
+        if (background && task->priority() < 1 && task->farm() && task->farm()->name() == _farm.name())
+            task->abort();
+    }
+    if (const auto current = _currentTask.value())
+        current->abort();
+    _updateTimer.stop();
+    _hasUpdateTimer = false;
+}
+
+void MinersService::startPeriodicalUpdates()
+{
+    _periodicUpdates = true;
+    planNextUpdate(_settingsService->settings().minersService.statisticsRefreshDuration(), 1);
+}
+
+void MinersService::planNextUpdate(std::chrono::milliseconds delay, int counter)
+{
+    if (!_periodicUpdates || _storage->isDisposed())
+        return;
+    _hasUpdateTimer = true;
+    _nextCycle = counter;
+    _updateTimer.start(std::max(delay, 0ms));
+}
+
+QCoro::Task<void> MinersService::runUpdateIteration(int counter)
+{
+    const QPointer<MinersService> self(this);
+    const MinersServiceSettings settings = _settingsService->settings().minersService;
+    const std::chrono::milliseconds period = settings.statisticsRefreshDuration();
+    const int rediscoveryIterations = settings.rediscoveryIterations;
+    if (period <= 0ms) {
+        stopPeriodicalUpdates();
+        co_return;
+    }
+    const auto started = Clock::now();
+    const bool rescan =
+        (rediscoveryIterations > 0 && counter % rediscoveryIterations == 0) || _storage->miners().empty();
+    // Started here, so that the records are dropped while it has just begun.
+    QCoro::Task<void> work = rescan ? discoverMiners() : updateStatistics();
+    if (rescan)
+        counter = 1;
+    const int next = rediscoveryIterations < 1 ? 1 : counter + 1;
+    filterNotRespondingMiners(rediscoveryIterations);
+
+    std::exception_ptr failure;
+    try {
+        co_await work;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        planNextUpdate(period - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started), next);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> MinersService::updateStatistics()
+{
+    const QPointer<MinersService> self(this);
+    const MinersMap latest = _storage->miners();
+    MinersTask::Miners miners;
+    if (const auto &result = _listResult.value()) {
+        for (const DeviceIpAddress &address : result->ips)
+            if (auto miner = latest.value(address))
+                miners.push_back(std::move(miner));
+    } else {
+        miners = latest.records();
+    }
+    co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(std::move(miners), _discoverer));
+    if (self)
+        _storage->notifyListeners();
+}
+
+void MinersService::filterNotRespondingMiners(int rediscoveryIterations)
+{
+    const MinersMap latest = _storage->miners();
+    for (const auto &miner : latest)
+        if (miner->flags.offlineCounter() > rediscoveryIterations)
+            _storage->removeMiner(miner->ip());
+}
+
+void MinersService::onAppSettings(const AppSettings &settings)
+{
+    if (!_hasUpdateTimer && settings.minersService.statisticsRefreshTime != 0)
+        startPeriodicalUpdates();
+}
+
+void MinersService::removeMiner(const std::shared_ptr<Miner> &miner)
+{
+    _storage->removeMiner(miner->ip());
+}
+
+void MinersService::clearMinersList()
+{
+    _storage->clear();
+}
+
+void MinersService::dispose()
+{
+    if (_disposed)
+        return;
+    _disposed = true;
+    stopPeriodicalUpdates();
+    _settingsSubscription.cancel();
+    _minersSubscription.cancel();
+    _currentTask.close();
+    _listResult.close();
+    _storage->dispose();
+}

@@ -1,0 +1,95 @@
+// A scan of a group's addresses, or a rescan of a list of them, as a task.
+
+#include "discovery_scope.h"
+#include "exceptions/app_exception.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/miner_discoverer.h"
+#include "services/miners_service/miners_storage.h"
+
+#include <gmock/gmock.h>
+
+using testing_support::await;
+
+namespace {
+
+DeviceIpAddress ip(const char *text)
+{
+    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
+}
+
+std::vector<QString> addressesOf(const MinersMap &miners)
+{
+    std::vector<QString> addresses;
+    for (const auto &miner : miners)
+        addresses.push_back(miner->ip().toString());
+    return addresses;
+}
+
+class DiscoverTaskTest : public testing::Test {
+protected:
+    MinersMap run(DiscoverTask::Options options = {})
+    {
+        task = std::make_shared<DiscoverTask>(discoverer, 0, std::move(options));
+        return await(MinersTaskService::instance()->addTaskToQueue(task));
+    }
+
+    QString errorOf(int iteration) const
+    {
+        const std::exception_ptr *error = task->errors().find(iteration);
+        return error ? exceptionText(*error) : QStringLiteral("<no error>");
+    }
+
+    testing_support::DiscoveryScope scope;
+    // Five simulated addresses, and one where nothing listens.
+    Farm farm{QStringLiteral("group"),
+              {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.5")), IpAddressRange(ip("127.82.3.1"), ip("127.82.3.1"))}};
+    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
+    std::shared_ptr<MinerDiscoverer> discoverer =
+        std::make_shared<MinerDiscoverer>(farm, storage, scope.settingsService);
+    std::shared_ptr<DiscoverTask> task;
+};
+
+TEST_F(DiscoverTaskTest, AScanCoversTheGroupAndYieldsEveryRecord)
+{
+    const MinersMap found = run();
+    EXPECT_EQ(task->title(), "Discover Miners");
+    EXPECT_EQ(task->iterations(), 6);
+    EXPECT_EQ(task->farm()->name(), "group");
+    EXPECT_THAT(addressesOf(found),
+                testing::UnorderedElementsAre("198.18.0.1", "198.18.0.2", "198.18.0.3", "198.18.0.4", "198.18.0.5"));
+    EXPECT_TRUE(found.isSameAs(storage->miners()));
+    EXPECT_EQ(task->errors().size(), 1);
+    EXPECT_EQ(errorOf(5), "Miner not found");
+    EXPECT_EQ(task->status(), TaskState::hasErrors);
+}
+
+TEST_F(DiscoverTaskTest, ARescanCoversTheListedAddressesOnly)
+{
+    run();
+    const MinersMap rescanned = run({.addresses = std::vector{ip("198.18.0.4"), ip("198.18.0.9"), ip("198.18.0.2")}});
+    EXPECT_EQ(task->iterations(), 3);
+    EXPECT_THAT(addressesOf(rescanned), testing::ElementsAre("198.18.0.4", "198.18.0.2"));
+    // Known records of the same family are read in place, which finds no new record; an
+    // address without record is not probed.
+    EXPECT_EQ(task->errors().size(), 3);
+    EXPECT_EQ(errorOf(1), "Miner not found");
+    EXPECT_EQ(storage->miners().size(), 5);
+}
+
+TEST_F(DiscoverTaskTest, AnEmptyListScansTheGroupButYieldsNothing)
+{
+    const MinersMap found = run({.addresses = std::vector<DeviceIpAddress>{}});
+    EXPECT_EQ(task->iterations(), 6);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(storage->miners().size(), 5);
+}
+
+TEST_F(DiscoverTaskTest, TheParallelLimitIsTheGivenOneOrTheSettings)
+{
+    EXPECT_EQ(DiscoverTask(discoverer, 0, {.parallelExecutionsLimit = 3}).parallelExecutionsLimit(), 3);
+    EXPECT_EQ(DiscoverTask(discoverer, 10).parallelExecutionsLimit(), 256);
+    EXPECT_EQ(DiscoverTask(discoverer, 10).priority(), 10);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The discoverer keeps a group's records in line with what answers at its addresses:
+// simulated devices (198.18.0.0/15) for what only needs a family with a repository, emulated
+// devices over real sockets for silence and for families without an adapter yet.
+
+#include "discovery_scope.h"
+#include "emulator_process.h"
+#include "exceptions/app_exception.h"
+#include "models/miner/miner.h"
+#include "services/miner_discoverer/miner_discoverer.h"
+#include "services/miners_service/miners_storage.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::valueOf;
+using V = FirmwareVendorEnum;
+
+namespace {
+
+DeviceIpAddress ip(const char *text)
+{
+    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
+}
+
+class MinerDiscovererTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        emulator = new testing_support::EmulatorProcess;
+        ASSERT_TRUE(emulator->start({"--device", "antminer:first=127.82.2.1", "--device",
+                                     "braiins:first=127.82.2.2:latency=3s"}))
+            << emulator->errorOutput().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete emulator;
+        emulator = nullptr;
+    }
+
+    std::shared_ptr<MinerDiscoverer> discovererOf(const Farm &farm)
+    {
+        return std::make_shared<MinerDiscoverer>(farm, storage, scope.settingsService);
+    }
+
+    // A record the storage already holds.
+    std::shared_ptr<Miner> known(const Farm &farm, const char *address, V family)
+    {
+        auto miner = std::make_shared<Miner>(farm, ip(address), 0, scope.settingsService, family);
+        storage->addMiner(miner);
+        return miner;
+    }
+
+    testing_support::DiscoveryScope scope;
+    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
+    static inline testing_support::EmulatorProcess *emulator = nullptr;
+};
+
+TEST_F(MinerDiscovererTest, ANewDeviceIsUnlockedReadAndStored)
+{
+    const Farm farm = testing_support::group("198.18.0.1", "198.18.0.4");
+    const auto found = valueOf(discovererOf(farm)->discoverMiner(2));
+
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->ip(), ip("198.18.0.3"));
+    EXPECT_EQ(found->type(), V::mock);
+    EXPECT_EQ(found->farm().name(), farm.name());
+    EXPECT_TRUE(found->unlocked);
+    EXPECT_TRUE(found->model && found->hashrate && found->mac);
+    EXPECT_EQ(storage->miners().value(found->ip()), found);
+}
+
+TEST_F(MinerDiscovererTest, AKnownDeviceOfTheSameFamilyIsReadInPlace)
+{
+    const Farm farm = testing_support::group("198.18.0.1", "198.18.0.1");
+    const auto record = known(farm, "198.18.0.1", V::mock);
+    record->flags.rescan = true;
+
+    EXPECT_FALSE(valueOf(discovererOf(farm)->rescanMiner(record, 0)));
+    EXPECT_EQ(storage->miners().value(record->ip()), record);
+    EXPECT_TRUE(record->model); // read
+    EXPECT_FALSE(record->flags.rescan);
+}
+
+TEST_F(MinerDiscovererTest, AKnownDeviceOfAnotherFamilyIsReplaced)
+{
+    const Farm farm = testing_support::group("198.18.0.1", "198.18.0.2");
+    known(farm, "198.18.0.1", V::mock);
+    const auto braiins = known(farm, "198.18.0.2", V::braiins);
+
+    const auto found = valueOf(discovererOf(farm)->discoverMiner(1));
+    ASSERT_TRUE(found);
+    EXPECT_NE(found, braiins);
+    EXPECT_EQ(found->type(), V::mock);
+    EXPECT_EQ(storage->miners().value(ip("198.18.0.2")), found);
+    // in the old record's place
+    EXPECT_EQ(storage->miners().records().back(), found);
+}
+
+TEST_F(MinerDiscovererTest, AKnownDeviceThatIsSilentIsMarkedOffline)
+{
+    const Farm farm = testing_support::group("127.82.2.10", "127.82.2.10"); // nothing listens
+    const auto record = known(farm, "127.82.2.10", V::braiins);
+    const auto discoverer = discovererOf(farm);
+
+    EXPECT_EQ(valueOf(discoverer->discoverMiner(0)), record);
+    EXPECT_EQ(valueOf(discoverer->discoverMiner(0)), record);
+    EXPECT_TRUE(record->flags.isOffline());
+    EXPECT_EQ(record->flags.offlineCounter(), 2);
+    EXPECT_EQ(storage->miners().value(record->ip()), record);
+
+    // Nothing known there: nothing found, nothing stored.
+    storage->clear();
+    EXPECT_FALSE(valueOf(discoverer->discoverMiner(0)));
+    EXPECT_TRUE(storage->miners().empty());
+}
+
+TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline)
+{
+    UnlockSettings unlock = UnlockSettings::defaults();
+    unlock.minersUnlock[V::mock] = UnlockMethod::doNotDiscover();
+    const Farm farm("group", {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.2"))}, {.unlockSettings = unlock});
+    const auto record = known(farm, "198.18.0.1", V::mock);
+    const auto discoverer = discovererOf(farm);
+
+    EXPECT_EQ(valueOf(discoverer->discoverMiner(0)), record);
+    EXPECT_TRUE(record->flags.isOffline());
+    EXPECT_FALSE(valueOf(discoverer->discoverMiner(1)));
+    EXPECT_EQ(storage->miners().size(), 1);
+}
+
+TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
+{
+    const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1"); // an emulated Antminer
+    try {
+        valueOf(discovererOf(farm)->discoverMiner(0));
+        ADD_FAILURE() << "the first read of a family without repository must fail";
+    } catch (const AppException &error) {
+        EXPECT_EQ(error.message(), "error.repository.not_found");
+    }
+    EXPECT_TRUE(storage->miners().empty());
+}
+
+TEST_F(MinerDiscovererTest, AnAbortedProbeLeavesTheKnownDeviceAsItWas)
+{
+    const Farm farm = testing_support::group("127.82.2.2", "127.82.2.2"); // answers after 3 s
+    const auto record = known(farm, "127.82.2.2", V::braiins);
+    const auto discovery = discovererOf(farm)->discoverMiner(0);
+    testing_support::spin(200ms);
+    discovery.abort();
+
+    EXPECT_EQ(valueOf(discovery), record);
+    EXPECT_FALSE(record->flags.isOffline());
+    EXPECT_EQ(record->flags.offlineCounter(), 0);
+}
+
+TEST_F(MinerDiscovererTest, TheGroupsUnlockMethodsWinOverTheApplications)
+{
+    UnlockSettings groupUnlock;
+    groupUnlock.minersUnlock[V::unknown] = UnlockMethod::doNotUnlock();
+    const Farm farm("group", {}, {.unlockSettings = groupUnlock});
+    const auto discoverer = discovererOf(farm);
+    EXPECT_EQ(discoverer->unlockSettings().minersUnlock.at(V::unknown), UnlockMethod::doNotUnlock());
+    EXPECT_EQ(discoverer->unlockSettings().minersUnlock.at(V::bitmain),
+              UnlockSettings::defaults().minersUnlock.at(V::bitmain));
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "models/miner/miner.h"
+#include "services/miners_service/miners_storage.h"
+#include "services/settings_service/settings_service.h"
+#include "test_event_loop.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+class MinersStorageTest : public testing::Test {
+protected:
+    std::shared_ptr<Miner> miner(const QString &address)
+    {
+        return std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0,
+                                       settings, FirmwareVendorEnum::mock);
+    }
+    static DeviceIpAddress address(const QString &text) { return DeviceIpAddress::fromAddress(text); }
+
+    static QStringList addresses(const MinersMap &map)
+    {
+        QStringList list;
+        for (const auto &record : map)
+            list << record->ip().toString();
+        return list;
+    }
+
+    // A record follows the settings until it is disposed: publish new time-outs and look.
+    void publishNewTimeouts()
+    {
+        AppSettings changed = settings->settings();
+        changed.timeouts.receive = changed.timeouts.receive.value_or(0) + 1;
+        settings->stream().add(changed);
+    }
+    bool isDisposed(const Miner &record) const { return record.timeouts() != settings->settings().timeouts; }
+
+    // Every publication of the storage, in order.
+    void record(MinersStorage &storage)
+    {
+        subscription = storage.stream().listen([this](const MinersMap &map) { published.push_back(map); });
+    }
+
+    std::shared_ptr<SettingsService> settings = std::make_shared<SettingsService>(AppSettings::defaults());
+    std::vector<MinersMap> published;
+    Subscription subscription;
+};
+
+TEST_F(MinersStorageTest, recordsKeepTheOrderInWhichTheirAddressesCameIn)
+{
+    MinersStorage storage;
+    for (const auto *text : {"10.2.0.3", "10.2.0.1", "10.2.0.2"})
+        storage.addMiner(miner(QString::fromLatin1(text)));
+    EXPECT_EQ(addresses(storage.miners()), (QStringList{"10.2.0.3", "10.2.0.1", "10.2.0.2"}));
+
+    storage.removeMiner(address(QStringLiteral("10.2.0.3")));
+    EXPECT_EQ(addresses(storage.miners()), (QStringList{"10.2.0.1", "10.2.0.2"}));
+    EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.0.2")))->ip().toString(), QStringLiteral("10.2.0.2"));
+    EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.0.3"))), nullptr);
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, newRecordForAKnownAddressTakesTheOldOnesPlaceAndDisposesIt)
+{
+    MinersStorage storage;
+    const auto old = miner(QStringLiteral("10.2.1.1"));
+    storage.addMiner(old);
+    storage.addMiner(miner(QStringLiteral("10.2.1.2")));
+    const auto replacement = miner(QStringLiteral("10.2.1.1"));
+    const MinersMap before = storage.miners();
+
+    storage.addMiner(replacement);
+    publishNewTimeouts();
+
+    EXPECT_EQ(addresses(storage.miners()), (QStringList{"10.2.1.1", "10.2.1.2"}));
+    EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.1.1"))), replacement);
+    EXPECT_TRUE(isDisposed(*old));
+    EXPECT_FALSE(isDisposed(*replacement));
+    // A map once added does not change.
+    EXPECT_EQ(before.value(address(QStringLiteral("10.2.1.1"))), old);
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, changesThatChangeNothingAddNoMap)
+{
+    MinersStorage storage;
+    const auto known = miner(QStringLiteral("10.2.2.1"));
+    storage.addMiner(known);
+    const MinersMap latest = storage.miners();
+
+    storage.addMiner(known);
+    EXPECT_TRUE(storage.miners().isSameAs(latest));
+    storage.removeMiner(address(QStringLiteral("10.2.2.9")));
+    EXPECT_TRUE(storage.miners().isSameAs(latest));
+    publishNewTimeouts();
+    EXPECT_FALSE(isDisposed(*known));
+
+    record(storage); // the first listener gets the published map
+    spin(400ms);
+    EXPECT_EQ(published.size(), 1u);
+    storage.notifyListeners();
+    EXPECT_EQ(published.size(), 2u);
+    EXPECT_TRUE(published.back().isSameAs(latest));
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, changesWithinAPeriodPublishTheFirstMapAtOnceAndTheLatestAtItsEnd)
+{
+    MinersStorage storage;
+    record(storage);
+    published.clear();
+    spin(400ms); // past the seed's period
+
+    storage.addMiner(miner(QStringLiteral("10.2.3.1")));
+    storage.addMiner(miner(QStringLiteral("10.2.3.2")));
+    storage.addMiner(miner(QStringLiteral("10.2.3.3")));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(addresses(published[0]), QStringList{"10.2.3.1"});
+    EXPECT_EQ(storage.miners().size(), 3);
+
+    ASSERT_TRUE(waitUntil([&] { return published.size() == 2; }, 2s));
+    EXPECT_TRUE(published[1].isSameAs(storage.miners()));
+    spin(400ms);
+    EXPECT_EQ(published.size(), 2u);
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, clearAndDisposeDisposeEveryRecordAndDisposedStorageIgnoresChanges)
+{
+    MinersStorage storage;
+    const auto first = miner(QStringLiteral("10.2.4.1"));
+    const auto second = miner(QStringLiteral("10.2.4.2"));
+    storage.addMiner(first);
+    storage.addMiner(second);
+
+    storage.clear();
+    publishNewTimeouts();
+    EXPECT_TRUE(storage.miners().empty());
+    EXPECT_TRUE(isDisposed(*first));
+    EXPECT_TRUE(isDisposed(*second));
+
+    const auto kept = miner(QStringLiteral("10.2.4.3"));
+    storage.addMiner(kept);
+    storage.dispose();
+    publishNewTimeouts();
+    EXPECT_TRUE(isDisposed(*kept));
+    EXPECT_TRUE(storage.isDisposed());
+
+    const auto late = miner(QStringLiteral("10.2.4.4"));
+    storage.addMiner(late);
+    EXPECT_TRUE(storage.miners().empty());
+    EXPECT_FALSE(isDisposed(*late));
+    late->dispose();
+}
+
+} // namespace

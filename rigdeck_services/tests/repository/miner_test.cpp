@@ -1,0 +1,150 @@
+#include "bound_miner.h"
+#include "engine_scope.h"
+#include "exceptions/app_exception.h"
+#include "models/tasks/implementations/reboot_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::EngineScope;
+
+namespace {
+
+class MinerTest : public testing::Test {
+protected:
+    // Publishes the current settings with `change` applied.
+    void publish(const std::function<void(AppSettings &)> &change)
+    {
+        AppSettings settings = engine.settingsService->settings();
+        change(settings);
+        engine.settingsService->stream().add(std::move(settings));
+    }
+
+    static Farm farmWithTimeouts(std::optional<NetworkTimeoutSettings> timeouts)
+    {
+        return Farm(QStringLiteral("farm"), {}, {.timeoutSettings = std::move(timeouts)});
+    }
+
+    EngineScope engine;
+    CountingRepository repository;
+};
+
+TEST_F(MinerTest, newRecordHoldsAPlainSessionAndTheApplicationTimeouts)
+{
+    const auto before = QDateTime::currentDateTimeUtc();
+    const auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
+                                               DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.1")), 3,
+                                               engine.settingsService, FirmwareVendorEnum::mock);
+
+    EXPECT_GE(miner->lastUpdate().value(), before);
+    EXPECT_EQ(miner->lastUpdate().value().timeSpec(), Qt::UTC);
+    EXPECT_FALSE(miner->apiSession->unlocked());
+    EXPECT_FALSE(miner->unlocked);
+    EXPECT_EQ(miner->range, 3);
+    EXPECT_FALSE(miner->flags.rescan);
+    EXPECT_EQ(miner->timeouts(), engine.settingsService->settings().timeouts);
+    EXPECT_EQ(miner->settingsService(), engine.settingsService);
+    miner->dispose();
+}
+
+TEST_F(MinerTest, eachTimeoutComesFromTheGroupThenTheApplicationThenTheDefaults)
+{
+    publish([](AppSettings &settings) { settings.timeouts = NetworkTimeoutSettings{.send = 20.0, .receive = 20.0}; });
+    const BoundMiner miner(QStringLiteral("10.1.0.2"), repository, farmWithTimeouts(NetworkTimeoutSettings{.receive = 3.0}));
+
+    EXPECT_EQ(miner.timeouts(), (NetworkTimeoutSettings{.detectConnection = 10.0, .updateConnection = 30.0,
+                                                        .sendFile = 500.0, .send = 20.0, .receive = 3.0}));
+    EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 20s, 3s}));
+}
+
+TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
+{
+    const auto plain = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.3"), repository);
+    const auto overridden = std::make_shared<BoundMiner>(
+        QStringLiteral("10.1.0.4"), repository,
+        farmWithTimeouts(NetworkTimeoutSettings{.detectConnection = 1.0, .updateConnection = 1.0, .sendFile = 1.0,
+                                                .send = 1.0, .receive = 1.0}));
+    const auto partly = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.5"), repository,
+                                                     farmWithTimeouts(NetworkTimeoutSettings{.receive = 1.0}));
+    const auto renewals = [&](const char *address) { return repository.updated[QString::fromLatin1(address)]; };
+
+    publish([](AppSettings &settings) { settings.appearance.theme = QStringLiteral("light"); });
+    publish([](AppSettings &settings) { settings.timeouts = NetworkTimeoutSettings::defaults(); }); // equal values
+    EXPECT_EQ(renewals("10.1.0.3"), 0);
+
+    publish([](AppSettings &settings) { settings.timeouts.receive = 7.0; });
+    EXPECT_EQ(renewals("10.1.0.3"), 1);
+    EXPECT_EQ(plain->timeouts().receive, 7.0);
+    EXPECT_EQ(renewals("10.1.0.5"), 0); // its group decides the receive time-out
+
+    publish([](AppSettings &settings) { settings.appearance.theme = QStringLiteral("dark"); });
+    publish([](AppSettings &settings) { settings.timeouts.send = 9.0; });
+    EXPECT_EQ(renewals("10.1.0.3"), 2);
+    EXPECT_EQ(renewals("10.1.0.5"), 1);
+    EXPECT_EQ(partly->timeouts().send, 9.0);
+    EXPECT_EQ(partly->timeouts().receive, 1.0);
+    EXPECT_EQ(renewals("10.1.0.4"), 0);
+    EXPECT_EQ(overridden->timeouts().send, 1.0);
+
+    for (const auto &miner : {plain, overridden, partly})
+        miner->dispose();
+}
+
+TEST_F(MinerTest, disposedRecordDropsItsClientAndNoLongerFollowsTheSettings)
+{
+    const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.6"), repository);
+    miner->dispose();
+    EXPECT_EQ(repository.disposed[QStringLiteral("10.1.0.6")], 1);
+
+    publish([](AppSettings &settings) { settings.timeouts.receive = 8.0; });
+    EXPECT_EQ(repository.updated[QStringLiteral("10.1.0.6")], 0);
+    EXPECT_EQ(miner->timeouts().receive, 15.0);
+}
+
+TEST_F(MinerTest, lockedDeviceOffersOnlyTasksAvailableWhileLocked)
+{
+    const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.7"), repository);
+    using Classes = std::unordered_set<std::type_index>;
+    EXPECT_EQ(miner->supportedTasks(), Classes{typeid(UnlockTask)});
+    EXPECT_TRUE(miner->isTaskSupported<UnlockTask>());
+    EXPECT_TRUE(miner->isTaskSupported<RefreshStatisticsTask>());
+    EXPECT_FALSE(miner->isTaskSupported<RebootTask>());
+
+    miner->unlocked = true;
+    EXPECT_EQ(miner->supportedTasks(), (Classes{typeid(UnlockTask), typeid(RefreshStatisticsTask)}));
+    EXPECT_TRUE(miner->isTaskSupported<UnlockTask>());
+    miner->dispose();
+}
+
+TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
+{
+    const auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
+                                               DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.8")), 0,
+                                               engine.settingsService, FirmwareVendorEnum::unknown);
+    RebootTask task({miner});
+    const std::function<void()> uses[] = {
+        [&] { miner->runMinerTask(task, 0); },
+        [&] { miner->supportedTasks(); },
+        [&] { miner->isTaskSupported<RebootTask>(); },
+    };
+    for (const auto &use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "no exception";
+        } catch (const AppException &exception) {
+            EXPECT_EQ(exception.message(), QStringLiteral("error.repository.not_found"));
+        }
+    }
+    publish([](AppSettings &settings) { settings.timeouts.receive = 5.0; }); // nothing to renew
+    EXPECT_EQ(miner->timeouts().receive, 5.0);
+    EXPECT_NO_THROW(miner->dispose());
+}
+
+TEST(MinerWithoutSettings, isRefused)
+{
+    EXPECT_THROW(Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.9")), 0,
+                       nullptr, FirmwareVendorEnum::mock),
+                 AppException);
+}
+
+} // namespace
