@@ -1,7 +1,7 @@
 #include "commands/cli_discovery.h"
 
-// Nothing can be found until the engine discovers devices.
 QCoro::Task<MinersTask::Miners> CliDiscovery::discoverMiners()
 {
-    co_return MinersTask::Miners{};
+    co_await _service.discoverMiners({.runAutoUpdate = false});
+    co_return _service.miners().records();
 }

@@ -3,7 +3,10 @@
 #include "commands/clone_settings_sections.h"
 #include "console_tools/console.h"
 #include "exceptions/app_exception.h"
+#include "models/miner/miner.h"
 #include "models/tasks/implementations/clone_settings_task.h"
+#include "models/tasks/implementations/refresh_statistics_task.h"
+#include "models/tasks/implementations/unlock_task.h"
 
 CloneCommand::CloneCommand() : CliCommand("clone", "Clone miner settings") {}
 
@@ -35,9 +38,19 @@ QCoro::Task<void> CloneCommand::runCliCommand(const MinersTask::Miners &miners)
     co_await runTask(std::move(task));
 }
 
-QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &, const MinersTask::Miners &)
+QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source, const MinersTask::Miners &miners)
 {
+    const Farm farm(QStringLiteral("source"), {IpAddressRange(source, source)});
+    const auto device =
+        std::make_shared<Miner>(farm, source, 0, miners.front()->settingsService(), FirmwareVendorEnum::kelvo);
     console::writeLine(QStringLiteral("Receiving settings from source device"));
-    throw AppException(QStringLiteral("Abort: no settings received"));
-    co_return Json();
+    // Read directly, outside the queue: the source is no device of the selection.
+    const auto unlock = std::make_shared<UnlockTask>(MinersTask::Miners{device});
+    co_await unlock->start();
+    const auto refresh = std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{device});
+    co_await refresh->start();
+    device->dispose();
+    if (!device->settings)
+        throw AppException(QStringLiteral("Abort: no settings received"));
+    co_return device->settings->toJson();
 }

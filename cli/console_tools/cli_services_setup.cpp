@@ -11,6 +11,5 @@ QCoro::Task<void> CliServicesSetup::setup()
 QCoro::Task<void> CliServicesSetup::dispose()
 {
     if (_progressHandler)
-        _progressHandler->dispose();
-    co_return;
+        co_await _progressHandler->dispose();
 }

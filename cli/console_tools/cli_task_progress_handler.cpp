@@ -4,6 +4,7 @@
 #include "console_tools/console.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/base/multi_task.h"
+#include "models/tasks/implementations/discover_task.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/miners_task_service/queued_task.h"
 #include "util/dart_text.h"
@@ -70,10 +71,17 @@ CliTaskProgressHandler::CliTaskProgressHandler(ConsoleOutput output)
 {
 }
 
-void CliTaskProgressHandler::dispose()
+QCoro::Task<void> CliTaskProgressHandler::dispose()
 {
-    _disposed = true;
+    const auto self = shared_from_this();
     _taskStreamSubscription.cancel();
+    // A task may end in the very turn in which its caller moves on to shut the engine down,
+    // before its result block had its turn.
+    const auto pending = _pending;
+    for (const auto &entry : pending)
+        if (entry.task->finished())
+            co_await entry.printed.future();
+    _disposed = true;
 }
 
 void CliTaskProgressHandler::follow(const QueuedTask &queued)
@@ -84,7 +92,8 @@ void CliTaskProgressHandler::follow(const QueuedTask &queued)
         if (const auto self = weak.lock())
             self->drawProgress(*sender, value);
     }));
-    followToEnd(weak, queued, std::move(progress));
+    _pending.push_back({queued.task(), Completer<void>()});
+    followToEnd(weak, queued, _pending.back(), std::move(progress));
 }
 
 void CliTaskProgressHandler::drawProgress(const Task &sender, double progress) const
@@ -95,7 +104,8 @@ void CliTaskProgressHandler::drawProgress(const Task &sender, double progress) c
 }
 
 QCoro::Task<void> CliTaskProgressHandler::followToEnd(std::weak_ptr<CliTaskProgressHandler> handler,
-                                                      QueuedTask queued, std::shared_ptr<Subscription> progress)
+                                                      QueuedTask queued, Pending pending,
+                                                      std::shared_ptr<Subscription> progress)
 {
     bool completed = true;
     try {
@@ -104,8 +114,12 @@ QCoro::Task<void> CliTaskProgressHandler::followToEnd(std::weak_ptr<CliTaskProgr
         completed = false; // a task that failed as a whole has no results to show
     }
     progress->cancel();
-    if (const auto self = handler.lock(); self && completed)
-        self->print(self->resultBlock(*queued.task()));
+    if (const auto self = handler.lock()) {
+        if (completed)
+            self->print(self->resultBlock(*queued.task()));
+        std::erase_if(self->_pending, [&](const Pending &entry) { return entry.task == pending.task; });
+    }
+    pending.printed.complete();
 }
 
 QString CliTaskProgressHandler::progressLine(const Task &task, double progress) const
@@ -140,6 +154,9 @@ QString CliTaskProgressHandler::resultBlock(const Task &task) const
 
 QString CliTaskProgressHandler::errorLines(const Task &task) const
 {
+    // A discovery's errors are addresses where no device answered.
+    if (task.isTaskOfType<DiscoverTask>())
+        return {};
     QString lines;
     for (const auto &[iteration, error] : task.errors())
         lines += code(red) + QLatin1Char('\t') + errorLabel(task, iteration) + QStringLiteral(": ") +

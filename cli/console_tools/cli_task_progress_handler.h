@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/miners_task_service/queued_task.h"
+#include "util/completer.h"
 #include "util/streams/stream_subject.h"
 
 #include <QCoro/QCoroTask>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Task;
 
@@ -30,8 +32,9 @@ public:
     // Subscribes to the current task service's started tasks.
     static std::shared_ptr<CliTaskProgressHandler> create(ConsoleOutput output = ConsoleOutput::standard());
 
-    // Stops following tasks; a task that ends later prints nothing.
-    void dispose();
+    // Stops following tasks. Completes once the result blocks of the tasks that have ended
+    // are printed; a task that ends later prints nothing.
+    QCoro::Task<void> dispose();
 
     // "\r", the title, a bar as wide as the terminal allows and the counter, no line end;
     // the short form without a terminal or when the bar would not fit.
@@ -45,8 +48,13 @@ private:
     void follow(const QueuedTask &queued);
     void drawProgress(const Task &sender, double progress) const;
     QString errorLines(const Task &task) const;
+    // A followed task whose result block is not printed yet.
+    struct Pending {
+        std::shared_ptr<Task> task;
+        Completer<void> printed;
+    };
     static QCoro::Task<void> followToEnd(std::weak_ptr<CliTaskProgressHandler> handler, QueuedTask queued,
-                                         std::shared_ptr<Subscription> progress);
+                                         Pending pending, std::shared_ptr<Subscription> progress);
     // The escape sequence, or nothing when the console shows no colours.
     QString code(const char *color) const;
     void print(const QString &text) const;
@@ -55,5 +63,6 @@ private:
     std::function<void(const QString &)> _write;
     std::optional<int> _columns;
     bool _supportColors;
+    std::vector<Pending> _pending;
     bool _disposed = false;
 };

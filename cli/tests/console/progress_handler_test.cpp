@@ -122,25 +122,26 @@ protected:
     void TearDown() override { MinersTaskService::dispose(); }
 };
 
-TEST_F(FollowedTasks, DrawsProgressThenTheResultBlockOfEachQueuedTask)
+// The task ends in the turn it starts in, and the engine is shut down right after it: its
+// result block is still printed.
+TEST_F(FollowedTasks, DrawsProgressThenTheResultBlockEvenWhenShutDownAtOnce)
 {
     QString written;
     const auto handler = CliTaskProgressHandler::create(output(std::nullopt, false, &written));
     auto task = std::make_shared<OutcomeTask>(QStringLiteral("Start"), 2,
                                               std::map<int, std::exception_ptr>{{1, appError("error.unsupported")}});
     testing_support::await(MinersTaskService::instance()->addTaskToQueue(task));
-    testing_support::spin(std::chrono::milliseconds(10));
+    testing_support::await(handler->dispose());
     EXPECT_TRUE(written.startsWith(QStringLiteral("\rCurrent task: Start ... 0 / 2 [0.0%]")));
     EXPECT_TRUE(written.contains(QStringLiteral("\rCurrent task: Start ... 2 / 2 [100.0%]")));
     EXPECT_TRUE(written.endsWith(QStringLiteral("Success: 1\r\nErrors: 1\r\n\t2: Action not supported\r\n")));
-    handler->dispose();
 }
 
 TEST_F(FollowedTasks, DisposedPrintsNothing)
 {
     QString written;
     const auto handler = CliTaskProgressHandler::create(output(80, false, &written));
-    handler->dispose();
+    testing_support::await(handler->dispose());
     testing_support::await(MinersTaskService::instance()->addTaskToQueue(std::make_shared<OutcomeTask>("Stop", 1)));
     testing_support::spin(std::chrono::milliseconds(10));
     EXPECT_TRUE(written.isEmpty());
