@@ -14,9 +14,6 @@ constexpr int exitActionFailed = 3;
 // Simulated devices answer on 198.18.0.0/15 without any network; they unlock and read, but
 // run no command, so every command ends with "Action not supported" on each of them.
 const QString simulated = QStringLiteral("198.18.0.1-3");
-// One emulated device of every family that can be discovered, and three addresses where
-// nothing answers. None of their families can be unlocked or read yet, so none is selected.
-const QString emulated = QStringLiteral("127.91.1.1-12");
 const QString noMinersSelected =
     QStringLiteral("There is no miners with selected model. Try change model or ip range\r\n");
 
@@ -46,32 +43,30 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    // One emulated device of every family that can be discovered on 127.91.<block>.1-9, and
+    // three addresses where nothing answers; the range of all twelve. None of these families can
+    // be unlocked or read yet, so no command selects them. Tests run at the same time as each
+    // other: each takes a block of its own.
+    QString startFleet(int block)
     {
-        emulator = new testing_support::EmulatorProcess();
-        ASSERT_TRUE(emulator->start({"--device", "antminer:count=2:first=127.91.1.1",
-                                     "--device", "whatsminer:first=127.91.1.3",
-                                     "--device", "avalon:first=127.91.1.4",
-                                     "--device", "luxos:first=127.91.1.5",
-                                     "--device", "braiins:first=127.91.1.6",
-                                     "--device", "auradine:first=127.91.1.7",
-                                     "--device", "kelvo:count=2:first=127.91.1.8"}))
-            << emulator->errorOutput().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete emulator;
-        emulator = nullptr;
+        const auto first = [block](int device) { return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device); };
+        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3), "avalon:" + first(4),
+                                  "luxos:" + first(5),            "braiins:" + first(6),    "auradine:" + first(7),
+                                  "kelvo:count=2:" + first(8)};
+        QStringList arguments;
+        for (const QString &device : devices)
+            arguments << QStringLiteral("--device") << device;
+        EXPECT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+        return QStringLiteral("127.91.%1.1-12").arg(block);
     }
 
-    static testing_support::EmulatorProcess *emulator;
+    testing_support::EmulatorProcess emulator;
     CliProcess cli;
 };
 
-testing_support::EmulatorProcess *CliFleet::emulator = nullptr;
-
 TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
 {
+    const QString emulated = startFleet(1);
     // The messages about the settings file are written even so.
     const QString settingsCreated =
         QStringLiteral("No settings found. Loading default settings\nDefault settings saved\n");
@@ -129,6 +124,7 @@ TEST_F(CliFleet, ExportToACsvFile)
 
 TEST_F(CliFleet, DiscoveryErrorsAreCountedButNotListed)
 {
+    const QString emulated = startFleet(2);
     const auto outcome = cli.run({QStringLiteral("reboot"), emulated});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: Discover Miners completed\r\n")));
@@ -141,6 +137,7 @@ TEST_F(CliFleet, DiscoveryErrorsAreCountedButNotListed)
 // Every command finds the emulated devices but cannot select any of them yet.
 TEST_F(CliFleet, CommandsOnEmulatedFamiliesWithoutAdapterSelectNothing)
 {
+    const QString emulated = startFleet(3);
     for (const auto &[arguments, title] : commandCases()) {
         const auto outcome = cli.run(arguments + QStringList{emulated});
         EXPECT_EQ(outcome.exitCode, 0) << title.toStdString() << outcome.output.toStdString();
@@ -152,6 +149,7 @@ TEST_F(CliFleet, CommandsOnEmulatedFamiliesWithoutAdapterSelectNothing)
 // refusal and the run ends with the device-failure exit code.
 TEST_F(CliFleet, CommandsOnSimulatedDevicesListEveryRefusal)
 {
+    const QString emulated = startFleet(4);
     for (const auto &[arguments, title] : commandCases()) {
         const auto outcome = cli.run(arguments + QStringList{simulated, emulated});
         EXPECT_EQ(outcome.exitCode, exitDeviceFailures) << title.toStdString();
@@ -203,12 +201,13 @@ TEST_F(CliFleet, AddressesFromAFileOrStandardInput)
 
 TEST_F(CliFleet, CloneNeedsAReadableSource)
 {
+    startFleet(5);
     const auto invalid = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("10.0.0.300"), simulated});
     EXPECT_EQ(invalid.exitCode, exitActionFailed);
     EXPECT_TRUE(invalid.output.contains(QStringLiteral("3 miners selected\r\nError during task execution:\r\n"
                                                        "[source] invalid source device address.\n\n")));
     // The source is read as a Kelvo device, which cannot be read yet.
-    const auto unreadable = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.1.8"), simulated});
+    const auto unreadable = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.5.8"), simulated});
     EXPECT_EQ(unreadable.exitCode, exitActionFailed);
     EXPECT_TRUE(unreadable.output.contains(QStringLiteral("Receiving settings from source device\n"
                                                           "Error during task execution:\r\nAbort: no settings received")));
@@ -217,11 +216,12 @@ TEST_F(CliFleet, CloneNeedsAReadableSource)
 
 TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoKelvoDevicesYet)
 {
+    startFleet(6);
     cli.writeFile(QStringLiteral("network.csv"),
                   "Current Address,Hostname,DHCP,IP Address,Mask,Gateway,DNS1,DNS2\r\n"
-                  "127.91.1.8,rig-8,false,127.91.9.8,255.255.255.0,127.91.9.1,127.91.9.1\r\n"
-                  "127.91.1.9,,true\r\n"
-                  "127.91.1.10,,perhaps\r\n"
+                  "127.91.6.8,rig-8,false,127.91.9.8,255.255.255.0,127.91.9.1,127.91.9.1\r\n"
+                  "127.91.6.9,,true\r\n"
+                  "127.91.6.10,,perhaps\r\n"
                   "\r\n");
     for (const QStringList &arguments : {QStringList{"config-network", "-f", "network.csv"},
                                          QStringList{"config-network", "network.csv"}}) {
