@@ -19,21 +19,40 @@ CliProcess::Outcome CliProcess::run(const QStringList &arguments, const std::opt
 CliProcess::Outcome CliProcess::runRaw(const QStringList &arguments, const std::optional<QString> &stdinFile,
                                        std::chrono::milliseconds timeout) const
 {
+    return runProgram(QStringLiteral(RIGDECK_BINARY_PATH), arguments, stdinFile, timeout);
+}
+
+CliProcess::Outcome CliProcess::runOnTerminal(const QStringList &arguments, int columns) const
+{
+    QString command = QStringLiteral("stty cols %1; ").arg(columns) + QStringLiteral(RIGDECK_BINARY_PATH) +
+                      QStringLiteral(" cli");
+    for (const QString &argument : arguments)
+        command += QStringLiteral(" '") + argument + QLatin1Char('\'');
+    return runProgram(QStringLiteral("script"), {"-qec", command, "/dev/null"}, std::nullopt,
+                      std::chrono::seconds(120), {QStringLiteral("TERM=xterm")});
+}
+
+CliProcess::Outcome CliProcess::runProgram(const QString &program, const QStringList &arguments,
+                                           const std::optional<QString> &stdinFile, std::chrono::milliseconds timeout,
+                                           const QStringList &extraEnvironment) const
+{
     QProcess process;
     process.setWorkingDirectory(_folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    for (const QString &variable : extraEnvironment)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     if (stdinFile)
         process.setStandardInputFile(*stdinFile);
-    process.start(QStringLiteral(RIGDECK_BINARY_PATH), arguments);
+    process.start(program, arguments);
     if (!stdinFile)
         process.closeWriteChannel();
     if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
         process.kill();
         process.waitForFinished();
-        ADD_FAILURE() << "rigdeck did not end in time: " << arguments.join(QLatin1Char(' ')).toStdString();
+        ADD_FAILURE() << "did not end in time: " << arguments.join(QLatin1Char(' ')).toStdString();
     }
     return {.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             .output = QString::fromUtf8(process.readAllStandardOutput()),

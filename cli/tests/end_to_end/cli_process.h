@@ -26,6 +26,10 @@ public:
     Outcome runRaw(const QStringList &arguments, const std::optional<QString> &stdinFile = std::nullopt,
                    std::chrono::milliseconds timeout = std::chrono::seconds(120)) const;
 
+    // `rigdeck cli <arguments>` with standard output on a terminal `columns` wide that shows
+    // colours (through script(1)); what the terminal received.
+    Outcome runOnTerminal(const QStringList &arguments, int columns) const;
+
     // A path inside the working folder.
     QString path(const QString &name) const { return _folder.filePath(name); }
     // Writes `content` to a file of the working folder and gives its path.
@@ -33,5 +37,8 @@ public:
     QByteArray readFile(const QString &name) const;
 
 private:
+    Outcome runProgram(const QString &program, const QStringList &arguments, const std::optional<QString> &stdinFile,
+                       std::chrono::milliseconds timeout, const QStringList &environment = {}) const;
+
     QTemporaryDir _folder;
 };

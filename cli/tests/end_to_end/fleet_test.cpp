@@ -2,6 +2,7 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <set>
 #include <gtest/gtest.h>
@@ -238,6 +239,33 @@ TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoKelvoDevicesYet)
     const auto header = cli.run({QStringLiteral("config-network")}, cli.path(QStringLiteral("header.csv")));
     EXPECT_EQ(header.exitCode, 0);
     EXPECT_TRUE(header.output.contains(QStringLiteral("No acceptable miners discovered. Please check connection\n")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliTerminal, TheBarFillsTheTerminalWidthInColour)
+{
+    const CliProcess cli;
+    const auto outcome = cli.runOnTerminal({QStringLiteral("start"), QStringLiteral("198.18.0.1-2")}, 70);
+    EXPECT_EQ(outcome.exitCode, exitDeviceFailures);
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("\rCurrent task: \033[32mStart\033[0m [")));
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Task: \033[32mStart\033[0m completed")));
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("\033[31m\t198.18.0.1: Action not supported\033[0m")));
+    static const QRegularExpression colour(QStringLiteral("\033\\[[0-9]+m"));
+    const QString plain = QString(outcome.output).remove(colour);
+    // Each drawing of the line is one column short of the width; each result block first
+    // blanks that line.
+    int drawn = 0;
+    for (const QString &line : plain.split(QLatin1Char('\r'))) {
+        if (!line.startsWith(QStringLiteral("Current task: ")))
+            continue;
+        ++drawn;
+        EXPECT_EQ(line.size(), 69) << line.toStdString();
+    }
+    EXPECT_GT(drawn, 4);
+    EXPECT_EQ(plain.count(QStringLiteral("\r") + QString(69, QLatin1Char(' ')) + QStringLiteral("\r")), 2);
 }
 
 } // namespace
