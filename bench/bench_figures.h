@@ -41,7 +41,8 @@ inline void printFigure(const char *name, double value, const char *unit, std::o
         std::printf("figure: %s = %.2f %s\n", name, value, unit);
 }
 
-// Runs the main thread's event loop until `task` has finished and returns its value.
+// Runs the main thread's event loop until `task` has finished and returns its value; the thread
+// sleeps while no event comes, as the application's does, so it takes no processor from the work.
 template <typename T>
 T runToEnd(QCoro::Task<T> task)
 {
@@ -49,6 +50,6 @@ T runToEnd(QCoro::Task<T> task)
     auto wait = [&]() -> QCoro::Task<void> { value = co_await task; }; // outlives its coroutine
     auto waiting = wait();
     while (!value)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *value;
 }

@@ -1,5 +1,6 @@
-// A scan of a farm as the miners service runs it: 4,096 loopback addresses holding 1,024
-// emulated devices of mixed families that answer after 20 ms, scanned 256 at a time. The
+// A scan of a farm as the miners service runs it (probe, unlock, first read): 4,096 loopback
+// addresses holding 1,024 emulated devices of mixed families that answer after 20 ms, scanned
+// 256 at a time. Devices of a family without an adapter yet are probed only. The
 // reference, in the same run, is a bare TCP connect sweep of the same addresses at the same
 // parallelism (nmap). One scan is the unit of work, so each side runs a few times and the
 // median counts, alternating so that both see the same machine.
@@ -7,8 +8,11 @@
 #include "bench_figures.h"
 #include "emulator_process.h"
 #include "models/farm/farm.h"
+#include "exceptions/app_exception.h"
+#include "models/tasks/implementations/discover_task.h"
 #include "services/isolate_service/isolate_service.h"
-#include "services/miner_discoverer/miner_probe.h"
+#include "services/miners_service/miners_service.h"
+#include "services/miners_task_service/miners_task_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,38 +99,38 @@ double connectSweepSeconds()
 struct ScanOutcome {
     double seconds;
     double cpuSeconds;
-    int found;
+    // Devices stored, and devices recognised whose family has no adapter yet.
+    int stored;
+    int probedOnly;
 };
 
-// Probes every address of the farm, `parallel` at a time.
-QCoro::Task<int> probeAll(Farm farm)
+int probedOnly(const Task &scan)
 {
-    const HttpClient client = MinerProbe::createClient(farm, AppSettings::defaults());
-    const UnlockSettings unlock = UnlockSettings::defaults();
-    int next = 0;
-    int found = 0;
-    const auto worker = [&]() -> QCoro::Task<void> {
-        while (next < addressCount) {
-            const DeviceIpAddress address = farm.addressAt(next++).address();
-            if (co_await MinerProbe::probe(client, address, unlock))
-                ++found;
-        }
-    };
-    std::vector<QCoro::Task<void>> lanes;
-    for (int i = 0; i < parallel; ++i)
-        lanes.push_back(worker());
-    for (auto &lane : lanes)
-        co_await lane;
-    co_return found;
+    int count = 0;
+    for (const auto &[iteration, error] : scan.errors())
+        count += exceptionText(error) == QLatin1String("error.repository.not_found");
+    return count;
 }
 
+// A full scan of the group by a new miners service, as the command line runs it.
 ScanOutcome scan(const Farm &farm)
 {
+    std::shared_ptr<Task> discovery;
+    const Subscription watch = MinersTaskService::instance()->currentTaskStream().listen(
+        [&](const std::optional<QueuedTask> &queued) {
+            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
+                discovery = queued->task();
+        });
+    MinersService service(farm);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    const int found = runToEnd(probeAll(farm));
-    return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore, found};
+    runToEnd([](MinersService &service) -> QCoro::Task<bool> {
+        co_await service.discoverMiners({.runAutoUpdate = false});
+        co_return true;
+    }(service));
+    return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore, static_cast<int>(service.miners().size()),
+            discovery ? probedOnly(*discovery) : 0};
 }
 
 } // namespace
@@ -143,6 +147,7 @@ int main(int argc, char **argv)
     AppSettings settings = AppSettings::defaults();
     settings.isolates.parallelTaskCount = parallel;
     IsolateService::initialize(SettingsService::initialize(settings));
+    MinersTaskService::initialize();
     const Farm farm(QStringLiteral("bench"),
                     {IpAddressRange(firstAddress, DeviceIpAddress::fromIpCode(firstAddress.ipCode() + addressCount - 1))});
 
@@ -150,11 +155,16 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         sweeps.push_back(connectSweepSeconds());
         const ScanOutcome outcome = scan(farm);
-        if (outcome.found != deviceCount)
-            std::fprintf(stderr, "scan_bench: the scan found %d of %d devices\n", outcome.found, deviceCount);
+        if (outcome.stored + outcome.probedOnly != deviceCount)
+            std::fprintf(stderr, "scan_bench: the scan found %d of %d devices\n", outcome.stored + outcome.probedOnly,
+                         deviceCount);
+        if (run == 0)
+            std::fprintf(stderr, "scan_bench: %d devices read, %d probed only (no adapter yet)\n", outcome.stored,
+                         outcome.probedOnly);
         scans.push_back(outcome.seconds);
         cpu.push_back(outcome.cpuSeconds);
     }
+    MinersTaskService::dispose();
     IsolateService::dispose();
     SettingsService::dispose();
 

@@ -50,8 +50,17 @@ void EventReporter::sendJson(const nlohmann::ordered_json &event) const
 void *startOperation(const char *callId, const char *params, PluginEventCallback callback,
                      std::function<void(const std::string &params, const EventReporter &)> operation)
 {
-    std::thread([reporter = EventReporter(callId, callback), params = std::string(params),
-                 operation = std::move(operation)] { operation(params, reporter); })
-        .detach();
+    // Nothing may throw across the C interface, and nobody could be told without a callback.
+    if (!callback)
+        return nullptr;
+    const EventReporter reporter(callId ? callId : "", callback);
+    try {
+        // Missing parameters read as no JSON, which the operation reports as its result.
+        std::thread([reporter, params = std::string(params ? params : ""), operation = std::move(operation)] {
+            operation(params, reporter);
+        }).detach();
+    } catch (const std::exception &e) {
+        reporter.result(false, std::string("Could not start the operation: ") + e.what());
+    }
     return nullptr;
 }

@@ -31,6 +31,7 @@ private:
 };
 
 // Starts `operation` on a detached thread with its own copies of the call id and parameters,
-// so the export returns at once and the caller's texts may go away.
+// so the export returns at once and the caller's texts may go away. Throws nothing: an
+// operation that cannot start ends with a failed result at once.
 void *startOperation(const char *callId, const char *params, PluginEventCallback callback,
                      std::function<void(const std::string &params, const EventReporter &)> operation);

@@ -20,7 +20,7 @@ from fontTools.varLib import instancer
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "fonts"
 FLEX_PACKAGE = "@fontsource-variable/roboto-flex@5.3.0"
-ICON_PACKAGE = "remixicon@4.9.1"
+ICON_PACKAGE = "remixicon@4.8.0"  # the last release under the Apache License 2.0
 SUBSETS = ["latin", "latin-ext", "cyrillic", "cyrillic-ext"]
 
 # The font's own defaults for the axes a style does not name; opsz stays at its default too.

@@ -14,6 +14,11 @@ QEasingCurve uiFastOutSlowIn()
     return uiCubic(0.4, 0.0, 0.2, 1.0);
 }
 
+QEasingCurve uiEaseInOutCubic()
+{
+    return uiCubic(0.645, 0.045, 0.355, 1.0);
+}
+
 QEasingCurve uiEaseInExpo()
 {
     return uiCubic(0.95, 0.05, 0.795, 0.035);

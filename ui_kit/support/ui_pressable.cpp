@@ -163,8 +163,6 @@ void UiPressable::paintLook(const UiControlLook &look)
 
 bool UiPressable::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !m_hasLook)
-        refresh();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         applyState(true);
     return UiThemedWidget::event(event);

@@ -36,7 +36,7 @@ void UiThemedWidget::setTheme(UiThemePtr theme)
     if (theme == m_theme)
         return;
     m_theme = std::move(theme);
-    themeChanged();
+    readTheme();
     // The controls inside follow, unless they were given a theme of their own.
     for (UiThemedWidget *inner : findChildren<UiThemedWidget *>()) {
         UiThemeChangeEvent event;
@@ -49,12 +49,32 @@ bool UiThemedWidget::event(QEvent *event)
     const bool handled = QWidget::event(event);
     if (event->type() == UiThemeChangeEvent::eventType()) {
         if (!m_theme)
-            themeChanged();
+            readTheme();
         return true;
     }
-    if (event->type() == QEvent::ParentChange && !m_theme && hasTheme())
-        themeChanged();
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+        // A control built before it was placed reads its theme when it is polished, just
+        // before it first shows; one polished earlier (shown while its tree was being built)
+        // when it first shows in a themed tree.
+        if (!m_themeRead && hasTheme())
+            readTheme();
+        break;
+    case QEvent::ParentChange:
+        if (!m_theme && hasTheme())
+            readTheme();
+        break;
+    default:
+        break;
+    }
     return handled;
+}
+
+void UiThemedWidget::readTheme()
+{
+    m_themeRead = hasTheme();
+    themeChanged();
 }
 
 void UiThemedWidget::themeChanged()

@@ -7,8 +7,9 @@
 // The base of the kit's controls: a control paints with the theme it was given, else with the
 // theme given to the nearest control above it or held by the nearest provider, whichever is
 // nearer, looked up when it is needed (controls are often created before they are placed in
-// the tree, and the parts of a control given a theme must follow it). A change of the provider's theme, which is also how the
-// appearance scale changes, or a move to another tree calls themeChanged().
+// the tree, and the parts of a control given a theme must follow it). A change of the
+// provider's theme, which is also how the appearance scale changes, a move to another tree and
+// the first showing in a themed tree call themeChanged().
 class UiThemedWidget : public QWidget {
     Q_OBJECT
 
@@ -34,6 +35,9 @@ protected:
 private:
     // The nearest theme given to this control or one above it, or held by a provider.
     UiThemePtr nearestTheme() const;
+    void readTheme();
 
     UiThemePtr m_theme;
+    // Whether themeChanged() ran with a theme to read.
+    bool m_themeRead = false;
 };

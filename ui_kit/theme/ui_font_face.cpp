@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <cstdlib>
 
 namespace {
 
 constexpr UiFontFace kDefaults{};
+// The weights cut at the default width, lightest first.
+constexpr int kPlainWeights[] = {400, 500, 700};
 
 } // namespace
 
@@ -17,6 +20,16 @@ QString UiFontFace::family() const
     if (ytde != kDefaults.ytde)
         name += QStringLiteral(" YTDE%1").arg(ytde);
     return name;
+}
+
+QString UiFontFace::fallbackFamily() const
+{
+    int nearest = kPlainWeights[0];
+    for (const int weight : kPlainWeights) {
+        if (std::abs(weight - wght) <= std::abs(nearest - wght))
+            nearest = weight;
+    }
+    return UiFontFace{.wght = nearest}.family();
 }
 
 void loadUiKitFonts()

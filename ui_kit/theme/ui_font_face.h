@@ -5,7 +5,8 @@
 // One setting of the variation axes of the kit's font. Qt cannot set variation axes, so each
 // setting the text styles use is shipped as a static face of its own family, cut from the
 // variable font by scripts/make_kit_fonts.py; the axes a style does not name keep the font's
-// defaults. A face outside that list falls back to the nearest weight of the plain family.
+// defaults. A face outside that list falls back to the face of the nearest weight at the
+// default width.
 struct UiFontFace {
     int wght = 400;
     int wdth = 100;
@@ -14,6 +15,9 @@ struct UiFontFace {
 
     // The family the face is registered under, e.g. "RobotoFlex 700 40".
     QString family() const;
+    // The family to fall back to when this face has no cut of its own: the shipped face of the
+    // nearest weight at the default width (the heavier one of two equally near).
+    QString fallbackFamily() const;
 
     bool operator==(const UiFontFace &) const = default;
 };

@@ -39,7 +39,7 @@ QFont UiTextStyle::font(double scale, const QFont &base) const
     loadUiKitFonts();
     QFont result = base;
     if (face) {
-        result.setFamilies({face->family()});
+        result.setFamilies({face->family(), face->fallbackFamily()});
         result.setWeight(QFont::Weight(face->wght));
     }
     if (fontSize)

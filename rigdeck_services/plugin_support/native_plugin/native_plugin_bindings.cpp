@@ -4,6 +4,7 @@
 #include "plugin_support/native_plugin/native_call_router.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
 #include "services/logging_service/logging_service.h"
+#include "services/logging_service/secret_redactor.h"
 #include "util/completer.h"
 #include "util/uncaught_error.h"
 
@@ -25,9 +26,11 @@ void logTaskDebug(const QString &message, const QStringList &tags)
         });
 }
 
+// The console is no place for secrets either: the plugin's message may echo its input.
 void printCallError(const QString &name, const QString &error)
 {
-    const auto line = QStringLiteral("Error during ffi call (tags: [%1, %2]): %3\n\n").arg(name, ffiTag, error);
+    const auto line = QStringLiteral("Error during ffi call (tags: [%1, %2]): %3\n\n")
+                          .arg(name, ffiTag, SecretRedactor::redact(error));
     std::fputs(line.toUtf8().constData(), stdout);
     std::fflush(stdout);
 }

@@ -1,7 +1,6 @@
 #include "services/farms_service/farms_service.h"
 
 #include "services/farms_service/farms_storage_dto.h"
-#include "services/logging_service/logging_service.h"
 #include "services/storage_service/storage_service.h"
 
 #include <memory>
@@ -39,9 +38,7 @@ void FarmsService::loadFarms()
         _farms = FarmsStorageDto::fromJson(StorageService::readData(StorageFile::farms)).farms.value_or(QList<Farm>());
     } catch (const std::exception &error) {
         _farms.clear();
-        LoggingService::logger(LoggerNamesEnum::exceptions)
-            .e(QStringLiteral("Reading farms.json failed."), QString::fromUtf8(error.what()));
-        StorageService::keepUnreadable(StorageFile::farms);
+        StorageService::keepUnreadable(StorageFile::farms, QString::fromUtf8(error.what()));
     }
 }
 

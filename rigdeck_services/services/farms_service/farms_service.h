@@ -16,7 +16,7 @@ public:
     static void dispose();
 
     // The groups of the cached "farms.json", none when it holds none. Content with a group
-    // that cannot be read gives no groups and is kept beside the file, since the next save
+    // that cannot be read gives no groups and is kept beside the file before the next save
     // replaces the file.
     void loadFarms();
     // The groups become `farms` and are saved, at once when `urgent`.

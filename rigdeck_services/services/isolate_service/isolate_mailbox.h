@@ -33,7 +33,8 @@ public:
             QMetaObject::invokeMethod(_receiver, [this] { deliver(); }, Qt::QueuedConnection);
     }
 
-private:
+    // Hands over, here and now, what has been posted so far (the queued call that was to do
+    // it then finds nothing).
     void deliver()
     {
         std::vector<Message> batch;
@@ -50,6 +51,7 @@ private:
         }
     }
 
+private:
     QObject *_receiver;
     Handler _handler;
     std::mutex _mutex;

@@ -56,6 +56,8 @@ IsolateService::~IsolateService()
     for (auto &isolate : _isolates)
         isolate->close();
     _isolates.clear();
+    // What the workers finished before they ended still counts.
+    _results.deliver();
 
     if (_pending.isEmpty())
         return;

@@ -42,7 +42,8 @@ public:
     // fails after the settings' `isolateTaskTimeout` of the moment it starts, unless it says
     // otherwise.
     explicit IsolateService(std::shared_ptr<SettingsService> settingsService);
-    // Stops the workers; work still pending fails at once (it would never be answered).
+    // Stops the workers; work they finished meanwhile completes, work still pending fails at
+    // once (it would never be answered).
     ~IsolateService() override;
 
     // Makes the process-wide service from `settingsService` unless one exists, and replaces

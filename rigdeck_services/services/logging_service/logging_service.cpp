@@ -6,6 +6,7 @@
 #include "services/logging_service/app_file_log_output.h"
 #include "services/logging_service/app_log_printer.h"
 #include "services/logging_service/app_logging_output_filter.h"
+#include "services/logging_service/qt_message_relay.h"
 #include "services/logging_service/shared_logger.h"
 #include "services/settings_service/settings_service.h"
 
@@ -17,6 +18,10 @@ namespace {
 struct LoggingState {
     std::unique_ptr<LoggingService> service;
     std::shared_ptr<SettingsService> settingsService;
+    // Outlives the sessions it replaces: a listener that subscribed anew while the settings
+    // stream delivers would be refused by the stream.
+    Subscription settingsSubscription;
+    bool subscribing = false;
 };
 
 LoggingState &state()
@@ -55,7 +60,6 @@ LoggingService::LoggingService() : _sessionStart(std::chrono::system_clock::now(
 
 LoggingService::~LoggingService()
 {
-    _settingsSubscription.cancel();
     if (_logger)
         _logger->close();
 }
@@ -67,17 +71,22 @@ void LoggingService::initialize(std::shared_ptr<SettingsService> settingsService
         s.settingsService = std::move(settingsService);
     if (!s.service)
         startSession();
+    if (!s.settingsSubscription.active())
+        listenToSettings();
     AppException::setLogSink(logException);
+    QtMessageRelay::install();
 }
 
 void LoggingService::dispose()
 {
     if (!state().service)
         return;
+    state().settingsSubscription.cancel();
     endSession();
     // A later start (a new services manager) brings a settings service of its own.
     state().settingsService.reset();
     AppException::setLogSink({});
+    QtMessageRelay::uninstall();
 }
 
 LoggingService *LoggingService::instance()
@@ -109,9 +118,7 @@ std::optional<QString> LoggingService::lastSessionFilePath()
 
 void LoggingService::startSession()
 {
-    auto &s = state();
-    s.service.reset(new LoggingService());
-    s.service->listenToSettings();
+    state().service.reset(new LoggingService());
 }
 
 void LoggingService::endSession()
@@ -132,19 +139,18 @@ void LoggingService::copySessionFile()
 
 void LoggingService::listenToSettings()
 {
-    const auto &settingsService = state().settingsService;
-    if (!settingsService)
+    auto &s = state();
+    if (!s.settingsService)
         return;
-    // The value handed over while subscribing is the one this session started from.
-    _subscribing = true;
-    _settingsSubscription = settingsService->stream().listen([this](const AppSettings &) {
-        if (_subscribing)
+    // The value handed over while subscribing is the one the session started from.
+    s.subscribing = true;
+    s.settingsSubscription = s.settingsService->stream().listen([](const AppSettings &) {
+        if (state().subscribing)
             return;
-        // Replaces this service: nothing of it may be touched after these calls.
         endSession();
         startSession();
     });
-    _subscribing = false;
+    s.subscribing = false;
 }
 
 const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()

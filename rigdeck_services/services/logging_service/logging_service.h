@@ -19,7 +19,8 @@ class SharedLogger;
 // to a file of its own in the log folder (when file logging is on) and to the memory ring
 // of the logs panel. Starting a session copies the previous "current.log" to
 // "last-session.log". Each publication of new settings ends the session and starts another
-// with them. Everything runs on the main thread.
+// with them. While the service lives, Qt's warnings and errors are logged too
+// (QtMessageRelay). Everything runs on the main thread.
 class LoggingService {
 public:
     // Starts a session unless one runs. The first settings service given is kept for the
@@ -49,13 +50,12 @@ private:
     static void startSession();
     static void endSession();
     static void copySessionFile();
+    // Each later publication of settings replaces the running session.
+    static void listenToSettings();
 
     const std::shared_ptr<SharedLogger> &sharedLogger();
-    void listenToSettings();
 
     std::chrono::system_clock::time_point _sessionStart;
     std::shared_ptr<SharedLogger> _logger;
     std::shared_ptr<AppMemoryLogOutput> _memoryOutput;
-    Subscription _settingsSubscription;
-    bool _subscribing = false;
 };

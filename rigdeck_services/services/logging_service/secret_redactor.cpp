@@ -5,21 +5,34 @@
 namespace {
 
 // A secret-bearing name, possibly quoted, then ":" or "=", then the value: a quoted text
-// (with escapes) or a run up to the next separator.
+// (with escapes), a flat object or list (a password change holds both passwords), or a run up
+// to the next separator. Besides the obvious names: names ending in "pw" ("pool1pw", "pw"),
+// the JSON key "key" (API keys go out so), the session ids of cgminer-style APIs ("SessionID"), the
+// LuCI login cookie ("sysauth") and the LuCI session token in paths (";stok=").
 const QRegularExpression &namedValue()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret)[\w-]*|pass)["']?))re"
+        QStringLiteral(R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret|session[_-]?id|sysauth)[\w-]*|[\w-]*pw|pass|stok)["']?|"key"|'key'))re"
                        R"re((?<sep>\s*[:=]\s*))re"
-                       R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,;&}\]"']+))re"),
+                       R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|\{[^{}]*\}|\[[^\[\]]*\]|[^\s,;&}\]"']+))re"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
-// The rest of the line after an authorization header's name: scheme and credentials.
-const QRegularExpression &authorization()
+// The rest of the line after the name of a header that carries credentials: an
+// authorization's scheme and credentials, a cookie's session values.
+const QRegularExpression &credentialHeader()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re((?<name>\b(?:proxy-)?authorization["']?\s*[:=]\s*)[^\r\n]+)re"),
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re((?<name>\b(?:(?:proxy-)?authorization|(?:set-)?cookie)["']?\s*[:=]\s*)[^\r\n]+)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// The password of a URL's user information: scheme://user:password@host.
+const QRegularExpression &urlPassword()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re((?<name>\b[a-z][a-z0-9+.-]*://[^/\s:@"',;]*:)[^/\s@"',;]+@)re"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -46,5 +59,7 @@ QString SecretRedactor::redact(const QString &text)
         done = match.capturedEnd(u"value");
     }
     result += QStringView(text).mid(done);
-    return result.replace(authorization(), QStringLiteral("\\1") + QString::fromLatin1(mask));
+    const QString masked = QString::fromLatin1(mask);
+    return result.replace(credentialHeader(), QStringLiteral("\\1") + masked)
+        .replace(urlPassword(), QStringLiteral("\\1") + masked + QLatin1Char('@'));
 }

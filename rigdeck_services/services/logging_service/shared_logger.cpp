@@ -36,6 +36,8 @@ void SharedLogger::log(LogEvent event)
         return;
 
     event.message.message = SecretRedactor::redact(event.message.message);
+    for (QString &tag : event.message.tags)
+        tag = SecretRedactor::redact(tag);
     if (event.error)
         event.error = SecretRedactor::redact(*event.error);
     if (event.stackTrace)

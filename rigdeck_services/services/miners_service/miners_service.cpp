@@ -58,12 +58,8 @@ MinersService::MinersService(Farm farm)
       }),
       _discoverer(std::make_shared<MinerDiscoverer>(_farm, _storage, _settingsService))
 {
-    _settingsSubscription = _settingsService->stream().listen([this](const AppSettings &settings) {
-        onAppSettings(settings);
-    });
-    // The first listener of the storage: the empty map arrives at once and makes a first list.
-    _minersSubscription = _storage->stream().listen(_minerUpdateCompletion.listener());
     _updateTimer.setSingleShot(true);
+    // A cycle has no caller: its failure is reported, and it has planned the next one already.
     connect(&_updateTimer, &QTimer::timeout, this, [this] {
         [](QCoro::Task<void> cycle) -> QCoro::Task<void> {
             try {
@@ -73,6 +69,11 @@ MinersService::MinersService(Farm farm)
             }
         }(runUpdateIteration(_nextCycle));
     });
+    _settingsSubscription = _settingsService->stream().listen([this](const AppSettings &settings) {
+        onAppSettings(settings);
+    });
+    // The first listener of the storage: the empty map arrives at once and makes a first list.
+    _minersSubscription = _storage->stream().listen(_minerUpdateCompletion.listener());
 }
 
 MinersService::~MinersService()

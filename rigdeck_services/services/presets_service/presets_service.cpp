@@ -1,6 +1,5 @@
 #include "services/presets_service/presets_service.h"
 
-#include "services/logging_service/logging_service.h"
 #include "services/presets_service/filters_storage_dto.h"
 #include "services/storage_service/storage_service.h"
 
@@ -12,12 +11,6 @@ std::unique_ptr<PresetsService> &current()
 {
     static std::unique_ptr<PresetsService> service;
     return service;
-}
-
-void logUnreadable(StorageFile file, const std::exception &error)
-{
-    LoggingService::logger(LoggerNamesEnum::exceptions)
-        .e(QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), QString::fromUtf8(error.what()));
 }
 
 } // namespace
@@ -44,8 +37,7 @@ void PresetsService::loadPresets()
     try {
         _presets = PresetsStorageDto::fromJson(StorageService::readData(StorageFile::presets));
     } catch (const std::exception &error) {
-        logUnreadable(StorageFile::presets, error);
-        StorageService::keepUnreadable(StorageFile::presets);
+        StorageService::keepUnreadable(StorageFile::presets, QString::fromUtf8(error.what()));
     }
     if (_presets.filters.empty())
         takeOverOlderFilters();
@@ -57,7 +49,7 @@ void PresetsService::takeOverOlderFilters()
     try {
         older = FiltersStorageDto::fromJson(StorageService::readData(StorageFile::filters));
     } catch (const std::exception &error) {
-        logUnreadable(StorageFile::filters, error);
+        StorageService::keepUnreadable(StorageFile::filters, QString::fromUtf8(error.what()));
         return;
     }
     if (!older.filters)

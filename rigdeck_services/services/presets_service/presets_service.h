@@ -14,7 +14,7 @@ public:
     static void dispose();
 
     // Takes the cached "presets.json"; content that cannot be read leaves the presets as they
-    // were and is kept beside the file. Without filter presets, takes over those of the
+    // were and is kept beside the file before the next save. Without filter presets, takes over those of the
     // older "filters.json" once; they reach "presets.json" with the next save.
     void loadPresets();
     // The presets become `presets`, saved with the usual delay.

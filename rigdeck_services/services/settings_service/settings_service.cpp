@@ -17,8 +17,10 @@ AppSettings storedSettings()
         return defaults;
     try {
         return AppSettings::fromJson(stored).merge(defaults);
-    } catch (const std::exception &) {
-        return defaults; // the next save replaces the unreadable content
+    } catch (const std::exception &error) {
+        // The next save would replace what the user may still recover.
+        StorageService::keepUnreadable(StorageFile::settings, QString::fromUtf8(error.what()));
+        return defaults;
     }
 }
 } // namespace

@@ -18,7 +18,8 @@ public:
     static std::shared_ptr<SettingsService> instance();
 
     // Publishes the stored settings over the defaults; the defaults when the file is empty,
-    // missing or unreadable.
+    // missing or unreadable. Content it cannot read is kept beside the file before the next
+    // save replaces it.
     void loadSettings();
     // Publishes `settings`, then writes them to "settings.json" at once. Write failures are
     // logged by the storage, never reported here.

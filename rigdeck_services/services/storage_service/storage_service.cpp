@@ -1,5 +1,6 @@
 #include "services/storage_service/storage_service.h"
 
+#include "exceptions/app_exception.h"
 #include "infrastructure/base_directories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
@@ -19,6 +20,9 @@ struct StorageState {
     std::map<StorageFile, Json> preloaded;
     std::map<StorageFile, Json> throttleData;
     std::map<StorageFile, std::unique_ptr<QTimer>> throttleTimers;
+    // Content that its service could not read, to be kept beside the file before it is
+    // next written.
+    std::map<StorageFile, Json> unreadable;
     // The completion of each file's newest work: the next work on the file waits for it, so
     // that writes of one file never overlap and the newest content ends on disk.
     std::map<StorageFile, QFuture<void>> lastWrites;
@@ -46,8 +50,9 @@ DataFileLocation locationOf(StorageFile file)
 // the error text of a failure.
 using FileWork = std::function<std::optional<QString>(const DataFileLocation &)>;
 
+// `onFailure` runs on the main thread after a failure has been logged.
 QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork work, QString failure,
-                           std::shared_ptr<QPromise<void>> done)
+                           std::function<void()> onFailure, std::shared_ptr<QPromise<void>> done)
 {
     co_await previous;
     const DataFileLocation location = locationOf(file);
@@ -57,32 +62,54 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork wo
         std::function<std::optional<QString>()> blocking = [location, work = std::move(work)] {
             return work(location);
         };
-        error = co_await runStorageWork(std::move(blocking));
+        // The pool may fail the work itself (its time-out): logged like any failed write.
+        try {
+            error = co_await runStorageWork(std::move(blocking));
+        } catch (...) {
+            error = exceptionText(std::current_exception());
+        }
     }
-    if (error)
+    if (error) {
         LoggingService::logger(LoggerNamesEnum::exceptions).e(failure.arg(storageFileName(file)), error);
+        if (onFailure)
+            onFailure();
+    }
     done->finish();
 }
 
 // Starts `work` once the file's previous work has finished, so that the work on one file
 // never overlaps and `flush` waits for it.
-void startFileWork(StorageFile file, FileWork work, QString failure)
+void startFileWork(StorageFile file, FileWork work, QString failure, std::function<void()> onFailure)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> &last = state().lastWrites[file];
     QFuture<void> previous = std::exchange(last, done->future());
-    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(done));
+    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(onFailure), std::move(done));
 }
 
+// Writes `content`; content of the file that its service could not read goes beside the file
+// first, and when that fails the file is left as it is.
 void startWrite(StorageFile file, Json content)
 {
+    std::optional<Json> unreadable;
+    if (auto kept = state().unreadable.extract(file); !kept.empty())
+        unreadable = std::move(kept.mapped());
+    std::function<void()> keepTrying;
+    if (unreadable) {
+        // A later write tries again, unless the content has been marked anew meanwhile.
+        keepTrying = [file, unreadable] { state().unreadable.try_emplace(file, *unreadable); };
+    }
     startFileWork(
         file,
-        [content = std::move(content)](const DataFileLocation &location) {
+        [content = std::move(content), unreadable = std::move(unreadable)](const DataFileLocation &location) {
+            if (unreadable) {
+                if (auto error = DataFileAccess::keepAside(location, *unreadable))
+                    return error;
+            }
             return DataFileAccess::write(location, content);
         },
-        QStringLiteral("Saving %1 failed."));
+        QStringLiteral("Saving %1 failed."), std::move(keepTrying));
 }
 
 void onThrottleTimer(StorageFile file)
@@ -150,17 +177,13 @@ void StorageService::saveData(StorageFile file, Json data, bool urgent)
     s.throttleTimers[file] = std::move(timer);
 }
 
-void StorageService::keepUnreadable(StorageFile file)
+void StorageService::keepUnreadable(StorageFile file, const QString &error)
 {
-    const auto cached = state().preloaded.find(file);
-    if (cached == state().preloaded.end())
-        return;
-    startFileWork(
-        file,
-        [content = cached->second](const DataFileLocation &location) {
-            return DataFileAccess::keepAside(location, content);
-        },
-        QStringLiteral("Keeping the unreadable %1 failed."));
+    LoggingService::logger(LoggerNamesEnum::exceptions)
+        .e(QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), error);
+    auto &s = state();
+    if (const auto cached = s.preloaded.find(file); cached != s.preloaded.end())
+        s.unreadable[file] = cached->second;
 }
 
 QCoro::Task<void> StorageService::flush()
@@ -182,5 +205,6 @@ void StorageService::configure(Options options)
     s.throttleTimers.clear();
     s.throttleData.clear();
     s.preloaded.clear();
+    s.unreadable.clear();
     s.options = std::move(options);
 }

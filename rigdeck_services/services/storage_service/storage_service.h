@@ -25,9 +25,10 @@ public:
     static Json readData(StorageFile file);
     // Caches `data` and schedules its write; callers never wait for it.
     static void saveData(StorageFile file, Json data, bool urgent = false);
-    // Keeps the file's cached content beside the file, for content that parsed but that its
-    // service could not read: its next save would replace it. Callers never wait for it.
-    static void keepUnreadable(StorageFile file);
+    // For content that parsed but that its service could not read (`error` says why): logs
+    // the failure and, before the next write replaces the file, writes the cached content
+    // beside it, so that no save of defaults destroys it. Callers never wait for it.
+    static void keepUnreadable(StorageFile file, const QString &error);
     // Writes every waiting content at once; completes when every write has finished.
     static QCoro::Task<void> flush();
 

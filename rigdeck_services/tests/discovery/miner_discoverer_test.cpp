@@ -22,20 +22,10 @@ DeviceIpAddress ip(const char *text)
     return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
 }
 
+// Tests that need emulated devices start the emulator on addresses of their own: the tests may
+// run side by side.
 class MinerDiscovererTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        emulator = new testing_support::EmulatorProcess;
-        ASSERT_TRUE(emulator->start({"--device", "antminer:first=127.82.2.1", "--device",
-                                     "braiins:first=127.82.2.2:latency=3s"}))
-            << emulator->errorOutput().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete emulator;
-        emulator = nullptr;
-    }
 
     std::shared_ptr<MinerDiscoverer> discovererOf(const Farm &farm)
     {
@@ -52,7 +42,7 @@ protected:
 
     testing_support::DiscoveryScope scope;
     std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
-    static inline testing_support::EmulatorProcess *emulator = nullptr;
+    testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(MinerDiscovererTest, ANewDeviceIsUnlockedReadAndStored)
@@ -130,7 +120,8 @@ TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline
 
 TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
 {
-    const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1"); // an emulated Antminer
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.2.1"})) << emulator.errorOutput().toStdString();
+    const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1");
     try {
         valueOf(discovererOf(farm)->discoverMiner(0));
         ADD_FAILURE() << "the first read of a family without repository must fail";
@@ -142,7 +133,9 @@ TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
 
 TEST_F(MinerDiscovererTest, AnAbortedProbeLeavesTheKnownDeviceAsItWas)
 {
-    const Farm farm = testing_support::group("127.82.2.2", "127.82.2.2"); // answers after 3 s
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.82.2.2:latency=3s"}))
+        << emulator.errorOutput().toStdString();
+    const Farm farm = testing_support::group("127.82.2.2", "127.82.2.2");
     const auto record = known(farm, "127.82.2.2", V::braiins);
     const auto discovery = discovererOf(farm)->discoverMiner(0);
     testing_support::spin(200ms);

@@ -2,16 +2,14 @@
 // families' own answers come from the device emulator over real sockets; the order of the
 // body rules and their marks are walked on replies made here.
 
+#include "discovery_scope.h"
 #include "emulator_process.h"
-#include "models/farm/farm.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/miner_probe.h"
-#include "test_event_loop.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using testing_support::await;
+using testing_support::valueOf;
 using V = FirmwareVendorEnum;
 
 namespace {
@@ -129,35 +127,9 @@ const DeviceCase deviceCases[] = {
     {nullptr, "127.82.1.15", std::nullopt},
 };
 
+// Each test starts the emulator on addresses of its own: the tests may run side by side.
 class MinerProbeTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        QStringList arguments;
-        for (const DeviceCase &c : deviceCases)
-            if (c.spec)
-                arguments << "--device" << QStringLiteral("%1:first=%2").arg(c.spec, c.address);
-        emulator = new testing_support::EmulatorProcess;
-        ASSERT_TRUE(emulator->start(arguments)) << emulator->errorOutput().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete emulator;
-        emulator = nullptr;
-    }
-
-    MinerProbeTest()
-    {
-        AppSettings settings = AppSettings::defaults();
-        settings.isolates.isolatesNumber = 2;
-        IsolateService::initialize(SettingsService::initialize(settings));
-    }
-    ~MinerProbeTest() override
-    {
-        IsolateService::dispose();
-        SettingsService::dispose();
-    }
-
     // Short time-outs, so that a silent device is given up quickly.
     static HttpClient client()
     {
@@ -166,16 +138,21 @@ protected:
 
     static std::optional<V> probe(const char *address, const UnlockSettings &unlock = UnlockSettings::defaults())
     {
-        return await(valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock)));
+        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock));
     }
 
-    static QCoro::Task<std::optional<V>> valueOf(IsolateResult<std::optional<V>> result) { co_return co_await result; }
-
-    static inline testing_support::EmulatorProcess *emulator = nullptr;
+    testing_support::EngineScope engine{testing_support::discoverySettings()};
+    testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(MinerProbeTest, EveryFamilyAndMisbehaviourOverRealSockets)
 {
+    QStringList arguments;
+    for (const DeviceCase &c : deviceCases)
+        if (c.spec)
+            arguments << "--device" << QStringLiteral("%1:first=%2").arg(c.spec, c.address);
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+
     for (const DeviceCase &c : deviceCases) {
         SCOPED_TRACE(c.spec ? c.spec : "no device");
         EXPECT_EQ(probe(c.address), c.family);
@@ -184,13 +161,17 @@ TEST_F(MinerProbeTest, EveryFamilyAndMisbehaviourOverRealSockets)
 
 TEST_F(MinerProbeTest, UnlockSettingsDecideWhatIsDiscovered)
 {
+    ASSERT_TRUE(emulator.start({"--device", "basic-auth:first=127.82.5.1", "--device", "web-server:first=127.82.5.2",
+                                "--device", "braiins:first=127.82.5.3", "--device",
+                                "braiins:first=127.82.5.4:misbehaviour=close-mid-reply"}))
+        << emulator.errorOutput().toStdString();
     UnlockSettings unlock = UnlockSettings::defaults();
     unlock.minersUnlock[V::unknown] = UnlockMethod::doNotUnlock();
     unlock.minersUnlock[V::braiins] = UnlockMethod::doNotDiscover();
-    EXPECT_EQ(probe("127.82.1.8", unlock), V::unknown); // basic-auth
-    EXPECT_EQ(probe("127.82.1.9", unlock), V::unknown); // web-server
-    EXPECT_EQ(probe("127.82.1.5", unlock), std::nullopt);
-    EXPECT_EQ(probe("127.82.1.11", unlock), std::nullopt); // a reply that cannot be read stays nothing
+    EXPECT_EQ(probe("127.82.5.1", unlock), V::unknown);
+    EXPECT_EQ(probe("127.82.5.2", unlock), V::unknown);
+    EXPECT_EQ(probe("127.82.5.3", unlock), std::nullopt);
+    EXPECT_EQ(probe("127.82.5.4", unlock), std::nullopt); // a reply that cannot be read stays nothing
 }
 
 TEST_F(MinerProbeTest, SimulatedAddressesAreMockWithoutARequest)
@@ -203,13 +184,15 @@ TEST_F(MinerProbeTest, SimulatedAddressesAreMockWithoutARequest)
 
 TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
 {
+    ASSERT_TRUE(emulator.start({"--device", "auradine:first=127.82.6.1:latency=3s"}))
+        << emulator.errorOutput().toStdString();
     // The device answers after 3 s; the receive time-out here is far longer.
     const HttpClient patient({.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
-    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.1.13"), UnlockSettings::defaults());
+    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();
-    EXPECT_EQ(await(valueOf(result)), std::nullopt);
+    EXPECT_EQ(valueOf(result), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 

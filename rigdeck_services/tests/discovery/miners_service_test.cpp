@@ -135,6 +135,30 @@ TEST_F(MinersServiceDropTest, RecordsSilentForMoreThanRCyclesAreDropped)
     EXPECT_EQ(service->miners().size(), 2);
 }
 
+class MinersServiceRescanEveryCycleTest : public MinersServiceTest {
+protected:
+    MinersServiceRescanEveryCycleTest() : MinersServiceTest(loopSettings(0.1, 1)) {}
+};
+
+TEST_F(MinersServiceRescanEveryCycleTest, DevicesThatStopAnsweringGoOfflineAndAreDroppedAfterRFailedScans)
+{
+    const auto service = serviceOf(simulated);
+    await(service->discoverMiners());
+    ASSERT_EQ(service->miners().size(), 3);
+    const auto first = record(*service, "198.18.1.1");
+
+    // From now on the group's simulated devices are not discovered, as if they were silent.
+    UnlockSettings unlock;
+    unlock.minersUnlock[FirmwareVendorEnum::mock] = UnlockMethod::doNotDiscover();
+    service->setFarm(Farm(simulated.name(), simulated.ranges(), {.unlockSettings = unlock}));
+    ASSERT_TRUE(waitUntil([&] { return first->flags.isOffline(); }));
+    EXPECT_EQ(service->miners().size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return service->miners().empty(); }));
+    // Dropped once its count was above R (the scan under way may still count the dropped record).
+    EXPECT_GE(first->flags.offlineCounter(), 2);
+    EXPECT_EQ(sequence().substr(0, 4), "DDDD");
+}
+
 TEST_F(MinersServiceTest, ARefreshTimeOfZeroEndsTheLoopAndANewOneStartsIt)
 {
     const auto service = serviceOf(simulated);
@@ -219,18 +243,6 @@ TEST_F(MinersServiceTest, TotalsOfAGroup)
 
 class MinersServiceStopTest : public MinersServiceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        emulator = new testing_support::EmulatorProcess;
-        ASSERT_TRUE(emulator->start({"--device", "braiins:first=127.82.4.1:count=2:latency=3s"}))
-            << emulator->errorOutput().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete emulator;
-        emulator = nullptr;
-    }
-
     static AppSettings patientSettings()
     {
         AppSettings settings = loopSettings(30, 5);
@@ -240,11 +252,13 @@ protected:
 
     MinersServiceStopTest() : MinersServiceTest(patientSettings()) {}
 
-    static inline testing_support::EmulatorProcess *emulator = nullptr;
+    testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(MinersServiceStopTest, StoppingAbortsTheGroupsBackgroundScanOnly)
 {
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.82.4.1:count=2:latency=3s"}))
+        << emulator.errorOutput().toStdString();
     const auto service = serviceOf(testing_support::group("127.82.4.1", "127.82.4.1", "slow"));
     const auto other = serviceOf(testing_support::group("127.82.4.2", "127.82.4.2", "other"));
     QCoro::Task<void> scan = service->discoverMiners();

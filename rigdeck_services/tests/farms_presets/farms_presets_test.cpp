@@ -157,7 +157,7 @@ TEST_F(FarmsPresetsTest, PresetsWrittenReadBackTheSame)
     EXPECT_EQ(pools.copyWith(std::nullopt, QStringLiteral("d"), PoolSlots{}).name, "night");
 }
 
-TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideAndTheOlderFiltersTakenOver)
+TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideOnceBeforeTheNextSaveAndTheOlderFiltersTakenOver)
 {
     const QByteArray unreadable = R"({"pools": {"main": {"name": "main", "data": {"poolIndex": 0}}}})";
     writeFile(StorageFile::presets, unreadable);
@@ -167,7 +167,13 @@ TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideAndTheOlderFiltersTakenOve
     PresetsService::initialize();
     EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
     EXPECT_EQ(PresetsService::instance().presets().filters.size(), 1u);
+    await(StorageService::flush());
+    EXPECT_TRUE(keptAside(StorageFile::presets).isEmpty()) << "nothing replaced the file yet";
+    EXPECT_EQ(readFile(path(StorageFile::presets)), unreadable);
 
+    PresetsService::instance().updatePoolPresets({});
+    EXPECT_TRUE(written(StorageFile::presets)["pools"].empty());
+    PresetsService::instance().updatePoolPresets({});
     await(StorageService::flush());
     const QStringList aside = keptAside(StorageFile::presets);
     ASSERT_EQ(aside.size(), 1);

@@ -319,8 +319,9 @@ TEST_F(IsolateServiceLifecycleTest, ANewWorkerCountReplacesThePoolFailingItsPend
 {
     IsolateService::initialize(SettingsService::initialize(poolSettings(2)));
     EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0");
-    auto lost = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
-        co_await signal.aborted();
+    // Ignores the abort that the end of its worker brings, so its answer never comes.
+    auto lost = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal, auto) -> QCoro::Task<int> {
+        co_await QCoro::sleepFor(std::chrono::seconds(30));
         co_return 2;
     });
 
@@ -330,9 +331,19 @@ TEST_F(IsolateServiceLifecycleTest, ANewWorkerCountReplacesThePoolFailingItsPend
     SettingsService::instance()->stream().add(otherTheme);
     EXPECT_EQ(&IsolateService::instance(), before) << "the same worker count keeps the pool";
 
+    // Handed out just before the change, or answering the abort: the old worker's answers
+    // still count.
+    auto answered = IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<int> { co_return 5; });
+    auto honoursAbort = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
+        co_await signal.aborted();
+        co_return 6;
+    });
+
     SettingsService::instance()->stream().add(poolSettings(3));
     EXPECT_EQ(IsolateService::instance().isolatesNumber(), 3);
     EXPECT_EQ(failureOf(lost), "Isolate pool disposed before the task finished");
+    EXPECT_EQ(await(valueOf(answered)), 5);
+    EXPECT_EQ(await(valueOf(honoursAbort)), 6);
     EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0") << "the new pool starts at worker 0";
 
     IsolateService::dispose();

@@ -63,6 +63,23 @@ TEST(SecretRedactorTest, MasksTheValuesOfSecretBearingNames)
         {"Authorization: Digest username=\"root\", response=\"9f\"\nnext line",
          "Authorization: ***\nnext line"},
         {R"({"authorization": "Bearer abc"})", R"({"authorization": ***)"},
+        // Session values of the device protocols: cookies, session ids, LuCI path tokens.
+        {"Set-Cookie: sysauth=9f8e; path=/cgi-bin/luci\nnext", "Set-Cookie: ***\nnext"},
+        {R"(headers {Token: t-1, Cookie: sysauth=9f8e})", R"(headers {Token: ***, Cookie: ***)"},
+        {R"({"SESSION":[{"SessionID":"abc123"}]})", R"({"SESSION":[{"SessionID":"***"}]})"},
+        {"GET /cgi-bin/luci/;stok=0a1b2c/admin", "GET /cgi-bin/luci/;stok=***"},
+        // Device forms and bodies: pool passwords by slot, a login "pw", a password change
+        // holding both passwords, an API key; fan PWM and power units stay.
+        {"pool1url=stratum%2Btcp&pool1user=w1&pool1pw=x1&pool2pw=", "pool1url=stratum%2Btcp&pool1user=w1&pool1pw=***&pool2pw="},
+        {R"({"pw":"p-1"})", R"({"pw":"***"})"},
+        {R"({"password": {"current": "old-1", "pw": "new-1"}, "ui": null})", R"({"password": ***, "ui": null})"},
+        {R"({"description": null, "key": "k-9"})", R"({"description": null, "key": "***"})"},
+        {R"({"pwm": 80, "unit": "PW"})", R"({"pwm": 80, "unit": "PW"})"},
+        {"error.key: a, b", "error.key: a, b"},
+        // A URL's password; ports and addresses with an "@" elsewhere stay.
+        {"GET http://root:hunter2@10.0.0.7/cgi-bin", "GET http://root:***@10.0.0.7/cgi-bin"},
+        {R"({"url":"stratum+tcp://p:3333","user":"me@example.com"})",
+         R"({"url":"stratum+tcp://p:3333","user":"me@example.com"})"},
         // Names that only contain the letters stay as they are.
         {R"({"bypass": "1", "passive": 2, "compass=3"})", R"({"bypass": "1", "passive": 2, "compass=3"})"},
         {"Unlocked 10.0.0.7 in 3 s", "Unlocked 10.0.0.7 in 3 s"},

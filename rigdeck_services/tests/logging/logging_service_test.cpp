@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -170,11 +171,23 @@ TEST_F(LoggingServiceTest, NewSettingsStartANewSession)
     EXPECT_THAT(ring(), ElementsAre("[I][api]after"));
     EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 10);
 
+    // Every later change starts a session again.
+    changed.logging.memoryLogsLimit = 20;
+    settingsService->saveSettings(changed);
+    EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]after"));
+    logger().i(QStringLiteral("third"));
+    EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 20);
+
     LoggingService::dispose();
-    ASSERT_EQ(sessionFiles().size(), 2);
+    ASSERT_EQ(sessionFiles().size(), 3);
     EXPECT_EQ(sessionFiles().first(), firstSession);
     EXPECT_THAT(untimed(readFile(sessionFile(firstSession))), ElementsAre("[I][api]before"));
-    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().last()))), ElementsAre("[I][api]after"));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles()[1]))), ElementsAre("[I][api]after"));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().last()))), ElementsAre("[I][api]third"));
+
+    // Once disposed, logging no longer follows the settings.
+    settingsService->saveSettings(AppSettings::defaults());
+    EXPECT_EQ(LoggingService::instance(), nullptr);
 }
 
 TEST_F(LoggingServiceTest, StartKeepsThePreviousRunAsLastSession)
@@ -212,14 +225,59 @@ TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
     start(LoggingSettings::defaults().copyWith({}, LogLevel::trace));
     logger().d(QStringLiteral(R"(POST /login {"user":"root","password":"hunter2"})"));
     logger().e(QStringLiteral("Unauthorized"), QStringLiteral("Authorization: Bearer tok-123"));
+    // An error's inner text, a line sent back from a worker and its tags, a stack trace.
+    AppException(QStringLiteral("error.login"), {.innerError = QStringLiteral(R"({"newPassword":"pw-2"})")});
+    const auto device = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.7"));
+    logger().logLeveled(LeveledLogMessage(device, LogLevel::info, QStringLiteral("Cookie: sysauth=c-3"),
+                                          {.stackTrace = QStringLiteral("#0 login(pwd=pw-4)"),
+                                           .tags = {QStringLiteral("http://root:pw-5@10.0.0.7")}}),
+                        device);
+    const auto ring = LoggingService::instance()->memoryOutput()->events();
     LoggingService::dispose();
 
-    for (const QString &file : {supportFile("current.log"), sessionFile(sessionFiles().value(0))}) {
-        const QString text = readFile(file);
-        EXPECT_TRUE(text.contains(QStringLiteral(R"("password":"***")"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("hunter2")) || text.contains(QStringLiteral("tok-123")))
-            << text.toStdString();
+    QStringList outputs{readFile(supportFile("current.log")), readFile(sessionFile(sessionFiles().value(0)))};
+    for (const LogEvent &event : ring)
+        outputs << event.lines.join(QLatin1Char('\n')) + event.message.toString() + event.error.value_or(QString());
+    EXPECT_TRUE(outputs.first().contains(QStringLiteral(R"("password":"***")"))) << outputs.first().toStdString();
+    EXPECT_EQ(ring.size(), 3u);
+    for (const QString &text : outputs) {
+        for (const char *secret : {"hunter2", "tok-123", "pw-2", "c-3", "pw-4", "pw-5"})
+            EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret << " in " << text.toStdString();
     }
+}
+
+std::vector<std::pair<QtMsgType, QString>> &consoleMessages()
+{
+    static std::vector<std::pair<QtMsgType, QString>> messages;
+    return messages;
+}
+
+TEST_F(LoggingServiceTest, QtWarningsAndErrorsFromAnyThreadAreLoggedAndReachTheConsoleMasked)
+{
+    // Stands in for the console handler that the logging service finds in place.
+    const QtMessageHandler console = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        consoleMessages().emplace_back(type, text);
+    });
+    consoleMessages().clear();
+    start();
+    qCritical().noquote() << "Services teardown failed: password=pw-1";
+    std::unique_ptr<QThread> worker(QThread::create([] { qWarning().noquote() << "Abort listener failed: token=t-2"; }));
+    worker->start();
+    worker->wait();
+    qDebug().noquote() << "console only";
+
+    EXPECT_TRUE(testing_support::waitUntil([&] { return currentLog().size() == 2; }));
+    EXPECT_THAT(currentLog(), ElementsAre("[E][exceptions]Services teardown failed: password=***",
+                                          "[W][exceptions]Abort listener failed: token=***"));
+    EXPECT_THAT(consoleMessages(),
+                ElementsAre(std::pair(QtCriticalMsg, QStringLiteral("Services teardown failed: password=***")),
+                            std::pair(QtWarningMsg, QStringLiteral("Abort listener failed: token=***")),
+                            std::pair(QtDebugMsg, QStringLiteral("console only"))));
+
+    LoggingService::dispose();
+    qWarning().noquote() << "after the session";
+    EXPECT_EQ(consoleMessages().back().second, "after the session");
+    qInstallMessageHandler(console);
 }
 
 } // namespace

@@ -122,15 +122,17 @@ TEST_F(NativePluginBindingsTest, FailedResultWarnsTheCallbackAndFailsTheCall)
     RecordedEvents recorded;
     testing::internal::CaptureStdout();
     try {
-        await(bindings.runMinerHandler("install_firmware", script({log("trying"), result(false, "device refused")}),
+        await(bindings.runMinerHandler("install_firmware",
+                                       script({log("trying"), result(false, "device refused password=pw-9")}),
                                        recorded.callback()));
         ADD_FAILURE() << "the call succeeded";
     } catch (const AppException &e) {
-        EXPECT_EQ(e.message(), "device refused");
+        EXPECT_EQ(e.message(), "device refused password=pw-9");
     }
+    // The console line masks what the log lines would mask.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error during ffi call (tags: [install_firmware, ostra ffi]): device refused\n\n");
-    EXPECT_THAT(recorded.logs(), ElementsAre("info: trying", "warning: device refused"));
+              "Error during ffi call (tags: [install_firmware, ostra ffi]): device refused password=***\n\n");
+    EXPECT_THAT(recorded.logs(), ElementsAre("info: trying", "warning: device refused password=pw-9"));
 }
 
 TEST_F(NativePluginBindingsTest, MissingExportFailsBeforeAnythingIsSent)

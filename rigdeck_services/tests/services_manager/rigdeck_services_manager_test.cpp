@@ -10,6 +10,7 @@
 #include "util/completer.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -160,6 +161,21 @@ TEST_F(RigdeckServicesManagerTest, AfterDisposeANewManagerBuildsANewPoolOfItsCon
     second.initServices();
     EXPECT_EQ(IsolateService::instance().isolatesNumber(), 5);
     EXPECT_EQ(await(IsolateService::instance().runIsolated([](auto, auto) -> QCoro::Task<int> { co_return 7; })), 7);
+}
+
+// The warm-up resolves the folders before any service: the data and session logs under the
+// platform's application data folder, the per-session logs' default in its cache folder.
+TEST(BaseDirectoriesTest, ResolvesTheSupportFolderAndTheDefaultLogFolderInTheCache)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    BaseDirectories::resolve();
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    EXPECT_EQ(BaseDirectories::appSupportDirectory(), support);
+    EXPECT_EQ(StorageService::dataFilePath(StorageFile::uiConstants), support + QStringLiteral("/data/defaults.json"));
+    EXPECT_EQ(LoggingSettings::defaults().logFilesPath, cache + QStringLiteral("/logs"));
+    BaseDirectories::set({}, {});
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 } // namespace

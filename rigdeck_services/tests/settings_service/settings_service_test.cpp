@@ -57,6 +57,23 @@ TEST_F(SettingsServiceTest, NothingUsableStoredGivesExactlyTheDefaults)
     }
 }
 
+TEST_F(SettingsServiceTest, UnreadableSettingsAreKeptBesideTheFileWhenTheNextSaveReplacesIt)
+{
+    const QByteArray stored = R"({"isolates": {"isolatesNumber": "four"}})";
+    EXPECT_EQ(load(stored), AppSettings::defaults());
+    SettingsService::instance()->saveSettings(AppSettings::defaults());
+    await(StorageService::flush());
+
+    const QDir data = QFileInfo(StorageService::dataFilePath(StorageFile::settings)).absoluteDir();
+    const QStringList aside = data.entryList({QStringLiteral("settings.json.broken-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(data.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Json::parse(kept.readAll().toStdString()), Json::parse(stored.toStdString()));
+    EXPECT_EQ(kept.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions())
+        << "it holds secrets";
+}
+
 TEST_F(SettingsServiceTest, StoredValuesAreMergedOverTheDefaultsWithoutUnlockSettings)
 {
     const AppSettings settings = load(R"({"logging": {"fileLoggingLevel": "debug"}})");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -206,6 +207,52 @@ TEST_F(StorageServiceTest, WhileTheWorkerPoolRunsItWritesTheFilesAndFlushFinishe
     global.waitForDone();
 
     EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", nullptr}}));
+}
+
+TEST_F(StorageServiceTest, AWriteThePoolGivesUpOnIsLoggedAndTheFilesLaterWritesGoOn)
+{
+    LoggingService::initialize(nullptr);
+    AppSettings settings = AppSettings::defaults();
+    settings.isolates.isolatesNumber = 1;
+    settings.isolates.isolateTaskTimeout = 0.05;
+    IsolateService::initialize(SettingsService::initialize(settings));
+    // The only worker is busy well past the write's time-out.
+    IsolateService::instance().runIsolatedTask(
+        [](auto, auto) -> QCoro::Task<int> {
+            QThread::msleep(300);
+            co_return 0;
+        },
+        {.overrideTaskTimeout = 5s});
+
+    StorageService::saveData(StorageFile::farms, {{"farms", 1}}, true);
+    await(StorageService::flush(), 5s);
+    const auto &events = LoggingService::instance()->memoryOutput()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_THAT(events.back().lines.first().toStdString(), testing::EndsWith("[E][exceptions]Saving farms.json failed."));
+    EXPECT_EQ(events.back().error, "Isolated task timeout reached");
+
+    spin(400ms); // the worker is free again; the late write lands meanwhile
+    StorageService::saveData(StorageFile::farms, {{"farms", 2}}, true);
+    await(StorageService::flush(), 5s);
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", 2}}));
+    IsolateService::dispose();
+    SettingsService::dispose();
+}
+
+TEST_F(StorageServiceTest, AWriteHandedOutJustBeforeThePoolGoesCompletesWithoutAFailure)
+{
+    LoggingService::initialize(nullptr);
+    LoggingService::logger(LoggerNamesEnum::exceptions); // the ring exists from here on
+    IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
+    StorageService::saveData(StorageFile::presets, {{"pools", Json::object()}}, true);
+    spin(20ms); // the write is handed to a worker
+    IsolateService::dispose();
+    SettingsService::dispose();
+
+    await(StorageService::flush(), 5s);
+    EXPECT_EQ(readJson(path(StorageFile::presets)), Json({{"pools", Json::object()}}));
+    for (const auto &event : LoggingService::instance()->memoryOutput()->events())
+        ADD_FAILURE() << event.lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

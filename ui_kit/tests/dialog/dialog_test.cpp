@@ -129,6 +129,11 @@ TEST_F(DialogTest, HeaderOnlyWithATitleAndItsSuffixAtTheEnd)
     EXPECT_EQ(wrapper->header()->height(), 70); // 10·u2 and its margins
     // The suffix ends 3·u2 before the header's right margin of 6·u2.
     EXPECT_EQ(suffix->mapTo(wrapper, QPoint(suffix->width(), 0)).x(), 500 - 30 - 15);
+
+    // The open dialog follows a change of the appearance scale.
+    provider->controller()->setTheme(UiTheme::dark(0.5));
+    EXPECT_EQ(wrapper->header()->height(), 35);
+    EXPECT_EQ(wrapper->closeButton()->y(), 8); // 3·u2, rounded
 }
 
 TEST_F(DialogTest, FixedHeightStretchesTheContentAndKeepsTheFooterAtTheBottom)

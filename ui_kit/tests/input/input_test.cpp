@@ -5,6 +5,7 @@
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/input/ui_input_password_visibility_toggle.h"
 #include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/text/ui_text.h"
 
 #include "test_event_loop.h"
 
@@ -140,12 +141,17 @@ TEST_F(InputTest, CounterShowsTheLengthAndSwapsForTheClearButtonUnderThePointer)
                                       return t.isEmpty() ? std::optional<QString>("required")
                                                          : std::nullopt;
                                   }}});
+    // Dark: its secondary text colour is not the regular one.
+    provider->controller()->setTheme(UiTheme::dark(1));
     UiInput *input = add({.controller = &controller});
     auto *counter = input->findChild<UiInputCounter *>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->sizeHint(), QSize(0, 0)) << "nothing while unfocused";
     input->lineEdit()->setFocus();
     EXPECT_EQ(counter->countText(), "5/12");
+    auto *count = counter->findChild<UiText *>();
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->effectiveColor(), UiTheme::of(input)->colorScheme().text().secondary());
     EXPECT_GT(counter->sizeHint().width(), 0);
     EXPECT_EQ(counter->clearShown(), 0);
 
@@ -208,6 +214,15 @@ TEST_F(InputTest, ReadOnlyFieldTakesNoFocusUnlessItIsADropDown)
     QTest::keyPress(menu, Qt::Key_Escape);
     QTest::keyRelease(menu, Qt::Key_Escape);
     EXPECT_FALSE(dropDown->menuButton()->popover()->isOpen());
+
+    // A click anywhere on the field opens it, on the chevron too.
+    auto *chevron = dropDown->findChild<UiInputIconButton *>();
+    ASSERT_NE(chevron, nullptr);
+    const QPoint onChevron = chevron->mapTo(&window, chevron->rect().center());
+    QTest::mouseClick(window.childAt(onChevron), Qt::LeftButton, {},
+                      window.childAt(onChevron)->mapFrom(&window, onChevron));
+    EXPECT_TRUE(dropDown->menuButton()->popover()->isOpen());
+    dropDown->menuButton()->controller()->hide();
 
     // Back to an editable field with a chevron; the text field takes the focus again.
     dropDown->setReadOnly(false);

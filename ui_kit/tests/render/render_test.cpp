@@ -1,11 +1,12 @@
 // Renders every control of the kit in each palette at scales 1.0 and 0.75 into PNG files in
 // the build folder (ui_kit/render/<control>_<theme>_<scale>.png), for a person to look at.
-// Adding a control is one row in specimens().
+// Adding a control is one row in samples().
 
 #include "effects/collapse_effect.h"
 #include "effects/ui_shadow_painter.h"
 #include "support/location_wrapper.h"
 #include "support/ui_icons.h"
+#include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
@@ -43,7 +44,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Specimen {
+struct Sample {
     const char *name;
     std::function<QWidget *(const UiThemePtr &)> build;
     // How long the page runs before it is taken: animations and reports after layout need a
@@ -120,6 +121,23 @@ UiButton *busyButton(const QString &label, QWidget *prefix)
     return b;
 }
 
+// A control shown under the pointer, and pressed when `pressed`, once the page shows.
+template <typename W>
+W *pointedAt(W *widget, bool pressed)
+{
+    QTimer::singleShot(0, widget, [widget, pressed] {
+        const QPointF at(4, 4);
+        QEnterEvent enter(at, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
+        if (pressed) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &press);
+        }
+    });
+    return widget;
+}
+
 UiIcon *icon(char32_t codePoint)
 {
     return new UiIcon(lineIcon(codePoint), [](const UiSize &size) { return 4 * size.u2(); });
@@ -152,6 +170,35 @@ protected:
 private:
     UiThemePtr m_theme;
     std::vector<UiBoxShadow> m_shadows;
+};
+
+// A tool tip as the theme's data for Qt's own widgets describes it: the double border around
+// the overlay colour, the tip's padding and text style.
+class TooltipBox : public QWidget {
+public:
+    TooltipBox(UiThemePtr theme, const QString &text) : m_theme(std::move(theme))
+    {
+        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        auto *label = new UiText(text);
+        label->setStyle(tip.textStyle);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins((tip.padding + tip.border.dimensions()).toMargins());
+        layout->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).marginsRemoved(tip.border.dimensions());
+        painter.fillPath(tip.border.getOuterPath(box), tip.background);
+        tip.border.paint(painter, box);
+    }
+
+private:
+    UiThemePtr m_theme;
 };
 
 UiStatusBg *section(const QString &text)
@@ -213,7 +260,7 @@ QWidget *menuRows(const UiThemePtr &theme, const std::function<void()> &close)
         layout->addWidget(item);
         return item;
     };
-    add("Reboot", 0xEB5B, true);
+    pointedAt(add("Reboot (under the pointer)", 0xEB5B, true), false);
     add("Change pools", 0xEBCA, true)->setTrailing(new UiCheckbox(true));
     add("Unlock (no action)", 0xEAD2, false);
     auto *selected = add("Sorted by address", std::nullopt, true);
@@ -239,7 +286,7 @@ std::optional<QString> required(const QString &text)
     return text.isEmpty() ? std::optional<QString>("A value is required") : std::nullopt;
 }
 
-std::vector<Specimen> specimens()
+std::vector<Sample> samples()
 {
     return {
         {"button_modes", [](const UiThemePtr &) {
@@ -264,8 +311,16 @@ std::vector<Specimen> specimens()
              auto *iconOnly = UiButton::icon(lineIcon(0xE9A1), [](const UiSize &s) { return 4 * s.u2(); });
              iconOnly->setMode(ButtonModeEnum::backgroundedText);
              iconOnly->setOnPressed([] {});
+             auto pointed = [](const QString &label, ButtonModeEnum mode, bool pressed) {
+                 return static_cast<QWidget *>(
+                     pointedAt(button(label, ButtonTypeEnum::primary, mode), pressed));
+             };
              return column({disabled, noAction, first, iconOnly, busyButton("saving", icon(0xE8D2)),
-                            busyButton("label only", nullptr)});
+                            busyButton("label only", nullptr),
+                            row({pointed("hovered", ButtonModeEnum::standard, false),
+                                 pointed("pressed", ButtonModeEnum::standard, true),
+                                 pointed("hovered plain", ButtonModeEnum::plain, false),
+                                 pointed("hovered text", ButtonModeEnum::backgroundedText, false)})});
          }, 400ms},
         {"tags", [](const UiThemePtr &) {
              return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
@@ -351,6 +406,8 @@ std::vector<Specimen> specimens()
              auto *layout = new QHBoxLayout(box);
              layout->addWidget(new ShadowedBox(theme, &UiShadow::panel));
              layout->addWidget(new ShadowedBox(theme, &UiShadow::menu));
+             layout->addWidget(new TooltipBox(theme, "A tool tip in its double border"), 0,
+                               Qt::AlignVCenter);
              return box;
          }},
         {"collapse_and_location", [](const UiThemePtr &) {
@@ -498,7 +555,7 @@ std::vector<Specimen> specimens()
                                                        .colorSet = theme->colorScheme().warning()}));
              return box;
          }},
-        {"sizeable_tab_view", [](const UiThemePtr &theme) {
+        {"sizeable_tab_view", [](const UiThemePtr &) {
              static StreamSubject<int> index(1);
              QList<QWidget *> tabs;
              for (const auto &[text, size] : {std::pair{"first", QSize(120, 40)},
@@ -508,7 +565,6 @@ std::vector<Specimen> specimens()
                  tab->setFixedSize(size);
                  tabs.append(tab);
              }
-             Q_UNUSED(theme);
              return new UiSizeableTabView(tabs, index.stream(), 1, std::chrono::milliseconds(150),
                                           std::chrono::milliseconds(150));
          }},
@@ -562,7 +618,7 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     const std::pair<const char *, UiThemePtr (*)(double)> themes[] = {
         {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
-    for (const Specimen &specimen : specimens()) {
+    for (const Sample &sample : samples()) {
         for (const auto &[themeName, factory] : themes) {
             for (const double scale : {1.0, 0.75}) {
                 const UiThemePtr theme = factory(scale);
@@ -570,12 +626,12 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 new UiThemeProvider(&page, theme);
                 paintPage(&page, theme);
                 auto *layout = new QVBoxLayout(&page);
-                layout->addWidget(specimen.build(theme));
+                layout->addWidget(sample.build(theme));
                 page.show();
                 QCoreApplication::processEvents();
-                testing_support::spin(specimen.settle);
+                testing_support::spin(sample.settle);
                 const QString file = out.filePath(QStringLiteral("%1_%2_%3.png")
-                                                      .arg(specimen.name, themeName)
+                                                      .arg(sample.name, themeName)
                                                       .arg(scale, 0, 'f', 2));
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }

@@ -37,6 +37,10 @@ TEST(UiTextStyles, EveryStyleResolvesToAShippedFace)
         EXPECT_EQ(QFontInfo(font).family(), style.face->family()) << name;
         EXPECT_NEAR(QFontInfo(font).pixelSize(), *style.fontSize, 0.5) << name;
     }
+    // A combination of axes without a cut of its own: the nearest weight at the default width.
+    const UiTextStyle uncut{.fontSize = 12, .face = UiFontFace{.wght = 650, .wdth = 75}};
+    EXPECT_EQ(QFontInfo(uncut.font(1.0)).family(), "RobotoFlex 700 100");
+    EXPECT_EQ((UiFontFace{.wght = 300}).fallbackFamily(), "RobotoFlex 400 100");
 }
 
 TEST(UiTextStyles, SizesAxesAndLineHeights)

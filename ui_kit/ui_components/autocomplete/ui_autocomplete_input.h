@@ -30,7 +30,6 @@ public:
 
     bool isMenuOpen() const;
     bool isMenuHovered() const { return m_menuHovered; }
-    const QStringList &currentOptions() const { return m_currentOptions; }
     // The open list of suggestions, or null.
     UiAutocompleteMenu *menu() const { return m_menu; }
     UiMenuButton *menuButton() const { return m_menuButton; }

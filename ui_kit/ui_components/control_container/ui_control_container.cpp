@@ -1,5 +1,6 @@
 #include "ui_components/control_container/ui_control_container.h"
 
+#include "effects/animate_towards.h"
 #include "effects/collapse_effect.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/control_container/ui_control_container_content.h"
@@ -51,8 +52,6 @@ UiControlContainer::UiControlContainer(Options options, QWidget *parent)
 {
     m_turn.setDuration(int(kCollapse.count()));
     m_turn.setEasingCurve(QEasingCurve::Linear);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(0.0);
     m_collapsed = m_options.initiallyCollapsed.value_or(true);
 
     QWidget *trailing =
@@ -145,14 +144,7 @@ void UiControlContainer::applyCollapse(bool animate)
         m_body->animateTo(expanded);
     else
         m_body->setTarget(expanded);
-    const double target = m_collapsed ? 0.0 : -0.5;
-    m_turn.stop();
-    m_turn.setStartValue(m_turn.currentValue());
-    m_turn.setEndValue(target);
-    if (animate && isVisible())
-        m_turn.start();
-    else
-        m_turn.setCurrentTime(m_turn.duration());
+    animateTowards(m_turn, m_collapsed ? 0.0 : -0.5, animate && isVisible());
     m_chevron->update();
 }
 

@@ -26,7 +26,6 @@ public:
     UiDialogWrapper *wrapper() const { return m_wrapper; }
     // The value the dialog was closed with; empty while open or when closed without one.
     const std::any &result() const { return m_result; }
-    bool isClosing() const { return m_closing; }
     // 0 … 1: how far the dialog has come in.
     double transitionValue() const { return m_transition.currentValue().toDouble(); }
 

@@ -214,6 +214,8 @@ void UiInput::buildField()
         }));
         m_edit->setFocusPolicy(Qt::NoFocus);
         m_edit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The chevron's own menu stays shut on a read-only field: a click on it is the field's.
+        m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_field->setFocusPolicy(Qt::TabFocus);
         UiSpaceAndEnterHandler::install(m_field, [this] { m_openDropDown(); });
         UiFocusOutline::attach(m_field, [this] {
@@ -392,8 +394,6 @@ void UiInput::themeChanged()
 
 bool UiInput::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && hasTheme())
-        applyTheme();
     if (event->type() == QEvent::Show && m_options.autofocus && !std::exchange(m_autofocusDone, true))
         m_controller->focusNode()->requestFocus();
     return UiThemedWidget::event(event);

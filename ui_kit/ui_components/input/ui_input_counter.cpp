@@ -1,5 +1,6 @@
 #include "ui_components/input/ui_input_counter.h"
 
+#include "effects/animate_towards.h"
 #include "ui_components/input/ui_input_controller.h"
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/text/ui_text.h"
@@ -20,8 +21,7 @@ UiInputCounter::UiInputCounter(UiInputController *controller, QWidget *parent)
           kClear, [](const UiSize &size) { return 2 * size.u2() + 2 * size.u1(); },
           [](const UiColorScheme &scheme) { return scheme.accent().tint70; }, this)),
       m_countOpacity(new QGraphicsOpacityEffect(m_count)),
-      m_clearOpacity(new QGraphicsOpacityEffect(m_clear)),
-      m_suffixHovered(!controller->maxLength())
+      m_clearOpacity(new QGraphicsOpacityEffect(m_clear))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setAttribute(Qt::WA_Hover);
@@ -32,11 +32,10 @@ UiInputCounter::UiInputCounter(UiInputController *controller, QWidget *parent)
 
     m_fade.setDuration(kFadeMs);
     m_fade.setEasingCurve(QEasingCurve::Linear);
-    m_fade.setStartValue(0.0);
-    m_fade.setEndValue(0.0);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showClear(value.toDouble()); });
-    setSuffixHovered(m_suffixHovered);
+    // Without a limit there is no count: the clear button shows as if the pointer were over it.
+    setSuffixHovered(!controller->maxLength());
 
     connect(m_clear, &UiInputIconButton::clicked, controller, [controller] {
         controller->controller()->setText(QString());
@@ -63,19 +62,9 @@ QString UiInputCounter::countText() const
 
 void UiInputCounter::setSuffixHovered(bool hovered)
 {
-    m_suffixHovered = hovered;
     // The hidden clear button must not take a click meant for the count.
     m_clear->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
-    const double target = hovered ? 1.0 : 0.0;
-    m_fade.stop();
-    m_fade.setStartValue(m_fade.currentValue().isValid() ? m_fade.currentValue() : target);
-    m_fade.setEndValue(target);
-    if (isVisible()) {
-        m_fade.start();
-    } else {
-        m_fade.setCurrentTime(kFadeMs);
-        showClear(target);
-    }
+    animateTowards(m_fade, hovered ? 1.0 : 0.0, isVisible());
 }
 
 void UiInputCounter::showClear(double shown)
@@ -126,6 +115,8 @@ void UiInputCounter::resizeEvent(QResizeEvent *event)
 
 void UiInputCounter::themeChanged()
 {
+    if (hasTheme())
+        m_count->setColor(theme()->colorScheme().text().secondary());
     updateGeometry();
     place();
     UiThemedWidget::themeChanged();

@@ -21,8 +21,6 @@ public:
 
     // The count, empty without a limit.
     QString countText() const;
-    // Whether the pointer is over the counter (always, without a limit).
-    bool isSuffixHovered() const { return m_suffixHovered; }
     // 0 while the count shows, 1 while the clear button shows.
     double clearShown() const { return m_fade.currentValue().toDouble(); }
     UiInputIconButton *clearButton() const { return m_clear; }
@@ -48,5 +46,4 @@ private:
     QGraphicsOpacityEffect *m_countOpacity;
     QGraphicsOpacityEffect *m_clearOpacity;
     QVariantAnimation m_fade;
-    bool m_suffixHovered;
 };

@@ -107,13 +107,6 @@ void UiMenuButton::applyTheme()
         m_defaultTrigger->setOverrideForeground(t->colorScheme().text().secondary());
 }
 
-bool UiMenuButton::event(QEvent *event)
-{
-    if (event->type() == QEvent::Polish && hasTheme())
-        applyTheme();
-    return UiThemedWidget::event(event);
-}
-
 void UiMenuButton::themeChanged()
 {
     if (m_popover && hasTheme())

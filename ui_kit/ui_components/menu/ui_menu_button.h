@@ -41,7 +41,6 @@ public:
     void setMenuEnabled(bool enabled);
 
 protected:
-    bool event(QEvent *event) override;
     void themeChanged() override;
 
 private:

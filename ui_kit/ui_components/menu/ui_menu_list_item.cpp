@@ -242,13 +242,6 @@ void UiMenuListItem::themeChanged()
     UiPressable::themeChanged();
 }
 
-bool UiMenuListItem::event(QEvent *event)
-{
-    if (event->type() == QEvent::Polish)
-        rebuildElements();
-    return UiPressable::event(event);
-}
-
 void UiMenuListItem::enterEvent(QEnterEvent *event)
 {
     UiPressable::enterEvent(event);

@@ -56,7 +56,6 @@ protected:
     bool centersContent() const override { return false; }
     UiFocusOutline::Shape focusOutline() const override;
     void themeChanged() override;
-    bool event(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;

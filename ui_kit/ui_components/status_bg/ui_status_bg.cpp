@@ -118,19 +118,9 @@ void UiStatusBg::applyTextColor(const QColor &color)
 
 bool UiStatusBg::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Polish:
-        themeChanged();
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        if (m_hoverable) {
-            m_hovered = event->type() == QEvent::Enter;
-            update();
-        }
-        break;
-    default:
-        break;
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && m_hoverable) {
+        m_hovered = event->type() == QEvent::Enter;
+        update();
     }
     return UiThemedWidget::event(event);
 }

@@ -1,5 +1,7 @@
 #include "ui_components/switcher/ui_switcher.h"
 
+#include "effects/animate_towards.h"
+#include "effects/ui_curves.h"
 #include "extensions/ui_border_radius.h"
 
 #include <QPainter>
@@ -23,7 +25,7 @@ UiSwitcher::UiSwitcher(std::optional<bool> value, QWidget *parent)
     m_tint.setDuration(kAnimationMs);
     m_tint.setEasingCurve(QEasingCurve::Linear);
     m_knob.setDuration(kAnimationMs);
-    m_knob.setEasingCurve(QEasingCurve::InOutCubic);
+    m_knob.setEasingCurve(uiEaseInOutCubic());
     for (QVariantAnimation *animation : {&m_tint, &m_knob})
         connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
     showValue(m_value, false);
@@ -54,17 +56,8 @@ void UiSwitcher::tapped()
 void UiSwitcher::showValue(bool value, bool animate)
 {
     const double target = value ? 1.0 : 0.0;
-    for (QVariantAnimation *animation : {&m_tint, &m_knob}) {
-        const QVariant from = animation->currentValue().isValid() ? animation->currentValue()
-                                                                  : QVariant(target);
-        animation->stop();
-        animation->setStartValue(animate ? from : QVariant(target));
-        animation->setEndValue(target);
-        if (animate && isVisible())
-            animation->start();
-        else
-            animation->setCurrentTime(animation->duration());
-    }
+    for (QVariantAnimation *animation : {&m_tint, &m_knob})
+        animateTowards(*animation, target, animate && isVisible());
     update();
 }
 
