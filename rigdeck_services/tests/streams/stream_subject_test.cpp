@@ -80,6 +80,28 @@ TEST(StreamSubject, AddFromOwnListenerIsRefusedButBecomesCurrent)
     EXPECT_THAT(second, ElementsAre(1)); // the value being delivered is not swapped mid-way
 }
 
+TEST(StreamSubject, ListeningAgainFromOwnListenerIsRefusedAndLeavesNoListenerBehind)
+{
+    auto subject = StreamSubject<int>::seeded(0);
+    Subscription first;
+    Subscription second;
+    bool refused = false;
+    first = subject.listen([&](int v) {
+        if (v != 1)
+            return;
+        first.cancel(); // the subject has no listener now, so the next one gets the value at once
+        try {
+            second = subject.listen([](int) {});
+        } catch (const std::logic_error &) {
+            refused = true;
+        }
+    });
+
+    subject.add(1);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(subject.hasListener());
+}
+
 TEST(StreamSubject, FailingListenerDoesNotStopDelivery)
 {
     auto subject = StreamSubject<int>::seeded(0);

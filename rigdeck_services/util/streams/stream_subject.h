@@ -121,13 +121,16 @@ public:
         }
         const auto id = ++state->nextId;
         state->listeners.push_back({id, std::move(onValue), std::move(onDone)});
-        if (state->listeners.size() == 1)
-            state->deliver({id});
         std::weak_ptr<stream_detail::State<T>> weak = state;
-        return Subscription([weak, id] {
+        // Made before the first delivery: when that delivery is refused (listening from a
+        // listener of the same subject), unwinding drops the new listener with it.
+        Subscription subscription([weak, id] {
             if (auto s = weak.lock())
                 std::erase_if(s->listeners, [id](const auto &e) { return e.id == id; });
         });
+        if (state->listeners.size() == 1)
+            state->deliver({id});
+        return subscription;
     }
 
 private:
