@@ -13,7 +13,6 @@
 #include "console_tools/console.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <vector>
 

@@ -8,7 +8,6 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/miners_task_service/queued_task.h"
 #include "util/dart_text.h"
-#include "util/uncaught_error.h"
 
 #include <QCoro/QCoroTask>
 #include <algorithm>
