@@ -54,8 +54,12 @@ public:
         co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
-        if constexpr (!std::is_void_v<T>)
-            co_return *state->value;
+        if constexpr (!std::is_void_v<T>) {
+            // Each awaiter gets a copy: QCoro moves from whatever lvalue is returned, which
+            // would empty the stored value for the awaiters after this one.
+            T value = *state->value;
+            co_return value;
+        }
     }
 
 private:

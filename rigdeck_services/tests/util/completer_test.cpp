@@ -30,6 +30,18 @@ TEST(Completer, AwaitersResumeOnALaterTurnWithTheValue)
     EXPECT_EQ(await(completer.future()), 7); // awaiting a completed one gives the value
 }
 
+TEST(Completer, EveryAwaiterGetsTheWholeValue)
+{
+    Completer<QString> completer;
+    std::vector<QString> received;
+    collect(completer, received);
+    collect(completer, received);
+    completer.complete(QStringLiteral("devices"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (std::vector<QString>{QStringLiteral("devices"), QStringLiteral("devices")}));
+    EXPECT_EQ(await(completer.future()), QStringLiteral("devices"));
+}
+
 TEST(Completer, ErrorReachesEveryAwaiter)
 {
     Completer<int> completer;

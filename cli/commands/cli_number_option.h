@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Whole-number option values: "limit", "port" and "pool-id".
+namespace cli_number_option {
+
+// The number in `text` when it is a whole number from `min` to `max`.
+std::optional<int> parse(const QString &text, int min, int max);
+
+// The option check's text when the value of option `name` is no such number.
+std::optional<QString> error(const QString &name, const std::optional<QString> &text, int min, int max);
+
+} // namespace cli_number_option

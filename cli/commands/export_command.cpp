@@ -1,0 +1,46 @@
+#include "commands/export_command.h"
+
+#include "commands/device_export.h"
+#include "console_tools/console.h"
+#include "models/miner/miner.h"
+
+#include <QSaveFile>
+
+ExportCommand::ExportCommand() : CliCommand("export", "Exporting discovered devices data") {}
+
+void ExportCommand::addCommandOptions()
+{
+    addOption({.name = "format",
+               .abbreviation = "f",
+               .help = "Export format",
+               .allowed = {"pretty-json", "json", "csv"},
+               .defaultValue = "pretty-json"});
+    addOption({.name = "export-file",
+               .abbreviation = "e",
+               .help = "Export file path. Will output to console if not present"});
+}
+
+QCoro::Task<CliExitCode> ExportCommand::run()
+{
+    if (!wasParsed("export-file"))
+        console::setQuiet();
+    co_return co_await CliCommand::run();
+}
+
+QCoro::Task<void> ExportCommand::runCliCommand(const MinersTask::Miners &miners)
+{
+    std::vector<const MinerFields *> fields;
+    for (const auto &miner : miners)
+        fields.push_back(miner.get());
+    const QString text = device_export::write(fields, *optionValue("format"));
+    const auto path = optionValue("export-file");
+    if (!path) {
+        console::writeLine(text);
+        co_return;
+    }
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(*path, file.errorString()).toStdString());
+    console::writeLine(QStringLiteral("Device data saved to ") + *path);
+}

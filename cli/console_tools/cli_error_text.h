@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The console text of a device's error: the known errors by their own words, other
+// translation keys made readable, anything else by its own text.
+QString cliErrorText(const std::exception_ptr &error);

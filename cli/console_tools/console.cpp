@@ -1,0 +1,84 @@
+#include "console_tools/console.h"
+
+#include <QByteArray>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace console {
+
+namespace {
+bool quietFlag = false;
+} // namespace
+
+void write(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+void writeLine(const QString &text)
+{
+    write(text + QLatin1Char('\n'));
+}
+
+void writeUnlessQuiet(const QString &text)
+{
+    if (!quietFlag)
+        write(text);
+}
+
+bool quiet()
+{
+    return quietFlag;
+}
+
+void setQuiet()
+{
+    quietFlag = true;
+}
+
+std::optional<int> terminalColumns()
+{
+    winsize size{};
+    if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return std::nullopt;
+    return size.ws_col;
+}
+
+bool supportsAnsi()
+{
+    const char *term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+bool stdinIsFile()
+{
+    struct stat info{};
+    return fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+QByteArray readStdin()
+{
+    QByteArray content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count == 0)
+            return content;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::string("standard input cannot be read: ") + std::strerror(errno));
+        }
+        content.append(buffer, count);
+    }
+}
+
+} // namespace console

@@ -1,0 +1,52 @@
+#include "commands/device_export.h"
+#include "models/miner/miner_fields.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+MinerFields device(const QString &address, const QString &model)
+{
+    MinerFields miner(FirmwareVendorEnum::mock, DeviceIpAddress::fromAddress(address), 0);
+    miner.model = model;
+    miner.pools = std::vector<MinerPool>{{.url = QStringLiteral("stratum+tcp://pool:3333"),
+                                          .worker = QStringLiteral("acc.w1"),
+                                          .password = QStringLiteral("x,y")}};
+    return miner;
+}
+
+TEST(DeviceExport, CsvHasTheHeaderAndOneLinePerDeviceWithoutCommasInCells)
+{
+    const MinerFields first = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock, Test 1"));
+    const MinerFields second = device(QStringLiteral("10.0.0.2"), QStringLiteral("Mock SM 19"));
+    const QString text = device_export::write({&first, &second}, QStringLiteral("csv"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ip,mac,range,hasPics,model,serial,hashrate,")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",defFeeOnline,poolAccount,poolWorker,coolingMode")));
+    EXPECT_EQ(lines[0].split(QLatin1Char(',')).size(), 52);
+    EXPECT_EQ(lines[1].split(QLatin1Char(',')).size(), 52);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("10.0.0.1,")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Mock Test 1")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("stratum+tcp://pool:3333")));
+}
+
+TEST(DeviceExport, JsonKeepsPoolPasswordsAndRedactsDeviceSecrets)
+{
+    MinerFields miner = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock Test 1"));
+    miner.cache = Json::object_t{{"pools", Json{{"token", "secret-token"}}}};
+    const QString pretty = device_export::write({&miner}, QStringLiteral("pretty-json"));
+    const QString compact = device_export::write({&miner}, QStringLiteral("json"));
+    const Json parsed = Json::parse(pretty.toStdString());
+    ASSERT_TRUE(parsed.is_array());
+    EXPECT_EQ(parsed, Json::parse(compact.toStdString()));
+    EXPECT_EQ(parsed[0], miner.toJson(ExportSecrets::redacted));
+    EXPECT_EQ(parsed[0]["pools"][0]["password"], "x,y");
+    EXPECT_FALSE(pretty.contains(QStringLiteral("secret-token")));
+    EXPECT_TRUE(pretty.contains(QStringLiteral("\n    {\n        \"type\": \"mock\"")));
+    EXPECT_FALSE(compact.contains(QLatin1Char('\n')));
+}
+
+} // namespace
