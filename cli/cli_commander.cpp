@@ -97,8 +97,6 @@ public:
         return parsed.empty() ? nullptr : parsed.front();
     }
 
-    CLI::App &app() { return _app; }
-
 private:
     CLI::App _app;
     CLI::App *_help = nullptr;
