@@ -60,14 +60,6 @@ std::vector<CliOption> filterOptions()
     };
 }
 
-QString readTextFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 CliCommand::CliCommand(std::string name, std::string description, Traits traits)
@@ -154,6 +146,14 @@ std::optional<QString> CliCommand::optionValue(const std::string &name) const
 std::optional<QString> CliCommand::numberOptionError(const std::string &name, int min, int max) const
 {
     return cli_number_option::error(QString::fromStdString(name), optionValue(name), min, max);
+}
+
+QString CliCommand::readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
+    return QString::fromUtf8(file.readAll());
 }
 
 int CliCommand::numberOptionValue(const std::string &name) const

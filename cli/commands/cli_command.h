@@ -72,6 +72,8 @@ protected:
     int numberOptionValue(const std::string &name) const;
     // The words that are no options.
     const std::vector<std::string> &restArguments() const { return _rest; }
+    // A file the user named, as UTF-8 text; throws std::runtime_error when it cannot be opened.
+    static QString readTextFile(const QString &path);
 
     // Queues the task and waits until it has ended; its failed devices decide the exit code.
     template <typename X>

@@ -9,7 +9,6 @@
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/configure_network_task.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 ConfigNetwork::ConfigNetwork()
@@ -65,11 +64,7 @@ QStringList ConfigNetwork::readLines() const
 {
     if (console::stdinIsFile())
         return network_config_file::splitLines(QString::fromLatin1(console::readStdin()));
-    QFile file(*filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(file.fileName(), file.errorString()).toStdString());
-    return network_config_file::splitLines(QString::fromUtf8(file.readAll()));
+    return network_config_file::splitLines(readTextFile(*filePath()));
 }
 
 QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
