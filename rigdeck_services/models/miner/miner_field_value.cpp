@@ -2,16 +2,12 @@
 
 #include "models/common/decimal_scale.h"
 #include "util/dart_text.h"
+#include "util/overloaded.h"
 
 #include <QStringList>
 #include <optional>
 
 namespace {
-
-template <typename... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 QString fanSpeeds(const std::vector<FanDto> &fans)
 {

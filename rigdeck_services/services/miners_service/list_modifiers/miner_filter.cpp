@@ -1,16 +1,12 @@
 #include "services/miners_service/list_modifiers/miner_filter.h"
 
 #include "util/json/json_helpers.h"
+#include "util/overloaded.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace {
-
-template <typename... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 MinerFieldEnum fieldOf(const Json &json)
 {

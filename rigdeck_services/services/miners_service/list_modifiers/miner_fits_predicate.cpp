@@ -3,15 +3,11 @@
 #include "models/miner/miner_field_descriptions.h"
 #include "models/miner/miner_field_filters.h"
 #include "models/miner/miner_fields.h"
+#include "util/overloaded.h"
 
 #include <algorithm>
 
 namespace {
-
-template <typename... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 // A device without choices for the field passes neither way round.
 template <typename T>
