@@ -89,12 +89,12 @@ DeviceApiRequest<std::any> Repository::getDeviceBaseApiRequest(const MinersTask 
 
 HttpClient Repository::createClient(const Miner &miner) const
 {
-    const std::vector<std::optional<NetworkTimeoutSettings>> timeouts{miner.timeouts()};
+    const NetworkTimeoutSettings &timeouts = miner.timeouts();
     return HttpClient({
         .baseUrl = QStringLiteral("http://") + miner.ip().toString(),
-        .timeouts = {.connectTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::updateConnection),
-                     .sendTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::send),
-                     .receiveTimeout = getDurationFromSettingsList(timeouts, &NetworkTimeoutSettings::receive)},
+        .timeouts = {.connectTimeout = timeouts.updateConnectionTimeoutDuration(),
+                     .sendTimeout = timeouts.sendTimeoutDuration(),
+                     .receiveTimeout = timeouts.receiveTimeoutDuration()},
     });
 }
 
