@@ -9,16 +9,24 @@ MinersMap::MinersMap(const Records &records)
     auto body = std::make_shared<Body>();
     body->records.reserve(records.size());
     body->positions.reserve(static_cast<qsizetype>(records.size()));
-    for (const auto &miner : records) {
-        const auto found = body->positions.constFind(miner->ip());
-        if (found != body->positions.constEnd()) {
-            body->records[*found] = miner;
-        } else {
-            body->positions.insert(miner->ip(), static_cast<qsizetype>(body->records.size()));
-            body->records.push_back(miner);
-        }
-    }
+    for (const auto &miner : records)
+        body->put(miner);
     _body = std::move(body);
+}
+
+void MinersMap::Body::put(std::shared_ptr<Miner> miner)
+{
+    const auto found = positions.constFind(miner->ip());
+    if (found != positions.constEnd())
+        records[*found] = std::move(miner);
+    else
+        append(std::move(miner));
+}
+
+void MinersMap::Body::append(std::shared_ptr<Miner> miner)
+{
+    positions.insert(miner->ip(), static_cast<qsizetype>(records.size()));
+    records.push_back(std::move(miner));
 }
 
 std::shared_ptr<Miner> MinersMap::value(const DeviceIpAddress &address) const
@@ -30,13 +38,7 @@ std::shared_ptr<Miner> MinersMap::value(const DeviceIpAddress &address) const
 MinersMap MinersMap::with(std::shared_ptr<Miner> miner) const
 {
     auto body = std::make_shared<Body>(*_body);
-    const auto found = body->positions.constFind(miner->ip());
-    if (found != body->positions.constEnd()) {
-        body->records[*found] = std::move(miner);
-    } else {
-        body->positions.insert(miner->ip(), size());
-        body->records.push_back(std::move(miner));
-    }
+    body->put(std::move(miner));
     return MinersMap(std::move(body));
 }
 
@@ -49,11 +51,8 @@ MinersMap MinersMap::without(const DeviceIpAddress &address) const
     auto body = std::make_shared<Body>();
     body->records.reserve(_body->records.size() - 1);
     body->positions.reserve(size() - 1);
-    for (qsizetype i = 0; i < size(); ++i) {
-        if (i == removed)
-            continue;
-        body->positions.insert(_body->records[i]->ip(), body->records.size());
-        body->records.push_back(_body->records[i]);
-    }
+    for (qsizetype i = 0; i < size(); ++i)
+        if (i != removed)
+            body->append(_body->records[i]);
     return MinersMap(std::move(body));
 }

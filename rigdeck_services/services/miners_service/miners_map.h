@@ -46,6 +46,11 @@ private:
     struct Body {
         Records records;
         QHash<DeviceIpAddress, qsizetype> positions;
+
+        // `miner` under its address: in the place of the record there, else last.
+        void put(std::shared_ptr<Miner> miner);
+        // `miner` last, under an address that holds no record yet.
+        void append(std::shared_ptr<Miner> miner);
     };
     explicit MinersMap(std::shared_ptr<const Body> body) : _body(std::move(body)) {}
 
