@@ -241,7 +241,6 @@ void MinersService::stopPeriodicalUpdates()
     if (const auto current = _currentTask.value())
         current->abort();
     _updateTimer.stop();
-    _hasUpdateTimer = false;
 }
 
 void MinersService::startPeriodicalUpdates()
@@ -254,7 +253,6 @@ void MinersService::planNextUpdate(std::chrono::milliseconds delay, int counter)
 {
     if (!_periodicUpdates || _storage->isDisposed())
         return;
-    _hasUpdateTimer = true;
     _nextCycle = counter;
     _updateTimer.start(std::max(delay, 0ms));
 }
@@ -318,7 +316,7 @@ void MinersService::filterNotRespondingMiners(int rediscoveryIterations)
 
 void MinersService::onAppSettings(const AppSettings &settings)
 {
-    if (!_hasUpdateTimer && settings.minersService.statisticsRefreshTime != 0)
+    if (!_periodicUpdates && settings.minersService.statisticsRefreshTime != 0)
         startPeriodicalUpdates();
 }
 

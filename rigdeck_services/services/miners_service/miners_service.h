@@ -118,9 +118,8 @@ private:
     Subscription _settingsSubscription;
     Subscription _minersSubscription;
     QTimer _updateTimer;
-    // Whether the service holds a planned cycle: from the first one planned until the loop stops.
-    bool _hasUpdateTimer = false;
     int _nextCycle = 1;
+    // From the start of the refresh loop until it stops; a cycle is planned or running all the while.
     bool _periodicUpdates = false;
     Farm _farm;
     MinerListModifiers _modifiers;
