@@ -212,19 +212,19 @@ QCoro::Task<DevicesSummary> MinersService::summaryOf(std::shared_ptr<DiscoverTas
     co_await QCoro::sleepFor(0ms);
     if (self)
         _currentTask.add(task);
+    std::optional<DevicesSummary> totals;
     std::exception_ptr failure;
     try {
         const MinersMap miners = co_await taskService->addTaskToQueue(task);
-        const DevicesSummary totals = co_await calculateTotals(miners);
-        if (self)
-            publishNoCurrentTaskIf(task);
-        co_return totals;
+        totals = co_await calculateTotals(miners);
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
         publishNoCurrentTaskIf(task);
-    std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return *totals;
 }
 
 void MinersService::stopPeriodicalUpdates()
