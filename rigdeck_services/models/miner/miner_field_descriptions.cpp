@@ -20,10 +20,11 @@ using Getter = std::function<std::optional<T>(const MinerFields &)>;
 
 // Comparators of the fields whose values have no fitting order of their own.
 
-// Absent < false < true.
-int boolOrder(const std::optional<bool> &a, const std::optional<bool> &b)
+// Absent first, then by the value's number: false < true, states in the order of their enum.
+template <typename T>
+int numberOrder(const std::optional<T> &a, const std::optional<T> &b)
 {
-    const auto rank = [](const std::optional<bool> &flag) { return flag ? int(*flag) : -1; };
+    const auto rank = [](const std::optional<T> &value) { return value ? static_cast<int>(*value) : -1; };
     return compareOrdered(rank(a), rank(b));
 }
 
@@ -40,12 +41,6 @@ int presetOrder(const std::optional<QString> &a, const std::optional<QString> &b
 int caseInsensitiveOrder(const std::optional<QString> &a, const std::optional<QString> &b)
 {
     return compareOrdered(QString::compare(a.value_or(QString()).toLower(), b.value_or(QString()).toLower()), 0);
-}
-
-int minerStateOrder(const std::optional<MinerStateEnum> &a, const std::optional<MinerStateEnum> &b)
-{
-    const auto rank = [](const std::optional<MinerStateEnum> &state) { return state ? int(*state) : -1; };
-    return compareOrdered(rank(a), rank(b));
 }
 
 // The chains' state indexes read as the decimal digits of one number, first chain first:
@@ -176,12 +171,13 @@ std::vector<Description> buildTable()
 {
     const MinerFieldGetters<QString> presets{.compare = presetOrder};
     const MinerFieldGetters<QString> workers{.compare = caseInsensitiveOrder};
-    const MinerFieldGetters<bool> flags{.compare = boolOrder};
+    const MinerFieldGetters<bool> flags{.compare = numberOrder<bool>};
     return {
         Description::of<DeviceIpAddress>(F::ip, [](const MinerFields &m) { return m.ip(); }),
         Description::of(F::mac, member(&MinerFields::mac)),
         Description::of<int>(F::range, [](const MinerFields &m) { return m.range; }),
-        Description::of(F::hasPics, member(&MinerFields::hasPics), {.display = hasPicsText, .compare = boolOrder}),
+        Description::of(F::hasPics, member(&MinerFields::hasPics),
+                        {.display = hasPicsText, .compare = numberOrder<bool>}),
         Description::of<QString>(
             F::model, modelText,
             {.csv = [](const MinerFields &m) { return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' ')); }}),
@@ -232,7 +228,7 @@ std::vector<Description> buildTable()
         Description::of(F::psuModel, member(&MinerFields::psuModel)),
         Description::of(F::psuSerial, member(&MinerFields::psuSerial)),
         Description::of<MinerStateEnum>(F::minerStatus, [](const MinerFields &m) { return m.minerStatus(); },
-                                        {.compare = minerStateOrder}),
+                                        {.compare = numberOrder<MinerStateEnum>}),
         Description::of(F::pool1url, pool(1, &MinerPool::url)),
         Description::of(F::pool1worker, pool(1, &MinerPool::worker), workers),
         Description::of(F::pool2url, pool(2, &MinerPool::url)),
