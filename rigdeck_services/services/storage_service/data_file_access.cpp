@@ -49,6 +49,14 @@ void writeBytes(const QString &path, const QByteArray &bytes, bool ownerOnly)
         throw fileError(path, file.errorString());
 }
 
+// The document indented by four spaces, its folder made first.
+void writeDocument(const QString &path, const Json &content, bool ownerOnly)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw fileError(path, QStringLiteral("cannot create its folder"));
+    writeBytes(path, QByteArray::fromStdString(content.dump(4)), ownerOnly);
+}
+
 QString asidePath(const QString &path)
 {
     return QStringLiteral("%1.broken-%2").arg(
@@ -106,9 +114,7 @@ std::optional<QString> DataFileAccess::write(const DataFileLocation &location, c
 {
     const QString &path = location.path;
     try {
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            throw fileError(path, QStringLiteral("cannot create its folder"));
-        writeBytes(path, QByteArray::fromStdString(content.dump(4)), location.ownerOnly);
+        writeDocument(path, content, location.ownerOnly);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
@@ -128,9 +134,7 @@ std::optional<QString> DataFileAccess::keepAside(const DataFileLocation &locatio
 {
     const QString aside = asidePath(location.path);
     try {
-        if (!QDir().mkpath(QFileInfo(aside).absolutePath()))
-            throw fileError(aside, QStringLiteral("cannot create its folder"));
-        writeBytes(aside, QByteArray::fromStdString(content.dump(4)), location.ownerOnly);
+        writeDocument(aside, content, location.ownerOnly);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
