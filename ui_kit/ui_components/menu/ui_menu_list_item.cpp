@@ -28,11 +28,7 @@ void UiMenuListItem::setText(const QString &text)
 
 void UiMenuListItem::setChild(QWidget *child)
 {
-    delete m_child;
-    m_child = child;
-    if (child)
-        adoptContent(child);
-    refresh();
+    replaceContent(m_child, child);
 }
 
 void UiMenuListItem::setOnTap(std::function<void()> action)
@@ -58,11 +54,7 @@ void UiMenuListItem::setIconBuilder(ElementBuilder builder)
 
 void UiMenuListItem::setLeading(QWidget *leading)
 {
-    delete m_leading;
-    m_leading = leading;
-    if (leading)
-        adoptContent(leading);
-    refresh();
+    replaceContent(m_leading, leading);
 }
 
 void UiMenuListItem::setTrailing(QWidget *trailing)
