@@ -30,11 +30,6 @@ void trace(const QString &message, const DeviceIpAddress &address)
     LoggingService::logger(LoggerNamesEnum::minerDiscoverer).t(message, {.ip = address});
 }
 
-QString familyName(FirmwareVendorEnum family)
-{
-    return QString::fromLatin1(enumName(family));
-}
-
 // Runs `task` on one record and waits for it; the work is aborted when `abortSignal` fires.
 QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner> miner, int iteration,
                         IsolateAbortSignal abortSignal)
@@ -105,7 +100,7 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
     if (known)
         known->flags.rescan = false;
     if (known && known->type() == *family) {
-        trace(QStringLiteral("already present in the list - %1").arg(familyName(*family)), target.address);
+        trace(QStringLiteral("already present in the list - %1").arg(enumNameText(*family)), target.address);
         co_await runOn(_refreshTask, known, target.iteration, abortSignal);
         co_return std::shared_ptr<Miner>();
     }
@@ -117,7 +112,7 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::unlockAndRefreshStats(std::
                                                                            int iteration,
                                                                            IsolateAbortSignal abortSignal)
 {
-    const QString family = familyName(miner->type());
+    const QString family = enumNameText(miner->type());
     trace(QStringLiteral("miner type detected - %1. Unlocking").arg(family), miner->ip());
     std::exception_ptr unlockError;
     try {

@@ -52,12 +52,6 @@ struct Sample {
     std::chrono::milliseconds settle = 0ms;
 };
 
-template <typename E>
-QString name(E value)
-{
-    return QString::fromLatin1(enumName(value));
-}
-
 template <typename Row, typename Column>
 QWidget *grid(const std::function<QWidget *(Row, Column)> &cell)
 {
@@ -291,12 +285,12 @@ std::vector<Sample> samples()
     return {
         {"button_modes", [](const UiThemePtr &) {
              return grid<ButtonTypeEnum, ButtonModeEnum>([](ButtonTypeEnum type, ButtonModeEnum mode) {
-                 return button(name(type) + " " + name(mode), type, mode);
+                 return button(enumNameText(type) + " " + enumNameText(mode), type, mode);
              });
          }},
         {"button_sizes", [](const UiThemePtr &) {
              return grid<ButtonSizeEnum, ButtonTypeEnum>([](ButtonSizeEnum size, ButtonTypeEnum type) {
-                 auto *b = button(name(size), type, ButtonModeEnum::standard);
+                 auto *b = button(enumNameText(size), type, ButtonModeEnum::standard);
                  b->setSize(size);
                  b->setPrefix(icon(0xE8D2));
                  return b;
@@ -324,7 +318,7 @@ std::vector<Sample> samples()
          }, 400ms},
         {"tags", [](const UiThemePtr &) {
              return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
-                 auto *tag = new UiTag(name(type) + " " + name(tagTheme));
+                 auto *tag = new UiTag(enumNameText(type) + " " + enumNameText(tagTheme));
                  tag->setType(type);
                  tag->setTagTheme(tagTheme);
                  return tag;
@@ -332,7 +326,7 @@ std::vector<Sample> samples()
          }},
         {"tag_sizes", [](const UiThemePtr &) {
              return grid<TagSizeEnum, TagThemeEnum>([](TagSizeEnum size, TagThemeEnum tagTheme) {
-                 auto *tag = new UiTag(name(size));
+                 auto *tag = new UiTag(enumNameText(size));
                  tag->setSize(size);
                  tag->setTagTheme(tagTheme);
                  tag->setPrefix(icon(0xE9C8));
