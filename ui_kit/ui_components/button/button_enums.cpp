@@ -93,51 +93,44 @@ UiStateBorder getBorderSideProperty(ButtonTypeEnum type, const UiTheme &theme,
     return [](UiWidgetStates) { return std::optional<UiBorderSide>(); };
 }
 
-double getHeight(ButtonSizeEnum size, const UiTheme &theme)
+namespace {
+
+struct ButtonSizeRow {
+    double heightU2;
+    double paddingU2;
+    UiTextStyle UiButtonTextStyles::*label;
+};
+
+ButtonSizeRow row(ButtonSizeEnum size)
 {
-    const double u2 = theme.size().u2();
     switch (size) {
     case ButtonSizeEnum::standard:
-        return 8 * u2;
+        return {8, 3, &UiButtonTextStyles::standard};
     case ButtonSizeEnum::medium:
-        return 7 * u2;
+        return {7, 2.5, &UiButtonTextStyles::medium};
     case ButtonSizeEnum::small:
-        return 6 * u2;
+        return {6, 2.5, &UiButtonTextStyles::small};
     case ButtonSizeEnum::mini:
-        return 5 * u2;
+        return {5, 2, &UiButtonTextStyles::mini};
     }
-    return 8 * u2;
+    return {8, 3, &UiButtonTextStyles::standard};
+}
+
+} // namespace
+
+double getHeight(ButtonSizeEnum size, const UiTheme &theme)
+{
+    return row(size).heightU2 * theme.size().u2();
 }
 
 double getPadding(ButtonSizeEnum size, const UiTheme &theme)
 {
-    const double u2 = theme.size().u2();
-    switch (size) {
-    case ButtonSizeEnum::standard:
-        return 3 * u2;
-    case ButtonSizeEnum::medium:
-    case ButtonSizeEnum::small:
-        return 2.5 * u2;
-    case ButtonSizeEnum::mini:
-        return 2 * u2;
-    }
-    return 3 * u2;
+    return row(size).paddingU2 * theme.size().u2();
 }
 
 UiTextStyle getLabelStyle(ButtonSizeEnum size, const UiTheme &theme)
 {
-    const UiButtonTextStyles styles = theme.textStyles().button();
-    switch (size) {
-    case ButtonSizeEnum::standard:
-        return styles.standard;
-    case ButtonSizeEnum::medium:
-        return styles.medium;
-    case ButtonSizeEnum::small:
-        return styles.small;
-    case ButtonSizeEnum::mini:
-        return styles.mini;
-    }
-    return styles.standard;
+    return theme.textStyles().button().*row(size).label;
 }
 
 std::optional<UiBorderRadius> getBorderRadius(ButtonModeEnum mode, const UiTheme &theme,

@@ -68,21 +68,22 @@ struct TagSizeRow {
     double heightU1;
     double radiusU1;
     double paddingU2;
+    UiTextStyle UiTagTextStyles::*label;
 };
 
 TagSizeRow row(TagSizeEnum size)
 {
     switch (size) {
     case TagSizeEnum::large:
-        return {6, 0, 2, 2};
+        return {6, 0, 2, 2, &UiTagTextStyles::medium};
     case TagSizeEnum::medium:
-        return {5, 1, 2, 1.5};
+        return {5, 1, 2, 1.5, &UiTagTextStyles::medium};
     case TagSizeEnum::small:
-        return {4, -1, 1.5, 1};
+        return {4, -1, 1.5, 1, &UiTagTextStyles::small};
     case TagSizeEnum::mini:
-        return {3, 0, 1, 0.5};
+        return {3, 0, 1, 0.5, &UiTagTextStyles::mini};
     }
-    return {4, -1, 1.5, 1};
+    return {4, -1, 1.5, 1, &UiTagTextStyles::small};
 }
 
 } // namespace
@@ -105,15 +106,5 @@ double getPadding(TagSizeEnum size, const UiTheme &theme)
 
 UiTextStyle getLabelStyle(TagSizeEnum size, const UiTheme &theme)
 {
-    const UiTagTextStyles styles = theme.textStyles().tag();
-    switch (size) {
-    case TagSizeEnum::large:
-    case TagSizeEnum::medium:
-        return styles.medium;
-    case TagSizeEnum::small:
-        return styles.small;
-    case TagSizeEnum::mini:
-        return styles.mini;
-    }
-    return styles.small;
+    return theme.textStyles().tag().*row(size).label;
 }
