@@ -13,7 +13,7 @@ MinerFieldDescription::MinerFieldDescription(MinerFieldEnum field, std::size_t v
 
 MinerFieldDescription MinerFieldDescription::empty(MinerFieldEnum field)
 {
-    return of<QString>(field, [](const MinerFields &) { return QStringLiteral("--"); });
+    return of<QString>(field, [](const MinerFields &) { return QString(noValueText); });
 }
 
 QString MinerFieldDescription::displayValue(const MinerFields &fields) const
@@ -22,7 +22,7 @@ QString MinerFieldDescription::displayValue(const MinerFields &fields) const
         if (auto text = _displayGetter(fields))
             return *text;
     const MinerFieldValue fieldValue = value(fields);
-    return hasValue(fieldValue) ? plainText(fieldValue) : QStringLiteral("--");
+    return hasValue(fieldValue) ? plainText(fieldValue) : QString(noValueText);
 }
 
 QString MinerFieldDescription::csvValue(const MinerFields &fields) const

@@ -23,6 +23,9 @@ struct MinerFieldGetters {
 // type is fixed per field; the description hands values out as MinerFieldValue.
 class MinerFieldDescription {
 public:
+    // What a field without a value shows; the record's text form and the search leave it out.
+    static constexpr QLatin1String noValueText{"--"};
+
     using ValueGetter = std::function<MinerFieldValue(const MinerFields &)>;
     using TextGetter = std::function<std::optional<QString>(const MinerFields &)>;
     using Comparator = std::function<int(const MinerFieldValue &, const MinerFieldValue &)>;
@@ -47,13 +50,13 @@ public:
                                      std::move(getters.csv), std::move(comparator));
     }
 
-    // A field without an entry in the table: its value is always the text "--".
+    // A field without an entry in the table: its value is always the text noValueText.
     static MinerFieldDescription empty(MinerFieldEnum field);
 
     MinerFieldEnum field() const { return _field; }
 
     MinerFieldValue value(const MinerFields &fields) const { return _valueGetter(fields); }
-    // The display getter's text, else the value's own text, else "--".
+    // The display getter's text, else the value's own text, else noValueText.
     QString displayValue(const MinerFields &fields) const;
     // Whether the display text is the stored text itself, which costs no formatting.
     bool displaysStoredText() const { return !_displayGetter && _valueType == minerFieldValueIndex<QString>; }

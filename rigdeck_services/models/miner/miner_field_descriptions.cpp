@@ -148,12 +148,12 @@ std::optional<QString> hasPicsText(const MinerFields &fields)
 
 // A list shows its items as the value's own text; an empty one shows a placeholder.
 template <typename T>
-MinerFieldDescription::TextGetter placeholderWhenEmpty(Getter<std::vector<T>> list, const char *placeholder)
+MinerFieldDescription::TextGetter placeholderWhenEmpty(Getter<std::vector<T>> list, QLatin1String placeholder)
 {
     return [list, placeholder](const MinerFields &fields) -> std::optional<QString> {
         const auto items = list(fields);
         if (!items || items->empty())
-            return QString::fromLatin1(placeholder);
+            return QString(placeholder);
         return std::nullopt;
     };
 }
@@ -203,7 +203,8 @@ std::vector<Description> buildTable()
         Description::of(F::boardTempBoard3, plate(&MinerFields::boardTemp, 3)),
         Description::of(F::boardTempBoard4, plate(&MinerFields::boardTemp, 4)),
         Description::of(F::fanSpeed, fanList(),
-                        {.display = placeholderWhenEmpty(fanList(), "---- ---- ---- ----"), .compare = fanOrder}),
+                        {.display = placeholderWhenEmpty(fanList(), QLatin1String("---- ---- ---- ----")),
+                         .compare = fanOrder}),
         Description::of(F::minerPreset, member(&MinerFields::minerPreset), presets),
         Description::of(F::currentPreset, member(&MinerFields::currentPreset), presets),
         Description::of(F::minPreset, member(&MinerFields::minPreset), presets),
@@ -222,7 +223,8 @@ std::vector<Description> buildTable()
         Description::of<bool>(F::lockState, [](const MinerFields &m) { return m.unlocked; }, flags),
         Description::of(
             F::chainStatus, member(&MinerFields::chainState),
-            {.display = placeholderWhenEmpty(member(&MinerFields::chainState), "--"), .compare = chainStatusOrder}),
+            {.display = placeholderWhenEmpty(member(&MinerFields::chainState), Description::noValueText),
+             .compare = chainStatusOrder}),
         Description::of(F::chainSerials, member(&MinerFields::chainSerials)),
         Description::of(F::chainModels, member(&MinerFields::chainModels)),
         Description::of(F::psuModel, member(&MinerFields::psuModel)),

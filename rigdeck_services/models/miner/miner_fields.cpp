@@ -109,7 +109,7 @@ QString MinerFields::toString() const
     QStringList texts;
     for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table) {
         const QString text = getFieldDisplayValue(field);
-        texts << (text == QLatin1String("--") ? QString() : text);
+        texts << (text == MinerFieldDescription::noValueText ? QString() : text);
     }
     return texts.join(QLatin1Char('|'));
 }

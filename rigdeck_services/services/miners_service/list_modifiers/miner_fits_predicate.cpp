@@ -116,7 +116,7 @@ bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
         return record.toString().toLower().contains(*_search);
     for (const MinerFieldEnum field : searchOrder()) {
         const QString text = record.getFieldDisplayValue(field);
-        if (text != QLatin1String("--") && containsSearch(text))
+        if (text != MinerFieldDescription::noValueText && containsSearch(text))
             return true;
     }
     return false;
