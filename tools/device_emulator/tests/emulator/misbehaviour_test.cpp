@@ -4,12 +4,21 @@
 #include "device_probe.h"
 #include "emulator_process.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QByteArray rootRequest = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 const QByteArray statsRequest = R"({"command":"stats"})";
+
+// A cgminer reply carries the second it was made in ("When"): two replies made a moment apart
+// are compared without it.
+QByteArray withoutTime(const QByteArray &reply)
+{
+    static const QRegularExpression when(QStringLiteral(R"("When":\d+)"));
+    return QString::fromLatin1(reply).replace(when, QStringLiteral(R"("When":0)")).toLatin1();
+}
 
 TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
 {
@@ -34,7 +43,7 @@ TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
         EXPECT_TRUE(cut.closedByDevice);
         EXPECT_FALSE(cut.received.isEmpty());
         EXPECT_LT(cut.received.size(), whole.size());
-        EXPECT_TRUE(whole.startsWith(cut.received));
+        EXPECT_TRUE(withoutTime(whole).startsWith(withoutTime(cut.received)));
 
         const TcpExchange garbage = tcpExchange("127.77.4.4", port, request);
         EXPECT_TRUE(garbage.closedByDevice);
