@@ -6,7 +6,6 @@
 #include "models/miner/pool_worker_name.h"
 #include "util/dart_text.h"
 
-#include <QTimeZone>
 #include <algorithm>
 #include <array>
 
@@ -121,7 +120,7 @@ Getter<T> hotelFeePart(T MinerHotelFee::*part)
 
 QString modelText(const MinerFields &fields)
 {
-    return fields.model.value_or(displayName(fields.type()));
+    return fields.model ? *fields.model : displayName(fields.type());
 }
 
 // The build date in UTC without fraction and zone letter: "2024-02-28 01:02:03".
@@ -129,7 +128,25 @@ std::optional<QString> buildDate(const MinerFields &fields)
 {
     if (!fields.firmware || !fields.firmware->created)
         return std::nullopt;
-    return fields.firmware->created->toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Written digit by digit: the search formats this for every device of a large list, and
+    // pattern or printf formatting costs several times as much.
+    const QDateTime utc = fields.firmware->created->toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    if (date.year() < 0 || date.year() > 9999)
+        return utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char text[] = "0000-00-00 00:00:00";
+    const auto put = [&text](int position, int value, int digits) {
+        for (int i = position + digits - 1; i >= position; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    put(17, time.second(), 2);
+    return QString::fromLatin1(text, sizeof(text) - 1);
 }
 
 std::optional<QString> poolAccount(const MinerFields &fields)

@@ -34,7 +34,7 @@ int TempRangeDto::compareTo(const TempRangeDto &other) const
 
 QString TempRangeDto::toString() const
 {
-    return QStringLiteral("%1~%2").arg(min).arg(max);
+    return QString::number(min) + QLatin1Char('~') + QString::number(max);
 }
 
 Json TempRangeDto::toJson() const
