@@ -29,9 +29,8 @@ QCoro::Task<long> pooledBatch(IsolateService &pool)
     std::vector<IsolateResult<int>> results;
     results.reserve(itemCount);
     for (int i = 0; i < itemCount; ++i)
-        results.push_back(pool.runIsolatedTask([i](IsolateAbortSignal, IsolateSender<std::monostate>) {
-            return trivialWork(i);
-        }));
+        results.push_back(pool.runIsolatedTask(
+            [i](IsolateAbortSignal, IsolateSender<std::monostate>) { return trivialWork(i); }));
     long sum = 0;
     for (const auto &result : results)
         sum += co_await result;

@@ -23,7 +23,8 @@ MinerFields device(int index, std::mt19937 &random)
 {
     using namespace std::chrono;
     std::uniform_int_distribution<int> percent(0, 99);
-    MinerFields m(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromIpCode((10LL << 24) + index), index / 1000);
+    MinerFields m(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromIpCode((10LL << 24) + index),
+                  index / 1000);
     const bool offline = percent(random) < 3;
     m.flags = MinerFlags(false, offline);
     m.setMinerStatus(percent(random) < 2 ? MinerStateEnum::failure : MinerStateEnum::mining);
@@ -44,16 +45,18 @@ MinerFields device(int index, std::mt19937 &random)
                              .installType = QStringLiteral("nand"),
                              .created = QDateTime(QDate(2024, 2, 28), QTime(1, 2, 3), Qt::UTC)};
     const int chip = 60 + static_cast<int>(random() % 20);
-    m.chipTemp = TempRangeDto::fromList({TempRangeDto{chip + 2, chip}, TempRangeDto{chip + 5, chip + 1},
-                                         TempRangeDto{chip + 3, chip - 1}});
-    m.boardTemp = TempRangeDto::fromList({TempRangeDto{chip - 10, chip - 15}, TempRangeDto{chip - 8, chip - 14},
-                                          TempRangeDto{chip - 9, chip - 16}});
+    m.chipTemp = TempRangeDto::fromList(
+        {TempRangeDto{chip + 2, chip}, TempRangeDto{chip + 5, chip + 1}, TempRangeDto{chip + 3, chip - 1}});
+    m.boardTemp =
+        TempRangeDto::fromList({TempRangeDto{chip - 10, chip - 15}, TempRangeDto{chip - 8, chip - 14},
+                                TempRangeDto{chip - 9, chip - 16}});
     m.cooling = CoolingDto{.fans = {{{4200, true}, {4380, true}, {4410, true}, {4290, true}}}, .duty = 70};
     const QString account = QStringLiteral("acc%1").arg(random() % 20);
-    m.pools = {{{QStringLiteral("stratum+tcp://pool.example:3333"), account + QStringLiteral(".rig%1").arg(index),
-                 QStringLiteral("x")},
-                {QStringLiteral("stratum+tcp://backup.example:443"), account + QStringLiteral(".b"), QString()},
-                {QStringLiteral("stratum+tcp://last.example:25"), account + QStringLiteral(".c"), QString()}}};
+    m.pools = {
+        {{QStringLiteral("stratum+tcp://pool.example:3333"), account + QStringLiteral(".rig%1").arg(index),
+          QStringLiteral("x")},
+         {QStringLiteral("stratum+tcp://backup.example:443"), account + QStringLiteral(".b"), QString()},
+         {QStringLiteral("stratum+tcp://last.example:25"), account + QStringLiteral(".c"), QString()}}};
     m.chainState = {{ChainStateEnum::mining, ChainStateEnum::mining, ChainStateEnum::mining}};
     m.minerPreset = QStringLiteral("3250");
     m.currentPreset = QStringLiteral("3250");
@@ -113,6 +116,7 @@ int main(int argc, char **argv)
     IsolateService::dispose();
     SettingsService::dispose();
 
-    printFigure("list_modifiers_100k", reporter.secondsPerIteration("listModifiers/iterations:5") * 1000, "ms", 50);
+    printFigure("list_modifiers_100k", reporter.secondsPerIteration("listModifiers/iterations:5") * 1000,
+                "ms", 50);
     return 0;
 }

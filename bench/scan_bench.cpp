@@ -7,8 +7,8 @@
 
 #include "bench_figures.h"
 #include "emulator_process.h"
-#include "models/farm/farm.h"
 #include "exceptions/app_exception.h"
+#include "models/farm/farm.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/miners_service.h"
@@ -85,8 +85,9 @@ double connectSweepSeconds()
     QElapsedTimer clock;
     clock.start();
     nmap.start(QStringLiteral("nmap"),
-               {"-n", "-Pn", "-sT", "-p", "80", "--min-parallelism", QString::number(parallel), "--max-parallelism",
-                QString::number(parallel), "--min-hostgroup", QString::number(addressCount), "-oG", "-", network});
+               {"-n", "-Pn", "-sT", "-p", "80", "--min-parallelism", QString::number(parallel),
+                "--max-parallelism", QString::number(parallel), "--min-hostgroup",
+                QString::number(addressCount), "-oG", "-", network});
     if (!nmap.waitForFinished(120000) || nmap.exitCode() != 0)
         throw std::runtime_error("nmap failed: " + nmap.readAllStandardError().toStdString());
     const double seconds = clock.nsecsElapsed() / 1e9;
@@ -141,7 +142,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     testing_support::EmulatorProcess emulator;
     if (!emulator.start({"--fleet", writeFleet(folder)})) {
-        std::fprintf(stderr, "scan_bench: the emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+        std::fprintf(stderr, "scan_bench: the emulator did not start: %s\n",
+                     qPrintable(emulator.errorOutput()));
         return 1;
     }
     AppSettings settings = AppSettings::defaults();
@@ -149,18 +151,19 @@ int main(int argc, char **argv)
     IsolateService::initialize(SettingsService::initialize(settings));
     MinersTaskService::initialize();
     const Farm farm(QStringLiteral("bench"),
-                    {IpAddressRange(firstAddress, DeviceIpAddress::fromIpCode(firstAddress.ipCode() + addressCount - 1))});
+                    {IpAddressRange(firstAddress,
+                                    DeviceIpAddress::fromIpCode(firstAddress.ipCode() + addressCount - 1))});
 
     std::vector<double> sweeps, scans, cpu;
     for (int run = 0; run < runs; ++run) {
         sweeps.push_back(connectSweepSeconds());
         const ScanOutcome outcome = scan(farm);
         if (outcome.stored + outcome.probedOnly != deviceCount)
-            std::fprintf(stderr, "scan_bench: the scan found %d of %d devices\n", outcome.stored + outcome.probedOnly,
-                         deviceCount);
+            std::fprintf(stderr, "scan_bench: the scan found %d of %d devices\n",
+                         outcome.stored + outcome.probedOnly, deviceCount);
         if (run == 0)
-            std::fprintf(stderr, "scan_bench: %d devices read, %d probed only (no adapter yet)\n", outcome.stored,
-                         outcome.probedOnly);
+            std::fprintf(stderr, "scan_bench: %d devices read, %d probed only (no adapter yet)\n",
+                         outcome.stored, outcome.probedOnly);
         scans.push_back(outcome.seconds);
         cpu.push_back(outcome.cpuSeconds);
     }

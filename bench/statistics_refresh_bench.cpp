@@ -56,16 +56,16 @@ struct Fleet {
     {
         for (int i = 0; i < size; ++i)
             storage.addMiner(std::make_shared<Miner>(Farm(QStringLiteral("bench"), {}),
-                                                     DeviceIpAddress::fromIpCode(firstAddress + i), 0, settings,
-                                                     FirmwareVendorEnum::mock));
+                                                     DeviceIpAddress::fromIpCode(firstAddress + i), 0,
+                                                     settings, FirmwareVendorEnum::mock));
     }
     ~Fleet() { storage.dispose(); }
 
     void refresh() const
     {
         const auto &records = storage.miners().records();
-        const auto task = std::make_shared<UpdateStatisticsTask>(MinersTask::Miners(records.begin(), records.end()),
-                                                                 nullptr);
+        const auto task = std::make_shared<UpdateStatisticsTask>(
+            MinersTask::Miners(records.begin(), records.end()), nullptr);
         runToEnd([](std::shared_ptr<UpdateStatisticsTask> task) -> QCoro::Task<bool> {
             co_await task->start();
             co_return true;

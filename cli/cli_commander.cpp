@@ -41,7 +41,8 @@ public:
         : _app("\rA tool for managing your miner", executableName.toStdString()), _commands(createCommands())
     {
         _app.require_subcommand(0, 1);
-        _help = _app.add_subcommand("help", "Display help information for " + executableName.toStdString() + ".");
+        _help =
+            _app.add_subcommand("help", "Display help information for " + executableName.toStdString() + ".");
         _help->add_option("command", _helpTopic, "The command to show the usage of");
         for (const auto &command : _commands)
             _app.add_subcommand(command);
@@ -73,10 +74,10 @@ public:
         for (const auto &command : _commands)
             if (command->get_name() == _helpTopic)
                 return command->usage();
-        throw std::runtime_error(
-            (QStringLiteral("Could not find a command named \"%1\".\n\n").arg(QString::fromStdString(_helpTopic)) +
-             runnerUsage())
-                .toStdString());
+        throw std::runtime_error((QStringLiteral("Could not find a command named \"%1\".\n\n")
+                                      .arg(QString::fromStdString(_helpTopic)) +
+                                  runnerUsage())
+                                     .toStdString());
     }
 
     // The usage of the command the arguments were meant for.
@@ -88,7 +89,8 @@ public:
     // The runner's own usage, whichever command was parsed.
     QString runnerUsage() const
     {
-        return QString::fromStdString(_app.get_formatter()->make_help(&_app, _app.get_name(), CLI::AppFormatMode::Normal));
+        return QString::fromStdString(
+            _app.get_formatter()->make_help(&_app, _app.get_name(), CLI::AppFormatMode::Normal));
     }
 
     const CLI::App *parsedCommand() const
@@ -117,9 +119,9 @@ QCoro::Task<CliExitCode> CliCommander::run(QStringList arguments)
             console::write(runner.usageOf(runner.parsedCommand()));
             co_return CliExitCode::success;
         } catch (const CLI::ParseError &error) {
-            throw std::runtime_error(
-                (QString::fromUtf8(error.what()) + QStringLiteral("\n\n") + runner.usageOf(runner.parsedCommand()))
-                    .toStdString());
+            throw std::runtime_error((QString::fromUtf8(error.what()) + QStringLiteral("\n\n") +
+                                      runner.usageOf(runner.parsedCommand()))
+                                         .toStdString());
         }
         const auto command = runner.chosen();
         if (!command) {
@@ -128,7 +130,8 @@ QCoro::Task<CliExitCode> CliCommander::run(QStringList arguments)
         }
         co_return co_await command->run();
     } catch (...) {
-        console::writeLine(QStringLiteral("Error during command execution: ") + cliErrorText(std::current_exception()));
+        console::writeLine(QStringLiteral("Error during command execution: ") +
+                           cliErrorText(std::current_exception()));
         co_return CliExitCode::usageError;
     }
 }

@@ -10,8 +10,7 @@ class CliCommander {
 public:
     explicit CliCommander(QString executableName = QStringLiteral("rigdeck cli"))
         : _executableName(std::move(executableName))
-    {
-    }
+    { }
 
     // `arguments` are the process's, without the program; the first "cli" among them is
     // dropped. Usage errors and errors that stop the run are printed here.

@@ -19,8 +19,7 @@ void releaseText(char *text)
 
 EventReporter::EventReporter(std::string callId, PluginEventCallback callback)
     : _callId(std::move(callId)), _callback(callback)
-{
-}
+{ }
 
 void EventReporter::log(std::string_view level, std::string_view message) const
 {

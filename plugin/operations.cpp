@@ -112,7 +112,8 @@ void simulateSteps(const EventReporter &reporter, const Target &target, const st
     for (std::size_t i = 0; i < steps.size(); ++i) {
         target.checkDeadline();
         reporter.log("info", steps[i] + " on " + target.ip);
-        reporter.progress(i + 1 == steps.size() ? to : from + (to - from) * double(i + 1) / double(steps.size()));
+        reporter.progress(i + 1 == steps.size() ? to
+                                                : from + (to - from) * double(i + 1) / double(steps.size()));
     }
 }
 
@@ -199,8 +200,8 @@ void restoreCvitekFirmware(const std::string &params, const EventReporter &repor
         reporter.log("info", "Restoring the firmware of " + target.ip);
         reporter.progress(0.05);
         connect(reporter, target);
-        simulateSteps(reporter, target, {"Writing the boot loader", "Writing the system image", "Verifying"}, 0.1,
-                      1.0);
+        simulateSteps(reporter, target, {"Writing the boot loader", "Writing the system image", "Verifying"},
+                      0.1, 1.0);
         return std::string("Firmware restored");
     });
 }

@@ -14,8 +14,10 @@
 
 using PluginEventCallback = void (*)(const char *callId, const char *event);
 
-RIGDECK_PLUGIN_EXPORT void *install_firmware(const char *callId, const char *params, PluginEventCallback callback);
-RIGDECK_PLUGIN_EXPORT void *install_firmware_mock(const char *callId, const char *params, PluginEventCallback callback);
+RIGDECK_PLUGIN_EXPORT void *install_firmware(const char *callId, const char *params,
+                                             PluginEventCallback callback);
+RIGDECK_PLUGIN_EXPORT void *install_firmware_mock(const char *callId, const char *params,
+                                                  PluginEventCallback callback);
 RIGDECK_PLUGIN_EXPORT void *restore_cvitek_firmware(const char *callId, const char *params,
-                                                     PluginEventCallback callback);
+                                                    PluginEventCallback callback);
 RIGDECK_PLUGIN_EXPORT void c_string_free(char *text);

@@ -49,11 +49,11 @@ public:
     explicit PopoverButton(Options options, QWidget *parent = nullptr);
     ~PopoverButton() override;
 
-    PopoverButtonController *controller() const { return m_controller.data(); }
-    QWidget *button() const { return m_button; }
+    PopoverButtonController *controller() const { return _controller.data(); }
+    QWidget *button() const { return _button; }
     // The open menu, or null.
-    PopoverMenu *menu() const { return m_menu; }
-    bool isOpen() const { return m_menu != nullptr; }
+    PopoverMenu *menu() const { return _menu; }
+    bool isOpen() const { return _menu != nullptr; }
 
     void setPopoverEnabled(bool enabled);
     void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
@@ -67,9 +67,9 @@ private:
     void closeMenu();
     void placeMenu();
 
-    Options m_options;
-    QPointer<PopoverButtonController> m_controller;
-    bool m_ownsController;
-    QWidget *m_button;
-    QPointer<PopoverMenu> m_menu;
+    Options _options;
+    QPointer<PopoverButtonController> _controller;
+    bool _ownsController;
+    QWidget *_button;
+    QPointer<PopoverMenu> _menu;
 };

@@ -1,6 +1,6 @@
 #include "popover_button_controller.h"
 
-PopoverButtonController::PopoverButtonController(QObject *parent) : QObject(parent) {}
+PopoverButtonController::PopoverButtonController(QObject *parent) : QObject(parent) { }
 
 void PopoverButtonController::show()
 {
@@ -14,13 +14,13 @@ void PopoverButtonController::hide()
 
 void PopoverButtonController::set(bool visible)
 {
-    m_visible = visible;
-    if (!m_disposed)
+    _visible = visible;
+    if (!_disposed)
         emit changed();
 }
 
 void PopoverButtonController::dispose()
 {
-    m_disposed = true;
+    _disposed = true;
     disconnect(this, &PopoverButtonController::changed, nullptr, nullptr);
 }

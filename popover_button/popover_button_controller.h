@@ -10,8 +10,8 @@ class PopoverButtonController : public QObject {
 public:
     explicit PopoverButtonController(QObject *parent = nullptr);
 
-    bool isVisible() const { return m_visible; }
-    bool isDisposed() const { return m_disposed; }
+    bool isVisible() const { return _visible; }
+    bool isDisposed() const { return _disposed; }
 
     void show();
     void hide();
@@ -23,6 +23,6 @@ signals:
 private:
     void set(bool visible);
 
-    bool m_visible = false;
-    bool m_disposed = false;
+    bool _visible = false;
+    bool _disposed = false;
 };

@@ -37,5 +37,5 @@ public:
     std::optional<Border> border() const override { return std::nullopt; }
     PopoverCornerRadii radii() const override { return {}; }
     QMargins outsets() const override { return {}; }
-    void paint(QPainter &, const QRectF &) const override {}
+    void paint(QPainter &, const QRectF &) const override { }
 };

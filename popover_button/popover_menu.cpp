@@ -21,7 +21,7 @@ PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
                          ? Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
                          : Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
                                Qt::WindowDoesNotAcceptFocus),
-      m_content(content), m_mode(mode), m_decoration(std::move(decoration))
+      _content(content), _mode(mode), _decoration(std::move(decoration))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // The press that closes the menu belongs to the menu, as if a backdrop had caught it; it
@@ -39,40 +39,39 @@ PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
 
 PopoverMenu::~PopoverMenu()
 {
-    if (m_mode == Mode::leavesKeyboard)
+    if (_mode == Mode::leavesKeyboard)
         qApp->removeEventFilter(this);
 }
 
 QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
 {
-    const QSize content = m_content->sizeHint()
-                              .expandedTo(m_content->minimumSizeHint())
-                              .expandedTo(m_content->minimumSize())
-                              .boundedTo(m_content->maximumSize());
+    const QSize content = _content->sizeHint()
+                              .expandedTo(_content->minimumSizeHint())
+                              .expandedTo(_content->minimumSize())
+                              .boundedTo(_content->maximumSize());
     return QSizeF(content) + QSizeF(0, alignment.y != 0 ? kPopoverArrowSize.height() : 0);
 }
 
 void PopoverMenu::setPlacement(const Placement &placement)
 {
-    m_placement = placement;
-    const QMargins outsets = m_decoration->outsets();
+    _placement = placement;
+    const QMargins outsets = _decoration->outsets();
     setGeometry(placement.geometry.marginsAdded(outsets));
     const QRectF box = bodyRect().marginsRemoved(placement.padding);
-    m_content->setGeometry(box.toRect());
+    _content->setGeometry(box.toRect());
     update();
 }
 
 void PopoverMenu::setDecoration(std::shared_ptr<const PopoverDecoration> decoration)
 {
-    m_decoration = std::move(decoration);
-    setPlacement(m_placement);
+    _decoration = std::move(decoration);
+    setPlacement(_placement);
 }
 
 QRectF PopoverMenu::bodyRect() const
 {
-    const QMargins outsets = m_decoration->outsets();
-    return QRectF(outsets.left(), outsets.top(), m_placement.geometry.width(),
-                  m_placement.geometry.height());
+    const QMargins outsets = _decoration->outsets();
+    return QRectF(outsets.left(), outsets.top(), _placement.geometry.width(), _placement.geometry.height());
 }
 
 bool PopoverMenu::event(QEvent *event)
@@ -125,7 +124,7 @@ void PopoverMenu::mousePressEvent(QMouseEvent *event)
     // dismisses at once, on the menu's background when released.
     event->accept();
     if (rect().contains(event->position().toPoint()))
-        m_backgroundPressed = true;
+        _backgroundPressed = true;
     else
         emit dismissed();
 }
@@ -133,7 +132,7 @@ void PopoverMenu::mousePressEvent(QMouseEvent *event)
 void PopoverMenu::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (std::exchange(m_backgroundPressed, false))
+    if (std::exchange(_backgroundPressed, false))
         emit dismissed();
 }
 
@@ -148,8 +147,8 @@ void PopoverMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_decoration->paint(painter, bodyRect().marginsRemoved(m_placement.padding));
-    if (m_placement.alignment.y != 0)
+    _decoration->paint(painter, bodyRect().marginsRemoved(_placement.padding));
+    if (_placement.alignment.y != 0)
         paintArrow(painter);
 }
 
@@ -157,8 +156,8 @@ void PopoverMenu::paintArrow(QPainter &painter) const
 {
     const double side = kPopoverArrowSize.width();
     painter.save();
-    painter.translate(bodyRect().topLeft() + m_placement.arrowPosition);
-    if (m_placement.alignment.y != 1) {
+    painter.translate(bodyRect().topLeft() + _placement.arrowPosition);
+    if (_placement.alignment.y != 1) {
         // Pointing down, at a button below the menu.
         painter.translate(side / 2, side / 2);
         painter.rotate(180);
@@ -170,8 +169,8 @@ void PopoverMenu::paintArrow(QPainter &painter) const
     triangle.moveTo(0, kPopoverArrowSize.height());
     triangle.lineTo(side / 2, 0);
     triangle.lineTo(side, kPopoverArrowSize.height());
-    painter.fillPath(triangle, m_decoration->color());
-    if (const auto border = m_decoration->border()) {
+    painter.fillPath(triangle, _decoration->color());
+    if (const auto border = _decoration->border()) {
         painter.setPen(QPen(border->color, border->width));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(triangle);

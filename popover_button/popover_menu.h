@@ -31,9 +31,9 @@ public:
                 std::shared_ptr<const PopoverDecoration> decoration);
     ~PopoverMenu() override;
 
-    QWidget *content() const { return m_content; }
-    Mode mode() const { return m_mode; }
-    const Placement &placement() const { return m_placement; }
+    QWidget *content() const { return _content; }
+    Mode mode() const { return _mode; }
+    const Placement &placement() const { return _placement; }
     // The size the menu asks for: its content and, opening above or below, the arrow's room.
     QSizeF naturalSize(PopoverAlignment alignment) const;
 
@@ -59,9 +59,9 @@ private:
     QRectF bodyRect() const;
     void paintArrow(QPainter &painter) const;
 
-    QWidget *m_content;
-    Mode m_mode;
-    std::shared_ptr<const PopoverDecoration> m_decoration;
-    Placement m_placement{};
-    bool m_backgroundPressed = false;
+    QWidget *_content;
+    Mode _mode;
+    std::shared_ptr<const PopoverDecoration> _decoration;
+    Placement _placement{};
+    bool _backgroundPressed = false;
 };

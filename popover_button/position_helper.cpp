@@ -61,8 +61,8 @@ MenuPositionCalculationResult PositionHelper::getMenuOffset() const
     const double width = std::max(used.x >= 0 ? screenSize.width() - x - 2 * edgeMargin
                                               : q.x() + contentSize.width() - edgeMargin,
                                   contentSize.width());
-    const double height = used.y >= 0 ? screenSize.height() - y - 2 * edgeMargin
-                                      : q.y() + contentSize.height() - edgeMargin;
+    const double height =
+        used.y >= 0 ? screenSize.height() - y - 2 * edgeMargin : q.y() + contentSize.height() - edgeMargin;
     return {QPointF(left, top), QSizeF(width, height), used,
             arrowShift * (alignment.x == 0 ? 1 : alignment.x)};
 }

@@ -35,7 +35,7 @@ struct MenuPositionCalculationResult {
 // button when it does not fit where it was asked to open.
 struct PositionHelper {
     QSizeF screenSize;
-    QSizeF contentSize;    // the measured menu, arrow room included
+    QSizeF contentSize; // the measured menu, arrow room included
     QSizeF arrowSize = kPopoverArrowSize;
     QPointF buttonPosition; // centre of the button
     QSizeF buttonSize;

@@ -22,10 +22,11 @@ namespace {
 // An option check that failed; its text follows "argument parsing error: ".
 class OptionsError : public std::runtime_error {
 public:
-    explicit OptionsError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit OptionsError(const QString &text) : std::runtime_error(text.toStdString()) { }
 };
 
-const char *const rangeFormats = "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n";
+const char *const rangeFormats =
+    "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n";
 
 std::vector<std::string> modelCodes()
 {
@@ -47,10 +48,19 @@ std::vector<CliOption> filterOptions()
 {
     const std::string versionNote = "Note version comparation is matching substring entry.\n";
     return {
-        {.name = "platform", .abbreviation = "p", .help = "Filter miners by platform", .allowed = {"xil", "aml", "bb", "cv"}},
-        {.name = "install-type", .abbreviation = "t", .help = "Filter miners by install type", .allowed = {"sd", "nand"}},
+        {.name = "platform",
+         .abbreviation = "p",
+         .help = "Filter miners by platform",
+         .allowed = {"xil", "aml", "bb", "cv"}},
+        {.name = "install-type",
+         .abbreviation = "t",
+         .help = "Filter miners by install type",
+         .allowed = {"sd", "nand"}},
         {.name = "model", .abbreviation = "m", .help = "Filter miners by model", .allowed = modelCodes()},
-        {.name = "fw-type", .abbreviation = "y", .help = "Filter miners by firmware type", .allowed = vendorKeys()},
+        {.name = "fw-type",
+         .abbreviation = "y",
+         .help = "Filter miners by firmware type",
+         .allowed = vendorKeys()},
         {.name = "inc-fw-ver",
          .help = "Filter miners by installed (includes) firmware version\n" + versionNote +
                  "For example if you've entered 1.0.0 this will include 1.0.0-alpha"},
@@ -82,10 +92,12 @@ void CliCommand::registerOptions()
     add_option("ranges", _rest)->group("");
     if (traits.removeIps)
         return;
-    addOption({.name = "ips-file", .help = std::string("File path with ip addresses ranges list.\n") + rangeFormats});
+    addOption({.name = "ips-file",
+               .help = std::string("File path with ip addresses ranges list.\n") + rangeFormats});
     addOption({.name = "ips",
                .abbreviation = "i",
-               .help = std::string("Ip range to scan.\n") + rangeFormats + "You can omit argument name for ip ranges"});
+               .help = std::string("Ip range to scan.\n") + rangeFormats +
+                       "You can omit argument name for ip ranges"});
     addUsageNote("Ip range at the end of command could look like:\n"
                  "rigdeck cli update -p xil -m s19 -t nand -d ./path/to/directory -v 1.2.6-rc4 -n general "
                  "10.0.0.1-255");
@@ -96,8 +108,8 @@ void CliCommand::registerOptions()
 
 void CliCommand::addOption(const CliOption &option)
 {
-    const std::string names = option.abbreviation.empty() ? "--" + option.name
-                                                          : "-" + option.abbreviation + ",--" + option.name;
+    const std::string names =
+        option.abbreviation.empty() ? "--" + option.name : "-" + option.abbreviation + ",--" + option.name;
     CLI::Option *registered = add_option(names, option.help)
                                   ->type_name("TEXT")
                                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -152,13 +164,15 @@ QString CliCommand::readTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
     return QString::fromUtf8(file.readAll());
 }
 
 int CliCommand::numberOptionValue(const std::string &name) const
 {
-    return cli_number_option::parse(*optionValue(name), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+    return cli_number_option::parse(*optionValue(name), std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max())
         .value();
 }
 
@@ -185,7 +199,8 @@ QStringList CliCommand::missingOptions() const
     for (const CLI::Option *option : _mandatory)
         if (option->count() == 0)
             missing << QString::fromStdString(option->get_single_name());
-    if (!traits.removeIps && !wasParsed("ips") && !wasParsed("ips-file") && _rest.empty() && !console::stdinIsFile())
+    if (!traits.removeIps && !wasParsed("ips") && !wasParsed("ips-file") && _rest.empty() &&
+        !console::stdinIsFile())
         missing << QStringLiteral("ips");
     return missing;
 }
@@ -194,7 +209,8 @@ QCoro::Task<CliExitCode> CliCommand::run()
 {
     const QStringList missing = missingOptions();
     if (!missing.isEmpty()) {
-        console::write(QStringLiteral("\r\nCould not find required options:\r\n") + missing.join(QStringLiteral(", ")) +
+        console::write(QStringLiteral("\r\nCould not find required options:\r\n") +
+                       missing.join(QStringLiteral(", ")) +
                        QStringLiteral(".\r\nPlease check command usage:\r\n") + usage());
         co_return CliExitCode::usageError;
     }
@@ -208,7 +224,8 @@ QCoro::Task<CliExitCode> CliCommand::run()
     }
     std::shared_ptr<SettingsService> settingsService;
     try {
-        settingsService = SettingsService::initialize(cli_settings_file::readOrCreate(*optionValue("settings")));
+        settingsService =
+            SettingsService::initialize(cli_settings_file::readOrCreate(*optionValue("settings")));
     } catch (const CliSettingsFileError &e) {
         console::writeLine(QString::fromUtf8(e.what()));
         co_return CliExitCode::usageError;
@@ -232,7 +249,8 @@ Farm CliCommand::parseFarm() const
     QStringList ranges;
     for (const auto &range : farm.ranges())
         ranges << range.toString();
-    console::writeUnlessQuiet(QStringLiteral("Parsed farm: ") + ranges.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+    console::writeUnlessQuiet(QStringLiteral("Parsed farm: ") + ranges.join(QStringLiteral(", ")) +
+                              QLatin1Char('\n'));
     if (farm.length() == 0)
         throw OptionsError(QStringLiteral("[ips] argument error: 0 ips in range"));
     return farm;
@@ -265,7 +283,8 @@ CliMinerFilter CliCommand::minerFilter() const
     };
 }
 
-QCoro::Task<CliExitCode> CliCommand::runWithEngine(Farm farm, std::shared_ptr<SettingsService> settingsService)
+QCoro::Task<CliExitCode> CliCommand::runWithEngine(Farm farm,
+                                                   std::shared_ptr<SettingsService> settingsService)
 {
     RigdeckServicesManager manager(std::move(settingsService), std::make_shared<CliServicesSetup>());
     std::exception_ptr failure;
@@ -292,7 +311,8 @@ QCoro::Task<void> CliCommand::discoverAndAct(const Farm &farm)
     if (!traits.removeIps) {
         discovery.emplace(farm);
         discovered = co_await discovery->discoverMiners();
-        const auto unlocked = std::ranges::count_if(discovered, [](const auto &miner) { return miner->unlocked; });
+        const auto unlocked =
+            std::ranges::count_if(discovered, [](const auto &miner) { return miner->unlocked; });
         console::writeUnlessQuiet(
             QStringLiteral("%1 total miners found, %2 unlocked\r\n").arg(discovered.size()).arg(unlocked));
     }
@@ -306,7 +326,8 @@ QCoro::Task<void> CliCommand::discoverAndAct(const Farm &farm)
                              [&](const auto &miner) { return filter.matches(*miner); });
     }
     if (selection.empty() && !traits.removeIps) {
-        console::write(QStringLiteral("There is no miners with selected model. Try change model or ip range\r\n"));
+        console::write(
+            QStringLiteral("There is no miners with selected model. Try change model or ip range\r\n"));
         co_return;
     }
     if (!traits.removeIps)
@@ -319,7 +340,8 @@ QCoro::Task<void> CliCommand::act(const MinersTask::Miners &selection)
     try {
         co_await runCliCommand(selection);
     } catch (...) {
-        console::write(QStringLiteral("Error during task execution:\r\n") + cliErrorText(std::current_exception()));
+        console::write(QStringLiteral("Error during task execution:\r\n") +
+                       cliErrorText(std::current_exception()));
         _actionFailed = true;
     }
 }

@@ -51,7 +51,7 @@ public:
     bool isMandatory(const CLI::Option *option) const;
 
 protected:
-    virtual void addCommandOptions() {}
+    virtual void addCommandOptions() { }
     // An error text when the command's own options do not fit together.
     virtual QCoro::Task<std::optional<QString>> getOptionsError();
     // The command's action on the selected devices, in discovery order.

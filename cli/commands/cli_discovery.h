@@ -11,7 +11,7 @@
 // go before the engine's services.
 class CliDiscovery {
 public:
-    explicit CliDiscovery(Farm farm) : _service(std::move(farm)) {}
+    explicit CliDiscovery(Farm farm) : _service(std::move(farm)) { }
 
     // The devices found, in the order the scan found them.
     QCoro::Task<MinersTask::Miners> discoverMiners();

@@ -23,7 +23,8 @@ bool CliMinerFilter::matches(const MinerFields &miner) const
     const auto &firmware = miner.firmware;
     const std::optional<QString> version = firmware ? firmware->version : std::nullopt;
     const std::optional<QString> modelKey =
-        miner.model ? std::optional(withoutHyphens(QString(*miner.model).remove(QLatin1Char(' ')))) : std::nullopt;
+        miner.model ? std::optional(withoutHyphens(QString(*miner.model).remove(QLatin1Char(' '))))
+                    : std::nullopt;
     if (model && !containsWanted(modelKey, withoutHyphens(*model)))
         return false;
     if (installType && !containsWanted(firmware ? firmware->installType : std::nullopt, *installType))

@@ -49,8 +49,9 @@ AppSettings readOrCreate(const QString &path)
     try {
         return read(path);
     } catch (const std::exception &e) {
-        throw CliSettingsFileError(
-            QStringLiteral("Settings file \"%1\" could not be read: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+        throw CliSettingsFileError(QStringLiteral("Settings file \"%1\" could not be read: %2")
+                                       .arg(path, QString::fromUtf8(e.what()))
+                                       .toStdString());
     }
 }
 

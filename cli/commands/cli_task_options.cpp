@@ -4,7 +4,10 @@ namespace cli_task_options {
 
 CliOption limit()
 {
-    return {.name = "limit", .abbreviation = "l", .help = "Parallel iteration execution limit", .defaultValue = "3"};
+    return {.name = "limit",
+            .abbreviation = "l",
+            .help = "Parallel iteration execution limit",
+            .defaultValue = "3"};
 }
 
 CliOption fwDir()

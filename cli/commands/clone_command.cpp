@@ -8,7 +8,7 @@
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 
-CloneCommand::CloneCommand() : CliCommand("clone", "Clone miner settings") {}
+CloneCommand::CloneCommand() : CliCommand("clone", "Clone miner settings") { }
 
 void CloneCommand::addCommandOptions()
 {
@@ -38,11 +38,12 @@ QCoro::Task<void> CloneCommand::runCliCommand(const MinersTask::Miners &miners)
     co_await runTask(std::move(task));
 }
 
-QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source, const MinersTask::Miners &miners)
+QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source,
+                                                   const MinersTask::Miners &miners)
 {
     const Farm farm(QStringLiteral("source"), {IpAddressRange(source, source)});
-    const auto device =
-        std::make_shared<Miner>(farm, source, 0, miners.front()->settingsService(), FirmwareVendorEnum::kelvo);
+    const auto device = std::make_shared<Miner>(farm, source, 0, miners.front()->settingsService(),
+                                                FirmwareVendorEnum::kelvo);
     console::writeLine(QStringLiteral("Receiving settings from source device"));
     // Read directly, outside the queue: the source is no device of the selection.
     const auto unlock = std::make_shared<UnlockTask>(MinersTask::Miners{device});

@@ -22,8 +22,8 @@ const std::array<Section, 5> sectionPaths{{
 }};
 
 // Never cloned: they identify the source device or hold its secrets.
-const std::array<const char *, 6> deviceOwnPaths{
-    "network", "password", "boot", "ui.consts", "miner.pools", "miner.overclock.chains"};
+const std::array<const char *, 6> deviceOwnPaths{"network",   "password",    "boot",
+                                                 "ui.consts", "miner.pools", "miner.overclock.chains"};
 
 // Removes the value at a dotted path of nested objects; a path that does not lead to one
 // removes nothing.

@@ -31,8 +31,7 @@ ConfigNetwork::ConfigNetwork()
                  "10.0.0.217,,true,,,,,\n"
                  "10.0.0.218,,true\n",
                  {.removeIps = true, .removeMinerFilters = true})
-{
-}
+{ }
 
 void ConfigNetwork::addCommandOptions()
 {
@@ -56,7 +55,8 @@ QCoro::Task<std::optional<QString>> ConfigNetwork::getOptionsError()
     if (!path)
         co_return QStringLiteral("[file] network configuration was not provided");
     if (!QFileInfo(*path).isFile())
-        co_return QStringLiteral("[file] could not be found. Please check \"file\" argument and file existence");
+        co_return QStringLiteral(
+            "[file] could not be found. Please check \"file\" argument and file existence");
     co_return std::nullopt;
 }
 
@@ -77,7 +77,8 @@ QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
     for (const auto &[address, change] : changes) {
         const auto ip = DeviceIpAddress::tryParse(address);
         if (!ip)
-            throw AppException(QStringLiteral("Invalid current address \"%1\" in the network configuration").arg(address));
+            throw AppException(
+                QStringLiteral("Invalid current address \"%1\" in the network configuration").arg(address));
         ranges << IpAddressRange(*ip, *ip);
     }
     CliDiscovery discovery(Farm(QStringLiteral("Parsed farm"), ranges));
@@ -89,9 +90,11 @@ QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
         console::writeLine(QStringLiteral("No acceptable miners discovered. Please check connection"));
         co_return;
     }
-    console::writeLine(QStringLiteral("\n%1 configurations successfully parsed from file\n%2 acceptable miners where discovered")
-                           .arg(records.size())
-                           .arg(kelvo.size()));
+    console::writeLine(
+        QStringLiteral(
+            "\n%1 configurations successfully parsed from file\n%2 acceptable miners where discovered")
+            .arg(records.size())
+            .arg(kelvo.size()));
     const auto farm = kelvo.front()->farm();
     std::vector<std::shared_ptr<Task>> steps{
         std::make_shared<ConfigureNetworkTask>(kelvo, std::move(changes)),

@@ -6,7 +6,7 @@
 
 #include <QSaveFile>
 
-ExportCommand::ExportCommand() : CliCommand("export", "Exporting discovered devices data") {}
+ExportCommand::ExportCommand() : CliCommand("export", "Exporting discovered devices data") { }
 
 void ExportCommand::addCommandOptions()
 {

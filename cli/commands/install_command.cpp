@@ -3,7 +3,7 @@
 #include "commands/cli_task_options.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 
-InstallCommand::InstallCommand() : CliCommand("install", "Install kelvo firmware with local files") {}
+InstallCommand::InstallCommand() : CliCommand("install", "Install kelvo firmware with local files") { }
 
 void InstallCommand::addCommandOptions()
 {
@@ -28,7 +28,8 @@ QCoro::Task<void> InstallCommand::runCliCommand(const MinersTask::Miners &miners
                                          .fwDir = *optionValue("fw-dir"),
                                          .fwName = optionValue("fw-name").value_or(QString()),
                                          .fwVersion = *optionValue("fw-version"),
-                                         .forceModel = cli_task_options::forcedModel(optionValue("force-model"))};
+                                         .forceModel =
+                                             cli_task_options::forcedModel(optionValue("force-model"))};
     auto task = std::make_shared<InstallFirmwareTask>(miners, numberOptionValue("limit"), param);
     co_await runTask(std::move(task));
 }

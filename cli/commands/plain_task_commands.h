@@ -12,12 +12,12 @@
 
 class PauseCommand : public PlainTaskCommand<StopTask> {
 public:
-    PauseCommand() : PlainTaskCommand("pause", "Pause mining on the devices in range") {}
+    PauseCommand() : PlainTaskCommand("pause", "Pause mining on the devices in range") { }
 };
 
 class RebootCommand : public PlainTaskCommand<RebootTask> {
 public:
-    RebootCommand() : PlainTaskCommand("reboot", "Reboots devices in range") {}
+    RebootCommand() : PlainTaskCommand("reboot", "Reboots devices in range") { }
 };
 
 // Without a reboot afterwards.
@@ -25,21 +25,21 @@ class RemoveFirmwareCommand : public PlainTaskCommand<RemoveFirmwareTask> {
 public:
     RemoveFirmwareCommand()
         : PlainTaskCommand("remove-firmware", "Removes firmware from devices in range (reset to stock)")
-    {
-    }
+    { }
 };
 
 class RestartCommand : public PlainTaskCommand<RestartTask> {
 public:
-    RestartCommand() : PlainTaskCommand("restart", "Restarts mining on the devices in range") {}
+    RestartCommand() : PlainTaskCommand("restart", "Restarts mining on the devices in range") { }
 };
 
 class StartCommand : public PlainTaskCommand<StartTask> {
 public:
-    StartCommand() : PlainTaskCommand("start", "Starts mining on the devices in range") {}
+    StartCommand() : PlainTaskCommand("start", "Starts mining on the devices in range") { }
 };
 
 class ResetAutotuneCommand : public PlainTaskCommand<ResetAutotuneProfilesTask> {
 public:
-    ResetAutotuneCommand() : PlainTaskCommand("reset-autotune", "Resets autotune profiles for kelvo firmware") {}
+    ResetAutotuneCommand() : PlainTaskCommand("reset-autotune", "Resets autotune profiles for kelvo firmware")
+    { }
 };

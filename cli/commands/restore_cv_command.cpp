@@ -5,8 +5,7 @@
 
 RestoreCvCommand::RestoreCvCommand()
     : CliCommand("restore-cv", "Restore installed Kelvo firmware on CVITEK devices")
-{
-}
+{ }
 
 void RestoreCvCommand::addCommandOptions()
 {

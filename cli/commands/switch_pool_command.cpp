@@ -2,11 +2,13 @@
 
 #include "models/tasks/implementations/switch_pool_task.h"
 
-SwitchPoolCommand::SwitchPoolCommand() : CliCommand("switch-pool", "Switch current pool for devices in range") {}
+SwitchPoolCommand::SwitchPoolCommand() : CliCommand("switch-pool", "Switch current pool for devices in range")
+{ }
 
 void SwitchPoolCommand::addCommandOptions()
 {
-    addOption({.name = "pool-id", .abbreviation = "n", .help = "Selected pool (start from 1)", .mandatory = true});
+    addOption(
+        {.name = "pool-id", .abbreviation = "n", .help = "Selected pool (start from 1)", .mandatory = true});
 }
 
 QCoro::Task<std::optional<QString>> SwitchPoolCommand::getOptionsError()

@@ -3,7 +3,7 @@
 #include "commands/cli_task_options.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 
-UpdateCommand::UpdateCommand() : CliCommand("update", "Update miner firmware with local files") {}
+UpdateCommand::UpdateCommand() : CliCommand("update", "Update miner firmware with local files") { }
 
 void UpdateCommand::addCommandOptions()
 {

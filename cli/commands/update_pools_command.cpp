@@ -27,7 +27,7 @@ std::string optionName(int pool, const PoolField &field)
 
 } // namespace
 
-UpdatePoolsCommand::UpdatePoolsCommand() : CliCommand("update-pools", "Update device pools in range") {}
+UpdatePoolsCommand::UpdatePoolsCommand() : CliCommand("update-pools", "Update device pools in range") { }
 
 void UpdatePoolsCommand::addCommandOptions()
 {
@@ -45,8 +45,9 @@ void UpdatePoolsCommand::addCommandOptions()
     for (int pool = 1; pool <= poolCount; ++pool)
         for (const auto &field : poolFields)
             addOption({.name = optionName(pool, field), .help = field.help + std::to_string(pool)});
-    addUsageNote("Please make sure you're specify all params for a pool. Other way there going to be an error.\n\r"
-                 "If you want to reset pool field - specify \"\" as a value\n");
+    addUsageNote(
+        "Please make sure you're specify all params for a pool. Other way there going to be an error.\n\r"
+        "If you want to reset pool field - specify \"\" as a value\n");
 }
 
 QCoro::Task<std::optional<QString>> UpdatePoolsCommand::getOptionsError()

@@ -49,15 +49,17 @@ std::chrono::microseconds duration(const Task &task)
 
 ConsoleOutput ConsoleOutput::standard()
 {
-    return {.write = console::write, .columns = console::terminalColumns(), .supportColors = console::supportsAnsi()};
+    return {.write = console::write,
+            .columns = console::terminalColumns(),
+            .supportColors = console::supportsAnsi()};
 }
 
 std::shared_ptr<CliTaskProgressHandler> CliTaskProgressHandler::create(ConsoleOutput output)
 {
     auto handler = std::make_shared<CliTaskProgressHandler>(std::move(output));
     std::weak_ptr<CliTaskProgressHandler> weak = handler;
-    handler->_taskStreamSubscription =
-        MinersTaskService::instance()->currentTaskStream().listen([weak](const std::optional<QueuedTask> &queued) {
+    handler->_taskStreamSubscription = MinersTaskService::instance()->currentTaskStream().listen(
+        [weak](const std::optional<QueuedTask> &queued) {
             const auto self = weak.lock();
             if (self && queued)
                 self->follow(*queued);
@@ -67,8 +69,7 @@ std::shared_ptr<CliTaskProgressHandler> CliTaskProgressHandler::create(ConsoleOu
 
 CliTaskProgressHandler::CliTaskProgressHandler(ConsoleOutput output)
     : _write(std::move(output.write)), _columns(output.columns), _supportColors(output.supportColors)
-{
-}
+{ }
 
 QCoro::Task<void> CliTaskProgressHandler::dispose()
 {
@@ -87,10 +88,11 @@ void CliTaskProgressHandler::follow(const QueuedTask &queued)
 {
     std::weak_ptr<CliTaskProgressHandler> weak = weak_from_this();
     const Task *sender = queued.task().get();
-    auto progress = std::make_shared<Subscription>(queued.task()->progressStream().listen([weak, sender](double value) {
-        if (const auto self = weak.lock())
-            self->drawProgress(*sender, value);
-    }));
+    auto progress =
+        std::make_shared<Subscription>(queued.task()->progressStream().listen([weak, sender](double value) {
+            if (const auto self = weak.lock())
+                self->drawProgress(*sender, value);
+        }));
     _pending.push_back({queued.task(), Completer<void>()});
     followToEnd(weak, queued, _pending.back(), std::move(progress));
 }
@@ -125,13 +127,15 @@ QString CliTaskProgressHandler::progressLine(const Task &task, double progress) 
 {
     if (dynamic_cast<const MultiTask *>(&task))
         progress = static_cast<double>(task.completedIterations()) / std::max(task.iterations(), 1);
-    const QString counted = QStringLiteral("%1 / %2 [").arg(task.completedIterations()).arg(task.iterations());
+    const QString counted =
+        QStringLiteral("%1 / %2 [").arg(task.completedIterations()).arg(task.iterations());
     const QString percent = dart_text::toStringAsFixed(100 * progress, 1) + QLatin1Char('%');
     const QString title = QStringLiteral("Current task: ") + code(green) + task.title() + code(reset);
-    const QString counter = code(cyan) + counted + code(green) + percent + code(cyan) + QLatin1Char(']') + code(reset);
+    const QString counter =
+        code(cyan) + counted + code(green) + percent + code(cyan) + QLatin1Char(']') + code(reset);
     // The bar takes what the visible texts leave of the line.
-    const auto visible = QStringLiteral("Current task: ").size() + task.title().size() + counted.size() +
-                         percent.size() + 1;
+    const auto visible =
+        QStringLiteral("Current task: ").size() + task.title().size() + counted.size() + percent.size() + 1;
     const int width = _columns ? *_columns - static_cast<int>(visible) - 5 : -1;
     // Without a terminal, or on one too narrow for a bar, the short form.
     if (width < 0)
@@ -143,9 +147,12 @@ QString CliTaskProgressHandler::progressLine(const Task &task, double progress) 
 
 QString CliTaskProgressHandler::resultBlock(const Task &task) const
 {
-    QString block = QStringLiteral("\r") + QString(_columns ? std::max(*_columns - 1, 0) : 0, QLatin1Char(' '));
-    block += QStringLiteral("\r\nTask: ") + code(green) + task.title() + code(reset) + QStringLiteral(" completed\r\n");
-    block += QStringLiteral("Duration: ") + dart_text::durationToString(duration(task)) + QStringLiteral("\r\n\r\n");
+    QString block =
+        QStringLiteral("\r") + QString(_columns ? std::max(*_columns - 1, 0) : 0, QLatin1Char(' '));
+    block += QStringLiteral("\r\nTask: ") + code(green) + task.title() + code(reset) +
+             QStringLiteral(" completed\r\n");
+    block += QStringLiteral("Duration: ") + dart_text::durationToString(duration(task)) +
+             QStringLiteral("\r\n\r\n");
     block += QStringLiteral("Success: %1\r\n").arg(task.results().size());
     block += QStringLiteral("Errors: %1\r\n").arg(task.errors().size());
     return block + errorLines(task);

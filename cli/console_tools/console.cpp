@@ -60,7 +60,7 @@ bool supportsAnsi()
 
 bool stdinIsFile()
 {
-    struct stat info{};
+    struct stat info { };
     return fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
 }
 

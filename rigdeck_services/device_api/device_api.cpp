@@ -28,7 +28,8 @@ QString DeviceApi::createUrlEncodedForm(const Json &map)
 {
     QStringList pairs;
     for (const auto &[key, value] : map.items())
-        pairs << uriComponent(QString::fromStdString(key)) + QLatin1Char('=') + uriComponent(payloadText(value));
+        pairs << uriComponent(QString::fromStdString(key)) + QLatin1Char('=') +
+                     uriComponent(payloadText(value));
     return pairs.join(QLatin1Char('&'));
 }
 
@@ -102,6 +103,7 @@ Json DeviceApi::parserInput(const Json &reply)
 
 void DeviceApi::reportParsingFailure(const DeviceApiRequestContext &request, const std::exception_ptr &error)
 {
-    request.report(LeveledLogMessage(request.host, LogLevel::debug, QStringLiteral("Parsing api response failed:"),
+    request.report(LeveledLogMessage(request.host, LogLevel::debug,
+                                     QStringLiteral("Parsing api response failed:"),
                                      {.error = exceptionText(error)}));
 }

@@ -81,8 +81,7 @@ QCoro::Task<std::optional<R>> DeviceApi::performRequestSafe(DeviceApiFetchReques
 {
     try {
         co_return co_await performRequest(std::move(request));
-    } catch (...) {
-    }
+    } catch (...) { }
     co_return std::nullopt;
 }
 

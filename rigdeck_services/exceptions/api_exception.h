@@ -22,6 +22,5 @@ public:
 private:
     ApiException(std::optional<QString> message, std::optional<QString> innerError)
         : AppException(std::move(message), {.innerError = std::move(innerError), .suppressLogging = true})
-    {
-    }
+    { }
 };

@@ -18,10 +18,8 @@ bool onMainThread()
 } // namespace
 
 AppException::AppException(std::optional<QString> message, Options options)
-    : _message(std::move(message)),
-      _messageParams(std::move(options.messageParams)),
-      _innerError(std::move(options.innerError)),
-      _what(toString().toStdString())
+    : _message(std::move(message)), _messageParams(std::move(options.messageParams)),
+      _innerError(std::move(options.innerError)), _what(toString().toStdString())
 {
     // The logger lives on the main thread; exceptions made in workers are logged by no one.
     if (!onMainThread() || !logSink())
@@ -32,8 +30,7 @@ AppException::AppException(std::optional<QString> message, Options options)
     // Creating an error must not fail because writing it down did.
     try {
         logSink()(options.suppressLogging ? LogLevel::trace : LogLevel::error, line, _innerError);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 QString AppException::toString() const

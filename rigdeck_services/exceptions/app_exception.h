@@ -51,8 +51,7 @@ class ValidationException : public AppException {
 public:
     explicit ValidationException(const QString &message, std::optional<QStringList> messageParams = {})
         : AppException(message, {.messageParams = std::move(messageParams)})
-    {
-    }
+    { }
 };
 
 // Text of any caught exception: an AppException's toString(), else what().

@@ -16,8 +16,7 @@ public:
                     std::optional<QString> error = std::nullopt)
         : _response(std::move(response)), _message(std::move(message)), _error(std::move(error)),
           _what(toString().toStdString())
-    {
-    }
+    { }
 
     const std::optional<HttpResponse> &response() const { return _response; }
     const std::optional<QString> &message() const { return _message; }

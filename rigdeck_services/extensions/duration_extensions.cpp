@@ -17,9 +17,8 @@ QString toUserString(std::chrono::microseconds duration)
     const qint64 minutesPart = wrapped(duration_cast<minutes>(duration).count(), 60);
     const qint64 secondsPart = wrapped(duration_cast<seconds>(duration).count(), 60);
     const QString dayText = days >= 1 ? QStringLiteral("%1 days, ").arg(days) : QString();
-    return dayText
-        + QStringLiteral("%1:%2:%3")
-              .arg(hoursPart)
-              .arg(minutesPart, 2, 10, QLatin1Char('0'))
-              .arg(secondsPart, 2, 10, QLatin1Char('0'));
+    return dayText + QStringLiteral("%1:%2:%3")
+                         .arg(hoursPart)
+                         .arg(minutesPart, 2, 10, QLatin1Char('0'))
+                         .arg(secondsPart, 2, 10, QLatin1Char('0'));
 }

@@ -14,8 +14,7 @@ public:
     static const std::optional<QString> &defaultLogsDirectory();
 
     // Sets both at once; tests point them at temporary folders.
-    static void set(std::optional<QString> appSupportDirectory,
-                    std::optional<QString> defaultLogsDirectory);
+    static void set(std::optional<QString> appSupportDirectory, std::optional<QString> defaultLogsDirectory);
 
     // Asks the platform for the application support and cache folders; the log folder is
     // "logs" in the cache folder. On failure prints why and leaves both unset.

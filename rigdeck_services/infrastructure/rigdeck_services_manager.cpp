@@ -20,8 +20,7 @@ QCoro::Task<void> startFrontEnd(std::shared_ptr<ServicesSetup> setup)
 RigdeckServicesManager::RigdeckServicesManager(std::shared_ptr<SettingsService> settingsService,
                                                std::shared_ptr<ServicesSetup> setup)
     : _settingsService(std::move(settingsService)), _setup(std::move(setup))
-{
-}
+{ }
 
 void RigdeckServicesManager::initServices()
 {

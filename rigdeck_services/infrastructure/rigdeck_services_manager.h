@@ -16,7 +16,8 @@ class SettingsService;
 class RigdeckServicesManager {
 public:
     // Starts nothing.
-    RigdeckServicesManager(std::shared_ptr<SettingsService> settingsService, std::shared_ptr<ServicesSetup> setup);
+    RigdeckServicesManager(std::shared_ptr<SettingsService> settingsService,
+                           std::shared_ptr<ServicesSetup> setup);
 
     // Starts logging, the worker pool and the task service, then the front end's setup,
     // without waiting for it (its failure is reported and undoes nothing). A second call keeps

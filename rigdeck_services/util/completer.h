@@ -23,18 +23,13 @@ class Completer {
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 public:
-    Completer() : _state(std::make_shared<State>()) {}
+    Completer() : _state(std::make_shared<State>()) { }
 
     bool isCompleted() const { return _state->completed; }
 
-    void complete()
-        requires std::is_void_v<T>
-    {
-        settle(std::monostate{}, nullptr);
-    }
+    void complete() requires std::is_void_v<T> { settle(std::monostate{}, nullptr); }
     template <typename V = T>
-        requires(!std::is_void_v<T> && std::is_convertible_v<V, T>)
-    void complete(V &&value)
+    requires(!std::is_void_v<T> && std::is_convertible_v<V, T>) void complete(V &&value)
     {
         settle(Stored(std::forward<V>(value)), nullptr);
     }
@@ -74,7 +69,7 @@ private:
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->completed; }
         void await_suspend(std::coroutine_handle<> handle) { state->awaiters.push_back(handle); }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     void settle(std::optional<Stored> value, std::exception_ptr error)

@@ -18,9 +18,9 @@ namespace {
 // The white space that the parsers skip at both ends (Unicode White_Space and the BOM).
 bool isWhiteSpace(char16_t c)
 {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000 || c == 0xFEFF;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
 }
 
 QStringView trimmed(QStringView text)
@@ -60,8 +60,8 @@ int digitValue(QChar c, int radix)
 QString shortestExponential(double value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
@@ -184,7 +184,9 @@ std::optional<qint64> intTryParse(QStringView text)
     // A hexadecimal literal may fill all 64 bits (read as two's complement); a decimal one
     // and any negative one must fit the signed range.
     constexpr quint64 signedLimit = quint64(std::numeric_limits<qint64>::max());
-    const quint64 limit = negative ? signedLimit + 1 : radix == 16 ? std::numeric_limits<quint64>::max() : signedLimit;
+    const quint64 limit = negative      ? signedLimit + 1
+                          : radix == 16 ? std::numeric_limits<quint64>::max()
+                                        : signedLimit;
     quint64 magnitude = 0;
     for (const QChar c : rest) {
         const int digit = digitValue(c, radix);

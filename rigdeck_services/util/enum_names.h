@@ -22,7 +22,10 @@ template <typename E>
 struct EnumNames; // specialised per enum: `static constexpr ... table`
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::table; };
+concept NamedEnum = std::is_enum_v<E> && requires
+{
+    EnumNames<E>::table;
+};
 
 template <NamedEnum E>
 const char *enumName(E value)
@@ -66,7 +69,10 @@ E enumByName(std::string_view name)
 }
 
 template <typename E>
-concept JsonTextEnum = NamedEnum<E> && requires { EnumNames<E>::jsonTable; };
+concept JsonTextEnum = NamedEnum<E> && requires
+{
+    EnumNames<E>::jsonTable;
+};
 
 template <NamedEnum E>
 constexpr const auto &enumJsonTable()
@@ -97,7 +103,8 @@ E enumByJsonText(std::string_view text)
             return member;
         supported += (supported.empty() ? "" : ", ") + std::string(memberText);
     }
-    throw std::invalid_argument("`" + std::string(text) + "` is not one of the supported values: " + supported);
+    throw std::invalid_argument("`" + std::string(text) +
+                                "` is not one of the supported values: " + supported);
 }
 
 namespace nlohmann {

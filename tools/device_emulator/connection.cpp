@@ -4,55 +4,55 @@
 #include <QTimer>
 
 Connection::Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, DeviceContext context)
-    : socket_(socket), protocol_(std::move(protocol)), context_(context)
+    : _socket(socket), _protocol(std::move(protocol)), _context(context)
 {
-    socket_->setParent(this);
-    connect(socket_, &QTcpSocket::readyRead, this, &Connection::readRequests);
-    connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    if (auto greeting = protocol_->greeting(context_))
+    _socket->setParent(this);
+    connect(_socket, &QTcpSocket::readyRead, this, &Connection::readRequests);
+    connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    if (auto greeting = _protocol->greeting(_context))
         send(*greeting);
     readRequests();
 }
 
 void Connection::readRequests()
 {
-    buffer_ += socket_->readAll();
-    while (!replying_ && !silent_) {
-        const auto reply = protocol_->answer(buffer_, context_);
+    _buffer += _socket->readAll();
+    while (!_replying && !_silent) {
+        const auto reply = _protocol->answer(_buffer, _context);
         if (!reply)
             return;
         send(*reply);
     }
-    if (silent_)
-        buffer_.clear();
+    if (_silent)
+        _buffer.clear();
 }
 
 void Connection::send(const Reply &reply)
 {
-    const Behaviour &behaviour = context_.device.behaviour;
+    const Behaviour &behaviour = _context.device.behaviour;
     const auto shaped = misbehave(reply, behaviour.misbehaviour);
     if (!shaped) {
-        silent_ = true;
+        _silent = true;
         return;
     }
     if (behaviour.latency.count() <= 0) {
         write(*shaped);
         return;
     }
-    replying_ = true;
+    _replying = true;
     QTimer::singleShot(behaviour.latency, this, [this, shaped = *shaped] {
-        replying_ = false;
+        _replying = false;
         write(shaped);
-        if (socket_->state() == QAbstractSocket::ConnectedState)
+        if (_socket->state() == QAbstractSocket::ConnectedState)
             readRequests();
     });
 }
 
 void Connection::write(const Reply &reply)
 {
-    socket_->write(reply.bytes);
+    _socket->write(reply.bytes);
     if (reply.close) {
-        replying_ = true; // nothing more is answered on a connection being closed
-        socket_->disconnectFromHost();
+        _replying = true; // nothing more is answered on a connection being closed
+        _socket->disconnectFromHost();
     }
 }

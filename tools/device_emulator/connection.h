@@ -12,8 +12,7 @@ class QTcpSocket;
 // One client connection to one port of a device: gathers what the client sends, lets the port's
 // protocol answer, and sends each answer the way the device behaves (late, cut, spoilt or never).
 // It deletes itself when the connection ends.
-class Connection : public QObject
-{
+class Connection : public QObject {
     Q_OBJECT
 public:
     Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, DeviceContext context);
@@ -23,10 +22,10 @@ private:
     void send(const Reply &reply);
     void write(const Reply &reply);
 
-    QTcpSocket *socket_;
-    std::unique_ptr<Protocol> protocol_;
-    DeviceContext context_;
-    QByteArray buffer_;
-    bool replying_ = false; // one reply at a time: requests after it wait in the buffer
-    bool silent_ = false;   // a device that never answers only reads from now on
+    QTcpSocket *_socket;
+    std::unique_ptr<Protocol> _protocol;
+    DeviceContext _context;
+    QByteArray _buffer;
+    bool _replying = false; // one reply at a time: requests after it wait in the buffer
+    bool _silent = false;   // a device that never answers only reads from now on
 };

@@ -31,30 +31,30 @@ std::unique_ptr<Protocol> protocolFor(Service service)
 } // namespace
 
 Emulator::Emulator(std::vector<DeviceRecord> devices, const PortMap &ports)
-    : ports_(ports), tls_(deviceTlsConfiguration())
+    : _ports(ports), _tls(deviceTlsConfiguration())
 {
-    devices_.reserve(devices.size());
+    _devices.reserve(devices.size());
     for (DeviceRecord &device : devices)
-        devices_.push_back(std::make_unique<DeviceRecord>(std::move(device)));
+        _devices.push_back(std::make_unique<DeviceRecord>(std::move(device)));
 }
 
 int Emulator::listenerCount() const
 {
     int count = 0;
-    for (const auto &device : devices_)
+    for (const auto &device : _devices)
         count += static_cast<int>(device->family->services().size());
     return count;
 }
 
 void Emulator::listen()
 {
-    for (const auto &device : devices_) {
+    for (const auto &device : _devices) {
         for (Service service : device->family->services()) {
             QTcpServer *server = createServer(service);
             // Many clients connect at once during a scan; keep them waiting rather than refused.
             server->setListenBacklogSize(1024);
             server->setMaxPendingConnections(1024);
-            const quint16 port = ports_.port(service);
+            const quint16 port = _ports.port(service);
             if (!server->listen(device->address, port))
                 throw std::runtime_error(QStringLiteral("cannot listen on %1:%2 (%3): %4")
                                              .arg(device->address.toString())
@@ -71,7 +71,7 @@ QTcpServer *Emulator::createServer(Service service)
     if (service != Service::https)
         return new QTcpServer(this);
     auto *server = new QSslServer(this);
-    server->setSslConfiguration(tls_);
+    server->setSslConfiguration(_tls);
     return server;
 }
 
@@ -79,7 +79,8 @@ void Emulator::acceptConnections(QTcpServer *server, DeviceRecord &device, Servi
 {
     connect(server, &QTcpServer::pendingConnectionAvailable, this, [this, server, &device, service] {
         while (QTcpSocket *socket = server->nextPendingConnection()) {
-            auto *connection = new Connection(socket, protocolFor(service), DeviceContext{device, ports_, service});
+            auto *connection =
+                new Connection(socket, protocolFor(service), DeviceContext{device, _ports, service});
             connection->setParent(server);
         }
     });

@@ -11,8 +11,7 @@
 class QTcpServer;
 
 // The emulated fleet: every device's record and one listener per device address and service port.
-class Emulator : public QObject
-{
+class Emulator : public QObject {
     Q_OBJECT
 public:
     Emulator(std::vector<DeviceRecord> devices, const PortMap &ports);
@@ -26,7 +25,7 @@ private:
     QTcpServer *createServer(Service service);
     void acceptConnections(QTcpServer *server, DeviceRecord &device, Service service);
 
-    std::vector<std::unique_ptr<DeviceRecord>> devices_; // kept in place: connections refer to them
-    PortMap ports_;
-    QSslConfiguration tls_;
+    std::vector<std::unique_ptr<DeviceRecord>> _devices; // kept in place: connections refer to them
+    PortMap _ports;
+    QSslConfiguration _tls;
 };

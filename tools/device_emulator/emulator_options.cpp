@@ -21,24 +21,29 @@ QString helpText()
         QStringList ports;
         for (Service service : family->services())
             ports << serviceName(service);
-        families += QStringLiteral("  %1  %2\n").arg(family->name(), -11).arg(ports.join(QStringLiteral(", ")));
+        families +=
+            QStringLiteral("  %1  %2\n").arg(family->name(), -11).arg(ports.join(QStringLiteral(", ")));
     }
     return QStringLiteral(
-               "Usage: rigdeck-emulator [--device SPEC]... [--fleet FILE] [--port-offset N] [--port SERVICE=PORT]...\n"
+               "Usage: rigdeck-emulator [--device SPEC]... [--fleet FILE] [--port-offset N] [--port "
+               "SERVICE=PORT]...\n"
                "\n"
                "Serves emulated mining devices on loopback addresses (127.0.0.0/8) until SIGTERM or SIGINT.\n"
-               "Prints \"ready N\" (N: listeners) on stdout once every listener is bound. An address without\n"
+               "Prints \"ready N\" (N: listeners) on stdout once every listener is bound. An address "
+               "without\n"
                "a device refuses connections, as on a real network.\n"
                "\n"
                "Options:\n"
                "  --device SPEC         a group of devices: FAMILY[:KEY=VALUE]...\n"
-               "  --fleet FILE          groups from a JSON file: {\"devices\": [{\"family\": ..., KEY: VALUE, ...,\n"
+               "  --fleet FILE          groups from a JSON file: {\"devices\": [{\"family\": ..., KEY: "
+               "VALUE, ...,\n"
                "                        \"pools\": [{\"url\": ..., \"user\": ..., \"pass\": ...}]}, ...]}\n"
                "  --port-offset N       add N to every port (standard ports need root)\n"
                "  --port SERVICE=PORT   listen on PORT for SERVICE (%1)\n"
                "  -h, --help            this text\n"
                "\n"
-               "Families and the services their devices listen on (http 80, https 443, cgminer 4028, ssh 22):\n"
+               "Families and the services their devices listen on (http 80, https 443, cgminer 4028, ssh "
+               "22):\n"
                "%2"
                "\n"
                "Keys of a group (defaults in brackets):\n"

@@ -32,8 +32,8 @@ bool isLoopback(quint32 address)
 QHostAddress parseLoopbackAddress(const QString &text)
 {
     QHostAddress address;
-    if (!address.setAddress(text) || address.protocol() != QHostAddress::IPv4Protocol
-        || !isLoopback(address.toIPv4Address()))
+    if (!address.setAddress(text) || address.protocol() != QHostAddress::IPv4Protocol ||
+        !isLoopback(address.toIPv4Address()))
         fail(QStringLiteral("'%1' is no address in 127.0.0.0/8: emulated devices live on loopback only")
                  .arg(text));
     return address;
@@ -90,7 +90,8 @@ const SpecKey specKeys[] = {
     {"firmware", "firmware version", [](DeviceGroupSpec &g, const QString &v) { g.firmware = v; }},
     {"login", "login the device accepts", [](DeviceGroupSpec &g, const QString &v) { g.login = v; }},
     {"password", "password the device accepts", [](DeviceGroupSpec &g, const QString &v) { g.password = v; }},
-    {"mining", "true or false (true)", [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
+    {"mining", "true or false (true)",
+     [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour", "none, no-answer, close-mid-reply or garbage (none)",
@@ -179,7 +180,8 @@ QList<DeviceGroupSpec> readFleetFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read fleet file %1: %2").arg(path, file.errorString()));
     const Json fleet = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (fleet.is_discarded() || !fleet.is_object() || !fleet.contains("devices") || !fleet["devices"].is_array())
+    if (fleet.is_discarded() || !fleet.is_object() || !fleet.contains("devices") ||
+        !fleet["devices"].is_array())
         fail(QStringLiteral("fleet file %1 must be a JSON object with a 'devices' list").arg(path));
     QList<DeviceGroupSpec> groups;
     for (const Json &entry : fleet["devices"]) {

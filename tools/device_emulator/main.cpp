@@ -24,10 +24,11 @@ void raiseOpenFileLimit(int listeners)
     getrlimit(RLIMIT_NOFILE, &limit);
     constexpr rlim_t reserve = 64; // the process's own files, sockets and pipes
     if (limit.rlim_cur != RLIM_INFINITY && rlim_t(listeners) + reserve > limit.rlim_cur)
-        throw std::runtime_error(QStringLiteral("%1 listeners need more file descriptors than the limit of %2")
-                                     .arg(listeners)
-                                     .arg(limit.rlim_cur)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 listeners need more file descriptors than the limit of %2")
+                .arg(listeners)
+                .arg(limit.rlim_cur)
+                .toStdString());
 }
 
 } // namespace

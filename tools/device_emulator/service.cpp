@@ -36,26 +36,26 @@ QStringList serviceNames()
 PortMap::PortMap()
 {
     for (const ServiceInfo &info : serviceTable)
-        ports_[static_cast<size_t>(info.service)] = info.standardPort;
+        _ports[static_cast<size_t>(info.service)] = info.standardPort;
 }
 
 quint16 PortMap::port(Service service) const
 {
-    return ports_[static_cast<size_t>(service)];
+    return _ports[static_cast<size_t>(service)];
 }
 
 void PortMap::set(Service service, quint16 port)
 {
-    ports_[static_cast<size_t>(service)] = port;
+    _ports[static_cast<size_t>(service)] = port;
 }
 
 void PortMap::shift(int offset)
 {
-    for (quint16 &port : ports_) {
+    for (quint16 &port : _ports) {
         const int shifted = port + offset;
         if (shifted < 1 || shifted > 65535)
-            throw std::invalid_argument("port offset " + std::to_string(offset) + " moves port "
-                                        + std::to_string(port) + " out of range");
+            throw std::invalid_argument("port offset " + std::to_string(offset) + " moves port " +
+                                        std::to_string(port) + " out of range");
         port = static_cast<quint16>(shifted);
     }
 }

@@ -27,8 +27,7 @@ QStringList serviceNames();
 
 // The port of each service: the standard ones, which need root, or shifted and overridden ones
 // for runs without it. Devices that name their own ports (a redirect to their TLS port) read it here.
-class PortMap
-{
+class PortMap {
 public:
     PortMap();
 
@@ -38,5 +37,5 @@ public:
     void shift(int offset);
 
 private:
-    std::array<quint16, serviceTable.size()> ports_{};
+    std::array<quint16, serviceTable.size()> _ports{};
 };

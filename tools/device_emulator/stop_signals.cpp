@@ -28,20 +28,19 @@ void StopSignals::block()
 StopSignals::StopSignals(QObject *parent) : QObject(parent)
 {
     const sigset_t set = stopSignalSet();
-    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0)
+    _fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (_fd < 0)
         throw std::runtime_error("cannot watch stop signals");
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    _notifier = new QSocketNotifier(_fd, QSocketNotifier::Read, this);
+    connect(_notifier, &QSocketNotifier::activated, this, [this] {
         signalfd_siginfo info;
-        while (read(fd_, &info, sizeof info) == sizeof info) {
-        }
+        while (read(_fd, &info, sizeof info) == sizeof info) { }
         emit stopRequested();
     });
 }
 
 StopSignals::~StopSignals()
 {
-    delete notifier_;
-    close(fd_);
+    delete _notifier;
+    close(_fd);
 }

@@ -6,8 +6,7 @@ class QSocketNotifier;
 
 // Turns SIGTERM and SIGINT into a Qt signal, so that the event loop ends and every listener
 // closes as on a normal exit.
-class StopSignals : public QObject
-{
+class StopSignals : public QObject {
     Q_OBJECT
 public:
     // Blocks both signals for the whole process; call before any thread starts, so that they
@@ -21,6 +20,6 @@ signals:
     void stopRequested();
 
 private:
-    int fd_ = -1;
-    QSocketNotifier *notifier_ = nullptr;
+    int _fd = -1;
+    QSocketNotifier *_notifier = nullptr;
 };

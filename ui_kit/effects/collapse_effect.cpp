@@ -5,55 +5,55 @@
 #include <cmath>
 
 CollapseEffect::CollapseEffect(QWidget *child, CollapseOptions options, QWidget *parent)
-    : QWidget(parent), m_child(child), m_options(std::move(options))
+    : QWidget(parent), _child(child), _options(std::move(options))
 {
-    m_child->setParent(this);
-    m_child->installEventFilter(this);
-    setSizePolicy(m_options.horizontal ? QSizePolicy::Fixed : QSizePolicy::Preferred,
-                  m_options.horizontal ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    _child->setParent(this);
+    _child->installEventFilter(this);
+    setSizePolicy(_options.horizontal ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                  _options.horizontal ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     // The animation runs linearly over the progress; the curve is applied to read the value,
     // so that running backwards retraces the same curve.
-    m_animation.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
+    _animation.setEasingCurve(QEasingCurve::Linear);
+    connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &progress) { setProgress(progress.toDouble()); });
 }
 
 double CollapseEffect::value() const
 {
-    return m_options.curve.valueForProgress(m_progress);
+    return _options.curve.valueForProgress(_progress);
 }
 
 void CollapseEffect::setTarget(double target)
 {
-    m_animation.stop();
+    _animation.stop();
     setProgress(std::clamp(target, 0.0, 1.0));
 }
 
 void CollapseEffect::animateTo(double target)
 {
     target = std::clamp(target, 0.0, 1.0);
-    m_animation.stop();
-    const double distance = std::abs(target - m_progress);
-    if (distance == 0 || m_options.duration.count() <= 0) {
+    _animation.stop();
+    const double distance = std::abs(target - _progress);
+    if (distance == 0 || _options.duration.count() <= 0) {
         setProgress(target);
         return;
     }
-    m_animation.setStartValue(m_progress);
-    m_animation.setEndValue(target);
-    m_animation.setDuration(std::max(1, int(std::lround(m_options.duration.count() * distance))));
-    m_animation.start();
+    _animation.setStartValue(_progress);
+    _animation.setEndValue(target);
+    _animation.setDuration(std::max(1, int(std::lround(_options.duration.count() * distance))));
+    _animation.start();
 }
 
 bool CollapseEffect::isAnimating() const
 {
-    return m_animation.state() == QAbstractAnimation::Running;
+    return _animation.state() == QAbstractAnimation::Running;
 }
 
 void CollapseEffect::setProgress(double progress)
 {
-    if (progress == m_progress)
+    if (progress == _progress)
         return;
-    m_progress = progress;
+    _progress = progress;
     updateGeometry();
     placeChild();
     emit valueChanged(value());
@@ -61,19 +61,19 @@ void CollapseEffect::setProgress(double progress)
 
 double CollapseEffect::limit() const
 {
-    if (m_options.constraintsLimit)
-        return *m_options.constraintsLimit;
+    if (_options.constraintsLimit)
+        return *_options.constraintsLimit;
     const QWidget *top = window();
-    return m_options.horizontal ? top->width() : top->height();
+    return _options.horizontal ? top->width() : top->height();
 }
 
 int CollapseEffect::naturalExtent(int across) const
 {
-    if (m_options.horizontal)
-        return m_child->sizeHint().width();
-    if (m_child->hasHeightForWidth() && across > 0)
-        return m_child->heightForWidth(across);
-    return m_child->sizeHint().height();
+    if (_options.horizontal)
+        return _child->sizeHint().width();
+    if (_child->hasHeightForWidth() && across > 0)
+        return _child->heightForWidth(across);
+    return _child->sizeHint().height();
 }
 
 int CollapseEffect::shownExtent(int natural) const
@@ -84,8 +84,8 @@ int CollapseEffect::shownExtent(int natural) const
 
 QSize CollapseEffect::sizeHint() const
 {
-    const QSize child = m_child->sizeHint();
-    if (m_options.horizontal)
+    const QSize child = _child->sizeHint();
+    if (_options.horizontal)
         return QSize(shownExtent(child.width()), child.height());
     return QSize(child.width(), shownExtent(naturalExtent(child.width())));
 }
@@ -93,14 +93,13 @@ QSize CollapseEffect::sizeHint() const
 QSize CollapseEffect::minimumSizeHint() const
 {
     const QSize hint = sizeHint();
-    const QSize child = m_child->minimumSizeHint();
-    return m_options.horizontal ? QSize(hint.width(), child.height())
-                                : QSize(child.width(), hint.height());
+    const QSize child = _child->minimumSizeHint();
+    return _options.horizontal ? QSize(hint.width(), child.height()) : QSize(child.width(), hint.height());
 }
 
 bool CollapseEffect::hasHeightForWidth() const
 {
-    return !m_options.horizontal;
+    return !_options.horizontal;
 }
 
 int CollapseEffect::heightForWidth(int width) const
@@ -110,7 +109,7 @@ int CollapseEffect::heightForWidth(int width) const
 
 bool CollapseEffect::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
+    if (watched == _child && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         placeChild();
     } else if (watched == window() && event->type() == QEvent::Resize) {
@@ -123,7 +122,7 @@ void CollapseEffect::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     placeChild();
-    if (!m_options.constraintsLimit && window() != this)
+    if (!_options.constraintsLimit && window() != this)
         window()->installEventFilter(this);
 }
 
@@ -139,8 +138,8 @@ void CollapseEffect::placeChild()
     if (!isVisible())
         return;
     // The child keeps its natural size along the axis and is clipped by this box.
-    if (m_options.horizontal)
-        m_child->setGeometry(0, 0, naturalExtent(height()), height());
+    if (_options.horizontal)
+        _child->setGeometry(0, 0, naturalExtent(height()), height());
     else
-        m_child->setGeometry(0, 0, width(), naturalExtent(width()));
+        _child->setGeometry(0, 0, width(), naturalExtent(width()));
 }

@@ -25,8 +25,7 @@ class CollapseEffect : public QWidget {
 
 public:
     // Takes ownership of `child`; starts collapsed (v = 0).
-    explicit CollapseEffect(QWidget *child, CollapseOptions options = {},
-                            QWidget *parent = nullptr);
+    explicit CollapseEffect(QWidget *child, CollapseOptions options = {}, QWidget *parent = nullptr);
 
     // The animated value after the curve.
     double value() const;
@@ -37,7 +36,7 @@ public:
     void animateTo(double target);
     bool isAnimating() const;
 
-    QWidget *child() const { return m_child; }
+    QWidget *child() const { return _child; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -59,8 +58,8 @@ private:
     int shownExtent(int natural) const;
     void placeChild();
 
-    QWidget *m_child;
-    CollapseOptions m_options;
-    double m_progress = 0; // before the curve
-    QVariantAnimation m_animation;
+    QWidget *_child;
+    CollapseOptions _options;
+    double _progress = 0; // before the curve
+    QVariantAnimation _animation;
 };

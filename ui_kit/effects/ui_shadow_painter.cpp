@@ -25,9 +25,8 @@ std::array<int, 3> boxWidthsFor(double sigma)
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const double lowerPasses = (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower -
-                                3 * passes) /
-                               (-4.0 * lower - 4);
+    const double lowerPasses =
+        (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4.0 * lower - 4);
     const int m = int(std::round(lowerPasses));
     std::array<int, 3> widths{};
     for (int i = 0; i < passes; ++i)
@@ -74,22 +73,18 @@ void blurAlpha(QImage &mask, double sigma)
     };
     uchar *bits = mask.bits();
     const qsizetype stride = mask.bytesPerLine();
-    blurLines(mask.height(), mask.width(),
-              [&](int y, int x) -> uchar & { return bits[y * stride + x]; });
-    blurLines(mask.width(), mask.height(),
-              [&](int x, int y) -> uchar & { return bits[y * stride + x]; });
+    blurLines(mask.height(), mask.width(), [&](int y, int x) -> uchar & { return bits[y * stride + x]; });
+    blurLines(mask.width(), mask.height(), [&](int x, int y) -> uchar & { return bits[y * stride + x]; });
 }
 
-QByteArray cacheKey(const QSizeF &size, const UiBorderRadius &radius,
-                    const std::vector<UiBoxShadow> &shadows, double dpr)
+QByteArray cacheKey(const QSizeF &size, const UiBorderRadius &radius, const std::vector<UiBoxShadow> &shadows,
+                    double dpr)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << size << radius.topLeft << radius.topRight << radius.bottomRight << radius.bottomLeft
-        << dpr;
+    out << size << radius.topLeft << radius.topRight << radius.bottomRight << radius.bottomLeft << dpr;
     for (const UiBoxShadow &shadow : shadows)
-        out << quint64(shadow.color.rgba64()) << shadow.offset << shadow.blurRadius
-            << shadow.spreadRadius;
+        out << quint64(shadow.color.rgba64()) << shadow.offset << shadow.blurRadius << shadow.spreadRadius;
     return key;
 }
 
@@ -98,13 +93,12 @@ QByteArray cacheKey(const QSizeF &size, const UiBorderRadius &radius,
 // a larger box are those of this one with the middle row and column stretched.
 QSizeF coreSize(const UiBorderRadius &radius, const std::vector<UiBoxShadow> &shadows)
 {
-    const double corner = std::max({radius.topLeft, radius.topRight, radius.bottomRight,
-                                    radius.bottomLeft});
+    const double corner = std::max({radius.topLeft, radius.topRight, radius.bottomRight, radius.bottomLeft});
     QSizeF core;
     for (const UiBoxShadow &shadow : shadows) {
         // A negative spread squares the corners and moves the edges in.
-        const double edge = std::max(corner, -shadow.spreadRadius) +
-                            std::ceil(3 * UiShadowPainter::sigma(shadow.blurRadius));
+        const double edge =
+            std::max(corner, -shadow.spreadRadius) + std::ceil(3 * UiShadowPainter::sigma(shadow.blurRadius));
         core.setWidth(std::max(core.width(), 2 * (edge + std::abs(shadow.offset.x())) + 2));
         core.setHeight(std::max(core.height(), 2 * (edge + std::abs(shadow.offset.y())) + 2));
     }
@@ -113,12 +107,11 @@ QSizeF coreSize(const UiBorderRadius &radius, const std::vector<UiBoxShadow> &sh
 
 // The shadows of a box of `size` whose top-left corner sits at (reach.left, reach.top), in
 // device pixels.
-QImage render(const QSizeF &size, const UiBorderRadius &radius,
-              const std::vector<UiBoxShadow> &shadows, const QMarginsF &reach, double dpr)
+QImage render(const QSizeF &size, const UiBorderRadius &radius, const std::vector<UiBoxShadow> &shadows,
+              const QMarginsF &reach, double dpr)
 {
     const QSizeF logical = size.grownBy(reach);
-    const QSize pixels(int(std::ceil(logical.width() * dpr)),
-                       int(std::ceil(logical.height() * dpr)));
+    const QSize pixels(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
     QImage result(pixels, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter composer(&result);
@@ -133,8 +126,7 @@ QImage render(const QSizeF &size, const UiBorderRadius &radius,
             const QRectF box = QRectF(QPointF(reach.left(), reach.top()), size)
                                    .translated(shadow.offset)
                                    .adjusted(-spread, -spread, spread, spread);
-            shape.fillPath(roundedRectPath(box, radius + UiBorderRadius::circular(spread)),
-                           Qt::black);
+            shape.fillPath(roundedRectPath(box, radius + UiBorderRadius::circular(spread)), Qt::black);
         }
         blurAlpha(mask, UiShadowPainter::sigma(shadow.blurRadius) * dpr);
 

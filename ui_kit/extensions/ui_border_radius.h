@@ -11,10 +11,7 @@ struct UiBorderRadius {
     double bottomRight = 0;
     double bottomLeft = 0;
 
-    static constexpr UiBorderRadius circular(double radius)
-    {
-        return {radius, radius, radius, radius};
-    }
+    static constexpr UiBorderRadius circular(double radius) { return {radius, radius, radius, radius}; }
 
     UiBorderRadius operator+(const UiBorderRadius &other) const;
     UiBorderRadius operator*(double factor) const;

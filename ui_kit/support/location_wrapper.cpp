@@ -4,9 +4,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-LocationWrapper::LocationWrapper(QWidget *child, std::function<void(QSize)> onSizeChanged,
-                                 QWidget *parent)
-    : QWidget(parent), m_child(child), m_onSizeChanged(std::move(onSizeChanged))
+LocationWrapper::LocationWrapper(QWidget *child, std::function<void(QSize)> onSizeChanged, QWidget *parent)
+    : QWidget(parent), _child(child), _onSizeChanged(std::move(onSizeChanged))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -17,8 +16,8 @@ LocationWrapper::LocationWrapper(QWidget *child, std::function<void(QSize)> onSi
 bool LocationWrapper::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_child && (type == QEvent::Resize || type == QEvent::Show) && !m_scheduled) {
-        m_scheduled = true;
+    if (watched == _child && (type == QEvent::Resize || type == QEvent::Show) && !_scheduled) {
+        _scheduled = true;
         QTimer::singleShot(0, this, &LocationWrapper::report);
     }
     return false;
@@ -26,12 +25,12 @@ bool LocationWrapper::eventFilter(QObject *watched, QEvent *event)
 
 void LocationWrapper::report()
 {
-    m_scheduled = false;
-    if (!m_child || m_child->size() == m_reported)
+    _scheduled = false;
+    if (!_child || _child->size() == _reported)
         return;
-    m_reported = m_child->size();
+    _reported = _child->size();
     try {
-        m_onSizeChanged(*m_reported);
+        _onSizeChanged(*_reported);
     } catch (...) {
         // A failing listener must not break the event loop; its next report still comes.
     }

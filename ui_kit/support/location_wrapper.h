@@ -14,10 +14,9 @@ class LocationWrapper : public QWidget {
 
 public:
     // Takes ownership of `child`.
-    LocationWrapper(QWidget *child, std::function<void(QSize)> onSizeChanged,
-                    QWidget *parent = nullptr);
+    LocationWrapper(QWidget *child, std::function<void(QSize)> onSizeChanged, QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
+    QWidget *child() const { return _child; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,8 +24,8 @@ protected:
 private:
     void report();
 
-    QPointer<QWidget> m_child;
-    std::function<void(QSize)> m_onSizeChanged;
-    std::optional<QSize> m_reported;
-    bool m_scheduled = false;
+    QPointer<QWidget> _child;
+    std::function<void(QSize)> _onSizeChanged;
+    std::optional<QSize> _reported;
+    bool _scheduled = false;
 };

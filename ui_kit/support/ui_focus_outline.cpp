@@ -10,7 +10,7 @@ UiFocusOutline *UiFocusOutline::attach(QWidget *target, std::function<Shape()> s
 }
 
 UiFocusOutline::UiFocusOutline(QWidget *target, std::function<Shape()> shape)
-    : QWidget(target->parentWidget()), m_target(target), m_shape(std::move(shape))
+    : QWidget(target->parentWidget()), _target(target), _shape(std::move(shape))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -24,7 +24,7 @@ bool UiFocusOutline::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
-        setParent(m_target->parentWidget());
+        setParent(_target->parentWidget());
         follow();
         break;
     case QEvent::FocusIn:
@@ -43,13 +43,13 @@ bool UiFocusOutline::eventFilter(QObject *, QEvent *event)
 
 void UiFocusOutline::follow()
 {
-    if (!parentWidget() || !m_target->hasFocus() || !m_target->isVisible()) {
+    if (!parentWidget() || !_target->hasFocus() || !_target->isVisible()) {
         hide();
         return;
     }
-    m_current = m_shape();
-    const int reach = int(std::ceil(m_current.outlineGap + m_current.width)) + 1;
-    setGeometry(m_target->geometry().adjusted(-reach, -reach, reach, reach));
+    _current = _shape();
+    const int reach = int(std::ceil(_current.outlineGap + _current.width)) + 1;
+    setGeometry(_target->geometry().adjusted(-reach, -reach, reach, reach));
     show();
     raise();
     update();
@@ -57,22 +57,21 @@ void UiFocusOutline::follow()
 
 void UiFocusOutline::paintEvent(QPaintEvent *)
 {
-    const int reach = (width() - m_target->width()) / 2;
-    const double gap = m_current.outlineGap;
-    const QRectF box = QRectF(reach, reach, m_target->width(), m_target->height())
-                           .adjusted(-gap, -gap, gap, gap);
+    const int reach = (width() - _target->width()) / 2;
+    const double gap = _current.outlineGap;
+    const QRectF box =
+        QRectF(reach, reach, _target->width(), _target->height()).adjusted(-gap, -gap, gap, gap);
     // The stroke is centred on the pen's path; move the path by half the width inwards or
     // outwards for the other alignments.
-    const double shift = m_current.strokeAlign * m_current.width / 2;
+    const double shift = _current.strokeAlign * _current.width / 2;
     const QRectF path = box.adjusted(-shift, -shift, shift, shift);
-    const UiBorderRadius radius =
-        m_current.contentRadius + UiBorderRadius::circular(m_current.width + shift);
+    const UiBorderRadius radius = _current.contentRadius + UiBorderRadius::circular(_current.width + shift);
 
-    QColor color = m_current.color;
+    QColor color = _current.color;
     color.setAlphaF(0.3f);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, m_current.width));
+    painter.setPen(QPen(color, _current.width));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedRectPath(path, radius));
 }

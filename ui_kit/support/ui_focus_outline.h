@@ -33,7 +33,7 @@ private:
 
     void follow();
 
-    QWidget *m_target;
-    std::function<Shape()> m_shape;
-    Shape m_current{};
+    QWidget *_target;
+    std::function<Shape()> _shape;
+    Shape _current{};
 };

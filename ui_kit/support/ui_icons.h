@@ -24,8 +24,8 @@ constexpr UiIconGlyph solidIcon(char32_t codePoint)
 }
 
 struct UiIconMapping {
-    UiIconGlyph glyph;   // the code point the screens use
-    char32_t shipped;    // the glyph of the shipped icon font with the same meaning
+    UiIconGlyph glyph; // the code point the screens use
+    char32_t shipped;  // the glyph of the shipped icon font with the same meaning
     const char *meaning;
 };
 

@@ -8,17 +8,17 @@ void UiLayoutUnits::addGap(QBoxLayout *layout, Length length)
 {
     auto *item = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addItem(item);
-    m_gaps.push_back({layout, item, std::move(length)});
+    _gaps.push_back({layout, item, std::move(length)});
 }
 
 void UiLayoutUnits::margins(QLayout *layout, Margins margins)
 {
-    m_paddings.push_back({layout, std::move(margins)});
+    _paddings.push_back({layout, std::move(margins)});
 }
 
 void UiLayoutUnits::apply(const UiSize &size) const
 {
-    for (const Gap &gap : m_gaps) {
+    for (const Gap &gap : _gaps) {
         const int length = int(std::round(gap.length(size)));
         const bool row = gap.layout->direction() == QBoxLayout::LeftToRight ||
                          gap.layout->direction() == QBoxLayout::RightToLeft;
@@ -28,7 +28,7 @@ void UiLayoutUnits::apply(const UiSize &size) const
             gap.item->changeSize(0, length, QSizePolicy::Minimum, QSizePolicy::Fixed);
         gap.layout->invalidate();
     }
-    for (const Padding &padding : m_paddings) {
+    for (const Padding &padding : _paddings) {
         const QMarginsF m = padding.margins(size);
         padding.layout->setContentsMargins(int(std::round(m.left())), int(std::round(m.top())),
                                            int(std::round(m.right())), int(std::round(m.bottom())));

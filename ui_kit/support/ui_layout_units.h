@@ -34,6 +34,6 @@ private:
         QLayout *layout;
         Margins margins;
     };
-    std::vector<Gap> m_gaps;
-    std::vector<Padding> m_paddings;
+    std::vector<Gap> _gaps;
+    std::vector<Padding> _paddings;
 };

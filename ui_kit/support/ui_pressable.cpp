@@ -20,8 +20,7 @@ std::optional<UiBorderSide> mix(const std::optional<UiBorderSide> &from,
     if (!from && !to)
         return std::nullopt;
     auto transparent = [](const UiBorderSide &side) {
-        return UiBorderSide{side.width, QColor(side.color.red(), side.color.green(),
-                                               side.color.blue(), 0)};
+        return UiBorderSide{side.width, QColor(side.color.red(), side.color.green(), side.color.blue(), 0)};
     };
     const UiBorderSide a = from.value_or(transparent(*to));
     const UiBorderSide b = to.value_or(transparent(*from));
@@ -42,15 +41,14 @@ UiPressable::UiPressable(QWidget *parent) : UiThemedWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    m_animation.setDuration(int(kStateAnimation.count()));
-    m_animation.setEasingCurve(uiFastOutSlowIn());
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    _animation.setDuration(int(kStateAnimation.count()));
+    _animation.setEasingCurve(uiFastOutSlowIn());
+    _animation.setStartValue(0.0);
+    _animation.setEndValue(1.0);
+    connect(&_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double t = value.toDouble();
-        paintLook({lerpColor(m_from.background, m_to.background, t),
-                   lerpColor(m_from.foreground, m_to.foreground, t),
-                   mix(m_from.border, m_to.border, t)});
+        paintLook({lerpColor(_from.background, _to.background, t),
+                   lerpColor(_from.foreground, _to.foreground, t), mix(_from.border, _to.border, t)});
     });
     UiSpaceAndEnterHandler::install(this, [this] {
         if (isInteractive())
@@ -62,13 +60,12 @@ UiPressable::UiPressable(QWidget *parent) : UiThemedWidget(parent)
 UiFocusOutline::Shape UiPressable::focusOutline() const
 {
     const UiThemePtr t = theme();
-    return UiFocusOutline::Shape{borderRadius(), t->size().u1(), 0, t->size().u1(),
-                                 outlineColor()};
+    return UiFocusOutline::Shape{borderRadius(), t->size().u1(), 0, t->size().u1(), outlineColor()};
 }
 
 void UiPressable::setStateAnimationDuration(std::chrono::milliseconds duration)
 {
-    m_animation.setDuration(int(duration.count()));
+    _animation.setDuration(int(duration.count()));
 }
 
 bool UiPressable::isInteractive() const
@@ -81,9 +78,9 @@ UiWidgetStates UiPressable::states() const
     if (!isInteractive())
         return UiWidgetState::disabled;
     UiWidgetStates result;
-    if (m_hovered)
+    if (_hovered)
         result |= UiWidgetState::hovered;
-    if (m_pressed)
+    if (_pressed)
         result |= UiWidgetState::pressed;
     if (hasFocus())
         result |= UiWidgetState::focused;
@@ -96,14 +93,14 @@ void UiPressable::adoptContent(QWidget *widget)
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
     widget->hide();
-    std::erase_if(m_content, [](const QPointer<QWidget> &adopted) { return adopted.isNull(); });
-    m_content.push_back(widget);
+    std::erase_if(_content, [](const QPointer<QWidget> &adopted) { return adopted.isNull(); });
+    _content.push_back(widget);
 }
 
 void UiPressable::replaceContent(QWidget *&slot, QWidget *widget)
 {
     if (slot) {
-        m_content.erase(std::remove(m_content.begin(), m_content.end(), slot), m_content.end());
+        _content.erase(std::remove(_content.begin(), _content.end(), slot), _content.end());
         delete slot;
     }
     slot = widget;
@@ -138,22 +135,22 @@ void UiPressable::applyState(bool animate)
     if (!hasTheme())
         return; // not in a themed tree (yet, or any more while it is taken down)
     const UiControlLook target = lookFor(states());
-    if (!animate || !m_hasLook || !isVisible()) {
-        m_animation.stop();
-        m_from = m_to = target;
-        m_hasLook = true;
+    if (!animate || !_hasLook || !isVisible()) {
+        _animation.stop();
+        _from = _to = target;
+        _hasLook = true;
         paintLook(target);
         return;
     }
-    m_from = m_shown;
-    m_to = target;
-    m_animation.stop();
-    m_animation.start();
+    _from = _shown;
+    _to = target;
+    _animation.stop();
+    _animation.start();
 }
 
 void UiPressable::paintLook(const UiControlLook &look)
 {
-    m_shown = look;
+    _shown = look;
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, look.foreground);
     colors.setColor(QPalette::ButtonText, look.foreground);
@@ -170,14 +167,14 @@ bool UiPressable::event(QEvent *event)
 
 void UiPressable::enterEvent(QEnterEvent *event)
 {
-    m_hovered = true;
+    _hovered = true;
     applyState(true);
     UiThemedWidget::enterEvent(event);
 }
 
 void UiPressable::leaveEvent(QEvent *event)
 {
-    m_hovered = false;
+    _hovered = false;
     applyState(true);
     UiThemedWidget::leaveEvent(event);
 }
@@ -186,15 +183,15 @@ void UiPressable::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !isInteractive())
         return UiThemedWidget::mousePressEvent(event);
-    m_pressed = true;
+    _pressed = true;
     applyState(true);
 }
 
 void UiPressable::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
+    if (event->button() != Qt::LeftButton || !_pressed)
         return UiThemedWidget::mouseReleaseEvent(event);
-    m_pressed = false;
+    _pressed = false;
     applyState(true);
     if (rect().contains(event->position().toPoint()) && isInteractive())
         activate();
@@ -203,7 +200,7 @@ void UiPressable::mouseReleaseEvent(QMouseEvent *event)
 void UiPressable::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange) {
-        m_pressed = false;
+        _pressed = false;
         refresh();
     }
     UiThemedWidget::changeEvent(event);
@@ -220,8 +217,7 @@ double UiPressable::contentWidth() const
 QSize UiPressable::sizeHint() const
 {
     const QMarginsF padding = contentPadding();
-    const double width = std::max(minimumControlWidth(),
-                                  padding.left() + contentWidth() + padding.right());
+    const double width = std::max(minimumControlWidth(), padding.left() + contentWidth() + padding.right());
     return QSize(int(std::ceil(width)), int(std::ceil(controlHeight())));
 }
 
@@ -241,18 +237,17 @@ void UiPressable::layoutContent()
     const QMarginsF padding = contentPadding();
     const QRectF area = QRectF(rect()).marginsRemoved(padding);
     const std::vector<UiContentItem> items = contentItems();
-    for (QWidget *widget : m_content) {
+    for (QWidget *widget : _content) {
         if (!widget)
             continue;
-        const bool shown = std::any_of(items.begin(), items.end(), [widget](const auto &item) {
-            return item.widget == widget;
-        });
+        const bool shown = std::any_of(items.begin(), items.end(),
+                                       [widget](const auto &item) { return item.widget == widget; });
         if (!shown)
             widget->hide();
     }
     const double free = area.width() - contentWidth();
-    const bool stretches = std::any_of(items.begin(), items.end(),
-                                       [](const UiContentItem &item) { return item.stretch; });
+    const bool stretches =
+        std::any_of(items.begin(), items.end(), [](const UiContentItem &item) { return item.stretch; });
     double x = centersContent() && !stretches ? area.left() + free / 2 : area.left();
     for (const UiContentItem &item : items) {
         x += item.gapBefore;
@@ -273,7 +268,7 @@ void UiPressable::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const UiBorderRadius radius = borderRadius();
     const QRectF bounds = rect();
-    painter.fillPath(roundedRectPath(bounds, radius), m_shown.background);
-    if (m_shown.border)
-        paintBorderInside(painter, bounds, radius, *m_shown.border);
+    painter.fillPath(roundedRectPath(bounds, radius), _shown.background);
+    if (_shown.border)
+        paintBorderInside(painter, bounds, radius, *_shown.border);
 }

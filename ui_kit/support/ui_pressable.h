@@ -42,7 +42,7 @@ public:
     bool isInteractive() const;
     UiWidgetStates states() const;
     // The look currently painted (mid-animation after a state change).
-    const UiControlLook &shownLook() const { return m_shown; }
+    const UiControlLook &shownLook() const { return _shown; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -91,13 +91,13 @@ private:
     double contentWidth() const;
 
     // Guarded: a control may replace and delete a content widget (a new prefix icon).
-    std::vector<QPointer<QWidget>> m_content;
+    std::vector<QPointer<QWidget>> _content;
 
-    bool m_hovered = false;
-    bool m_pressed = false;
-    UiControlLook m_from;
-    UiControlLook m_to;
-    UiControlLook m_shown;
-    bool m_hasLook = false;
-    QVariantAnimation m_animation;
+    bool _hovered = false;
+    bool _pressed = false;
+    UiControlLook _from;
+    UiControlLook _to;
+    UiControlLook _shown;
+    bool _hasLook = false;
+    QVariantAnimation _animation;
 };

@@ -20,22 +20,20 @@ void UiSpaceAndEnterHandler::install(QWidget *widget, std::function<void()> acti
 }
 
 UiSpaceAndEnterHandler::UiSpaceAndEnterHandler(QWidget *widget, std::function<void()> action)
-    : QObject(widget), m_action(std::move(action))
-{
-}
+    : QObject(widget), _action(std::move(action))
+{ }
 
 bool UiSpaceAndEnterHandler::eventFilter(QObject *, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress &&
-        type != QEvent::KeyRelease)
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (!isActivationKey(key))
         return false;
     key->accept();
     if (type == QEvent::KeyRelease && !key->isAutoRepeat())
-        m_action();
+        _action();
     // The override is only a question ("do you want this key?"): answering it by accepting
     // lets the key press through to the control instead of a shortcut.
     return type != QEvent::ShortcutOverride;

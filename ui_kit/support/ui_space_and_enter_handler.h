@@ -22,5 +22,5 @@ protected:
 private:
     UiSpaceAndEnterHandler(QWidget *widget, std::function<void()> action);
 
-    std::function<void()> m_action;
+    std::function<void()> _action;
 };

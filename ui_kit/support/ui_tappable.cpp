@@ -20,14 +20,14 @@ void UiTappable::makeFocusable(std::function<UiFocusOutline::Shape()> outline)
 
 void UiTappable::enterEvent(QEnterEvent *event)
 {
-    m_hovered = true;
+    _hovered = true;
     update();
     UiThemedWidget::enterEvent(event);
 }
 
 void UiTappable::leaveEvent(QEvent *event)
 {
-    m_hovered = false;
+    _hovered = false;
     update();
     UiThemedWidget::leaveEvent(event);
 }
@@ -36,12 +36,12 @@ void UiTappable::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return UiThemedWidget::mousePressEvent(event);
-    m_pressed = true;
+    _pressed = true;
 }
 
 void UiTappable::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false))
+    if (event->button() != Qt::LeftButton || !std::exchange(_pressed, false))
         return UiThemedWidget::mouseReleaseEvent(event);
     if (rect().contains(event->position().toPoint()))
         tapped();

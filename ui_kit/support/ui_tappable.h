@@ -11,7 +11,7 @@ class UiTappable : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return _hovered; }
 
 protected:
     explicit UiTappable(QWidget *parent);
@@ -27,6 +27,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_hovered = false;
-    bool m_pressed = false;
+    bool _hovered = false;
+    bool _pressed = false;
 };

@@ -4,16 +4,15 @@
 
 #include <QCoreApplication>
 
-UiThemedWidget::UiThemedWidget(QWidget *parent) : QWidget(parent) {}
+UiThemedWidget::UiThemedWidget(QWidget *parent) : QWidget(parent) { }
 
 UiThemePtr UiThemedWidget::nearestTheme() const
 {
     for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
         const auto *themed = qobject_cast<const UiThemedWidget *>(widget);
-        if (themed && themed->m_theme)
-            return themed->m_theme;
-        if (auto *provider = widget->findChild<UiThemeProvider *>(QString(),
-                                                                  Qt::FindDirectChildrenOnly))
+        if (themed && themed->_theme)
+            return themed->_theme;
+        if (auto *provider = widget->findChild<UiThemeProvider *>(QString(), Qt::FindDirectChildrenOnly))
             return provider->controller()->theme();
     }
     return nullptr;
@@ -33,9 +32,9 @@ bool UiThemedWidget::hasTheme() const
 
 void UiThemedWidget::setTheme(UiThemePtr theme)
 {
-    if (theme == m_theme)
+    if (theme == _theme)
         return;
-    m_theme = std::move(theme);
+    _theme = std::move(theme);
     readTheme();
     // The controls inside follow, unless they were given a theme of their own.
     for (UiThemedWidget *inner : findChildren<UiThemedWidget *>()) {
@@ -48,7 +47,7 @@ bool UiThemedWidget::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == UiThemeChangeEvent::eventType()) {
-        if (!m_theme)
+        if (!_theme)
             readTheme();
         return true;
     }
@@ -58,11 +57,11 @@ bool UiThemedWidget::event(QEvent *event)
         // A control built before it was placed reads its theme when it is polished, just
         // before it first shows; one polished earlier (shown while its tree was being built)
         // when it first shows in a themed tree.
-        if (!m_themeRead && hasTheme())
+        if (!_themeRead && hasTheme())
             readTheme();
         break;
     case QEvent::ParentChange:
-        if (!m_theme && hasTheme())
+        if (!_theme && hasTheme())
             readTheme();
         break;
     default:
@@ -73,7 +72,7 @@ bool UiThemedWidget::event(QEvent *event)
 
 void UiThemedWidget::readTheme()
 {
-    m_themeRead = hasTheme();
+    _themeRead = hasTheme();
     themeChanged();
 }
 

@@ -37,7 +37,7 @@ private:
     UiThemePtr nearestTheme() const;
     void readTheme();
 
-    UiThemePtr m_theme;
+    UiThemePtr _theme;
     // Whether themeChanged() ran with a theme to read.
-    bool m_themeRead = false;
+    bool _themeRead = false;
 };

@@ -10,22 +10,22 @@ QColor rgba(QRgb value)
 } // namespace
 
 UiColorScheme::UiColorScheme(UiBrightness brightness, const UiColors &palette)
-    : m_colors(palette), m_brightness(brightness)
+    : _colors(palette), _brightness(brightness)
 {
     const QColor on = rgba(palette.colorDark);
     const QColor background = rgba(palette.colorWhite);
     auto set = [&](QRgb base, double x = 1.0) {
         return UiColorSet::fromColor(on, rgba(base), background, x);
     };
-    m_error = set(palette.redBase);
-    m_danger = set(palette.redBase);
+    _error = set(palette.redBase);
+    _danger = set(palette.redBase);
     // Grey tints fade out on the light background; a steeper curve keeps them visible.
-    m_neutral = set(palette.greyBase, brightness == UiBrightness::light ? 1.1 : 1.0);
-    m_accent = set(palette.accentBase);
-    m_success = set(palette.greenBase);
-    m_warning = set(palette.warningBase);
-    m_lines = UiLightningSet{rgba(palette.line1), rgba(palette.line2), rgba(palette.line3),
-                             rgba(palette.line4), rgba(palette.line5)};
+    _neutral = set(palette.greyBase, brightness == UiBrightness::light ? 1.1 : 1.0);
+    _accent = set(palette.accentBase);
+    _success = set(palette.greenBase);
+    _warning = set(palette.warningBase);
+    _lines = UiLightningSet{rgba(palette.line1), rgba(palette.line2), rgba(palette.line3),
+                            rgba(palette.line4), rgba(palette.line5)};
 }
 
 UiColorScheme UiColorScheme::light()

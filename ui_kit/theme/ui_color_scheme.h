@@ -14,20 +14,20 @@ public:
     static UiColorScheme dark();
     static UiColorScheme blueNight();
 
-    const UiColors &colors() const { return m_colors; }
-    UiBrightness brightness() const { return m_brightness; }
-    UiBgColors bg() const { return UiBgColors(m_colors); }
-    UiTextColors text() const { return UiTextColors(m_colors); }
-    QColor colorWhite() const { return QColor::fromRgba(m_colors.colorWhite); }
-    QColor colorDark() const { return QColor::fromRgba(m_colors.colorDark); }
+    const UiColors &colors() const { return _colors; }
+    UiBrightness brightness() const { return _brightness; }
+    UiBgColors bg() const { return UiBgColors(_colors); }
+    UiTextColors text() const { return UiTextColors(_colors); }
+    QColor colorWhite() const { return QColor::fromRgba(_colors.colorWhite); }
+    QColor colorDark() const { return QColor::fromRgba(_colors.colorDark); }
 
-    const UiColorSet &error() const { return m_error; }
-    const UiColorSet &danger() const { return m_danger; }
-    const UiColorSet &neutral() const { return m_neutral; }
-    const UiColorSet &accent() const { return m_accent; }
-    const UiColorSet &success() const { return m_success; }
-    const UiColorSet &warning() const { return m_warning; }
-    const UiLightningSet &lines() const { return m_lines; }
+    const UiColorSet &error() const { return _error; }
+    const UiColorSet &danger() const { return _danger; }
+    const UiColorSet &neutral() const { return _neutral; }
+    const UiColorSet &accent() const { return _accent; }
+    const UiColorSet &success() const { return _success; }
+    const UiColorSet &warning() const { return _warning; }
+    const UiLightningSet &lines() const { return _lines; }
 
     // The "standard" variant of `set` for neutral controls: regular text colour at rest, the
     // set's full colour in `tint50` (what such controls turn to on hover), the plain section
@@ -37,13 +37,13 @@ public:
 private:
     UiColorScheme(UiBrightness brightness, const UiColors &palette);
 
-    UiColors m_colors;
-    UiBrightness m_brightness;
-    UiColorSet m_error;
-    UiColorSet m_danger;
-    UiColorSet m_neutral;
-    UiColorSet m_accent;
-    UiColorSet m_success;
-    UiColorSet m_warning;
-    UiLightningSet m_lines;
+    UiColors _colors;
+    UiBrightness _brightness;
+    UiColorSet _error;
+    UiColorSet _danger;
+    UiColorSet _neutral;
+    UiColorSet _accent;
+    UiColorSet _success;
+    UiColorSet _warning;
+    UiLightningSet _lines;
 };

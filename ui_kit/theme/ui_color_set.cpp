@@ -20,19 +20,18 @@ QColor alphaBlend(const QColor &main, double alpha, const QColor &over)
     auto mix = [&](int fg, int bg) {
         return outAlpha == 0 ? 0 : (fg * a + bg * backAlpha * inverse / 255) / outAlpha;
     };
-    return QColor(mix(main.red(), over.red()), mix(main.green(), over.green()),
-                  mix(main.blue(), over.blue()), outAlpha);
+    return QColor(mix(main.red(), over.red()), mix(main.green(), over.green()), mix(main.blue(), over.blue()),
+                  outAlpha);
 }
 
 quint32 colorValue(const QColor &color)
 {
     auto channel = [](float component) { return quint32(std::lround(component * 255.0f)) & 0xFF; };
-    return channel(color.alphaF()) << 24 | channel(color.redF()) << 16 |
-           channel(color.greenF()) << 8 | channel(color.blueF());
+    return channel(color.alphaF()) << 24 | channel(color.redF()) << 16 | channel(color.greenF()) << 8 |
+           channel(color.blueF());
 }
 
-UiColorSet UiColorSet::fromColor(const QColor &on, const QColor &main, const QColor &background,
-                                 double x)
+UiColorSet UiColorSet::fromColor(const QColor &on, const QColor &main, const QColor &background, double x)
 {
     auto tint = [&](double base) { return alphaBlend(main, std::pow(base, x), background); };
     return UiColorSet{
@@ -74,6 +73,5 @@ QColor lerpColor(const QColor &from, const QColor &to, double t)
 {
     auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
     return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()),
-                            channel(from.alphaF(), to.alphaF()));
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }

@@ -33,8 +33,7 @@ struct UiColorSet {
     QColor background;
 
     // Each slot's base alpha is raised to the power `x`.
-    static UiColorSet fromColor(const QColor &on, const QColor &main, const QColor &background,
-                                double x);
+    static UiColorSet fromColor(const QColor &on, const QColor &main, const QColor &background, double x);
 
     UiMaterialColor toMaterialColor() const;
 

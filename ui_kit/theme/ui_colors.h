@@ -107,28 +107,28 @@ inline constexpr UiColors UiBlueNightColors{
 // The text colours of a palette.
 class UiTextColors {
 public:
-    explicit UiTextColors(const UiColors &colors) : m_colors(colors) {}
+    explicit UiTextColors(const UiColors &colors) : _colors(colors) { }
 
-    QColor primary() const { return QColor::fromRgba(m_colors.textPrimary); }
-    QColor regular() const { return QColor::fromRgba(m_colors.textRegular); }
-    QColor secondary() const { return QColor::fromRgba(m_colors.textSecondary); }
-    QColor placeholder() const { return QColor::fromRgba(m_colors.textPlaceholder); }
-    QColor disabled() const { return QColor::fromRgba(m_colors.textDisabled); }
+    QColor primary() const { return QColor::fromRgba(_colors.textPrimary); }
+    QColor regular() const { return QColor::fromRgba(_colors.textRegular); }
+    QColor secondary() const { return QColor::fromRgba(_colors.textSecondary); }
+    QColor placeholder() const { return QColor::fromRgba(_colors.textPlaceholder); }
+    QColor disabled() const { return QColor::fromRgba(_colors.textDisabled); }
 
 private:
-    UiColors m_colors;
+    UiColors _colors;
 };
 
 // The background colours of a palette.
 class UiBgColors {
 public:
-    explicit UiBgColors(const UiColors &colors) : m_colors(colors) {}
+    explicit UiBgColors(const UiColors &colors) : _colors(colors) { }
 
-    QColor color() const { return QColor::fromRgba(m_colors.bgColor); }
-    QColor pageColor() const { return QColor::fromRgba(m_colors.bgPageColor); }
-    QColor overlayColor() const { return QColor::fromRgba(m_colors.bgOverlayColor); }
-    QColor dark() const { return QColor::fromRgba(m_colors.bgDark); }
+    QColor color() const { return QColor::fromRgba(_colors.bgColor); }
+    QColor pageColor() const { return QColor::fromRgba(_colors.bgPageColor); }
+    QColor overlayColor() const { return QColor::fromRgba(_colors.bgOverlayColor); }
+    QColor dark() const { return QColor::fromRgba(_colors.bgDark); }
 
 private:
-    UiColors m_colors;
+    UiColors _colors;
 };

@@ -11,23 +11,22 @@ struct UiSizeEntry {
 // (also the text scale factor of kit texts).
 class UiSize {
 public:
-    constexpr UiSize(double u1, double u2, double scale) : m_u1{u1}, m_u2{u2}, m_scale(scale) {}
+    constexpr UiSize(double u1, double u2, double scale) : _u1{u1}, _u2{u2}, _scale(scale) { }
 
-    constexpr UiSizeEntry u1() const { return m_u1; }
-    constexpr UiSizeEntry u2() const { return m_u2; }
-    constexpr double scale() const { return m_scale; }
+    constexpr UiSizeEntry u1() const { return _u1; }
+    constexpr UiSizeEntry u2() const { return _u2; }
+    constexpr double scale() const { return _scale; }
 
     // A new size with both units multiplied by x and the scale set to x.
-    constexpr UiSize scale(double x) const { return UiSize(m_u1.value * x, m_u2.value * x, x); }
+    constexpr UiSize scale(double x) const { return UiSize(_u1.value * x, _u2.value * x, x); }
 
     constexpr bool operator==(const UiSize &other) const
     {
-        return m_u1.value == other.m_u1.value && m_u2.value == other.m_u2.value &&
-               m_scale == other.m_scale;
+        return _u1.value == other._u1.value && _u2.value == other._u2.value && _scale == other._scale;
     }
 
 private:
-    UiSizeEntry m_u1;
-    UiSizeEntry m_u2;
-    double m_scale;
+    UiSizeEntry _u1;
+    UiSizeEntry _u2;
+    double _scale;
 };

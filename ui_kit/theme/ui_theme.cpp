@@ -7,10 +7,9 @@
 
 UiTheme::UiTheme(QString name, UiColorScheme colorScheme, UiShadow shadow, UiSize size,
                  UiTextStyles textStyles)
-    : m_name(std::move(name)), m_colorScheme(std::move(colorScheme)), m_textStyles(textStyles),
-      m_size(size), m_shadow(std::move(shadow))
-{
-}
+    : _name(std::move(name)), _colorScheme(std::move(colorScheme)), _textStyles(textStyles), _size(size),
+      _shadow(std::move(shadow))
+{ }
 
 UiThemePtr UiTheme::light(double x)
 {
@@ -26,8 +25,8 @@ UiThemePtr UiTheme::dark(double x)
 
 UiThemePtr UiTheme::blueNight(double x)
 {
-    return std::make_shared<UiTheme>(QStringLiteral("blue_night"), UiColorScheme::blueNight(),
-                                     UiShadow(), defaultSize.scale(x));
+    return std::make_shared<UiTheme>(QStringLiteral("blue_night"), UiColorScheme::blueNight(), UiShadow(),
+                                     defaultSize.scale(x));
 }
 
 UiThemePtr UiTheme::of(const QWidget *widget)
@@ -40,26 +39,26 @@ UiThemePtr UiTheme::of(const QWidget *widget)
 
 UiThemePtr UiTheme::copyWith() const
 {
-    return std::make_shared<UiTheme>(m_name, m_colorScheme, m_shadow, m_size, m_textStyles);
+    return std::make_shared<UiTheme>(_name, _colorScheme, _shadow, _size, _textStyles);
 }
 
 DoubleBorder UiTheme::doubleBorder() const
 {
     return DoubleBorder{
         .inset = 0,
-        .borderRadius = UiBorderRadius::circular(2 * m_size.u1()),
+        .borderRadius = UiBorderRadius::circular(2 * _size.u1()),
         .outerWidth = 3,
         .innerWidth = 1,
         .gap = -1,
-        .outerColor = m_colorScheme.bg().pageColor(),
-        .innerColor = m_colorScheme.lines().line1,
+        .outerColor = _colorScheme.bg().pageColor(),
+        .innerColor = _colorScheme.lines().line1,
     };
 }
 
 const UiMaterialThemeData &UiTheme::toMaterialThemeData() const
 {
-    if (!m_materialThemeData)
-        m_materialThemeData =
+    if (!_materialThemeData)
+        _materialThemeData =
             std::make_shared<const UiMaterialThemeData>(UiMaterialThemeData::fromTheme(*this));
-    return *m_materialThemeData;
+    return *_materialThemeData;
 }

@@ -37,11 +37,11 @@ public:
     // A new object with the same values and an empty cache.
     UiThemePtr copyWith() const;
 
-    const QString &name() const { return m_name; }
-    const UiColorScheme &colorScheme() const { return m_colorScheme; }
-    const UiTextStyles &textStyles() const { return m_textStyles; }
-    const UiSize &size() const { return m_size; }
-    const UiShadow &shadow() const { return m_shadow; }
+    const QString &name() const { return _name; }
+    const UiColorScheme &colorScheme() const { return _colorScheme; }
+    const UiTextStyles &textStyles() const { return _textStyles; }
+    const UiSize &size() const { return _size; }
+    const UiShadow &shadow() const { return _shadow; }
 
     // The kit's one double border (tool tips, floating buttons): a thick page-coloured
     // outline around a thin line.
@@ -51,10 +51,10 @@ public:
     const UiMaterialThemeData &toMaterialThemeData() const;
 
 private:
-    QString m_name;
-    UiColorScheme m_colorScheme;
-    UiTextStyles m_textStyles;
-    UiSize m_size;
-    UiShadow m_shadow;
-    mutable std::shared_ptr<const UiMaterialThemeData> m_materialThemeData;
+    QString _name;
+    UiColorScheme _colorScheme;
+    UiTextStyles _textStyles;
+    UiSize _size;
+    UiShadow _shadow;
+    mutable std::shared_ptr<const UiMaterialThemeData> _materialThemeData;
 };

@@ -1,14 +1,13 @@
 #include "theme/ui_theme_controller.h"
 
 UiThemeController::UiThemeController(UiThemePtr theme, QObject *parent)
-    : QObject(parent), m_theme(std::move(theme))
-{
-}
+    : QObject(parent), _theme(std::move(theme))
+{ }
 
 void UiThemeController::setTheme(UiThemePtr theme)
 {
-    if (theme == m_theme)
+    if (theme == _theme)
         return;
-    m_theme = std::move(theme);
+    _theme = std::move(theme);
     emit themeChanged();
 }

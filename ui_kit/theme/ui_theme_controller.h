@@ -11,7 +11,7 @@ class UiThemeController : public QObject {
 public:
     explicit UiThemeController(UiThemePtr theme, QObject *parent = nullptr);
 
-    const UiThemePtr &theme() const { return m_theme; }
+    const UiThemePtr &theme() const { return _theme; }
 
     // Stores `theme` and notifies, unless it is the very object already held.
     void setTheme(UiThemePtr theme);
@@ -20,5 +20,5 @@ signals:
     void themeChanged();
 
 private:
-    UiThemePtr m_theme;
+    UiThemePtr _theme;
 };

@@ -10,9 +10,9 @@ QEvent::Type UiThemeChangeEvent::eventType()
 }
 
 UiThemeProvider::UiThemeProvider(QWidget *root, UiThemePtr theme)
-    : QObject(root), m_root(root), m_controller(new UiThemeController(std::move(theme), this))
+    : QObject(root), _root(root), _controller(new UiThemeController(std::move(theme), this))
 {
-    connect(m_controller, &UiThemeController::themeChanged, this, &UiThemeProvider::broadcast);
+    connect(_controller, &UiThemeController::themeChanged, this, &UiThemeProvider::broadcast);
 }
 
 UiThemeController *UiThemeProvider::of(const QWidget *widget)
@@ -26,11 +26,11 @@ UiThemeController *UiThemeProvider::of(const QWidget *widget)
 
 void UiThemeProvider::broadcast()
 {
-    QList<QWidget *> widgets = m_root->findChildren<QWidget *>();
-    widgets.prepend(m_root);
+    QList<QWidget *> widgets = _root->findChildren<QWidget *>();
+    widgets.prepend(_root);
     for (QWidget *widget : widgets) {
         // A nested provider answers for its own subtree.
-        if (of(widget) != m_controller)
+        if (of(widget) != _controller)
             continue;
         UiThemeChangeEvent event;
         QCoreApplication::sendEvent(widget, &event);

@@ -10,7 +10,7 @@ class QWidget;
 // Sent to every widget below a provider when its theme object changes.
 class UiThemeChangeEvent : public QEvent {
 public:
-    UiThemeChangeEvent() : QEvent(eventType()) {}
+    UiThemeChangeEvent() : QEvent(eventType()) { }
 
     static QEvent::Type eventType();
 };
@@ -24,7 +24,7 @@ class UiThemeProvider : public QObject {
 public:
     UiThemeProvider(QWidget *root, UiThemePtr theme);
 
-    UiThemeController *controller() const { return m_controller; }
+    UiThemeController *controller() const { return _controller; }
 
     // The controller of the nearest provider at or above `widget`, or null.
     static UiThemeController *of(const QWidget *widget);
@@ -32,6 +32,6 @@ public:
 private:
     void broadcast();
 
-    QWidget *m_root;
-    UiThemeController *m_controller;
+    QWidget *_root;
+    UiThemeController *_controller;
 };

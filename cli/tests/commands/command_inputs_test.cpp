@@ -1,5 +1,5 @@
-#include "commands/clone_settings_sections.h"
 #include "commands/cli_number_option.h"
+#include "commands/clone_settings_sections.h"
 #include "commands/network_config_file.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +33,16 @@ TEST(CloneSettingsSections, PathsThatDoNotLeadToObjectsRemoveNothing)
 {
     const Json settings = Json::parse(R"({"ui": "plain", "miner": 5, "other": {"k": 1}})");
     EXPECT_EQ(clone_settings_sections::trim(settings, QStringLiteral("gcpaf")), settings);
-    EXPECT_EQ(clone_settings_sections::trim(settings, QString()), Json::parse(R"({"miner": 5, "other": {"k": 1}})"));
+    EXPECT_EQ(clone_settings_sections::trim(settings, QString()),
+              Json::parse(R"({"miner": 5, "other": {"k": 1}})"));
 }
 
 TEST(NetworkConfigFile, SkipsHeaderAndEmptyLinesAndReportsBadOnes)
 {
-    const QStringList lines = network_config_file::splitLines(QStringLiteral(
-        "Current Address,Hostname,DHCP\r\n10.0.0.217,,true\r\n\r\n10.0.0.218,host,maybe\n10.0.0.219,,false,10.0.1.5\n,,true"));
+    const QStringList lines = network_config_file::splitLines(
+        QStringLiteral("Current "
+                       "Address,Hostname,DHCP\r\n10.0.0.217,,true\r\n\r\n10.0.0.218,host,maybe\n10.0.0.219,,"
+                       "false,10.0.1.5\n,,true"));
     QStringList reports;
     const auto records =
         network_config_file::readRecords(lines, [&](const QString &report) { reports << report; });
@@ -68,7 +71,8 @@ TEST(CliNumberOption, WholeNumbersWithinBounds)
         {std::nullopt, QStringLiteral("limit: is not valid integer value")},
     };
     for (const auto &[text, error] : cases)
-        EXPECT_EQ(cli_number_option::error(QStringLiteral("limit"), text, 1, std::numeric_limits<int>::max()), error)
+        EXPECT_EQ(cli_number_option::error(QStringLiteral("limit"), text, 1, std::numeric_limits<int>::max()),
+                  error)
             << text.value_or(QStringLiteral("(none)")).toStdString();
     EXPECT_EQ(cli_number_option::error(QStringLiteral("port"), QStringLiteral("70000"), 1, 65535),
               QStringLiteral("port: must be from 1 to 65535"));

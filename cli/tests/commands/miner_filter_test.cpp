@@ -6,7 +6,8 @@
 namespace {
 
 MinerFields device(std::optional<QString> model, std::optional<FirmwareDto> firmware = {},
-                   std::optional<QString> platform = {}, FirmwareVendorEnum type = FirmwareVendorEnum::bitmain)
+                   std::optional<QString> platform = {},
+                   FirmwareVendorEnum type = FirmwareVendorEnum::bitmain)
 {
     MinerFields miner(type, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")), 0);
     miner.model = std::move(model);
@@ -15,7 +16,8 @@ MinerFields device(std::optional<QString> model, std::optional<FirmwareDto> firm
     return miner;
 }
 
-FirmwareDto firmware(std::optional<QString> version, std::optional<QString> installType = QStringLiteral("nand"))
+FirmwareDto firmware(std::optional<QString> version,
+                     std::optional<QString> installType = QStringLiteral("nand"))
 {
     return {.version = std::move(version), .installType = std::move(installType)};
 }
@@ -28,7 +30,8 @@ TEST(CliMinerFilter, ModelIgnoresBlanksHyphensAndCase)
     EXPECT_FALSE(s19.matches(device(QStringLiteral("Antminer S21"))));
     const CliMinerFilter xpHydro{.model = QStringLiteral("s19xp-hydro")};
     EXPECT_TRUE(xpHydro.matches(device(QStringLiteral("Antminer S19 XP Hydro"))));
-    EXPECT_TRUE(CliMinerFilter{.model = QStringLiteral("s21-imm")}.matches(device(QStringLiteral("S21 Imm"))));
+    EXPECT_TRUE(
+        CliMinerFilter{.model = QStringLiteral("s21-imm")}.matches(device(QStringLiteral("S21 Imm"))));
 }
 
 // An including filter selects only devices whose value is known; the excluding version filter
@@ -40,7 +43,8 @@ TEST(CliMinerFilter, UnknownValuesFailIncludingFiltersOnly)
     EXPECT_FALSE(CliMinerFilter{.installType = QStringLiteral("nand")}.matches(unknown));
     EXPECT_FALSE(CliMinerFilter{.platform = QStringLiteral("cv")}.matches(unknown));
     EXPECT_FALSE(CliMinerFilter{.includedFwVersion = QStringLiteral("1.0")}.matches(unknown));
-    EXPECT_FALSE(CliMinerFilter{.includedFwVersion = QStringLiteral("1.0")}.matches(device({}, firmware({}))));
+    EXPECT_FALSE(
+        CliMinerFilter{.includedFwVersion = QStringLiteral("1.0")}.matches(device({}, firmware({}))));
     EXPECT_TRUE(CliMinerFilter{.excludedFwVersion = QStringLiteral("1.0")}.matches(unknown));
     EXPECT_TRUE(CliMinerFilter{.excludedFwVersion = QStringLiteral("1.0")}.matches(device({}, firmware({}))));
     EXPECT_TRUE(CliMinerFilter{}.matches(unknown));
@@ -58,7 +62,8 @@ TEST(CliMinerFilter, EveryGivenFilterMustPass)
     EXPECT_FALSE(CliMinerFilter{.fwType = QStringLiteral("bitmain")}.matches(miner));
     EXPECT_FALSE(CliMinerFilter{.installType = QStringLiteral("sd")}.matches(miner));
     EXPECT_FALSE(CliMinerFilter{.excludedFwVersion = QStringLiteral("1.0.0")}.matches(miner));
-    EXPECT_FALSE((CliMinerFilter{.platform = QStringLiteral("cv"), .model = QStringLiteral("s21")}.matches(miner)));
+    EXPECT_FALSE(
+        (CliMinerFilter{.platform = QStringLiteral("cv"), .model = QStringLiteral("s21")}.matches(miner)));
 }
 
 } // namespace

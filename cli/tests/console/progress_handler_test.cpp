@@ -15,8 +15,7 @@ class OutcomeTask : public Task {
 public:
     OutcomeTask(QString title, int iterations, std::map<int, std::exception_ptr> failures = {})
         : Task(std::nullopt, iterations, 1, 10, std::move(title)), _failures(std::move(failures))
-    {
-    }
+    { }
     std::any getIterationParam(int) override { return {}; }
 
     // Runs the first `count` iterations.
@@ -45,7 +44,11 @@ std::exception_ptr appError(const QString &message, std::optional<QStringList> p
 
 ConsoleOutput output(std::optional<int> columns, bool colors = false, QString *written = nullptr)
 {
-    return {.write = [written](const QString &text) { if (written) *written += text; },
+    return {.write =
+                [written](const QString &text) {
+                    if (written)
+                        *written += text;
+                },
             .columns = columns,
             .supportColors = colors};
 }
@@ -84,26 +87,32 @@ TEST(ProgressLine, ColoursWrapTitleCounterAndPercentage)
     const auto task = std::make_shared<OutcomeTask>(QStringLiteral("Start"), 2);
     task->runIterations(1);
     const QString line = CliTaskProgressHandler(output(std::nullopt, true)).progressLine(*task, 0.5);
-    EXPECT_EQ(line, QStringLiteral("\rCurrent task: \033[32mStart\033[0m ... \033[36m1 / 2 [\033[32m50.0%\033[36m]\033[0m"));
+    EXPECT_EQ(line,
+              QStringLiteral(
+                  "\rCurrent task: \033[32mStart\033[0m ... \033[36m1 / 2 [\033[32m50.0%\033[36m]\033[0m"));
 }
 
 TEST(ResultBlock, CountsAndErrorTextsInRecordedOrder)
 {
-    const auto task = std::make_shared<OutcomeTask>(QStringLiteral("Update firmware"), 5,
-                     std::map<int, std::exception_ptr>{{1, appError(QStringLiteral("error.update_firmware.firmware_file_not_found"), QStringList{"/fw/a.tar.gz"})},
-                      {2, appError(QStringLiteral("error.operation_cancelled"))},
-                      {3, appError(QStringLiteral("error.repository.pools_not_received"), QStringList{"slot 2"})},
-                      {4, std::make_exception_ptr(std::runtime_error("socket closed"))}});
+    const auto task = std::make_shared<OutcomeTask>(
+        QStringLiteral("Update firmware"), 5,
+        std::map<int, std::exception_ptr>{
+            {1, appError(QStringLiteral("error.update_firmware.firmware_file_not_found"),
+                         QStringList{"/fw/a.tar.gz"})},
+            {2, appError(QStringLiteral("error.operation_cancelled"))},
+            {3, appError(QStringLiteral("error.repository.pools_not_received"), QStringList{"slot 2"})},
+            {4, std::make_exception_ptr(std::runtime_error("socket closed"))}});
     task->runIterations(5);
     const QString block = CliTaskProgressHandler(output(10)).resultBlock(*task);
-    EXPECT_EQ(block, QStringLiteral("\r         \r\nTask: Update firmware completed\r\n"
-                                    "Duration: ") +
-                         block.section(QStringLiteral("Duration: "), 1).section(QStringLiteral("\r\n"), 0, 0) +
-                         QStringLiteral("\r\n\r\nSuccess: 1\r\nErrors: 4\r\n"
-                                        "\t2: Firmware file do not exists. Searching for \"/fw/a.tar.gz\"\r\n"
-                                        "\t3: Operation was cancelled. \r\n"
-                                        "\t4: Repository: pools not received (slot 2)\r\n"
-                                        "\t5: socket closed\r\n"));
+    EXPECT_EQ(block,
+              QStringLiteral("\r         \r\nTask: Update firmware completed\r\n"
+                             "Duration: ") +
+                  block.section(QStringLiteral("Duration: "), 1).section(QStringLiteral("\r\n"), 0, 0) +
+                  QStringLiteral("\r\n\r\nSuccess: 1\r\nErrors: 4\r\n"
+                                 "\t2: Firmware file do not exists. Searching for \"/fw/a.tar.gz\"\r\n"
+                                 "\t3: Operation was cancelled. \r\n"
+                                 "\t4: Repository: pools not received (slot 2)\r\n"
+                                 "\t5: socket closed\r\n"));
 }
 
 TEST(ResultBlock, DurationWithMicroseconds)
@@ -111,8 +120,10 @@ TEST(ResultBlock, DurationWithMicroseconds)
     const auto task = std::make_shared<OutcomeTask>(QStringLiteral("Reboot"), 1);
     task->setStarted(QDateTime::fromMSecsSinceEpoch(1'000'000));
     task->setFinished(QDateTime::fromMSecsSinceEpoch(1'065'250));
-    EXPECT_TRUE(CliTaskProgressHandler(output(std::nullopt)).resultBlock(*task).contains(
-        QStringLiteral("\r\r\nTask: Reboot completed\r\nDuration: 0:01:05.250000\r\n\r\n")));
+    EXPECT_TRUE(
+        CliTaskProgressHandler(output(std::nullopt))
+            .resultBlock(*task)
+            .contains(QStringLiteral("\r\r\nTask: Reboot completed\r\nDuration: 0:01:05.250000\r\n\r\n")));
 }
 
 // Follows the tasks of a running task service.
@@ -128,8 +139,8 @@ TEST_F(FollowedTasks, DrawsProgressThenTheResultBlockEvenWhenShutDownAtOnce)
 {
     QString written;
     const auto handler = CliTaskProgressHandler::create(output(std::nullopt, false, &written));
-    auto task = std::make_shared<OutcomeTask>(QStringLiteral("Start"), 2,
-                                              std::map<int, std::exception_ptr>{{1, appError("error.unsupported")}});
+    auto task = std::make_shared<OutcomeTask>(
+        QStringLiteral("Start"), 2, std::map<int, std::exception_ptr>{{1, appError("error.unsupported")}});
     testing_support::await(MinersTaskService::instance()->addTaskToQueue(task));
     testing_support::await(handler->dispose());
     EXPECT_TRUE(written.startsWith(QStringLiteral("\rCurrent task: Start ... 0 / 2 [0.0%]")));
@@ -142,7 +153,8 @@ TEST_F(FollowedTasks, DisposedPrintsNothing)
     QString written;
     const auto handler = CliTaskProgressHandler::create(output(80, false, &written));
     testing_support::await(handler->dispose());
-    testing_support::await(MinersTaskService::instance()->addTaskToQueue(std::make_shared<OutcomeTask>("Stop", 1)));
+    testing_support::await(
+        MinersTaskService::instance()->addTaskToQueue(std::make_shared<OutcomeTask>("Stop", 1)));
     testing_support::spin(std::chrono::milliseconds(10));
     EXPECT_TRUE(written.isEmpty());
 }

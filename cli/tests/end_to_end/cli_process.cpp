@@ -33,7 +33,8 @@ CliProcess::Outcome CliProcess::runOnTerminal(const QStringList &arguments, int 
 }
 
 CliProcess::Outcome CliProcess::runProgram(const QString &program, const QStringList &arguments,
-                                           const std::optional<QString> &stdinFile, std::chrono::milliseconds timeout,
+                                           const std::optional<QString> &stdinFile,
+                                           std::chrono::milliseconds timeout,
                                            const QStringList &extraEnvironment) const
 {
     QProcess process;

@@ -37,8 +37,9 @@ public:
     QByteArray readFile(const QString &name) const;
 
 private:
-    Outcome runProgram(const QString &program, const QStringList &arguments, const std::optional<QString> &stdinFile,
-                       std::chrono::milliseconds timeout, const QStringList &environment = {}) const;
+    Outcome runProgram(const QString &program, const QStringList &arguments,
+                       const std::optional<QString> &stdinFile, std::chrono::milliseconds timeout,
+                       const QStringList &environment = {}) const;
 
     QTemporaryDir _folder;
 };

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -35,7 +35,8 @@ const std::vector<CommandCase> &commandCases()
         {{"start"}, "Start"},
         {{"update", "-d", "fw", "-v", "1.2.6", "-f", "s19jPro"}, "Update firmware"},
         {{"install", "-d", "fw", "-v", "1.2.6", "-r", "2222"}, "Install firmware"},
-        {{"update-pools", "--p2u", "stratum+tcp://pool:3333", "--p2w", "acc.{ip4}", "--p2p", "x"}, "Change pools"},
+        {{"update-pools", "--p2u", "stratum+tcp://pool:3333", "--p2w", "acc.{ip4}", "--p2p", "x"},
+         "Change pools"},
         {{"switch-pool", "-n", "2"}, "Switch pool"},
         {{"reset-autotune"}, "Reset Autotune profiles"},
     };
@@ -50,9 +51,12 @@ protected:
     // other: each takes a block of its own.
     QString startFleet(int block)
     {
-        const auto first = [block](int device) { return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device); };
-        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3), "avalon:" + first(4),
-                                  "luxos:" + first(5),            "braiins:" + first(6),    "auradine:" + first(7),
+        const auto first = [block](int device) {
+            return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
+        };
+        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3),
+                                  "avalon:" + first(4),           "luxos:" + first(5),
+                                  "braiins:" + first(6),          "auradine:" + first(7),
                                   "kelvo:count=2:" + first(8)};
         QStringList arguments;
         for (const QString &device : devices)
@@ -89,7 +93,8 @@ TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
     EXPECT_EQ(addresses, (std::set<std::string>{"198.18.0.1", "198.18.0.2", "198.18.0.3"}));
     EXPECT_TRUE(outcome.output.startsWith(QStringLiteral("[\n    {\n        \"type\": \"mock\",")));
 
-    const auto compact = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), simulated});
+    const auto compact =
+        cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), simulated});
     EXPECT_EQ(compact.output.count(QLatin1Char('\n')), 1);
     EXPECT_EQ(Json::parse(compact.output.toStdString()).size(), 3u);
 
@@ -101,13 +106,16 @@ TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
 
 TEST_F(CliFleet, ExportToACsvFile)
 {
-    const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("csv"),
-                                  QStringLiteral("-e"), QStringLiteral("devices.csv"), QStringLiteral("198.18.0.1-2")});
+    const auto outcome =
+        cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("csv"), QStringLiteral("-e"),
+                 QStringLiteral("devices.csv"), QStringLiteral("198.18.0.1-2")});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("Parsed farm: 198.18.0.1-2\n")));
-    EXPECT_TRUE(outcome.output.contains(QStringLiteral("2 total miners found, 2 unlocked\r\ntotalMiners: 2\n\n2 miners selected\r\n")));
+    EXPECT_TRUE(outcome.output.contains(
+        QStringLiteral("2 total miners found, 2 unlocked\r\ntotalMiners: 2\n\n2 miners selected\r\n")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("Device data saved to devices.csv\n")));
-    const QStringList lines = QString::fromUtf8(cli.readFile(QStringLiteral("devices.csv"))).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(cli.readFile(QStringLiteral("devices.csv"))).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ip,mac,range,hasPics,model,")));
     // In the order the scan found the devices.
@@ -117,10 +125,11 @@ TEST_F(CliFleet, ExportToACsvFile)
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("198.18.0.2,00:00:C6:12:00:02,0,")));
     EXPECT_EQ(rows[1].split(QLatin1Char(',')).size(), 52);
 
-    const auto unwritable = cli.run({QStringLiteral("export"), QStringLiteral("-e"), cli.path("missing/devices.json"),
-                                     QStringLiteral("198.18.0.1")});
+    const auto unwritable = cli.run({QStringLiteral("export"), QStringLiteral("-e"),
+                                     cli.path("missing/devices.json"), QStringLiteral("198.18.0.1")});
     EXPECT_EQ(unwritable.exitCode, exitActionFailed);
-    EXPECT_TRUE(unwritable.output.contains(QStringLiteral("Error during task execution:\r\nCannot write file")));
+    EXPECT_TRUE(
+        unwritable.output.contains(QStringLiteral("Error during task execution:\r\nCannot write file")));
 }
 
 TEST_F(CliFleet, DiscoveryErrorsAreCountedButNotListed)
@@ -129,7 +138,8 @@ TEST_F(CliFleet, DiscoveryErrorsAreCountedButNotListed)
     const auto outcome = cli.run({QStringLiteral("reboot"), emulated});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: Discover Miners completed\r\n")));
-    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 0\r\nErrors: 12\r\n0 total miners found, 0 unlocked\r\n")));
+    EXPECT_TRUE(outcome.output.contains(
+        QStringLiteral("Success: 0\r\nErrors: 12\r\n0 total miners found, 0 unlocked\r\n")));
     EXPECT_FALSE(outcome.output.contains(QStringLiteral("\t127.91.")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("totalMiners: 0\n\n") + noMinersSelected));
     EXPECT_FALSE(outcome.output.contains(QStringLiteral("Task: Reboot")));
@@ -142,7 +152,8 @@ TEST_F(CliFleet, CommandsOnEmulatedFamiliesWithoutAdapterSelectNothing)
     for (const auto &[arguments, title] : commandCases()) {
         const auto outcome = cli.run(arguments + QStringList{emulated});
         EXPECT_EQ(outcome.exitCode, 0) << title.toStdString() << outcome.output.toStdString();
-        EXPECT_TRUE(outcome.output.endsWith(noMinersSelected + QStringLiteral("\n\n"))) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.endsWith(noMinersSelected + QStringLiteral("\n\n")))
+            << outcome.output.toStdString();
     }
 }
 
@@ -154,12 +165,16 @@ TEST_F(CliFleet, CommandsOnSimulatedDevicesListEveryRefusal)
     for (const auto &[arguments, title] : commandCases()) {
         const auto outcome = cli.run(arguments + QStringList{simulated, emulated});
         EXPECT_EQ(outcome.exitCode, exitDeviceFailures) << title.toStdString();
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("3 total miners found, 3 unlocked\r\ntotalMiners: 3\n\n3 miners selected\r\n")))
+        EXPECT_TRUE(outcome.output.contains(
+            QStringLiteral("3 total miners found, 3 unlocked\r\ntotalMiners: 3\n\n3 miners selected\r\n")))
             << outcome.output.toStdString();
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: %1 completed\r\n").arg(title))) << title.toStdString();
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 0\r\nErrors: 3\r\n"))) << title.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: %1 completed\r\n").arg(title)))
+            << title.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 0\r\nErrors: 3\r\n")))
+            << title.toStdString();
         for (const QString address : {"198.18.0.1", "198.18.0.2", "198.18.0.3"})
-            EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t%1: Action not supported\r\n").arg(address)))
+            EXPECT_TRUE(
+                outcome.output.contains(QStringLiteral("\t%1: Action not supported\r\n").arg(address)))
                 << title.toStdString();
         EXPECT_TRUE(outcome.output.endsWith(QStringLiteral("\r\n\n\n")));
     }
@@ -184,7 +199,8 @@ TEST_F(CliFleet, FiltersSelectOnlyDevicesWithKnownMatchingValues)
     for (const auto &[filter, selected] : cases) {
         const auto outcome = cli.run(QStringList{QStringLiteral("start")} + filter + QStringList{simulated});
         EXPECT_EQ(outcome.exitCode, selected ? exitDeviceFailures : 0) << filter.join(' ').toStdString();
-        EXPECT_EQ(outcome.output.contains(QStringLiteral("3 miners selected\r\n")), selected) << filter.join(' ').toStdString();
+        EXPECT_EQ(outcome.output.contains(QStringLiteral("3 miners selected\r\n")), selected)
+            << filter.join(' ').toStdString();
         EXPECT_EQ(outcome.output.contains(noMinersSelected), !selected) << filter.join(' ').toStdString();
     }
 }
@@ -192,7 +208,8 @@ TEST_F(CliFleet, FiltersSelectOnlyDevicesWithKnownMatchingValues)
 TEST_F(CliFleet, AddressesFromAFileOrStandardInput)
 {
     cli.writeFile(QStringLiteral("ranges.txt"), "first 198.18.0.1-2\nand 198.18.0.9 too\n");
-    const auto fromFile = cli.run({QStringLiteral("start"), QStringLiteral("--ips-file"), QStringLiteral("ranges.txt")});
+    const auto fromFile =
+        cli.run({QStringLiteral("start"), QStringLiteral("--ips-file"), QStringLiteral("ranges.txt")});
     EXPECT_TRUE(fromFile.output.startsWith(QStringLiteral("Parsed farm: 198.18.0.1-2, 198.18.0.9\n")));
     EXPECT_TRUE(fromFile.output.contains(QStringLiteral("3 miners selected\r\n")));
     const auto fromInput = cli.run({QStringLiteral("start")}, cli.path(QStringLiteral("ranges.txt")));
@@ -203,15 +220,18 @@ TEST_F(CliFleet, AddressesFromAFileOrStandardInput)
 TEST_F(CliFleet, CloneNeedsAReadableSource)
 {
     startFleet(5);
-    const auto invalid = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("10.0.0.300"), simulated});
+    const auto invalid =
+        cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("10.0.0.300"), simulated});
     EXPECT_EQ(invalid.exitCode, exitActionFailed);
     EXPECT_TRUE(invalid.output.contains(QStringLiteral("3 miners selected\r\nError during task execution:\r\n"
                                                        "[source] invalid source device address.\n\n")));
     // The source is read as a Kelvo device, which cannot be read yet.
-    const auto unreadable = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.5.8"), simulated});
+    const auto unreadable =
+        cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.5.8"), simulated});
     EXPECT_EQ(unreadable.exitCode, exitActionFailed);
-    EXPECT_TRUE(unreadable.output.contains(QStringLiteral("Receiving settings from source device\n"
-                                                          "Error during task execution:\r\nAbort: no settings received")));
+    EXPECT_TRUE(unreadable.output.contains(
+        QStringLiteral("Receiving settings from source device\n"
+                       "Error during task execution:\r\nAbort: no settings received")));
     EXPECT_FALSE(unreadable.output.contains(QStringLiteral("Task: Clone settings")));
 }
 
@@ -224,21 +244,24 @@ TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoKelvoDevicesYet)
                   "127.91.6.9,,true\r\n"
                   "127.91.6.10,,perhaps\r\n"
                   "\r\n");
-    for (const QStringList &arguments : {QStringList{"config-network", "-f", "network.csv"},
-                                         QStringList{"config-network", "network.csv"}}) {
+    for (const QStringList &arguments :
+         {QStringList{"config-network", "-f", "network.csv"}, QStringList{"config-network", "network.csv"}}) {
         const auto outcome = cli.run(arguments);
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_TRUE(outcome.output.contains(QStringLiteral("totalMiners: 0\n\n")));
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("DHCP flag \"perhaps\" is neither true nor false for line 4\n")))
+        EXPECT_TRUE(outcome.output.contains(
+            QStringLiteral("DHCP flag \"perhaps\" is neither true nor false for line 4\n")))
             << outcome.output.toStdString();
         EXPECT_TRUE(outcome.output.contains(QStringLiteral("Task: Discover Miners completed\r\n")));
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("No acceptable miners discovered. Please check connection\n")));
+        EXPECT_TRUE(outcome.output.contains(
+            QStringLiteral("No acceptable miners discovered. Please check connection\n")));
         EXPECT_FALSE(outcome.output.contains(noMinersSelected));
     }
     cli.writeFile(QStringLiteral("header.csv"), "Current Address,Hostname,DHCP\n");
     const auto header = cli.run({QStringLiteral("config-network")}, cli.path(QStringLiteral("header.csv")));
     EXPECT_EQ(header.exitCode, 0);
-    EXPECT_TRUE(header.output.contains(QStringLiteral("No acceptable miners discovered. Please check connection\n")));
+    EXPECT_TRUE(
+        header.output.contains(QStringLiteral("No acceptable miners discovered. Please check connection\n")));
 }
 
 } // namespace

@@ -26,7 +26,8 @@ TEST(CliSettingsFile, AMissingFileGetsTheDefaultsWhereItWasNamed)
     EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-    const auto named = cli.run({QStringLiteral("reboot"), QStringLiteral("-s"), QStringLiteral("other.json"), silentAddress});
+    const auto named = cli.run(
+        {QStringLiteral("reboot"), QStringLiteral("-s"), QStringLiteral("other.json"), silentAddress});
     EXPECT_EQ(named.exitCode, 0);
     EXPECT_TRUE(named.output.contains(QStringLiteral("Default settings saved\n")));
     EXPECT_EQ(cli.readFile(QStringLiteral("other.json")), written);
@@ -38,13 +39,14 @@ TEST(CliSettingsFile, AMissingFileGetsTheDefaultsWhereItWasNamed)
 TEST(CliSettingsFile, AFileThatCannotBeUsedIsReportedAndLeftAsItIs)
 {
     const CliProcess cli;
-    for (const QByteArray &content : {QByteArray("{\"timeouts\": "), QByteArray("[1, 2]"),
-                                      QByteArray("{\"timeouts\": \"fast\"}")}) {
+    for (const QByteArray &content :
+         {QByteArray("{\"timeouts\": "), QByteArray("[1, 2]"), QByteArray("{\"timeouts\": \"fast\"}")}) {
         cli.writeFile(QStringLiteral("rigdeck_settings.json"), content);
         const auto outcome = cli.run({QStringLiteral("reboot"), silentAddress});
         EXPECT_EQ(outcome.exitCode, 1) << content.toStdString();
-        EXPECT_TRUE(outcome.output.startsWith(QStringLiteral("Parsed farm: 127.91.0.1\n"
-                                                             "Settings file \"rigdeck_settings.json\" could not be read: ")))
+        EXPECT_TRUE(outcome.output.startsWith(
+            QStringLiteral("Parsed farm: 127.91.0.1\n"
+                           "Settings file \"rigdeck_settings.json\" could not be read: ")))
             << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains(QStringLiteral("No settings found")));
         EXPECT_EQ(cli.readFile(QStringLiteral("rigdeck_settings.json")), content);

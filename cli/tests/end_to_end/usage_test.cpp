@@ -10,7 +10,8 @@ constexpr auto exitUsage = 1;
 // The option names of a usage text, in the order shown.
 QStringList optionNames(const QString &usage)
 {
-    static const QRegularExpression name(QStringLiteral("--([a-z0-9-]+)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression name(QStringLiteral("--([a-z0-9-]+)"),
+                                         QRegularExpression::MultilineOption);
     QStringList names;
     for (const auto &line : usage.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("  -")))
@@ -25,10 +26,11 @@ TEST(CliUsage, WithoutCommandTheRunnerUsageListsTheCommands)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.output.startsWith(QStringLiteral("\rA tool for managing your miner\n")));
     qsizetype at = 0;
-    for (const char *command : {"help", "export", "pause", "reboot", "remove-firmware", "restart", "restore-cv", "start",
-                                "update", "install", "update-pools", "switch-pool", "config-network",
-                                "reset-autotune", "clone"}) {
-        const qsizetype found = outcome.output.indexOf(QStringLiteral("\n  %1 ").arg(QLatin1String(command)), at);
+    for (const char *command :
+         {"help", "export", "pause", "reboot", "remove-firmware", "restart", "restore-cv", "start", "update",
+          "install", "update-pools", "switch-pool", "config-network", "reset-autotune", "clone"}) {
+        const qsizetype found =
+            outcome.output.indexOf(QStringLiteral("\n  %1 ").arg(QLatin1String(command)), at);
         EXPECT_GT(found, at) << command;
         at = std::max(at, found);
     }
@@ -43,16 +45,19 @@ TEST(CliUsage, CommandUsageShowsOptionsInOrderThenTheNotes)
     EXPECT_TRUE(help.output.startsWith(
         QStringLiteral("Update miner firmware with local files\n\nUsage: rigdeck cli update [arguments]\n")));
     EXPECT_EQ(optionNames(help.output),
-              QStringList({"help", "fw-dir", "stock-fw", "fw-version", "fw-name", "limit", "force-model", "platform",
-                           "install-type", "model", "fw-type", "inc-fw-ver", "exc-fw-ver", "settings", "ips-file",
-                           "ips"}));
+              QStringList({"help", "fw-dir", "stock-fw", "fw-version", "fw-name", "limit", "force-model",
+                           "platform", "install-type", "model", "fw-type", "inc-fw-ver", "exc-fw-ver",
+                           "settings", "ips-file", "ips"}));
     EXPECT_TRUE(help.output.contains(QStringLiteral("-d,--fw-dir TEXT (mandatory)")));
     EXPECT_TRUE(help.output.contains(QStringLiteral("-l,--limit TEXT=3")));
     EXPECT_TRUE(help.output.contains(QStringLiteral("-s,--settings TEXT=rigdeck_settings.json")));
     EXPECT_TRUE(help.output.contains(QStringLiteral("{xil,aml,bb,cv}")));
-    EXPECT_TRUE(help.output.contains(QStringLiteral("{unknown,kelvo,bitmain,canaan,micro-bt,luxor,braiins,auradine,mock}")));
-    const qsizetype firstNote = help.output.indexOf(QStringLiteral("\nIp range at the end of command could look like:\n"));
-    const qsizetype secondNote = help.output.indexOf(QStringLiteral("\nThere is another option to pass ip addresses. Pipe is supported:\n"));
+    EXPECT_TRUE(help.output.contains(
+        QStringLiteral("{unknown,kelvo,bitmain,canaan,micro-bt,luxor,braiins,auradine,mock}")));
+    const qsizetype firstNote =
+        help.output.indexOf(QStringLiteral("\nIp range at the end of command could look like:\n"));
+    const qsizetype secondNote = help.output.indexOf(
+        QStringLiteral("\nThere is another option to pass ip addresses. Pipe is supported:\n"));
     EXPECT_GT(firstNote, help.output.indexOf(QStringLiteral("--ips ")));
     EXPECT_GT(secondNote, firstNote);
 }
@@ -61,17 +66,19 @@ TEST(CliUsage, PoolNotesSurroundThePoolOptionsAndTheNetworkCommandHasNoAddressOp
 {
     const CliProcess cli;
     const QString pools = cli.run({QStringLiteral("help"), QStringLiteral("update-pools")}).output;
-    EXPECT_EQ(optionNames(pools).mid(0, 11),
-              QStringList({"help", "p1u", "p1w", "p1p", "p2u", "p2w", "p2p", "p3u", "p3w", "p3p", "platform"}));
+    EXPECT_EQ(optionNames(pools).mid(0, 11), QStringList({"help", "p1u", "p1w", "p1p", "p2u", "p2w", "p2p",
+                                                          "p3u", "p3w", "p3p", "platform"}));
     const qsizetype before = pools.indexOf(QStringLiteral("Pool options:\nYou can use patterns"));
-    const qsizetype after = pools.indexOf(QStringLiteral("Please make sure you're specify all params for a pool."));
+    const qsizetype after =
+        pools.indexOf(QStringLiteral("Please make sure you're specify all params for a pool."));
     EXPECT_LT(before, pools.indexOf(QStringLiteral("--p1u")));
     EXPECT_GT(after, pools.indexOf(QStringLiteral("--p3p")));
     EXPECT_LT(after, pools.indexOf(QStringLiteral("--platform")));
 
     const QString network = cli.run({QStringLiteral("config-network"), QStringLiteral("-h")}).output;
     EXPECT_EQ(optionNames(network), QStringList({"help", "file", "settings"}));
-    EXPECT_TRUE(network.startsWith(QStringLiteral("Miner network configuration\n\nUpdate miners configuration")));
+    EXPECT_TRUE(
+        network.startsWith(QStringLiteral("Miner network configuration\n\nUpdate miners configuration")));
     EXPECT_FALSE(network.contains(QStringLiteral("Ip range at the end")));
 }
 
@@ -85,10 +92,18 @@ TEST(CliUsage, UsageErrorsEndWithTheUsageAndExitCodeOne)
     };
     const std::vector<Case> cases{
         {{"bogus"}, "The following argument was not expected: bogus", "A tool for managing your miner"},
-        {{"reboot", "--bogus", "10.0.0.1"}, "The following argument was not expected: --bogus", "Reboots devices in range"},
-        {{"reboot", "-p", "zz", "10.0.0.1"}, "--platform: zz not in {xil,aml,bb,cv}", "Reboots devices in range"},
-        {{"export", "-f", "xml", "10.0.0.1"}, "--format: xml not in {pretty-json,json,csv}", "Exporting discovered"},
-        {{"update", "-f", "s19-88", "10.0.0.1"}, "--force-model: s19-88 not in {s19_88,", "Update miner firmware"},
+        {{"reboot", "--bogus", "10.0.0.1"},
+         "The following argument was not expected: --bogus",
+         "Reboots devices in range"},
+        {{"reboot", "-p", "zz", "10.0.0.1"},
+         "--platform: zz not in {xil,aml,bb,cv}",
+         "Reboots devices in range"},
+        {{"export", "-f", "xml", "10.0.0.1"},
+         "--format: xml not in {pretty-json,json,csv}",
+         "Exporting discovered"},
+        {{"update", "-f", "s19-88", "10.0.0.1"},
+         "--force-model: s19-88 not in {s19_88,",
+         "Update miner firmware"},
         {{"help", "bogus"}, "Could not find a command named \"bogus\".", "A tool for managing your miner"},
     };
     for (const auto &[arguments, error, usage] : cases) {
@@ -105,12 +120,15 @@ TEST(CliUsage, MissingOptionsAreListedBeforeAnythingIsRead)
     const CliProcess cli;
     const auto pause = cli.run({QStringLiteral("pause")});
     EXPECT_EQ(pause.exitCode, exitUsage);
-    EXPECT_TRUE(pause.output.startsWith(QStringLiteral(
-        "\r\nCould not find required options:\r\nips.\r\nPlease check command usage:\r\nPause mining on the devices in range\n")));
+    EXPECT_TRUE(
+        pause.output.startsWith(QStringLiteral("\r\nCould not find required options:\r\nips.\r\nPlease check "
+                                               "command usage:\r\nPause mining on the devices in range\n")));
     const auto update = cli.run({QStringLiteral("update"), QStringLiteral("-v"), QStringLiteral("1.0")});
-    EXPECT_TRUE(update.output.startsWith(QStringLiteral("\r\nCould not find required options:\r\nfw-dir, ips.\r\n")));
+    EXPECT_TRUE(
+        update.output.startsWith(QStringLiteral("\r\nCould not find required options:\r\nfw-dir, ips.\r\n")));
     const auto clone = cli.run({QStringLiteral("clone"), QStringLiteral("10.0.0.1")});
-    EXPECT_TRUE(clone.output.startsWith(QStringLiteral("\r\nCould not find required options:\r\nsource.\r\n")));
+    EXPECT_TRUE(
+        clone.output.startsWith(QStringLiteral("\r\nCould not find required options:\r\nsource.\r\n")));
     EXPECT_FALSE(QFile::exists(cli.path(QStringLiteral("rigdeck_settings.json"))));
 }
 
@@ -154,7 +172,8 @@ TEST(CliUsage, AFileOnStandardInputIsTheAddressSourceBeforeTheOptions)
 {
     const CliProcess cli;
     const QString input = cli.writeFile(QStringLiteral("input.txt"), "no addresses at all\n");
-    const auto outcome = cli.run({QStringLiteral("reboot"), QStringLiteral("-i"), QStringLiteral("127.91.0.1")}, input);
+    const auto outcome =
+        cli.run({QStringLiteral("reboot"), QStringLiteral("-i"), QStringLiteral("127.91.0.1")}, input);
     EXPECT_EQ(outcome.exitCode, exitUsage);
     EXPECT_TRUE(outcome.output.startsWith(QStringLiteral("Parsed farm: \n")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("[ips] argument error: 0 ips in range")));

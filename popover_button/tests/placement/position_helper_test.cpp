@@ -9,8 +9,8 @@ constexpr QSizeF kScreen{800, 600};
 constexpr PopoverCornerRadii kRadii{6, 6, 6, 6};
 
 // A button by its top-left corner and size; the helper takes its centre.
-PositionHelper helperFor(QPointF buttonTopLeft, QSizeF button, QSizeF content,
-                         PopoverAlignment alignment, QPointF offset = {})
+PositionHelper helperFor(QPointF buttonTopLeft, QSizeF button, QSizeF content, PopoverAlignment alignment,
+                         QPointF offset = {})
 {
     return PositionHelper{
         .screenSize = kScreen,
@@ -36,7 +36,7 @@ void PrintTo(const PlacementCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class Placement : public testing::TestWithParam<PlacementCase> {};
+class Placement : public testing::TestWithParam<PlacementCase> { };
 
 TEST_P(Placement, PlacesTheMenuBoxAndTheMenuInIt)
 {
@@ -53,14 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
     PositionHelper, Placement,
     testing::Values(
         PlacementCase{"below_to_the_right_with_offset",
-                      helperFor({100, 100}, {80, 30}, {200, 100},
-                                PopoverAlignment::bottomRight(), {3, 4}),
+                      helperFor({100, 100}, {80, 30}, {200, 100}, PopoverAlignment::bottomRight(), {3, 4}),
                       {{103, 134}, {681, 450}, PopoverAlignment::bottomRight(), 3},
                       {103, 134, 200, 100}},
         // No room below the button: it opens above, and the offset is not applied.
         PlacementCase{"flips_above_near_the_bottom",
-                      helperFor({500, 540}, {80, 30}, {200, 100},
-                                PopoverAlignment::bottomLeft(), {3, 4}),
+                      helperFor({500, 540}, {80, 30}, {200, 100}, PopoverAlignment::bottomLeft(), {3, 4}),
                       {{8, 8}, {572, 532}, PopoverAlignment::topLeft(), -3},
                       {380, 440, 200, 100}},
         PlacementCase{"flips_below_near_the_top",
@@ -70,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Extending to the left from a button too near the left edge: kept 8 from the edge at
         // full width; the shift tells the arrow how far the menu moved.
         PlacementCase{"left_extending_menu_wider_than_the_room_starts_at_8",
-                      helperFor({100, 100}, {80, 30}, {300, 100},
-                                PopoverAlignment::bottomLeft(), {0, 4}),
+                      helperFor({100, 100}, {80, 30}, {300, 100}, PopoverAlignment::bottomLeft(), {0, 4}),
                       {{8, 134}, {300, 450}, PopoverAlignment::bottomLeft(), -128},
                       {8, 134, 300, 100}},
         PlacementCase{"right_extending_menu_from_a_button_at_the_edge_starts_at_8",
@@ -111,8 +108,8 @@ TEST(PositionHelper, TallMenuSettlesWhereItIsLeastSqueezed)
 
 TEST(PositionHelper, ArrowPointsAtTheButtonCentreAfterAShift)
 {
-    PositionHelper helper = helperFor({100, 100}, {80, 30}, {300, 100},
-                                      PopoverAlignment::bottomLeft(), {0, 4});
+    PositionHelper helper =
+        helperFor({100, 100}, {80, 30}, {300, 100}, PopoverAlignment::bottomLeft(), {0, 4});
     const MenuPositionCalculationResult result = helper.getMenuOffset();
     const QPointF arrow = helper.getArrowPosition(result.alignment, 0 - result.arrowShift);
     const QRectF menu = helper.menuRect(result);
@@ -127,8 +124,7 @@ TEST(PositionHelper, ArrowPointsAtTheButtonCentreAfterAShift)
 
 TEST(PositionHelper, LargeNegativeArrowOffsetPinsTheArrowAtTheAlignedEdge)
 {
-    PositionHelper helper = helperFor({300, 100}, {80, 30}, {200, 100},
-                                      PopoverAlignment::bottomLeft());
+    PositionHelper helper = helperFor({300, 100}, {80, 30}, {200, 100}, PopoverAlignment::bottomLeft());
     helper.arrowMargin = 5;
     // Right-hand limit for a menu extending to the left: 200 − 2 × (5 + 6 + 1).
     EXPECT_EQ(helper.getArrowPosition(PopoverAlignment::bottomLeft(), -800), QPointF(176, 0));

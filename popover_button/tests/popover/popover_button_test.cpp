@@ -72,8 +72,8 @@ protected:
 
 TEST_F(PopoverFixture, OpensBelowTheButtonWithItsMeasuredSize)
 {
-    PopoverButton *popover = addPopover({100, 100}, {.alignment = PopoverAlignment::bottomRight(),
-                                                     .focusMenuOnOpen = true});
+    PopoverButton *popover =
+        addPopover({100, 100}, {.alignment = PopoverAlignment::bottomRight(), .focusMenuOnOpen = true});
     showWindow();
     QTest::mouseClick(popover->button(), Qt::LeftButton);
     ASSERT_TRUE(popover->isOpen());
@@ -186,9 +186,7 @@ TEST_F(PopoverFixture, PlacedAgainWhenTheContentGrows)
     showWindow();
     popover->controller()->show();
     lastContent->setFixedSize(260, 150);
-    ASSERT_TRUE(waitUntil([&] {
-        return popover->menu()->placement().geometry.size() == QSize(260, 156);
-    }));
+    ASSERT_TRUE(waitUntil([&] { return popover->menu()->placement().geometry.size() == QSize(260, 156); }));
 }
 
 TEST_F(PopoverFixture, MenuThatLeavesTheKeyboardKeepsTheFieldFocused)

@@ -18,7 +18,8 @@ struct DeviceApiCall : DeviceApiRequestContext {
     // "GET http://10.0.0.7/cgi-bin/stats.cgi".
     QString toString() const
     {
-        const QString verb = method == HttpMethod::none ? QString() : httpMethodText(method) + QLatin1Char(' ');
+        const QString verb =
+            method == HttpMethod::none ? QString() : httpMethodText(method) + QLatin1Char(' ');
         return verb + client.baseUrl() + path;
     }
 };

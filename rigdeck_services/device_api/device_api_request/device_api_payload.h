@@ -15,9 +15,9 @@
 // are sent as they are give their `toString()`.
 
 template <typename T>
-struct IsStdOptional : std::false_type {};
+struct IsStdOptional : std::false_type { };
 template <typename T>
-struct IsStdOptional<std::optional<T>> : std::true_type {};
+struct IsStdOptional<std::optional<T>> : std::true_type { };
 
 template <typename T>
 QString payloadText(const T &data)

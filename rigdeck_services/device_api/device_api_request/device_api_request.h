@@ -18,13 +18,13 @@ using DeviceApiCallback = std::function<void(std::any)>;
 
 // What every device request carries besides its payload.
 struct DeviceApiRequestContext {
-    HttpClient client;            // the miner's cached client
-    DeviceIpAddress host;         // the device; put on every log line the request reports
-    int iteration = 0;            // of the task the call belongs to
-    ApiSessionPtr apiSession;     // the session the call authenticates with
+    HttpClient client;                                // the miner's cached client
+    DeviceIpAddress host;                             // the device; put on every log line the request reports
+    int iteration = 0;                                // of the task the call belongs to
+    ApiSessionPtr apiSession;                         // the session the call authenticates with
     std::optional<DeviceApiTimeouts> timeoutSettings; // overrides of the client's time-outs
     std::optional<IsolateAbortSignal> cancelToken;    // fires when the work is aborted
-    DeviceApiCallback callback;   // may be empty
+    DeviceApiCallback callback;                       // may be empty
 
     // Hands `value` to the callback; without one nothing happens.
     void report(std::any value) const

@@ -10,8 +10,8 @@
 struct MultipartFile {
     QString field;
     QString path;
-    QString fileName;        // the name the device is told
-    QByteArray contentType;  // of the part
+    QString fileName;       // the name the device is told
+    QByteArray contentType; // of the part
 };
 
 // A multipart/form-data body: text fields, then files.

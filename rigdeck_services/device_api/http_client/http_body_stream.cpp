@@ -52,14 +52,15 @@ void HttpBodyStream::addMultipart(const MultipartForm &form)
     const QByteArray boundary = newBoundary();
     _contentType = "multipart/form-data; boundary=" + boundary;
     for (const auto &[name, value] : form.fields)
-        add("--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n" + value.toUtf8()
-            + "\r\n");
+        add("--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n" +
+            value.toUtf8() + "\r\n");
     for (const auto &file : form.files) {
         auto device = std::make_shared<QFile>(file.path);
         if (!device->open(QIODevice::ReadOnly))
-            throw HttpClientError(std::nullopt, QStringLiteral("Cannot read %1: %2").arg(file.path, device->errorString()));
-        add("--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(file.field)
-            + "; filename=" + quoted(file.fileName) + "\r\nContent-Type: " + file.contentType + "\r\n\r\n");
+            throw HttpClientError(std::nullopt,
+                                  QStringLiteral("Cannot read %1: %2").arg(file.path, device->errorString()));
+        add("--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(file.field) +
+            "; filename=" + quoted(file.fileName) + "\r\nContent-Type: " + file.contentType + "\r\n\r\n");
         add(std::move(device));
         add(QByteArray("\r\n"));
     }

@@ -11,7 +11,8 @@ QCoro::Task<HttpResponse> sendWith(HttpClient client, HttpRequest request)
     const auto validateStatus = request.validateStatus;
     HttpResponse response = co_await client.transport()->fetch(client, std::move(request));
     if (!validateStatus(response.statusCode)) {
-        const auto status = response.statusCode ? QString::number(*response.statusCode) : QStringLiteral("null");
+        const auto status =
+            response.statusCode ? QString::number(*response.statusCode) : QStringLiteral("null");
         throw HttpClientError(std::move(response), QStringLiteral("Status %1 rejected").arg(status));
     }
     co_return response;

@@ -18,7 +18,10 @@ struct HttpRequest {
     using SendProgress = std::function<void(qint64 sent, qint64 total)>;
 
     // 200 to 299; a reply without status fails.
-    static bool isSuccessStatus(std::optional<int> status) { return status && *status >= 200 && *status <= 299; }
+    static bool isSuccessStatus(std::optional<int> status)
+    {
+        return status && *status >= 200 && *status <= 299;
+    }
 
     HttpMethod method = HttpMethod::get;
     QString path;

@@ -20,8 +20,7 @@ bool isBodiless(int status)
 void HttpResponseParser::feed(QByteArrayView bytes)
 {
     _buffer.append(bytes);
-    while (_state != State::done && step()) {
-    }
+    while (_state != State::done && step()) { }
 }
 
 void HttpResponseParser::close()
@@ -29,9 +28,10 @@ void HttpResponseParser::close()
     if (_state == State::untilClose)
         _state = State::done;
     if (_state != State::done)
-        throw HttpClientError(std::nullopt, _state == State::statusLine && _buffer.isEmpty()
-                                                ? QStringLiteral("Connection closed without a reply")
-                                                : QStringLiteral("Connection closed before the reply was complete"));
+        throw HttpClientError(std::nullopt,
+                              _state == State::statusLine && _buffer.isEmpty()
+                                  ? QStringLiteral("Connection closed without a reply")
+                                  : QStringLiteral("Connection closed before the reply was complete"));
 }
 
 bool HttpResponseParser::step()

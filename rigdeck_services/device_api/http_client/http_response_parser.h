@@ -23,7 +23,17 @@ public:
     const HttpResponse &response() const { return _response; }
 
 private:
-    enum class State { statusLine, headers, body, chunkSize, chunkData, chunkEnd, trailers, untilClose, done };
+    enum class State {
+        statusLine,
+        headers,
+        body,
+        chunkSize,
+        chunkData,
+        chunkEnd,
+        trailers,
+        untilClose,
+        done
+    };
 
     // Advances as far as the buffered bytes allow; false when it needs more.
     bool step();

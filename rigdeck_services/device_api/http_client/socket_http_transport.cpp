@@ -36,8 +36,8 @@ constexpr std::array<PhaseRule, 3> phaseRules{{
 // Framing is the client's: a request's own Content-Length or Transfer-Encoding is not sent.
 bool isFramingHeader(const QByteArray &name)
 {
-    return name.compare("Content-Length", Qt::CaseInsensitive) == 0
-        || name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+    return name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+           name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
 }
 
 QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBodyStream &body)
@@ -52,7 +52,8 @@ QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBo
         head += "Host: " + url.authority(QUrl::FullyEncoded).toUtf8() + "\r\n";
     for (const auto &[name, value] : request.headers) {
         // A multipart body brings its own content type, boundary included.
-        if (isFramingHeader(name) || (body.contentType() && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
+        if (isFramingHeader(name) ||
+            (body.contentType() && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
             continue;
         head += name + ": " + value + "\r\n";
     }
@@ -67,15 +68,13 @@ QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBo
 class HttpExchange : public QObject {
 public:
     HttpExchange(const HttpClient &client, HttpRequest request)
-        : _url(client.baseUrl() + request.path),
-          _request(std::move(request)),
-          _body(_request.body),
-          _head(requestHead(_url, _request, _body)),
-          _total(_head.size() + _body.size())
+        : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
+          _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size())
     {
         _timer.setSingleShot(true);
-        connect(&_timer, &QTimer::timeout, this,
-                [this] { fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage)); });
+        connect(&_timer, &QTimer::timeout, this, [this] {
+            fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage));
+        });
         if (_request.cancelToken)
             _cancelSubscription = _request.cancelToken->onAbort([this] { fail(cancelledMessage); });
         if (!_done)
@@ -204,7 +203,10 @@ private:
         _result.complete(_parser.response());
     }
 
-    void fail(const QString &message) { fail(std::make_exception_ptr(HttpClientError(std::nullopt, message))); }
+    void fail(const QString &message)
+    {
+        fail(std::make_exception_ptr(HttpClientError(std::nullopt, message)));
+    }
 
     void fail(std::exception_ptr error)
     {

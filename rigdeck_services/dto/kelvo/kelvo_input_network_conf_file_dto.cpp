@@ -18,8 +18,12 @@ KelvoInputNetworkConfFileDto KelvoInputNetworkConfFileDto::fromJson(const Json &
 
 Json KelvoInputNetworkConfFileDto::toJson() const
 {
-    return Json{{"dhcp", dhcp},         {"dnsservers", dnsservers}, {"gateway", gateway},
-                {"hostname", hostname}, {"ipaddress", ipaddress},   {"netmask", netmask},
+    return Json{{"dhcp", dhcp},
+                {"dnsservers", dnsservers},
+                {"gateway", gateway},
+                {"hostname", hostname},
+                {"ipaddress", ipaddress},
+                {"netmask", netmask},
                 {"enable_network_check", enableNetworkCheck}};
 }
 

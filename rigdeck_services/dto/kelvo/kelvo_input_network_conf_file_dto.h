@@ -3,8 +3,8 @@
 #include "util/json/json.h"
 
 #include <QString>
-#include <vector>
 #include <optional>
+#include <vector>
 
 // A device's network configuration as a network change writes it.
 struct KelvoInputNetworkConfFileDto {

@@ -19,7 +19,7 @@ struct KelvoViewConfigDto {
     // Exactly the keys layout, miner, network, password, regional and ui, in this order.
     Json toJson() const
     {
-        return Json{{"layout", layout}, {"miner", miner},       {"network", network},
+        return Json{{"layout", layout},     {"miner", miner},       {"network", network},
                     {"password", password}, {"regional", regional}, {"ui", ui}};
     }
     bool operator==(const KelvoViewConfigDto &) const = default;

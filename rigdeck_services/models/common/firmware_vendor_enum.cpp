@@ -50,7 +50,8 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text)
             return member;
     std::string supported;
     for (const auto &[member, memberName] : EnumNames<FirmwareVendorEnum>::table)
-        supported += (supported.empty() ? "FirmwareVendorEnum." : ", FirmwareVendorEnum.") + std::string(memberName);
+        supported +=
+            (supported.empty() ? "FirmwareVendorEnum." : ", FirmwareVendorEnum.") + std::string(memberName);
     throw std::invalid_argument("`" + name + "` is not one of the supported values: " + supported);
 }
 

@@ -7,5 +7,8 @@ DeviceIpAddress DeviceAddressTuple::address() const
 
 QString DeviceAddressTuple::toString() const
 {
-    return QStringLiteral("%1:range[%2]:address[%3]").arg(_group.name()).arg(_rangeIndex).arg(address().toString());
+    return QStringLiteral("%1:range[%2]:address[%3]")
+        .arg(_group.name())
+        .arg(_rangeIndex)
+        .arg(address().toString());
 }

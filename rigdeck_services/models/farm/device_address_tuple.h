@@ -10,8 +10,7 @@ class DeviceAddressTuple {
 public:
     DeviceAddressTuple(qint64 rangeIndex, qint64 indexInRange, Farm group)
         : _rangeIndex(rangeIndex), _indexInRange(indexInRange), _group(std::move(group))
-    {
-    }
+    { }
 
     qint64 rangeIndex() const { return _rangeIndex; }
     qint64 indexInRange() const { return _indexInRange; }

@@ -27,8 +27,7 @@ std::optional<qint64> readDecimal(const QString &text)
 
 DeviceIpAddress::DeviceIpAddress(qint64 ipCode, QString address, std::optional<int> port)
     : _ipCode(ipCode), _address(std::move(address)), _port(port)
-{
-}
+{ }
 
 DeviceIpAddress DeviceIpAddress::fromAddress(const QString &text)
 {
@@ -92,7 +91,8 @@ Json DeviceIpAddress::toJson() const
 qint64 DeviceIpAddress::identityKey() const
 {
     // Unsigned so that unchecked stored values cannot overflow.
-    return static_cast<qint64>(static_cast<quint64>(_ipCode) + (static_cast<quint64>(_port.value_or(0)) << 32));
+    return static_cast<qint64>(static_cast<quint64>(_ipCode) +
+                               (static_cast<quint64>(_port.value_or(0)) << 32));
 }
 
 std::array<int, 4> DeviceIpAddress::octets() const

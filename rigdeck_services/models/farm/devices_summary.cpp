@@ -94,10 +94,10 @@ DevicesSummary DevicesSummary::copyWith(const QDateTime &lastScan) const
 
 bool DevicesSummary::operator==(const DevicesSummary &other) const
 {
-    return absoluteValue(hashrate) == absoluteValue(other.hashrate)
-           && absoluteValue(power) == absoluteValue(other.power) && deviceCount == other.deviceCount
-           && unlockedCount == other.unlockedCount && offlineCount == other.offlineCount
-           && errorDevices == other.errorDevices && isOnline == other.isOnline && lastScan == other.lastScan;
+    return absoluteValue(hashrate) == absoluteValue(other.hashrate) &&
+           absoluteValue(power) == absoluteValue(other.power) && deviceCount == other.deviceCount &&
+           unlockedCount == other.unlockedCount && offlineCount == other.offlineCount &&
+           errorDevices == other.errorDevices && isOnline == other.isOnline && lastScan == other.lastScan;
 }
 
 size_t DevicesSummary::hashCode() const

@@ -28,15 +28,12 @@ QString textOf(const Json &value)
 } // namespace
 
 Farm::Farm(QString name, QList<IpAddressRange> ranges, Options options)
-    : _name(std::move(name)),
-      _description(std::move(options.description)),
-      _ranges(std::move(ranges)),
+    : _name(std::move(name)), _description(std::move(options.description)), _ranges(std::move(ranges)),
       _unlockSettings(std::move(options.unlockSettings)),
       _timeoutSettings(std::move(options.timeoutSettings)),
       _summary(std::make_shared<StreamSubject<std::optional<DevicesSummary>>>(std::move(options.summary))),
       _autoscan(std::make_shared<StreamSubject<bool>>(options.autoscanEnabled))
-{
-}
+{ }
 
 Farm Farm::fromJson(const Json &json)
 {
@@ -49,14 +46,15 @@ Farm Farm::fromJson(const Json &json)
     for (const Json &range : ranges)
         parsedRanges.append(IpAddressRange::fromJson(range));
 
-    return Farm(json.at("name").get<QString>(), std::move(parsedRanges),
-                {
-                    .description = json_helpers::optional<QString>(json, "description"),
-                    .unlockSettings = json_helpers::optional<UnlockSettings>(json, "unlockSettings"),
-                    .timeoutSettings = json_helpers::optional<NetworkTimeoutSettings>(json, "timeoutSettings"),
-                    .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
-                    .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
-                });
+    return Farm(
+        json.at("name").get<QString>(), std::move(parsedRanges),
+        {
+            .description = json_helpers::optional<QString>(json, "description"),
+            .unlockSettings = json_helpers::optional<UnlockSettings>(json, "unlockSettings"),
+            .timeoutSettings = json_helpers::optional<NetworkTimeoutSettings>(json, "timeoutSettings"),
+            .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
+            .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
+        });
 }
 
 Farm Farm::fromOldRange(const Json &json)
@@ -65,7 +63,7 @@ Farm Farm::fromOldRange(const Json &json)
     const Json *description = json_helpers::find(json, "descr");
     return Farm(range.toString(), {range},
                 {.description = description && !description->is_null() ? std::optional(textOf(*description))
-                                                                        : std::nullopt});
+                                                                       : std::nullopt});
 }
 
 Json Farm::toJson() const
@@ -87,7 +85,8 @@ Farm Farm::parse(const QString &text)
     auto matches = rangePattern().globalMatch(text);
     while (matches.hasNext()) {
         const auto match = matches.next();
-        const QString found = match.hasCaptured(u"rigdeck") ? match.captured(u"rigdeck") : match.captured(u"foreman");
+        const QString found =
+            match.hasCaptured(u"rigdeck") ? match.captured(u"rigdeck") : match.captured(u"foreman");
         if (auto range = IpAddressRange::tryParse(found))
             ranges.append(std::move(*range));
     }

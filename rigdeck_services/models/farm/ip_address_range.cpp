@@ -145,8 +145,8 @@ QString IpAddressRange::toString() const
     const QStringList startGroups = startText.split(u'.');
     const QStringList endGroups = _end.toString().split(u'.');
     qsizetype firstDifference = 0;
-    while (firstDifference < startGroups.size() && firstDifference < endGroups.size()
-           && startGroups.at(firstDifference) == endGroups.at(firstDifference))
+    while (firstDifference < startGroups.size() && firstDifference < endGroups.size() &&
+           startGroups.at(firstDifference) == endGroups.at(firstDifference))
         ++firstDifference;
     return startText + u'-' + endGroups.mid(firstDifference).join(u'.');
 }

@@ -85,5 +85,6 @@ Json Hashrate::toJson() const
 
 Hashrate Hashrate::fromJson(const Json &json)
 {
-    return {decimal_scale::readNumber(json, "hashrate"), decimal_scale::readUnit<HrMeasureEnum>(json, "unit")};
+    return {decimal_scale::readNumber(json, "hashrate"),
+            decimal_scale::readUnit<HrMeasureEnum>(json, "unit")};
 }

@@ -21,10 +21,8 @@ NetworkTimeoutSettings effectiveTimeouts(const Farm &farm, const AppSettings &se
 
 Miner::Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsService> settingsService,
              FirmwareVendorEnum type)
-    : MinerFields(type, std::move(ip), range),
-      _lastUpdate(QDateTime::currentDateTimeUtc()),
-      _settingsService(std::move(settingsService)),
-      _farm(std::move(farm))
+    : MinerFields(type, std::move(ip), range), _lastUpdate(QDateTime::currentDateTimeUtc()),
+      _settingsService(std::move(settingsService)), _farm(std::move(farm))
 {
     if (!_settingsService)
         throw AppException(QStringLiteral("A miner record needs the settings service"));

@@ -10,8 +10,9 @@ using DirectionComparators = std::array<MinerComparator, 2>;
 
 } // namespace
 
-int MinerComparators::compareValues(MinerFieldEnum field, OrderingDirectionEnum direction, const MinerFieldValue &a,
-                                     const DeviceIpAddress &aIp, const MinerFieldValue &b, const DeviceIpAddress &bIp)
+int MinerComparators::compareValues(MinerFieldEnum field, OrderingDirectionEnum direction,
+                                    const MinerFieldValue &a, const DeviceIpAddress &aIp,
+                                    const MinerFieldValue &b, const DeviceIpAddress &bIp)
 {
     const auto &compare = MinerFields::getFieldComparator(field);
     const int result = direction == OrderingDirectionEnum::asc ? compare(a, b) : compare(b, a);
@@ -26,11 +27,11 @@ const MinerComparator &MinerComparators::comparator(MinerFieldEnum field, Orderi
         std::array<DirectionComparators, minerFieldCount> byField;
         for (const auto &[field, fieldName] : EnumNames<MinerFieldEnum>::table)
             for (const auto &[direction, directionName] : EnumNames<OrderingDirectionEnum>::table)
-                byField[static_cast<std::size_t>(field)][static_cast<std::size_t>(direction)]
-                    = [field, direction](const MinerFields &a, const MinerFields &b) {
-                          return compareValues(field, direction, a.getFieldValue(field), a.ip(),
-                                               b.getFieldValue(field), b.ip());
-                      };
+                byField[static_cast<std::size_t>(field)][static_cast<std::size_t>(direction)] =
+                    [field, direction](const MinerFields &a, const MinerFields &b) {
+                        return compareValues(field, direction, a.getFieldValue(field), a.ip(),
+                                             b.getFieldValue(field), b.ip());
+                    };
         return byField;
     }();
     return table[static_cast<std::size_t>(field)][static_cast<std::size_t>(direction)];

@@ -20,5 +20,6 @@ public:
     // the records' addresses: sorting many records reads each value once, not at every
     // comparison.
     static int compareValues(MinerFieldEnum field, OrderingDirectionEnum direction, const MinerFieldValue &a,
-                             const DeviceIpAddress &aIp, const MinerFieldValue &b, const DeviceIpAddress &bIp);
+                             const DeviceIpAddress &aIp, const MinerFieldValue &b,
+                             const DeviceIpAddress &bIp);
 };

@@ -1,15 +1,11 @@
 #include "models/miner/miner_field_description.h"
 
-MinerFieldDescription::MinerFieldDescription(MinerFieldEnum field, std::size_t valueType, ValueGetter valueGetter,
-                                             TextGetter display, TextGetter csv, Comparator comparator)
-    : _field(field)
-    , _valueType(valueType)
-    , _valueGetter(std::move(valueGetter))
-    , _displayGetter(std::move(display))
-    , _csvGetter(std::move(csv))
-    , _comparator(std::move(comparator))
-{
-}
+MinerFieldDescription::MinerFieldDescription(MinerFieldEnum field, std::size_t valueType,
+                                             ValueGetter valueGetter, TextGetter display, TextGetter csv,
+                                             Comparator comparator)
+    : _field(field), _valueType(valueType), _valueGetter(std::move(valueGetter)),
+      _displayGetter(std::move(display)), _csvGetter(std::move(csv)), _comparator(std::move(comparator))
+{ }
 
 MinerFieldDescription MinerFieldDescription::empty(MinerFieldEnum field)
 {

@@ -31,7 +31,8 @@ public:
     using Comparator = std::function<int(const MinerFieldValue &, const MinerFieldValue &)>;
 
     template <typename T>
-    static MinerFieldDescription of(MinerFieldEnum field, std::function<std::optional<T>(const MinerFields &)> value,
+    static MinerFieldDescription of(MinerFieldEnum field,
+                                    std::function<std::optional<T>(const MinerFields &)> value,
                                     MinerFieldGetters<T> getters = {})
     {
         ValueGetter erased = [value = std::move(value)](const MinerFields &fields) -> MinerFieldValue {
@@ -40,14 +41,15 @@ public:
                 return {};
             return MinerFieldValue(std::in_place_type<T>, std::move(*typed));
         };
-        Comparator comparator
-            = [field, compare = std::move(getters.compare)](const MinerFieldValue &a, const MinerFieldValue &b) {
-                  checkType<T>(field, a);
-                  checkType<T>(field, b);
-                  return compare ? compare(typed<T>(a), typed<T>(b)) : compareByDefault(a, b);
-              };
-        return MinerFieldDescription(field, minerFieldValueIndex<T>, std::move(erased), std::move(getters.display),
-                                     std::move(getters.csv), std::move(comparator));
+        Comparator comparator = [field, compare = std::move(getters.compare)](const MinerFieldValue &a,
+                                                                              const MinerFieldValue &b) {
+            checkType<T>(field, a);
+            checkType<T>(field, b);
+            return compare ? compare(typed<T>(a), typed<T>(b)) : compareByDefault(a, b);
+        };
+        return MinerFieldDescription(field, minerFieldValueIndex<T>, std::move(erased),
+                                     std::move(getters.display), std::move(getters.csv),
+                                     std::move(comparator));
     }
 
     // A field without an entry in the table: its value is always the text noValueText.
@@ -70,8 +72,8 @@ public:
     QString debugText() const;
 
 private:
-    MinerFieldDescription(MinerFieldEnum field, std::size_t valueType, ValueGetter valueGetter, TextGetter display,
-                          TextGetter csv, Comparator comparator);
+    MinerFieldDescription(MinerFieldEnum field, std::size_t valueType, ValueGetter valueGetter,
+                          TextGetter display, TextGetter csv, Comparator comparator);
 
     template <typename T>
     static std::optional<T> typed(const MinerFieldValue &value)
@@ -85,7 +87,8 @@ private:
     static void checkType(MinerFieldEnum field, const MinerFieldValue &value)
     {
         if (hasValue(value) && !std::holds_alternative<T>(value))
-            throw std::invalid_argument(std::string("a value of another type compared as field ") + enumName(field));
+            throw std::invalid_argument(std::string("a value of another type compared as field ") +
+                                        enumName(field));
     }
 
     MinerFieldEnum _field;

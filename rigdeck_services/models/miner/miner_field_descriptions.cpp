@@ -39,7 +39,8 @@ int presetOrder(const std::optional<QString> &a, const std::optional<QString> &b
 
 int caseInsensitiveOrder(const std::optional<QString> &a, const std::optional<QString> &b)
 {
-    return compareOrdered(QString::compare(a.value_or(QString()).toLower(), b.value_or(QString()).toLower()), 0);
+    return compareOrdered(QString::compare(a.value_or(QString()).toLower(), b.value_or(QString()).toLower()),
+                          0);
 }
 
 // The chains' state indexes read as the decimal digits of one number, first chain first:
@@ -195,9 +196,11 @@ std::vector<Description> buildTable()
         Description::of<int>(F::range, [](const MinerFields &m) { return m.range; }),
         Description::of(F::hasPics, member(&MinerFields::hasPics),
                         {.display = hasPicsText, .compare = numberOrder<bool>}),
-        Description::of<QString>(
-            F::model, modelText,
-            {.csv = [](const MinerFields &m) { return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' ')); }}),
+        Description::of<QString>(F::model, modelText,
+                                 {.csv =
+                                      [](const MinerFields &m) {
+                                          return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' '));
+                                      }}),
         Description::of(F::serial, member(&MinerFields::serial)),
         Description::of(F::hashrate, member(&MinerFields::hashrate)),
         Description::of(F::instantHashrate, member(&MinerFields::instantHashrate)),
@@ -237,7 +240,8 @@ std::vector<Description> buildTable()
                                 return std::nullopt;
                             return toUserString(*m.uptime);
                         }}),
-        Description::of<bool>(F::lockState, [](const MinerFields &m) { return m.unlocked; }, flags),
+        Description::of<bool>(
+            F::lockState, [](const MinerFields &m) { return m.unlocked; }, flags),
         Description::of(
             F::chainStatus, member(&MinerFields::chainState),
             {.display = placeholderWhenEmpty(member(&MinerFields::chainState), Description::noValueText),
@@ -287,7 +291,8 @@ const MinerFieldDescription &MinerFieldDescriptions::describe(MinerFieldEnum fie
         std::vector<MinerFieldDescription> all;
         for (const auto &[member, name] : EnumNames<MinerFieldEnum>::table) {
             const auto entry = fieldDescriptions().find(member);
-            all.push_back(entry != fieldDescriptions().end() ? entry->second : MinerFieldDescription::empty(member));
+            all.push_back(entry != fieldDescriptions().end() ? entry->second
+                                                             : MinerFieldDescription::empty(member));
         }
         return all;
     }();

@@ -38,7 +38,8 @@ MinerFieldVariantsGetter perPoolWorker(QString (*part)(const QString &))
 Choices coolingModeName(const MinerFields &fields)
 {
     const bool hasMode = fields.cooling && fields.cooling->coolingMode;
-    return {{hasMode ? enumNameText(*fields.cooling->coolingMode) : QString(MinerFieldDescription::noValueText)}};
+    return {
+        {hasMode ? enumNameText(*fields.cooling->coolingMode) : QString(MinerFieldDescription::noValueText)}};
 }
 
 const std::vector<FieldFilter> &filterTable()

@@ -12,7 +12,8 @@ class MinerFields;
 
 // The choices one device offers a field's filter: texts, or range indexes for `range`;
 // absent when the device offers none.
-using MinerFieldVariantsGetter = std::function<std::optional<std::vector<MinerFieldValue>>(const MinerFields &)>;
+using MinerFieldVariantsGetter =
+    std::function<std::optional<std::vector<MinerFieldValue>>(const MinerFields &)>;
 
 // Which filter each field of the device list takes, and the choices the filter menu
 // collects from the devices.

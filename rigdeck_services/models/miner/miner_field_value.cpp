@@ -29,21 +29,22 @@ QString chainMarks(const std::vector<ChainStateEnum> &chains)
 
 QString plainText(const MinerFieldValue &value)
 {
-    return std::visit(Overloaded{
-                          [](std::monostate) { return QString(); },
-                          [](const QString &text) { return text; },
-                          [](int number) { return QString::number(number); },
-                          [](double number) { return dart_text::doubleToString(number); },
-                          [](bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); },
-                          [](const DeviceIpAddress &address) { return address.toString(); },
-                          [](const Hashrate &rate) { return rate.toString(); },
-                          [](const TempRangeDto &range) { return range.toString(); },
-                          [](std::chrono::microseconds duration) { return dart_text::durationToString(duration); },
-                          [](MinerStateEnum state) { return label(state); },
-                          [](const std::vector<FanDto> &fans) { return fanSpeeds(fans); },
-                          [](const std::vector<ChainStateEnum> &chains) { return chainMarks(chains); },
-                      },
-                      value);
+    return std::visit(
+        Overloaded{
+            [](std::monostate) { return QString(); },
+            [](const QString &text) { return text; },
+            [](int number) { return QString::number(number); },
+            [](double number) { return dart_text::doubleToString(number); },
+            [](bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); },
+            [](const DeviceIpAddress &address) { return address.toString(); },
+            [](const Hashrate &rate) { return rate.toString(); },
+            [](const TempRangeDto &range) { return range.toString(); },
+            [](std::chrono::microseconds duration) { return dart_text::durationToString(duration); },
+            [](MinerStateEnum state) { return label(state); },
+            [](const std::vector<FanDto> &fans) { return fanSpeeds(fans); },
+            [](const std::vector<ChainStateEnum> &chains) { return chainMarks(chains); },
+        },
+        value);
 }
 
 int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b)
@@ -57,7 +58,9 @@ int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b)
             },
             [](int x, int y) -> std::optional<int> { return compareOrdered(x, y); },
             [](double x, double y) -> std::optional<int> { return decimal_scale::compare(x, y); },
-            [](const DeviceIpAddress &x, const DeviceIpAddress &y) -> std::optional<int> { return x.compareTo(y); },
+            [](const DeviceIpAddress &x, const DeviceIpAddress &y) -> std::optional<int> {
+                return x.compareTo(y);
+            },
             [](const Hashrate &x, const Hashrate &y) -> std::optional<int> { return x.compareTo(y); },
             [](const TempRangeDto &x, const TempRangeDto &y) -> std::optional<int> { return x.compareTo(y); },
             [](std::chrono::microseconds x, std::chrono::microseconds y) -> std::optional<int> {

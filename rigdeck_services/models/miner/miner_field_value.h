@@ -16,9 +16,9 @@
 
 // The value of one field of a device record, of the type the field table gives that field;
 // std::monostate stands for no value.
-using MinerFieldValue
-    = std::variant<std::monostate, QString, int, double, bool, DeviceIpAddress, Hashrate, TempRangeDto,
-                   std::chrono::microseconds, MinerStateEnum, std::vector<FanDto>, std::vector<ChainStateEnum>>;
+using MinerFieldValue =
+    std::variant<std::monostate, QString, int, double, bool, DeviceIpAddress, Hashrate, TempRangeDto,
+                 std::chrono::microseconds, MinerStateEnum, std::vector<FanDto>, std::vector<ChainStateEnum>>;
 
 template <typename T, typename... Types>
 constexpr std::size_t variantIndexOf(const std::variant<Types...> *)
@@ -32,7 +32,8 @@ constexpr std::size_t variantIndexOf(const std::variant<Types...> *)
 
 // The position of T among the alternatives of MinerFieldValue.
 template <typename T>
-inline constexpr std::size_t minerFieldValueIndex = variantIndexOf<T>(static_cast<const MinerFieldValue *>(nullptr));
+inline constexpr std::size_t
+    minerFieldValueIndex = variantIndexOf<T>(static_cast<const MinerFieldValue *>(nullptr));
 
 inline bool hasValue(const MinerFieldValue &value)
 {

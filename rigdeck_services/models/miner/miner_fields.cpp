@@ -32,12 +32,8 @@ void redactSecrets(Json &json)
 } // namespace
 
 MinerFields::MinerFields(FirmwareVendorEnum type, DeviceIpAddress ip, int range, bool rescan, bool isOffline)
-    : range(range)
-    , flags(rescan, isOffline)
-    , _type(type)
-    , _ip(std::move(ip))
-{
-}
+    : range(range), flags(rescan, isOffline), _type(type), _ip(std::move(ip))
+{ }
 
 std::optional<MinerStateEnum> MinerFields::minerStatus() const
 {

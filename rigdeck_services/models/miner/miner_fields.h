@@ -32,7 +32,8 @@ enum class ExportSecrets { inClear, redacted };
 // directly after each read, on the main thread; worker threads get detached copies (copy()).
 class MinerFields {
 public:
-    MinerFields(FirmwareVendorEnum type, DeviceIpAddress ip, int range, bool rescan = false, bool isOffline = false);
+    MinerFields(FirmwareVendorEnum type, DeviceIpAddress ip, int range, bool rescan = false,
+                bool isOffline = false);
 
     FirmwareVendorEnum type() const { return _type; }
     const DeviceIpAddress &ip() const { return _ip; }

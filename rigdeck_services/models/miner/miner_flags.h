@@ -4,11 +4,8 @@
 // how many reads in a row found it so, and whether it must be rediscovered.
 class MinerFlags {
 public:
-    explicit MinerFlags(bool rescan = false, bool isOffline = false)
-        : rescan(rescan)
-        , _isOffline(isOffline)
-    {
-    }
+    explicit MinerFlags(bool rescan = false, bool isOffline = false) : rescan(rescan), _isOffline(isOffline)
+    { }
 
     bool isOffline() const { return _isOffline; }
     // Marking the device offline counts one more failed read; marking it online resets the

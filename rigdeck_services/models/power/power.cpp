@@ -76,5 +76,6 @@ Json Power::toJson() const
 
 Power Power::fromJson(const Json &json)
 {
-    return {decimal_scale::readNumber(json, "power"), decimal_scale::readUnit<PowerMeasureEnum>(json, "unit")};
+    return {decimal_scale::readNumber(json, "power"),
+            decimal_scale::readUnit<PowerMeasureEnum>(json, "unit")};
 }

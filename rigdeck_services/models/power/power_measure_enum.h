@@ -11,15 +11,27 @@ template <>
 struct EnumNames<PowerMeasureEnum> {
     using Entry = std::pair<PowerMeasureEnum, const char *>;
     static constexpr std::array<Entry, 9> table{{
-        {PowerMeasureEnum::w, "w"}, {PowerMeasureEnum::kW, "kW"}, {PowerMeasureEnum::mW, "mW"},
-        {PowerMeasureEnum::gW, "gW"}, {PowerMeasureEnum::tW, "tW"}, {PowerMeasureEnum::pW, "pW"},
-        {PowerMeasureEnum::eW, "eW"}, {PowerMeasureEnum::zW, "zW"}, {PowerMeasureEnum::yW, "yW"},
+        {PowerMeasureEnum::w, "w"},
+        {PowerMeasureEnum::kW, "kW"},
+        {PowerMeasureEnum::mW, "mW"},
+        {PowerMeasureEnum::gW, "gW"},
+        {PowerMeasureEnum::tW, "tW"},
+        {PowerMeasureEnum::pW, "pW"},
+        {PowerMeasureEnum::eW, "eW"},
+        {PowerMeasureEnum::zW, "zW"},
+        {PowerMeasureEnum::yW, "yW"},
     }};
     // The display texts, which stored records use as well; kilo and mega are upper case.
     static constexpr std::array<Entry, 9> jsonTable{{
-        {PowerMeasureEnum::w, "W"}, {PowerMeasureEnum::kW, "KW"}, {PowerMeasureEnum::mW, "MW"},
-        {PowerMeasureEnum::gW, "GW"}, {PowerMeasureEnum::tW, "TW"}, {PowerMeasureEnum::pW, "PW"},
-        {PowerMeasureEnum::eW, "EW"}, {PowerMeasureEnum::zW, "ZW"}, {PowerMeasureEnum::yW, "YW"},
+        {PowerMeasureEnum::w, "W"},
+        {PowerMeasureEnum::kW, "KW"},
+        {PowerMeasureEnum::mW, "MW"},
+        {PowerMeasureEnum::gW, "GW"},
+        {PowerMeasureEnum::tW, "TW"},
+        {PowerMeasureEnum::pW, "PW"},
+        {PowerMeasureEnum::eW, "EW"},
+        {PowerMeasureEnum::zW, "ZW"},
+        {PowerMeasureEnum::yW, "YW"},
     }};
 };
 

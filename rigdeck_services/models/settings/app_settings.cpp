@@ -33,8 +33,10 @@ AppSettings AppSettings::fromJson(const Json &json)
         .unlock = subRecord(json, "unlock", std::optional<UnlockSettings>(),
                             [](const Json &value) { return std::optional(UnlockSettings::fromJson(value)); }),
         .isolates = subRecord(json, "isolates", empty.isolates, IsolateSettings::fromJson),
-        .notifications = subRecord(json, "notifications", empty.notifications, NotificationSettings::fromJson),
-        .minersService = subRecord(json, "minersService", empty.minersService, MinersServiceSettings::fromJson),
+        .notifications =
+            subRecord(json, "notifications", empty.notifications, NotificationSettings::fromJson),
+        .minersService =
+            subRecord(json, "minersService", empty.minersService, MinersServiceSettings::fromJson),
         .logging = subRecord(json, "logging", empty.logging, LoggingSettings::fromJson),
         .appearance = subRecord(json, "appearance", empty.appearance, AppearanceSettings::fromJson),
     };
@@ -42,13 +44,11 @@ AppSettings AppSettings::fromJson(const Json &json)
 
 Json AppSettings::toJson() const
 {
-    return Json{{"timeouts", timeouts.toJson()},
-                {"unlock", unlock ? unlock->toJson() : Json(nullptr)},
-                {"isolates", isolates.toJson()},
-                {"notifications", notifications.toJson()},
-                {"minersService", minersService.toJson()},
-                {"logging", logging.toJson()},
-                {"appearance", appearance.toJson()}};
+    return Json{
+        {"timeouts", timeouts.toJson()},           {"unlock", unlock ? unlock->toJson() : Json(nullptr)},
+        {"isolates", isolates.toJson()},           {"notifications", notifications.toJson()},
+        {"minersService", minersService.toJson()}, {"logging", logging.toJson()},
+        {"appearance", appearance.toJson()}};
 }
 
 AppSettings AppSettings::copyWith(std::optional<AppearanceSettings> appearance) const

@@ -20,9 +20,12 @@ IsolateSettings IsolateSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "isolate settings");
     IsolateSettings result;
-    result.isolatesNumber = settings_json::optionalInteger(json, "isolatesNumber").value_or(result.isolatesNumber);
-    result.isolateTaskTimeout = settings_json::optionalReal(json, "isolateTaskTimeout").value_or(result.isolateTaskTimeout);
-    result.parallelTaskCount = settings_json::optionalInteger(json, "parallelTaskCount").value_or(result.parallelTaskCount);
+    result.isolatesNumber =
+        settings_json::optionalInteger(json, "isolatesNumber").value_or(result.isolatesNumber);
+    result.isolateTaskTimeout =
+        settings_json::optionalReal(json, "isolateTaskTimeout").value_or(result.isolateTaskTimeout);
+    result.parallelTaskCount =
+        settings_json::optionalInteger(json, "parallelTaskCount").value_or(result.parallelTaskCount);
     return result;
 }
 

@@ -19,7 +19,8 @@ LoggingSettings LoggingSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "logging settings");
     LoggingSettings result;
-    result.memoryLogsLimit = settings_json::optionalInteger(json, "memoryLogsLimit").value_or(result.memoryLogsLimit);
+    result.memoryLogsLimit =
+        settings_json::optionalInteger(json, "memoryLogsLimit").value_or(result.memoryLogsLimit);
     result.fileLoggingLevel = json_helpers::valueOr(json, "fileLoggingLevel", result.fileLoggingLevel);
     result.logFilesPath = json_helpers::valueOr(json, "logFilesPath", result.logFilesPath);
     result.memoryLoggingLevel = json_helpers::valueOr(json, "memoryLoggingLevel", result.memoryLoggingLevel);
@@ -34,7 +35,8 @@ Json LoggingSettings::toJson() const
                 {"memoryLoggingLevel", memoryLoggingLevel}};
 }
 
-LoggingSettings LoggingSettings::copyWith(std::optional<int> memoryLogsLimit, std::optional<LogLevel> fileLoggingLevel,
+LoggingSettings LoggingSettings::copyWith(std::optional<int> memoryLogsLimit,
+                                          std::optional<LogLevel> fileLoggingLevel,
                                           std::optional<QString> logFilesPath,
                                           std::optional<LogLevel> memoryLoggingLevel) const
 {

@@ -16,7 +16,8 @@ public:
     static LoggingSettings fromJson(const Json &json);
     Json toJson() const;
 
-    LoggingSettings copyWith(std::optional<int> memoryLogsLimit = {}, std::optional<LogLevel> fileLoggingLevel = {},
+    LoggingSettings copyWith(std::optional<int> memoryLogsLimit = {},
+                             std::optional<LogLevel> fileLoggingLevel = {},
                              std::optional<QString> logFilesPath = {},
                              std::optional<LogLevel> memoryLoggingLevel = {}) const;
     // This record's values; only an empty log folder is taken from the other.

@@ -20,8 +20,11 @@ constexpr std::array<std::pair<Field, const char *>, 5> fields{{
 
 const NetworkTimeoutSettings &NetworkTimeoutSettings::defaults()
 {
-    static const NetworkTimeoutSettings value{
-        .detectConnection = 10.0, .updateConnection = 30.0, .sendFile = 500.0, .send = 120.0, .receive = 15.0};
+    static const NetworkTimeoutSettings value{.detectConnection = 10.0,
+                                              .updateConnection = 30.0,
+                                              .sendFile = 500.0,
+                                              .send = 120.0,
+                                              .receive = 15.0};
     return value;
 }
 
@@ -76,8 +79,9 @@ std::chrono::milliseconds NetworkTimeoutSettings::receiveTimeoutDuration() const
     return getDurationOrDefault(*this, &NetworkTimeoutSettings::receive);
 }
 
-std::chrono::milliseconds getDurationFromSettingsList(const std::vector<std::optional<NetworkTimeoutSettings>> &list,
-                                                      NetworkTimeoutSettings::Field field)
+std::chrono::milliseconds
+getDurationFromSettingsList(const std::vector<std::optional<NetworkTimeoutSettings>> &list,
+                            NetworkTimeoutSettings::Field field)
 {
     for (const auto &settings : list)
         if (settings && (*settings).*field)

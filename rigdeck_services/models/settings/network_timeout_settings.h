@@ -39,8 +39,9 @@ public:
 
 // The time-out `field` of the first present record in `list` that sets it (for example a
 // group's override, then the application's), else of the defaults.
-std::chrono::milliseconds getDurationFromSettingsList(const std::vector<std::optional<NetworkTimeoutSettings>> &list,
-                                                      NetworkTimeoutSettings::Field field);
+std::chrono::milliseconds
+getDurationFromSettingsList(const std::vector<std::optional<NetworkTimeoutSettings>> &list,
+                            NetworkTimeoutSettings::Field field);
 
 // The list rule over `settings` alone.
 std::chrono::milliseconds getDurationOrDefault(const std::optional<NetworkTimeoutSettings> &settings,

@@ -12,8 +12,8 @@ namespace settings_json {
 namespace {
 std::invalid_argument wrongKind(std::string_view key, std::string_view expected, const Json &value)
 {
-    return std::invalid_argument("\"" + std::string(key) + "\" must be " + std::string(expected) + ", not "
-                                 + value.dump());
+    return std::invalid_argument("\"" + std::string(key) + "\" must be " + std::string(expected) + ", not " +
+                                 value.dump());
 }
 
 const Json *present(const Json &object, std::string_view key)

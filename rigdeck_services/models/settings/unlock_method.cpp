@@ -5,8 +5,7 @@
 
 UnlockMethod::UnlockMethod(UnlockTypeEnum type, std::optional<QString> password, std::optional<QString> login)
     : type(type), password(std::move(password)), login(std::move(login))
-{
-}
+{ }
 
 UnlockMethod UnlockMethod::passwordOnly()
 {

@@ -24,12 +24,16 @@ const UnlockSettings &UnlockSettings::defaults()
             {
                 {FirmwareVendorEnum::unknown, UnlockMethod::doNotDiscover()},
                 {FirmwareVendorEnum::kelvo, UnlockMethod::passwordOnly()},
-                {FirmwareVendorEnum::bitmain, UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
-                {FirmwareVendorEnum::canaan, UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
-                {FirmwareVendorEnum::microBt, UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
+                {FirmwareVendorEnum::bitmain,
+                 UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
+                {FirmwareVendorEnum::canaan,
+                 UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
+                {FirmwareVendorEnum::microBt,
+                 UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
                 {FirmwareVendorEnum::luxor, UnlockMethod::doNotUnlock()},
                 {FirmwareVendorEnum::braiins, UnlockMethod::doNotUnlock()},
-                {FirmwareVendorEnum::auradine, UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
+                {FirmwareVendorEnum::auradine,
+                 UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
                 {FirmwareVendorEnum::mock, UnlockMethod::passwordOnly()},
             },
         .restoreCvitekFirmware = true,
@@ -46,7 +50,8 @@ UnlockSettings UnlockSettings::fromJson(const Json &json)
     UnlockSettings result;
     for (const auto &[name, method] : methods->items()) {
         const FirmwareVendorEnum vendor = firmwareVendorFromJson(QString::fromStdString(name));
-        result.minersUnlock[vendor] = method.is_null() ? std::nullopt : std::optional(UnlockMethod::fromJson(method));
+        result.minersUnlock[vendor] =
+            method.is_null() ? std::nullopt : std::optional(UnlockMethod::fromJson(method));
     }
     result.restoreCvitekFirmware = json_helpers::optional<bool>(json, "restoreCvitekFirmware");
     return result;
@@ -71,8 +76,8 @@ UnlockSettings UnlockSettings::merge(const std::optional<UnlockSettings> &other)
     UnlockSettings result{.restoreCvitekFirmware = restoreCvitekFirmware};
     for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table)
         result.minersUnlock[vendor] = minersUnlock.contains(vendor) ? minersUnlock.at(vendor)
-                                      : other                      ? entryOf(other->minersUnlock, vendor)
-                                                                   : std::nullopt;
+                                      : other                       ? entryOf(other->minersUnlock, vendor)
+                                                                    : std::nullopt;
     return result;
 }
 

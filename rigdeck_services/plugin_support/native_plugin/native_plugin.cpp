@@ -13,7 +13,8 @@ NativePluginBindings &threadBindings()
 {
     thread_local std::unique_ptr<NativePluginBindings> bindings;
     if (!bindings)
-        bindings = std::make_unique<NativePluginBindings>(NativePluginLibrary::open(NativePlugin::libraryPath()));
+        bindings =
+            std::make_unique<NativePluginBindings>(NativePluginLibrary::open(NativePlugin::libraryPath()));
     return *bindings;
 }
 
@@ -30,7 +31,8 @@ QCoro::Task<ResultEvent> NativePlugin::installFirmware(InstallFirmwareParam para
     return run("install_firmware", param.toJson(), std::move(callback));
 }
 
-QCoro::Task<ResultEvent> NativePlugin::installFirmwareMock(InstallFirmwareParam param, FfiEventCallback callback)
+QCoro::Task<ResultEvent> NativePlugin::installFirmwareMock(InstallFirmwareParam param,
+                                                           FfiEventCallback callback)
 {
     return run("install_firmware_mock", param.toJson(), std::move(callback));
 }

@@ -13,8 +13,10 @@
 // with AppException (NativePluginBindings::runMinerHandler).
 class NativePlugin {
 public:
-    static QCoro::Task<ResultEvent> installFirmware(InstallFirmwareParam param, FfiEventCallback callback = {});
-    static QCoro::Task<ResultEvent> installFirmwareMock(InstallFirmwareParam param, FfiEventCallback callback = {});
+    static QCoro::Task<ResultEvent> installFirmware(InstallFirmwareParam param,
+                                                    FfiEventCallback callback = {});
+    static QCoro::Task<ResultEvent> installFirmwareMock(InstallFirmwareParam param,
+                                                        FfiEventCallback callback = {});
     static QCoro::Task<ResultEvent> restoreCvitekFirmware(RestoreCvitekFirmwareParam param,
                                                           FfiEventCallback callback = {});
 

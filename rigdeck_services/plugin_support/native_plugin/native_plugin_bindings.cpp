@@ -21,9 +21,8 @@ const QString ffiTag = QStringLiteral("ostra ffi");
 void logTaskDebug(const QString &message, const QStringList &tags)
 {
     if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [message, tags] {
-            LoggingService::logger(LoggerNamesEnum::tasks).d(message, tags);
-        });
+        QMetaObject::invokeMethod(
+            app, [message, tags] { LoggingService::logger(LoggerNamesEnum::tasks).d(message, tags); });
 }
 
 // The console is no place for secrets either: the plugin's message may echo its input.
@@ -60,10 +59,9 @@ class NativePluginBindings::Registration {
 public:
     Registration(NativePluginBindings &bindings, Call &call)
         : _bindings(bindings),
-          _callId(NativeCallRouter::registerCall(&bindings._context, [&bindings](const QByteArray &id,
-                                                                                   const QByteArray &text) {
-              bindings.receive(id, text);
-          }))
+          _callId(NativeCallRouter::registerCall(
+              &bindings._context,
+              [&bindings](const QByteArray &id, const QByteArray &text) { bindings.receive(id, text); }))
     {
         _bindings._calls.insert(_callId, &call);
     }
@@ -82,7 +80,7 @@ private:
     QByteArray _callId;
 };
 
-NativePluginBindings::NativePluginBindings(NativePluginLibrary &library) : _library(library) {}
+NativePluginBindings::NativePluginBindings(NativePluginLibrary &library) : _library(library) { }
 
 NativePluginBindings::~NativePluginBindings()
 {
@@ -90,7 +88,8 @@ NativePluginBindings::~NativePluginBindings()
         NativeCallRouter::unregisterCall(callId);
 }
 
-QCoro::Task<ResultEvent> NativePluginBindings::runMinerHandler(QString name, Json params, FfiEventCallback callback)
+QCoro::Task<ResultEvent> NativePluginBindings::runMinerHandler(QString name, Json params,
+                                                               FfiEventCallback callback)
 {
     const auto operation = _library.operation(name);
     Call call{name, std::move(callback), {}};
@@ -117,9 +116,10 @@ void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &t
     try {
         event = readFfiEvent(Json::parse(text.cbegin(), text.cend()));
     } catch (const std::exception &e) {
-        logTaskDebug(QStringLiteral("Callback error: could not parse ffi event. Skip callback invocation\n%1\n")
-                         .arg(QString::fromUtf8(e.what())),
-                     {call->name, ffiTag});
+        logTaskDebug(
+            QStringLiteral("Callback error: could not parse ffi event. Skip callback invocation\n%1\n")
+                .arg(QString::fromUtf8(e.what())),
+            {call->name, ffiTag});
         return;
     }
     if (!event)

@@ -21,11 +21,12 @@ QHash<QString, HttpClient> &clientCache()
 
 // The work of one iteration in a worker: the receiver on a copy of the request that carries
 // the work's abort signal as its cancellation and sends its progress and log lines back.
-QCoro::Task<std::any> receiveInWorker(std::function<QCoro::Task<std::any>(DeviceApiRequest<std::any>)> receive,
-                                      DeviceApiRequest<std::any> request, IsolateAbortSignal signal,
-                                      IsolateSender<std::any> send)
+QCoro::Task<std::any>
+receiveInWorker(std::function<QCoro::Task<std::any>(DeviceApiRequest<std::any>)> receive,
+                DeviceApiRequest<std::any> request, IsolateAbortSignal signal, IsolateSender<std::any> send)
 {
-    auto running = receive(request.copyWith({.callback = DeviceApiCallback(std::move(send)), .cancelToken = signal}));
+    auto running =
+        receive(request.copyWith({.callback = DeviceApiCallback(std::move(send)), .cancelToken = signal}));
     co_return co_await running;
 }
 
@@ -65,25 +66,29 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
         [receive = handler.dataReceiver, request](IsolateAbortSignal signal, IsolateSender<std::any> send) {
             return receiveInWorker(receive, request, std::move(signal), std::move(send));
         },
-        {.callback = getCallbackHandler(task, iteration), .taskIdentity = taskIdentity(task, *miner, iteration)});
-    return work.continueWith(
-        [apply = handler.dataApplier, request = std::move(request), miner](std::any data, IsolateAbortSignal) {
-            std::any result;
-            try {
-                result = apply(request, std::move(data), *miner);
-            } catch (...) {
-                miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
-                throw;
-            }
+        {.callback = getCallbackHandler(task, iteration),
+         .taskIdentity = taskIdentity(task, *miner, iteration)});
+    return work.continueWith([apply = handler.dataApplier, request = std::move(request),
+                              miner](std::any data, IsolateAbortSignal) {
+        std::any result;
+        try {
+            result = apply(request, std::move(data), *miner);
+        } catch (...) {
             miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
-            return result;
-        });
+            throw;
+        }
+        miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
+        return result;
+    });
 }
 
 DeviceApiRequest<std::any> Repository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
                                                                int iteration) const
 {
-    return {{.client = cachedClient(miner), .host = miner.ip(), .iteration = iteration, .apiSession = miner.apiSession},
+    return {{.client = cachedClient(miner),
+             .host = miner.ip(),
+             .iteration = iteration,
+             .apiSession = miner.apiSession},
             task.param()};
 }
 
@@ -132,7 +137,8 @@ QString Repository::clientCacheKey(const Miner &miner) const
 
 QString Repository::taskIdentity(const MinersTask &task, const Miner &miner, int iteration) const
 {
-    return QStringLiteral("%1-%2-%3-%4").arg(name(), classNameOf(task), QString::number(iteration), miner.ip().toString());
+    return QStringLiteral("%1-%2-%3-%4")
+        .arg(name(), classNameOf(task), QString::number(iteration), miner.ip().toString());
 }
 
 HttpClient Repository::cachedClient(const Miner &miner) const

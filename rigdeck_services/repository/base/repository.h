@@ -77,7 +77,7 @@ public:
     QString taskIdentity(const MinersTask &task, const Miner &miner, int iteration) const;
 
 protected:
-    explicit Repository(Handlers handlers) : _handlers(std::move(handlers)) {}
+    explicit Repository(Handlers handlers) : _handlers(std::move(handlers)) { }
 
     // An entry of a handler table: the handler of task class `TaskClass`.
     template <typename TaskClass, typename P, typename R, typename D>

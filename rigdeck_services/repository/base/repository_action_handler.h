@@ -46,9 +46,10 @@ struct RepositoryActionHandler {
     RepositoryHandler erased() const
     {
         return {
-            .dataReceiver = [receive = dataReceiver](DeviceApiRequest<std::any> request) {
-                return receiveErased(receive, std::move(request));
-            },
+            .dataReceiver =
+                [receive = dataReceiver](DeviceApiRequest<std::any> request) {
+                    return receiveErased(receive, std::move(request));
+                },
             .dataApplier = [apply = dataApplier](const DeviceApiRequest<std::any> &request, std::any data,
                                                  Miner &miner) -> std::any {
                 const auto call = [&] {

@@ -35,7 +35,8 @@ void FarmsService::dispose()
 void FarmsService::loadFarms()
 {
     try {
-        _farms = FarmsStorageDto::fromJson(StorageService::readData(StorageFile::farms)).farms.value_or(QList<Farm>());
+        _farms = FarmsStorageDto::fromJson(StorageService::readData(StorageFile::farms))
+                     .farms.value_or(QList<Farm>());
     } catch (const std::exception &error) {
         _farms.clear();
         StorageService::keepUnreadable(StorageFile::farms, QString::fromUtf8(error.what()));

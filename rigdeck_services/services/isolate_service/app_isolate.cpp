@@ -3,7 +3,8 @@
 AppIsolate::AppIsolate(const QString &debugName, IsolateWorker::ResultSink sink)
     : _worker(new IsolateWorker(std::move(sink))),
       _inbox(std::make_unique<IsolateMailbox<IsolateTaskControlMessage>>(
-          _worker, [worker = _worker](IsolateTaskControlMessage message) { worker->handle(std::move(message)); }))
+          _worker,
+          [worker = _worker](IsolateTaskControlMessage message) { worker->handle(std::move(message)); }))
 {
     _thread.setObjectName(debugName);
     _worker->moveToThread(&_thread);
@@ -27,7 +28,9 @@ void AppIsolate::send(IsolateTaskControlMessage message)
 
 void AppIsolate::run(QString taskId, IsolateAction action)
 {
-    send({.taskId = std::move(taskId), .type = IsolateTaskControlMessageTypeEnum::run, .action = std::move(action)});
+    send({.taskId = std::move(taskId),
+          .type = IsolateTaskControlMessageTypeEnum::run,
+          .action = std::move(action)});
 }
 
 void AppIsolate::abort(QString taskId)

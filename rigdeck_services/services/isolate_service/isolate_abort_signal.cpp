@@ -13,7 +13,7 @@ struct IsolateAbortSignal::State {
     std::map<quint64, std::function<void()>> listeners;
 };
 
-IsolateAbortSignal::IsolateAbortSignal() : _state(std::make_shared<State>()) {}
+IsolateAbortSignal::IsolateAbortSignal() : _state(std::make_shared<State>()) { }
 
 bool IsolateAbortSignal::isAborted() const
 {
@@ -38,11 +38,10 @@ Subscription IsolateAbortSignal::onAbort(std::function<void()> listener) const
 void IsolateAbortSignal::cancelOnAbort(QNetworkReply *reply) const
 {
     // The subscription lives as long as the reply, so finished replies leave no listener behind.
-    auto subscription = std::make_shared<Subscription>(
-        onAbort([reply = QPointer<QNetworkReply>(reply)] {
-            if (reply && reply->isRunning())
-                reply->abort();
-        }));
+    auto subscription = std::make_shared<Subscription>(onAbort([reply = QPointer<QNetworkReply>(reply)] {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }));
     if (subscription->active())
         QObject::connect(reply, &QObject::destroyed, [subscription] { subscription->cancel(); });
 }
@@ -52,7 +51,7 @@ IsolateAbortSignal::Awaiter IsolateAbortSignal::aborted() const
     return Awaiter(*this);
 }
 
-IsolateAbortController::IsolateAbortController() : _state(std::make_shared<IsolateAbortSignal::State>()) {}
+IsolateAbortController::IsolateAbortController() : _state(std::make_shared<IsolateAbortSignal::State>()) { }
 
 void IsolateAbortController::abort()
 {

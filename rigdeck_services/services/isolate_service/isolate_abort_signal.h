@@ -37,14 +37,14 @@ public:
 private:
     friend class IsolateAbortController;
     struct State;
-    explicit IsolateAbortSignal(std::shared_ptr<State> state) : _state(std::move(state)) {}
+    explicit IsolateAbortSignal(std::shared_ptr<State> state) : _state(std::move(state)) { }
 
     std::shared_ptr<State> _state;
 };
 
 class IsolateAbortSignal::Awaiter {
 public:
-    explicit Awaiter(IsolateAbortSignal signal) : _signal(std::move(signal)) {}
+    explicit Awaiter(IsolateAbortSignal signal) : _signal(std::move(signal)) { }
     bool await_ready() const { return _signal.isAborted(); }
     void await_suspend(std::coroutine_handle<> awaiting)
     {

@@ -17,7 +17,7 @@ class IsolateMailbox {
 public:
     using Handler = std::function<void(Message)>;
 
-    IsolateMailbox(QObject *receiver, Handler handler) : _receiver(receiver), _handler(std::move(handler)) {}
+    IsolateMailbox(QObject *receiver, Handler handler) : _receiver(receiver), _handler(std::move(handler)) { }
     IsolateMailbox(const IsolateMailbox &) = delete;
     IsolateMailbox &operator=(const IsolateMailbox &) = delete;
 
@@ -30,7 +30,8 @@ public:
             _queue.push_back(std::move(message));
         }
         if (wake)
-            QMetaObject::invokeMethod(_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                _receiver, [this] { deliver(); }, Qt::QueuedConnection);
     }
 
     // Hands over, here and now, what has been posted so far (the queued call that was to do

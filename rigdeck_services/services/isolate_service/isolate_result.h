@@ -56,7 +56,9 @@ private:
 // Awaits the completer's future, held here so that it lives as long as the wait.
 template <typename T>
 struct ResultAwaiter {
-    explicit ResultAwaiter(QCoro::Task<T> future) : future(std::move(future)), inner(this->future.operator co_await()) {}
+    explicit ResultAwaiter(QCoro::Task<T> future)
+        : future(std::move(future)), inner(this->future.operator co_await())
+    { }
 
     bool await_ready() { return inner.await_ready(); }
     void await_suspend(std::coroutine_handle<> awaiting) { inner.await_suspend(awaiting); }
@@ -79,7 +81,7 @@ public:
     using ValueType = T;
     using State = isolate_detail::IsolateResultState<T>;
 
-    explicit IsolateResult(std::shared_ptr<State> state) : _state(std::move(state)) {}
+    explicit IsolateResult(std::shared_ptr<State> state) : _state(std::move(state)) { }
 
     bool isFinished() const { return _state->isCompleted(); }
 
@@ -99,9 +101,9 @@ public:
     template <typename Continuation>
     auto continueWith(Continuation continuation) const
     {
-        using Returned = std::conditional_t<std::is_void_v<T>,
-                                            std::invoke_result<Continuation, IsolateAbortSignal>,
-                                            std::invoke_result<Continuation, T, IsolateAbortSignal>>;
+        using Returned =
+            std::conditional_t<std::is_void_v<T>, std::invoke_result<Continuation, IsolateAbortSignal>,
+                               std::invoke_result<Continuation, T, IsolateAbortSignal>>;
         using Y = isolate_detail::AwaitedT<typename Returned::type>;
 
         auto next = std::make_shared<isolate_detail::IsolateResultState<Y>>();

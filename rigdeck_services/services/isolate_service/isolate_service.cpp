@@ -53,7 +53,8 @@ int workerCount(const AppSettings &settings)
 } // namespace
 
 IsolateService::IsolateService(std::shared_ptr<SettingsService> settingsService)
-    : _settingsService(std::move(settingsService)), _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
+    : _settingsService(std::move(settingsService)),
+      _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
 {
     // Workers only post; the messages are handled here on the main thread. The workers end
     // before this object does, so nothing is posted once it is gone.
@@ -77,7 +78,8 @@ IsolateService::~IsolateService()
 
     if (_pending.isEmpty())
         return;
-    const auto lost = std::make_exception_ptr(AppException(QStringLiteral("Isolate pool disposed before the task finished")));
+    const auto lost = std::make_exception_ptr(
+        AppException(QStringLiteral("Isolate pool disposed before the task finished")));
     for (auto pending = _pending.begin(); pending != _pending.end(); ++pending) {
         logWarning(QStringLiteral("Removing uncompleted task: %1").arg(pending.key()));
         pending->task->fail(lost);

@@ -81,9 +81,8 @@ private:
     std::shared_ptr<PendingIsolatedTask> takePending(PendingMap::iterator found);
 
     std::shared_ptr<SettingsService> _settingsService;
-    IsolateMailbox<IsolateResultMessage> _results{this, [this](IsolateResultMessage message) {
-                                                      handleResult(std::move(message));
-                                                  }};
+    IsolateMailbox<IsolateResultMessage> _results{
+        this, [this](IsolateResultMessage message) { handleResult(std::move(message)); }};
     std::vector<std::unique_ptr<AppIsolate>> _isolates;
     PendingMap _pending;
     IsolateTimeouts _timeouts;
@@ -100,10 +99,13 @@ auto IsolateService::runIsolatedTask(Action action, IsolateTaskOptions<C> option
 
     // The closure lives in the worker's running frame for as long as the work runs, so the
     // captures of a coroutine lambda stay valid across its waits.
-    IsolateAction erased = [action = std::move(action)](IsolateAbortSignal signal,
-                                                        IsolateSender<std::any> send) -> QCoro::Task<std::any> {
+    IsolateAction erased = [action =
+                                std::move(action)](IsolateAbortSignal signal,
+                                                   IsolateSender<std::any> send) -> QCoro::Task<std::any> {
         // Values travel wrapped, even when C is std::any itself.
-        IsolateSender<C> typedSend = [send = std::move(send)](C value) { send(std::make_any<C>(std::move(value))); };
+        IsolateSender<C> typedSend = [send = std::move(send)](C value) {
+            send(std::make_any<C>(std::move(value)));
+        };
         auto work = action(std::move(signal), std::move(typedSend)); // outside co_await: see IsolateWorker
         if constexpr (std::is_void_v<T>) {
             co_await work;
@@ -113,8 +115,9 @@ auto IsolateService::runIsolatedTask(Action action, IsolateTaskOptions<C> option
         }
     };
     auto state = std::make_shared<isolate_detail::IsolateResultState<T>>();
-    state->abort = submit(std::move(erased), std::make_unique<IsolatedTask<T, C>>(state, std::move(options.callback)),
-                          options.taskIdentity, options.overrideTaskTimeout);
+    state->abort =
+        submit(std::move(erased), std::make_unique<IsolatedTask<T, C>>(state, std::move(options.callback)),
+               options.taskIdentity, options.overrideTaskTimeout);
     return IsolateResult<T>(std::move(state));
 }
 

@@ -8,7 +8,7 @@
 // random part keeps a late answer from a timed-out piece of work from meeting a newer one.
 class IsolateTaskIdGenerator {
 public:
-    IsolateTaskIdGenerator() : _random(QRandomGenerator::global()->generate()) {}
+    IsolateTaskIdGenerator() : _random(QRandomGenerator::global()->generate()) { }
 
     QString next(int workerIndex, const std::optional<QString> &identity);
 

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-IsolateTimeouts::IsolateTimeouts(std::function<void(const QString &)> onExpired) : _onExpired(std::move(onExpired))
+IsolateTimeouts::IsolateTimeouts(std::function<void(const QString &)> onExpired)
+    : _onExpired(std::move(onExpired))
 {
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer);

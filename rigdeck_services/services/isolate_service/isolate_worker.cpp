@@ -8,7 +8,7 @@ namespace {
 thread_local QNetworkAccessManager *currentManager = nullptr;
 }
 
-IsolateWorker::IsolateWorker(ResultSink sink) : _sink(std::move(sink)) {}
+IsolateWorker::IsolateWorker(ResultSink sink) : _sink(std::move(sink)) { }
 
 IsolateWorker::~IsolateWorker()
 {
@@ -71,7 +71,8 @@ QCoro::Task<void> IsolateWorker::runAction(QString taskId, IsolateAction action,
     IsolateResultMessage message{.taskId = taskId};
     try {
         const IsolateSender<std::any> send = [sink = _sink, taskId](std::any value) {
-            sink({.taskId = taskId, .type = IsolateResultMessageTypeEnum::callback, .data = std::move(value)});
+            sink(
+                {.taskId = taskId, .type = IsolateResultMessageTypeEnum::callback, .data = std::move(value)});
         };
         // The call stays out of the co_await expression: GCC 12 destroys aggregate and lambda
         // temporaries of a co_await expression twice.

@@ -21,10 +21,10 @@ public:
 template <typename T, typename C>
 class IsolatedTask final : public PendingIsolatedTask {
 public:
-    IsolatedTask(std::shared_ptr<isolate_detail::IsolateResultState<T>> state, std::function<void(C)> callback)
+    IsolatedTask(std::shared_ptr<isolate_detail::IsolateResultState<T>> state,
+                 std::function<void(C)> callback)
         : _state(std::move(state)), _callback(std::move(callback))
-    {
-    }
+    { }
 
     void complete(std::any value) override
     {

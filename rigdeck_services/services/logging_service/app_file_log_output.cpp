@@ -7,8 +7,8 @@
 void AppFileLogOutput::open()
 {
     QDir().mkpath(QFileInfo(_file.fileName()).absolutePath());
-    const auto mode = QIODevice::WriteOnly |
-                      (_mode == Mode::append ? QIODevice::Append : QIODevice::Truncate);
+    const auto mode =
+        QIODevice::WriteOnly | (_mode == Mode::append ? QIODevice::Append : QIODevice::Truncate);
     if (!_file.open(mode))
         throw std::runtime_error(
             QStringLiteral("cannot open %1: %2").arg(_file.fileName(), _file.errorString()).toStdString());

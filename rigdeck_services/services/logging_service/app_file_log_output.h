@@ -11,7 +11,7 @@ class AppFileLogOutput : public LogOutput {
 public:
     enum class Mode { append, truncate };
 
-    AppFileLogOutput(QString path, Mode mode) : _file(std::move(path)), _mode(mode) {}
+    AppFileLogOutput(QString path, Mode mode) : _file(std::move(path)), _mode(mode) { }
 
     void open() override;
     void output(const LogEvent &event) override;

@@ -12,8 +12,7 @@ class AppLogMessage {
 public:
     explicit AppLogMessage(QString message, QStringList tags = {})
         : message(std::move(message)), tags(std::move(tags))
-    {
-    }
+    { }
 
     // Each tag in square brackets, with nothing between them.
     QString getTagsString() const;
@@ -35,13 +34,10 @@ public:
     };
 
     LeveledLogMessage(DeviceIpAddress address, LogLevel level, QString message, Options options = {})
-        : AppLogMessage(std::move(message), std::move(options.tags)),
-          level(level),
-          error(std::move(options.error)),
-          stackTrace(std::move(options.stackTrace)),
+        : AppLogMessage(std::move(message), std::move(options.tags)), level(level),
+          error(std::move(options.error)), stackTrace(std::move(options.stackTrace)),
           address(std::move(address))
-    {
-    }
+    { }
 
     LeveledLogMessage copyWith(QStringList tags) const
     {

@@ -15,5 +15,6 @@ public:
     // Local ISO-8601 time without zone: milliseconds, and three more digits when the
     // microseconds within the millisecond are not zero. `separator` goes between the
     // date and the time ('T' in lines, a blank in session file names).
-    static QString formatLocalTime(std::chrono::system_clock::time_point time, QChar separator = QLatin1Char('T'));
+    static QString formatLocalTime(std::chrono::system_clock::time_point time,
+                                   QChar separator = QLatin1Char('T'));
 };

@@ -7,8 +7,7 @@
 
 AppLogger::AppLogger(QString name, std::shared_ptr<SharedLogger> logger)
     : _name(std::move(name)), _logger(std::move(logger))
-{
-}
+{ }
 
 void AppLogger::t(const QString &message, TraceOptions options) const
 {
@@ -30,7 +29,8 @@ void AppLogger::w(const QString &message, WarningOptions options) const
     log(LogLevel::warning, message, std::move(options.error), {}, std::move(options.stackTrace));
 }
 
-void AppLogger::e(const QString &message, std::optional<QString> error, std::optional<QString> stackTrace) const
+void AppLogger::e(const QString &message, std::optional<QString> error,
+                  std::optional<QString> stackTrace) const
 {
     log(LogLevel::error, message, std::move(error), {}, std::move(stackTrace));
 }

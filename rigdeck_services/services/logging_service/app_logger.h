@@ -35,7 +35,8 @@ public:
     void d(const QString &message, QStringList tags = {}) const;
     void i(const QString &message, QStringList tags = {}) const;
     void w(const QString &message, WarningOptions options = {}) const;
-    void e(const QString &message, std::optional<QString> error, std::optional<QString> stackTrace = {}) const;
+    void e(const QString &message, std::optional<QString> error,
+           std::optional<QString> stackTrace = {}) const;
 
     // The common path of the calls above; nothing happens once the shared logger is closed.
     void log(LogLevel level, const QString &message, std::optional<QString> error = {},

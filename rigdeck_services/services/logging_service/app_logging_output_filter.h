@@ -9,8 +9,7 @@ class AppLoggingOutputFilter : public LogOutput {
 public:
     AppLoggingOutputFilter(std::shared_ptr<LogOutput> output, LogLevel level)
         : _output(std::move(output)), _level(level)
-    {
-    }
+    { }
 
     void open() override { _output->open(); }
     void output(const LogEvent &event) override

@@ -1,6 +1,6 @@
 #include "services/logging_service/app_memory_log_output.h"
 
-AppMemoryLogOutput::AppMemoryLogOutput(int capacity) : _capacity(capacity) {}
+AppMemoryLogOutput::AppMemoryLogOutput(int capacity) : _capacity(capacity) { }
 
 void AppMemoryLogOutput::output(const LogEvent &event)
 {

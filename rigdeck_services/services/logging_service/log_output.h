@@ -6,8 +6,8 @@
 class LogOutput {
 public:
     virtual ~LogOutput() = default;
-    virtual void open() {}
+    virtual void open() { }
     // May throw; the shared logger reports the failure and does not pass the event on.
     virtual void output(const LogEvent &event) = 0;
-    virtual void close() {}
+    virtual void close() { }
 };

@@ -41,7 +41,8 @@ std::optional<QString> supportFile(const char *name)
 // The name of a session's own file: its start time, with "-" for ":" so any system takes it.
 QString sessionFileName(std::chrono::system_clock::time_point start)
 {
-    return AppLogPrinter::formatLocalTime(start, QLatin1Char(' ')).replace(QLatin1Char(':'), QLatin1Char('-')) +
+    return AppLogPrinter::formatLocalTime(start, QLatin1Char(' '))
+               .replace(QLatin1Char(':'), QLatin1Char('-')) +
            QStringLiteral(".log");
 }
 
@@ -156,7 +157,8 @@ void LoggingService::listenToSettings()
 const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
 {
     const auto &settingsService = state().settingsService;
-    const LoggingSettings settings = settingsService ? settingsService->settings().logging : LoggingSettings::defaults();
+    const LoggingSettings settings =
+        settingsService ? settingsService->settings().logging : LoggingSettings::defaults();
     if (!_memoryOutput)
         _memoryOutput = std::make_shared<AppMemoryLogOutput>(settings.memoryLogsLimit);
     if (_logger)
@@ -167,10 +169,12 @@ const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
     if (settings.fileLoggingLevel != LogLevel::off && !settings.logFilesPath.isEmpty()) {
         const QString path = QDir(settings.logFilesPath).filePath(sessionFileName(_sessionStart));
         outputs.push_back(std::make_unique<AppLoggingOutputFilter>(
-            std::make_shared<AppFileLogOutput>(path, AppFileLogOutput::Mode::append), settings.fileLoggingLevel));
+            std::make_shared<AppFileLogOutput>(path, AppFileLogOutput::Mode::append),
+            settings.fileLoggingLevel));
     }
     if (settings.memoryLoggingLevel != LogLevel::off)
-        outputs.push_back(std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
+        outputs.push_back(
+            std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
     if (const auto current = currentSessionFilePath())
         outputs.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
     _logger = std::make_shared<SharedLogger>(std::move(outputs));

@@ -52,7 +52,8 @@ void relay(QtMsgType type, const QMessageLogContext &context, const QString &mes
         if (QThread::currentThread() == app->thread())
             writeToLog(*level, masked);
         else
-            QMetaObject::invokeMethod(app, [level = *level, masked] { writeToLog(level, masked); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [level = *level, masked] { writeToLog(level, masked); }, Qt::QueuedConnection);
     }
     if (const QtMessageHandler previous = previousHandler.load())
         previous(type, context, masked);

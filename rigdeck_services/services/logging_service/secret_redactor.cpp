@@ -12,9 +12,10 @@ namespace {
 const QRegularExpression &namedValue()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret|session[_-]?id|sysauth)[\w-]*|[\w-]*pw|pass|stok)["']?|"key"|'key'))re"
-                       R"re((?<sep>\s*[:=]\s*))re"
-                       R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|\{[^{}]*\}|\[[^\[\]]*\]|[^\s,;&}\]"']+))re"),
+        QStringLiteral(
+            R"re((?<name>["']?\b(?:[\w-]*(?:password|passwd|pwd|token|api[_-]?key|secret|session[_-]?id|sysauth)[\w-]*|[\w-]*pw|pass|stok)["']?|"key"|'key'))re"
+            R"re((?<sep>\s*[:=]\s*))re"
+            R"re((?<value>"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|\{[^{}]*\}|\[[^\[\]]*\]|[^\s,;&}\]"']+))re"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -24,7 +25,8 @@ const QRegularExpression &namedValue()
 const QRegularExpression &credentialHeader()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"re((?<name>\b(?:(?:proxy-)?authorization|(?:set-)?cookie)["']?\s*[:=]\s*)[^\r\n]+)re"),
+        QStringLiteral(
+            R"re((?<name>\b(?:(?:proxy-)?authorization|(?:set-)?cookie)["']?\s*[:=]\s*)[^\r\n]+)re"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -32,8 +34,9 @@ const QRegularExpression &credentialHeader()
 // The password of a URL's user information: scheme://user:password@host.
 const QRegularExpression &urlPassword()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re((?<name>\b[a-z][a-z0-9+.-]*://[^/\s:@"',;]*:)[^/\s@"',;]+@)re"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re((?<name>\b[a-z][a-z0-9+.-]*://[^/\s:@"',;]*:)[^/\s@"',;]+@)re"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 

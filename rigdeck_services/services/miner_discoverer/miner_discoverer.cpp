@@ -43,15 +43,12 @@ QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner>
 
 MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
                                  std::shared_ptr<SettingsService> settingsService)
-    : _farm(std::move(farm)),
-      _storage(std::move(storage)),
-      _settingsService(std::move(settingsService)),
+    : _farm(std::move(farm)), _storage(std::move(storage)), _settingsService(std::move(settingsService)),
       _unlockSettings(unlockSettingsOf(_farm, settingsOf(_settingsService))),
       _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
       _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
       _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, _unlockSettings))
-{
-}
+{ }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
 
@@ -67,7 +64,8 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 inde
                              .iteration = static_cast<int>(index)});
 }
 
-IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::shared_ptr<Miner> &miner, int iteration)
+IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::shared_ptr<Miner> &miner,
+                                                                   int iteration)
 {
     return discoverInternal({.address = miner->ip(),
                              .range = miner->range,
@@ -85,8 +83,8 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target t
         });
 }
 
-QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<FirmwareVendorEnum> family, Target target,
-                                                              IsolateAbortSignal abortSignal)
+QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<FirmwareVendorEnum> family,
+                                                              Target target, IsolateAbortSignal abortSignal)
 {
     const auto self = shared_from_this();
     const std::shared_ptr<Miner> &known = target.known;
@@ -104,7 +102,8 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
         co_await runOn(_refreshTask, known, target.iteration, abortSignal);
         co_return std::shared_ptr<Miner>();
     }
-    auto miner = std::make_shared<Miner>(target.farm, target.address, target.range, _settingsService, *family);
+    auto miner =
+        std::make_shared<Miner>(target.farm, target.address, target.range, _settingsService, *family);
     co_return co_await unlockAndRefreshStats(std::move(miner), target.iteration, std::move(abortSignal));
 }
 
@@ -134,7 +133,8 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::unlockAndRefreshStats(std::
         throw;
     }
 
-    const bool isMiner = !miner->flags.isOffline() || !miner->model.value_or(QString()).startsWith(u"Unknown");
+    const bool isMiner =
+        !miner->flags.isOffline() || !miner->model.value_or(QString()).startsWith(u"Unknown");
     if (!isMiner) {
         trace(QStringLiteral("Device is not miner. Ignore device"), miner->ip());
         miner->dispose();

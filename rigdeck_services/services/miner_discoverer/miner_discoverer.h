@@ -27,7 +27,8 @@ class UnlockTask;
 // always owned by a shared_ptr, which the running discoveries hold.
 class MinerDiscoverer : public std::enable_shared_from_this<MinerDiscoverer> {
 public:
-    MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage, std::shared_ptr<SettingsService> settingsService);
+    MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
+                    std::shared_ptr<SettingsService> settingsService);
     ~MinerDiscoverer();
     MinerDiscoverer(const MinerDiscoverer &) = delete;
     MinerDiscoverer &operator=(const MinerDiscoverer &) = delete;
@@ -60,7 +61,7 @@ private:
     QCoro::Task<std::shared_ptr<Miner>> onProbed(std::optional<FirmwareVendorEnum> family, Target target,
                                                  IsolateAbortSignal abortSignal);
     QCoro::Task<std::shared_ptr<Miner>> unlockAndRefreshStats(std::shared_ptr<Miner> miner, int iteration,
-                                                             IsolateAbortSignal abortSignal);
+                                                              IsolateAbortSignal abortSignal);
 
     Farm _farm;
     std::shared_ptr<MinersStorage> _storage;

@@ -46,19 +46,23 @@ struct BodyRule {
 
 // Applied in order to every page; a later rule that matches replaces the family.
 const std::array<BodyRule, 5> bodyRules{{
-    {FirmwareVendorEnum::kelvo, [](const Page &page) { return page.text.contains(QLatin1String("PelmoraOS")); }},
+    {FirmwareVendorEnum::kelvo,
+     [](const Page &page) { return page.text.contains(QLatin1String("PelmoraOS")); }},
     {FirmwareVendorEnum::canaan,
      [](const Page &page) {
-         return page.text.contains(QLatin1String("login.cgi"))
-                && (page.lower.contains(QLatin1String("avalon")) || page.lower.contains(QLatin1String("canaan")));
+         return page.text.contains(QLatin1String("login.cgi")) &&
+                (page.lower.contains(QLatin1String("avalon")) ||
+                 page.lower.contains(QLatin1String("canaan")));
      }},
     {FirmwareVendorEnum::luxor, [](const Page &page) { return page.lower.contains(QLatin1String("luxor")); }},
-    {FirmwareVendorEnum::braiins, [](const Page &page) { return page.lower.contains(QLatin1String("braiins")); }},
+    {FirmwareVendorEnum::braiins,
+     [](const Page &page) { return page.lower.contains(QLatin1String("braiins")); }},
     {FirmwareVendorEnum::auradine,
      [](const Page &page) {
-         return page.lower.contains(QLatin1String("react")) && page.lower.contains(QLatin1String("miner ui"))
-                && page.lower.contains(QLatin1String("noscript"))
-                && page.lower.contains(QLatin1String("div id=\"root\""));
+         return page.lower.contains(QLatin1String("react")) &&
+                page.lower.contains(QLatin1String("miner ui")) &&
+                page.lower.contains(QLatin1String("noscript")) &&
+                page.lower.contains(QLatin1String("div id=\"root\""));
      }},
 }};
 
@@ -77,13 +81,16 @@ FirmwareVendorEnum recognisePage(const QByteArray &body)
 
 HttpClient MinerProbe::createClient(const Farm &farm, const AppSettings &settings)
 {
-    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(), settings.timeouts};
-    return HttpClient({.baseUrl = {},
-                       .timeouts = {
-                           .connectTimeout = getDurationFromSettingsList(sources, &NetworkTimeoutSettings::detectConnection),
-                           .sendTimeout = getDurationFromSettingsList(sources, &NetworkTimeoutSettings::send),
-                           .receiveTimeout = getDurationFromSettingsList(sources, &NetworkTimeoutSettings::receive),
-                       }});
+    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(),
+                                                                     settings.timeouts};
+    return HttpClient(
+        {.baseUrl = {},
+         .timeouts = {
+             .connectTimeout =
+                 getDurationFromSettingsList(sources, &NetworkTimeoutSettings::detectConnection),
+             .sendTimeout = getDurationFromSettingsList(sources, &NetworkTimeoutSettings::send),
+             .receiveTimeout = getDurationFromSettingsList(sources, &NetworkTimeoutSettings::receive),
+         }});
 }
 
 IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpClient &client,
@@ -91,18 +98,18 @@ IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpCli
                                                                    const UnlockSettings &unlockSettings)
 {
     return IsolateService::instance().runIsolatedTask(
-        [client, address, unlockSettings](IsolateAbortSignal abortSignal,
-                                          IsolateSender<std::monostate>) -> QCoro::Task<std::optional<FirmwareVendorEnum>> {
+        [client, address, unlockSettings](IsolateAbortSignal abortSignal, IsolateSender<std::monostate>)
+            -> QCoro::Task<std::optional<FirmwareVendorEnum>> {
             return discoverMinerIfExist(client, address, unlockSettings, std::move(abortSignal));
         },
-        IsolateTaskOptions<std::monostate>{.taskIdentity = QStringLiteral("[discovery-%1]").arg(address.toString()),
+        IsolateTaskOptions<std::monostate>{.taskIdentity =
+                                               QStringLiteral("[discovery-%1]").arg(address.toString()),
                                            .overrideTaskTimeout = probeTaskTimeout});
 }
 
-QCoro::Task<std::optional<FirmwareVendorEnum>> MinerProbe::discoverMinerIfExist(HttpClient client,
-                                                                               DeviceIpAddress address,
-                                                                               UnlockSettings unlockSettings,
-                                                                               IsolateAbortSignal abortSignal)
+QCoro::Task<std::optional<FirmwareVendorEnum>>
+MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address, UnlockSettings unlockSettings,
+                                 IsolateAbortSignal abortSignal)
 {
     std::optional<FirmwareVendorEnum> family;
     if (isSimulatedAddress(address)) {
@@ -141,8 +148,8 @@ std::optional<FirmwareVendorEnum> MinerProbe::recognise(const HttpResponse &repl
 bool MinerProbe::isAllowedToDiscover(FirmwareVendorEnum family, const UnlockSettings &unlockSettings)
 {
     const auto method = unlockSettings.minersUnlock.find(family);
-    return method == unlockSettings.minersUnlock.end() || !method->second
-           || method->second->type != UnlockTypeEnum::doNotDiscover;
+    return method == unlockSettings.minersUnlock.end() || !method->second ||
+           method->second->type != UnlockTypeEnum::doNotDiscover;
 }
 
 bool MinerProbe::isSimulatedAddress(const DeviceIpAddress &address)

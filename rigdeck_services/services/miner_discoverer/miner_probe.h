@@ -32,15 +32,13 @@ public:
     // time-out whatever the settings say) and yields the family found, or none: nothing
     // answered, the reply could not be read, or the family is not to be discovered. Aborting
     // the result cancels the request.
-    static IsolateResult<std::optional<FirmwareVendorEnum>> probe(const HttpClient &client,
-                                                                  const DeviceIpAddress &address,
-                                                                  const UnlockSettings &unlockSettings);
+    static IsolateResult<std::optional<FirmwareVendorEnum>>
+    probe(const HttpClient &client, const DeviceIpAddress &address, const UnlockSettings &unlockSettings);
 
     // The probe's work, on the calling thread: any failure gives no family.
-    static QCoro::Task<std::optional<FirmwareVendorEnum>> discoverMinerIfExist(HttpClient client,
-                                                                              DeviceIpAddress address,
-                                                                              UnlockSettings unlockSettings,
-                                                                              IsolateAbortSignal abortSignal);
+    static QCoro::Task<std::optional<FirmwareVendorEnum>>
+    discoverMinerIfExist(HttpClient client, DeviceIpAddress address, UnlockSettings unlockSettings,
+                         IsolateAbortSignal abortSignal);
 
     // The family a reply shows (`unknown` when it shows none); none for a redirect without
     // a location, which cannot be read.

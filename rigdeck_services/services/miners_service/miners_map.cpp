@@ -2,7 +2,7 @@
 
 #include "models/miner/miner.h"
 
-MinersMap::MinersMap() : _body(std::make_shared<const Body>()) {}
+MinersMap::MinersMap() : _body(std::make_shared<const Body>()) { }
 
 MinersMap::MinersMap(const Records &records)
 {

@@ -52,7 +52,7 @@ private:
         // `miner` last, under an address that holds no record yet.
         void append(std::shared_ptr<Miner> miner);
     };
-    explicit MinersMap(std::shared_ptr<const Body> body) : _body(std::move(body)) {}
+    explicit MinersMap(std::shared_ptr<const Body> body) : _body(std::move(body)) { }
 
     std::shared_ptr<const Body> _body;
 };

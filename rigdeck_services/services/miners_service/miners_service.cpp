@@ -38,7 +38,8 @@ QCoro::Task<DevicesSummary> calculateTotals(const MinersMap &miners)
     for (const auto &miner : miners)
         fields.push_back(miner->copy());
     return IsolateService::instance().runIsolated(
-        [fields = std::move(fields)](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<DevicesSummary> {
+        [fields = std::move(fields)](IsolateAbortSignal,
+                                     IsolateSender<std::monostate>) -> QCoro::Task<DevicesSummary> {
             DevicesSummary totals = DevicesSummary::empty();
             for (const MinerFields &record : fields)
                 totals = totals + DevicesSummary::singleMinerSummary(record);
@@ -51,8 +52,7 @@ QCoro::Task<DevicesSummary> calculateTotals(const MinersMap &miners)
 MinersService::MinersService(Farm farm)
     : _taskService(required(MinersTaskService::instance(), "task service")),
       _settingsService(required(SettingsService::instance(), "settings service")),
-      _storage(std::make_shared<MinersStorage>()),
-      _farm(std::move(farm)),
+      _storage(std::make_shared<MinersStorage>()), _farm(std::move(farm)),
       _minerUpdateCompletion([self = QPointer<MinersService>(this)](MinersMap miners) {
           return listModification(self, std::move(miners));
       }),
@@ -69,9 +69,8 @@ MinersService::MinersService(Farm farm)
             }
         }(runUpdateIteration(_nextCycle));
     });
-    _settingsSubscription = _settingsService->stream().listen([this](const AppSettings &settings) {
-        onAppSettings(settings);
-    });
+    _settingsSubscription =
+        _settingsService->stream().listen([this](const AppSettings &settings) { onAppSettings(settings); });
     // The first listener of the storage: the empty map arrives at once and makes a first list.
     _minersSubscription = _storage->stream().listen(_minerUpdateCompletion.listener());
 }
@@ -135,7 +134,8 @@ QCoro::Task<bool> MinersService::addTaskToQueue(std::shared_ptr<X> task, typenam
         completed = false;
     }
     if (!completed)
-        LoggingService::logger(LoggerNamesEnum::tasks).d(QStringLiteral("Task %1 aborted").arg(task->title()));
+        LoggingService::logger(LoggerNamesEnum::tasks)
+            .d(QStringLiteral("Task %1 aborted").arg(task->title()));
     if (self)
         publishNoCurrentTaskIf(task);
     co_return completed;
@@ -157,8 +157,8 @@ QCoro::Task<void> MinersService::discoverMiners(DiscoverOptions options)
     std::optional<std::vector<DeviceIpAddress>> addresses = options.addressesList;
     if (!addresses && !options.cleanCache && !_modifiers.isFiltrationEmpty() && _listResult.value())
         addresses = _listResult.value()->ips;
-    const auto task = std::make_shared<DiscoverTask>(_discoverer, options.cleanCache ? 10 : 0,
-                                                     DiscoverTask::Options{.addresses = std::move(addresses)});
+    const auto task = std::make_shared<DiscoverTask>(
+        _discoverer, options.cleanCache ? 10 : 0, DiscoverTask::Options{.addresses = std::move(addresses)});
     MinersMap scanned;
     const bool completed = co_await addTaskToQueue(task, &scanned);
     if (!self)
@@ -197,11 +197,11 @@ QCoro::Task<void> MinersService::restoreCvitekFirmware(const MinersMap &scanned)
         std::move(cvitek), RestoreCvitekFirmwareTask::parallelLimitFor(workers), true));
 }
 
-std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>> MinersService::discoverSummary(
-    int parallelExecutionsLimit)
+std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>>
+MinersService::discoverSummary(int parallelExecutionsLimit)
 {
-    auto task = std::make_shared<DiscoverTask>(_discoverer, 0,
-                                               DiscoverTask::Options{.parallelExecutionsLimit = parallelExecutionsLimit});
+    auto task = std::make_shared<DiscoverTask>(
+        _discoverer, 0, DiscoverTask::Options{.parallelExecutionsLimit = parallelExecutionsLimit});
     return {task, summaryOf(task)};
 }
 
@@ -233,8 +233,9 @@ void MinersService::stopPeriodicalUpdates()
     const auto queue = _taskService->taskQueue(); // aborting may change it
     for (const QueuedTask &queued : queue) {
         const auto &task = queued.task();
-        const bool background = task->isTaskOfType<DiscoverTask>() || task->isTaskOfType<RestoreCvitekFirmwareTask>()
-                                || task->isTaskOfType<UpdateStatisticsTask>();
+        const bool background = task->isTaskOfType<DiscoverTask>() ||
+                                task->isTaskOfType<RestoreCvitekFirmwareTask>() ||
+                                task->isTaskOfType<UpdateStatisticsTask>();
         if (background && task->priority() < 1 && task->farm() && task->farm()->name() == _farm.name())
             task->abort();
     }
@@ -284,7 +285,8 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
         failure = std::current_exception();
     }
     if (self)
-        planNextUpdate(period - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started), next);
+        planNextUpdate(period - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started),
+                       next);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -57,8 +57,14 @@ public:
     // The records as they are now, address to record.
     const MinersMap &miners() const;
     // The list the modifiers make of the records, at most every 500 ms; none before the first.
-    Stream<std::optional<MinerListModificationResult>> listModificationStream() const { return _listResult.stream(); }
-    const std::optional<MinerListModificationResult> &listModificationResult() const { return _listResult.value(); }
+    Stream<std::optional<MinerListModificationResult>> listModificationStream() const
+    {
+        return _listResult.stream();
+    }
+    const std::optional<MinerListModificationResult> &listModificationResult() const
+    {
+        return _listResult.value();
+    }
     // The task this service queued last, while it runs.
     Stream<std::shared_ptr<Task>> currentTaskStream() const { return _currentTask.stream(); }
     const std::shared_ptr<Task> &currentTask() const { return _currentTask.value(); }
@@ -78,7 +84,8 @@ public:
     QCoro::Task<void> discoverMiners(DiscoverOptions options = {});
     // A scan of the whole group, `parallelExecutionsLimit` addresses at a time, for its totals:
     // the task at once, and its totals once it is done (from the next turn of the loop on).
-    std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>> discoverSummary(int parallelExecutionsLimit);
+    std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>>
+    discoverSummary(int parallelExecutionsLimit);
 
     // Stops the refresh loop and aborts the group's background scans, refreshes and
     // restorations that are running, and the task this service queued last.
@@ -112,8 +119,8 @@ private:
     std::shared_ptr<MinersTaskService> _taskService;
     std::shared_ptr<SettingsService> _settingsService;
     std::shared_ptr<MinersStorage> _storage;
-    ThrottledStreamSubject<std::optional<MinerListModificationResult>> _listResult{std::nullopt,
-                                                                                  std::chrono::milliseconds(500)};
+    ThrottledStreamSubject<std::optional<MinerListModificationResult>> _listResult{
+        std::nullopt, std::chrono::milliseconds(500)};
     StreamSubject<std::shared_ptr<Task>> _currentTask{nullptr};
     Subscription _settingsSubscription;
     Subscription _minersSubscription;

@@ -2,7 +2,7 @@
 
 #include "models/miner/miner.h"
 
-MinersStorage::MinersStorage() : _subject(_latest, throttle) {}
+MinersStorage::MinersStorage() : _subject(_latest, throttle) { }
 
 // A record replaced at its address is disposed and the new one takes its place in a single
 // map, so no publication ever lacks a device that is only being replaced.

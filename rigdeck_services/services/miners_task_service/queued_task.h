@@ -11,7 +11,7 @@ class Task;
 // A task handed to the task service, with the outcome of its run.
 class QueuedTask {
 public:
-    explicit QueuedTask(std::shared_ptr<Task> task) : _task(std::move(task)) {}
+    explicit QueuedTask(std::shared_ptr<Task> task) : _task(std::move(task)) { }
 
     const std::shared_ptr<Task> &task() const { return _task; }
     // Completes with the task's result once it has ended, or fails with its error.

@@ -2,10 +2,6 @@
 
 AppNotification::AppNotification(QString message, std::shared_ptr<Task> task, NotificationTypeEnum type,
                                  std::optional<std::chrono::milliseconds> autoCloseTimeout)
-    : _message(std::move(message)),
-      _task(std::move(task)),
-      _type(type),
-      _autoCloseTimeout(autoCloseTimeout),
+    : _message(std::move(message)), _task(std::move(task)), _type(type), _autoCloseTimeout(autoCloseTimeout),
       _created(QDateTime::currentDateTime())
-{
-}
+{ }

@@ -40,8 +40,7 @@ public:
     explicit TypedNotification(QString message, std::shared_ptr<Task> task = nullptr,
                                std::optional<std::chrono::milliseconds> autoCloseTimeout = std::nullopt)
         : AppNotification(std::move(message), std::move(task), Type, autoCloseTimeout)
-    {
-    }
+    { }
 };
 
 class SuccessNotification : public TypedNotification<NotificationTypeEnum::success> {

@@ -18,10 +18,9 @@ TaskCompletedNotification::TaskCompletedNotification(const std::shared_ptr<Notif
     : AppNotification(task->errors().empty() ? QStringLiteral("notifications.task_completed")
                                              : QStringLiteral("notifications.task_completed_with_error"),
                       task, typeByFailures(task->errors().size(), task->iterations()))
-{
-}
+{ }
 
 TaskStartedNotification::TaskStartedNotification(std::shared_ptr<Task> task)
-    : AppNotification(QStringLiteral("notifications.task_started"), std::move(task), NotificationTypeEnum::success)
-{
-}
+    : AppNotification(QStringLiteral("notifications.task_started"), std::move(task),
+                      NotificationTypeEnum::success)
+{ }

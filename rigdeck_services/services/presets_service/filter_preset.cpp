@@ -1,6 +1,7 @@
 #include "services/presets_service/filter_preset.h"
 
-FilterPreset FilterPreset::copyWith(std::optional<QString> newName, std::optional<QString> newDescription) const
+FilterPreset FilterPreset::copyWith(std::optional<QString> newName,
+                                    std::optional<QString> newDescription) const
 {
     FilterPreset copy = *this;
     if (newName)

@@ -28,7 +28,7 @@ public:
     const AppSettings &settings() const { return _settings.value(); }
     StreamSubject<AppSettings> &stream() { return _settings; }
 
-    explicit SettingsService(AppSettings settings) : _settings(std::move(settings)) {}
+    explicit SettingsService(AppSettings settings) : _settings(std::move(settings)) { }
 
 private:
     StreamSubject<AppSettings> _settings;

@@ -59,8 +59,8 @@ void writeDocument(const QString &path, const Json &content, bool ownerOnly)
 
 QString asidePath(const QString &path)
 {
-    return QStringLiteral("%1.broken-%2").arg(
-        path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+    return QStringLiteral("%1.broken-%2")
+        .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
 }
 
 void moveAside(const QString &path)

@@ -39,8 +39,7 @@ DataFileLocation locationOf(StorageFile file)
     const StorageFileInfo &info = storageFileInfo(file);
     DataFileLocation location{.path = StorageService::dataFilePath(file), .ownerOnly = info.ownerOnly};
     if (info.readFromExecutableFolder) {
-        const QString folder =
-            state().options.olderFolder.value_or(QCoreApplication::applicationDirPath());
+        const QString folder = state().options.olderFolder.value_or(QCoreApplication::applicationDirPath());
         location.olderPath = QDir(folder).filePath(QString::fromLatin1(info.fileName));
     }
     return location;
@@ -85,7 +84,8 @@ void startFileWork(StorageFile file, FileWork work, QString failure, std::functi
     done->start();
     QFuture<void> &last = state().lastWrites[file];
     QFuture<void> previous = std::exchange(last, done->future());
-    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(onFailure), std::move(done));
+    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(onFailure),
+             std::move(done));
 }
 
 // Writes `content`; content of the file that its service could not read goes beside the file
@@ -139,7 +139,8 @@ QCoro::Task<void> StorageService::preloadData()
     std::vector<QCoro::Task<std::optional<Json>>> reads;
     for (const auto &info : storageFiles) {
         const DataFileLocation location = locationOf(info.file);
-        reads.push_back(runStorageWork<std::optional<Json>>([location] { return DataFileAccess::read(location); }));
+        reads.push_back(
+            runStorageWork<std::optional<Json>>([location] { return DataFileAccess::read(location); }));
     }
     for (std::size_t i = 0; i < reads.size(); ++i) {
         try {

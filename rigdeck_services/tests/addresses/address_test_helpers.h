@@ -9,7 +9,10 @@ namespace address_tests {
 
 // Table rows print as their input text, so test names say which row failed.
 template <typename Case>
-    requires requires(const Case &c) { c.text; }
+requires requires(const Case &c)
+{
+    c.text;
+}
 void PrintTo(const Case &c, std::ostream *os)
 {
     *os << '"' << c.text << '"';

@@ -13,7 +13,7 @@ struct AddressCase {
     std::optional<int> port;
 };
 
-class AddressParsing : public testing::TestWithParam<AddressCase> {};
+class AddressParsing : public testing::TestWithParam<AddressCase> { };
 
 TEST_P(AddressParsing, ReadsCodeTextAndPort)
 {
@@ -43,7 +43,7 @@ struct RejectedCase {
     const char *key;
 };
 
-class AddressRejection : public testing::TestWithParam<RejectedCase> {};
+class AddressRejection : public testing::TestWithParam<RejectedCase> { };
 
 TEST_P(AddressRejection, RaisesValidationKey)
 {
@@ -91,7 +91,8 @@ TEST(DeviceIpAddress, FromIpCodeValidatesAndWritesCanonicalText)
     const auto ip = DeviceIpAddress::fromIpCode(0xC0A80105, 4028);
     EXPECT_EQ(ip.toString(), "192.168.1.5:4028");
     EXPECT_EQ(ip.octets(), (std::array<int, 4>{192, 168, 1, 5}));
-    EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(0x100000000LL); }), "validation.farm.invalid_ip");
+    EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(0x100000000LL); }),
+              "validation.farm.invalid_ip");
     EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(-1); }), "validation.farm.invalid_ip");
     EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(1, 65536); }), "validation.farm.invalid_port");
 }

@@ -38,12 +38,13 @@ TEST(DevicesSummary, CountsOneMinerByItsState)
         std::optional<MinerStateEnum> state;
         int unlockedCount, offlineCount, errorDevices;
     };
-    for (const auto &c : {Case{true, false, MinerStateEnum::mining, 1, 0, 0},
-                          Case{false, false, MinerStateEnum::failure, 0, 0, 1},
-                          // An offline device is not also counted as failed.
-                          Case{true, true, MinerStateEnum::failure, 1, 1, 0},
-                          Case{false, false, std::nullopt, 0, 0, 0}}) {
-        MinerFields fields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.1"), 0, false, c.offline);
+    for (const auto &c :
+         {Case{true, false, MinerStateEnum::mining, 1, 0, 0},
+          Case{false, false, MinerStateEnum::failure, 0, 0, 1},
+          // An offline device is not also counted as failed.
+          Case{true, true, MinerStateEnum::failure, 1, 1, 0}, Case{false, false, std::nullopt, 0, 0, 0}}) {
+        MinerFields fields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.1"), 0, false,
+                           c.offline);
         fields.unlocked = c.unlocked;
         fields.setMinerStatus(c.state);
         const auto summary = DevicesSummary::singleMinerSummary(fields);
@@ -67,8 +68,10 @@ TEST(DevicesSummary, CountsOneMinerByItsState)
 TEST(DevicesSummary, EqualityComparesRatesAndPowersByValue)
 {
     const auto scan = QDateTime::currentDateTimeUtc();
-    const DevicesSummary tera{.hashrate = Hashrate{1.5, HrMeasureEnum::tHs}, .deviceCount = 1, .lastScan = scan};
-    const DevicesSummary giga{.hashrate = Hashrate{1500, HrMeasureEnum::gHs}, .deviceCount = 1, .lastScan = scan};
+    const DevicesSummary tera{
+        .hashrate = Hashrate{1.5, HrMeasureEnum::tHs}, .deviceCount = 1, .lastScan = scan};
+    const DevicesSummary giga{
+        .hashrate = Hashrate{1500, HrMeasureEnum::gHs}, .deviceCount = 1, .lastScan = scan};
     EXPECT_EQ(tera, giga);
     EXPECT_EQ(tera.hashCode(), giga.hashCode());
     EXPECT_EQ(tera.toNormalized().hashrate->unit, HrMeasureEnum::tHs);
@@ -94,9 +97,10 @@ TEST(DevicesSummary, TextAndJson)
     EXPECT_EQ(DevicesSummary{}.toString(), "Count: null; Unlocked: null; Errors: null -- null");
 
     const Json json = summary.toJson();
-    EXPECT_EQ(json.dump(), R"({"hashrate":{"hashrate":12.0,"unit":"TH/s"},"power":{"power":3250.0,"unit":"W"},)"
-                           R"("deviceCount":3,"unlockedCount":2,"offlineCount":1,"errorDevices":0,)"
-                           R"("lastScan":"2024-02-03T04:05:06.000Z","isOnline":true})");
+    EXPECT_EQ(json.dump(),
+              R"({"hashrate":{"hashrate":12.0,"unit":"TH/s"},"power":{"power":3250.0,"unit":"W"},)"
+              R"("deviceCount":3,"unlockedCount":2,"offlineCount":1,"errorDevices":0,)"
+              R"("lastScan":"2024-02-03T04:05:06.000Z","isOnline":true})");
     EXPECT_EQ(DevicesSummary::fromJson(json), summary);
 
     // Counts stored as reals still read as integers; missing keys read as absent.

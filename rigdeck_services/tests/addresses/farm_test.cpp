@@ -59,7 +59,7 @@ struct ImportCase {
     QStringList ranges;
 };
 
-class FarmTextImport : public testing::TestWithParam<ImportCase> {};
+class FarmTextImport : public testing::TestWithParam<ImportCase> { };
 
 TEST_P(FarmTextImport, FindsEveryValidRangeInTheText)
 {
@@ -73,18 +73,18 @@ TEST_P(FarmTextImport, FindsEveryValidRangeInTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Farms, FarmTextImport,
-    testing::Values(
-        ImportCase{"10.0.0.1-254\n192.168.1-2.1-254\nthe rack by the door", {"10.0.0.1-254", "192.168.1.1-2.254"}},
-        ImportCase{"no addresses here", {}},
-        ImportCase{"", {}},
-        ImportCase{"10.0.0.1~10.0.0.9, 10.0.0.5:4028; 10.0.0.1:4028-4030.", {"10.0.0.1-9", "10.0.0.5:4028", "10.0.0.1:4028-4030"}},
-        ImportCase{"10.0.0.1 10.0.0.1", {"10.0.0.1", "10.0.0.1"}},
-        // Matches that are no valid range are skipped.
-        ImportCase{"10.0.0.300 10.0.0.9-1 10.0.0.7", {"10.0.0.7"}},
-        // A number running on past an address is not cut down to one.
-        ImportCase{"10.0.0.1234 10.0.0.1:402812 10.0.0.1.5 10.0.0.1-2545 10.0.0.2", {"10.0.0.2"}},
-        // Nor does a match start inside a longer dotted number.
-        ImportCase{"1.10.0.0.1", {}}));
+    testing::Values(ImportCase{"10.0.0.1-254\n192.168.1-2.1-254\nthe rack by the door",
+                               {"10.0.0.1-254", "192.168.1.1-2.254"}},
+                    ImportCase{"no addresses here", {}}, ImportCase{"", {}},
+                    ImportCase{"10.0.0.1~10.0.0.9, 10.0.0.5:4028; 10.0.0.1:4028-4030.",
+                               {"10.0.0.1-9", "10.0.0.5:4028", "10.0.0.1:4028-4030"}},
+                    ImportCase{"10.0.0.1 10.0.0.1", {"10.0.0.1", "10.0.0.1"}},
+                    // Matches that are no valid range are skipped.
+                    ImportCase{"10.0.0.300 10.0.0.9-1 10.0.0.7", {"10.0.0.7"}},
+                    // A number running on past an address is not cut down to one.
+                    ImportCase{"10.0.0.1234 10.0.0.1:402812 10.0.0.1.5 10.0.0.1-2545 10.0.0.2", {"10.0.0.2"}},
+                    // Nor does a match start inside a longer dotted number.
+                    ImportCase{"1.10.0.0.1", {}}));
 
 TEST(Farm, JsonRoundTripsTheCurrentForm)
 {
@@ -99,8 +99,8 @@ TEST(Farm, JsonRoundTripsTheCurrentForm)
     std::vector<std::string> keys;
     for (const auto &item : json.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "description", "ranges", "unlockSettings", "timeoutSettings",
-                                              "summary", "autoscanEnabled", "enabled"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "description", "ranges", "unlockSettings",
+                                              "timeoutSettings", "summary", "autoscanEnabled", "enabled"}));
     EXPECT_EQ(json["enabled"], true);
 
     const auto reread = Farm::fromJson(json);
@@ -173,7 +173,8 @@ TEST(Farm, ShortTexts)
 {
     EXPECT_EQ(Farm(QString(24, u'x'), {}).limitedName(), QString(24, u'x'));
     EXPECT_EQ(Farm(QString(25, u'x'), {}).limitedName(), QString(21, u'x') + "...");
-    EXPECT_EQ(Farm("Row", ranges({{"10.0.0.1-254", true}, {"10.0.1.1", false}})).toString(), "Row: 10.0.0.1-254 (2)");
+    EXPECT_EQ(Farm("Row", ranges({{"10.0.0.1-254", true}, {"10.0.1.1", false}})).toString(),
+              "Row: 10.0.0.1-254 (2)");
     EXPECT_EQ(Farm("Empty", {}).toString(), "Empty: null (0)");
 }
 

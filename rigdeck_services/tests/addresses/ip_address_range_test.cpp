@@ -7,8 +7,8 @@ namespace address_tests {
 
 IpAddressRange range(const char *start, const char *end, bool isEnabled = true)
 {
-    return IpAddressRange(DeviceIpAddress::fromAddress(start), DeviceIpAddress::fromAddress(end), std::nullopt,
-                          isEnabled);
+    return IpAddressRange(DeviceIpAddress::fromAddress(start), DeviceIpAddress::fromAddress(end),
+                          std::nullopt, isEnabled);
 }
 
 struct ParseCase {
@@ -19,7 +19,7 @@ struct ParseCase {
     const char *error;
 };
 
-class RangeParsing : public testing::TestWithParam<ParseCase> {};
+class RangeParsing : public testing::TestWithParam<ParseCase> { };
 
 TEST_P(RangeParsing, ReadsEdgesOrRejects)
 {
@@ -37,36 +37,35 @@ TEST_P(RangeParsing, ReadsEdgesOrRejects)
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RangeParsing,
-    testing::Values(
-        ParseCase{"10.0.0.1-254", "10.0.0.1", "10.0.0.254", 254},
-        ParseCase{"10.0.0.1-1.20", "10.0.0.1", "10.0.1.20", 276},
-        ParseCase{"10.0.0.1~10.0.3.7", "10.0.0.1", "10.0.3.7", 775},
-        ParseCase{"10.0.0.1", "10.0.0.1", "10.0.0.1", 1},
-        ParseCase{"10.0.0.1:4028", "10.0.0.1:4028", "10.0.0.1:4028", 1},
-        ParseCase{"10.0.0.1:4028-4030", "10.0.0.1:4028", "10.0.0.1:4030", 3},
-        ParseCase{"10.0.0.1:80-10.0.0.9:80", "10.0.0.1:80", "10.0.0.9:80", 9},
-        // The short text of that fixed-port range reads back as the same range.
-        ParseCase{"10.0.0.1:80-9:80", "10.0.0.1:80", "10.0.0.9:80", 9},
-        // Foreman's notation is one contiguous run, not the product of the octet ranges.
-        ParseCase{"10.0.1-3.1-254", "10.0.1.1", "10.0.3.254", 766},
-        ParseCase{"192.168.1-2.1-254", "192.168.1.1", "192.168.2.254", 510},
-        ParseCase{"10.0.0.1-5-7", "10.0.0.1", "10.0.0.7", 7},
-        ParseCase{"0.0.0.0-255.255.255.255", "0.0.0.0", "255.255.255.255", 0x100000000LL},
-        ParseCase{"10.0.0.9-1", "", "", 0, "validation.farm.ip_range_reverse"},
-        ParseCase{"10.0.0.1-10.0.0.9:80", "", "", 0, "validation.farm.ip_range_mixed_type"},
-        ParseCase{"10.0.0.1:80-10.0.0.9:81", "", "", 0, "validation.farm.ip_range_mixed_type"},
-        // A port outweighs any address, so this one is reversed rather than mixed.
-        ParseCase{"10.0.0.1:80-10.0.0.9", "", "", 0, "validation.farm.ip_range_reverse"},
-        ParseCase{"10.0.0.1:0-10.0.0.9", "", "", 0, "validation.farm.ip_range_mixed_type"},
-        ParseCase{"10.0.0.1:4030-4028", "", "", 0, "validation.farm.ip_range_reverse"},
-        ParseCase{"10.0.0.1-1.2.3.4.5", "", "", 0, "validation.farm.ip_range"},
-        // An end with more groups than the start is a bad range too, not an index error.
-        ParseCase{"10-1.2.3.4", "", "", 0, "validation.farm.ip_range"},
-        ParseCase{"10.0.0", "", "", 0, "validation.farm.ip_range"},
-        ParseCase{"", "", "", 0, "validation.farm.ip_range"},
-        ParseCase{"10.0.0.1-", "", "", 0, "validation.farm.invalid_ip"},
-        ParseCase{"10.0.0.1-300", "", "", 0, "validation.farm.invalid_ip"},
-        ParseCase{"10.0.0.1:4028-70000", "", "", 0, "validation.farm.invalid_port"}));
+    testing::Values(ParseCase{"10.0.0.1-254", "10.0.0.1", "10.0.0.254", 254},
+                    ParseCase{"10.0.0.1-1.20", "10.0.0.1", "10.0.1.20", 276},
+                    ParseCase{"10.0.0.1~10.0.3.7", "10.0.0.1", "10.0.3.7", 775},
+                    ParseCase{"10.0.0.1", "10.0.0.1", "10.0.0.1", 1},
+                    ParseCase{"10.0.0.1:4028", "10.0.0.1:4028", "10.0.0.1:4028", 1},
+                    ParseCase{"10.0.0.1:4028-4030", "10.0.0.1:4028", "10.0.0.1:4030", 3},
+                    ParseCase{"10.0.0.1:80-10.0.0.9:80", "10.0.0.1:80", "10.0.0.9:80", 9},
+                    // The short text of that fixed-port range reads back as the same range.
+                    ParseCase{"10.0.0.1:80-9:80", "10.0.0.1:80", "10.0.0.9:80", 9},
+                    // Foreman's notation is one contiguous run, not the product of the octet ranges.
+                    ParseCase{"10.0.1-3.1-254", "10.0.1.1", "10.0.3.254", 766},
+                    ParseCase{"192.168.1-2.1-254", "192.168.1.1", "192.168.2.254", 510},
+                    ParseCase{"10.0.0.1-5-7", "10.0.0.1", "10.0.0.7", 7},
+                    ParseCase{"0.0.0.0-255.255.255.255", "0.0.0.0", "255.255.255.255", 0x100000000LL},
+                    ParseCase{"10.0.0.9-1", "", "", 0, "validation.farm.ip_range_reverse"},
+                    ParseCase{"10.0.0.1-10.0.0.9:80", "", "", 0, "validation.farm.ip_range_mixed_type"},
+                    ParseCase{"10.0.0.1:80-10.0.0.9:81", "", "", 0, "validation.farm.ip_range_mixed_type"},
+                    // A port outweighs any address, so this one is reversed rather than mixed.
+                    ParseCase{"10.0.0.1:80-10.0.0.9", "", "", 0, "validation.farm.ip_range_reverse"},
+                    ParseCase{"10.0.0.1:0-10.0.0.9", "", "", 0, "validation.farm.ip_range_mixed_type"},
+                    ParseCase{"10.0.0.1:4030-4028", "", "", 0, "validation.farm.ip_range_reverse"},
+                    ParseCase{"10.0.0.1-1.2.3.4.5", "", "", 0, "validation.farm.ip_range"},
+                    // An end with more groups than the start is a bad range too, not an index error.
+                    ParseCase{"10-1.2.3.4", "", "", 0, "validation.farm.ip_range"},
+                    ParseCase{"10.0.0", "", "", 0, "validation.farm.ip_range"},
+                    ParseCase{"", "", "", 0, "validation.farm.ip_range"},
+                    ParseCase{"10.0.0.1-", "", "", 0, "validation.farm.invalid_ip"},
+                    ParseCase{"10.0.0.1-300", "", "", 0, "validation.farm.invalid_ip"},
+                    ParseCase{"10.0.0.1:4028-70000", "", "", 0, "validation.farm.invalid_port"}));
 
 struct TextCase {
     const char *start;
@@ -74,7 +73,7 @@ struct TextCase {
     const char *text;
 };
 
-class RangeText : public testing::TestWithParam<TextCase> {};
+class RangeText : public testing::TestWithParam<TextCase> { };
 
 TEST_P(RangeText, ShortTextReadsBackAsTheSameRange)
 {
@@ -126,8 +125,8 @@ TEST(IpAddressRange, OrdersByStartThenEndWithDisabledRangesAsNothing)
 
 TEST(IpAddressRange, JsonRoundTripsAndValidatesStoredRanges)
 {
-    const IpAddressRange named(DeviceIpAddress::fromAddress("10.0.0.1"), DeviceIpAddress::fromAddress("10.0.0.9"),
-                               QStringLiteral("Row A"), false);
+    const IpAddressRange named(DeviceIpAddress::fromAddress("10.0.0.1"),
+                               DeviceIpAddress::fromAddress("10.0.0.9"), QStringLiteral("Row A"), false);
     const Json json = named.toJson();
     EXPECT_EQ(json.dump(), R"({"name":"Row A","isEnabled":false,)"
                            R"("start":{"ipCode":167772161,"address":"10.0.0.1","port":null},)"

@@ -59,9 +59,11 @@ protected:
     template <typename Perform>
     auto run(DeviceApiRequest<std::monostate> request, Perform perform, bool withCallback = true)
     {
-        return inWorker([request, perform, withCallback](IsolateAbortSignal signal, IsolateSender<std::any> send) {
-            return perform(request.copyWith({.callback = withCallback ? DeviceApiCallback(send) : DeviceApiCallback(),
-                                             .cancelToken = signal}));
+        return inWorker([request, perform, withCallback](IsolateAbortSignal signal,
+                                                         IsolateSender<std::any> send) {
+            return perform(
+                request.copyWith({.callback = withCallback ? DeviceApiCallback(send) : DeviceApiCallback(),
+                                  .cancelToken = signal}));
         });
     }
 
@@ -108,26 +110,30 @@ TEST_F(DeviceApiTest, ASuccessfulRequestReportsATraceLineForItsDevice)
     TestHttpServer server([](const auto &) { return reply("application/json", "{}"); });
 
     run(requestTo(server.baseUrl()), [](auto request) {
-        return baseApi.performRequest(fetch<std::monostate, Json>(HttpMethod::get, "/cgi-bin/stats.cgi", echo, request));
+        return baseApi.performRequest(
+            fetch<std::monostate, Json>(HttpMethod::get, "/cgi-bin/stats.cgi", echo, request));
     });
 
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].level, LogLevel::trace);
     EXPECT_EQ(lines[0].address, DeviceIpAddress::fromAddress("127.0.0.1"));
-    EXPECT_EQ(lines[0].message, QStringLiteral("Request \"GET %1/cgi-bin/stats.cgi\" succeeded").arg(server.baseUrl()));
+    EXPECT_EQ(lines[0].message,
+              QStringLiteral("Request \"GET %1/cgi-bin/stats.cgi\" succeeded").arg(server.baseUrl()));
 }
 
 TEST_F(DeviceApiTest, AFailedRequestIsReportedAndRaisedAsApiException)
 {
     TestHttpServer server([](const auto &) {
-        return TestHttpServer::Reply{TestHttpServer::response(500, "Internal Server Error", {{"Content-Type", "text/plain"}})};
+        return TestHttpServer::Reply{
+            TestHttpServer::response(500, "Internal Server Error", {{"Content-Type", "text/plain"}})};
     });
 
     QString message;
     try {
         run(requestTo(server.baseUrl()), [](auto request) {
-            return baseApi.performRequest(fetch<std::monostate, Json>(HttpMethod::post, "/reboot", echo, request));
+            return baseApi.performRequest(
+                fetch<std::monostate, Json>(HttpMethod::post, "/reboot", echo, request));
         });
     } catch (const ApiException &error) {
         message = error.toString();
@@ -138,7 +144,8 @@ TEST_F(DeviceApiTest, AFailedRequestIsReportedAndRaisedAsApiException)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].level, LogLevel::debug);
     EXPECT_TRUE(lines[0].message.startsWith(
-        QStringLiteral("Request \"POST %1/reboot\" failed.\nDetails: HTTP client error: Status 500 rejected").arg(server.baseUrl())))
+        QStringLiteral("Request \"POST %1/reboot\" failed.\nDetails: HTTP client error: Status 500 rejected")
+            .arg(server.baseUrl())))
         << lines[0].message.toStdString();
 }
 
@@ -148,10 +155,19 @@ TEST_F(DeviceApiTest, ARequestWithoutCallbackReportsNothing)
     const auto request = requestTo(server.baseUrl());
     const auto throwingParser = [](const Json &) -> Json { throw std::runtime_error("unreadable"); };
 
-    run(request, [](auto r) { return baseApi.performRequest(fetch<std::monostate, Json>(HttpMethod::get, "/", echo, r)); }, false);
-    const auto nothing = run(request, [=](auto r) {
-        return baseApi.performRequestSafe(fetch<std::monostate, Json>(HttpMethod::get, "/", throwingParser, r));
-    }, false);
+    run(
+        request,
+        [](auto r) {
+            return baseApi.performRequest(fetch<std::monostate, Json>(HttpMethod::get, "/", echo, r));
+        },
+        false);
+    const auto nothing = run(
+        request,
+        [=](auto r) {
+            return baseApi.performRequestSafe(
+                fetch<std::monostate, Json>(HttpMethod::get, "/", throwingParser, r));
+        },
+        false);
 
     EXPECT_FALSE(nothing);
     EXPECT_TRUE(sent.isEmpty());
@@ -164,7 +180,8 @@ TEST_F(DeviceApiTest, SafeRequestsGiveNothingOnFailureAndStillReportIt)
     const auto nothingParser = [](const Json &) -> std::optional<int> { return std::nullopt; };
 
     const auto unparsed = run(requestTo(server.baseUrl()), [=](auto request) {
-        return baseApi.performRequestSafe(fetch<std::monostate, int>(HttpMethod::get, "/", throwingParser, request));
+        return baseApi.performRequestSafe(
+            fetch<std::monostate, int>(HttpMethod::get, "/", throwingParser, request));
     });
     const auto none = run(requestTo(server.baseUrl()), [=](auto request) {
         return baseApi.performRequestNullableSafe(
@@ -194,11 +211,13 @@ TEST_F(DeviceApiTest, AnApiExceptionOfTheResponseFactoryPassesUnchanged)
         QCoro::Task<Json> responseFactory(HttpResponse response) const override
         {
             const Json body = co_await DeviceApi::responseFactory(std::move(response));
-            throw ApiException::fromError(std::make_exception_ptr(std::runtime_error(body.at("Msg").get<std::string>())));
+            throw ApiException::fromError(
+                std::make_exception_ptr(std::runtime_error(body.at("Msg").get<std::string>())));
         }
     };
     static const ErrorInBodyApi api;
-    TestHttpServer server([](const auto &) { return reply("application/json", R"({"Msg":"invalid command"})"); });
+    TestHttpServer server(
+        [](const auto &) { return reply("application/json", R"({"Msg":"invalid command"})"); });
 
     QString innerError;
     try {
@@ -215,16 +234,18 @@ TEST_F(DeviceApiTest, CancellationFailsThePendingRequest)
 {
     TestHttpServer server([](const auto &) { return TestHttpServer::Reply{{}, false}; });
     const auto request = requestTo(server.baseUrl(), {10s, 10s, 10s});
-    auto result = start([request](IsolateAbortSignal signal, IsolateSender<std::any>) -> QCoro::Task<QString> {
-        // Named: GCC 12 destroys a braced temporary in a co_await expression twice.
-        const auto cancellable = request.copyWith({.cancelToken = signal});
-        try {
-            co_await baseApi.performRequest(fetch<std::monostate, Json>(HttpMethod::get, "/", echo, cancellable));
-        } catch (const ApiException &error) {
-            co_return error.toString();
-        }
-        co_return QStringLiteral("<answered>");
-    });
+    auto result =
+        start([request](IsolateAbortSignal signal, IsolateSender<std::any>) -> QCoro::Task<QString> {
+            // Named: GCC 12 destroys a braced temporary in a co_await expression twice.
+            const auto cancellable = request.copyWith({.cancelToken = signal});
+            try {
+                co_await baseApi.performRequest(
+                    fetch<std::monostate, Json>(HttpMethod::get, "/", echo, cancellable));
+            } catch (const ApiException &error) {
+                co_return error.toString();
+            }
+            co_return QStringLiteral("<answered>");
+        });
     ASSERT_TRUE(testing_support::waitUntil([&] { return server.requests().size() == 1; }));
 
     result.abort();
@@ -235,7 +256,8 @@ TEST_F(DeviceApiTest, CancellationFailsThePendingRequest)
 TEST_F(DeviceApiTest, AFormGoesOutWithTheVendorHeaders)
 {
     TestHttpServer server([](const auto &) { return reply("application/json", "{}"); });
-    const QString form = DeviceApi::createUrlEncodedForm(Json{{"pool url", "stratum+tcp://p:3333"}, {"worker", "w.1&2"}, {"n", 7}});
+    const QString form = DeviceApi::createUrlEncodedForm(
+        Json{{"pool url", "stratum+tcp://p:3333"}, {"worker", "w.1&2"}, {"n", 7}});
 
     run(requestTo(server.baseUrl()), [form](auto request) {
         return vendorApi.performRequest(
@@ -265,8 +287,8 @@ TEST_F(DeviceApiTest, AMultipartUploadReportsItsProgressAndCarriesItsOwnContentT
     run(requestTo(server.baseUrl()), [param](auto request) {
         const MultipartForm form{.fields = {{"keep_settings", "true"}},
                                  .files = {{"datafile", param.file, "fw.tar.gz", "application/x-gzip"}}};
-        return vendorApi.performRequest(
-            fetch<MultipartForm, Json>(HttpMethod::post, "/cgi-bin/upgrade.cgi", echo, request.copyWithData(form)));
+        return vendorApi.performRequest(fetch<MultipartForm, Json>(HttpMethod::post, "/cgi-bin/upgrade.cgi",
+                                                                   echo, request.copyWithData(form)));
     });
 
     ASSERT_EQ(server.requests().size(), 1);
@@ -294,7 +316,8 @@ TEST(DeviceApiRulesTest, StatusesThatCountAsSuccess)
 TEST(DeviceApiRulesTest, UploadProgressIsSentOverTotalAndZeroWithoutTotal)
 {
     QList<double> reported;
-    const auto listener = DeviceApi::sendProgressConverter([&](std::any value) { reported << std::any_cast<double>(value); });
+    const auto listener =
+        DeviceApi::sendProgressConverter([&](std::any value) { reported << std::any_cast<double>(value); });
 
     listener(25, 100);
     listener(0, 0);
@@ -323,7 +346,8 @@ TEST(DeviceApiRequestTest, CopiesReplaceOnlyWhatTheyAreGiven)
 
 TEST(DeviceApiRequestTest, CastingAnErasedPayloadChecksItsType)
 {
-    const auto erased = requestTo("http://10.0.0.7").copyWithData(std::any(UpdateFirmwareParam{"/tmp/fw.tar.gz"}));
+    const auto erased =
+        requestTo("http://10.0.0.7").copyWithData(std::any(UpdateFirmwareParam{"/tmp/fw.tar.gz"}));
 
     EXPECT_EQ(erased.cast<UpdateFirmwareParam>().toString(), "/tmp/fw.tar.gz");
     EXPECT_THROW(erased.cast<QString>(), std::bad_any_cast);

@@ -12,9 +12,11 @@ using Mode = TestHttpServer::Mode;
 
 namespace {
 
-HttpClient clientFor(const TestHttpServer &server, DeviceApiTimeouts timeouts = {}, bool acceptAnyCertificate = false)
+HttpClient clientFor(const TestHttpServer &server, DeviceApiTimeouts timeouts = {},
+                     bool acceptAnyCertificate = false)
 {
-    return HttpClient({.baseUrl = server.baseUrl(), .timeouts = timeouts, .acceptAnyCertificate = acceptAnyCertificate});
+    return HttpClient(
+        {.baseUrl = server.baseUrl(), .timeouts = timeouts, .acceptAnyCertificate = acceptAnyCertificate});
 }
 
 TestHttpServer::Reply ok(const QByteArray &body = "ok")
@@ -32,9 +34,10 @@ class HttpClientTest : public WorkerPoolFixture {
 protected:
     HttpResponse send(const HttpClient &client, HttpRequest request = {})
     {
-        return inWorker([client, request](IsolateAbortSignal, IsolateSender<std::any>) -> QCoro::Task<HttpResponse> {
-            co_return co_await client.send(request);
-        });
+        return inWorker(
+            [client, request](IsolateAbortSignal, IsolateSender<std::any>) -> QCoro::Task<HttpResponse> {
+                co_return co_await client.send(request);
+            });
     }
 
     // The error that sending throws.
@@ -67,13 +70,33 @@ TEST_F(HttpClientTest, EachPhaseTimesOutOnItsOwn)
     };
     const Case cases[] = {
         // The request's receive override leaves the client's connect time-out in force.
-        {"server never accepts", silent, Mode::neverAccept, {200ms, 10s, 10s}, {.receiveTimeout = 10s}, {},
+        {"server never accepts",
+         silent,
+         Mode::neverAccept,
+         {200ms, 10s, 10s},
+         {.receiveTimeout = 10s},
+         {},
          "Connect timeout reached."},
-        {"server never reads the upload", silent, Mode::neverRead, {10s, 200ms, 10s}, {}, QByteArray(32 << 20, 'x'),
+        {"server never reads the upload",
+         silent,
+         Mode::neverRead,
+         {10s, 200ms, 10s},
+         {},
+         QByteArray(32 << 20, 'x'),
          "Send timeout reached."},
-        {"server never answers", silent, Mode::answer, patient, {.receiveTimeout = 200ms}, {},
+        {"server never answers",
+         silent,
+         Mode::answer,
+         patient,
+         {.receiveTimeout = 200ms},
+         {},
          "Receive timeout reached."},
-        {"server never finishes its reply", unfinished, Mode::answer, patient, {.receiveTimeout = 200ms}, {},
+        {"server never finishes its reply",
+         unfinished,
+         Mode::answer,
+         patient,
+         {.receiveTimeout = 200ms},
+         {},
          "Receive timeout reached."},
     };
     for (const auto &c : cases) {
@@ -91,7 +114,9 @@ TEST_F(HttpClientTest, EachPhaseTimesOutOnItsOwn)
 
 TEST_F(HttpClientTest, TheStatusTestDecidesWhichRepliesFail)
 {
-    TestHttpServer server([](const auto &) { return TestHttpServer::Reply{TestHttpServer::response(404, "Not Found", {}, "missing")}; });
+    TestHttpServer server([](const auto &) {
+        return TestHttpServer::Reply{TestHttpServer::response(404, "Not Found", {}, "missing")};
+    });
 
     const auto rejected = failure(clientFor(server));
     ASSERT_TRUE(rejected.response());
@@ -108,7 +133,8 @@ TEST_F(HttpClientTest, RedirectsComeBackAsRepliesAndAreNotFollowed)
 {
     TestHttpServer server([](const TestHttpServer::Request &request) {
         if (request.path == "/")
-            return TestHttpServer::Reply{TestHttpServer::response(307, "Temporary Redirect", {{"Location", "/elsewhere"}})};
+            return TestHttpServer::Reply{
+                TestHttpServer::response(307, "Temporary Redirect", {{"Location", "/elsewhere"}})};
         return ok();
     });
     const auto upTo399 = [](std::optional<int> status) { return status && *status >= 200 && *status <= 399; };
@@ -136,7 +162,8 @@ TEST_F(HttpClientTest, RepeatedReplyHeadersKeepEachValueAndNoCookieIsSentBack)
     const auto reply = send(clientFor(server), {.path = "/login"});
     send(clientFor(server), {.path = "/next"});
 
-    EXPECT_THAT(headerValues(reply.headers, "set-cookie"), ElementsAre("sysauth=abc; Path=/cgi-bin", "lang=en"));
+    EXPECT_THAT(headerValues(reply.headers, "set-cookie"),
+                ElementsAre("sysauth=abc; Path=/cgi-bin", "lang=en"));
     EXPECT_THAT(headerValues(reply.headers, "www-authenticate"),
                 ElementsAre("Basic realm=\"device\"", "Digest realm=\"a, b\", nonce=\"n1\", qop=\"auth\""));
     EXPECT_THAT(headerValues(reply.headers, "DATE"), ElementsAre("Mon, 14 Dec 2026 09:00:00 GMT"));

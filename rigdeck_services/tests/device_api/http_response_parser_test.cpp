@@ -32,11 +32,12 @@ TEST(HttpResponseParserTest, FramesTheBodyAsTheReplySays)
     const Case cases[] = {
         {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", 200, "hello"},
         {"chunks with an extension and a trailer",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n1\r\n!\r\n0\r\nX-Sum: 1\r\n\r\n", 200,
-         "hello!"},
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n1\r\n!\r\n0\r\nX-Sum: "
+         "1\r\n\r\n",
+         200, "hello!"},
         {"until the connection closes", "HTTP/1.0 200 OK\r\n\r\n{\"a\":1}", 200, "{\"a\":1}"},
-        {"an interim reply first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok", 201,
-         "ok"},
+        {"an interim reply first",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok", 201, "ok"},
         {"bare line feeds", "HTTP/1.1 404 Not Found\nContent-Length: 3\n\nnot", 404, "not"},
         {"no body for 204 whatever it says", "HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n", 204, ""},
     };
@@ -69,7 +70,8 @@ TEST(HttpResponseParserTest, RefusesWhatCannotBeRead)
     };
     const Case cases[] = {
         {"", "Connection closed without a reply"},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", "Connection closed before the reply was complete"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort",
+         "Connection closed before the reply was complete"},
         {"SSH-2.0-dropbear\r\n", "Invalid reply: status line"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "Invalid reply: chunk size"},
         {"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "Invalid reply: Content-Length"},

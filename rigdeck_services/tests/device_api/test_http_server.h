@@ -28,9 +28,9 @@ public:
     using Handler = std::function<Reply(const Request &)>;
 
     enum class Mode {
-        answer,       // read each request and answer it with the handler
-        neverRead,    // accept connections and read nothing, so uploads stall
-        neverAccept,  // leave connections waiting to be accepted while the backlog is full
+        answer,      // read each request and answer it with the handler
+        neverRead,   // accept connections and read nothing, so uploads stall
+        neverAccept, // leave connections waiting to be accepted while the backlog is full
     };
 
     explicit TestHttpServer(Handler handler, Mode mode = Mode::answer, bool tls = false);

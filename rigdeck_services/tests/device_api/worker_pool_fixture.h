@@ -4,8 +4,8 @@
 #include "test_event_loop.h"
 
 #include <QList>
-#include <gtest/gtest.h>
 #include <any>
+#include <gtest/gtest.h>
 
 // Device requests run on the pool's workers, as in the application; the test servers run
 // on the test's thread.
@@ -29,9 +29,8 @@ protected:
     template <typename Work>
     auto start(Work work)
     {
-        return pool.runIsolatedTask<std::any>(std::move(work), {.callback = [this](std::any value) {
-                                                                     sent << std::move(value);
-                                                                 }});
+        return pool.runIsolatedTask<std::any>(
+            std::move(work), {.callback = [this](std::any value) { sent << std::move(value); }});
     }
 
     template <typename T>

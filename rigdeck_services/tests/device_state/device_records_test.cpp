@@ -65,8 +65,9 @@ TEST(FirmwareDto, AntminerBuildDateOnlyFromAWellShapedText)
     const auto firmware = FirmwareDto::fromAntminerVersion("Thu Feb 28 12:34:56 CST 2024");
     EXPECT_EQ(firmware.created, QDateTime(QDate(2024, 2, 28), QTime(12, 34, 56)));
     EXPECT_EQ(firmware.created->timeSpec(), Qt::LocalTime);
-    for (const char *text : {"Thu Feb 28 12:34:56 2024", "Thu Feb 28 12:34 CST 2024", "Thu Foo 28 12:34:56 CST 2024",
-                             "Thu Feb 31 12:34:56 CST 2024", "Thu Feb 28 12:xx:56 CST 2024", ""}) {
+    for (const char *text :
+         {"Thu Feb 28 12:34:56 2024", "Thu Feb 28 12:34 CST 2024", "Thu Foo 28 12:34:56 CST 2024",
+          "Thu Feb 31 12:34:56 CST 2024", "Thu Feb 28 12:xx:56 CST 2024", ""}) {
         const auto noDate = FirmwareDto::fromAntminerVersion(text);
         EXPECT_EQ(noDate.created, std::nullopt) << text;
         EXPECT_EQ(noDate.version, text);
@@ -79,8 +80,10 @@ TEST(FirmwareDto, AntminerBuildDateOnlyFromAWellShapedText)
 
 TEST(CoolingDto, FromSpeedsAndFromTheKelvoSummary)
 {
-    EXPECT_EQ(CoolingDto::fromRpmList(std::vector{3000, 3100}).fans, (std::vector<FanDto>{{3000, true}, {3100, true}}));
-    EXPECT_EQ(Json(CoolingDto::fromRpmList(std::nullopt)).dump(), R"({"fans":null,"coolingMode":null,"duty":null})");
+    EXPECT_EQ(CoolingDto::fromRpmList(std::vector{3000, 3100}).fans,
+              (std::vector<FanDto>{{3000, true}, {3100, true}}));
+    EXPECT_EQ(Json(CoolingDto::fromRpmList(std::nullopt)).dump(),
+              R"({"fans":null,"coolingMode":null,"duty":null})");
 
     KelvoCoolingDto kelvo{.fanDuty = 60,
                           .fans = {{.id = 0, .rpm = 4000, .status = KelvoFanStatusDto{"ok"}},
@@ -88,7 +91,9 @@ TEST(CoolingDto, FromSpeedsAndFromTheKelvoSummary)
                                    {.id = 2, .rpm = 10}},
                           .settings = KelvoFanSettingsDto{{KelvoFanModeDto{"immersion"}}}};
     EXPECT_EQ(CoolingDto::fromKelvoSummary(kelvo),
-              (CoolingDto{.fans = {{{4000, true}, {0, false}, {10, false}}}, .coolingMode = CoolingModeEnum::immers, .duty = 60}));
+              (CoolingDto{.fans = {{{4000, true}, {0, false}, {10, false}}},
+                          .coolingMode = CoolingModeEnum::immers,
+                          .duty = 60}));
     kelvo.settings.reset();
     EXPECT_EQ(CoolingDto::fromKelvoSummary(kelvo).coolingMode, std::nullopt);
 }
@@ -98,6 +103,7 @@ TEST(FirmwareVendorEnum, UnlockKindsEndWithTheTwoEveryFamilyOffers)
     using T = UnlockTypeEnum;
     EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::kelvo),
               (std::vector{T::password, T::apiKey, T::doNotUnlock, T::doNotDiscover}));
-    EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::luxor), (std::vector{T::doNotUnlock, T::doNotDiscover}));
+    EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::luxor),
+              (std::vector{T::doNotUnlock, T::doNotDiscover}));
     EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::auradine).front(), T::loginPassword);
 }

@@ -8,10 +8,14 @@
 TEST(FirmwareVendorEnum, ReadsMemberNamesAndOtherNamesExactly)
 {
     const std::vector<std::pair<const char *, FirmwareVendorEnum>> cases{
-        {"unknown", FirmwareVendorEnum::unknown},   {"kelvo", FirmwareVendorEnum::kelvo},
-        {"pelmora", FirmwareVendorEnum::kelvo},     {"bitmain", FirmwareVendorEnum::bitmain},
-        {"stockAntminer", FirmwareVendorEnum::bitmain}, {"avalon", FirmwareVendorEnum::canaan},
-        {"whatsMiner", FirmwareVendorEnum::microBt}, {"microBt", FirmwareVendorEnum::microBt},
+        {"unknown", FirmwareVendorEnum::unknown},
+        {"kelvo", FirmwareVendorEnum::kelvo},
+        {"pelmora", FirmwareVendorEnum::kelvo},
+        {"bitmain", FirmwareVendorEnum::bitmain},
+        {"stockAntminer", FirmwareVendorEnum::bitmain},
+        {"avalon", FirmwareVendorEnum::canaan},
+        {"whatsMiner", FirmwareVendorEnum::microBt},
+        {"microBt", FirmwareVendorEnum::microBt},
         {"mock", FirmwareVendorEnum::mock},
     };
     for (const auto &[text, vendor] : cases) {
@@ -68,9 +72,12 @@ TEST(ChainStateEnum, MarksWorkingChainsWithV)
 TEST(CoolingModeEnum, TryParseIgnoresCaseAndKnowsTheLongImmersionName)
 {
     const std::vector<std::pair<const char *, std::optional<CoolingModeEnum>>> cases{
-        {"Immersion", CoolingModeEnum::immers}, {"immers", CoolingModeEnum::immers},
-        {"AUTO", CoolingModeEnum::auto_},       {"manual", CoolingModeEnum::manual},
-        {"hydro", std::nullopt},                {"", std::nullopt},
+        {"Immersion", CoolingModeEnum::immers},
+        {"immers", CoolingModeEnum::immers},
+        {"AUTO", CoolingModeEnum::auto_},
+        {"manual", CoolingModeEnum::manual},
+        {"hydro", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto &[text, mode] : cases)
         EXPECT_EQ(tryParseCoolingMode(text), mode) << text;

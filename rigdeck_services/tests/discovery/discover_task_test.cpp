@@ -43,7 +43,8 @@ protected:
     testing_support::DiscoveryScope scope;
     // Five simulated addresses, and one where nothing listens.
     Farm farm{QStringLiteral("group"),
-              {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.5")), IpAddressRange(ip("127.82.3.1"), ip("127.82.3.1"))}};
+              {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.5")),
+               IpAddressRange(ip("127.82.3.1"), ip("127.82.3.1"))}};
     std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
     std::shared_ptr<MinerDiscoverer> discoverer =
         std::make_shared<MinerDiscoverer>(farm, storage, scope.settingsService);
@@ -56,8 +57,8 @@ TEST_F(DiscoverTaskTest, AScanCoversTheGroupAndYieldsEveryRecord)
     EXPECT_EQ(task->title(), "Discover Miners");
     EXPECT_EQ(task->iterations(), 6);
     EXPECT_EQ(task->farm()->name(), "group");
-    EXPECT_THAT(addressesOf(found),
-                testing::UnorderedElementsAre("198.18.0.1", "198.18.0.2", "198.18.0.3", "198.18.0.4", "198.18.0.5"));
+    EXPECT_THAT(addressesOf(found), testing::UnorderedElementsAre("198.18.0.1", "198.18.0.2", "198.18.0.3",
+                                                                  "198.18.0.4", "198.18.0.5"));
     EXPECT_TRUE(found.isSameAs(storage->miners()));
     EXPECT_EQ(task->errors().size(), 1);
     EXPECT_EQ(errorOf(5), "Miner not found");
@@ -67,7 +68,8 @@ TEST_F(DiscoverTaskTest, AScanCoversTheGroupAndYieldsEveryRecord)
 TEST_F(DiscoverTaskTest, ARescanCoversTheListedAddressesOnly)
 {
     run();
-    const MinersMap rescanned = run({.addresses = std::vector{ip("198.18.0.4"), ip("198.18.0.9"), ip("198.18.0.2")}});
+    const MinersMap rescanned =
+        run({.addresses = std::vector{ip("198.18.0.4"), ip("198.18.0.9"), ip("198.18.0.2")}});
     EXPECT_EQ(task->iterations(), 3);
     EXPECT_THAT(addressesOf(rescanned), testing::ElementsAre("198.18.0.4", "198.18.0.2"));
     // Known records of the same family are read in place, which finds no new record; an

@@ -41,15 +41,17 @@ struct DiscoveryScope : EngineScope {
 // A group of one range from `first` to `last`.
 inline Farm group(const char *first, const char *last, const char *name = "group")
 {
-    return Farm(QString::fromLatin1(name), {IpAddressRange(DeviceIpAddress::fromAddress(QString::fromLatin1(first)),
-                                                           DeviceIpAddress::fromAddress(QString::fromLatin1(last)))});
+    return Farm(QString::fromLatin1(name),
+                {IpAddressRange(DeviceIpAddress::fromAddress(QString::fromLatin1(first)),
+                                DeviceIpAddress::fromAddress(QString::fromLatin1(last)))});
 }
 
 // The value of pooled work, waited for in a test body.
 template <typename T>
 T valueOf(IsolateResult<T> result)
 {
-    return await([](IsolateResult<T> result) -> QCoro::Task<T> { co_return co_await result; }(std::move(result)));
+    return await(
+        [](IsolateResult<T> result) -> QCoro::Task<T> { co_return co_await result; }(std::move(result)));
 }
 
 } // namespace testing_support

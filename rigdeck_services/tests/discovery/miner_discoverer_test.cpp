@@ -26,7 +26,6 @@ DeviceIpAddress ip(const char *text)
 // run side by side.
 class MinerDiscovererTest : public testing::Test {
 protected:
-
     std::shared_ptr<MinerDiscoverer> discovererOf(const Farm &farm)
     {
         return std::make_shared<MinerDiscoverer>(farm, storage, scope.settingsService);
@@ -108,7 +107,8 @@ TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline
 {
     UnlockSettings unlock = UnlockSettings::defaults();
     unlock.minersUnlock[V::mock] = UnlockMethod::doNotDiscover();
-    const Farm farm("group", {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.2"))}, {.unlockSettings = unlock});
+    const Farm farm("group", {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.2"))},
+                    {.unlockSettings = unlock});
     const auto record = known(farm, "198.18.0.1", V::mock);
     const auto discoverer = discovererOf(farm);
 
@@ -120,7 +120,8 @@ TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline
 
 TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
 {
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.2.1"})) << emulator.errorOutput().toStdString();
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.2.1"}))
+        << emulator.errorOutput().toStdString();
     const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1");
     try {
         valueOf(discovererOf(farm)->discoverMiner(0));

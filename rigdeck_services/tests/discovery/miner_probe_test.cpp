@@ -16,7 +16,8 @@ namespace {
 
 std::optional<V> recognised(int status, const QByteArray &body, HttpHeaders headers = {})
 {
-    return MinerProbe::recognise(HttpResponse{.statusCode = status, .statusMessage = {}, .headers = headers, .body = body});
+    return MinerProbe::recognise(
+        HttpResponse{.statusCode = status, .statusMessage = {}, .headers = headers, .body = body});
 }
 
 struct ReplyCase {
@@ -50,7 +51,8 @@ const ReplyCase replyCases[] = {
     {"auradine react page",
      200,
      {},
-     "<title>Miner UI</title><noscript>enable JavaScript</noscript><div id=\"root\"></div><script src=react.js>",
+     "<title>Miner UI</title><noscript>enable JavaScript</noscript><div id=\"root\"></div><script "
+     "src=react.js>",
      V::auradine},
     {"react page missing its root", 200, {}, "React Miner UI <noscript></noscript>", V::unknown},
     {"auradine wins over braiins", 200, {}, "braiins react miner ui noscript div id=\"root\"", V::auradine},
@@ -88,14 +90,16 @@ TEST(MinerProbeClient, TimeOutsComeFromTheGroupThenTheApplicationThenTheDefaults
 {
     AppSettings settings = AppSettings::defaults();
     settings.timeouts = NetworkTimeoutSettings{.detectConnection = 3.0, .receive = 7.5};
-    const Farm farm(QStringLiteral("farm"), {}, {.timeoutSettings = NetworkTimeoutSettings{.detectConnection = 1.5}});
+    const Farm farm(QStringLiteral("farm"), {},
+                    {.timeoutSettings = NetworkTimeoutSettings{.detectConnection = 1.5}});
 
     const HttpClient client = MinerProbe::createClient(farm, settings);
     EXPECT_EQ(client.baseUrl(), QString());
     EXPECT_EQ(client.timeouts().connectTimeout, 1500ms);
     EXPECT_EQ(client.timeouts().receiveTimeout, 7500ms);
     EXPECT_EQ(client.timeouts().sendTimeout, 120s); // the default
-    EXPECT_EQ(MinerProbe::createClient(Farm(QStringLiteral("farm"), {}), settings).timeouts().connectTimeout, 3s);
+    EXPECT_EQ(MinerProbe::createClient(Farm(QStringLiteral("farm"), {}), settings).timeouts().connectTimeout,
+              3s);
 }
 
 // Emulated devices on 127.82.1.0/24, one per family and misbehaviour.
@@ -136,7 +140,8 @@ protected:
         return HttpClient({.timeouts = {.connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 1s}});
     }
 
-    static std::optional<V> probe(const char *address, const UnlockSettings &unlock = UnlockSettings::defaults())
+    static std::optional<V> probe(const char *address,
+                                  const UnlockSettings &unlock = UnlockSettings::defaults())
     {
         return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock));
     }
@@ -161,9 +166,9 @@ TEST_F(MinerProbeTest, EveryFamilyAndMisbehaviourOverRealSockets)
 
 TEST_F(MinerProbeTest, UnlockSettingsDecideWhatIsDiscovered)
 {
-    ASSERT_TRUE(emulator.start({"--device", "basic-auth:first=127.82.5.1", "--device", "web-server:first=127.82.5.2",
-                                "--device", "braiins:first=127.82.5.3", "--device",
-                                "braiins:first=127.82.5.4:misbehaviour=close-mid-reply"}))
+    ASSERT_TRUE(emulator.start({"--device", "basic-auth:first=127.82.5.1", "--device",
+                                "web-server:first=127.82.5.2", "--device", "braiins:first=127.82.5.3",
+                                "--device", "braiins:first=127.82.5.4:misbehaviour=close-mid-reply"}))
         << emulator.errorOutput().toStdString();
     UnlockSettings unlock = UnlockSettings::defaults();
     unlock.minersUnlock[V::unknown] = UnlockMethod::doNotUnlock();
@@ -187,8 +192,10 @@ TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
     ASSERT_TRUE(emulator.start({"--device", "auradine:first=127.82.6.1:latency=3s"}))
         << emulator.errorOutput().toStdString();
     // The device answers after 3 s; the receive time-out here is far longer.
-    const HttpClient patient({.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
-    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
+    const HttpClient patient(
+        {.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
+    const auto result =
+        MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();

@@ -78,7 +78,9 @@ TEST_F(MinersServiceTest, AScanFillsTheRecordsAndTheList)
     EXPECT_EQ(tasks[0]->priority(), 0);
     EXPECT_FALSE(service->currentTask());
     EXPECT_FALSE(service->periodicalUpdatesRunning());
-    ASSERT_TRUE(waitUntil([&] { return service->listModificationResult() && service->listModificationResult()->ips.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 3;
+    }));
     EXPECT_EQ(service->listModificationResult()->totalSummary.deviceCount, 3);
 }
 
@@ -95,7 +97,7 @@ TEST_F(MinersServiceTest, TheLoopRescansEveryRthCycleThenEveryRMinusOne)
 
 class MinersServiceWithoutRediscoveryTest : public MinersServiceTest {
 protected:
-    MinersServiceWithoutRediscoveryTest() : MinersServiceTest(loopSettings(0.1, 0)) {}
+    MinersServiceWithoutRediscoveryTest() : MinersServiceTest(loopSettings(0.1, 0)) { }
 };
 
 TEST_F(MinersServiceWithoutRediscoveryTest, TheLoopOnlyReadsExceptWhenTheGroupIsEmpty)
@@ -115,7 +117,7 @@ TEST_F(MinersServiceWithoutRediscoveryTest, TheLoopOnlyReadsExceptWhenTheGroupIs
 
 class MinersServiceDropTest : public MinersServiceTest {
 protected:
-    MinersServiceDropTest() : MinersServiceTest(loopSettings(0.1, 5)) {}
+    MinersServiceDropTest() : MinersServiceTest(loopSettings(0.1, 5)) { }
 };
 
 TEST_F(MinersServiceDropTest, RecordsSilentForMoreThanRCyclesAreDropped)
@@ -137,7 +139,7 @@ TEST_F(MinersServiceDropTest, RecordsSilentForMoreThanRCyclesAreDropped)
 
 class MinersServiceRescanEveryCycleTest : public MinersServiceTest {
 protected:
-    MinersServiceRescanEveryCycleTest() : MinersServiceTest(loopSettings(0.1, 1)) {}
+    MinersServiceRescanEveryCycleTest() : MinersServiceTest(loopSettings(0.1, 1)) { }
 };
 
 TEST_F(MinersServiceRescanEveryCycleTest, DevicesThatStopAnsweringGoOfflineAndAreDroppedAfterRFailedScans)
@@ -198,13 +200,16 @@ TEST_F(MinersServiceTest, ARescanOfASelectionCoversItAndRecomputesTheList)
 {
     const auto service = serviceOf(testing_support::group("198.18.1.1", "198.18.1.5"));
     await(service->discoverMiners({.runAutoUpdate = false}));
-    ASSERT_TRUE(waitUntil([&] { return service->listModificationResult() && service->listModificationResult()->ips.size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 5;
+    }));
     int lists = 0;
     const auto subscription = service->listModificationStream().listen([&](const auto &) { ++lists; });
     lists = 0;
 
     await(service->discoverMiners(
-        {.addressesList = std::vector{ip("198.18.1.2"), ip("198.18.1.4"), ip("198.18.1.5")}, .runAutoUpdate = false}));
+        {.addressesList = std::vector{ip("198.18.1.2"), ip("198.18.1.4"), ip("198.18.1.5")},
+         .runAutoUpdate = false}));
     EXPECT_EQ(tasks.back()->iterations(), 3);
     EXPECT_EQ(service->miners().size(), 5);
     EXPECT_TRUE(waitUntil([&] { return lists > 0; }));
@@ -214,8 +219,11 @@ TEST_F(MinersServiceTest, FiltersNarrowTheListAndTheRefreshesToTheVisibleDevices
 {
     const auto service = serviceOf(testing_support::group("198.18.1.1", "198.18.1.4"));
     await(service->discoverMiners({.runAutoUpdate = false}));
-    service->setModifiers(MinerListModifiers().copyWith({.isolatedIps = std::vector{ip("198.18.1.4"), ip("198.18.1.2")}}));
-    ASSERT_TRUE(waitUntil([&] { return service->listModificationResult() && service->listModificationResult()->ips.size() == 2; }));
+    service->setModifiers(
+        MinerListModifiers().copyWith({.isolatedIps = std::vector{ip("198.18.1.4"), ip("198.18.1.2")}}));
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 2;
+    }));
     EXPECT_EQ(service->listModificationResult()->ips, (std::vector{ip("198.18.1.2"), ip("198.18.1.4")}));
 
     // A scan without addresses rescans the visible devices.
@@ -250,7 +258,7 @@ protected:
         return settings;
     }
 
-    MinersServiceStopTest() : MinersServiceTest(patientSettings()) {}
+    MinersServiceStopTest() : MinersServiceTest(patientSettings()) { }
 
     testing_support::EmulatorProcess emulator;
 };

@@ -29,8 +29,10 @@ TEST(ApiException, FromResponseTable)
     };
     const QByteArray json = "application/json";
     const std::vector<Case> cases = {
-        {"401 json err entry", response(401, json, R"({"err":"bad password"})"), "Unauthorized - bad password"},
-        {"401 json without err", response(401, json, R"({"other":1})"), R"(Unauthorized - [401]: {"other":1})"},
+        {"401 json err entry", response(401, json, R"({"err":"bad password"})"),
+         "Unauthorized - bad password"},
+        {"401 json without err", response(401, json, R"({"other":1})"),
+         R"(Unauthorized - [401]: {"other":1})"},
         {"403 json err, header name in lower case",
          [] {
              auto r = response(403, {}, R"({"err":"denied"})");
@@ -40,8 +42,8 @@ TEST(ApiException, FromResponseTable)
          "Unauthorized - denied"},
         {"json err null", response(400, json, R"({"err":null})"), R"([400]: {"err":null})"},
         {"json err not a text", response(400, json, R"({"err":{"code":5}})"), R"({"code":5})"},
-        {"json with charset never reads err", response(400, "application/json; charset=utf-8", R"({"err":"x"})"),
-         R"([400]: {"err":"x"})"},
+        {"json with charset never reads err",
+         response(400, "application/json; charset=utf-8", R"({"err":"x"})"), R"([400]: {"err":"x"})"},
         {"json that does not parse", response(502, json, "<html>"), "[502]: <html>"},
         {"500 empty body gives status message", response(500, "text/plain", "", "Internal Server Error"),
          "[500]: Internal Server Error"},
@@ -61,12 +63,12 @@ TEST(ApiException, FromResponseTable)
 
 TEST(ApiException, FromClientErrorUsesResponseMessageOrUnderlyingError)
 {
-    const auto withResponse = ApiException::fromError(
-        thrown(HttpClientError(response(401, "application/json", R"({"err":"locked"})"), QStringLiteral("bad status"))));
+    const auto withResponse = ApiException::fromError(thrown(HttpClientError(
+        response(401, "application/json", R"({"err":"locked"})"), QStringLiteral("bad status"))));
     EXPECT_EQ(withResponse.message(), "Unauthorized - locked");
 
-    const auto withMessage = ApiException::fromError(
-        thrown(HttpClientError(std::nullopt, QStringLiteral("connection timed out"), QStringLiteral("socket"))));
+    const auto withMessage = ApiException::fromError(thrown(
+        HttpClientError(std::nullopt, QStringLiteral("connection timed out"), QStringLiteral("socket"))));
     EXPECT_EQ(withMessage.message(), "connection timed out");
     EXPECT_EQ(withMessage.innerError(), "HTTP client error: connection timed out\nError: socket");
 

@@ -14,10 +14,10 @@ struct LogCapture {
 
     LogCapture()
     {
-        AppException::setLogSink([this](AppException::LogLevel level, const QString &text,
-                                         const std::optional<QString> &inner) {
-            events.push_back({level, text, inner});
-        });
+        AppException::setLogSink(
+            [this](AppException::LogLevel level, const QString &text, const std::optional<QString> &inner) {
+                events.push_back({level, text, inner});
+            });
     }
     ~LogCapture() { AppException::setLogSink({}); }
 

@@ -29,7 +29,10 @@ struct Tagged {
     int key;
     char tag;
 };
-int byKey(const Tagged &a, const Tagged &b) { return a.key - b.key; }
+int byKey(const Tagged &a, const Tagged &b)
+{
+    return a.key - b.key;
+}
 std::vector<int> keys(const QList<Tagged> &list)
 {
     std::vector<int> out;

@@ -15,8 +15,8 @@ using testing_support::await;
 
 namespace {
 
-const char *const modifiersJson
-    = R"({"ordering": {"hashrate": "desc"}, "grouping": null, "filters": {}, "isolatedIps": [], "search": "s19"})";
+const char *const modifiersJson =
+    R"({"ordering": {"hashrate": "desc"}, "grouping": null, "filters": {}, "isolatedIps": [], "search": "s19"})";
 
 class FarmsPresetsTest : public testing::Test {
 protected:
@@ -24,7 +24,8 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
-        StorageService::configure({.throttleDuration = 200ms, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure(
+            {.throttleDuration = 200ms, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     }
 
     void TearDown() override
@@ -120,8 +121,8 @@ TEST_F(FarmsPresetsTest, PoolPresetsStayAndFilterPresetsAreTakenOverFromTheOlder
 TEST_F(FarmsPresetsTest, StoredFilterPresetsLeaveTheOlderFileAlone)
 {
     writeFile(StorageFile::presets,
-              QByteArray(R"({"filters": {"mine": {"name": "mine", "description": null, "data": )") + modifiersJson
-                  + "}}}");
+              QByteArray(R"({"filters": {"mine": {"name": "mine", "description": null, "data": )") +
+                  modifiersJson + "}}}");
     writeFile(StorageFile::filters, QByteArray(R"({"filters": {"older": )") + modifiersJson + "}}");
     preload();
 
@@ -177,7 +178,8 @@ TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideOnceBeforeTheNextSaveAndTh
     await(StorageService::flush());
     const QStringList aside = keptAside(StorageFile::presets);
     ASSERT_EQ(aside.size(), 1);
-    const QString asidePath = QFileInfo(path(StorageFile::presets)).absolutePath() + QLatin1Char('/') + aside[0];
+    const QString asidePath =
+        QFileInfo(path(StorageFile::presets)).absolutePath() + QLatin1Char('/') + aside[0];
     EXPECT_EQ(Json::parse(readFile(asidePath).toStdString()), Json::parse(unreadable.toStdString()));
 }
 
@@ -186,7 +188,7 @@ struct UnreadablePresets {
     const char *json;
 };
 
-class UnreadablePresetsTest : public testing::TestWithParam<UnreadablePresets> {};
+class UnreadablePresetsTest : public testing::TestWithParam<UnreadablePresets> { };
 
 TEST_P(UnreadablePresetsTest, Throws)
 {
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadablePresetsTest,
     testing::Values(UnreadablePresets{"NameNotText", R"({"pools": {"a": {"name": 1, "data": []}}})"},
                     UnreadablePresets{"PoolDataNotList", R"({"pools": {"a": {"name": "a", "data": {}}}})"},
-                    UnreadablePresets{"FilterDataNotObject", R"({"filters": {"a": {"name": "a", "data": []}}})"},
+                    UnreadablePresets{"FilterDataNotObject",
+                                      R"({"filters": {"a": {"name": "a", "data": []}}})"},
                     UnreadablePresets{"NoData", R"({"filters": {"a": {"name": "a"}}})"},
                     UnreadablePresets{"PresetNotObject", R"({"pools": {"a": []}})"},
                     UnreadablePresets{"MapNotObject", R"({"pools": []})"}),
@@ -214,8 +217,8 @@ TEST_F(FarmsPresetsTest, FarmsWithoutGroupsLoadAsNone)
 TEST_F(FarmsPresetsTest, SavedFarmsAreWrittenAtOnceWhenUrgentAndLoadBack)
 {
     preload();
-    FarmsService::instance().saveFarms({farm("Hall A", "10.0.0.1-10.0.0.9"), farm("Hall B", "10.0.1.1-10.0.1.9")},
-                                       true);
+    FarmsService::instance().saveFarms(
+        {farm("Hall A", "10.0.0.1-10.0.0.9"), farm("Hall B", "10.0.1.1-10.0.1.9")}, true);
     ASSERT_TRUE(testing_support::waitUntil([] { return QFile::exists(path(StorageFile::farms)); }, 5s));
     EXPECT_THAT(names(FarmsService::instance().farms()), testing::ElementsAre("Hall A", "Hall B"));
 
@@ -241,7 +244,8 @@ TEST_F(FarmsPresetsTest, FarmsWithAnUnreadableGroupAreKeptAsideFromTheNextSave)
     EXPECT_EQ(written(StorageFile::farms)["farms"][0]["name"], "New");
     const QStringList aside = keptAside(StorageFile::farms);
     ASSERT_EQ(aside.size(), 1);
-    const QString asidePath = QFileInfo(path(StorageFile::farms)).absolutePath() + QLatin1Char('/') + aside[0];
+    const QString asidePath =
+        QFileInfo(path(StorageFile::farms)).absolutePath() + QLatin1Char('/') + aside[0];
     EXPECT_EQ(Json::parse(readFile(asidePath).toStdString()), stored);
 }
 

@@ -23,7 +23,8 @@ void require(bool condition, const char *fault)
 void checkRange(const IpAddressRange &range)
 {
     const auto reread = IpAddressRange::parse(range.toString());
-    require(reread.start() == range.start() && reread.end() == range.end(), "short text reads back differently");
+    require(reread.start() == range.start() && reread.end() == range.end(),
+            "short text reads back differently");
     require(range.ipAt(range.length() - 1) == range.end(), "last address is not the end");
 }
 
@@ -52,7 +53,8 @@ void fuzzTextImport(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     fuzzRangeParser(text);
     fuzzTextImport(text);
     return 0;

@@ -78,11 +78,13 @@ protected:
 TEST_F(IsolateServiceTest, WorkRunsOnAWorkerWithItsOwnNetworkManagerAndYieldsItsValue)
 {
     const int factor = 21;
-    auto result = pool.runIsolatedTask([factor](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<QStringList> {
+    auto result = pool.runIsolatedTask([factor](IsolateAbortSignal,
+                                                IsolateSender<std::monostate>) -> QCoro::Task<QStringList> {
         co_await QCoro::sleepFor(1ms); // the value survives a wait on the worker's loop
-        co_return QStringList{QString::number(factor * 2), workerName(),
-                              QString::number(IsolateWorker::currentNetworkManager() != nullptr),
-                              QString::number(IsolateWorker::currentNetworkManager()->thread() == QThread::currentThread())};
+        co_return QStringList{
+            QString::number(factor * 2), workerName(),
+            QString::number(IsolateWorker::currentNetworkManager() != nullptr),
+            QString::number(IsolateWorker::currentNetworkManager()->thread() == QThread::currentThread())};
     });
     const auto values = await(valueOf(result));
     EXPECT_EQ(values[0], "42");
@@ -95,7 +97,8 @@ TEST_F(IsolateServiceTest, WorkRunsOnAWorkerWithItsOwnNetworkManagerAndYieldsIts
 
 TEST_F(IsolateServiceTest, VoidWorkAndTheShorthandComplete)
 {
-    auto done = pool.runIsolatedTask([](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<void> { co_return; });
+    auto done = pool.runIsolatedTask(
+        [](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<void> { co_return; });
     EXPECT_NO_THROW(await(valueOf(done)));
     EXPECT_EQ(await(pool.runIsolated([](auto, auto) -> QCoro::Task<int> { co_return 5; })), 5);
 }
@@ -114,7 +117,8 @@ TEST_F(IsolateServiceTest, SentValuesReachTheCallbackOnTheMainThreadInOrderBefor
         {.callback = [&](double progress) { received.emplace_back(progress, onMainThread()); }});
     const auto value = await(valueOf(result).then([&](int v) { return std::pair(v, received.size()); }));
     EXPECT_EQ(value, std::pair(3, std::size_t{3})) << "every value arrives before the result";
-    EXPECT_THAT(received, testing::ElementsAre(std::pair(0.25, true), std::pair(0.5, true), std::pair(1.0, true)));
+    EXPECT_THAT(received,
+                testing::ElementsAre(std::pair(0.25, true), std::pair(0.5, true), std::pair(1.0, true)));
 }
 
 TEST_F(IsolateServiceTest, AThrowingCallbackDoesNotStopTheWork)
@@ -136,15 +140,18 @@ TEST_F(IsolateServiceTest, ExceptionsOfTheWorkReachTheCallerUnchanged)
     };
     // Thrown before and after the work's first wait, as an AppException and as anything else.
     const std::vector<Case> cases{
-        {"AppException at once", [](bool) -> QCoro::Task<int> {
+        {"AppException at once",
+         [](bool) -> QCoro::Task<int> {
              throw AppException(QStringLiteral("error.device"), {.messageParams = QStringList{"10.0.0.7"}});
              co_return 0;
          }},
-        {"AppException after a wait", [](bool) -> QCoro::Task<int> {
+        {"AppException after a wait",
+         [](bool) -> QCoro::Task<int> {
              co_await QCoro::sleepFor(1ms);
              throw AppException(QStringLiteral("error.device"), {.messageParams = QStringList{"10.0.0.7"}});
          }},
-        {"std::runtime_error", [](bool) -> QCoro::Task<int> {
+        {"std::runtime_error",
+         [](bool) -> QCoro::Task<int> {
              co_await QCoro::sleepFor(1ms);
              throw std::runtime_error("parse failed");
          }},
@@ -169,12 +176,13 @@ TEST_F(IsolateServiceTest, WorkGoesToTheWorkersInTurn)
 {
     std::vector<IsolateResult<QString>> results;
     for (int i = 0; i < 6; ++i)
-        results.push_back(pool.runIsolatedTask([](auto, auto) -> QCoro::Task<QString> { co_return workerName(); }));
+        results.push_back(
+            pool.runIsolatedTask([](auto, auto) -> QCoro::Task<QString> { co_return workerName(); }));
     QStringList workers;
     for (auto &result : results)
         workers << await(valueOf(result)).section('-', 0, 1);
-    EXPECT_EQ(workers, QStringList({"appIsolate-0", "appIsolate-1", "appIsolate-2", "appIsolate-3", "appIsolate-0",
-                                    "appIsolate-1"}));
+    EXPECT_EQ(workers, QStringList({"appIsolate-0", "appIsolate-1", "appIsolate-2", "appIsolate-3",
+                                    "appIsolate-0", "appIsolate-1"}));
 }
 
 TEST(IsolateTaskIdGeneratorTest, IdsNameTheWorkerTheIdentityAndSixteenCharactersFromYToLowercaseY)
@@ -209,8 +217,12 @@ TEST_F(IsolateServiceTest, WorkFailsAtItsTimeOutAndItsLateAnswerIsDroppedWithAWa
     EXPECT_FALSE(slow.isFinished());
 
     ASSERT_TRUE(waitUntil([] { return warnings().size() == 2; })) << testing::PrintToString(warnings());
-    EXPECT_THAT(warnings(), testing::ElementsAre(testing::MatchesRegex(R"(Task timeout reached\. Task id: 1-[Y-y]{16} \| )"),
-                                                 testing::MatchesRegex(R"(Handling result of disposed task\. See details in error \| \{1-[Y-y]{16}, result\})")));
+    EXPECT_THAT(
+        warnings(),
+        testing::ElementsAre(
+            testing::MatchesRegex(R"(Task timeout reached\. Task id: 1-[Y-y]{16} \| )"),
+            testing::MatchesRegex(
+                R"(Handling result of disposed task\. See details in error \| \{1-[Y-y]{16}, result\})")));
     slow.abort();
     EXPECT_EQ(await(valueOf(slow)), 0);
 }
@@ -267,10 +279,11 @@ TEST_F(IsolateServiceTest, AbortingAContinuationAbortsItsSourceAndTheContinuatio
 TEST_F(IsolateServiceTest, ContinuationsChainOnTheMainThreadAndLetFailuresThrough)
 {
     auto source = pool.runIsolatedTask([](auto, auto) -> QCoro::Task<int> { co_return 4; });
-    auto chained = source.continueWith([](int value, IsolateAbortSignal) -> QCoro::Task<QString> {
-                             co_await QCoro::sleepFor(1ms);
-                             co_return QString::number(value * 2);
-                         })
+    auto chained = source
+                       .continueWith([](int value, IsolateAbortSignal) -> QCoro::Task<QString> {
+                           co_await QCoro::sleepFor(1ms);
+                           co_return QString::number(value * 2);
+                       })
                        .continueWith([](QString text, IsolateAbortSignal) { return text + "!"; });
     EXPECT_EQ(await(valueOf(chained)), "8!");
 
@@ -311,7 +324,8 @@ protected:
 
     static IsolateResult<QString> nameOfWorker()
     {
-        return IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<QString> { co_return workerName(); });
+        return IsolateService::instance().runIsolatedTask(
+            [](auto, auto) -> QCoro::Task<QString> { co_return workerName(); });
     }
 };
 
@@ -333,18 +347,21 @@ TEST_F(IsolateServiceLifecycleTest, ANewWorkerCountReplacesThePoolFailingItsPend
 
     // Handed out just before the change, or answering the abort: the old worker's answers
     // still count.
-    auto answered = IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<int> { co_return 5; });
-    auto honoursAbort = IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
-        co_await signal.aborted();
-        co_return 6;
-    });
+    auto answered =
+        IsolateService::instance().runIsolatedTask([](auto, auto) -> QCoro::Task<int> { co_return 5; });
+    auto honoursAbort =
+        IsolateService::instance().runIsolatedTask([](IsolateAbortSignal signal, auto) -> QCoro::Task<int> {
+            co_await signal.aborted();
+            co_return 6;
+        });
 
     SettingsService::instance()->stream().add(poolSettings(3));
     EXPECT_EQ(IsolateService::instance().isolatesNumber(), 3);
     EXPECT_EQ(failureOf(lost), "Isolate pool disposed before the task finished");
     EXPECT_EQ(await(valueOf(answered)), 5);
     EXPECT_EQ(await(valueOf(honoursAbort)), 6);
-    EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0") << "the new pool starts at worker 0";
+    EXPECT_EQ(await(valueOf(nameOfWorker())).section('-', 0, 1), "appIsolate-0")
+        << "the new pool starts at worker 0";
 
     IsolateService::dispose();
     EXPECT_FALSE(IsolateService::exists());

@@ -117,7 +117,7 @@ void PrintTo(const ListCase &listCase, std::ostream *out)
     *out << listCase.name;
 }
 
-class ListCasesTest : public ListModifiersTest, public testing::WithParamInterface<ListCase> {};
+class ListCasesTest : public ListModifiersTest, public testing::WithParamInterface<ListCase> { };
 
 TEST_P(ListCasesTest, ShowsTheExpectedDevicesInOrder)
 {
@@ -160,8 +160,12 @@ const std::vector<ListCase> listCases{
      {"10.0.0.1", "10.0.0.3"}},
     {"PowerLess", withFilters({MinerFilterNumeric{F::power, C::less, 3000}}), {"10.0.0.4"}},
     {"PowerEquals", withFilters({MinerFilterNumeric{F::power, C::equals, 3250}}), {"10.0.0.3"}},
-    {"PowerNotEquals", withFilters({MinerFilterNumeric{F::power, C::notEquals, 3250}}), {"10.0.0.1", "10.0.0.4"}},
-    {"NumericFilterOnATextFieldPassesNoDevice", withFilters({MinerFilterNumeric{F::model, C::notEquals, 0}}), {}},
+    {"PowerNotEquals",
+     withFilters({MinerFilterNumeric{F::power, C::notEquals, 3250}}),
+     {"10.0.0.1", "10.0.0.4"}},
+    {"NumericFilterOnATextFieldPassesNoDevice",
+     withFilters({MinerFilterNumeric{F::model, C::notEquals, 0}}),
+     {}},
     {"DevFeeStateAbsent",
      withFilters({MinerFilterBool{F::defFeeOnline, std::nullopt, true}}),
      {"10.0.0.2", "10.0.0.4"}},
@@ -226,8 +230,8 @@ TEST_F(ListModifiersTest, GroupKeepsItsDevicesInSortOrderWithTheirTotals)
 
 TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes)
 {
-    const MinerListModificationResult all
-        = apply(withFilters({MinerFilterNumeric{F::power, C::greater, 3000}}));
+    const MinerListModificationResult all =
+        apply(withFilters({MinerFilterNumeric{F::power, C::greater, 3000}}));
     EXPECT_EQ(all.totalSummary.deviceCount, 4);
     EXPECT_EQ(all.totalSummary.unlockedCount, 2);
     EXPECT_EQ(all.totalSummary.offlineCount, 1);
@@ -238,8 +242,8 @@ TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes
     EXPECT_EQ(all.filteredSummary.hashrate->absoluteValue(), 300000);
     EXPECT_EQ(all.filteredSummary.power->toString(), Power{6750}.toNormalized().toString());
 
-    const MinerListModificationResult isolated = apply(
-        MinerListModifiers().copyWith({.isolatedIps = {{ip("10.0.0.2"), ip("10.0.0.4")}}, .search = "nothing"}));
+    const MinerListModificationResult isolated = apply(MinerListModifiers().copyWith(
+        {.isolatedIps = {{ip("10.0.0.2"), ip("10.0.0.4")}}, .search = "nothing"}));
     EXPECT_EQ(isolated.totalSummary.deviceCount, 2);
     EXPECT_EQ(isolated.totalSummary.offlineCount, 1);
     EXPECT_EQ(isolated.filteredSummary.deviceCount, 0);
@@ -250,16 +254,16 @@ TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes
 TEST_F(ListModifiersTest, NoRecordsGiveNoGroupsAndZeroTotals)
 {
     records.clear();
-    const MinerListModificationResult result
-        = apply(MinerListModifiers().copyWith({.grouping = {{{F::model, D::asc}}}}));
+    const MinerListModificationResult result =
+        apply(MinerListModifiers().copyWith({.grouping = {{{F::model, D::asc}}}}));
     EXPECT_TRUE(result.groups.empty());
     EXPECT_EQ(result.totalSummary, DevicesSummary::empty());
 }
 
 TEST_F(ListModifiersTest, TheWorkerSeesCopiesTakenWhenApplied)
 {
-    IsolateResult<MinerListModificationResult> pending
-        = MinerListModifiers().copyWith({.search = "s19"}).apply(records);
+    IsolateResult<MinerListModificationResult> pending =
+        MinerListModifiers().copyWith({.search = "s19"}).apply(records);
     records[1]->model = "Antminer S19 Pro"; // changed after the copies were taken
     EXPECT_THAT(texts(await(resultOf(pending)).ips), testing::ElementsAre("10.0.0.3"));
 }
@@ -268,16 +272,17 @@ TEST_F(ListModifiersTest, ALongListWorkedOnInRunsComesOutAsOneSortedList)
 {
     records.clear();
     for (int i = 0; i < 5000; ++i) {
-        auto record = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain,
-                                                    DeviceIpAddress::fromIpCode((10LL << 24) + (i * 7919) % 5000), i % 3);
+        auto record = std::make_shared<MinerFields>(
+            FirmwareVendorEnum::bitmain, DeviceIpAddress::fromIpCode((10LL << 24) + (i * 7919) % 5000),
+            i % 3);
         record->hashrate = terahashes(i % 97);
         record->power = i;
         records.push_back(record);
     }
-    const MinerListModificationResult result = apply(MinerListModifiers().copyWith(
-        {.filters = filters({MinerFilterNumeric{F::power, C::less, 4000}}),
-         .grouping = {{{F::range, D::desc}}},
-         .ordering = {{{F::hashrate, D::desc}}}}));
+    const MinerListModificationResult result = apply(
+        MinerListModifiers().copyWith({.filters = filters({MinerFilterNumeric{F::power, C::less, 4000}}),
+                                       .grouping = {{{F::range, D::desc}}},
+                                       .ordering = {{{F::hashrate, D::desc}}}}));
 
     ASSERT_EQ(result.groups.size(), 3u);
     std::vector<DeviceIpAddress> expected;
@@ -302,7 +307,8 @@ TEST_F(ListModifiersTest, ALongListWorkedOnInRunsComesOutAsOneSortedList)
 TEST(MinerListModifiersRecord, ResetDropsTheSearchAndOptionallyTheFilters)
 {
     const MinerListModifiers modifiers = MinerListModifiers().copyWith(
-        {.filters = filters({MinerFilterRange{F::range, {1}, true}, MinerFilterNumeric{F::power, C::less, 10}}),
+        {.filters =
+             filters({MinerFilterRange{F::range, {1}, true}, MinerFilterNumeric{F::power, C::less, 10}}),
          .grouping = {{{F::model, D::asc}}},
          .isolatedIps = {{ip("10.0.0.1")}},
          .ordering = {{{F::power, D::desc}}},
@@ -327,23 +333,27 @@ TEST(MinerListModifiersRecord, ResetDropsTheSearchAndOptionallyTheFilters)
 TEST(MinerListModifiersRecord, EqualityComparesContentsNotOrder)
 {
     const auto build = [](std::vector<QString> variants, std::vector<DeviceIpAddress> ips) {
-        return MinerListModifiers(
-            {{F::hashrate, D::desc}, {F::ip, D::asc}}, MinerListModifiers::Directions{{F::model, D::asc}},
-            filters({MinerFilterString{F::model, std::move(variants), true}, MinerFilterBool{F::lockState, true, true}}),
-            std::move(ips), std::nullopt);
+        return MinerListModifiers({{F::hashrate, D::desc}, {F::ip, D::asc}},
+                                  MinerListModifiers::Directions{{F::model, D::asc}},
+                                  filters({MinerFilterString{F::model, std::move(variants), true},
+                                           MinerFilterBool{F::lockState, true, true}}),
+                                  std::move(ips), std::nullopt);
     };
     const MinerListModifiers one = build({"a", "b"}, {ip("10.0.0.1"), ip("10.0.0.2")});
     EXPECT_EQ(one, build({"b", "a"}, {ip("10.0.0.2"), ip("10.0.0.1")}));
     EXPECT_NE(one, build({"a", "c"}, {ip("10.0.0.1"), ip("10.0.0.2")}));
     EXPECT_NE(one, build({"a", "b"}, {ip("10.0.0.1")}));
     EXPECT_NE(one, one.copyWith({.search = "a"}));
-    EXPECT_NE(one, MinerListModifiers(one.ordering(), std::nullopt, one.filters(), one.isolatedIps(), std::nullopt));
+    EXPECT_NE(one, MinerListModifiers(one.ordering(), std::nullopt, one.filters(), one.isolatedIps(),
+                                      std::nullopt));
 
     // filters of different kinds, or with another value, are not equal
-    EXPECT_NE(MinerFilter(MinerFilterString{F::range, {}, true}), MinerFilter(MinerFilterRange{F::range, {}, true}));
+    EXPECT_NE(MinerFilter(MinerFilterString{F::range, {}, true}),
+              MinerFilter(MinerFilterRange{F::range, {}, true}));
     EXPECT_NE(MinerFilter(MinerFilterBool{F::lockState, std::nullopt, true}),
               MinerFilter(MinerFilterBool{F::lockState, false, true}));
-    EXPECT_NE(MinerFilter(MinerFilterNumeric{F::power, C::less, 1}), MinerFilter(MinerFilterNumeric{F::power, C::greater, 1}));
+    EXPECT_NE(MinerFilter(MinerFilterNumeric{F::power, C::less, 1}),
+              MinerFilter(MinerFilterNumeric{F::power, C::greater, 1}));
 }
 
 TEST(MinerListModifiersRecord, FilterCopies)
@@ -351,11 +361,13 @@ TEST(MinerListModifiersRecord, FilterCopies)
     const MinerFilterBool flag{F::defFeeOnline, true, true};
     EXPECT_EQ(flag.copyWith(std::nullopt, false), (MinerFilterBool{F::defFeeOnline, true, false}));
     EXPECT_EQ(flag.copyWith(false, std::nullopt), (MinerFilterBool{F::defFeeOnline, false, true}));
-    EXPECT_EQ(flag.copyWith(false, std::nullopt, true), (MinerFilterBool{F::defFeeOnline, std::nullopt, true}));
+    EXPECT_EQ(flag.copyWith(false, std::nullopt, true),
+              (MinerFilterBool{F::defFeeOnline, std::nullopt, true}));
 
     const MinerFilterString text{F::model, {"a"}, true};
     EXPECT_EQ(text.copyWith(false), (MinerFilterString{F::model, {"a"}, false}));
-    EXPECT_EQ(text.copyWith(std::nullopt, std::vector<QString>{"b"}), (MinerFilterString{F::model, {"b"}, true}));
+    EXPECT_EQ(text.copyWith(std::nullopt, std::vector<QString>{"b"}),
+              (MinerFilterString{F::model, {"b"}, true}));
 }
 
 Json fixture(const char *name)
@@ -381,18 +393,19 @@ TEST(MinerListModifiersJson, StoredModifiersReadBackAsWritten)
 
 TEST(MinerListModifiersJson, EmptyModifiersWriteEmptyMapsAndNoSearch)
 {
-    EXPECT_EQ(MinerListModifiers().toJson(),
-              Json::parse(R"({"ordering": {}, "grouping": {}, "filters": {}, "isolatedIps": [], "search": null})"));
-    const MinerListModifiers read = MinerListModifiers::fromJson(
-        Json::parse(R"({"ordering": {}, "filters": {}, "isolatedIps": []})"));
+    EXPECT_EQ(
+        MinerListModifiers().toJson(),
+        Json::parse(R"({"ordering": {}, "grouping": {}, "filters": {}, "isolatedIps": [], "search": null})"));
+    const MinerListModifiers read =
+        MinerListModifiers::fromJson(Json::parse(R"({"ordering": {}, "filters": {}, "isolatedIps": []})"));
     EXPECT_FALSE(read.grouping());
     EXPECT_FALSE(read.search());
 }
 
 TEST(MinerListModifiersJson, RangeIndexesAreCutToWholeNumbers)
 {
-    const MinerFilter filter
-        = MinerFilter::fromJson(Json::parse(R"({"field": "range", "variants": [1.9, 2], "includes": true})"));
+    const MinerFilter filter =
+        MinerFilter::fromJson(Json::parse(R"({"field": "range", "variants": [1.9, 2], "includes": true})"));
     EXPECT_EQ(filter, MinerFilter(MinerFilterRange{F::range, {1, 2}, true}));
 }
 
@@ -406,7 +419,7 @@ void PrintTo(const UnreadableCase &unreadable, std::ostream *out)
     *out << unreadable.json;
 }
 
-class UnreadableFilterTest : public testing::TestWithParam<UnreadableCase> {};
+class UnreadableFilterTest : public testing::TestWithParam<UnreadableCase> { };
 
 TEST_P(UnreadableFilterTest, Throws)
 {
@@ -416,17 +429,19 @@ TEST_P(UnreadableFilterTest, Throws)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableFilterTest,
-    testing::Values(UnreadableCase{"EmptyVariants", R"({"field": "model", "variants": [], "includes": true})"},
-                    UnreadableCase{"NoKindKeys", R"({"field": "model", "includes": true})"},
-                    UnreadableCase{"UnknownField", R"({"field": "colour", "variants": ["a"], "includes": true})"},
-                    UnreadableCase{"MissingIncludes", R"({"field": "model", "variants": ["a"]})"},
-                    UnreadableCase{"MixedVariants", R"({"field": "model", "variants": ["a", 1], "includes": true})"},
-                    UnreadableCase{"TextValue", R"({"field": "power", "comparisonType": "less", "value": "5"})"},
-                    UnreadableCase{"UnknownComparison", R"({"field": "power", "comparisonType": "more", "value": 5})"},
-                    UnreadableCase{"FilteringValueText", R"({"field": "lockState", "filteringValue": "yes", "includes": true})"}),
+    testing::Values(
+        UnreadableCase{"EmptyVariants", R"({"field": "model", "variants": [], "includes": true})"},
+        UnreadableCase{"NoKindKeys", R"({"field": "model", "includes": true})"},
+        UnreadableCase{"UnknownField", R"({"field": "colour", "variants": ["a"], "includes": true})"},
+        UnreadableCase{"MissingIncludes", R"({"field": "model", "variants": ["a"]})"},
+        UnreadableCase{"MixedVariants", R"({"field": "model", "variants": ["a", 1], "includes": true})"},
+        UnreadableCase{"TextValue", R"({"field": "power", "comparisonType": "less", "value": "5"})"},
+        UnreadableCase{"UnknownComparison", R"({"field": "power", "comparisonType": "more", "value": 5})"},
+        UnreadableCase{"FilteringValueText",
+                       R"({"field": "lockState", "filteringValue": "yes", "includes": true})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class UnreadableModifiersTest : public testing::TestWithParam<UnreadableCase> {};
+class UnreadableModifiersTest : public testing::TestWithParam<UnreadableCase> { };
 
 TEST_P(UnreadableModifiersTest, Throws)
 {
@@ -439,8 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnreadableCase{"NoOrdering", R"({"filters": {}, "isolatedIps": []})"},
                     UnreadableCase{"NoFilters", R"({"ordering": {}, "isolatedIps": []})"},
                     UnreadableCase{"NoIsolatedIps", R"({"ordering": {}, "filters": {}})"},
-                    UnreadableCase{"UnknownDirection", R"({"ordering": {"ip": "up"}, "filters": {}, "isolatedIps": []})"},
-                    UnreadableCase{"UnknownField", R"({"ordering": {"colour": "asc"}, "filters": {}, "isolatedIps": []})"},
+                    UnreadableCase{"UnknownDirection",
+                                   R"({"ordering": {"ip": "up"}, "filters": {}, "isolatedIps": []})"},
+                    UnreadableCase{"UnknownField",
+                                   R"({"ordering": {"colour": "asc"}, "filters": {}, "isolatedIps": []})"},
                     UnreadableCase{"OrderingList", R"({"ordering": [], "filters": {}, "isolatedIps": []})"}),
     [](const auto &info) { return std::string(info.param.name); });
 

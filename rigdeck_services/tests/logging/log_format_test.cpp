@@ -9,7 +9,8 @@ namespace {
 std::chrono::system_clock::time_point localTime(int hour, int ms, int extraMicros)
 {
     const QDateTime time(QDate(2024, 3, 5), QTime(hour, 7, 9, ms), Qt::LocalTime);
-    return std::chrono::system_clock::time_point(std::chrono::microseconds(time.toMSecsSinceEpoch() * 1000 + extraMicros));
+    return std::chrono::system_clock::time_point(
+        std::chrono::microseconds(time.toMSecsSinceEpoch() * 1000 + extraMicros));
 }
 
 TEST(AppLogPrinterTest, TimesShowMicrosecondsOnlyWhenThereAreAny)
@@ -17,22 +18,25 @@ TEST(AppLogPrinterTest, TimesShowMicrosecondsOnlyWhenThereAreAny)
     EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 456)), "2024-03-05T14:07:09.123456");
     EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 0)), "2024-03-05T14:07:09.123");
     EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(4, 0, 7)), "2024-03-05T04:07:09.000007");
-    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 456), QLatin1Char(' ')), "2024-03-05 14:07:09.123456");
+    EXPECT_EQ(AppLogPrinter::formatLocalTime(localTime(14, 123, 456), QLatin1Char(' ')),
+              "2024-03-05 14:07:09.123456");
 }
 
 TEST(AppLogPrinterTest, FirstLineJoinsTimeLevelTagsAndMessageWithoutSeparators)
 {
     const std::pair<LogLevel, const char *> letters[] = {
-        {LogLevel::trace, "T"}, {LogLevel::debug, "D"}, {LogLevel::info, "I"}, {LogLevel::warning, "W"},
+        {LogLevel::trace, "T"}, {LogLevel::debug, "D"}, {LogLevel::info, "I"},  {LogLevel::warning, "W"},
         {LogLevel::error, "E"}, {LogLevel::wtf, "W"},   {LogLevel::fatal, "F"},
     };
     for (const auto &[level, letter] : letters) {
         const LogEvent event{.level = level,
-                             .message = AppLogMessage(QStringLiteral("Refreshed"), {"10.0.0.7", "api", "Refresh"}),
+                             .message =
+                                 AppLogMessage(QStringLiteral("Refreshed"), {"10.0.0.7", "api", "Refresh"}),
                              .time = localTime(14, 123, 456)};
-        EXPECT_EQ(AppLogPrinter::log(event),
-                  QStringList{QStringLiteral("2024-03-05T14:07:09.123456[%1][10.0.0.7][api][Refresh]Refreshed")
-                                  .arg(QLatin1String(letter))});
+        EXPECT_EQ(
+            AppLogPrinter::log(event),
+            QStringList{QStringLiteral("2024-03-05T14:07:09.123456[%1][10.0.0.7][api][Refresh]Refreshed")
+                            .arg(QLatin1String(letter))});
     }
 }
 
@@ -70,9 +74,11 @@ TEST(SecretRedactorTest, MasksTheValuesOfSecretBearingNames)
         {"GET /cgi-bin/luci/;stok=0a1b2c/admin", "GET /cgi-bin/luci/;stok=***"},
         // Device forms and bodies: pool passwords by slot, a login "pw", a password change
         // holding both passwords, an API key; fan PWM and power units stay.
-        {"pool1url=stratum%2Btcp&pool1user=w1&pool1pw=x1&pool2pw=", "pool1url=stratum%2Btcp&pool1user=w1&pool1pw=***&pool2pw="},
+        {"pool1url=stratum%2Btcp&pool1user=w1&pool1pw=x1&pool2pw=",
+         "pool1url=stratum%2Btcp&pool1user=w1&pool1pw=***&pool2pw="},
         {R"({"pw":"p-1"})", R"({"pw":"***"})"},
-        {R"({"password": {"current": "old-1", "pw": "new-1"}, "ui": null})", R"({"password": ***, "ui": null})"},
+        {R"({"password": {"current": "old-1", "pw": "new-1"}, "ui": null})",
+         R"({"password": ***, "ui": null})"},
         {R"({"description": null, "key": "k-9"})", R"({"description": null, "key": "***"})"},
         {R"({"pwm": 80, "unit": "PW"})", R"({"pwm": 80, "unit": "PW"})"},
         {"error.key: a, b", "error.key: a, b"},

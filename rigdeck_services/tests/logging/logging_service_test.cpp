@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -44,10 +44,19 @@ protected:
         LoggingService::initialize(settingsService);
     }
 
-    static AppLogger logger(LoggerNamesEnum name = LoggerNamesEnum::api) { return LoggingService::logger(name); }
+    static AppLogger logger(LoggerNamesEnum name = LoggerNamesEnum::api)
+    {
+        return LoggingService::logger(name);
+    }
 
-    QString supportFile(const char *name) const { return tmp.filePath(QStringLiteral("support/") + QLatin1String(name)); }
-    QStringList sessionFiles() const { return QDir(tmp.filePath(QStringLiteral("logs"))).entryList(QDir::Files, QDir::Name); }
+    QString supportFile(const char *name) const
+    {
+        return tmp.filePath(QStringLiteral("support/") + QLatin1String(name));
+    }
+    QStringList sessionFiles() const
+    {
+        return QDir(tmp.filePath(QStringLiteral("logs"))).entryList(QDir::Files, QDir::Name);
+    }
     QString sessionFile(const QString &name) const { return tmp.filePath(QStringLiteral("logs/") + name); }
 
     static QString readFile(const QString &path)
@@ -65,7 +74,8 @@ protected:
     // Each line with its time cut off.
     static std::vector<std::string> untimed(const QString &text)
     {
-        static const QRegularExpression time(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?)"));
+        static const QRegularExpression time(
+            QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?)"));
         std::vector<std::string> lines;
         for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             lines.push_back(line.remove(time).toStdString());
@@ -113,8 +123,10 @@ TEST_F(LoggingServiceTest, TheSessionFileAndTheRingEachFilterAtTheirOwnLevel)
     LoggingService::dispose();
     ASSERT_EQ(sessionFiles().size(), 1);
     EXPECT_THAT(sessionFiles().first().toStdString(),
-                testing::MatchesRegex(R"([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\.[0-9]{3}([0-9]{3})?\.log)"));
-    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().first()))), ElementsAre("[W][api]w", "[E][api]e"));
+                testing::MatchesRegex(
+                    R"([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\.[0-9]{3}([0-9]{3})?\.log)"));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().first()))),
+                ElementsAre("[W][api]w", "[E][api]e"));
 }
 
 TEST_F(LoggingServiceTest, WithMemoryLoggingOffTheRingStaysEmpty)
@@ -128,8 +140,8 @@ TEST_F(LoggingServiceTest, WithMemoryLoggingOffTheRingStaysEmpty)
 TEST_F(LoggingServiceTest, ErrorsAndStackTracesFollowTheFirstLineInTheFile)
 {
     start();
-    logger(LoggerNamesEnum::tasks).e(QStringLiteral("Reboot failed"), QStringLiteral("timeout"),
-                                     QStringLiteral("#0 run\n#1 main"));
+    logger(LoggerNamesEnum::tasks)
+        .e(QStringLiteral("Reboot failed"), QStringLiteral("timeout"), QStringLiteral("#0 run\n#1 main"));
     logger().t(QStringLiteral("probe"),
                {.ip = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.7")), .tags = {"Discover"}});
     EXPECT_THAT(currentLog(), ElementsAre("[E][tasks]Reboot failed", "timeout", "#0 run", "#1 main",
@@ -210,7 +222,8 @@ TEST_F(LoggingServiceTest, WithoutCurrentLogTheLastSessionStaysAsItWas)
 TEST_F(LoggingServiceTest, ApplicationErrorsLogThemselvesToTheExceptionsLogger)
 {
     start(LoggingSettings::defaults().copyWith({}, {}, {}, LogLevel::trace));
-    AppException(QStringLiteral("error.key"), {.innerError = QStringLiteral("inner"), .messageParams = QStringList{"a", "b"}});
+    AppException(QStringLiteral("error.key"),
+                 {.innerError = QStringLiteral("inner"), .messageParams = QStringList{"a", "b"}});
     AppException(QStringLiteral("quiet"), {.suppressLogging = true});
     EXPECT_THAT(ring(), ElementsAre("[E][exceptions]error.key: a, b", "[T][exceptions]quiet"));
     EXPECT_EQ(LoggingService::instance()->memoryOutput()->events().front().error, "inner");
@@ -237,8 +250,10 @@ TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
 
     QStringList outputs{readFile(supportFile("current.log")), readFile(sessionFile(sessionFiles().value(0)))};
     for (const LogEvent &event : ring)
-        outputs << event.lines.join(QLatin1Char('\n')) + event.message.toString() + event.error.value_or(QString());
-    EXPECT_TRUE(outputs.first().contains(QStringLiteral(R"("password":"***")"))) << outputs.first().toStdString();
+        outputs << event.lines.join(QLatin1Char('\n')) + event.message.toString() +
+                       event.error.value_or(QString());
+    EXPECT_TRUE(outputs.first().contains(QStringLiteral(R"("password":"***")")))
+        << outputs.first().toStdString();
     EXPECT_EQ(ring.size(), 3u);
     for (const QString &text : outputs) {
         for (const char *secret : {"hunter2", "tok-123", "pw-2", "c-3", "pw-4", "pw-5"})
@@ -255,13 +270,15 @@ std::vector<std::pair<QtMsgType, QString>> &consoleMessages()
 TEST_F(LoggingServiceTest, QtWarningsAndErrorsFromAnyThreadAreLoggedAndReachTheConsoleMasked)
 {
     // Stands in for the console handler that the logging service finds in place.
-    const QtMessageHandler console = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        consoleMessages().emplace_back(type, text);
-    });
+    const QtMessageHandler console =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            consoleMessages().emplace_back(type, text);
+        });
     consoleMessages().clear();
     start();
     qCritical().noquote() << "Services teardown failed: password=pw-1";
-    std::unique_ptr<QThread> worker(QThread::create([] { qWarning().noquote() << "Abort listener failed: token=t-2"; }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([] { qWarning().noquote() << "Abort listener failed: token=t-2"; }));
     worker->start();
     worker->wait();
     qDebug().noquote() << "console only";
@@ -269,10 +286,11 @@ TEST_F(LoggingServiceTest, QtWarningsAndErrorsFromAnyThreadAreLoggedAndReachTheC
     EXPECT_TRUE(testing_support::waitUntil([&] { return currentLog().size() == 2; }));
     EXPECT_THAT(currentLog(), ElementsAre("[E][exceptions]Services teardown failed: password=***",
                                           "[W][exceptions]Abort listener failed: token=***"));
-    EXPECT_THAT(consoleMessages(),
-                ElementsAre(std::pair(QtCriticalMsg, QStringLiteral("Services teardown failed: password=***")),
-                            std::pair(QtWarningMsg, QStringLiteral("Abort listener failed: token=***")),
-                            std::pair(QtDebugMsg, QStringLiteral("console only"))));
+    EXPECT_THAT(
+        consoleMessages(),
+        ElementsAre(std::pair(QtCriticalMsg, QStringLiteral("Services teardown failed: password=***")),
+                    std::pair(QtWarningMsg, QStringLiteral("Abort listener failed: token=***")),
+                    std::pair(QtDebugMsg, QStringLiteral("console only"))));
 
     LoggingService::dispose();
     qWarning().noquote() << "after the session";

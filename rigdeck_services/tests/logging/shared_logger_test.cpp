@@ -7,7 +7,7 @@
 namespace {
 
 struct RecordingOutput : LogOutput {
-    explicit RecordingOutput(std::vector<LogEvent> &events) : events(events) {}
+    explicit RecordingOutput(std::vector<LogEvent> &events) : events(events) { }
     void output(const LogEvent &event) override { events.push_back(event); }
     std::vector<LogEvent> &events;
 };

@@ -17,8 +17,8 @@ namespace {
 struct FieldRow {
     MinerFieldEnum field;
     const char *valueType;
-    const char *fullDisplay; // of test_records::full()
-    const char *bareDisplay; // of an Antminer record with nothing read
+    const char *fullDisplay;       // of test_records::full()
+    const char *bareDisplay;       // of an Antminer record with nothing read
     const char *fullCsv = nullptr; // when it differs from the display text
 };
 
@@ -122,11 +122,13 @@ TEST(MinerFieldTable, EveryFieldReadsShowsAndWritesAsTheTableSays)
         ASSERT_EQ(static_cast<std::size_t>(row.field), i);
         const MinerFieldDescription &description = MinerFieldDescriptions::describe(row.field);
         EXPECT_EQ(description.field(), row.field);
-        EXPECT_EQ(description.debugText(),
-                  QStringLiteral("MinerFieldDescription<%1>(%2)").arg(row.valueType, enumNameText(row.field)));
+        EXPECT_EQ(
+            description.debugText(),
+            QStringLiteral("MinerFieldDescription<%1>(%2)").arg(row.valueType, enumNameText(row.field)));
         EXPECT_EQ(full.getFieldDisplayValue(row.field), QString::fromUtf8(row.fullDisplay));
         EXPECT_EQ(bare.getFieldDisplayValue(row.field), QString::fromUtf8(row.bareDisplay));
-        EXPECT_EQ(full.getCsvDisplayValue(row.field), QString::fromUtf8(row.fullCsv ? row.fullCsv : row.fullDisplay));
+        EXPECT_EQ(full.getCsvDisplayValue(row.field),
+                  QString::fromUtf8(row.fullCsv ? row.fullCsv : row.fullDisplay));
         // a value is of the field's type or absent
         const MinerFieldValue value = full.getFieldValue(row.field);
         if (hasValue(value)) {
@@ -175,20 +177,27 @@ TEST(MinerFieldTable, CommasLeaveTheCsvText)
 TEST(MinerComparators, OrdersByEachFieldWithTheAddressAsTieBreak)
 {
     using std::nullopt;
-    const auto preset = [](std::optional<QString> name) { return [name](MinerFields &m) { m.minerPreset = name; }; };
+    const auto preset = [](std::optional<QString> name) {
+        return [name](MinerFields &m) { m.minerPreset = name; };
+    };
     const auto chains = [](std::optional<std::vector<ChainStateEnum>> states) {
         return [states](MinerFields &m) { m.chainState = states; };
     };
-    const auto flag = [](std::optional<bool> value) { return [value](MinerFields &m) { m.devFeeOnline = value; }; };
+    const auto flag = [](std::optional<bool> value) {
+        return [value](MinerFields &m) { m.devFeeOnline = value; };
+    };
     const auto state = [](std::optional<MinerStateEnum> status, bool offline = false) {
         return [status, offline](MinerFields &m) {
             m.setMinerStatus(status);
             m.flags.setOffline(offline);
         };
     };
-    const auto fans
-        = [](std::vector<int> rpms) { return [rpms](MinerFields &m) { m.cooling = CoolingDto::fromRpmList(rpms); }; };
-    const auto worker = [](const char *name) { return [name](MinerFields &m) { m.pools = {{{"url", name, ""}}}; }; };
+    const auto fans = [](std::vector<int> rpms) {
+        return [rpms](MinerFields &m) { m.cooling = CoolingDto::fromRpmList(rpms); };
+    };
+    const auto worker = [](const char *name) {
+        return [name](MinerFields &m) { m.pools = {{{"url", name, ""}}}; };
+    };
     const auto model = [](const char *name) { return [name](MinerFields &m) { m.model = name; }; };
     using C = ChainStateEnum;
     struct Case {
@@ -198,8 +207,8 @@ TEST(MinerComparators, OrdersByEachFieldWithTheAddressAsTieBreak)
     const std::vector<Case> cases{
         {F::ip, {bare("10.0.0.2"), bare("10.0.0.10"), bare("10.0.1.1")}},
         {F::minerPreset,
-         {with("10.0.0.4", preset(nullopt)), with("10.0.0.3", preset("eco")), with("10.0.0.2", preset("1500")),
-          with("10.0.0.1", preset("3250"))}},
+         {with("10.0.0.4", preset(nullopt)), with("10.0.0.3", preset("eco")),
+          with("10.0.0.2", preset("1500")), with("10.0.0.1", preset("3250"))}},
         {F::chainStatus,
          {with("10.0.0.6", chains(nullopt)), with("10.0.0.5", chains(std::vector<C>{})),
           with("10.0.0.4", chains({{C::initializing, C::failure}})),
@@ -210,12 +219,14 @@ TEST(MinerComparators, OrdersByEachFieldWithTheAddressAsTieBreak)
          {with("10.0.0.3", flag(nullopt)), with("10.0.0.2", flag(false)), with("10.0.0.1", flag(true))}},
         {F::minerStatus,
          {with("10.0.0.4", state(nullopt)), with("10.0.0.3", state(MinerStateEnum::mining)),
-          with("10.0.0.2", state(MinerStateEnum::failure)), with("10.0.0.1", state(MinerStateEnum::mining, true))}},
+          with("10.0.0.2", state(MinerStateEnum::failure)),
+          with("10.0.0.1", state(MinerStateEnum::mining, true))}},
         {F::fanSpeed,
          {with("10.0.0.3", fans({})), with("10.0.0.2", fans({3000, 5000})), with("10.0.0.1", fans({6000}))}},
         // equal ignoring case: the address decides
         {F::pool1worker,
-         {with("10.0.0.1", worker("ACC.b")), with("10.0.0.2", worker("acc.B")), with("10.0.0.3", worker("b"))}},
+         {with("10.0.0.1", worker("ACC.b")), with("10.0.0.2", worker("acc.B")),
+          with("10.0.0.3", worker("b"))}},
         // texts by character code: upper case first
         {F::model, {with("10.0.0.2", model("S19")), with("10.0.0.1", model("s9"))}},
     };
@@ -226,10 +237,13 @@ TEST(MinerComparators, OrdersByEachFieldWithTheAddressAsTieBreak)
 
 TEST(MinerComparators, DescendingKeepsAscendingAddressesForEqualValues)
 {
-    const auto rate = [](std::optional<Hashrate> value) { return [value](MinerFields &m) { m.hashrate = value; }; };
+    const auto rate = [](std::optional<Hashrate> value) {
+        return [value](MinerFields &m) { m.hashrate = value; };
+    };
     const std::vector<MinerFields> records{with("10.0.0.4", rate(Hashrate{900, HrMeasureEnum::gHs})),
                                            with("10.0.0.3", rate(Hashrate{1.2, HrMeasureEnum::tHs})),
-                                           with("10.0.0.2", rate(std::nullopt)), with("10.0.0.1", rate(std::nullopt))};
+                                           with("10.0.0.2", rate(std::nullopt)),
+                                           with("10.0.0.1", rate(std::nullopt))};
     EXPECT_EQ(sortedBy(records, F::hashrate, OrderingDirectionEnum::desc),
               (QStringList{"10.0.0.3", "10.0.0.4", "10.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(sortedBy(records, F::hashrate, OrderingDirectionEnum::asc),

@@ -51,8 +51,8 @@ inline MinerFields full()
     m.cooling = CoolingDto{.fans = {{{4200, true}, {4380, true}, {0, false}}},
                            .coolingMode = CoolingModeEnum::immers,
                            .duty = 80};
-    m.pools
-        = {{{"stratum+tcp://pool.example:3333", "acc.rig01.a", "x"}, {"stratum+tcp://backup.example:443", "acc2", ""}}};
+    m.pools = {{{"stratum+tcp://pool.example:3333", "acc.rig01.a", "x"},
+                {"stratum+tcp://backup.example:443", "acc2", ""}}};
     m.hotelFee = MinerHotelFee{"stratum+tcp://fee.example:3333", "Host.fee", 1.5, true};
     m.devFeeOnline = false;
     m.devFeePercent = 2.8;
@@ -68,7 +68,8 @@ inline MinerFields full()
     m.psuModel = "APW12";
     m.psuSerial = "PSU|9";
     m.settings = KelvoViewConfigDto{
-        .miner = {{"pools", {{{"pass", "x"}, {"url", "stratum+tcp://pool.example:3333"}, {"user", "acc.rig01.a"}}}}},
+        .miner = {{"pools",
+                   {{{"pass", "x"}, {"url", "stratum+tcp://pool.example:3333"}, {"user", "acc.rig01.a"}}}}},
         .password = KelvoPasswordChangeDto{"old-secret", "new-secret"}};
     m.cache = Json::object_t{{"pools", Json{{"coinType", "BTC"}, {"token", "form-token"}}}};
     return m;

@@ -56,8 +56,9 @@ TEST(VariableBuilder, WorkerTemplates)
         {"{pool-host}", "{pool-host}"}, // a URL variable means nothing in a worker
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VariableBuilder::poolWorkerBuilder(QString::fromUtf8(c.pattern), miner, c.iteration, c.poolIndex),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            VariableBuilder::poolWorkerBuilder(QString::fromUtf8(c.pattern), miner, c.iteration, c.poolIndex),
+            QString::fromUtf8(c.expected))
             << c.pattern << " @" << c.iteration << "/" << c.poolIndex;
     EXPECT_EQ(VariableBuilder::poolWorkerBuilder(QStringLiteral("{ip}/{ip:}"), withPort, 0, 0),
               "10.0.0.5:8080/10005:8080");
@@ -77,8 +78,9 @@ TEST(VariableBuilder, UrlTemplates)
         {"{ip}", "{ip}"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VariableBuilder::poolUrlBuilder(QString::fromUtf8(c.pattern), miner, c.iteration, c.poolIndex),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            VariableBuilder::poolUrlBuilder(QString::fromUtf8(c.pattern), miner, c.iteration, c.poolIndex),
+            QString::fromUtf8(c.expected))
             << c.pattern << " /" << c.poolIndex;
     MinerFields noPools = bare();
     EXPECT_EQ(VariableBuilder::poolUrlBuilder(QStringLiteral("{pool-host}:4444"), noPools, 0, 0), ":4444");
@@ -86,12 +88,12 @@ TEST(VariableBuilder, UrlTemplates)
 
 TEST(VariableBuilder, NamesAndHighlightPatterns)
 {
-    EXPECT_EQ(VariableBuilder::workerVariables(),
-              (QStringList{"account", "worker", "ip", "ip1", "ip2", "ip3", "ip4", "mac", "host", "n", "nn", "nnn"}));
+    EXPECT_EQ(VariableBuilder::workerVariables(), (QStringList{"account", "worker", "ip", "ip1", "ip2", "ip3",
+                                                               "ip4", "mac", "host", "n", "nn", "nnn"}));
     EXPECT_EQ(VariableBuilder::urlVariables(), (QStringList{"pool-host", "port"}));
     QStringList found;
-    auto matches
-        = VariableBuilder::workerVariablesExpression().globalMatch(QStringLiteral("{nn:3}.{x}{ip}{pool-host}"));
+    auto matches =
+        VariableBuilder::workerVariablesExpression().globalMatch(QStringLiteral("{nn:3}.{x}{ip}{pool-host}"));
     while (matches.hasNext())
         found << matches.next().captured();
     EXPECT_EQ(found, (QStringList{"{nn:3}", "{ip}"}));

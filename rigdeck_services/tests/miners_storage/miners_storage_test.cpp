@@ -15,8 +15,9 @@ class MinersStorageTest : public testing::Test {
 protected:
     std::shared_ptr<Miner> miner(const QString &address)
     {
-        return std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0,
-                                       settings, FirmwareVendorEnum::mock);
+        return std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
+                                       DeviceIpAddress::fromAddress(address), 0, settings,
+                                       FirmwareVendorEnum::mock);
     }
     static DeviceIpAddress address(const QString &text) { return DeviceIpAddress::fromAddress(text); }
 
@@ -57,7 +58,8 @@ TEST_F(MinersStorageTest, recordsKeepTheOrderInWhichTheirAddressesCameIn)
 
     storage.removeMiner(address(QStringLiteral("10.2.0.3")));
     EXPECT_EQ(addresses(storage.miners()), (QStringList{"10.2.0.1", "10.2.0.2"}));
-    EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.0.2")))->ip().toString(), QStringLiteral("10.2.0.2"));
+    EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.0.2")))->ip().toString(),
+              QStringLiteral("10.2.0.2"));
     EXPECT_EQ(storage.miners().value(address(QStringLiteral("10.2.0.3"))), nullptr);
     storage.dispose();
 }

@@ -4,8 +4,8 @@
 #include "infrastructure/base_directories.h"
 #include "plugin_support/native_plugin/native_plugin_bindings.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
-#include "services/logging_service/logging_service.h"
 #include "recorded_events.h"
+#include "services/logging_service/logging_service.h"
 #include "test_event_loop.h"
 
 #include <QCoreApplication>
@@ -99,7 +99,8 @@ TEST_F(NativePluginBindingsTest, PassesReadableEventsOnAndSkipsTheRest)
         log("after the result"), // the call has ended: dropped
         result(false, "third"),
     };
-    const auto outcome = await(bindings.runMinerHandler("install_firmware", script(events), recorded.callback()));
+    const auto outcome =
+        await(bindings.runMinerHandler("install_firmware", script(events), recorded.callback()));
 
     EXPECT_TRUE(outcome.isOk);
     EXPECT_EQ(outcome.message, "first");
@@ -112,9 +113,10 @@ TEST_F(NativePluginBindingsTest, PassesReadableEventsOnAndSkipsTheRest)
     testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_THAT(recorded.logs(), ElementsAre("3: numeric level"));
     // The integer progress and the text that is no JSON; the unknown kind is ignored silently.
-    EXPECT_EQ(sessionLog().count(QStringLiteral("[D][tasks][install_firmware][ostra ffi]Callback error: could not "
-                                                "parse ffi event. Skip callback invocation\n")),
-              2);
+    EXPECT_EQ(
+        sessionLog().count(QStringLiteral("[D][tasks][install_firmware][ostra ffi]Callback error: could not "
+                                          "parse ffi event. Skip callback invocation\n")),
+        2);
 }
 
 TEST_F(NativePluginBindingsTest, FailedResultWarnsTheCallbackAndFailsTheCall)
@@ -140,7 +142,8 @@ TEST_F(NativePluginBindingsTest, MissingExportFailsBeforeAnythingIsSent)
     RecordedEvents recorded;
     testing::internal::CaptureStdout();
     try {
-        await(bindings.runMinerHandler("install_firmware_mock", script({result(true, "never")}), recorded.callback()));
+        await(bindings.runMinerHandler("install_firmware_mock", script({result(true, "never")}),
+                                       recorded.callback()));
         ADD_FAILURE() << "the call succeeded";
     } catch (const AppException &e) {
         EXPECT_THAT(e.toString().toStdString(), HasSubstr("install_firmware_mock"));
@@ -164,7 +167,8 @@ TEST_F(NativePluginBindingsTest, KeepsTheEventsOfSimultaneousCallsApart)
     RecordedEvents first;
     RecordedEvents second;
     auto firstCall = bindings.runMinerHandler(
-        "install_firmware", script({log("a1"), delay(20), log("a2"), delay(20), result(true, "a")}), first.callback());
+        "install_firmware", script({log("a1"), delay(20), log("a2"), delay(20), result(true, "a")}),
+        first.callback());
     auto secondCall = bindings.runMinerHandler(
         "install_firmware", script({delay(10), log("b1"), delay(20), log("b2"), result(true, "b")}),
         second.callback());

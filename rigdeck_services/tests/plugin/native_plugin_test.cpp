@@ -85,7 +85,8 @@ protected:
 TEST_F(NativePluginTest, InstallsFirmwareOnTheDevice)
 {
     FakeSshPort device;
-    const auto result = await(NativePlugin::installFirmware(installParam(device.port()), recorded.callback()));
+    const auto result =
+        await(NativePlugin::installFirmware(installParam(device.port()), recorded.callback()));
 
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware installed");
@@ -98,8 +99,8 @@ TEST_F(NativePluginTest, InstallsFirmwareOnTheDevice)
 TEST_F(NativePluginTest, SimulatedInstallLeavesTheDeviceAlone)
 {
     FakeSshPort device;
-    const auto result = await(NativePlugin::installFirmwareMock(installParam(device.port(), QStringLiteral("none.bin")),
-                                                                recorded.callback()));
+    const auto result = await(NativePlugin::installFirmwareMock(
+        installParam(device.port(), QStringLiteral("none.bin")), recorded.callback()));
 
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware installation simulated");

@@ -17,8 +17,7 @@ public:
         : Miner(std::move(farm), DeviceIpAddress::fromAddress(address), 0, SettingsService::instance(),
                 FirmwareVendorEnum::mock),
           _repository(&repository)
-    {
-    }
+    { }
 
 protected:
     const Repository *familyRepository() const override { return _repository; }
@@ -33,8 +32,7 @@ class CountingRepository : public Repository {
 public:
     CountingRepository()
         : Repository({handlerOf<UnlockTask>(idle(true)), handlerOf<RefreshStatisticsTask>(idle(false))})
-    {
-    }
+    { }
 
     void updateClient(const Miner &miner) const override
     {
@@ -67,8 +65,7 @@ public:
     explicit ProbeTask(Miners miners, bool detailed = false, std::any param = {})
         : VoidResultMinersTask(std::move(miners), true, QStringLiteral("Probe"),
                                {.detailed = detailed, .param = std::move(param)})
-    {
-    }
+    { }
 };
 
 template <typename T>

@@ -49,11 +49,17 @@ TEST_F(MinerTest, newRecordHoldsAPlainSessionAndTheApplicationTimeouts)
 
 TEST_F(MinerTest, eachTimeoutComesFromTheGroupThenTheApplicationThenTheDefaults)
 {
-    publish([](AppSettings &settings) { settings.timeouts = NetworkTimeoutSettings{.send = 20.0, .receive = 20.0}; });
-    const BoundMiner miner(QStringLiteral("10.1.0.2"), repository, farmWithTimeouts(NetworkTimeoutSettings{.receive = 3.0}));
+    publish([](AppSettings &settings) {
+        settings.timeouts = NetworkTimeoutSettings{.send = 20.0, .receive = 20.0};
+    });
+    const BoundMiner miner(QStringLiteral("10.1.0.2"), repository,
+                           farmWithTimeouts(NetworkTimeoutSettings{.receive = 3.0}));
 
-    EXPECT_EQ(miner.timeouts(), (NetworkTimeoutSettings{.detectConnection = 10.0, .updateConnection = 30.0,
-                                                        .sendFile = 500.0, .send = 20.0, .receive = 3.0}));
+    EXPECT_EQ(miner.timeouts(), (NetworkTimeoutSettings{.detectConnection = 10.0,
+                                                        .updateConnection = 30.0,
+                                                        .sendFile = 500.0,
+                                                        .send = 20.0,
+                                                        .receive = 3.0}));
     EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 20s, 3s}));
 }
 
@@ -62,14 +68,18 @@ TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
     const auto plain = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.3"), repository);
     const auto overridden = std::make_shared<BoundMiner>(
         QStringLiteral("10.1.0.4"), repository,
-        farmWithTimeouts(NetworkTimeoutSettings{.detectConnection = 1.0, .updateConnection = 1.0, .sendFile = 1.0,
-                                                .send = 1.0, .receive = 1.0}));
-    const auto partly = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.5"), repository,
-                                                     farmWithTimeouts(NetworkTimeoutSettings{.receive = 1.0}));
-    const auto renewals = [&](const char *address) { return repository.updated[QString::fromLatin1(address)]; };
+        farmWithTimeouts(NetworkTimeoutSettings{
+            .detectConnection = 1.0, .updateConnection = 1.0, .sendFile = 1.0, .send = 1.0, .receive = 1.0}));
+    const auto partly = std::make_shared<BoundMiner>(
+        QStringLiteral("10.1.0.5"), repository, farmWithTimeouts(NetworkTimeoutSettings{.receive = 1.0}));
+    const auto renewals = [&](const char *address) {
+        return repository.updated[QString::fromLatin1(address)];
+    };
 
     publish([](AppSettings &settings) { settings.appearance.theme = QStringLiteral("light"); });
-    publish([](AppSettings &settings) { settings.timeouts = NetworkTimeoutSettings::defaults(); }); // equal values
+    publish([](AppSettings &settings) {
+        settings.timeouts = NetworkTimeoutSettings::defaults();
+    }); // equal values
     EXPECT_EQ(renewals("10.1.0.3"), 0);
 
     publish([](AppSettings &settings) { settings.timeouts.receive = 7.0; });
@@ -142,8 +152,9 @@ TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
 
 TEST(MinerWithoutSettings, isRefused)
 {
-    EXPECT_THROW(Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.9")), 0,
-                       nullptr, FirmwareVendorEnum::mock),
+    EXPECT_THROW(Miner(Farm(QStringLiteral("farm"), {}),
+                       DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.9")), 0, nullptr,
+                       FirmwareVendorEnum::mock),
                  AppException);
 }
 

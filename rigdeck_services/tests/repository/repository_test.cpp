@@ -1,3 +1,4 @@
+#include "../tasks/started_task.h"
 #include "bound_miner.h"
 #include "device_api/device_api.h"
 #include "engine_scope.h"
@@ -5,7 +6,6 @@
 #include "exceptions/task_abort_exception.h"
 #include "models/tasks/implementations/reboot_task.h"
 #include "services/logging_service/logging_service.h"
-#include "../tasks/started_task.h"
 #include "test_event_loop.h"
 
 #include <QTcpServer>
@@ -28,7 +28,7 @@ using TextHandler = RepositoryActionHandler<std::any, QString, QString>;
 // A repository whose only handler is the test's.
 class ScriptedRepository : public Repository {
 public:
-    explicit ScriptedRepository(TextHandler handler) : Repository({handlerOf<ProbeTask>(handler)}) {}
+    explicit ScriptedRepository(TextHandler handler) : Repository({handlerOf<ProbeTask>(handler)}) { }
 };
 
 TextHandler echoHandler()
@@ -37,10 +37,11 @@ TextHandler echoHandler()
         .dataReceiver = [](DeviceApiRequest<std::any> request) -> QCoro::Task<QString> {
             co_return std::any_cast<QString>(request.data);
         },
-        .dataApplier = [](const DeviceApiRequest<std::any> &, QString data, Miner &miner) {
-            miner.model = data;
-            return data;
-        },
+        .dataApplier =
+            [](const DeviceApiRequest<std::any> &, QString data, Miner &miner) {
+                miner.model = data;
+                return data;
+            },
     };
 }
 
@@ -80,11 +81,12 @@ TEST_F(RepositoryTest, receiverRunsInAWorkerOnACopyAndTheApplierOnTheMainThread)
             seen->receiverSession = request.apiSession.get();
             co_return std::any_cast<QString>(request.data) + QLatin1Char('@') + request.host.toString();
         },
-        .dataApplier = [seen](const DeviceApiRequest<std::any> &, QString data, Miner &miner) {
-            seen->applierThread = QThread::currentThread();
-            miner.model = data;
-            return QStringLiteral("applied");
-        },
+        .dataApplier =
+            [seen](const DeviceApiRequest<std::any> &, QString data, Miner &miner) {
+                seen->applierThread = QThread::currentThread();
+                miner.model = data;
+                return QStringLiteral("applied");
+            },
     });
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.0.0.5"), repository);
     const auto task = std::make_shared<ProbeTask>(minersOf(miner), false, QStringLiteral("read"));
@@ -120,7 +122,8 @@ TEST_F(RepositoryTest, unsupportedTaskClassThrowsAtOnceAndTheOtherDevicesContinu
         EXPECT_EQ(exception.message(), QStringLiteral("error.unsupported"));
     }
 
-    const auto task = std::make_shared<ProbeTask>(minersOf(first, unsupported, third), false, QStringLiteral("x"));
+    const auto task =
+        std::make_shared<ProbeTask>(minersOf(first, unsupported, third), false, QStringLiteral("x"));
     await(task->start());
     EXPECT_EQ(task->results().size(), 2);
     ASSERT_TRUE(task->errors().contains(1));
@@ -136,7 +139,8 @@ TEST_F(RepositoryTest, identityAndClientKeyNameTheClassesInPlainText)
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.0.0.7"), repository);
     const RebootTask reboot({miner});
 
-    EXPECT_EQ(repository.taskIdentity(reboot, *miner, 2), QStringLiteral("ScriptedRepository-RebootTask-2-10.0.0.7"));
+    EXPECT_EQ(repository.taskIdentity(reboot, *miner, 2),
+              QStringLiteral("ScriptedRepository-RebootTask-2-10.0.0.7"));
     EXPECT_EQ(repository.clientCacheKey(*miner), QStringLiteral("ScriptedRepository-10.0.0.7"));
 }
 
@@ -145,7 +149,7 @@ TEST_F(RepositoryTest, twoRepositoriesKeepTwoClientsForOneAddress)
     // Devices of another family at the same address get the client of their own repository.
     class PortRepository : public ScriptedRepository {
     public:
-        PortRepository() : ScriptedRepository(echoHandler()) {}
+        PortRepository() : ScriptedRepository(echoHandler()) { }
         HttpClient createClient(const Miner &miner) const override
         {
             return HttpClient({.baseUrl = QStringLiteral("http://%1:8080").arg(miner.ip().toString())});
@@ -156,9 +160,12 @@ TEST_F(RepositoryTest, twoRepositoriesKeepTwoClientsForOneAddress)
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.0.0.8"), counting);
     const ProbeTask task({miner});
 
-    EXPECT_EQ(port.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(), QStringLiteral("http://10.0.0.8:8080"));
-    EXPECT_EQ(counting.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(), QStringLiteral("http://10.0.0.8"));
-    EXPECT_EQ(port.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(), QStringLiteral("http://10.0.0.8:8080"));
+    EXPECT_EQ(port.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(),
+              QStringLiteral("http://10.0.0.8:8080"));
+    EXPECT_EQ(counting.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(),
+              QStringLiteral("http://10.0.0.8"));
+    EXPECT_EQ(port.getDeviceBaseApiRequest(task, *miner, 0).client.baseUrl(),
+              QStringLiteral("http://10.0.0.8:8080"));
     miner->dispose();
     port.disposeClient(*miner);
 }
@@ -168,7 +175,9 @@ TEST_F(RepositoryTest, renewedClientCarriesTheNewTimeouts)
     const CountingRepository counting;
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.0.0.9"), counting);
     const ProbeTask task({miner});
-    const auto clientTimeouts = [&] { return counting.getDeviceBaseApiRequest(task, *miner, 0).client.timeouts(); };
+    const auto clientTimeouts = [&] {
+        return counting.getDeviceBaseApiRequest(task, *miner, 0).client.timeouts();
+    };
     EXPECT_EQ(clientTimeouts(), (DeviceApiTimeouts{30s, 120s, 15s}));
 
     AppSettings settings = engine.settingsService->settings();
@@ -301,16 +310,16 @@ TEST_F(RepositoryTest, abortingATaskCancelsTheHttpRequestsOfItsReceivers)
             : Repository({handlerOf<ProbeTask>(RepositoryActionHandler<std::any, void, Json>{
                   .dataReceiver = [](DeviceApiRequest<std::any> request) -> QCoro::Task<Json> {
                       static const DeviceApi api;
-                      auto reply = api.performRequest(DeviceApiFetchRequest<std::monostate, Json>::fromDeviceApiRequest(
-                          HttpMethod::get, QStringLiteral("/stats"), [](const Json &json) { return json; },
-                          request.copyWithData(std::monostate{})));
+                      auto reply = api.performRequest(
+                          DeviceApiFetchRequest<std::monostate, Json>::fromDeviceApiRequest(
+                              HttpMethod::get, QStringLiteral("/stats"),
+                              [](const Json &json) { return json; }, request.copyWithData(std::monostate{})));
                       co_return co_await reply;
                   },
                   .dataApplier = emptyApplier,
               })}),
               _baseUrl(std::move(baseUrl))
-        {
-        }
+        { }
         HttpClient createClient(const Miner &) const override
         {
             return HttpClient({.baseUrl = _baseUrl, .timeouts = {60s, 60s, 60s}});

@@ -109,13 +109,15 @@ TEST_F(RigdeckServicesManagerTest, TheEngineRunsAroundTheFrontEndAndStopsOnlyAft
     auto running = disposing();
     testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_FALSE(disposed);
-    EXPECT_EQ(runningServices(), "settings logging pool tasks") << "the engine waits for the front end's teardown";
+    EXPECT_EQ(runningServices(), "settings logging pool tasks")
+        << "the engine waits for the front end's teardown";
 
     frontEnd->disposeDone.complete();
     ASSERT_TRUE(waitUntil([&] { return disposed; }));
     EXPECT_EQ(runningServices(), "none");
-    EXPECT_THAT(frontEnd->calls, ElementsAre("setup: settings logging pool tasks", "dispose: settings logging pool tasks",
-                                             "disposed: settings logging pool tasks"));
+    EXPECT_THAT(frontEnd->calls,
+                ElementsAre("setup: settings logging pool tasks", "dispose: settings logging pool tasks",
+                            "disposed: settings logging pool tasks"));
 }
 
 TEST_F(RigdeckServicesManagerTest, StartingWithoutASettingsServiceFailsBeforeAnyWorkerStarts)
@@ -160,7 +162,9 @@ TEST_F(RigdeckServicesManagerTest, AfterDisposeANewManagerBuildsANewPoolOfItsCon
     RigdeckServicesManager second(settingsWithWorkers(5), frontEnd);
     second.initServices();
     EXPECT_EQ(IsolateService::instance().isolatesNumber(), 5);
-    EXPECT_EQ(await(IsolateService::instance().runIsolated([](auto, auto) -> QCoro::Task<int> { co_return 7; })), 7);
+    EXPECT_EQ(
+        await(IsolateService::instance().runIsolated([](auto, auto) -> QCoro::Task<int> { co_return 7; })),
+        7);
 }
 
 // The warm-up resolves the folders before any service: the data and session logs under the
@@ -172,7 +176,8 @@ TEST(BaseDirectoriesTest, ResolvesTheSupportFolderAndTheDefaultLogFolderInTheCac
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     EXPECT_EQ(BaseDirectories::appSupportDirectory(), support);
-    EXPECT_EQ(StorageService::dataFilePath(StorageFile::uiConstants), support + QStringLiteral("/data/defaults.json"));
+    EXPECT_EQ(StorageService::dataFilePath(StorageFile::uiConstants),
+              support + QStringLiteral("/data/defaults.json"));
     EXPECT_EQ(LoggingSettings::defaults().logFilesPath, cache + QStringLiteral("/logs"));
     BaseDirectories::set({}, {});
     QStandardPaths::setTestModeEnabled(false);

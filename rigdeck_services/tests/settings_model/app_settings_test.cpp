@@ -66,10 +66,11 @@ TEST(AppSettings, PartialFileMergedOverDefaultsFillsOnlyWhatIsMissing)
     EXPECT_EQ(merged.isolates.isolatesNumber, 3);
     EXPECT_EQ(merged.isolates.parallelTaskCount, 256);
     EXPECT_EQ(merged.notifications.autoHideDurations(),
-              (std::map<NotificationTypeEnum, std::chrono::milliseconds>{{NotificationTypeEnum::information, 5000ms},
-                                                                         {NotificationTypeEnum::success, 5000ms},
-                                                                         {NotificationTypeEnum::warning, 5000ms},
-                                                                         {NotificationTypeEnum::error, 0ms}}));
+              (std::map<NotificationTypeEnum, std::chrono::milliseconds>{
+                  {NotificationTypeEnum::information, 5000ms},
+                  {NotificationTypeEnum::success, 5000ms},
+                  {NotificationTypeEnum::warning, 5000ms},
+                  {NotificationTypeEnum::error, 0ms}}));
     EXPECT_EQ(merged.minersService, MinersServiceSettings::defaults());
     EXPECT_EQ(merged.logging.logFilesPath, QStringLiteral("/cache/logs"));
     EXPECT_EQ(merged.logging.memoryLoggingLevel, LogLevel::off);

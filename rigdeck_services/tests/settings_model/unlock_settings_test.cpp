@@ -27,8 +27,8 @@ TEST(UnlockSettings, SkipUnknownFallsBackToTheDefaultsEntry)
 
 TEST(UnlockSettings, OlderVendorNamesReadAsTheirMembersAndWriteByMemberName)
 {
-    const UnlockSettings read = UnlockSettings::fromJson(Json::parse(
-        R"({"minersUnlock":{"pelmora":{"type":"apiKey","password":"k"},"stockAntminer":null}})"));
+    const UnlockSettings read = UnlockSettings::fromJson(
+        Json::parse(R"({"minersUnlock":{"pelmora":{"type":"apiKey","password":"k"},"stockAntminer":null}})"));
 
     EXPECT_EQ(read.toJson().dump(),
               R"({"minersUnlock":{"kelvo":{"type":"apiKey","password":"k","login":null},"bitmain":null},)"

@@ -39,7 +39,8 @@ protected:
             file.write(*stored);
         }
         await(StorageService::preloadData());
-        auto service = SettingsService::initialize(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "x"}));
+        auto service =
+            SettingsService::initialize(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "x"}));
         service->loadSettings();
         return service->settings();
     }
@@ -49,8 +50,9 @@ protected:
 
 TEST_F(SettingsServiceTest, NothingUsableStoredGivesExactlyTheDefaults)
 {
-    const std::optional<QByteArray> stored[] = {std::nullopt, "{}", "[]", R"({"logging": 5})",
-                                                R"({"isolates": {"isolatesNumber": "four"}})", "{broken"};
+    const std::optional<QByteArray> stored[] = {
+        std::nullopt, "{}", "[]", R"({"logging": 5})", R"({"isolates": {"isolatesNumber": "four"}})",
+        "{broken"};
     for (const auto &content : stored) {
         StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
         EXPECT_EQ(load(content), AppSettings::defaults()) << content.value_or("no file").toStdString();
@@ -70,7 +72,8 @@ TEST_F(SettingsServiceTest, UnreadableSettingsAreKeptBesideTheFileWhenTheNextSav
     QFile kept(data.filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(Json::parse(kept.readAll().toStdString()), Json::parse(stored.toStdString()));
-    EXPECT_EQ(kept.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions())
+    EXPECT_EQ(kept.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions())
         << "it holds secrets";
 }
 
@@ -88,7 +91,8 @@ TEST_F(SettingsServiceTest, SaveWritesAtOnceAfterPublishing)
 {
     auto service = SettingsService::initialize(AppSettings::defaults());
     std::vector<QString> themes;
-    auto subscription = service->stream().listen([&](const AppSettings &s) { themes.push_back(s.appearance.theme); });
+    auto subscription =
+        service->stream().listen([&](const AppSettings &s) { themes.push_back(s.appearance.theme); });
 
     AppSettings light = AppSettings::defaults().copyWith(AppearanceSettings{.theme = "light"});
     service->saveSettings(light);

@@ -1,17 +1,17 @@
 #include "infrastructure/base_directories.h"
-#include "services/logging_service/logging_service.h"
-#include "services/storage_service/data_file_access.h"
 #include "services/isolate_service/isolate_service.h"
+#include "services/logging_service/logging_service.h"
 #include "services/settings_service/settings_service.h"
+#include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
-#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         QDir(tmp.path()).mkpath(QStringLiteral("exe"));
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
-        StorageService::configure({.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure(
+            {.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     }
 
     void TearDown() override
@@ -39,7 +40,10 @@ protected:
     }
 
     static QString path(StorageFile file) { return StorageService::dataFilePath(file); }
-    QString olderPath(StorageFile file) const { return tmp.filePath(QStringLiteral("exe/") + storageFileName(file)); }
+    QString olderPath(StorageFile file) const
+    {
+        return tmp.filePath(QStringLiteral("exe/") + storageFileName(file));
+    }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
@@ -84,7 +88,8 @@ TEST_F(StorageServiceTest, ABurstOfSavesIsOneWriteOfTheLastContentAfterTheDelay)
 TEST_F(StorageServiceTest, AnUrgentSaveWritesAtOnceAndEndsTheWaitingDelay)
 {
     throttle = 400ms;
-    StorageService::configure({.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+    StorageService::configure(
+        {.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     StorageService::saveData(StorageFile::farms, {{"farms", 1}});
     StorageService::saveData(StorageFile::farms, {{"farms", 2}}, true);
 
@@ -110,7 +115,8 @@ TEST_F(StorageServiceTest, WritesIndentedJsonAndABackupWithOwnerOnlyAccessForSec
                                 "    ]\n"
                                 "}";
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    for (const QString &file : {path(StorageFile::settings), DataFileAccess::backupPath(path(StorageFile::settings))}) {
+    for (const QString &file :
+         {path(StorageFile::settings), DataFileAccess::backupPath(path(StorageFile::settings))}) {
         EXPECT_EQ(readFile(file), expected) << file.toStdString();
         EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly)
             << file.toStdString();
@@ -134,7 +140,8 @@ TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFi
     EXPECT_EQ(StorageService::readData(StorageFile::farms), Json({{"farms", Json::array()}}));
     EXPECT_EQ(StorageService::readData(StorageFile::settings), Json::object());
     EXPECT_EQ(StorageService::readData(StorageFile::filters), Json({{"filters", Json::object()}}));
-    EXPECT_EQ(StorageService::readData(StorageFile::uiConstants), Json::object()); // never read beside the program
+    EXPECT_EQ(StorageService::readData(StorageFile::uiConstants),
+              Json::object()); // never read beside the program
 
     // The damaged data file with its backup stays for the next save to replace.
     EXPECT_EQ(readFile(path(StorageFile::farms)), R"({"farms": [)");
@@ -228,7 +235,8 @@ TEST_F(StorageServiceTest, AWriteThePoolGivesUpOnIsLoggedAndTheFilesLaterWritesG
     await(StorageService::flush(), 5s);
     const auto &events = LoggingService::instance()->memoryOutput()->events();
     ASSERT_FALSE(events.empty());
-    EXPECT_THAT(events.back().lines.first().toStdString(), testing::EndsWith("[E][exceptions]Saving farms.json failed."));
+    EXPECT_THAT(events.back().lines.first().toStdString(),
+                testing::EndsWith("[E][exceptions]Saving farms.json failed."));
     EXPECT_EQ(events.back().error, "Isolated task timeout reached");
 
     spin(400ms); // the worker is free again; the late write lands meanwhile

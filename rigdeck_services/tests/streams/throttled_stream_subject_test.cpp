@@ -20,9 +20,10 @@ struct Published {
 
 struct Recorder {
     explicit Recorder(ThrottledStreamSubject<int> &subject)
-        : subscription(subject.listen([this](int v) { published.push_back({v, clock.elapsed()}); }))
-    {
-    }
+        : subscription(subject.listen([this](int v) {
+              published.push_back({v, clock.elapsed()});
+          }))
+    { }
     std::vector<int> values() const
     {
         std::vector<int> out;
@@ -75,7 +76,8 @@ TEST(ThrottledStreamSubject, KeepsAtMostOnePublicationPerPeriodUnderSteadyInput)
         subject.add(i);
         spin(period / 5);
     }
-    ASSERT_TRUE(waitUntil([&] { return !recorder.published.empty() && recorder.published.back().value == 12; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !recorder.published.empty() && recorder.published.back().value == 12; }));
     for (std::size_t i = 1; i < recorder.published.size(); ++i)
         EXPECT_GE(recorder.published[i].atMs - recorder.published[i - 1].atMs, period.count());
 }

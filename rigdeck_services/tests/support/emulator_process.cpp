@@ -20,39 +20,39 @@ QString EmulatorProcess::binaryPath()
 bool EmulatorProcess::start(const QStringList &arguments, std::chrono::milliseconds timeout)
 {
     stop();
-    process_ = std::make_unique<QProcess>();
-    process_->start(binaryPath(), arguments);
+    _process = std::make_unique<QProcess>();
+    _process->start(binaryPath(), arguments);
     QDeadlineTimer deadline(timeout);
-    while (!deadline.hasExpired() && process_->state() != QProcess::NotRunning) {
-        if (process_->canReadLine()) {
-            const QByteArray line = process_->readLine().trimmed();
+    while (!deadline.hasExpired() && _process->state() != QProcess::NotRunning) {
+        if (_process->canReadLine()) {
+            const QByteArray line = _process->readLine().trimmed();
             if (line.startsWith("ready ")) {
-                listeners_ = line.mid(6).toInt();
+                _listeners = line.mid(6).toInt();
                 return true;
             }
             continue;
         }
-        process_->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        _process->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     }
     return false;
 }
 
 int EmulatorProcess::stop()
 {
-    if (!process_ || process_->state() == QProcess::NotRunning)
-        return process_ && process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
-    process_->terminate();
-    if (!process_->waitForFinished(10000)) {
-        process_->kill();
-        process_->waitForFinished(5000);
+    if (!_process || _process->state() == QProcess::NotRunning)
+        return _process && _process->exitStatus() == QProcess::NormalExit ? _process->exitCode() : -1;
+    _process->terminate();
+    if (!_process->waitForFinished(10000)) {
+        _process->kill();
+        _process->waitForFinished(5000);
         return -1;
     }
-    return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+    return _process->exitStatus() == QProcess::NormalExit ? _process->exitCode() : -1;
 }
 
 QString EmulatorProcess::errorOutput() const
 {
-    return process_ ? QString::fromUtf8(process_->readAllStandardError()) : QString();
+    return _process ? QString::fromUtf8(_process->readAllStandardError()) : QString();
 }
 
 EmulatorProcess::Outcome EmulatorProcess::run(const QStringList &arguments, std::chrono::milliseconds timeout)

@@ -12,8 +12,7 @@ namespace testing_support {
 
 // The device emulator (`rigdeck-emulator`) as a test runs it: started with a fleet on the test's
 // own loopback addresses, ready once every listener is bound, stopped when the test ends.
-class EmulatorProcess
-{
+class EmulatorProcess {
 public:
     EmulatorProcess();
     ~EmulatorProcess();
@@ -27,7 +26,7 @@ public:
     int stop();
 
     // The listeners the ready line counted.
-    int listenerCount() const { return listeners_; }
+    int listenerCount() const { return _listeners; }
     // What it wrote to stderr so far.
     QString errorOutput() const;
 
@@ -37,13 +36,14 @@ public:
         QString output;
         QString errorOutput;
     };
-    static Outcome run(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    static Outcome run(const QStringList &arguments,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     static QString binaryPath();
 
 private:
-    std::unique_ptr<QProcess> process_;
-    int listeners_ = 0;
+    std::unique_ptr<QProcess> _process;
+    int _listeners = 0;
 };
 
 } // namespace testing_support

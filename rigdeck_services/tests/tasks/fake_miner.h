@@ -53,10 +53,8 @@ public:
     FakeMiner(const QString &address, std::shared_ptr<FleetLog> log, FakeBehaviour behaviour = {})
         : Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0, fakeSettings(),
                 FirmwareVendorEnum::mock),
-          _log(std::move(log)),
-          _behaviour(std::move(behaviour))
-    {
-    }
+          _log(std::move(log)), _behaviour(std::move(behaviour))
+    { }
 
     // Used by every later run.
     void setBehaviour(FakeBehaviour behaviour) { _behaviour = std::move(behaviour); }
@@ -107,7 +105,8 @@ inline MinersTask::Miners fakeFleet(int count, const std::shared_ptr<FleetLog> &
     MinersTask::Miners miners;
     for (int i = 0; i < count; ++i) {
         const auto address = QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
-        miners.push_back(std::make_shared<FakeMiner>(address, log, behaviour ? behaviour(i) : FakeBehaviour{}));
+        miners.push_back(
+            std::make_shared<FakeMiner>(address, log, behaviour ? behaviour(i) : FakeBehaviour{}));
     }
     return miners;
 }

@@ -1,8 +1,8 @@
 #include "exceptions/task_abort_exception.h"
 #include "models/tasks/base/multi_task.h"
 #include "scripted_task.h"
-#include "started_task.h"
 #include "services/miners_task_service/miners_task_service.h"
+#include "started_task.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +46,11 @@ TEST_F(MinersTaskServiceTest, tasksRunSideBySideAndLeaveTheQueueWhenTheyEnd)
     const auto first = std::make_shared<ScriptedTask>(2, 1, false, false, QStringLiteral("First"));
     const auto second = std::make_shared<ScriptedTask>(2, 1, false, false, QStringLiteral("Second"));
     std::vector<std::shared_ptr<Task>> published;
-    const auto subscription = service->currentTaskStream().listen([&](const std::optional<QueuedTask> &queued) {
-        if (queued)
-            published.push_back(queued->task());
-    });
+    const auto subscription =
+        service->currentTaskStream().listen([&](const std::optional<QueuedTask> &queued) {
+            if (queued)
+                published.push_back(queued->task());
+        });
 
     const auto firstRun = queue(first);
     const auto secondRun = queue(second);
@@ -84,7 +85,8 @@ TEST_F(MinersTaskServiceTest, quietTaskIsPublishedButNotListed)
 
 TEST_F(MinersTaskServiceTest, compositeTaskIsListedAsItsFirstSubtask)
 {
-    const auto removal = std::make_shared<ScriptedTask>(1, 1, false, false, QStringLiteral("Remove firmware"));
+    const auto removal =
+        std::make_shared<ScriptedTask>(1, 1, false, false, QStringLiteral("Remove firmware"));
     const auto reboot = std::make_shared<ScriptedTask>(1, 1, true, false, QStringLiteral("Reboot"));
     const auto composite = std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{removal, reboot});
     const auto run = queue(composite);

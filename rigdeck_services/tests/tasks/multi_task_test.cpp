@@ -1,8 +1,8 @@
 #include "fake_miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/base/void_result_miners_task.h"
-#include "models/tasks/implementations/remove_firmware_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
+#include "models/tasks/implementations/remove_firmware_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "recording_notificator.h"
 #include "scripted_task.h"
@@ -32,7 +32,8 @@ std::shared_ptr<MultiTask> removalThenRestart(const MinersTask::Miners &miners,
     if (change)
         *change = removal;
     auto conditional = std::make_shared<ConditionalRebootRestartTask>(removal->farm(), removal->iterations());
-    return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{removal, conditional}, std::set<int>{1});
+    return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{removal, conditional},
+                                       std::set<int>{1});
 }
 
 } // namespace
@@ -54,14 +55,16 @@ TEST(MultiTaskTest, failedDeviceSkipsItsChainedStep)
     for (const int i : {0, 2})
         EXPECT_EQ(titlesRunOn(*log, miners[i]->ip().toString()),
                   (std::vector<QString>{QStringLiteral("Remove firmware"), QStringLiteral("Reboot")}));
-    EXPECT_EQ(titlesRunOn(*log, miners[1]->ip().toString()), std::vector<QString>{QStringLiteral("Remove firmware")});
+    EXPECT_EQ(titlesRunOn(*log, miners[1]->ip().toString()),
+              std::vector<QString>{QStringLiteral("Remove firmware")});
     EXPECT_EQ(task->tasks()[1]->completedIterations(), 3);
     EXPECT_TRUE(task->errors().contains(1));
     EXPECT_EQ(task->status(), TaskState::hasErrors);
     EXPECT_DOUBLE_EQ(task->progress(), 1.0);
     EXPECT_EQ(task->title(), QStringLiteral("Remove firmware, Reboot or restart if required"));
     ASSERT_EQ(notifications.list().size(), 1u);
-    EXPECT_EQ(notifications.list().front()->message(), QStringLiteral("notifications.task_completed_with_error"));
+    EXPECT_EQ(notifications.list().front()->message(),
+              QStringLiteral("notifications.task_completed_with_error"));
     EXPECT_EQ(notifications.list().front()->task(), change);
     EXPECT_EQ(notifications.notificator->removed, 1);
 }
@@ -100,7 +103,8 @@ TEST(MultiTaskTest, subtasksRunInOrderForEachDevice)
     auto log = std::make_shared<FleetLog>();
     const auto miners = fakeFleet(4, log);
     const auto unlock = std::make_shared<VoidResultMinersTask>(miners, false, QStringLiteral("Unlock"));
-    const auto refresh = std::make_shared<VoidResultMinersTask>(miners, true, QStringLiteral("Refresh statistics"));
+    const auto refresh =
+        std::make_shared<VoidResultMinersTask>(miners, true, QStringLiteral("Refresh statistics"));
     const auto task = std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{unlock, refresh});
     std::vector<double> progress;
     const auto subscription = task->progressStream().listen([&](double value) { progress.push_back(value); });
@@ -150,6 +154,7 @@ TEST(MultiTaskTest, conditionalStepAloneFailsAtStart)
         FAIL() << "started";
     } catch (const AppException &error) {
         EXPECT_EQ(error.toString(),
-                  QStringLiteral("This task is should used to be chained and could not be used as standalone task."));
+                  QStringLiteral(
+                      "This task is should used to be chained and could not be used as standalone task."));
     }
 }

@@ -16,8 +16,7 @@ public:
         : NotifiableTask(std::nullopt, iterations, quiet, std::move(title),
                          {.detailed = detailed, .parallelExecutionsLimit = limit}),
           _gates(iterations)
-    {
-    }
+    { }
 
     std::any getIterationParam(int iteration) override { return iteration; }
 

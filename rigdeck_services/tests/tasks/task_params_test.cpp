@@ -1,9 +1,9 @@
 #include "exceptions/app_exception.h"
 #include "fake_miner.h"
+#include "models/settings/app_settings.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/get_metrics_task.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
-#include "models/settings/app_settings.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/types/install_firmware_task_param.h"
 #include "models/tasks/types/miner_network_config_change.h"
@@ -63,7 +63,8 @@ TEST(MinerNetworkConfigChangeTest, appliesTheChangeToTheCurrentConfiguration)
 {
     const auto current = Json::parse(R"({"dhcp": true, "dnsservers": ["1.1.1.1"], "gateway": "10.0.0.1",
         "hostname": "old", "ipaddress": "10.0.0.9", "netmask": "255.0.0.0", "enable_network_check": true})");
-    const auto change = MinerNetworkConfigChange::fromCsvFileLine(QStringLiteral("10.0.0.9,new,false,,,,,"), 1);
+    const auto change =
+        MinerNetworkConfigChange::fromCsvFileLine(QStringLiteral("10.0.0.9,new,false,,,,,"), 1);
 
     const auto config = change.toSettingsConfig(current);
     ASSERT_TRUE(config);
@@ -71,7 +72,8 @@ TEST(MinerNetworkConfigChangeTest, appliesTheChangeToTheCurrentConfiguration)
               R"({"dhcp":false,"dnsservers":["1.1.1.1"],"gateway":"10.0.0.1","hostname":"new",)"
               R"("ipaddress":"10.0.0.9","netmask":"255.0.0.0","enable_network_check":false})");
 
-    const auto dns = MinerNetworkConfigChange::fromCsvFileLine(QStringLiteral("10.0.0.9,,true,,,,,9.9.9.9"), 1);
+    const auto dns =
+        MinerNetworkConfigChange::fromCsvFileLine(QStringLiteral("10.0.0.9,,true,,,,,9.9.9.9"), 1);
     EXPECT_EQ(dns.toSettingsConfig(current)->dnsservers, std::vector<QString>{QStringLiteral("9.9.9.9")});
 
     EXPECT_FALSE(change.toSettingsConfig(Json()));

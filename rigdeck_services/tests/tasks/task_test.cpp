@@ -1,9 +1,9 @@
 #include "exceptions/task_abort_exception.h"
-#include "infrastructure/base_directories.h"
-#include "services/logging_service/logging_service.h"
 #include "fake_miner.h"
+#include "infrastructure/base_directories.h"
 #include "models/tasks/base/void_result_miners_task.h"
 #include "scripted_task.h"
+#include "services/logging_service/logging_service.h"
 #include "started_task.h"
 #include "test_event_loop.h"
 
@@ -30,8 +30,9 @@ TEST(TaskTest, fleetRunsInItsWindowAndRecordsEveryDevice)
                              .unsupported = i % 11 == 0 && i % 7 != 0,
                              .value = i};
     });
-    const auto task = std::make_shared<VoidResultMinersTask>(miners, false, QStringLiteral("Reboot"),
-                                                             VoidResultMinersTask::Options{.parallelExecutionsLimit = 256});
+    const auto task =
+        std::make_shared<VoidResultMinersTask>(miners, false, QStringLiteral("Reboot"),
+                                               VoidResultMinersTask::Options{.parallelExecutionsLimit = 256});
     std::vector<double> progress;
     const auto subscription = task->progressStream().listen([&](double value) { progress.push_back(value); });
 
@@ -64,8 +65,8 @@ TEST(TaskTest, abortStopsNewIterationsAndAbortsRunningOnes)
 {
     auto log = std::make_shared<FleetLog>();
     auto miners = fakeFleet(20, log, [](int) { return FakeBehaviour{.delay = std::nullopt}; });
-    const auto task = std::make_shared<VoidResultMinersTask>(miners, false, QStringLiteral("Reboot"),
-                                                             VoidResultMinersTask::Options{.parallelExecutionsLimit = 4});
+    const auto task = std::make_shared<VoidResultMinersTask>(
+        miners, false, QStringLiteral("Reboot"), VoidResultMinersTask::Options{.parallelExecutionsLimit = 4});
     const auto run = startInBackground(task);
     ASSERT_TRUE(waitUntil([&] { return log->running == 4; }));
 
@@ -153,7 +154,8 @@ TEST(TaskTest, statusFollowsTheShareOfErrors)
         EXPECT_EQ(task->status(), TaskState::processing);
         task->finishAll(c.failing);
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
-        EXPECT_EQ(task->status(), c.state) << c.iterations << " iterations, " << c.failing.size() << " failing";
+        EXPECT_EQ(task->status(), c.state)
+            << c.iterations << " iterations, " << c.failing.size() << " failing";
     }
 }
 
@@ -201,7 +203,9 @@ TEST(TaskTest, logsItsStartAndEndWithTheDuration)
         if (event.message.tags.contains(QStringLiteral("tasks")))
             lines << event.message.toString();
     LoggingService::dispose();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("[tasks][Empty]started"),
-                                  QStringLiteral("[tasks][Empty]completed with no iterations (duration: 0:00:00.000000)"),
-                                  QStringLiteral("[tasks][Aborted]aborted (duration: 0:00:00.000000)")}));
+    EXPECT_EQ(
+        lines,
+        (QStringList{QStringLiteral("[tasks][Empty]started"),
+                     QStringLiteral("[tasks][Empty]completed with no iterations (duration: 0:00:00.000000)"),
+                     QStringLiteral("[tasks][Aborted]aborted (duration: 0:00:00.000000)")}));
 }

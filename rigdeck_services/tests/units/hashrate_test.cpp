@@ -14,10 +14,10 @@ TEST(Hashrate, NormalisesUpWithinItsFamilyOnly)
         Hashrate given;
         Hashrate expected;
     } cases[] = {
-        {{1000, U::gHs}, {1000, U::gHs}},      {{1000.5, U::gHs}, {1.0005, U::tHs}},
-        {{1500, U::mHs}, {1.5, U::gHs}},       {{0.5, U::tHs}, {0.5, U::tHs}},
-        {{2e30, U::hs}, {2e6, U::yHs}},        {{5e29, U::sols}, {5e5, U::ySols}},
-        {{2e6, U::ySols}, {2e6, U::ySols}},    {{-5000, U::gHs}, {-5000, U::gHs}},
+        {{1000, U::gHs}, {1000, U::gHs}},   {{1000.5, U::gHs}, {1.0005, U::tHs}},
+        {{1500, U::mHs}, {1.5, U::gHs}},    {{0.5, U::tHs}, {0.5, U::tHs}},
+        {{2e30, U::hs}, {2e6, U::yHs}},     {{5e29, U::sols}, {5e5, U::ySols}},
+        {{2e6, U::ySols}, {2e6, U::ySols}}, {{-5000, U::gHs}, {-5000, U::gHs}},
         {{inf, U::kHs}, {inf, U::yHs}},
     };
     for (const auto &[given, expected] : cases) {
@@ -98,8 +98,9 @@ TEST(Hashrate, JsonRoundTripsWithUnitTexts)
 
 TEST(Hashrate, JsonReadRejectsWrongNumbersAndUnits)
 {
-    for (const char *text : {R"({"hashrate":1,"unit":"th/s"})", R"({"hashrate":1})", R"({"hashrate":"1","unit":"TH/s"})",
-                             R"({"hashrate":true,"unit":"TH/s"})", R"({"unit":"TH/s"})"})
+    for (const char *text :
+         {R"({"hashrate":1,"unit":"th/s"})", R"({"hashrate":1})", R"({"hashrate":"1","unit":"TH/s"})",
+          R"({"hashrate":true,"unit":"TH/s"})", R"({"unit":"TH/s"})"})
         EXPECT_THROW(Hashrate::fromJson(Json::parse(text)), std::invalid_argument) << text;
     try {
         Hashrate::fromJson(Json::parse(R"({"hashrate":1,"unit":"th/s"})"));

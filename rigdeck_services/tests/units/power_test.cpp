@@ -23,9 +23,9 @@ TEST(Power, TextsDropTrailingFractionZerosOnly)
         int digits;
         const char *text;
     } cases[] = {
-        {{3250, P::w}, 2, "3250 W"},  {{3250.5, P::w}, 2, "3250.5 W"}, {{3.25, P::kW}, 2, "3.25 KW"},
-        {{3.1, P::w}, 6, "3.1 W"},    {{0, P::w}, 2, "0 W"},           {{100, P::w}, 2, "100 W"},
-        {{100, P::w}, 0, "100 W"},    {{2.999, P::w}, 2, "3 W"},
+        {{3250, P::w}, 2, "3250 W"}, {{3250.5, P::w}, 2, "3250.5 W"}, {{3.25, P::kW}, 2, "3.25 KW"},
+        {{3.1, P::w}, 6, "3.1 W"},   {{0, P::w}, 2, "0 W"},           {{100, P::w}, 2, "100 W"},
+        {{100, P::w}, 0, "100 W"},   {{2.999, P::w}, 2, "3 W"},
     };
     for (const auto &[power, digits, text] : cases)
         EXPECT_EQ(power.toStringAsFixed(digits), text);

@@ -13,8 +13,10 @@ TEST(DateTimeJsonHelper, IntegerIsLocalSecondsSinceEpoch)
 
     EXPECT_NO_THROW(DateTimeJsonHelper::fromStringOrInt(Json(8'640'000'000'000)));
     EXPECT_THROW(DateTimeJsonHelper::fromStringOrInt(Json(8'640'000'000'001)), std::out_of_range);
-    EXPECT_THROW(DateTimeJsonHelper::fromStringOrInt(Json(std::numeric_limits<qint64>::min())), std::out_of_range);
-    EXPECT_THROW(DateTimeJsonHelper::fromStringOrInt(Json(std::numeric_limits<quint64>::max())), std::out_of_range);
+    EXPECT_THROW(DateTimeJsonHelper::fromStringOrInt(Json(std::numeric_limits<qint64>::min())),
+                 std::out_of_range);
+    EXPECT_THROW(DateTimeJsonHelper::fromStringOrInt(Json(std::numeric_limits<quint64>::max())),
+                 std::out_of_range);
 }
 
 TEST(DateTimeJsonHelper, TextIsIso8601OrAbsent)

@@ -14,13 +14,13 @@ struct EnumNames<Colour> {
 
 TEST(Json, QtAndOptionalValuesRoundTrip)
 {
-    Json j = {{"name", QString("Rig \u00e9")},
-              {"when", QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6, 7), Qt::UTC)},
-              {"none", std::optional<int>()},
-              {"some", std::optional<int>(3)},
-              {"colour", Colour::deepBlue},
-              {"real", 5.0}};
-    EXPECT_EQ(j.dump(), R"({"name":"Rig é","when":"2024-02-03T04:05:06.007Z","none":null,"some":3,"colour":"deepBlue","real":5.0})");
+    Json j = {
+        {"name", QString("Rig \u00e9")}, {"when", QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6, 7), Qt::UTC)},
+        {"none", std::optional<int>()},  {"some", std::optional<int>(3)},
+        {"colour", Colour::deepBlue},    {"real", 5.0}};
+    EXPECT_EQ(
+        j.dump(),
+        R"({"name":"Rig é","when":"2024-02-03T04:05:06.007Z","none":null,"some":3,"colour":"deepBlue","real":5.0})");
     EXPECT_EQ(j["name"].get<QString>(), QString("Rig \u00e9"));
     EXPECT_EQ(j["when"].get<QDateTime>(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6, 7), Qt::UTC));
     EXPECT_EQ(j["none"].get<std::optional<int>>(), std::nullopt);

@@ -20,8 +20,8 @@ constexpr int parallelLimit = 256;
 
 class ListingNotificator : public Notificator {
 public:
-    void add() override {}
-    void remove() override {}
+    void add() override { }
+    void remove() override { }
 };
 
 // A task over a fleet of simulated devices run through the real repository and worker pool,
@@ -29,7 +29,7 @@ public:
 // published.
 class FleetTest : public testing::Test {
 protected:
-    FleetTest() : engine(settingsWithLimit()) {}
+    FleetTest() : engine(settingsWithLimit()) { }
 
     static AppSettings settingsWithLimit()
     {
@@ -116,8 +116,9 @@ TEST_F(FleetTest, taskOverAThousandDevicesKeepsItsWindowAndRecordsEveryDevice)
     }
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);
-    EXPECT_EQ(std::count_if(progress.begin(), progress.end(), [](double value) { return value > 0 && value < 1; }),
-              fleetSize - 1);
+    EXPECT_EQ(
+        std::count_if(progress.begin(), progress.end(), [](double value) { return value > 0 && value < 1; }),
+        fleetSize - 1);
 
     // 334 failed devices of 1000: a share of 0.334, a warning.
     const auto &notifications = NotificationService::instance().notifications();

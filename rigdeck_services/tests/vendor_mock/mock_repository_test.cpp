@@ -19,8 +19,9 @@ class MockRepositoryTest : public testing::Test {
 protected:
     std::shared_ptr<Miner> simulated(const QString &address)
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address),
-                                             0, engine.settingsService, FirmwareVendorEnum::mock);
+        auto miner =
+            std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address),
+                                    0, engine.settingsService, FirmwareVendorEnum::mock);
         miners.push_back(miner);
         return miner;
     }
@@ -69,9 +70,11 @@ TEST_F(MockRepositoryTest, fullReadFillsWhatTheRecordLacksOnceAndUptimeGrowsBy15
     ASSERT_TRUE(miner->pools && miner->pools->size() == 1);
     const MinerPool pool = miner->pools->front();
     EXPECT_EQ(pool.url, QStringLiteral("stratum+tcp://pool.example.com:333"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^worker\\.[0-9]$")).match(pool.worker).hasMatch()) << pool.worker.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^worker\\.[0-9]$")).match(pool.worker).hasMatch())
+        << pool.worker.toStdString();
     EXPECT_EQ(pool.password, QStringLiteral("x"));
-    EXPECT_EQ(miner->firmware, (FirmwareDto{.version = QStringLiteral("1.0.0"), .installType = QStringLiteral("nand")}));
+    EXPECT_EQ(miner->firmware,
+              (FirmwareDto{.version = QStringLiteral("1.0.0"), .installType = QStringLiteral("nand")}));
     EXPECT_EQ(miner->minerStatus(), MinerStateEnum::mining);
     ASSERT_TRUE(miner->uptime);
     EXPECT_LT(*miner->uptime, std::chrono::hours(24));

@@ -9,9 +9,9 @@ constexpr qint64 maxSecondsSinceEpoch = 8'640'000'000'000; // ±100 million days
 std::optional<QDateTime> DateTimeJsonHelper::fromStringOrInt(const Json &value)
 {
     if (value.is_number_integer()) {
-        const bool fits = value.is_number_unsigned()
-            ? value.get<quint64>() <= quint64(maxSecondsSinceEpoch)
-            : value.get<qint64>() >= -maxSecondsSinceEpoch && value.get<qint64>() <= maxSecondsSinceEpoch;
+        const bool fits = value.is_number_unsigned() ? value.get<quint64>() <= quint64(maxSecondsSinceEpoch)
+                                                     : value.get<qint64>() >= -maxSecondsSinceEpoch &&
+                                                           value.get<qint64>() <= maxSecondsSinceEpoch;
         if (!fits)
             throw std::out_of_range("seconds since the epoch out of range: " + value.dump());
         return QDateTime::fromMSecsSinceEpoch(value.get<qint64>() * 1000, Qt::LocalTime);

@@ -7,8 +7,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -16,12 +16,18 @@ using Json = nlohmann::ordered_json;
 // Records with `Json toJson() const`, and `static T fromJson(const Json &)` where they are
 // read back, convert like any other value: optionals and lists of them need no extra code.
 template <typename T>
-concept JsonWritableRecord = requires(const T &value) {
-    { value.toJson() } -> std::same_as<Json>;
+concept JsonWritableRecord = requires(const T &value)
+{
+    {
+        value.toJson()
+        } -> std::same_as<Json>;
 };
 template <typename T>
-concept JsonReadableRecord = requires(const Json &json) {
-    { T::fromJson(json) } -> std::same_as<T>;
+concept JsonReadableRecord = requires(const Json &json)
+{
+    {
+        T::fromJson(json)
+        } -> std::same_as<T>;
 };
 
 namespace nlohmann {
@@ -61,11 +67,7 @@ struct adl_serializer<QDateTime> {
 template <JsonWritableRecord T>
 struct adl_serializer<T, void> {
     static void to_json(ordered_json &j, const T &value) { j = value.toJson(); }
-    static T from_json(const ordered_json &j)
-        requires JsonReadableRecord<T>
-    {
-        return T::fromJson(j);
-    }
+    static T from_json(const ordered_json &j) requires JsonReadableRecord<T> { return T::fromJson(j); }
 };
 
 // An absent optional is written as null; null reads back as absent.

@@ -32,18 +32,13 @@ public:
     using Action = std::conditional_t<std::is_void_v<T>, std::function<QCoro::Task<R>()>,
                                       std::function<QCoro::Task<R>(Argument)>>;
 
-    explicit FutureThrottledCompletion(Action action) : _state(std::make_shared<State>(std::move(action))) {}
+    explicit FutureThrottledCompletion(Action action) : _state(std::make_shared<State>(std::move(action))) { }
 
     // Completes when the run this call started has finished (failing as it failed), or at
     // once when a run was already in flight.
-    QCoro::Task<void> run()
-        requires std::is_void_v<T>
-    {
-        return runIn(_state, {});
-    }
+    QCoro::Task<void> run() requires std::is_void_v<T> { return runIn(_state, {}); }
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    QCoro::Task<void> run(U argument)
+    requires(!std::is_void_v<U>) QCoro::Task<void> run(U argument)
     {
         return runIn(_state, std::move(argument));
     }
@@ -60,7 +55,7 @@ public:
 
 private:
     struct State {
-        explicit State(Action action) : action(std::move(action)) {}
+        explicit State(Action action) : action(std::move(action)) { }
         Action action;
         std::optional<Argument> pending;
         bool running = false;

@@ -20,8 +20,8 @@
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
-    Subscription(Subscription &&other) noexcept : _cancel(std::exchange(other._cancel, {})) {}
+    explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) { }
+    Subscription(Subscription &&other) noexcept : _cancel(std::exchange(other._cancel, {})) { }
     Subscription &operator=(Subscription &&other) noexcept
     {
         if (this != &other) {
@@ -58,7 +58,7 @@ struct State {
         std::function<void()> onDone;
     };
 
-    explicit State(T seed) : value(std::move(seed)) {}
+    explicit State(T seed) : value(std::move(seed)) { }
 
     // Hands the current value to the listeners with `ids` (those present when delivery
     // started). Delivery is not re-entrant: adding to a subject from one of its own
@@ -135,7 +135,7 @@ public:
 
 private:
     friend class StreamSubject<T>;
-    explicit Stream(std::shared_ptr<stream_detail::State<T>> state) : _state(std::move(state)) {}
+    explicit Stream(std::shared_ptr<stream_detail::State<T>> state) : _state(std::move(state)) { }
 
     std::shared_ptr<stream_detail::State<T>> _state;
 };
@@ -146,7 +146,7 @@ public:
     using Listener = typename Stream<T>::Listener;
 
     static StreamSubject seeded(T value) { return StreamSubject(std::move(value)); }
-    explicit StreamSubject(T seed) : _state(std::make_shared<stream_detail::State<T>>(std::move(seed))) {}
+    explicit StreamSubject(T seed) : _state(std::make_shared<stream_detail::State<T>>(std::move(seed))) { }
     virtual ~StreamSubject() = default;
     StreamSubject(StreamSubject &&) noexcept = default;
     StreamSubject &operator=(StreamSubject &&) noexcept = default;

@@ -93,7 +93,10 @@ const VariableTable &workerTable()
     static const VariableTable table{
         {"account", [](const Expansion &e) { return workerAccount(currentWorker(e)); }},
         {"worker", [](const Expansion &e) { return workerSuffix(currentWorker(e)); }},
-        {"ip", [](const Expansion &e) { return withSeparator(e.miner.ip().toString(), QLatin1Char('.'), e.argument); }},
+        {"ip",
+         [](const Expansion &e) {
+             return withSeparator(e.miner.ip().toString(), QLatin1Char('.'), e.argument);
+         }},
         {"ip1", octet(0)},
         {"ip2", octet(1)},
         {"ip3", octet(2)},
@@ -120,7 +123,8 @@ const VariableTable &urlTable()
              pieces.last() = pieces.last().section(QLatin1Char(':'), 0, 0);
              return pieces.join(QStringLiteral("://"));
          }},
-        {"port", [](const Expansion &e) { return lastUrlPiece(currentUrl(e)).section(QLatin1Char(':'), 1, 1); }},
+        {"port",
+         [](const Expansion &e) { return lastUrlPiece(currentUrl(e)).section(QLatin1Char(':'), 1, 1); }},
     };
     return table;
 }
@@ -137,8 +141,8 @@ QRegularExpression expressionOf(const VariableTable &table)
 {
     QStringList alternatives;
     for (const Variable &variable : table)
-        alternatives
-            << QStringLiteral("\\{%1(:[^}]*)?\\}").arg(QRegularExpression::escape(QString::fromLatin1(variable.name)));
+        alternatives << QStringLiteral("\\{%1(:[^}]*)?\\}")
+                            .arg(QRegularExpression::escape(QString::fromLatin1(variable.name)));
     return QRegularExpression(alternatives.join(QLatin1Char('|')));
 }
 
@@ -159,7 +163,8 @@ std::optional<QString> expand(const std::optional<QString> &pattern, const Varia
         const QString inner = match.captured().mid(1, match.capturedLength() - 2);
         const qsizetype colon = inner.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? inner : inner.left(colon);
-        const std::optional<QString> argument = colon < 0 ? std::nullopt : std::optional(inner.mid(colon + 1));
+        const std::optional<QString> argument =
+            colon < 0 ? std::nullopt : std::optional(inner.mid(colon + 1));
         for (const Variable &variable : table)
             if (name == QLatin1String(variable.name))
                 result += variable.provider({miner, iteration, poolIndex, argument});
@@ -171,13 +176,14 @@ std::optional<QString> expand(const std::optional<QString> &pattern, const Varia
 } // namespace
 
 std::optional<QString> VariableBuilder::poolWorkerBuilder(const std::optional<QString> &pattern,
-                                                          const MinerFields &miner, int iteration, int poolIndex)
+                                                          const MinerFields &miner, int iteration,
+                                                          int poolIndex)
 {
     return expand(pattern, workerTable(), workerVariablesExpression(), miner, iteration, poolIndex);
 }
 
-std::optional<QString> VariableBuilder::poolUrlBuilder(const std::optional<QString> &pattern, const MinerFields &miner,
-                                                       int iteration, int poolIndex)
+std::optional<QString> VariableBuilder::poolUrlBuilder(const std::optional<QString> &pattern,
+                                                       const MinerFields &miner, int iteration, int poolIndex)
 {
     return expand(pattern, urlTable(), urlVariablesExpression(), miner, iteration, poolIndex);
 }

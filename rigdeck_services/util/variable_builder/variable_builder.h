@@ -16,10 +16,10 @@ public:
     // The template expanded for the device at `iteration` (0-based) of a task that changes
     // pool slot `poolIndex` (0 for the first pool); absent for an absent or empty template,
     // which keeps the device's current value.
-    static std::optional<QString> poolWorkerBuilder(const std::optional<QString> &pattern, const MinerFields &miner,
-                                                    int iteration, int poolIndex);
-    static std::optional<QString> poolUrlBuilder(const std::optional<QString> &pattern, const MinerFields &miner,
-                                                 int iteration, int poolIndex);
+    static std::optional<QString> poolWorkerBuilder(const std::optional<QString> &pattern,
+                                                    const MinerFields &miner, int iteration, int poolIndex);
+    static std::optional<QString> poolUrlBuilder(const std::optional<QString> &pattern,
+                                                 const MinerFields &miner, int iteration, int poolIndex);
 
     // The variable names in table order.
     static const QStringList &workerVariables();

@@ -4,14 +4,11 @@ namespace {
 
 // A device of no known family behind HTTP basic authentication (a router, a camera, a miner of
 // another vendor): discovery must leave it alone.
-class BasicAuthDevice final : public Family
-{
+class BasicAuthDevice final : public Family {
 public:
     BasicAuthDevice()
-        : Family(QStringLiteral("basic-auth"), {Service::http},
-                 {.login = "admin", .password = "admin"})
-    {
-    }
+        : Family(QStringLiteral("basic-auth"), {Service::http}, {.login = "admin", .password = "admin"})
+    { }
 
     HttpResponse http(const HttpRequest &, DeviceContext &) const override
     {

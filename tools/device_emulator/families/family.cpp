@@ -1,9 +1,8 @@
 #include "families/family.h"
 
 Family::Family(QString name, QList<Service> services, DeviceDefaults defaults)
-    : name_(std::move(name)), services_(std::move(services)), defaults_(std::move(defaults))
-{
-}
+    : _name(std::move(name)), _services(std::move(services)), _defaults(std::move(defaults))
+{ }
 
 Json Family::cgminer(const CgminerCommand &, DeviceContext &) const
 {

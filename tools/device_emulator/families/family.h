@@ -18,17 +18,16 @@ struct DeviceDefaults {
 
 // One vendor and firmware family: the ports its devices listen on and how they answer there.
 // Each family lives in its own file under families/ and grows with its protocols.
-class Family
-{
+class Family {
 public:
     // `name` is the one fleet descriptions use; every family serves a web page on http.
     Family(QString name, QList<Service> services, DeviceDefaults defaults);
     virtual ~Family() = default;
 
-    const QString &name() const { return name_; }
+    const QString &name() const { return _name; }
     // The services its devices listen on.
-    const QList<Service> &services() const { return services_; }
-    const DeviceDefaults &defaults() const { return defaults_; }
+    const QList<Service> &services() const { return _services; }
+    const DeviceDefaults &defaults() const { return _defaults; }
 
     // Answers one request on the device's web port, plain or TLS (`context.service` tells which).
     virtual HttpResponse http(const HttpRequest &request, DeviceContext &context) const = 0;
@@ -40,7 +39,7 @@ protected:
     static HttpResponse rootPage(const HttpRequest &request, const QByteArray &page);
 
 private:
-    QString name_;
-    QList<Service> services_;
-    DeviceDefaults defaults_;
+    QString _name;
+    QList<Service> _services;
+    DeviceDefaults _defaults;
 };

@@ -3,9 +3,8 @@
 const std::vector<const Family *> &familyTable()
 {
     static const std::vector<const Family *> table{
-        &antminerFamily(), &whatsminerFamily(), &avalonFamily(),
-        &luxosFamily(),    &braiinsFamily(),    &auradineFamily(),
-        &kelvoFamily(),    &basicAuthFamily(), &webServerFamily(),
+        &antminerFamily(), &whatsminerFamily(), &avalonFamily(),    &luxosFamily(),     &braiinsFamily(),
+        &auradineFamily(), &kelvoFamily(),      &basicAuthFamily(), &webServerFamily(),
     };
     return table;
 }

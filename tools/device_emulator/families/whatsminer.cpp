@@ -4,15 +4,15 @@ namespace {
 
 // WhatsMiner stock firmware: the LuCI web interface over HTTPS (plain HTTP only redirects there)
 // and the cgminer API.
-class Whatsminer final : public Family
-{
+class Whatsminer final : public Family {
 public:
     Whatsminer()
         : Family(QStringLiteral("whatsminer"), {Service::http, Service::https, Service::cgminer},
-                 {.model = "WhatsMiner M30S+", .firmware = "20220527.22.REL",
-                  .login = "admin", .password = "admin"})
-    {
-    }
+                 {.model = "WhatsMiner M30S+",
+                  .firmware = "20220527.22.REL",
+                  .login = "admin",
+                  .password = "admin"})
+    { }
 
     HttpResponse http(const HttpRequest &request, DeviceContext &context) const override
     {

@@ -29,12 +29,11 @@ QString parameterText(const Json &request)
 
 Json cgminerStatusReply(const char *status, int code, const QString &message)
 {
-    return Json{{"STATUS",
-                 Json::array({Json{{"STATUS", status},
-                                   {"When", QDateTime::currentSecsSinceEpoch()},
-                                   {"Code", code},
-                                   {"Msg", message.toStdString()},
-                                   {"Description", "cgminer"}}})},
+    return Json{{"STATUS", Json::array({Json{{"STATUS", status},
+                                             {"When", QDateTime::currentSecsSinceEpoch()},
+                                             {"Code", code},
+                                             {"Msg", message.toStdString()},
+                                             {"Description", "cgminer"}}})},
                 {"id", 1}};
 }
 

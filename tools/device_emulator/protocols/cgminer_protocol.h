@@ -13,8 +13,7 @@ struct CgminerCommand {
 
 // The cgminer API on its TCP port: one JSON request per connection, answered with one JSON
 // object ended by a NUL byte, after which the device closes the connection.
-class CgminerProtocol final : public Protocol
-{
+class CgminerProtocol final : public Protocol {
 public:
     std::optional<Reply> answer(QByteArray &buffer, DeviceContext &context) override;
 };

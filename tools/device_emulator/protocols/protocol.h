@@ -8,8 +8,7 @@
 
 // The conversation on one kind of port: turns the bytes a client sent into the device's replies.
 // One instance serves one connection, so it may keep that connection's state.
-class Protocol
-{
+class Protocol {
 public:
     virtual ~Protocol() = default;
 

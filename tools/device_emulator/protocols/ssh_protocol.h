@@ -4,8 +4,7 @@
 
 // The SSH port: the device introduces itself with its identification line, as every SSH server
 // does first, and reads what the client sends.
-class SshProtocol final : public Protocol
-{
+class SshProtocol final : public Protocol {
 public:
     std::optional<Reply> greeting(DeviceContext &context) override;
     std::optional<Reply> answer(QByteArray &buffer, DeviceContext &context) override;

@@ -8,8 +8,8 @@
 #include "test_event_loop.h"
 
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,8 +24,7 @@ TEST(HighlightOccurrences, EveryOccurrenceOfTheQueryIsMarked)
     EXPECT_EQ(highlightOccurrences("tatt", "t", accent).children,
               (Pieces{{"t", marked}, {"a"}, {"t", marked}, {"t", marked}}));
     EXPECT_EQ(highlightOccurrences("pool", "x", accent).children, (Pieces{{"pool"}}));
-    EXPECT_EQ(highlightOccurrences("Pool", "p", accent).children, (Pieces{{"Pool"}}))
-        << "case-sensitive";
+    EXPECT_EQ(highlightOccurrences("Pool", "p", accent).children, (Pieces{{"Pool"}})) << "case-sensitive";
     EXPECT_EQ(highlightOccurrences("pool", "", accent), (UiTextSpan{"pool"}));
 }
 
@@ -54,8 +53,8 @@ protected:
     UiAutocompleteInput *add(UiInputController::Options options = {})
     {
         controller = new UiInputController(std::move(options), &window);
-        auto *autocomplete = new UiAutocompleteInput(
-            UiTheme::of(&window), controller, hostsFor, [this](UiInputController *c) {
+        auto *autocomplete =
+            new UiAutocompleteInput(UiTheme::of(&window), controller, hostsFor, [this](UiInputController *c) {
                 input = new UiInput({.controller = c});
                 return input;
             });
@@ -128,8 +127,8 @@ TEST_F(AutocompleteTest, ChoosingASuggestionWritesItValidatesAndCloses)
 {
     UiAutocompleteInput *autocomplete =
         add({.validators = {[](const QString &t) -> std::optional<QString> {
-            return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
-        }}});
+                 return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
+             }}});
     input->lineEdit()->setFocus();
     type("str");
     UiAutocompleteMenu *menu = autocomplete->menu();

@@ -45,44 +45,73 @@ TEST(ButtonColours, BackgroundTextAndBorderFollowTheTables)
     };
     const Case cases[] = {
         // Type standard wins over the mode rows, also in plain mode.
-        {"standard plain idle", ButtonTypeEnum::standard, ButtonModeEnum::plain, {}, idle,
-         scheme.bg().color(), scheme.text().regular()},
-        {"standard plain hovered", ButtonTypeEnum::standard, ButtonModeEnum::plain, {}, hovered,
-         accent.tint10, accent.main},
-        {"standard disabled", ButtonTypeEnum::standard, ButtonModeEnum::standard, {}, disabled,
-         halfAlpha(scheme.bg().color()), halfAlpha(scheme.text().regular())},
-        {"filled idle", ButtonTypeEnum::danger, ButtonModeEnum::standard, {}, idle, danger.main,
-         white},
-        {"filled pressed", ButtonTypeEnum::danger, ButtonModeEnum::pill, {}, pressed,
-         danger.pressed, white},
+        {"standard plain idle",
+         ButtonTypeEnum::standard,
+         ButtonModeEnum::plain,
+         {},
+         idle,
+         scheme.bg().color(),
+         scheme.text().regular()},
+        {"standard plain hovered",
+         ButtonTypeEnum::standard,
+         ButtonModeEnum::plain,
+         {},
+         hovered,
+         accent.tint10,
+         accent.main},
+        {"standard disabled",
+         ButtonTypeEnum::standard,
+         ButtonModeEnum::standard,
+         {},
+         disabled,
+         halfAlpha(scheme.bg().color()),
+         halfAlpha(scheme.text().regular())},
+        {"filled idle", ButtonTypeEnum::danger, ButtonModeEnum::standard, {}, idle, danger.main, white},
+        {"filled pressed", ButtonTypeEnum::danger, ButtonModeEnum::pill, {}, pressed, danger.pressed, white},
         // A filled button's text keeps its colour when disabled; its background dims.
-        {"filled disabled", ButtonTypeEnum::danger, ButtonModeEnum::standard, {}, disabled,
-         halfAlpha(danger.main), white},
-        {"plain hovered", ButtonTypeEnum::danger, ButtonModeEnum::plain, {}, hovered, danger.main,
+        {"filled disabled",
+         ButtonTypeEnum::danger,
+         ButtonModeEnum::standard,
+         {},
+         disabled,
+         halfAlpha(danger.main),
          white},
-        {"text pressed", ButtonTypeEnum::danger, ButtonModeEnum::text, {}, pressed, transparent,
+        {"plain hovered", ButtonTypeEnum::danger, ButtonModeEnum::plain, {}, hovered, danger.main, white},
+        {"text pressed",
+         ButtonTypeEnum::danger,
+         ButtonModeEnum::text,
+         {},
+         pressed,
+         transparent,
          danger.pressed},
-        {"text disabled stays transparent", ButtonTypeEnum::danger, ButtonModeEnum::text, {},
-         disabled, transparent, halfAlpha(danger.main)},
-        {"backgrounded text hovered", ButtonTypeEnum::primary,
-         ButtonModeEnum::backgroundedText, {}, hovered, accent.tint10, accent.main},
-        {"backgrounded text with override", ButtonTypeEnum::primary,
-         ButtonModeEnum::backgroundedText, override, hovered, override, override},
+        {"text disabled stays transparent",
+         ButtonTypeEnum::danger,
+         ButtonModeEnum::text,
+         {},
+         disabled,
+         transparent,
+         halfAlpha(danger.main)},
+        {"backgrounded text hovered",
+         ButtonTypeEnum::primary,
+         ButtonModeEnum::backgroundedText,
+         {},
+         hovered,
+         accent.tint10,
+         accent.main},
+        {"backgrounded text with override", ButtonTypeEnum::primary, ButtonModeEnum::backgroundedText,
+         override, hovered, override, override},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(getBackgroundColorProperty(c.type, *theme, c.mode, c.overrideColor)(c.states),
-                  c.background)
+        EXPECT_EQ(getBackgroundColorProperty(c.type, *theme, c.mode, c.overrideColor)(c.states), c.background)
             << c.name;
-        EXPECT_EQ(getTextColorProperty(c.type, *theme, c.mode, c.overrideColor)(c.states), c.text)
-            << c.name;
+        EXPECT_EQ(getTextColorProperty(c.type, *theme, c.mode, c.overrideColor)(c.states), c.text) << c.name;
     }
 
     const auto standardBorder =
         getBorderSideProperty(ButtonTypeEnum::standard, *theme, ButtonModeEnum::standard);
     EXPECT_EQ(standardBorder(idle), (UiBorderSide{1, scheme.lines().line1}));
     EXPECT_EQ(standardBorder(hovered), (UiBorderSide{1, accent.main}));
-    const auto plainBorder =
-        getBorderSideProperty(ButtonTypeEnum::danger, *theme, ButtonModeEnum::plain);
+    const auto plainBorder = getBorderSideProperty(ButtonTypeEnum::danger, *theme, ButtonModeEnum::plain);
     EXPECT_EQ(plainBorder(idle), (UiBorderSide{1, danger.tint50}));
     EXPECT_EQ(plainBorder(pressed), (UiBorderSide{0, danger.tint50}));
     EXPECT_FALSE(getBorderSideProperty(ButtonTypeEnum::standard, *theme, ButtonModeEnum::text)(idle));

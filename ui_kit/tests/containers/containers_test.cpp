@@ -10,8 +10,8 @@
 #include "test_event_loop.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,8 +60,7 @@ TEST_F(ContainerTest, CollapsableContainerStartsCollapsedAndTurnsItsChevronWhenO
 
     QTest::mouseClick(container->collapseButton(), Qt::LeftButton);
     EXPECT_FALSE(container->isBodyCollapsed());
-    ASSERT_TRUE(waitUntil([&] { return container->chevronTurns() == -0.5; },
-                          std::chrono::seconds(2)));
+    ASSERT_TRUE(waitUntil([&] { return container->chevronTurns() == -0.5; }, std::chrono::seconds(2)));
     EXPECT_TRUE(waitUntil([&] { return container->body()->value() == 1; }));
     // The rule, the body and its padding of 1.5·u2 above and below.
     EXPECT_EQ(container->body()->sizeHint().height(), 1 + 80 + 2 * 8);
@@ -83,8 +82,8 @@ TEST_F(ContainerTest, ColourSetTintsTheFrameAndTheIconSquare)
     EXPECT_EQ(container->header()->iconBoxColor(), set.tint10);
     EXPECT_EQ(container->header()->backgroundColor(), set.tint04);
 
-    auto *plain = add(new UiControlContainer(
-        {.icon = lineIcon(0xE9C8), .title = "Plain", .trailing = new QLabel("y")}));
+    auto *plain = add(
+        new UiControlContainer({.icon = lineIcon(0xE9C8), .title = "Plain", .trailing = new QLabel("y")}));
     EXPECT_EQ(plain->frame()->borderColor(), theme->colorScheme().lines().line1);
     EXPECT_EQ(plain->header()->iconBoxColor(), theme->colorScheme().lines().line5);
     const int height = plain->sizeHint().height();

@@ -52,8 +52,8 @@ protected:
     QCoro::Task<void> run(UiDialogOptions options, UiDialogBuilderOf<int> builder,
                           UiDialogBuilderOf<int> footer)
     {
-        result = co_await showUiDialog<int>(nested, std::move(options), std::move(builder),
-                                            std::move(footer));
+        result =
+            co_await showUiDialog<int>(nested, std::move(options), std::move(builder), std::move(footer));
         finished = true;
     }
 
@@ -120,9 +120,9 @@ TEST_F(DialogTest, HeaderOnlyWithATitleAndItsSuffixAtTheEnd)
 
     auto *suffix = new QLabel("3");
     suffix->setFixedSize(20, 20);
-    UiDialogRoute *titled = open({.title = "Pools", .titleIcon = lineIcon(0xEBCA),
-                                  .titleSuffix = suffix, .width = 500.0},
-                                 label("content"));
+    UiDialogRoute *titled =
+        open({.title = "Pools", .titleIcon = lineIcon(0xEBCA), .titleSuffix = suffix, .width = 500.0},
+             label("content"));
     UiDialogWrapper *wrapper = titled->wrapper();
     ASSERT_NE(wrapper->header(), nullptr);
     EXPECT_EQ(wrapper->width(), 500);

@@ -21,8 +21,7 @@ TEST(UiShadowPainter, ExtentCoversThreeSigmasBeyondOffsetAndSpread)
     // panel: blur 20 (sigma 12.05) down 8, blur 32 (sigma 18.98) down 4.
     EXPECT_EQ(UiShadowPainter::extent(shadow.panel), QMarginsF(57, 53, 57, 61));
     EXPECT_EQ(UiShadowPainter::extent(shadow.menu), QMarginsF(23, 23, 23, 23));
-    EXPECT_EQ(UiShadowPainter::extent({{Qt::black, QPointF(3, -2), 0, 4}}),
-              QMarginsF(1, 6, 7, 2));
+    EXPECT_EQ(UiShadowPainter::extent({{Qt::black, QPointF(3, -2), 0, 4}}), QMarginsF(1, 6, 7, 2));
     EXPECT_NEAR(UiShadowPainter::sigma(12), 7.428, 0.001);
 }
 
@@ -33,8 +32,7 @@ QImage paintShadows(const std::vector<UiBoxShadow> &shadows, double dpr = 1)
     canvas.setDevicePixelRatio(dpr);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    UiShadowPainter::paint(painter, QRectF(80, 80, 100, 60), UiBorderRadius::circular(6),
-                           shadows);
+    UiShadowPainter::paint(painter, QRectF(80, 80, 100, 60), UiBorderRadius::circular(6), shadows);
     return canvas;
 }
 
@@ -71,8 +69,7 @@ TEST(UiShadowPainter, BlursTheBoxShapeOutwardsAndFollowsTheOffset)
     wide.fill(Qt::transparent);
     {
         QPainter painter(&wide);
-        UiShadowPainter::paint(painter, QRectF(80, 80, 160, 60), UiBorderRadius::circular(6),
-                               shadow.menu);
+        UiShadowPainter::paint(painter, QRectF(80, 80, 160, 60), UiBorderRadius::circular(6), shadow.menu);
     }
     EXPECT_EQ(wide.copy(0, 0, 125, 220), menu.copy(0, 0, 125, 220));
     EXPECT_EQ(alphaAt(wide, 110, 75), alphaAt(wide, 210, 75));
@@ -88,16 +85,16 @@ TEST(UiShadowPainter, BlursTheBoxShapeOutwardsAndFollowsTheOffset)
 
 class Block : public QWidget {
 public:
-    explicit Block(QSize size) : m_size(size) {}
-    QSize sizeHint() const override { return m_size; }
+    explicit Block(QSize size) : _size(size) { }
+    QSize sizeHint() const override { return _size; }
     void setHint(QSize size)
     {
-        m_size = size;
+        _size = size;
         updateGeometry();
     }
 
 private:
-    QSize m_size;
+    QSize _size;
 };
 
 TEST(CollapseEffect, LimitsTheBoxToTheValueTimesTheLimitAndClipsTheChild)
@@ -141,8 +138,7 @@ TEST(CollapseEffect, AnimatesAlongItsCurveTowardsTheTarget)
 
     CollapseEffect effect(new Block(QSize(10, 10)), {.duration = 40ms, .constraintsLimit = 10});
     std::vector<double> values;
-    QObject::connect(&effect, &CollapseEffect::valueChanged,
-                     [&](double value) { values.push_back(value); });
+    QObject::connect(&effect, &CollapseEffect::valueChanged, [&](double value) { values.push_back(value); });
     effect.animateTo(1);
     EXPECT_TRUE(effect.isAnimating());
     EXPECT_TRUE(testing_support::waitUntil([&] { return !effect.isAnimating(); }));

@@ -18,8 +18,8 @@ UiInputValidator rejectEmpty(const QString &message, int *calls = nullptr)
 TEST(InputController, FirstRejectingValidatorWinsAndStopsTheRest)
 {
     int secondCalls = 0;
-    UiInputController controller({.validators = {rejectEmpty("validation.required"),
-                                                 rejectEmpty("second", &secondCalls)}});
+    UiInputController controller(
+        {.validators = {rejectEmpty("validation.required"), rejectEmpty("second", &secondCalls)}});
     int notified = 0;
     QObject::connect(&controller, &UiInputController::changed, [&] { ++notified; });
     EXPECT_EQ(controller.validate(), QString("validation.required"));
@@ -113,8 +113,8 @@ TEST_F(SubmitTest, ValidSubmitMovesTheFocusToTheNextInputOrAway)
 TEST_F(SubmitTest, FocusLossValidatesEvenWithoutAnEdit)
 {
     int lost = 0;
-    UiInputController required({.onFocusLost = [&] { ++lost; },
-                                .validators = {rejectEmpty("validation.required")}});
+    UiInputController required(
+        {.onFocusLost = [&] { ++lost; }, .validators = {rejectEmpty("validation.required")}});
     required.focusNode()->attach(&first);
     first.setFocus();
     EXPECT_FALSE(required.error());

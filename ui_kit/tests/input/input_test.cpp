@@ -11,8 +11,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,18 +36,23 @@ TEST(InputLook, FillBorderAndTextFollowTheFieldsState)
     };
     const Case cases[] = {
         {"idle", {}, {s.bg().color(), UiBorderSide{1, line1}, s.text().primary()}},
-        {"focused", {.focused = true},
+        {"focused",
+         {.focused = true},
          {s.bg().color(), UiBorderSide{1, s.accent().main}, s.text().primary()}},
         {"hovered", {.hovered = true}, {hovered, UiBorderSide{1, line1}, s.text().primary()}},
-        {"hovered while focused", {.focused = true, .hovered = true},
+        {"hovered while focused",
+         {.focused = true, .hovered = true},
          {s.bg().color(), UiBorderSide{1, s.accent().main}, s.text().primary()}},
         {"error", {.hasError = true}, {error.tint04, UiBorderSide{1, error.main}, error.main}},
-        {"focused with error", {.focused = true, .hasError = true},
+        {"focused with error",
+         {.focused = true, .hasError = true},
          {error.tint04, UiBorderSide{1, error.tint70}, error.main}},
-        {"disabled", {.enabled = false, .hovered = true},
+        {"disabled",
+         {.enabled = false, .hovered = true},
          {s.bg().pageColor(), UiBorderSide{1, line1}, s.text().secondary()}},
         {"own fill", {.fillColor = QColor(Qt::red)}, {Qt::red, UiBorderSide{1, line1}, s.text().primary()}},
-        {"borderless", {.focused = true, .borderless = true},
+        {"borderless",
+         {.focused = true, .borderless = true},
          {Qt::transparent, std::nullopt, s.text().primary()}},
     };
     for (const Case &c : cases)
@@ -60,8 +65,7 @@ TEST(InputMetrics, PaddingFollowsTheLineMetricAndTheScale)
     EXPECT_DOUBLE_EQ(one.lineMetric, 18);
     EXPECT_DOUBLE_EQ(one.verticalPadding, 10);
     EXPECT_EQ(one.contentPadding, QMarginsF(10, 15, 10, 15));
-    const UiInputMetrics centred =
-        UiInputMetrics::of(*UiTheme::light(1), std::nullopt, 4.0, true);
+    const UiInputMetrics centred = UiInputMetrics::of(*UiTheme::light(1), std::nullopt, 4.0, true);
     EXPECT_EQ(centred.contentPadding, QMarginsF(4, 12, 4, 12));
 }
 
@@ -85,10 +89,7 @@ protected:
         return input;
     }
 
-    static QWidget *menuRows(const PopoverMenuContentBuilderParams &)
-    {
-        return new QLabel("rows");
-    }
+    static QWidget *menuRows(const PopoverMenuContentBuilderParams &) { return new QLabel("rows"); }
 
     QWidget window;
     UiThemeProvider *provider;
@@ -125,8 +126,8 @@ TEST_F(InputTest, MessageShowsUnderTheFieldAndBlocksSubmit)
 TEST_F(InputTest, TabbingThroughAnUntouchedRequiredFieldShowsItsMessage)
 {
     UiInputController controller({.validators = {[](const QString &t) -> std::optional<QString> {
-        return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
-    }}});
+                                      return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
+                                  }}});
     UiInput *input = add({.controller = &controller});
     input->lineEdit()->setFocus();
     QTest::keyClick(input->lineEdit(), Qt::Key_Tab);
@@ -136,10 +137,10 @@ TEST_F(InputTest, TabbingThroughAnUntouchedRequiredFieldShowsItsMessage)
 
 TEST_F(InputTest, CounterShowsTheLengthAndSwapsForTheClearButtonUnderThePointer)
 {
-    UiInputController controller({.maxLength = 12, .text = QString("12345"),
+    UiInputController controller({.maxLength = 12,
+                                  .text = QString("12345"),
                                   .validators = {[](const QString &t) -> std::optional<QString> {
-                                      return t.isEmpty() ? std::optional<QString>("required")
-                                                         : std::nullopt;
+                                      return t.isEmpty() ? std::optional<QString>("required") : std::nullopt;
                                   }}});
     // Dark: its secondary text colour is not the regular one.
     provider->controller()->setTheme(UiTheme::dark(1));

@@ -124,8 +124,8 @@ W *pointedAt(W *widget, bool pressed)
         QEnterEvent enter(at, at, widget->mapToGlobal(at));
         QCoreApplication::sendEvent(widget, &enter);
         if (pressed) {
-            QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(widget, &press);
         }
     });
@@ -141,9 +141,9 @@ UiIcon *icon(char32_t codePoint)
 class ShadowedBox : public QWidget {
 public:
     ShadowedBox(UiThemePtr theme, std::vector<UiBoxShadow> UiShadow::*list)
-        : m_theme(std::move(theme)), m_shadows(m_theme->shadow().*list)
+        : _theme(std::move(theme)), _shadows(_theme->shadow().*list)
     {
-        const QMarginsF reach = UiShadowPainter::extent(m_shadows);
+        const QMarginsF reach = UiShadowPainter::extent(_shadows);
         setContentsMargins(reach.toMargins());
         setFixedSize(QSize(160, 70).grownBy(contentsMargins()));
     }
@@ -152,27 +152,27 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QRectF box = contentsRect();
-        const UiBorderRadius radius = UiBorderRadius::circular(3 * m_theme->size().u1());
+        const UiBorderRadius radius = UiBorderRadius::circular(3 * _theme->size().u1());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        UiShadowPainter::paint(painter, box, radius, m_shadows);
-        painter.fillPath(roundedRectPath(box, radius), m_theme->colorScheme().bg().overlayColor());
-        painter.setPen(QPen(m_theme->colorScheme().lines().line1, 1));
+        UiShadowPainter::paint(painter, box, radius, _shadows);
+        painter.fillPath(roundedRectPath(box, radius), _theme->colorScheme().bg().overlayColor());
+        painter.setPen(QPen(_theme->colorScheme().lines().line1, 1));
         painter.drawPath(roundedRectPath(box.adjusted(0.5, 0.5, -0.5, -0.5), radius));
     }
 
 private:
-    UiThemePtr m_theme;
-    std::vector<UiBoxShadow> m_shadows;
+    UiThemePtr _theme;
+    std::vector<UiBoxShadow> _shadows;
 };
 
 // A tool tip as the theme's data for Qt's own widgets describes it: the double border around
 // the overlay colour, the tip's padding and text style.
 class TooltipBox : public QWidget {
 public:
-    TooltipBox(UiThemePtr theme, const QString &text) : m_theme(std::move(theme))
+    TooltipBox(UiThemePtr theme, const QString &text) : _theme(std::move(theme))
     {
-        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        const UiMaterialThemeData::Tooltip &tip = _theme->toMaterialThemeData().tooltip;
         auto *label = new UiText(text);
         label->setStyle(tip.textStyle);
         auto *layout = new QVBoxLayout(this);
@@ -183,7 +183,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const UiMaterialThemeData::Tooltip &tip = m_theme->toMaterialThemeData().tooltip;
+        const UiMaterialThemeData::Tooltip &tip = _theme->toMaterialThemeData().tooltip;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).marginsRemoved(tip.border.dimensions());
@@ -192,7 +192,7 @@ protected:
     }
 
 private:
-    UiThemePtr m_theme;
+    UiThemePtr _theme;
 };
 
 UiStatusBg *section(const QString &text)
@@ -217,8 +217,7 @@ void paintPage(QWidget *page, const UiThemePtr &theme)
 // A control that opens a window of its own (a popover, a dialog), shown open: `open` builds
 // it on a host window, opens it and returns the window it opened; the picture is the host
 // with that window drawn over it where it lies.
-QWidget *opened(const UiThemePtr &theme, QSize hostSize,
-                const std::function<QWidget *(QWidget *host)> &open)
+QWidget *opened(const UiThemePtr &theme, QSize hostSize, const std::function<QWidget *(QWidget *host)> &open)
 {
     QWidget host;
     new UiThemeProvider(&host, theme);
@@ -283,12 +282,14 @@ std::optional<QString> required(const QString &text)
 std::vector<Sample> samples()
 {
     return {
-        {"button_modes", [](const UiThemePtr &) {
+        {"button_modes",
+         [](const UiThemePtr &) {
              return grid<ButtonTypeEnum, ButtonModeEnum>([](ButtonTypeEnum type, ButtonModeEnum mode) {
                  return button(enumNameText(type) + " " + enumNameText(mode), type, mode);
              });
          }},
-        {"button_sizes", [](const UiThemePtr &) {
+        {"button_sizes",
+         [](const UiThemePtr &) {
              return grid<ButtonSizeEnum, ButtonTypeEnum>([](ButtonSizeEnum size, ButtonTypeEnum type) {
                  auto *b = button(enumNameText(size), type, ButtonModeEnum::standard);
                  b->setSize(size);
@@ -296,7 +297,8 @@ std::vector<Sample> samples()
                  return b;
              });
          }},
-        {"button_states", [](const UiThemePtr &) {
+        {"button_states",
+         [](const UiThemePtr &) {
              auto *disabled = button("disabled", ButtonTypeEnum::primary, ButtonModeEnum::standard);
              disabled->setEnabled(false);
              auto *noAction = new UiButton("no action");
@@ -315,8 +317,10 @@ std::vector<Sample> samples()
                                  pointed("pressed", ButtonModeEnum::standard, true),
                                  pointed("hovered plain", ButtonModeEnum::plain, false),
                                  pointed("hovered text", ButtonModeEnum::backgroundedText, false)})});
-         }, 400ms},
-        {"tags", [](const UiThemePtr &) {
+         },
+         400ms},
+        {"tags",
+         [](const UiThemePtr &) {
              return grid<TagTypeEnum, TagThemeEnum>([](TagTypeEnum type, TagThemeEnum tagTheme) {
                  auto *tag = new UiTag(enumNameText(type) + " " + enumNameText(tagTheme));
                  tag->setType(type);
@@ -324,7 +328,8 @@ std::vector<Sample> samples()
                  return tag;
              });
          }},
-        {"tag_sizes", [](const UiThemePtr &) {
+        {"tag_sizes",
+         [](const UiThemePtr &) {
              return grid<TagSizeEnum, TagThemeEnum>([](TagSizeEnum size, TagThemeEnum tagTheme) {
                  auto *tag = new UiTag(enumNameText(size));
                  tag->setSize(size);
@@ -333,7 +338,8 @@ std::vector<Sample> samples()
                  return tag;
              });
          }},
-        {"texts", [](const UiThemePtr &) {
+        {"texts",
+         [](const UiThemePtr &) {
              auto *header = new UiText("Header large");
              header->setStyleSelector([](const UiTextStyles &s) { return s.header().large; });
              auto *body = new UiText("Body text that wraps onto a second line when it is long "
@@ -349,20 +355,25 @@ std::vector<Sample> samples()
              caption->setStyleSelector([](const UiTextStyles &s) { return s.caption9(); });
              auto *rich = new UiText;
              rich->setStyleSelector([](const UiTextStyles &s) { return s.body().large; });
-             rich->setTextSpan(UiTextSpan{"Rich text: ", std::nullopt, {
-                 {"bold13 ", UiTextStyles().bold13()},
-                 {"accent ", UiTextStyle{.color = QColor(0xFF84CAE4)}},
-                 {"value24", UiTextStyles().value24(), {{" and back", UiTextStyles().caption9()}}},
-             }});
+             rich->setTextSpan(UiTextSpan{
+                 "Rich text: ",
+                 std::nullopt,
+                 {
+                     {"bold13 ", UiTextStyles().bold13()},
+                     {"accent ", UiTextStyle{.color = QColor(0xFF84CAE4)}},
+                     {"value24", UiTextStyles().value24(), {{" and back", UiTextStyles().caption9()}}},
+                 }});
              auto *richCut = new UiText;
-             richCut->setTextSpan(UiTextSpan{"A rich line cut with an ellipsis ", std::nullopt,
+             richCut->setTextSpan(UiTextSpan{"A rich line cut with an ellipsis ",
+                                             std::nullopt,
                                              {{"in bold14 after a while", UiTextStyles().bold14()}}});
              richCut->setMaxLines(1);
              richCut->setOverflow(UiTextOverflow::ellipsis);
              richCut->setFixedWidth(260);
              return column({header, body, value, caption, rich, richCut});
          }},
-        {"status_bgs", [](const UiThemePtr &) {
+        {"status_bgs",
+         [](const UiThemePtr &) {
              auto *box = new QWidget;
              auto *layout = new QGridLayout(box);
              int i = 0;
@@ -374,14 +385,16 @@ std::vector<Sample> samples()
              }
              return box;
          }},
-        {"value_groups", [](const UiThemePtr &theme) {
+        {"value_groups",
+         [](const UiThemePtr &theme) {
              auto *box = new QWidget;
              auto *layout = new QHBoxLayout(box);
              for (const auto &[size, sizeName] : EnumNames<UiValueGroupSizeEnum>::table)
                  layout->addWidget(new UiValueGroup(theme, "98.7 TH/s", QString::fromLatin1(sizeName), size));
              return box;
          }},
-        {"dividers", [](const UiThemePtr &) {
+        {"dividers",
+         [](const UiThemePtr &) {
              auto *box = new QWidget;
              box->setFixedWidth(320);
              auto *layout = new QVBoxLayout(box);
@@ -395,44 +408,50 @@ std::vector<Sample> samples()
              layout->addWidget(row);
              return box;
          }},
-        {"shadows", [](const UiThemePtr &theme) {
+        {"shadows",
+         [](const UiThemePtr &theme) {
              auto *box = new QWidget;
              auto *layout = new QHBoxLayout(box);
              layout->addWidget(new ShadowedBox(theme, &UiShadow::panel));
              layout->addWidget(new ShadowedBox(theme, &UiShadow::menu));
-             layout->addWidget(new TooltipBox(theme, "A tool tip in its double border"), 0,
-                               Qt::AlignVCenter);
+             layout->addWidget(new TooltipBox(theme, "A tool tip in its double border"), 0, Qt::AlignVCenter);
              return box;
          }},
-        {"collapse_and_location", [](const UiThemePtr &) {
+        {"collapse_and_location",
+         [](const UiThemePtr &) {
              // Collapse effects held at 0, 40 % and 100 % of a 100 px limit, linear for the
              // picture; then a wrapper that reports its tag's size into the text beside it.
              auto *box = new QWidget;
              auto *layout = new QHBoxLayout(box);
              for (const double target : {0.0, 0.4, 1.0}) {
                  auto *effect = new CollapseEffect(
-                     section(QStringLiteral("collapse %1\nsecond line\nthird line\nfourth line")
-                                 .arg(target)),
+                     section(QStringLiteral("collapse %1\nsecond line\nthird line\nfourth line").arg(target)),
                      {.curve = QEasingCurve::Linear, .constraintsLimit = 100});
                  effect->setTarget(target);
                  layout->addWidget(effect, 0, Qt::AlignTop);
              }
-             auto *sideways = new CollapseEffect(section("sideways collapse at 50 %"),
-                                                 {.curve = QEasingCurve::Linear,
-                                                  .constraintsLimit = 160,
-                                                  .horizontal = true});
+             auto *sideways = new CollapseEffect(
+                 section("sideways collapse at 50 %"),
+                 {.curve = QEasingCurve::Linear, .constraintsLimit = 160, .horizontal = true});
              sideways->setTarget(0.5);
              layout->addWidget(sideways, 0, Qt::AlignTop);
              auto *report = new UiText("no size yet");
              auto *tag = new UiTag("measured tag");
              tag->setTagTheme(TagThemeEnum::light);
-             layout->addWidget(new LocationWrapper(tag, [report](QSize size) {
-                 report->setText(QStringLiteral("reported %1 × %2").arg(size.width()).arg(size.height()));
-             }), 0, Qt::AlignTop);
+             layout->addWidget(
+                 new LocationWrapper(
+                     tag,
+                     [report](QSize size) {
+                         report->setText(
+                             QStringLiteral("reported %1 × %2").arg(size.width()).arg(size.height()));
+                     }),
+                 0, Qt::AlignTop);
              layout->addWidget(report, 0, Qt::AlignTop);
              return box;
-         }, 50ms},
-        {"toggles", [](const UiThemePtr &) {
+         },
+         50ms},
+        {"toggles",
+         [](const UiThemePtr &) {
              auto *mixed = new UiCheckbox(std::nullopt);
              auto *disabledOn = new UiCheckbox(true);
              disabledOn->setEnabled(false);
@@ -440,78 +459,81 @@ std::vector<Sample> samples()
              disabledOff->setEnabled(false);
              auto *focusedBox = new UiCheckbox(false);
              QTimer::singleShot(0, focusedBox, [focusedBox] { focusedBox->setFocus(); });
-             return column({row({new UiCheckbox(true), mixed, new UiCheckbox(false), disabledOn,
-                                 disabledOff, focusedBox}),
+             return column({row({new UiCheckbox(true), mixed, new UiCheckbox(false), disabledOn, disabledOff,
+                                 focusedBox}),
                             row({new UiSwitcher(true), new UiSwitcher(false)}),
                             row({new UiRadioButton(true), new UiRadioButton(false)})});
-         }, 50ms},
-        {"inputs", [](const UiThemePtr &theme) {
+         },
+         50ms},
+        {"inputs",
+         [](const UiThemePtr &theme) {
              auto *box = new QWidget;
              box->setFixedWidth(340);
              auto *layout = new QVBoxLayout(box);
              layout->setSpacing(10);
              layout->addWidget(new UiInput({.label = "Worker", .placeholder = "worker name"}));
-             layout->addWidget(focused(new UiInput(
-                 {.controller = controller({.maxLength = 12, .text = QString("rig-01")}, box)})));
+             layout->addWidget(focused(
+                 new UiInput({.controller = controller({.maxLength = 12, .text = QString("rig-01")}, box)})));
              auto *invalid = controller({.validators = {required}}, box);
              invalid->validate();
              layout->addWidget(new UiInput({.controller = invalid, .inlineLabel = "Pool URL"}));
-             auto *disabled = new UiInput(
-                 {.controller = controller({.text = QString("disabled")}, box)});
+             auto *disabled = new UiInput({.controller = controller({.text = QString("disabled")}, box)});
              disabled->setEnabled(false);
              layout->addWidget(disabled);
              auto *unit = new UiText("TH/s");
-             layout->addWidget(new UiInput(
-                 {.controller = controller({.text = QString("98.7")}, box), .addon = unit}));
+             layout->addWidget(
+                 new UiInput({.controller = controller({.text = QString("98.7")}, box), .addon = unit}));
              layout->addWidget(new UiInput(
                  {.controller = controller({.isPassword = true, .text = QString("secret")}, box)}));
-             layout->addWidget(new UiInput(
-                 {.controller = controller({.text = QString("Antminer S19")}, box),
-                  .readOnly = true,
-                  .menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
-                      return menuRows(theme, p.close);
-                  }}));
+             layout->addWidget(new UiInput({.controller = controller({.text = QString("Antminer S19")}, box),
+                                            .readOnly = true,
+                                            .menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
+                                                return menuRows(theme, p.close);
+                                            }}));
              return box;
-         }, 50ms},
-        {"menu", [](const UiThemePtr &theme) {
+         },
+         50ms},
+        {"menu",
+         [](const UiThemePtr &theme) {
              return opened(theme, {320, 300}, [theme](QWidget *host) -> QWidget * {
-                 auto *button = new UiMenuButton(
-                     {.menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
-                          return menuRows(theme, p.close);
-                      },
-                      .focusMenuOnOpen = true},
-                     host);
+                 auto *button = new UiMenuButton({.menuBuilder =
+                                                      [theme](const PopoverMenuContentBuilderParams &p) {
+                                                          return menuRows(theme, p.close);
+                                                      },
+                                                  .focusMenuOnOpen = true},
+                                                 host);
                  button->move(260, 20);
                  button->show();
                  button->controller()->show();
                  return button->popover()->menu();
              });
          }},
-        {"drop_down", [](const UiThemePtr &theme) {
+        {"drop_down",
+         [](const UiThemePtr &theme) {
              return opened(theme, {360, 320}, [theme](QWidget *host) -> QWidget * {
-                 auto *input = new UiInput(
-                     {.controller = controller({.text = QString("Antminer S19")}, host),
-                      .readOnly = true,
-                      .menuBuilder = [theme](const PopoverMenuContentBuilderParams &p) {
-                          return menuRows(theme, p.close);
-                      }},
-                     host);
+                 auto *input = new UiInput({.controller = controller({.text = QString("Antminer S19")}, host),
+                                            .readOnly = true,
+                                            .menuBuilder =
+                                                [theme](const PopoverMenuContentBuilderParams &p) {
+                                                    return menuRows(theme, p.close);
+                                                }},
+                                           host);
                  input->setGeometry(20, 20, 320, input->sizeHint().height());
                  input->show();
                  input->menuButton()->controller()->show();
                  return input->menuButton()->popover()->menu();
              });
          }},
-        {"autocomplete", [](const UiThemePtr &theme) {
+        {"autocomplete",
+         [](const UiThemePtr &theme) {
              return opened(theme, {360, 260}, [theme](QWidget *host) -> QWidget * {
                  auto *c = controller({}, host);
                  auto *autocomplete = new UiAutocompleteInput(
                      theme, c,
                      [](const QString &text) {
                          QStringList matching;
-                         for (const QString candidate : {"stratum.alpha.example",
-                                                         "stratum.beta.example",
-                                                         "eu.stratum.example"})
+                         for (const QString candidate :
+                              {"stratum.alpha.example", "stratum.beta.example", "eu.stratum.example"})
                              if (!text.isEmpty() && candidate.contains(text))
                                  matching.append(candidate);
                          return matching;
@@ -524,7 +546,8 @@ std::vector<Sample> samples()
                  return autocomplete->menuButton()->popover()->menu();
              });
          }},
-        {"control_containers", [](const UiThemePtr &theme) {
+        {"control_containers",
+         [](const UiThemePtr &theme) {
              auto *box = new QWidget;
              box->setFixedWidth(420);
              auto *layout = new QVBoxLayout(box);
@@ -549,12 +572,13 @@ std::vector<Sample> samples()
                                                        .colorSet = theme->colorScheme().warning()}));
              return box;
          }},
-        {"sizeable_tab_view", [](const UiThemePtr &) {
+        {"sizeable_tab_view",
+         [](const UiThemePtr &) {
              static StreamSubject<int> index(1);
              QList<QWidget *> tabs;
-             for (const auto &[text, size] : {std::pair{"first", QSize(120, 40)},
-                                              std::pair{"second, shown", QSize(200, 60)},
-                                              std::pair{"third", QSize(160, 50)}}) {
+             for (const auto &[text, size] :
+                  {std::pair{"first", QSize(120, 40)}, std::pair{"second, shown", QSize(200, 60)},
+                   std::pair{"third", QSize(160, 50)}}) {
                  auto *tab = new UiStatusBg(UiStatusBgType::section, new UiText(text));
                  tab->setFixedSize(size);
                  tabs.append(tab);
@@ -562,15 +586,17 @@ std::vector<Sample> samples()
              return new UiSizeableTabView(tabs, index.stream(), 1, std::chrono::milliseconds(150),
                                           std::chrono::milliseconds(150));
          }},
-        {"dialog", [](const UiThemePtr &theme) {
+        {"dialog",
+         [](const UiThemePtr &theme) {
              return opened(theme, {560, 380}, [](QWidget *host) -> QWidget * {
                  UiDialogOptions options{
-                     .containerDecorationGetter = [](const UiTheme &t) {
-                         return UiBoxDecoration{
-                             .color = t.colorScheme().bg().overlayColor(),
-                             .borderRadius = UiBorderRadius::circular(3 * t.size().u1()),
-                             .shadows = t.shadow().panel};
-                     },
+                     .containerDecorationGetter =
+                         [](const UiTheme &t) {
+                             return UiBoxDecoration{.color = t.colorScheme().bg().overlayColor(),
+                                                    .borderRadius =
+                                                        UiBorderRadius::circular(3 * t.size().u1()),
+                                                    .shadows = t.shadow().panel};
+                         },
                      .title = "Change pools",
                      .titleIcon = lineIcon(0xEBCA),
                      .titleSuffix = new UiTag("3 devices"),
@@ -592,13 +618,14 @@ std::vector<Sample> samples()
                  return route;
              });
          }},
-        {"icons", [](const UiThemePtr &) {
+        {"icons",
+         [](const UiThemePtr &) {
              auto *box = new QWidget;
              auto *layout = new QGridLayout(box);
              int i = 0;
              for (const UiIconMapping &row : uiIconTable()) {
-                 layout->addWidget(new UiIcon(row.glyph, [](const UiSize &s) { return 4 * s.u2(); }),
-                                   i / 12, i % 12);
+                 layout->addWidget(new UiIcon(row.glyph, [](const UiSize &s) { return 4 * s.u2(); }), i / 12,
+                                   i % 12);
                  ++i;
              }
              return box;
@@ -624,9 +651,8 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 page.show();
                 QCoreApplication::processEvents();
                 testing_support::spin(sample.settle);
-                const QString file = out.filePath(QStringLiteral("%1_%2_%3.png")
-                                                      .arg(sample.name, themeName)
-                                                      .arg(scale, 0, 'f', 2));
+                const QString file = out.filePath(
+                    QStringLiteral("%1_%2_%3.png").arg(sample.name, themeName).arg(scale, 0, 'f', 2));
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }
         }

@@ -49,8 +49,8 @@ TEST_F(TagTest, PlainInfoTagColoursAndHover)
     EXPECT_EQ(tag->shownLook().border, (UiBorderSide{1, scheme.neutral().tint20}));
 
     hover(tag);
-    EXPECT_TRUE(testing_support::waitUntil(
-        [&] { return tag->shownLook().background == scheme.neutral().tint04; }));
+    EXPECT_TRUE(
+        testing_support::waitUntil([&] { return tag->shownLook().background == scheme.neutral().tint04; }));
 }
 
 TEST_F(TagTest, TagsWithoutActionLookTheSameAndNeverDim)

@@ -1,7 +1,7 @@
+#include "support/kit_enum_text.h"
 #include "theme/ui_color_scheme.h"
 #include "theme/ui_status.h"
 #include "theme/ui_theme.h"
-#include "support/kit_enum_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ TEST(AlphaBlend, MixesEightBitChannelsAndTruncates)
     const BlendCase cases[] = {
         {0xFFFEA90B, 0.5, 0xFFF9F9F9, 0xFFFBD081},   // alpha rounds to 128
         {0xFFFEA90B, 0.105, 0xFFF9F9F9, 0xFFF9F0DF}, // 26.775 rounds to 27
-        {0xFFFEA90B, 0.0, 0xFFF9F9F9, 0xFFF9F9F9},
-        {0xFFFEA90B, 1.0, 0xFFF9F9F9, 0xFFFEA90B},
+        {0xFFFEA90B, 0.0, 0xFFF9F9F9, 0xFFF9F9F9},   {0xFFFEA90B, 1.0, 0xFFF9F9F9, 0xFFFEA90B},
         {0x00FEA90B, 1.0, 0xFFF9F9F9, 0xFFFEA90B}, // the main colour's own alpha is replaced
         {0xFFFF0000, 0.5, 0x00000000, 0x80FF0000}, // over a transparent colour
     };
@@ -49,8 +48,7 @@ TEST(UiColorSet, SlotsBlendTheMainColourAtTheirAlphas)
         {"neutral", 0xFFBDC9DB, 1.1, 0xFF9DA7B7, 0xFFD0D8E4, 0xFFDDE2EB, 0xFFF4F5F6},
     };
     for (const Case &c : cases) {
-        const UiColorSet set = UiColorSet::fromColor(argb(0xFF2C2F3A), argb(c.main),
-                                                     argb(0xFFF9F9F9), c.x);
+        const UiColorSet set = UiColorSet::fromColor(argb(0xFF2C2F3A), argb(c.main), argb(0xFFF9F9F9), c.x);
         EXPECT_EQ(set.pressed.rgba(), c.pressed) << c.name;
         EXPECT_EQ(set.main.rgba(), c.main) << c.name;
         EXPECT_EQ(set.tint70.rgba(), c.tint70) << c.name;
@@ -68,8 +66,8 @@ TEST(UiColorSet, MaterialSwatchRunsTowardsBackgroundThenTowardsOnColour)
     const UiMaterialColor swatch = accent.toMaterialColor();
 
     EXPECT_EQ(swatch.primary, 0xFFFEA90Bu);
-    const std::pair<int, double> towardsBackground[] = {{50, 0.9}, {100, 0.8}, {200, 0.6},
-                                                        {300, 0.4}, {400, 0.2}};
+    const std::pair<int, double> towardsBackground[] = {
+        {50, 0.9}, {100, 0.8}, {200, 0.6}, {300, 0.4}, {400, 0.2}};
     for (auto [shade, alpha] : towardsBackground)
         EXPECT_EQ(swatch.shades.at(shade), alphaBlend(accent.main, alpha, accent.background));
     EXPECT_EQ(swatch.shades.at(500), accent.main);
@@ -92,9 +90,8 @@ TEST(UiColorScheme, NeutralUsesTheSteeperCurveOnlyForLightBrightness)
         UiColorScheme scheme;
         double x;
     };
-    const Case cases[] = {{UiColorScheme::light(), 1.1},
-                          {UiColorScheme::dark(), 1.0},
-                          {UiColorScheme::blueNight(), 1.0}};
+    const Case cases[] = {
+        {UiColorScheme::light(), 1.1}, {UiColorScheme::dark(), 1.0}, {UiColorScheme::blueNight(), 1.0}};
     for (const Case &c : cases) {
         const UiColorSet expected = UiColorSet::fromColor(
             c.scheme.colorDark(), argb(c.scheme.colors().greyBase), c.scheme.colorWhite(), c.x);

@@ -1,7 +1,7 @@
+#include "support/ui_themed_widget.h"
 #include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme.h"
 #include "theme/ui_theme_provider.h"
-#include "support/ui_themed_widget.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -40,8 +40,8 @@ TEST(CheckboxLook, FillBorderAndGlyphFollowValueStateAndHover)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(checkboxLook(*theme, c.value, c.enabled, c.hovered), c.look)
-            << "value " << (c.value ? int(*c.value) : -1) << " enabled " << c.enabled
-            << " hovered " << c.hovered;
+            << "value " << (c.value ? int(*c.value) : -1) << " enabled " << c.enabled << " hovered "
+            << c.hovered;
     }
 }
 

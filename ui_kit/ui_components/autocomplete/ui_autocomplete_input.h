@@ -23,16 +23,15 @@ public:
     using InputBuilder = std::function<QWidget *(UiInputController *controller)>;
 
     // The controller stays its owner's.
-    UiAutocompleteInput(UiThemePtr theme, UiInputController *controller,
-                        OptionsBuilder optionsBuilder, InputBuilder inputBuilder,
-                        QWidget *parent = nullptr);
+    UiAutocompleteInput(UiThemePtr theme, UiInputController *controller, OptionsBuilder optionsBuilder,
+                        InputBuilder inputBuilder, QWidget *parent = nullptr);
     ~UiAutocompleteInput() override;
 
     bool isMenuOpen() const;
-    bool isMenuHovered() const { return m_menuHovered; }
+    bool isMenuHovered() const { return _menuHovered; }
     // The open list of suggestions, or null.
-    UiAutocompleteMenu *menu() const { return m_menu; }
-    UiMenuButton *menuButton() const { return m_menuButton; }
+    UiAutocompleteMenu *menu() const { return _menu; }
+    UiMenuButton *menuButton() const { return _menuButton; }
 
 private:
     bool isOptionsAvailable() const;
@@ -43,11 +42,11 @@ private:
     void setSuggestion(const QString &option);
     QWidget *buildMenu(const QSize &triggerSize, std::function<void()> close);
 
-    QPointer<UiInputController> m_controller;
-    OptionsBuilder m_optionsBuilder;
-    PopoverButtonController *m_popover;
-    UiMenuButton *m_menuButton;
-    QPointer<UiAutocompleteMenu> m_menu;
-    QStringList m_currentOptions;
-    bool m_menuHovered = false;
+    QPointer<UiInputController> _controller;
+    OptionsBuilder _optionsBuilder;
+    PopoverButtonController *_popover;
+    UiMenuButton *_menuButton;
+    QPointer<UiAutocompleteMenu> _menu;
+    QStringList _currentOptions;
+    bool _menuHovered = false;
 };

@@ -6,8 +6,7 @@
 
 #include <QVBoxLayout>
 
-UiTextSpan highlightOccurrences(const QString &text, const QString &query,
-                                const QColor &highlight)
+UiTextSpan highlightOccurrences(const QString &text, const QString &query, const QColor &highlight)
 {
     UiTextSpan whole;
     if (query.isEmpty()) {
@@ -28,23 +27,23 @@ UiTextSpan highlightOccurrences(const QString &text, const QString &query,
 }
 
 UiAutocompleteMenu::UiAutocompleteMenu(UiThemePtr theme, QWidget *parent)
-    : UiThemedWidget(parent), m_rows(new QWidget)
+    : UiThemedWidget(parent), _rows(new QWidget)
 {
     setAttribute(Qt::WA_Hover);
-    auto *rowsLayout = new QVBoxLayout(m_rows);
+    auto *rowsLayout = new QVBoxLayout(_rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new UiDefaultMenuWrapper(theme, m_rows));
+    layout->addWidget(new UiDefaultMenuWrapper(theme, _rows));
     setTheme(std::move(theme));
 }
 
 void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &query)
 {
-    m_options = options;
-    m_query = query;
-    QLayout *layout = m_rows->layout();
+    _options = options;
+    _query = query;
+    QLayout *layout = _rows->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         // Later: the rows change while one of them is handling the click that chose it.
         QWidget *row = item->widget();
@@ -72,7 +71,7 @@ void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &q
 
 void UiAutocompleteMenu::themeChanged()
 {
-    setOptions(m_options, m_query);
+    setOptions(_options, _query);
     UiThemedWidget::themeChanged();
 }
 

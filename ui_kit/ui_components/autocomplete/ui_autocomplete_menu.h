@@ -7,8 +7,7 @@
 
 // `text` as rich text split at every occurrence of `query` (case-sensitive), the occurrences
 // in `highlight`, the rest in the colour around it; an empty query marks nothing.
-UiTextSpan highlightOccurrences(const QString &text, const QString &query,
-                                const QColor &highlight);
+UiTextSpan highlightOccurrences(const QString &text, const QString &query, const QColor &highlight);
 
 // The suggestions under an autocomplete field: one menu row per option, each with the typed
 // text highlighted. It reports the pointer entering and leaving, so that the field can tell a
@@ -21,7 +20,7 @@ public:
 
     // Rebuilds the rows.
     void setOptions(const QStringList &options, const QString &query);
-    const QStringList &options() const { return m_options; }
+    const QStringList &options() const { return _options; }
 
 signals:
     void selected(const QString &option);
@@ -34,7 +33,7 @@ protected:
     void themeChanged() override;
 
 private:
-    QWidget *m_rows;
-    QStringList m_options;
-    QString m_query;
+    QWidget *_rows;
+    QStringList _options;
+    QString _query;
 };

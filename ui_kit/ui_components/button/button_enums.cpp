@@ -29,8 +29,7 @@ bool isFilled(ButtonModeEnum mode)
 
 } // namespace
 
-UiStateColor getBackgroundColorProperty(ButtonTypeEnum type, const UiTheme &theme,
-                                        ButtonModeEnum mode,
+UiStateColor getBackgroundColorProperty(ButtonTypeEnum type, const UiTheme &theme, ButtonModeEnum mode,
                                         std::optional<QColor> overrideBackground)
 {
     const UiColorSet s = getColorSet(type, theme);
@@ -60,8 +59,7 @@ UiStateColor getTextColorProperty(ButtonTypeEnum type, const UiTheme &theme, But
     if (type == ButtonTypeEnum::standard)
         return UiActionColors{idle, s.tint50, s.tint50}.toWidgetStateProperty();
     if (isFilled(mode))
-        return UiActionColors::constant(
-            overrideForeground.value_or(theme.colorScheme().colorWhite()));
+        return UiActionColors::constant(overrideForeground.value_or(theme.colorScheme().colorWhite()));
     const QColor white = theme.colorScheme().colorWhite();
     switch (mode) {
     case ButtonModeEnum::plain:
@@ -73,8 +71,7 @@ UiStateColor getTextColorProperty(ButtonTypeEnum type, const UiTheme &theme, But
     }
 }
 
-UiStateBorder getBorderSideProperty(ButtonTypeEnum type, const UiTheme &theme,
-                                    ButtonModeEnum mode)
+UiStateBorder getBorderSideProperty(ButtonTypeEnum type, const UiTheme &theme, ButtonModeEnum mode)
 {
     const UiColorSet s = getColorSet(type, theme);
     const bool textOnly = mode == ButtonModeEnum::text || mode == ButtonModeEnum::backgroundedText;
@@ -138,7 +135,6 @@ std::optional<UiBorderRadius> getBorderRadius(ButtonModeEnum mode, const UiTheme
 {
     if (mode == ButtonModeEnum::text)
         return std::nullopt;
-    const double radius = mode == ButtonModeEnum::pill ? 8 * theme.size().u2()
-                                                       : 3 * theme.size().u1();
+    const double radius = mode == ButtonModeEnum::pill ? 8 * theme.size().u2() : 3 * theme.size().u1();
     return removeBorderRadiusByGroupAlign(UiBorderRadius::circular(radius), groupAlignment);
 }

@@ -49,13 +49,11 @@ struct EnumNames<ButtonModeEnum> {
 
 // The colour set of a button type; `standard` is the standard set of the accent set.
 UiColorSet getColorSet(ButtonTypeEnum type, const UiTheme &theme);
-UiStateColor getBackgroundColorProperty(ButtonTypeEnum type, const UiTheme &theme,
-                                        ButtonModeEnum mode,
+UiStateColor getBackgroundColorProperty(ButtonTypeEnum type, const UiTheme &theme, ButtonModeEnum mode,
                                         std::optional<QColor> overrideBackground);
 UiStateColor getTextColorProperty(ButtonTypeEnum type, const UiTheme &theme, ButtonModeEnum mode,
                                   std::optional<QColor> overrideForeground);
-UiStateBorder getBorderSideProperty(ButtonTypeEnum type, const UiTheme &theme,
-                                    ButtonModeEnum mode);
+UiStateBorder getBorderSideProperty(ButtonTypeEnum type, const UiTheme &theme, ButtonModeEnum mode);
 
 double getHeight(ButtonSizeEnum size, const UiTheme &theme);
 double getPadding(ButtonSizeEnum size, const UiTheme &theme);

@@ -6,105 +6,103 @@
 
 #include <QPointer>
 
-UiButton::UiButton(const QString &label, QWidget *parent)
-    : UiPressable(parent), m_label(new UiText(label))
+UiButton::UiButton(const QString &label, QWidget *parent) : UiPressable(parent), _label(new UiText(label))
 {
-    m_label->setStyleSelector([this](const UiTextStyles &) {
-        return m_labelStyle.value_or(getLabelStyle(m_size, *theme()));
-    });
-    m_label->setMaxLines(1);
-    adoptContent(m_label);
+    _label->setStyleSelector(
+        [this](const UiTextStyles &) { return _labelStyle.value_or(getLabelStyle(_size, *theme())); });
+    _label->setMaxLines(1);
+    adoptContent(_label);
 }
 
 UiButton *UiButton::icon(UiIconGlyph glyph, UiIconSize iconSize, QWidget *parent)
 {
     auto *button = new UiButton(QString(), parent);
-    button->m_iconOnly = true;
+    button->_iconOnly = true;
     button->setPrefix(new UiIcon(glyph, std::move(iconSize)));
     return button;
 }
 
 void UiButton::setLabel(const QString &label)
 {
-    m_label->setText(label);
+    _label->setText(label);
     refresh();
 }
 
 void UiButton::setOnPressed(std::function<void()> action)
 {
-    m_action = std::move(action);
-    m_asyncAction = nullptr;
+    _action = std::move(action);
+    _asyncAction = nullptr;
     refresh();
 }
 
 void UiButton::setOnPressedAsync(std::function<QCoro::Task<void>()> action)
 {
-    m_asyncAction = std::move(action);
-    m_action = nullptr;
+    _asyncAction = std::move(action);
+    _action = nullptr;
     refresh();
 }
 
 void UiButton::setType(ButtonTypeEnum type)
 {
-    m_type = type;
+    _type = type;
     refresh();
 }
 
 void UiButton::setSize(ButtonSizeEnum size)
 {
-    m_size = size;
+    _size = size;
     refresh();
 }
 
 void UiButton::setMode(ButtonModeEnum mode)
 {
-    m_mode = mode;
+    _mode = mode;
     refresh();
 }
 
 void UiButton::setPrefix(QWidget *prefix)
 {
-    replaceContent(m_prefix, prefix);
+    replaceContent(_prefix, prefix);
 }
 
 void UiButton::setSuffix(QWidget *suffix)
 {
-    replaceContent(m_suffix, suffix);
+    replaceContent(_suffix, suffix);
 }
 
 void UiButton::setButtonContentPadding(std::optional<QMarginsF> padding)
 {
-    m_contentPadding = padding;
+    _contentPadding = padding;
     refresh();
 }
 
 void UiButton::setGroupAlignment(std::optional<UiAlignment> alignment)
 {
-    m_groupAlignment = alignment;
+    _groupAlignment = alignment;
     refresh();
 }
 
 void UiButton::setForceBorderless(bool borderless)
 {
-    m_forceBorderless = borderless;
+    _forceBorderless = borderless;
     refresh();
 }
 
 void UiButton::setOverrideBackground(std::optional<QColor> color)
 {
-    m_overrideBackground = color;
+    _overrideBackground = color;
     refresh();
 }
 
 void UiButton::setOverrideForeground(std::optional<QColor> color)
 {
-    m_overrideForeground = color;
+    _overrideForeground = color;
     refresh();
 }
 
 void UiButton::setLabelStyle(std::optional<UiTextStyle> style)
 {
-    m_labelStyle = std::move(style);
+    _labelStyle = std::move(style);
     refresh();
 }
 
@@ -112,11 +110,11 @@ UiControlLook UiButton::lookFor(UiWidgetStates states) const
 {
     const UiTheme &t = *theme();
     std::optional<UiBorderSide> border;
-    if (!m_forceBorderless)
-        border = getBorderSideProperty(m_type, t, m_mode)(states);
+    if (!_forceBorderless)
+        border = getBorderSideProperty(_type, t, _mode)(states);
     return UiControlLook{
-        getBackgroundColorProperty(m_type, t, m_mode, m_overrideBackground)(states),
-        getTextColorProperty(m_type, t, m_mode, m_overrideForeground)(states),
+        getBackgroundColorProperty(_type, t, _mode, _overrideBackground)(states),
+        getTextColorProperty(_type, t, _mode, _overrideForeground)(states),
         border,
     };
 }
@@ -124,33 +122,32 @@ UiControlLook UiButton::lookFor(UiWidgetStates states) const
 UiBorderRadius UiButton::borderRadius() const
 {
     const UiThemePtr t = theme();
-    return getBorderRadius(m_mode, *t, m_groupAlignment)
-        .value_or(UiBorderRadius::circular(t->size().u1()));
+    return getBorderRadius(_mode, *t, _groupAlignment).value_or(UiBorderRadius::circular(t->size().u1()));
 }
 
 QColor UiButton::outlineColor() const
 {
-    return getColorSet(m_type, *theme()).main;
+    return getColorSet(_type, *theme()).main;
 }
 
 bool UiButton::hasAction() const
 {
-    return m_action || m_asyncAction;
+    return _action || _asyncAction;
 }
 
 void UiButton::activate()
 {
-    if (m_asyncAction)
+    if (_asyncAction)
         runAsync();
-    else if (m_action)
-        m_action();
+    else if (_action)
+        _action();
 }
 
 QCoro::Task<void> UiButton::runAsync()
 {
     // The button may be gone when the action completes; only the guard is touched then.
     QPointer<UiButton> self(this);
-    const auto action = m_asyncAction;
+    const auto action = _asyncAction;
     setBusy(true);
     try {
         co_await action();
@@ -163,7 +160,7 @@ QCoro::Task<void> UiButton::runAsync()
 
 void UiButton::setBusy(bool busy)
 {
-    m_busy = busy;
+    _busy = busy;
     if (busy && hasTheme())
         prepareIndicators();
     refresh();
@@ -172,15 +169,15 @@ void UiButton::setBusy(bool busy)
 
 double UiButton::controlHeight() const
 {
-    return getHeight(m_size, *theme());
+    return getHeight(_size, *theme());
 }
 
 QMarginsF UiButton::contentPadding() const
 {
-    if (m_contentPadding)
-        return *m_contentPadding;
+    if (_contentPadding)
+        return *_contentPadding;
     const UiThemePtr t = theme();
-    const double side = m_iconOnly ? 3 * t->size().u1() : getPadding(m_size, *t);
+    const double side = _iconOnly ? 3 * t->size().u1() : getPadding(_size, *t);
     return QMarginsF(side, 0, side, 0);
 }
 
@@ -193,10 +190,10 @@ double UiButton::progressIndicatorSide() const
 {
     const UiThemePtr t = theme();
     const bool verticalPadding =
-        m_contentPadding && (m_contentPadding->top() != 0 || m_contentPadding->bottom() != 0);
-    const double padding = verticalPadding ? m_contentPadding->top() + m_contentPadding->bottom()
-                                           : getPadding(m_size, *t);
-    return getHeight(m_size, *t) - padding;
+        _contentPadding && (_contentPadding->top() != 0 || _contentPadding->bottom() != 0);
+    const double padding =
+        verticalPadding ? _contentPadding->top() + _contentPadding->bottom() : getPadding(_size, *t);
+    return getHeight(_size, *t) - padding;
 }
 
 void UiButton::prepareIndicators()
@@ -209,26 +206,26 @@ void UiButton::prepareIndicators()
             adoptContent(slot);
         }
         slot->setSide(progressIndicatorSide());
-        slot->setColor(getTextColorProperty(m_type, *theme(), m_mode, m_overrideForeground)({}));
+        slot->setColor(getTextColorProperty(_type, *theme(), _mode, _overrideForeground)({}));
     };
-    prepare(m_prefixIndicator, m_prefix);
-    prepare(m_suffixIndicator, m_suffix);
-    prepare(m_labelIndicator, !m_prefix && !m_suffix);
+    prepare(_prefixIndicator, _prefix);
+    prepare(_suffixIndicator, _suffix);
+    prepare(_labelIndicator, !_prefix && !_suffix);
 }
 
 std::vector<UiContentItem> UiButton::contentItems() const
 {
-    const bool hasLabel = !m_label->text().isEmpty();
-    QWidget *prefix = m_prefix;
-    QWidget *label = hasLabel ? m_label : nullptr;
-    QWidget *suffix = m_suffix;
-    if (m_busy) {
+    const bool hasLabel = !_label->text().isEmpty();
+    QWidget *prefix = _prefix;
+    QWidget *label = hasLabel ? _label : nullptr;
+    QWidget *suffix = _suffix;
+    if (_busy) {
         if (prefix)
-            prefix = m_prefixIndicator;
+            prefix = _prefixIndicator;
         if (suffix)
-            suffix = m_suffixIndicator;
+            suffix = _suffixIndicator;
         if (!prefix && !suffix)
-            label = m_labelIndicator;
+            label = _labelIndicator;
     }
     const double gap = theme()->size().u2();
     std::vector<UiContentItem> items;
@@ -243,7 +240,7 @@ std::vector<UiContentItem> UiButton::contentItems() const
 
 void UiButton::themeChanged()
 {
-    if (m_busy)
+    if (_busy)
         prepareIndicators();
     UiPressable::themeChanged();
 }

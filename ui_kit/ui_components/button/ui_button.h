@@ -40,7 +40,7 @@ public:
     void setOverrideForeground(std::optional<QColor> color);
     void setLabelStyle(std::optional<UiTextStyle> style);
 
-    bool isLoading() const { return m_busy; }
+    bool isLoading() const { return _busy; }
     // The side of the progress indicator: the height less the vertical padding.
     double progressIndicatorSide() const;
 
@@ -52,7 +52,7 @@ protected:
     UiBorderRadius borderRadius() const override;
     QColor outlineColor() const override;
     bool hasAction() const override;
-    bool isBusy() const override { return m_busy; }
+    bool isBusy() const override { return _busy; }
     void activate() override;
     double controlHeight() const override;
     QMarginsF contentPadding() const override;
@@ -65,23 +65,23 @@ private:
     void setBusy(bool busy);
     void prepareIndicators();
 
-    UiText *m_label;
-    QWidget *m_prefix = nullptr;
-    QWidget *m_suffix = nullptr;
-    UiButtonProgressIndicator *m_prefixIndicator = nullptr;
-    UiButtonProgressIndicator *m_labelIndicator = nullptr;
-    UiButtonProgressIndicator *m_suffixIndicator = nullptr;
-    std::function<void()> m_action;
-    std::function<QCoro::Task<void>()> m_asyncAction;
-    bool m_busy = false;
-    bool m_iconOnly = false;
-    ButtonTypeEnum m_type = ButtonTypeEnum::standard;
-    ButtonSizeEnum m_size = ButtonSizeEnum::standard;
-    ButtonModeEnum m_mode = ButtonModeEnum::standard;
-    std::optional<QMarginsF> m_contentPadding;
-    std::optional<UiAlignment> m_groupAlignment;
-    bool m_forceBorderless = false;
-    std::optional<QColor> m_overrideBackground;
-    std::optional<QColor> m_overrideForeground;
-    std::optional<UiTextStyle> m_labelStyle;
+    UiText *_label;
+    QWidget *_prefix = nullptr;
+    QWidget *_suffix = nullptr;
+    UiButtonProgressIndicator *_prefixIndicator = nullptr;
+    UiButtonProgressIndicator *_labelIndicator = nullptr;
+    UiButtonProgressIndicator *_suffixIndicator = nullptr;
+    std::function<void()> _action;
+    std::function<QCoro::Task<void>()> _asyncAction;
+    bool _busy = false;
+    bool _iconOnly = false;
+    ButtonTypeEnum _type = ButtonTypeEnum::standard;
+    ButtonSizeEnum _size = ButtonSizeEnum::standard;
+    ButtonModeEnum _mode = ButtonModeEnum::standard;
+    std::optional<QMarginsF> _contentPadding;
+    std::optional<UiAlignment> _groupAlignment;
+    bool _forceBorderless = false;
+    std::optional<QColor> _overrideBackground;
+    std::optional<QColor> _overrideForeground;
+    std::optional<UiTextStyle> _labelStyle;
 };

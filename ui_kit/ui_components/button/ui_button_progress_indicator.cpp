@@ -24,45 +24,45 @@ constexpr double kMinimumSweep = 0.001 * 180 / M_PI; // degrees; a dot, never no
 UiButtonProgressIndicator::UiButtonProgressIndicator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("progress-indicator"));
-    m_spin.setStartValue(0.0);
-    m_spin.setEndValue(1.0);
-    m_spin.setDuration(kCycleMs * kTurnMs);
-    m_spin.setLoopCount(-1);
-    connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    _spin.setStartValue(0.0);
+    _spin.setEndValue(1.0);
+    _spin.setDuration(kCycleMs * kTurnMs);
+    _spin.setLoopCount(-1);
+    connect(&_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void UiButtonProgressIndicator::setSide(double side)
 {
-    m_side = side;
+    _side = side;
     updateGeometry();
     update();
 }
 
 void UiButtonProgressIndicator::setColor(const QColor &color)
 {
-    m_color = color;
+    _color = color;
     update();
 }
 
 QSize UiButtonProgressIndicator::sizeHint() const
 {
-    const int side = int(std::round(m_side));
+    const int side = int(std::round(_side));
     return QSize(side, side);
 }
 
 void UiButtonProgressIndicator::showEvent(QShowEvent *)
 {
-    m_spin.start();
+    _spin.start();
 }
 
 void UiButtonProgressIndicator::hideEvent(QHideEvent *)
 {
-    m_spin.stop();
+    _spin.stop();
 }
 
 void UiButtonProgressIndicator::paintEvent(QPaintEvent *)
 {
-    const int time = m_spin.currentTime();
+    const int time = _spin.currentTime();
     const double cycle = double(time % kCycleMs) / kCycleMs;
     const double turn = double(time % kTurnMs) / kTurnMs;
     const QEasingCurve curve = uiFastOutSlowIn();
@@ -73,13 +73,13 @@ void UiButtonProgressIndicator::paintEvent(QPaintEvent *)
     const double sweep = std::max((head - tail) * 270, kMinimumSweep);
 
     const double inset = kStrokeWidth / 2;
-    const QRectF box = QRectF(0, 0, m_side, m_side).adjusted(inset, inset, -inset, -inset);
+    const QRectF box = QRectF(0, 0, _side, _side).adjusted(inset, inset, -inset, -inset);
     QPainterPath arc;
     arc.arcMoveTo(box, 90 - start);
     arc.arcTo(box, 90 - start, -sweep);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, kStrokeWidth);
+    QPen pen(_color, kStrokeWidth);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.drawPath(arc);

@@ -13,7 +13,7 @@ public:
     explicit UiButtonProgressIndicator(QWidget *parent = nullptr);
 
     void setSide(double side);
-    double side() const { return m_side; }
+    double side() const { return _side; }
     void setColor(const QColor &color);
 
     QSize sizeHint() const override;
@@ -24,7 +24,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    double m_side = 0;
-    QColor m_color;
-    QVariantAnimation m_spin;
+    double _side = 0;
+    QColor _color;
+    QVariantAnimation _spin;
 };

@@ -13,12 +13,12 @@ constexpr UiIconGlyph kMinus = lineIcon(0xEB00);
 
 } // namespace
 
-UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, bool enabled,
-                            bool hovered)
+UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, bool enabled, bool hovered)
 {
     const UiColorScheme &scheme = theme.colorScheme();
-    const std::optional<UiIconGlyph> glyph =
-        value == true ? std::optional(kCheck) : !value ? std::optional(kMinus) : std::nullopt;
+    const std::optional<UiIconGlyph> glyph = value == true ? std::optional(kCheck)
+                                             : !value      ? std::optional(kMinus)
+                                                           : std::nullopt;
     if (!enabled)
         return {Qt::transparent, std::nullopt, glyph, scheme.text().secondary()};
     const QColor overlay = scheme.bg().overlayColor();
@@ -27,8 +27,7 @@ UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, boo
     return {value == false ? overlay : scheme.accent().main, border, glyph, overlay};
 }
 
-UiCheckbox::UiCheckbox(std::optional<bool> value, QWidget *parent)
-    : UiTappable(parent), m_value(value)
+UiCheckbox::UiCheckbox(std::optional<bool> value, QWidget *parent) : UiTappable(parent), _value(value)
 {
     makeFocusable([this] {
         const UiSize &size = theme()->size();
@@ -39,13 +38,13 @@ UiCheckbox::UiCheckbox(std::optional<bool> value, QWidget *parent)
 
 void UiCheckbox::setValue(std::optional<bool> value)
 {
-    m_value = value;
+    _value = value;
     update();
 }
 
 void UiCheckbox::setSide(std::optional<double> side)
 {
-    m_side = side;
+    _side = side;
     updateGeometry();
     update();
 }
@@ -60,7 +59,7 @@ void UiCheckbox::setMouseCursor(std::optional<Qt::CursorShape> cursor)
 
 double UiCheckbox::side() const
 {
-    return m_side.value_or(4 * theme()->size().u2());
+    return _side.value_or(4 * theme()->size().u2());
 }
 
 QSize UiCheckbox::sizeHint() const
@@ -73,9 +72,9 @@ void UiCheckbox::tapped()
 {
     if (!isEnabled())
         return;
-    m_value = m_value != true;
+    _value = _value != true;
     update();
-    emit changed(m_value);
+    emit changed(_value);
 }
 
 void UiCheckbox::paintEvent(QPaintEvent *)
@@ -84,7 +83,7 @@ void UiCheckbox::paintEvent(QPaintEvent *)
     const double inner = 3 * t->size().u2();
     const QRectF square(QPointF(width() - inner, height() - inner) / 2, QSizeF(inner, inner));
     const UiBorderRadius radius = UiBorderRadius::circular(t->size().u1());
-    const UiCheckboxLook look = checkboxLook(*t, m_value, isEnabled(), isHovered());
+    const UiCheckboxLook look = checkboxLook(*t, _value, isEnabled(), isHovered());
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

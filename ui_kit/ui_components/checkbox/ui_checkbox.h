@@ -17,8 +17,7 @@ struct UiCheckboxLook {
 };
 
 // The inner square of a checkbox whose value is true, false or absent (mixed).
-UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, bool enabled,
-                            bool hovered);
+UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, bool enabled, bool hovered);
 
 // A three-state checkbox. A click or Space/Enter released on it toggles it (mixed becomes
 // checked) and reports the new value; a disabled checkbox ignores both.
@@ -28,7 +27,7 @@ class UiCheckbox : public UiTappable {
 public:
     explicit UiCheckbox(std::optional<bool> value = false, QWidget *parent = nullptr);
 
-    std::optional<bool> value() const { return m_value; }
+    std::optional<bool> value() const { return _value; }
     // The owner's value; the box shows it from now on.
     void setValue(std::optional<bool> value);
     // The side of the outer square; 4·u2 when absent.
@@ -47,6 +46,6 @@ protected:
 private:
     double side() const;
 
-    std::optional<bool> m_value;
-    std::optional<double> m_side;
+    std::optional<bool> _value;
+    std::optional<double> _side;
 };

@@ -26,7 +26,7 @@ constexpr int kChevronSize = 20;
 // The drop-down chevron of the collapse button, turned by the container.
 class UiControlContainer::Chevron : public QWidget {
 public:
-    explicit Chevron(const QVariantAnimation &turn) : m_turn(turn)
+    explicit Chevron(const QVariantAnimation &turn) : _turn(turn)
     {
         setFixedSize(kChevronSize, kChevronSize);
     }
@@ -37,39 +37,38 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(m_turn.currentValue().toDouble() * 360);
-        UiIcon::paint(painter, QRectF(-width() / 2.0, -height() / 2.0, width(), height()),
-                      kChevronGlyph, palette().color(QPalette::WindowText));
+        painter.rotate(_turn.currentValue().toDouble() * 360);
+        UiIcon::paint(painter, QRectF(-width() / 2.0, -height() / 2.0, width(), height()), kChevronGlyph,
+                      palette().color(QPalette::WindowText));
     }
 
 private:
-    const QVariantAnimation &m_turn;
+    const QVariantAnimation &_turn;
 };
 
 UiControlContainer::UiControlContainer(Options options, QWidget *parent)
-    : UiThemedWidget(parent), m_options(std::move(options)),
-      m_frame(new UiControlContainerWrapper(m_options.colorSet))
+    : UiThemedWidget(parent), _options(std::move(options)),
+      _frame(new UiControlContainerWrapper(_options.colorSet))
 {
-    m_turn.setDuration(int(kCollapse.count()));
-    m_turn.setEasingCurve(QEasingCurve::Linear);
-    m_collapsed = m_options.initiallyCollapsed.value_or(true);
+    _turn.setDuration(int(kCollapse.count()));
+    _turn.setEasingCurve(QEasingCurve::Linear);
+    _collapsed = _options.initiallyCollapsed.value_or(true);
 
-    QWidget *trailing =
-        m_options.body ? buildTrailing(m_options.trailing) : m_options.trailing;
-    m_header = new UiControlContainerContent(m_options.icon, m_options.title, trailing);
-    m_header->setSubtitle(m_options.subtitle);
-    m_header->setColorSet(m_options.colorSet);
-    m_frame->addPart(m_header);
-    if (m_options.body)
-        m_frame->addPart(buildBody(m_options.body));
-    for (UiThemedWidget *part : {static_cast<UiThemedWidget *>(m_frame),
-                                 static_cast<UiThemedWidget *>(m_header)})
-        part->setTheme(m_options.theme);
+    QWidget *trailing = _options.body ? buildTrailing(_options.trailing) : _options.trailing;
+    _header = new UiControlContainerContent(_options.icon, _options.title, trailing);
+    _header->setSubtitle(_options.subtitle);
+    _header->setColorSet(_options.colorSet);
+    _frame->addPart(_header);
+    if (_options.body)
+        _frame->addPart(buildBody(_options.body));
+    for (UiThemedWidget *part :
+         {static_cast<UiThemedWidget *>(_frame), static_cast<UiThemedWidget *>(_header)})
+        part->setTheme(_options.theme);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
-    setTheme(m_options.theme);
+    layout->addWidget(_frame);
+    setTheme(_options.theme);
     applyCollapse(false);
     if (hasTheme())
         applyTheme();
@@ -83,17 +82,17 @@ QWidget *UiControlContainer::buildTrailing(QWidget *trailing)
     layout->setSpacing(0);
     if (trailing)
         layout->addWidget(trailing, 0, Qt::AlignVCenter);
-    m_units.addGap(layout, [](const UiSize &size) { return 2 * size.u2(); });
+    _units.addGap(layout, [](const UiSize &size) { return 2 * size.u2(); });
 
-    m_collapseButton = new UiButton;
-    m_collapseButton->setTheme(m_options.theme);
-    m_collapseButton->setSize(ButtonSizeEnum::mini);
-    m_collapseButton->setForceBorderless(true);
-    m_chevron = new Chevron(m_turn);
-    m_collapseButton->setPrefix(m_chevron);
-    m_collapseButton->setOnPressed([this] { toggleBodyCollapse(); });
-    connect(&m_turn, &QVariantAnimation::valueChanged, m_chevron, qOverload<>(&QWidget::update));
-    layout->addWidget(m_collapseButton, 0, Qt::AlignVCenter);
+    _collapseButton = new UiButton;
+    _collapseButton->setTheme(_options.theme);
+    _collapseButton->setSize(ButtonSizeEnum::mini);
+    _collapseButton->setForceBorderless(true);
+    _chevron = new Chevron(_turn);
+    _collapseButton->setPrefix(_chevron);
+    _collapseButton->setOnPressed([this] { toggleBodyCollapse(); });
+    connect(&_turn, &QVariantAnimation::valueChanged, _chevron, qOverload<>(&QWidget::update));
+    layout->addWidget(_collapseButton, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -104,48 +103,47 @@ QWidget *UiControlContainer::buildBody(QWidget *body)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     UiDivider *divider = UiDivider::horizontal(0);
-    divider->setTheme(m_options.theme);
+    divider->setTheme(_options.theme);
     layout->addWidget(divider);
     auto *padded = new QWidget;
     auto *padding = new QVBoxLayout(padded);
-    m_units.margins(padding, [](const UiSize &size) {
+    _units.margins(padding, [](const UiSize &size) {
         return QMarginsF(3 * size.u2(), 1.5 * size.u2(), 3 * size.u2(), 1.5 * size.u2());
     });
     padding->addWidget(body);
     layout->addWidget(padded);
     // The body folds away and fades out together: one value drives both.
-    m_body = new CollapseEffect(column, {.duration = kCollapse});
-    m_bodyOpacity = new QGraphicsOpacityEffect(m_body);
-    m_bodyOpacity->setOpacity(0);
-    m_body->setGraphicsEffect(m_bodyOpacity);
-    connect(m_body, &CollapseEffect::valueChanged, m_bodyOpacity,
-            &QGraphicsOpacityEffect::setOpacity);
-    return m_body;
+    _body = new CollapseEffect(column, {.duration = kCollapse});
+    _bodyOpacity = new QGraphicsOpacityEffect(_body);
+    _bodyOpacity->setOpacity(0);
+    _body->setGraphicsEffect(_bodyOpacity);
+    connect(_body, &CollapseEffect::valueChanged, _bodyOpacity, &QGraphicsOpacityEffect::setOpacity);
+    return _body;
 }
 
 double UiControlContainer::chevronTurns() const
 {
-    return m_turn.currentValue().toDouble();
+    return _turn.currentValue().toDouble();
 }
 
 void UiControlContainer::toggleBodyCollapse()
 {
-    m_collapsed = !m_collapsed;
+    _collapsed = !_collapsed;
     applyCollapse(true);
 }
 
 void UiControlContainer::applyCollapse(bool animate)
 {
     updateHeaderCorners();
-    if (!m_body)
+    if (!_body)
         return;
-    const double expanded = m_collapsed ? 0 : 1;
+    const double expanded = _collapsed ? 0 : 1;
     if (animate && isVisible())
-        m_body->animateTo(expanded);
+        _body->animateTo(expanded);
     else
-        m_body->setTarget(expanded);
-    animateTowards(m_turn, m_collapsed ? 0.0 : -0.5, animate && isVisible());
-    m_chevron->update();
+        _body->setTarget(expanded);
+    animateTowards(_turn, _collapsed ? 0.0 : -0.5, animate && isVisible());
+    _chevron->update();
 }
 
 void UiControlContainer::updateHeaderCorners()
@@ -153,9 +151,9 @@ void UiControlContainer::updateHeaderCorners()
     if (!hasTheme())
         return;
     // The header fills the frame's top; its bottom corners are square above an open body.
-    const double radius = m_frame->cornerRadius();
-    const double bottom = m_body && !m_collapsed ? 0 : radius;
-    m_header->setBackgroundRadius({radius, radius, bottom, bottom});
+    const double radius = _frame->cornerRadius();
+    const double bottom = _body && !_collapsed ? 0 : radius;
+    _header->setBackgroundRadius({radius, radius, bottom, bottom});
 }
 
 void UiControlContainer::applyTheme()
@@ -163,9 +161,9 @@ void UiControlContainer::applyTheme()
     const UiThemePtr t = theme();
     const UiSize &size = t->size();
     updateHeaderCorners();
-    m_units.apply(size);
-    if (m_collapseButton)
-        m_collapseButton->setButtonContentPadding(QMarginsF(size.u1(), 0, size.u1(), 0));
+    _units.apply(size);
+    if (_collapseButton)
+        _collapseButton->setButtonContentPadding(QMarginsF(size.u1(), 0, size.u1(), 0));
 }
 
 void UiControlContainer::themeChanged()

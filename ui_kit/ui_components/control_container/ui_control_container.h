@@ -36,12 +36,12 @@ public:
 
     explicit UiControlContainer(Options options, QWidget *parent = nullptr);
 
-    bool isCollapsable() const { return m_body != nullptr; }
-    bool isBodyCollapsed() const { return m_collapsed; }
-    UiControlContainerContent *header() const { return m_header; }
-    UiControlContainerWrapper *frame() const { return m_frame; }
-    UiButton *collapseButton() const { return m_collapseButton; }
-    CollapseEffect *body() const { return m_body; }
+    bool isCollapsable() const { return _body != nullptr; }
+    bool isBodyCollapsed() const { return _collapsed; }
+    UiControlContainerContent *header() const { return _header; }
+    UiControlContainerWrapper *frame() const { return _frame; }
+    UiButton *collapseButton() const { return _collapseButton; }
+    CollapseEffect *body() const { return _body; }
     // The chevron's turn: 0 pointing down (collapsed) … −0.5 pointing up (expanded).
     double chevronTurns() const;
 
@@ -59,14 +59,14 @@ private:
     void applyCollapse(bool animate);
     void updateHeaderCorners();
 
-    Options m_options;
-    UiControlContainerWrapper *m_frame;
-    UiControlContainerContent *m_header = nullptr;
-    UiButton *m_collapseButton = nullptr;
-    Chevron *m_chevron = nullptr;
-    CollapseEffect *m_body = nullptr;
-    QGraphicsOpacityEffect *m_bodyOpacity = nullptr;
-    UiLayoutUnits m_units;
-    QVariantAnimation m_turn;
-    bool m_collapsed = true;
+    Options _options;
+    UiControlContainerWrapper *_frame;
+    UiControlContainerContent *_header = nullptr;
+    UiButton *_collapseButton = nullptr;
+    Chevron *_chevron = nullptr;
+    CollapseEffect *_body = nullptr;
+    QGraphicsOpacityEffect *_bodyOpacity = nullptr;
+    UiLayoutUnits _units;
+    QVariantAnimation _turn;
+    bool _collapsed = true;
 };

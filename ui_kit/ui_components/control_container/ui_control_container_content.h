@@ -38,10 +38,10 @@ private:
 
     void applyTheme();
 
-    std::optional<UiColorSet> m_colorSet;
-    UiBorderRadius m_backgroundRadius;
-    IconBox *m_iconBox;
-    UiText *m_title;
-    UiText *m_subtitle;
-    UiLayoutUnits m_units;
+    std::optional<UiColorSet> _colorSet;
+    UiBorderRadius _backgroundRadius;
+    IconBox *_iconBox;
+    UiText *_title;
+    UiText *_subtitle;
+    UiLayoutUnits _units;
 };

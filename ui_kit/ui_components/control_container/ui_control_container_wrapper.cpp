@@ -5,29 +5,28 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-UiControlContainerWrapper::UiControlContainerWrapper(std::optional<UiColorSet> colorSet,
-                                                     QWidget *parent)
-    : UiThemedWidget(parent), m_colorSet(std::move(colorSet)), m_layout(new QVBoxLayout(this))
+UiControlContainerWrapper::UiControlContainerWrapper(std::optional<UiColorSet> colorSet, QWidget *parent)
+    : UiThemedWidget(parent), _colorSet(std::move(colorSet)), _layout(new QVBoxLayout(this))
 {
     // The border lies around the parts, not over them.
-    m_layout->setContentsMargins(1, 1, 1, 1);
-    m_layout->setSpacing(0);
+    _layout->setContentsMargins(1, 1, 1, 1);
+    _layout->setSpacing(0);
 }
 
 void UiControlContainerWrapper::addPart(QWidget *part)
 {
-    m_layout->addWidget(part);
+    _layout->addWidget(part);
 }
 
 void UiControlContainerWrapper::setColorSet(std::optional<UiColorSet> colorSet)
 {
-    m_colorSet = std::move(colorSet);
+    _colorSet = std::move(colorSet);
     update();
 }
 
 QColor UiControlContainerWrapper::borderColor() const
 {
-    return m_colorSet ? m_colorSet->tint30 : theme()->colorScheme().lines().line1;
+    return _colorSet ? _colorSet->tint30 : theme()->colorScheme().lines().line1;
 }
 
 double UiControlContainerWrapper::cornerRadius() const
@@ -39,6 +38,5 @@ void UiControlContainerWrapper::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintBorderInside(painter, rect(), UiBorderRadius::circular(cornerRadius() + 1),
-                      {1, borderColor()});
+    paintBorderInside(painter, rect(), UiBorderRadius::circular(cornerRadius() + 1), {1, borderColor()});
 }

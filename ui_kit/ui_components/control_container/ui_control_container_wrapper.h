@@ -26,6 +26,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::optional<UiColorSet> m_colorSet;
-    QVBoxLayout *m_layout;
+    std::optional<UiColorSet> _colorSet;
+    QVBoxLayout *_layout;
 };

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-QCoro::Task<std::any> showUiDialogRoute(QWidget *context, UiDialogOptions options,
-                                        UiDialogBuilder builder, UiDialogBuilder footerBuilder)
+QCoro::Task<std::any> showUiDialogRoute(QWidget *context, UiDialogOptions options, UiDialogBuilder builder,
+                                        UiDialogBuilder footerBuilder)
 {
     // Once, when the route goes away after its closing transition (or with its window).
     Completer<std::any> disposed;

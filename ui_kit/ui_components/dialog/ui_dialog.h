@@ -9,8 +9,7 @@ class QWidget;
 // Opens a modal dialog over the whole window of `context` and gives the value it was closed
 // with (empty when closed without one, by the close button among others), only once the
 // dialog's closing transition has run to its end: the caller may open the next dialog at once.
-QCoro::Task<std::any> showUiDialogRoute(QWidget *context, UiDialogOptions options,
-                                        UiDialogBuilder builder,
+QCoro::Task<std::any> showUiDialogRoute(QWidget *context, UiDialogOptions options, UiDialogBuilder builder,
                                         UiDialogBuilder footerBuilder = {});
 
 // The typed form: the builders get a close function taking the dialog's result (or

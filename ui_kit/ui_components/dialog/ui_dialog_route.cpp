@@ -22,41 +22,39 @@ QEasingCurve linearToEaseOut()
 QEasingCurve fastEaseInToSlowEaseOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.056, 0.024), QPointF(0.108, 0.3085),
-                                QPointF(0.198, 0.541));
+    curve.addCubicBezierSegment(QPointF(0.056, 0.024), QPointF(0.108, 0.3085), QPointF(0.198, 0.541));
     curve.addCubicBezierSegment(QPointF(0.3655, 1.0), QPointF(0.5465, 0.989), QPointF(1, 1));
     return curve;
 }
 
 } // namespace
 
-UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options,
-                             const UiDialogBuilder &builder, const UiDialogBuilder &footerBuilder,
+UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, const UiDialogBuilder &builder,
+                             const UiDialogBuilder &footerBuilder,
                              std::function<void(const std::any &)> onDisposed)
-    : UiThemedWidget(window), m_window(window), m_onDisposed(std::move(onDisposed))
+    : UiThemedWidget(window), _window(window), _onDisposed(std::move(onDisposed))
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_wrapper = new UiDialogWrapper(options, builder, footerBuilder,
-                                    [this](std::any result) { close(std::move(result)); }, this);
+    _wrapper = new UiDialogWrapper(
+        options, builder, footerBuilder, [this](std::any result) { close(std::move(result)); }, this);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_wrapper, 0, Qt::AlignCenter);
+    layout->addWidget(_wrapper, 0, Qt::AlignCenter);
 
-    m_transition.setDuration(int(kTransition.count()));
-    m_transition.setStartValue(0.0);
-    m_transition.setEndValue(1.0);
-    connect(&m_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_transition, &QVariantAnimation::finished, this,
-            &UiDialogRoute::transitionFinished);
+    _transition.setDuration(int(kTransition.count()));
+    _transition.setStartValue(0.0);
+    _transition.setEndValue(1.0);
+    connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&_transition, &QVariantAnimation::finished, this, &UiDialogRoute::transitionFinished);
     window->installEventFilter(this);
     cover();
 }
 
 UiDialogRoute::~UiDialogRoute()
 {
-    if (m_onDisposed)
-        m_onDisposed(m_result);
+    if (_onDisposed)
+        _onDisposed(_result);
 }
 
 double UiDialogRoute::transitionOpacity(double t, bool leaving)
@@ -71,13 +69,13 @@ double UiDialogRoute::transitionScale(double t, bool leaving)
 
 void UiDialogRoute::cover()
 {
-    if (m_window)
-        setGeometry(m_window->geometry());
+    if (_window)
+        setGeometry(_window->geometry());
 }
 
 bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == _window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         cover();
     return false;
 }
@@ -99,73 +97,72 @@ void UiDialogRoute::open()
 
 void UiDialogRoute::close(std::any result)
 {
-    if (m_closing)
+    if (_closing)
         return;
-    m_closing = true;
-    m_result = std::move(result);
+    _closing = true;
+    _result = std::move(result);
     startTransition(true);
 }
 
 QPixmap UiDialogRoute::snapshot() const
 {
     // The dialog with its decoration, drawn scaled while it comes in or goes.
-    const UiBoxDecoration decoration = m_wrapper->decoration();
+    const UiBoxDecoration decoration = _wrapper->decoration();
     const QMargins outsets = decoration.outsets();
     const qreal dpr = devicePixelRatioF();
-    QPixmap picture((m_wrapper->size().grownBy(outsets)) * dpr);
+    QPixmap picture((_wrapper->size().grownBy(outsets)) * dpr);
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    const QRectF box(QPointF(outsets.left(), outsets.top()), m_wrapper->size());
+    const QRectF box(QPointF(outsets.left(), outsets.top()), _wrapper->size());
     decoration.paint(painter, box);
-    m_wrapper->render(&painter, box.topLeft().toPoint(), QRegion(),
-                      QWidget::DrawChildren);
+    _wrapper->render(&painter, box.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
 }
 
 void UiDialogRoute::startTransition(bool leaving)
 {
-    m_snapshot = snapshot();
-    m_wrapper->hide();
-    m_transition.stop();
-    m_transition.setDirection(leaving ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
-    m_transition.start();
+    _snapshot = snapshot();
+    _wrapper->hide();
+    _transition.stop();
+    _transition.setDirection(leaving ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
+    _transition.start();
 }
 
 void UiDialogRoute::transitionFinished()
 {
-    m_snapshot = QPixmap();
-    if (m_closing) {
+    _snapshot = QPixmap();
+    if (_closing) {
         hide();
         deleteLater();
         return;
     }
-    m_wrapper->show();
-    m_wrapper->orderFocus();
+    _wrapper->show();
+    _wrapper->orderFocus();
     update();
 }
 
 void UiDialogRoute::paintEvent(QPaintEvent *)
 {
     const double t = transitionValue();
-    const bool running = m_transition.state() == QAbstractAnimation::Running;
-    const bool leaving = m_closing;
+    const bool running = _transition.state() == QAbstractAnimation::Running;
+    const bool leaving = _closing;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QColor barrier = kBarrier;
     barrier.setAlphaF(kBarrier.alphaF() * t);
     painter.fillRect(rect(), barrier);
-    const QRectF box = m_wrapper->geometry();
+    const QRectF box = _wrapper->geometry();
     if (!running) {
-        m_wrapper->decoration().paint(painter, box);
+        _wrapper->decoration().paint(painter, box);
         return;
     }
     const double scale = transitionScale(t, leaving);
-    const QMargins outsets = m_wrapper->decoration().outsets();
+    const QMargins outsets = _wrapper->decoration().outsets();
     painter.setOpacity(transitionOpacity(t, leaving));
     painter.translate(box.center());
     painter.scale(scale, scale);
     painter.translate(-box.center());
-    painter.drawPixmap(box.topLeft() - QPointF(outsets.left(), outsets.top()), m_snapshot);
+    painter.drawPixmap(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
 }

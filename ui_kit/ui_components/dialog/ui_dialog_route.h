@@ -23,11 +23,11 @@ public:
                   std::function<void(const std::any &result)> onDisposed);
     ~UiDialogRoute() override;
 
-    UiDialogWrapper *wrapper() const { return m_wrapper; }
+    UiDialogWrapper *wrapper() const { return _wrapper; }
     // The value the dialog was closed with; empty while open or when closed without one.
-    const std::any &result() const { return m_result; }
+    const std::any &result() const { return _result; }
     // 0 … 1: how far the dialog has come in.
-    double transitionValue() const { return m_transition.currentValue().toDouble(); }
+    double transitionValue() const { return _transition.currentValue().toDouble(); }
 
     void open();
     // Ignored once the dialog is closing.
@@ -48,11 +48,11 @@ private:
     void transitionFinished();
     QPixmap snapshot() const;
 
-    QPointer<QWidget> m_window;
-    UiDialogWrapper *m_wrapper;
-    std::function<void(const std::any &)> m_onDisposed;
-    std::any m_result;
-    bool m_closing = false;
-    QVariantAnimation m_transition;
-    QPixmap m_snapshot;
+    QPointer<QWidget> _window;
+    UiDialogWrapper *_wrapper;
+    std::function<void(const std::any &)> _onDisposed;
+    std::any _result;
+    bool _closing = false;
+    QVariantAnimation _transition;
+    QPixmap _snapshot;
 };

@@ -38,66 +38,63 @@ QList<QWidget *> tabStops(QWidget *root)
 // The footer's band, filling the box's bottom with the box's bottom corners.
 class UiDialogWrapper::FooterBox : public QWidget {
 public:
-    explicit FooterBox(UiDialogWrapper *wrapper) : m_wrapper(wrapper) {}
+    explicit FooterBox(UiDialogWrapper *wrapper) : _wrapper(wrapper) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const UiBorderRadius box = m_wrapper->decoration().borderRadius;
+        const UiBorderRadius box = _wrapper->decoration().borderRadius;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedRectPath(rect(), {0, 0, box.bottomRight, box.bottomLeft}),
-                         m_wrapper->theme()->colorScheme().bg().color());
+                         _wrapper->theme()->colorScheme().bg().color());
     }
 
 private:
-    UiDialogWrapper *m_wrapper;
+    UiDialogWrapper *_wrapper;
 };
 
 UiDialogWrapper::UiDialogWrapper(const UiDialogOptions &options, const UiDialogBuilder &builder,
-                                 const UiDialogBuilder &footerBuilder, UiDialogClose close,
-                                 QWidget *parent)
-    : UiThemedWidget(parent), m_options(options), m_column(new QVBoxLayout(this)),
-      m_closeButton(UiButton::icon(kClose, fourU2))
+                                 const UiDialogBuilder &footerBuilder, UiDialogClose close, QWidget *parent)
+    : UiThemedWidget(parent), _options(options), _column(new QVBoxLayout(this)),
+      _closeButton(UiButton::icon(kClose, fourU2))
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->setSizeConstraint(QLayout::SetDefaultConstraint);
-    if (!m_options.title.isEmpty())
-        m_column->addWidget(buildHeader());
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _column->setSizeConstraint(QLayout::SetDefaultConstraint);
+    if (!_options.title.isEmpty())
+        _column->addWidget(buildHeader());
 
     auto *contentBox = new QWidget;
     auto *contentLayout = new QVBoxLayout(contentBox);
-    m_units.margins(contentLayout, [padding = m_options.contentPadding](const UiSize &size) {
-        return padding.value_or(QMarginsF(6 * size.u2(), 2 * size.u2(), 6 * size.u2(),
-                                          2 * size.u2()));
+    _units.margins(contentLayout, [padding = _options.contentPadding](const UiSize &size) {
+        return padding.value_or(QMarginsF(6 * size.u2(), 2 * size.u2(), 6 * size.u2(), 2 * size.u2()));
     });
-    m_content = builder(close);
-    contentLayout->addWidget(m_content);
+    _content = builder(close);
+    contentLayout->addWidget(_content);
     // With a fixed height the content takes what header and footer leave.
-    m_column->addWidget(contentBox, m_options.height ? 1 : 0);
+    _column->addWidget(contentBox, _options.height ? 1 : 0);
 
     if (footerBuilder) {
-        m_column->addWidget(UiDivider::horizontal(0));
-        m_footer = new FooterBox(this);
-        auto *footerLayout = new QVBoxLayout(m_footer);
-        m_units.margins(footerLayout, [padding = m_options.footerPadding](const UiSize &size) {
-            return padding.value_or(QMarginsF(6 * size.u2(), 3 * size.u2(), 6 * size.u2(),
-                                              3 * size.u2()));
+        _column->addWidget(UiDivider::horizontal(0));
+        _footer = new FooterBox(this);
+        auto *footerLayout = new QVBoxLayout(_footer);
+        _units.margins(footerLayout, [padding = _options.footerPadding](const UiSize &size) {
+            return padding.value_or(QMarginsF(6 * size.u2(), 3 * size.u2(), 6 * size.u2(), 3 * size.u2()));
         });
-        m_footerContent = footerBuilder(close);
-        footerLayout->addWidget(m_footerContent);
-        m_column->addWidget(m_footer);
+        _footerContent = footerBuilder(close);
+        footerLayout->addWidget(_footerContent);
+        _column->addWidget(_footer);
     }
 
-    m_closeButton->setParent(this);
-    m_closeButton->setMode(ButtonModeEnum::text);
-    m_closeButton->setOnPressed([close] { close(std::any()); });
+    _closeButton->setParent(this);
+    _closeButton->setMode(ButtonModeEnum::text);
+    _closeButton->setOnPressed([close] { close(std::any()); });
 
-    if (m_options.width)
-        setFixedWidth(int(std::round(*m_options.width)));
-    if (m_options.height)
-        setFixedHeight(int(std::round(*m_options.height)));
+    if (_options.width)
+        setFixedWidth(int(std::round(*_options.width)));
+    if (_options.height)
+        setFixedHeight(int(std::round(*_options.height)));
     if (hasTheme())
         themeChanged();
     orderFocus();
@@ -105,23 +102,23 @@ UiDialogWrapper::UiDialogWrapper(const UiDialogOptions &options, const UiDialogB
 
 QWidget *UiDialogWrapper::buildHeader()
 {
-    m_header = new QWidget;
-    auto *row = new QHBoxLayout(m_header);
+    _header = new QWidget;
+    auto *row = new QHBoxLayout(_header);
     row->setSpacing(0);
-    m_units.margins(row, [](const UiSize &size) {
+    _units.margins(row, [](const UiSize &size) {
         return QMarginsF(6 * size.u2(), 2 * size.u2(), 6 * size.u2(), 2 * size.u2());
     });
-    const Qt::Alignment align = m_options.titleAlign & Qt::AlignHorizontal_Mask;
-    const bool suffix = m_options.titleSuffix != nullptr;
+    const Qt::Alignment align = _options.titleAlign & Qt::AlignHorizontal_Mask;
+    const bool suffix = _options.titleSuffix != nullptr;
     if (!suffix && (align & (Qt::AlignRight | Qt::AlignHCenter)))
         row->addStretch(1);
-    if (m_options.titleIcon) {
-        auto *icon = new UiIcon(*m_options.titleIcon, fourU2);
-        m_titleIcon = icon;
+    if (_options.titleIcon) {
+        auto *icon = new UiIcon(*_options.titleIcon, fourU2);
+        _titleIcon = icon;
         row->addWidget(icon, 0, Qt::AlignVCenter);
-        m_units.addGap(row, [](const UiSize &size) { return 2 * size.u2(); });
+        _units.addGap(row, [](const UiSize &size) { return 2 * size.u2(); });
     }
-    auto *title = new UiText(m_options.title);
+    auto *title = new UiText(_options.title);
     title->setStyleSelector([](const UiTextStyles &s) { return s.header().medium; });
     title->setMaxLines(1);
     title->setOverflow(UiTextOverflow::ellipsis);
@@ -129,34 +126,34 @@ QWidget *UiDialogWrapper::buildHeader()
     // Only a suffix pushes the title to take the rest of the row.
     row->addWidget(title, suffix ? 1 : 0, Qt::AlignVCenter);
     if (suffix) {
-        m_units.addGap(row, [](const UiSize &size) { return 2 * size.u2(); });
-        row->addWidget(m_options.titleSuffix, 0, Qt::AlignVCenter);
-        m_units.addGap(row, [](const UiSize &size) { return 3 * size.u2(); });
+        _units.addGap(row, [](const UiSize &size) { return 2 * size.u2(); });
+        row->addWidget(_options.titleSuffix, 0, Qt::AlignVCenter);
+        _units.addGap(row, [](const UiSize &size) { return 3 * size.u2(); });
     }
     if (!suffix && (align & (Qt::AlignLeft | Qt::AlignHCenter)))
         row->addStretch(1);
-    return m_header;
+    return _header;
 }
 
 UiBoxDecoration UiDialogWrapper::decoration() const
 {
-    if (!m_options.containerDecorationGetter)
+    if (!_options.containerDecorationGetter)
         return {};
-    return m_options.containerDecorationGetter(*theme());
+    return _options.containerDecorationGetter(*theme());
 }
 
 void UiDialogWrapper::themeChanged()
 {
     const UiThemePtr t = theme();
     const UiSize &size = t->size();
-    m_units.apply(size);
-    if (m_header) {
+    _units.apply(size);
+    if (_header) {
         // Its margins count into the 10·u2 box.
-        m_header->setFixedHeight(int(std::round(10 * size.u2() + 4 * size.u2())));
-        if (auto *title = m_header->findChild<UiText *>(QStringLiteral("dialog-title")))
+        _header->setFixedHeight(int(std::round(10 * size.u2() + 4 * size.u2())));
+        if (auto *title = _header->findChild<UiText *>(QStringLiteral("dialog-title")))
             title->setColor(t->colorScheme().text().primary());
-        if (auto *icon = qobject_cast<UiIcon *>(m_titleIcon))
-            icon->setColor(m_options.iconColor.value_or(t->colorScheme().accent().main));
+        if (auto *icon = qobject_cast<UiIcon *>(_titleIcon))
+            icon->setColor(_options.iconColor.value_or(t->colorScheme().accent().main));
     }
     placeCloseButton();
     UiThemedWidget::themeChanged();
@@ -173,21 +170,21 @@ void UiDialogWrapper::placeCloseButton()
     if (!hasTheme())
         return;
     const UiSize &size = theme()->size();
-    const QPointF offset = m_options.closeButtonOffset.value_or(QPointF());
-    const QSize hint = m_closeButton->sizeHint();
+    const QPointF offset = _options.closeButtonOffset.value_or(QPointF());
+    const QSize hint = _closeButton->sizeHint();
     const double top = 3 * size.u2() + offset.y();
     const double right = 2 * size.u2() - offset.x();
-    m_closeButton->setGeometry(int(std::round(width() - right - hint.width())),
-                               int(std::round(top)), hint.width(), hint.height());
-    m_closeButton->raise();
+    _closeButton->setGeometry(int(std::round(width() - right - hint.width())), int(std::round(top)),
+                              hint.width(), hint.height());
+    _closeButton->raise();
 }
 
 void UiDialogWrapper::orderFocus()
 {
-    QList<QWidget *> order = tabStops(m_content);
-    order += tabStops(m_footer);
-    order += tabStops(m_header);
-    order.append(m_closeButton);
+    QList<QWidget *> order = tabStops(_content);
+    order += tabStops(_footer);
+    order += tabStops(_header);
+    order.append(_closeButton);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

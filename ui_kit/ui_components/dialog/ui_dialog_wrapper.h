@@ -15,13 +15,12 @@ class UiDialogWrapper : public UiThemedWidget {
 
 public:
     UiDialogWrapper(const UiDialogOptions &options, const UiDialogBuilder &builder,
-                    const UiDialogBuilder &footerBuilder, UiDialogClose close,
-                    QWidget *parent = nullptr);
+                    const UiDialogBuilder &footerBuilder, UiDialogClose close, QWidget *parent = nullptr);
 
-    QWidget *header() const { return m_header; }
-    QWidget *content() const { return m_content; }
-    QWidget *footer() const { return m_footer; }
-    UiButton *closeButton() const { return m_closeButton; }
+    QWidget *header() const { return _header; }
+    QWidget *content() const { return _content; }
+    QWidget *footer() const { return _footer; }
+    UiButton *closeButton() const { return _closeButton; }
     UiBoxDecoration decoration() const;
 
     // Chains the focus through content, footer, header and close button.
@@ -37,13 +36,13 @@ private:
     QWidget *buildHeader();
     void placeCloseButton();
 
-    UiDialogOptions m_options;
-    QVBoxLayout *m_column;
-    QWidget *m_header = nullptr;
-    QWidget *m_titleIcon = nullptr;
-    QWidget *m_content;
-    QWidget *m_footer = nullptr;
-    QWidget *m_footerContent = nullptr;
-    UiButton *m_closeButton;
-    UiLayoutUnits m_units;
+    UiDialogOptions _options;
+    QVBoxLayout *_column;
+    QWidget *_header = nullptr;
+    QWidget *_titleIcon = nullptr;
+    QWidget *_content;
+    QWidget *_footer = nullptr;
+    QWidget *_footerContent = nullptr;
+    UiButton *_closeButton;
+    UiLayoutUnits _units;
 };

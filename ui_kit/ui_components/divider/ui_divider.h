@@ -15,8 +15,7 @@ public:
     static UiDivider *horizontal(std::optional<double> padding, QWidget *parent = nullptr);
     // Width 1 and the given height, `padding` left and right (3·u2 when absent).
     static UiDivider *vertical(double height, std::optional<QColor> color = std::nullopt,
-                               std::optional<double> padding = std::nullopt,
-                               QWidget *parent = nullptr);
+                               std::optional<double> padding = std::nullopt, QWidget *parent = nullptr);
     // A short rule, the title in bold14 and a rule filling the rest of the row.
     static UiDivider *titled(const QString &title, std::optional<double> padding = std::nullopt,
                              QWidget *parent = nullptr);
@@ -37,9 +36,9 @@ private:
     QColor color() const;
     void placeTitle();
 
-    Kind m_kind;
-    double m_height = 1;
-    std::optional<double> m_padding;
-    std::optional<QColor> m_color;
-    UiText *m_title = nullptr;
+    Kind _kind;
+    double _height = 1;
+    std::optional<double> _padding;
+    std::optional<QColor> _color;
+    UiText *_title = nullptr;
 };

@@ -14,28 +14,28 @@ constexpr int kDrawSize = 120;
 } // namespace
 
 UiIcon::UiIcon(UiIconGlyph glyph, UiIconSize size, QWidget *parent)
-    : UiThemedWidget(parent), m_glyph(glyph), m_size(std::move(size))
+    : UiThemedWidget(parent), _glyph(glyph), _size(std::move(size))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void UiIcon::setGlyph(UiIconGlyph glyph)
 {
-    m_glyph = glyph;
+    _glyph = glyph;
     update();
 }
 
 void UiIcon::setColor(std::optional<QColor> color)
 {
-    m_color = color;
+    _color = color;
     update();
 }
 
 double UiIcon::iconSize() const
 {
-    if (const double *fixed = std::get_if<double>(&m_size))
+    if (const double *fixed = std::get_if<double>(&_size))
         return *fixed;
-    return std::get<1>(m_size)(theme()->size());
+    return std::get<1>(_size)(theme()->size());
 }
 
 QSize UiIcon::sizeHint() const
@@ -57,8 +57,8 @@ void UiIcon::paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, con
     painter.scale(side / kDrawSize, side / kDrawSize);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRectF(-kDrawSize / 2.0, -kDrawSize / 2.0, kDrawSize, kDrawSize),
-                     Qt::AlignCenter, uiIconText(glyph));
+    painter.drawText(QRectF(-kDrawSize / 2.0, -kDrawSize / 2.0, kDrawSize, kDrawSize), Qt::AlignCenter,
+                     uiIconText(glyph));
     painter.restore();
 }
 
@@ -67,5 +67,5 @@ void UiIcon::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const double side = iconSize();
     const QRectF rect((width() - side) / 2, (height() - side) / 2, side, side);
-    paint(painter, rect, m_glyph, m_color.value_or(palette().color(QPalette::WindowText)));
+    paint(painter, rect, _glyph, _color.value_or(palette().color(QPalette::WindowText)));
 }

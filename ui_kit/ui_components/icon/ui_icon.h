@@ -25,14 +25,13 @@ public:
     QSize sizeHint() const override;
 
     // Paints `glyph` into the square centred in `rect`, for controls that draw icons themselves.
-    static void paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph,
-                      const QColor &color);
+    static void paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    UiIconGlyph m_glyph;
-    UiIconSize m_size;
-    std::optional<QColor> m_color;
+    UiIconGlyph _glyph;
+    UiIconSize _size;
+    std::optional<QColor> _color;
 };

@@ -3,13 +3,13 @@
 #include <QEvent>
 #include <QWidget>
 
-UiFocusNode::UiFocusNode(QObject *parent) : QObject(parent) {}
+UiFocusNode::UiFocusNode(QObject *parent) : QObject(parent) { }
 
 void UiFocusNode::attach(QWidget *widget)
 {
-    if (m_widget)
-        m_widget->removeEventFilter(this);
-    m_widget = widget;
+    if (_widget)
+        _widget->removeEventFilter(this);
+    _widget = widget;
     if (widget)
         widget->installEventFilter(this);
     setHasFocus(widget && widget->hasFocus());
@@ -17,19 +17,19 @@ void UiFocusNode::attach(QWidget *widget)
 
 void UiFocusNode::requestFocus()
 {
-    if (m_widget)
-        m_widget->setFocus(Qt::OtherFocusReason);
+    if (_widget)
+        _widget->setFocus(Qt::OtherFocusReason);
 }
 
 void UiFocusNode::unfocus()
 {
-    if (m_widget && m_widget->hasFocus())
-        m_widget->clearFocus();
+    if (_widget && _widget->hasFocus())
+        _widget->clearFocus();
 }
 
 bool UiFocusNode::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget) {
+    if (watched == _widget) {
         if (event->type() == QEvent::FocusIn)
             setHasFocus(true);
         else if (event->type() == QEvent::FocusOut)
@@ -40,8 +40,8 @@ bool UiFocusNode::eventFilter(QObject *watched, QEvent *event)
 
 void UiFocusNode::setHasFocus(bool hasFocus)
 {
-    if (hasFocus == m_hasFocus)
+    if (hasFocus == _hasFocus)
         return;
-    m_hasFocus = hasFocus;
+    _hasFocus = hasFocus;
     emit focusChanged(hasFocus);
 }

@@ -14,8 +14,8 @@ class UiFocusNode : public QObject {
 public:
     explicit UiFocusNode(QObject *parent = nullptr);
 
-    bool hasFocus() const { return m_hasFocus; }
-    QWidget *widget() const { return m_widget; }
+    bool hasFocus() const { return _hasFocus; }
+    QWidget *widget() const { return _widget; }
 
     // Follows the focus of `widget`, the one that takes the focus for this node from now on.
     void attach(QWidget *widget);
@@ -31,6 +31,6 @@ protected:
 private:
     void setHasFocus(bool hasFocus);
 
-    QPointer<QWidget> m_widget;
-    bool m_hasFocus = false;
+    QPointer<QWidget> _widget;
+    bool _hasFocus = false;
 };

@@ -23,26 +23,25 @@ constexpr UiIconGlyph kChevron = lineIcon(0xE822);
 class ChainedValidator : public QValidator {
 public:
     ChainedValidator(std::vector<std::shared_ptr<QValidator>> validators, QObject *parent)
-        : QValidator(parent), m_validators(std::move(validators))
-    {
-    }
+        : QValidator(parent), _validators(std::move(validators))
+    { }
 
     State validate(QString &input, int &pos) const override
     {
         State state = Acceptable;
-        for (const auto &validator : m_validators)
+        for (const auto &validator : _validators)
             state = std::min(state, validator->validate(input, pos));
         return state;
     }
 
     void fixup(QString &input) const override
     {
-        for (const auto &validator : m_validators)
+        for (const auto &validator : _validators)
             validator->fixup(input);
     }
 
 private:
-    std::vector<std::shared_ptr<QValidator>> m_validators;
+    std::vector<std::shared_ptr<QValidator>> _validators;
 };
 
 int ceilPx(double length)
@@ -52,70 +51,70 @@ int ceilPx(double length)
 
 } // namespace
 
-UiInput::UiInput() : UiInput(Options{}) {}
+UiInput::UiInput() : UiInput(Options{}) { }
 
 UiInput::UiInput(Options options, QWidget *parent)
-    : UiThemedWidget(parent), m_options(std::move(options)),
-      m_controller(m_options.controller ? m_options.controller : new UiInputController(UiInputController::Options{}, this)),
-      m_edit(new QLineEdit(this)), m_layout(new QVBoxLayout(this)), m_error(new UiText)
+    : UiThemedWidget(parent), _options(std::move(options)),
+      _controller(_options.controller ? _options.controller
+                                      : new UiInputController(UiInputController::Options{}, this)),
+      _edit(new QLineEdit(this)), _layout(new QVBoxLayout(this)), _error(new UiText)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    if (!m_options.label.isEmpty()) {
-        m_label = kit(new UiText(m_options.label));
-        m_label->setStyleSelector([](const UiTextStyles &s) { return s.inputLabel().regular; });
-        m_layout->addWidget(m_label);
-        m_units.addGap(m_layout, [](const UiSize &size) { return size.u2(); });
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    if (!_options.label.isEmpty()) {
+        _label = kit(new UiText(_options.label));
+        _label->setStyleSelector([](const UiTextStyles &s) { return s.inputLabel().regular; });
+        _layout->addWidget(_label);
+        _units.addGap(_layout, [](const UiSize &size) { return size.u2(); });
     }
-    kit(m_error);
-    m_error->setStyleSelector([](const UiTextStyles &s) {
-        return s.inputLabel().regular.merge({.height = 1.0});
-    });
-    m_error->setMaxLines(m_options.borderless ? 1 : 2);
-    m_error->setOverflow(UiTextOverflow::ellipsis);
-    m_errorBox = new QWidget;
-    auto *errorLayout = new QVBoxLayout(m_errorBox);
-    m_units.margins(errorLayout, [](const UiSize &size) { return QMarginsF(0, size.u1(), 0, 0); });
-    errorLayout->addWidget(m_error);
-    m_errorBox->hide();
-    m_layout->addWidget(m_errorBox);
+    kit(_error);
+    _error->setStyleSelector(
+        [](const UiTextStyles &s) { return s.inputLabel().regular.merge({.height = 1.0}); });
+    _error->setMaxLines(_options.borderless ? 1 : 2);
+    _error->setOverflow(UiTextOverflow::ellipsis);
+    _errorBox = new QWidget;
+    auto *errorLayout = new QVBoxLayout(_errorBox);
+    _units.margins(errorLayout, [](const UiSize &size) { return QMarginsF(0, size.u1(), 0, 0); });
+    errorLayout->addWidget(_error);
+    _errorBox->hide();
+    _layout->addWidget(_errorBox);
 
-    m_edit->setFrame(false);
-    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setAlignment(m_options.textAlign | Qt::AlignVCenter);
-    m_edit->setPlaceholderText(!m_options.inlineLabel.isEmpty() ? m_options.inlineLabel
-                               : !m_options.label.isEmpty()     ? m_options.label
-                                                                : m_options.placeholder);
+    _edit->setFrame(false);
+    _edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    _edit->setAlignment(_options.textAlign | Qt::AlignVCenter);
+    _edit->setPlaceholderText(!_options.inlineLabel.isEmpty() ? _options.inlineLabel
+                              : !_options.label.isEmpty()     ? _options.label
+                                                              : _options.placeholder);
     // The eye turns the text into one star per character; the field box paints the rest.
-    m_edit->setStyleSheet(QStringLiteral(
+    _edit->setStyleSheet(QStringLiteral(
         "QLineEdit { lineedit-password-character: 42; background: transparent; border: none; }"));
-    if (const std::optional<int> limit = m_controller->maxLength())
-        m_edit->setMaxLength(*limit);
-    if (!m_controller->inputFormatters().empty())
-        m_edit->setValidator(new ChainedValidator(m_controller->inputFormatters(), m_edit));
-    m_edit->setText(m_controller->text());
+    if (const std::optional<int> limit = _controller->maxLength())
+        _edit->setMaxLength(*limit);
+    if (!_controller->inputFormatters().empty())
+        _edit->setValidator(new ChainedValidator(_controller->inputFormatters(), _edit));
+    _edit->setText(_controller->text());
 
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_syncing = true;
-        m_controller->controller()->setText(text);
-        m_syncing = false;
+    connect(_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        _syncing = true;
+        _controller->controller()->setText(text);
+        _syncing = false;
     });
-    connect(m_controller->controller(), &UiTextEditingController::textChanged, this,
+    connect(_controller->controller(), &UiTextEditingController::textChanged, this,
             [this](const QString &text) {
-                if (!m_syncing && m_edit->text() != text)
-                    m_edit->setText(text);
+                if (!_syncing && _edit->text() != text)
+                    _edit->setText(text);
             });
-    connect(m_edit, &QLineEdit::returnPressed, m_controller.data(), &UiInputController::submit);
-    connect(m_controller.data(), &UiInputController::changed, this, &UiInput::applyController);
-    m_controller->focusNode()->attach(m_edit);
-    connect(m_controller->focusNode(), &UiFocusNode::focusChanged, this, [this] {
-        if (m_field)
-            m_field->update();
+    connect(_edit, &QLineEdit::returnPressed, _controller.data(), &UiInputController::submit);
+    connect(_controller.data(), &UiInputController::changed, this, &UiInput::applyController);
+    _controller->focusNode()->attach(_edit);
+    connect(_controller->focusNode(), &UiFocusNode::focusChanged, this, [this] {
+        if (_field)
+            _field->update();
     });
 
     buildField();
-    setTheme(m_options.theme);
+    setTheme(_options.theme);
     if (hasTheme())
         applyTheme();
     applyController();
@@ -125,31 +124,31 @@ UiInput::~UiInput()
 {
     // The text field goes down with this view and may lose the focus then: the controller's
     // validation runs, but this view, half gone, must not hear of it.
-    if (m_controller) {
-        disconnect(m_controller, nullptr, this, nullptr);
-        disconnect(m_controller->controller(), nullptr, this, nullptr);
-        disconnect(m_controller->focusNode(), nullptr, this, nullptr);
+    if (_controller) {
+        disconnect(_controller, nullptr, this, nullptr);
+        disconnect(_controller->controller(), nullptr, this, nullptr);
+        disconnect(_controller->focusNode(), nullptr, this, nullptr);
     }
 }
 
 template <typename W>
 W *UiInput::kit(W *widget)
 {
-    if (m_options.theme)
-        widget->setTheme(m_options.theme);
+    if (_options.theme)
+        widget->setTheme(_options.theme);
     return widget;
 }
 
 bool UiInput::isDropDown() const
 {
-    return m_options.readOnly && m_options.menuBuilder;
+    return _options.readOnly && _options.menuBuilder;
 }
 
 void UiInput::setReadOnly(bool readOnly)
 {
-    if (readOnly == m_options.readOnly)
+    if (readOnly == _options.readOnly)
         return;
-    m_options.readOnly = readOnly;
+    _options.readOnly = readOnly;
     buildField();
     if (hasTheme())
         applyTheme();
@@ -159,93 +158,88 @@ void UiInput::setReadOnly(bool readOnly)
 void UiInput::buildField()
 {
     // The text field and the caller's widgets outlive the field around them.
-    for (QWidget *kept : {static_cast<QWidget *>(m_edit), m_options.prefix, m_options.suffix,
-                          m_options.addon}) {
+    for (QWidget *kept : {static_cast<QWidget *>(_edit), _options.prefix, _options.suffix, _options.addon}) {
         if (kept)
             kept->setParent(this);
     }
-    delete m_fieldHost;
-    m_chevron = nullptr;
-    m_dropDown = nullptr;
-    m_addonBox = nullptr;
-    m_fieldUnits = {};
+    delete _fieldHost;
+    _chevron = nullptr;
+    _dropDown = nullptr;
+    _addonBox = nullptr;
+    _fieldUnits = {};
 
-    m_field = kit(new UiInputField([this] { return UiInputField::Paint{look(), radius()}; }));
-    connect(m_field, &UiInputField::hoverChanged, m_field, qOverload<>(&QWidget::update));
-    m_fieldLayout = new QHBoxLayout(m_field);
-    m_fieldLayout->setContentsMargins(0, 0, 0, 0);
-    m_fieldLayout->setSpacing(0);
-    m_fieldUnits.addGap(m_fieldLayout, [this](const UiSize &) {
-        return metrics().contentPadding.left();
-    });
-    if (m_options.prefix) {
-        m_fieldLayout->addWidget(m_options.prefix, 0, Qt::AlignVCenter);
-        m_options.prefix->show();
-        m_fieldUnits.addGap(m_fieldLayout, [](const UiSize &size) { return size.u2(); });
+    _field = kit(new UiInputField([this] { return UiInputField::Paint{look(), radius()}; }));
+    connect(_field, &UiInputField::hoverChanged, _field, qOverload<>(&QWidget::update));
+    _fieldLayout = new QHBoxLayout(_field);
+    _fieldLayout->setContentsMargins(0, 0, 0, 0);
+    _fieldLayout->setSpacing(0);
+    _fieldUnits.addGap(_fieldLayout, [this](const UiSize &) { return metrics().contentPadding.left(); });
+    if (_options.prefix) {
+        _fieldLayout->addWidget(_options.prefix, 0, Qt::AlignVCenter);
+        _options.prefix->show();
+        _fieldUnits.addGap(_fieldLayout, [](const UiSize &size) { return size.u2(); });
     }
-    m_fieldLayout->addWidget(m_edit, 1, Qt::AlignVCenter);
-    m_edit->show();
-    m_edit->setReadOnly(m_options.readOnly);
-    if (QWidget *inlineControl = m_options.suffix ? m_options.suffix : buildInlineControl()) {
+    _fieldLayout->addWidget(_edit, 1, Qt::AlignVCenter);
+    _edit->show();
+    _edit->setReadOnly(_options.readOnly);
+    if (QWidget *inlineControl = _options.suffix ? _options.suffix : buildInlineControl()) {
         inlineControl->setFocusPolicy(Qt::NoFocus);
-        m_fieldLayout->addWidget(inlineControl, 0, Qt::AlignVCenter);
+        _fieldLayout->addWidget(inlineControl, 0, Qt::AlignVCenter);
         inlineControl->show();
     }
     // The trailing segment brings its own padding.
-    if (m_options.addon || m_options.menuBuilder) {
-        m_fieldLayout->addWidget(buildTrailingSegment());
+    if (_options.addon || _options.menuBuilder) {
+        _fieldLayout->addWidget(buildTrailingSegment());
     } else {
-        m_fieldUnits.addGap(m_fieldLayout, [this](const UiSize &) {
-            return metrics().contentPadding.right();
-        });
+        _fieldUnits.addGap(_fieldLayout, [this](const UiSize &) { return metrics().contentPadding.right(); });
     }
 
     if (isDropDown()) {
         // The field is one focusable whole that opens the menu; nothing in it takes the focus.
-        m_dropDown = kit(new UiMenuButton({
-            .menuBuilder = m_options.menuBuilder,
+        _dropDown = kit(new UiMenuButton({
+            .menuBuilder = _options.menuBuilder,
             .builder = [this](std::function<void()> open) -> QWidget * {
-                m_openDropDown = std::move(open);
-                return m_field;
+                _openDropDown = std::move(open);
+                return _field;
             },
             .enabled = isEnabled(),
             .focusMenuOnOpen = true,
-            .theme = m_options.theme,
+            .theme = _options.theme,
         }));
-        m_edit->setFocusPolicy(Qt::NoFocus);
-        m_edit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _edit->setFocusPolicy(Qt::NoFocus);
+        _edit->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The chevron's own menu stays shut on a read-only field: a click on it is the field's.
-        m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_field->setFocusPolicy(Qt::TabFocus);
-        UiSpaceAndEnterHandler::install(m_field, [this] { m_openDropDown(); });
-        UiFocusOutline::attach(m_field, [this] {
+        _chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _field->setFocusPolicy(Qt::TabFocus);
+        UiSpaceAndEnterHandler::install(_field, [this] { _openDropDown(); });
+        UiFocusOutline::attach(_field, [this] {
             const UiThemePtr t = theme();
-            return UiFocusOutline::Shape{UiBorderRadius::circular(t->size().u1()), t->size().u1(),
-                                         0, t->size().u1(), t->colorScheme().accent().main};
+            return UiFocusOutline::Shape{UiBorderRadius::circular(t->size().u1()), t->size().u1(), 0,
+                                         t->size().u1(), t->colorScheme().accent().main};
         });
-        connect(m_field, &UiInputField::clicked, this, [this] { m_openDropDown(); });
-        m_fieldHost = m_dropDown;
+        connect(_field, &UiInputField::clicked, this, [this] { _openDropDown(); });
+        _fieldHost = _dropDown;
     } else {
         // A read-only field without a menu takes no focus at all.
-        m_edit->setFocusPolicy(m_options.readOnly ? Qt::NoFocus : Qt::StrongFocus);
-        m_edit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        connect(m_field, &UiInputField::clicked, this, [this] {
-            if (!m_options.readOnly)
-                m_edit->setFocus(Qt::MouseFocusReason);
+        _edit->setFocusPolicy(_options.readOnly ? Qt::NoFocus : Qt::StrongFocus);
+        _edit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        connect(_field, &UiInputField::clicked, this, [this] {
+            if (!_options.readOnly)
+                _edit->setFocus(Qt::MouseFocusReason);
         });
-        m_fieldHost = m_field;
+        _fieldHost = _field;
     }
-    m_layout->insertWidget(m_label ? 2 : 0, m_fieldHost);
+    _layout->insertWidget(_label ? 2 : 0, _fieldHost);
     applyEnabled();
 }
 
 QWidget *UiInput::buildInlineControl()
 {
-    if (m_options.menuBuilder || m_options.hideControls || m_options.readOnly)
+    if (_options.menuBuilder || _options.hideControls || _options.readOnly)
         return nullptr;
-    if (m_controller->isPassword())
-        return kit(new UiInputPasswordVisibilityToggle(m_controller));
-    return kit(new UiInputCounter(m_controller));
+    if (_controller->isPassword())
+        return kit(new UiInputPasswordVisibilityToggle(_controller));
+    return kit(new UiInputCounter(_controller));
 }
 
 QWidget *UiInput::buildTrailingSegment()
@@ -253,18 +247,15 @@ QWidget *UiInput::buildTrailingSegment()
     auto *segment = new QWidget;
     auto *segmentLayout = new QHBoxLayout(segment);
     segmentLayout->setSpacing(0);
-    m_fieldUnits.margins(segmentLayout, [](const UiSize &size) {
-        return QMarginsF(2 * size.u2(), 1, 1, 1);
-    });
-    if (m_options.menuBuilder) {
-        m_chevron = kit(new UiMenuButton({
-            .menuBuilder = m_options.menuBuilder,
+    _fieldUnits.margins(segmentLayout, [](const UiSize &size) { return QMarginsF(2 * size.u2(), 1, 1, 1); });
+    if (_options.menuBuilder) {
+        _chevron = kit(new UiMenuButton({
+            .menuBuilder = _options.menuBuilder,
             .builder = [this](std::function<void()> open) -> QWidget * {
                 auto *box = new QWidget;
                 auto *chevronLayout = new QHBoxLayout(box);
-                m_fieldUnits.margins(chevronLayout, [](const UiSize &size) {
-                    return QMarginsF(0, 0, 2 * size.u2(), 0);
-                });
+                _fieldUnits.margins(chevronLayout,
+                                    [](const UiSize &size) { return QMarginsF(0, 0, 2 * size.u2(), 0); });
                 auto *chevron = kit(new UiInputIconButton(
                     kChevron, [](const UiSize &size) { return 4 * size.u2(); },
                     [](const UiColorScheme &) { return QColor(Qt::transparent); }));
@@ -273,89 +264,89 @@ QWidget *UiInput::buildTrailingSegment()
                 return box;
             },
             .focusMenuOnOpen = true,
-            .theme = m_options.theme,
+            .theme = _options.theme,
         }));
-        segmentLayout->addWidget(m_chevron);
+        segmentLayout->addWidget(_chevron);
     }
-    if (m_options.addon) {
-        m_addonBox = new QWidget;
-        auto *addonLayout = new QHBoxLayout(m_addonBox);
+    if (_options.addon) {
+        _addonBox = new QWidget;
+        auto *addonLayout = new QHBoxLayout(_addonBox);
         addonLayout->setSpacing(0);
-        m_fieldUnits.margins(addonLayout, [padding = m_options.addonPadding](const UiSize &size) {
+        _fieldUnits.margins(addonLayout, [padding = _options.addonPadding](const UiSize &size) {
             return padding.value_or(QMarginsF(3 * size.u2(), 0, 3 * size.u2(), 0));
         });
-        addonLayout->addWidget(m_options.addon);
-        m_options.addon->show();
-        segmentLayout->addWidget(m_addonBox);
-        m_field->setAddonBox(m_addonBox);
+        addonLayout->addWidget(_options.addon);
+        _options.addon->show();
+        segmentLayout->addWidget(_addonBox);
+        _field->setAddonBox(_addonBox);
     }
     return segment;
 }
 
 UiBorderRadius UiInput::radius() const
 {
-    if (m_options.borderless)
+    if (_options.borderless)
         return {};
     return removeBorderRadiusByGroupAlign(UiBorderRadius::circular(2 * theme()->size().u1()),
-                                          m_options.groupAlignment);
+                                          _options.groupAlignment);
 }
 
 UiInputLook UiInput::look() const
 {
     return inputLook(*theme(), {
                                    .enabled = isEnabled(),
-                                   .focused = m_controller->focusNode()->hasFocus(),
-                                   .hovered = m_field && m_field->isHovered(),
-                                   .hasError = m_controller->error().has_value(),
-                                   .borderless = m_options.borderless,
-                                   .fillColor = m_options.fillColor,
+                                   .focused = _controller->focusNode()->hasFocus(),
+                                   .hovered = _field && _field->isHovered(),
+                                   .hasError = _controller->error().has_value(),
+                                   .borderless = _options.borderless,
+                                   .fillColor = _options.fillColor,
                                });
 }
 
 UiInputMetrics UiInput::metrics() const
 {
-    return UiInputMetrics::of(*theme(), m_options.textStyle, m_options.verticalPadding,
-                              m_options.textAlign & Qt::AlignHCenter);
+    return UiInputMetrics::of(*theme(), _options.textStyle, _options.verticalPadding,
+                              _options.textAlign & Qt::AlignHCenter);
 }
 
 QString UiInput::errorText() const
 {
-    return m_errorBox->isVisibleTo(this) ? m_error->text() : QString();
+    return _errorBox->isVisibleTo(this) ? _error->text() : QString();
 }
 
 void UiInput::applyController()
 {
-    const bool obscured = m_controller->isPassword() && !m_controller->isPasswordShown();
-    m_edit->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    const std::optional<QString> &error = m_controller->error();
-    m_error->setText(error.value_or(QString()));
+    const bool obscured = _controller->isPassword() && !_controller->isPasswordShown();
+    _edit->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
+    const std::optional<QString> &error = _controller->error();
+    _error->setText(error.value_or(QString()));
     // Laid out only in a themed tree; the theme's arrival comes back here.
     if (hasTheme()) {
-        m_errorBox->setVisible(error && !m_options.hideErrorText);
-        QPalette colors = m_edit->palette();
+        _errorBox->setVisible(error && !_options.hideErrorText);
+        QPalette colors = _edit->palette();
         const UiInputLook current = look();
-        colors.setColor(QPalette::Text, m_options.textStyle && m_options.textStyle->color
-                                            ? *m_options.textStyle->color
+        colors.setColor(QPalette::Text, _options.textStyle && _options.textStyle->color
+                                            ? *_options.textStyle->color
                                             : current.text);
-        m_edit->setPalette(colors);
+        _edit->setPalette(colors);
     }
-    if (m_field)
-        m_field->update();
+    if (_field)
+        _field->update();
 }
 
 void UiInput::applyEnabled()
 {
     const bool enabled = isEnabled();
-    if (m_chevron) {
-        const bool active = enabled && !m_options.readOnly;
-        m_chevron->setMenuEnabled(active);
-        m_chevron->trigger()->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (_chevron) {
+        const bool active = enabled && !_options.readOnly;
+        _chevron->setMenuEnabled(active);
+        _chevron->trigger()->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-    if (m_dropDown) {
-        m_dropDown->setMenuEnabled(enabled);
-        m_field->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (_dropDown) {
+        _dropDown->setMenuEnabled(enabled);
+        _field->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else {
-        m_edit->setCursor(m_options.readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
+        _edit->setCursor(_options.readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
     }
 }
 
@@ -366,22 +357,22 @@ void UiInput::applyTheme()
     const UiColorScheme &scheme = t->colorScheme();
     const UiInputMetrics m = metrics();
 
-    if (m_label)
-        m_label->setColor(scheme.text().regular());
-    m_error->setColor(scheme.error().main);
+    if (_label)
+        _label->setColor(scheme.text().regular());
+    _error->setColor(scheme.error().main);
 
-    m_edit->setFont(m.font);
-    m_edit->setTextMargins(0, 0, 0, 0);
-    m_edit->setFixedHeight(ceilPx(m.lineHeight));
-    QPalette colors = m_edit->palette();
+    _edit->setFont(m.font);
+    _edit->setTextMargins(0, 0, 0, 0);
+    _edit->setFixedHeight(ceilPx(m.lineHeight));
+    QPalette colors = _edit->palette();
     colors.setColor(QPalette::Base, Qt::transparent);
     colors.setColor(QPalette::PlaceholderText, scheme.text().placeholder());
-    m_edit->setPalette(colors);
+    _edit->setPalette(colors);
 
     const QMarginsF padding = m.contentPadding;
-    m_field->setFixedHeight(ceilPx(padding.top() + m.lineHeight + padding.bottom()));
-    m_units.apply(size);
-    m_fieldUnits.apply(size);
+    _field->setFixedHeight(ceilPx(padding.top() + m.lineHeight + padding.bottom()));
+    _units.apply(size);
+    _fieldUnits.apply(size);
     applyController();
 }
 
@@ -394,8 +385,8 @@ void UiInput::themeChanged()
 
 bool UiInput::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show && m_options.autofocus && !std::exchange(m_autofocusDone, true))
-        m_controller->focusNode()->requestFocus();
+    if (event->type() == QEvent::Show && _options.autofocus && !std::exchange(_autofocusDone, true))
+        _controller->focusNode()->requestFocus();
     return UiThemedWidget::event(event);
 }
 

@@ -59,12 +59,12 @@ public:
     explicit UiInput(Options options, QWidget *parent = nullptr);
     ~UiInput() override;
 
-    UiInputController *controller() const { return m_controller; }
-    QLineEdit *lineEdit() const { return m_edit; }
-    UiInputField *field() const { return m_field; }
+    UiInputController *controller() const { return _controller; }
+    QLineEdit *lineEdit() const { return _edit; }
+    UiInputField *field() const { return _field; }
     // The menu of a field with a menu builder: the drop-down's, else the chevron's.
-    UiMenuButton *menuButton() const { return m_dropDown ? m_dropDown : m_chevron; }
-    bool isReadOnly() const { return m_options.readOnly; }
+    UiMenuButton *menuButton() const { return _dropDown ? _dropDown : _chevron; }
+    bool isReadOnly() const { return _options.readOnly; }
     void setReadOnly(bool readOnly);
     // The message shown under the field, if any.
     QString errorText() const;
@@ -91,22 +91,22 @@ private:
     template <typename W>
     W *kit(W *widget);
 
-    Options m_options;
-    QPointer<UiInputController> m_controller;
-    QLineEdit *m_edit;
-    QVBoxLayout *m_layout;
-    UiText *m_label = nullptr;
-    UiText *m_error;
-    QWidget *m_errorBox;
-    QPointer<QWidget> m_fieldHost; // the field, or the drop-down menu button around it
-    UiInputField *m_field = nullptr;
-    QHBoxLayout *m_fieldLayout = nullptr;
-    UiLayoutUnits m_units;      // of the parts kept for good
-    UiLayoutUnits m_fieldUnits; // of the field, made anew with it
-    QWidget *m_addonBox = nullptr;
-    UiMenuButton *m_chevron = nullptr;
-    UiMenuButton *m_dropDown = nullptr;
-    std::function<void()> m_openDropDown;
-    bool m_syncing = false;
-    bool m_autofocusDone = false;
+    Options _options;
+    QPointer<UiInputController> _controller;
+    QLineEdit *_edit;
+    QVBoxLayout *_layout;
+    UiText *_label = nullptr;
+    UiText *_error;
+    QWidget *_errorBox;
+    QPointer<QWidget> _fieldHost; // the field, or the drop-down menu button around it
+    UiInputField *_field = nullptr;
+    QHBoxLayout *_fieldLayout = nullptr;
+    UiLayoutUnits _units;      // of the parts kept for good
+    UiLayoutUnits _fieldUnits; // of the field, made anew with it
+    QWidget *_addonBox = nullptr;
+    UiMenuButton *_chevron = nullptr;
+    UiMenuButton *_dropDown = nullptr;
+    std::function<void()> _openDropDown;
+    bool _syncing = false;
+    bool _autofocusDone = false;
 };

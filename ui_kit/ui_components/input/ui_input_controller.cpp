@@ -3,43 +3,42 @@
 #include <QApplication>
 #include <QWidget>
 
-UiInputController::UiInputController() : UiInputController(Options{}) {}
+UiInputController::UiInputController() : UiInputController(Options{}) { }
 
 UiInputController::UiInputController(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)),
-      m_controller(m_options.controller ? m_options.controller : new UiTextEditingController),
-      m_focusNode(m_options.focusNode ? m_options.focusNode : new UiFocusNode(this)),
-      m_nextInput(m_options.nextInput)
+    : QObject(parent), _options(std::move(options)),
+      _controller(_options.controller ? _options.controller : new UiTextEditingController),
+      _focusNode(_options.focusNode ? _options.focusNode : new UiFocusNode(this)),
+      _nextInput(_options.nextInput)
 {
-    m_controller->setParent(this);
-    if (m_options.text)
-        m_controller->setText(*m_options.text);
-    connect(m_focusNode.data(), &UiFocusNode::focusChanged, this,
-            &UiInputController::focusChanged);
+    _controller->setParent(this);
+    if (_options.text)
+        _controller->setText(*_options.text);
+    connect(_focusNode.data(), &UiFocusNode::focusChanged, this, &UiInputController::focusChanged);
 }
 
 UiInputController::~UiInputController()
 {
     // A focus node of the owner's lives on; it only loses this listener.
-    if (m_focusNode)
-        disconnect(m_focusNode.data(), nullptr, this, nullptr);
+    if (_focusNode)
+        disconnect(_focusNode.data(), nullptr, this, nullptr);
 }
 
 void UiInputController::setError(std::optional<QString> error)
 {
-    m_error = std::move(error);
+    _error = std::move(error);
     emit changed();
 }
 
 void UiInputController::setPasswordShown(bool shown)
 {
-    m_passwordShown = shown;
+    _passwordShown = shown;
     emit changed();
 }
 
 std::optional<QString> UiInputController::validationResult() const
 {
-    for (const UiInputValidator &validator : m_options.validators) {
+    for (const UiInputValidator &validator : _options.validators) {
         if (std::optional<QString> message = validator(text()))
             return message;
     }
@@ -49,17 +48,17 @@ std::optional<QString> UiInputController::validationResult() const
 std::optional<QString> UiInputController::validate()
 {
     setError(validationResult());
-    return m_error;
+    return _error;
 }
 
 void UiInputController::submit()
 {
     if (validate())
         return;
-    if (m_options.onSubmitted)
-        m_options.onSubmitted(text());
-    if (m_nextInput) {
-        m_nextInput->focusNode()->requestFocus();
+    if (_options.onSubmitted)
+        _options.onSubmitted(text());
+    if (_nextInput) {
+        _nextInput->focusNode()->requestFocus();
     } else if (QWidget *focused = QApplication::focusWidget()) {
         focused->clearFocus();
     }
@@ -71,6 +70,6 @@ void UiInputController::focusChanged(bool hasFocus)
         return;
     // Also when the text was never edited: tabbing through a required field shows its message.
     validate();
-    if (m_options.onFocusLost)
-        m_options.onFocusLost();
+    if (_options.onFocusLost)
+        _options.onFocusLost();
 }

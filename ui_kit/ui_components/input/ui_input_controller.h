@@ -45,20 +45,20 @@ public:
     explicit UiInputController(Options options, QObject *parent = nullptr);
     ~UiInputController() override;
 
-    UiTextEditingController *controller() const { return m_controller; }
-    UiFocusNode *focusNode() const { return m_focusNode; }
-    QString text() const { return m_controller->text(); }
-    bool isPassword() const { return m_options.isPassword; }
-    std::optional<int> maxLength() const { return m_options.maxLength; }
-    UiInputController *nextInput() const { return m_nextInput; }
+    UiTextEditingController *controller() const { return _controller; }
+    UiFocusNode *focusNode() const { return _focusNode; }
+    QString text() const { return _controller->text(); }
+    bool isPassword() const { return _options.isPassword; }
+    std::optional<int> maxLength() const { return _options.maxLength; }
+    UiInputController *nextInput() const { return _nextInput; }
     const std::vector<std::shared_ptr<QValidator>> &inputFormatters() const
     {
-        return m_options.inputFormatters;
+        return _options.inputFormatters;
     }
 
-    const std::optional<QString> &error() const { return m_error; }
+    const std::optional<QString> &error() const { return _error; }
     void setError(std::optional<QString> error);
-    bool isPasswordShown() const { return m_passwordShown; }
+    bool isPasswordShown() const { return _passwordShown; }
     void setPasswordShown(bool shown);
 
     // Runs the validators, stores the result as the message and returns it.
@@ -74,10 +74,10 @@ private:
     std::optional<QString> validationResult() const;
     void focusChanged(bool hasFocus);
 
-    Options m_options;
-    UiTextEditingController *m_controller;
-    QPointer<UiFocusNode> m_focusNode;
-    QPointer<UiInputController> m_nextInput;
-    std::optional<QString> m_error;
-    bool m_passwordShown = false;
+    Options _options;
+    UiTextEditingController *_controller;
+    QPointer<UiFocusNode> _focusNode;
+    QPointer<UiInputController> _nextInput;
+    std::optional<QString> _error;
+    bool _passwordShown = false;
 };

@@ -22,8 +22,8 @@ public:
     // The count, empty without a limit.
     QString countText() const;
     // 0 while the count shows, 1 while the clear button shows.
-    double clearShown() const { return m_fade.currentValue().toDouble(); }
-    UiInputIconButton *clearButton() const { return m_clear; }
+    double clearShown() const { return _fade.currentValue().toDouble(); }
+    UiInputIconButton *clearButton() const { return _clear; }
 
     QSize sizeHint() const override;
 
@@ -40,10 +40,10 @@ private:
     void focusChanged();
     void place();
 
-    UiInputController *m_controller;
-    UiText *m_count;
-    UiInputIconButton *m_clear;
-    QGraphicsOpacityEffect *m_countOpacity;
-    QGraphicsOpacityEffect *m_clearOpacity;
-    QVariantAnimation m_fade;
+    UiInputController *_controller;
+    UiText *_count;
+    UiInputIconButton *_clear;
+    QGraphicsOpacityEffect *_countOpacity;
+    QGraphicsOpacityEffect *_clearOpacity;
+    QVariantAnimation _fade;
 };

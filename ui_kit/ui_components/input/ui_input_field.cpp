@@ -6,7 +6,7 @@
 #include <QPainter>
 
 UiInputField::UiInputField(std::function<Paint()> paint, QWidget *parent)
-    : UiThemedWidget(parent), m_paint(std::move(paint))
+    : UiThemedWidget(parent), _paint(std::move(paint))
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -14,41 +14,41 @@ UiInputField::UiInputField(std::function<Paint()> paint, QWidget *parent)
 
 void UiInputField::enterEvent(QEnterEvent *event)
 {
-    m_hovered = true;
+    _hovered = true;
     emit hoverChanged();
     UiThemedWidget::enterEvent(event);
 }
 
 void UiInputField::leaveEvent(QEvent *event)
 {
-    m_hovered = false;
+    _hovered = false;
     emit hoverChanged();
     UiThemedWidget::leaveEvent(event);
 }
 
 void UiInputField::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    _pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
 void UiInputField::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (std::exchange(m_pressed, false) && rect().contains(event->position().toPoint()))
+    if (std::exchange(_pressed, false) && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
 void UiInputField::paintEvent(QPaintEvent *)
 {
-    const Paint paint = m_paint();
+    const Paint paint = _paint();
     const UiColorScheme &scheme = theme()->colorScheme();
     const QPainterPath shape = roundedRectPath(rect(), paint.radius);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape, paint.look.fill);
-    if (m_addonBox && m_addonBox->isVisible()) {
-        const QRectF box(m_addonBox->mapTo(this, QPoint(0, 0)), m_addonBox->size());
+    if (_addonBox && _addonBox->isVisible()) {
+        const QRectF box(_addonBox->mapTo(this, QPoint(0, 0)), _addonBox->size());
         painter.save();
         painter.setClipPath(shape);
         painter.fillRect(box, scheme.bg().pageColor());

@@ -21,8 +21,8 @@ public:
     UiInputField(std::function<Paint()> paint, QWidget *parent = nullptr);
 
     // The addon box, whose background and left line the field paints inside its shape.
-    void setAddonBox(QWidget *box) { m_addonBox = box; }
-    bool isHovered() const { return m_hovered; }
+    void setAddonBox(QWidget *box) { _addonBox = box; }
+    bool isHovered() const { return _hovered; }
 
 signals:
     void hoverChanged();
@@ -37,8 +37,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::function<Paint()> m_paint;
-    QPointer<QWidget> m_addonBox;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    std::function<Paint()> _paint;
+    QPointer<QWidget> _addonBox;
+    bool _hovered = false;
+    bool _pressed = false;
 };

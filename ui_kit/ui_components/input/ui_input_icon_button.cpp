@@ -5,24 +5,22 @@
 #include <QPainter>
 #include <cmath>
 
-UiInputIconButton::UiInputIconButton(UiIconGlyph glyph, Length iconSize, Colour hoverColor,
-                                     QWidget *parent)
-    : UiTappable(parent), m_glyph(glyph), m_iconSize(std::move(iconSize)),
-      m_hoverColor(std::move(hoverColor))
+UiInputIconButton::UiInputIconButton(UiIconGlyph glyph, Length iconSize, Colour hoverColor, QWidget *parent)
+    : UiTappable(parent), _glyph(glyph), _iconSize(std::move(iconSize)), _hoverColor(std::move(hoverColor))
 {
     setCursor(Qt::PointingHandCursor);
 }
 
 void UiInputIconButton::setGlyph(UiIconGlyph glyph)
 {
-    m_glyph = glyph;
+    _glyph = glyph;
     update();
 }
 
 QSize UiInputIconButton::sizeHint() const
 {
     const UiSize &size = theme()->size();
-    const int side = int(std::ceil(m_iconSize(size) + 2 * size.u1()));
+    const int side = int(std::ceil(_iconSize(size) + 2 * size.u1()));
     return QSize(side, side);
 }
 
@@ -38,10 +36,10 @@ void UiInputIconButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isHovered()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_hoverColor(t->colorScheme()));
+        painter.setBrush(_hoverColor(t->colorScheme()));
         painter.drawEllipse(QRectF(rect()));
     }
-    const double side = m_iconSize(t->size());
+    const double side = _iconSize(t->size());
     const QRectF icon((width() - side) / 2, (height() - side) / 2, side, side);
-    UiIcon::paint(painter, icon, m_glyph, t->colorScheme().text().secondary());
+    UiIcon::paint(painter, icon, _glyph, t->colorScheme().text().secondary());
 }

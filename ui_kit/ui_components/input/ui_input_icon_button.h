@@ -15,11 +15,10 @@ public:
     using Length = std::function<double(const UiSize &)>;
     using Colour = std::function<QColor(const UiColorScheme &)>;
 
-    UiInputIconButton(UiIconGlyph glyph, Length iconSize, Colour hoverColor,
-                      QWidget *parent = nullptr);
+    UiInputIconButton(UiIconGlyph glyph, Length iconSize, Colour hoverColor, QWidget *parent = nullptr);
 
     void setGlyph(UiIconGlyph glyph);
-    UiIconGlyph glyph() const { return m_glyph; }
+    UiIconGlyph glyph() const { return _glyph; }
 
     QSize sizeHint() const override;
 
@@ -31,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    UiIconGlyph m_glyph;
-    Length m_iconSize;
-    Colour m_hoverColor;
+    UiIconGlyph _glyph;
+    Length _iconSize;
+    Colour _hoverColor;
 };

@@ -11,8 +11,7 @@ UiInputLook inputLook(const UiTheme &theme, const UiInputState &state)
         return {Qt::transparent, std::nullopt, text};
 
     QColor fill = state.fillColor.value_or(
-        state.hasError ? error.tint04
-                       : (state.enabled ? scheme.bg().color() : scheme.bg().pageColor()));
+        state.hasError ? error.tint04 : (state.enabled ? scheme.bg().color() : scheme.bg().pageColor()));
     if (state.hovered && state.enabled && !state.focused) {
         QColor hover = scheme.bg().overlayColor();
         hover.setAlphaF(0.3f);

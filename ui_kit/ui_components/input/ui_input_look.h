@@ -30,10 +30,10 @@ UiInputLook inputLook(const UiTheme &theme, const UiInputState &state);
 
 // The type and the lengths of a field, from the theme and the field's own style.
 struct UiInputMetrics {
-    UiTextStyle style;  // the value style merged with the field's own, font size scaled
+    UiTextStyle style; // the value style merged with the field's own, font size scaled
     QFont font;
-    double lineHeight;  // one line of the value text
-    double lineMetric;  // M: the scaled font size × line height factor × scale
+    double lineHeight;      // one line of the value text
+    double lineMetric;      // M: the scaled font size × line height factor × scale
     double verticalPadding; // V: given, else M / 1.8
     QMarginsF contentPadding;
 

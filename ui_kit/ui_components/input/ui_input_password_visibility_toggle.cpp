@@ -14,16 +14,15 @@ UiInputPasswordVisibilityToggle::UiInputPasswordVisibilityToggle(UiInputControll
     : UiInputIconButton(
           kHidden, [](const UiSize &size) { return 3 * size.u2(); },
           [](const UiColorScheme &scheme) { return scheme.accent().pressed; }, parent),
-      m_controller(controller)
+      _controller(controller)
 {
     connect(this, &UiInputIconButton::clicked, controller,
             [controller] { controller->setPasswordShown(!controller->isPasswordShown()); });
-    connect(controller, &UiInputController::changed, this,
-            &UiInputPasswordVisibilityToggle::sync);
+    connect(controller, &UiInputController::changed, this, &UiInputPasswordVisibilityToggle::sync);
     sync();
 }
 
 void UiInputPasswordVisibilityToggle::sync()
 {
-    setGlyph(m_controller->isPasswordShown() ? kShown : kHidden);
+    setGlyph(_controller->isPasswordShown() ? kShown : kHidden);
 }

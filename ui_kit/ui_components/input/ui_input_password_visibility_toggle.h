@@ -9,11 +9,10 @@ class UiInputPasswordVisibilityToggle : public UiInputIconButton {
     Q_OBJECT
 
 public:
-    explicit UiInputPasswordVisibilityToggle(UiInputController *controller,
-                                             QWidget *parent = nullptr);
+    explicit UiInputPasswordVisibilityToggle(UiInputController *controller, QWidget *parent = nullptr);
 
 private:
     void sync();
 
-    UiInputController *m_controller;
+    UiInputController *_controller;
 };

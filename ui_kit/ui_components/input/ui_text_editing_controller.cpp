@@ -1,14 +1,13 @@
 #include "ui_components/input/ui_text_editing_controller.h"
 
 UiTextEditingController::UiTextEditingController(const QString &text, QObject *parent)
-    : QObject(parent), m_text(text)
-{
-}
+    : QObject(parent), _text(text)
+{ }
 
 void UiTextEditingController::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == _text)
         return;
-    m_text = text;
-    emit textChanged(m_text);
+    _text = text;
+    emit textChanged(_text);
 }

@@ -10,12 +10,12 @@ class UiTextEditingController : public QObject {
 public:
     explicit UiTextEditingController(const QString &text = {}, QObject *parent = nullptr);
 
-    const QString &text() const { return m_text; }
+    const QString &text() const { return _text; }
     void setText(const QString &text);
 
 signals:
     void textChanged(const QString &text);
 
 private:
-    QString m_text;
+    QString _text;
 };

@@ -6,23 +6,23 @@
 #include <QVBoxLayout>
 
 UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWidget *parent)
-    : UiThemedWidget(parent), m_scroll(new QScrollArea(this))
+    : UiThemedWidget(parent), _scroll(new QScrollArea(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(_scroll);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _scroll->setWidgetResizable(true);
+    _scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    m_content = new QVBoxLayout(content);
-    m_content->setSpacing(0);
-    m_content->addWidget(child);
+    _content = new QVBoxLayout(content);
+    _content->setSpacing(0);
+    _content->addWidget(child);
     // Before the rows are measured: they take this theme.
     setTheme(std::move(theme));
-    m_scroll->setWidget(content);
+    _scroll->setWidget(content);
     content->setAutoFillBackground(false); // the scroll area fills it; the menu box shows
     content->installEventFilter(this);
 }
@@ -30,7 +30,7 @@ UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWi
 bool UiDefaultMenuWrapper::eventFilter(QObject *watched, QEvent *event)
 {
     // Rows came or went: the menu asks for another size (the scroll area keeps that to itself).
-    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == _scroll->widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();
     return UiThemedWidget::eventFilter(watched, event);
 }
@@ -38,15 +38,14 @@ bool UiDefaultMenuWrapper::eventFilter(QObject *watched, QEvent *event)
 void UiDefaultMenuWrapper::themeChanged()
 {
     const UiSize &size = theme()->size();
-    m_content->setContentsMargins(0, int(std::round(2 * size.u2())), 0,
-                                  int(std::round(size.u2())));
+    _content->setContentsMargins(0, int(std::round(2 * size.u2())), 0, int(std::round(size.u2())));
     UiThemedWidget::themeChanged();
 }
 
 QSize UiDefaultMenuWrapper::sizeHint() const
 {
     // The whole menu; the popover gives it less room when the window is too small.
-    return m_scroll->widget()->sizeHint();
+    return _scroll->widget()->sizeHint();
 }
 
 QSize UiDefaultMenuWrapper::minimumSizeHint() const

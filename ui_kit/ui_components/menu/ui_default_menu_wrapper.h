@@ -14,7 +14,7 @@ public:
     // Takes ownership of `child`.
     UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWidget *parent = nullptr);
 
-    QScrollArea *scrollArea() const { return m_scroll; }
+    QScrollArea *scrollArea() const { return _scroll; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,6 +24,6 @@ protected:
     void themeChanged() override;
 
 private:
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_content;
+    QScrollArea *_scroll;
+    QVBoxLayout *_content;
 };

@@ -22,7 +22,7 @@ public:
     explicit UiMenuDecoration(const UiTheme &theme)
     {
         const UiColorScheme &scheme = theme.colorScheme();
-        m_box = {
+        _box = {
             .color = scheme.bg().overlayColor(),
             .border = UiBorderSide{1, scheme.lines().line1},
             .borderOutside = true,
@@ -31,41 +31,37 @@ public:
         };
     }
 
-    QColor color() const override { return m_box.color; }
-    std::optional<Border> border() const override
-    {
-        return Border{m_box.border->color, m_box.border->width};
-    }
+    QColor color() const override { return _box.color; }
+    std::optional<Border> border() const override { return Border{_box.border->color, _box.border->width}; }
     PopoverCornerRadii radii() const override
     {
-        const UiBorderRadius &r = m_box.borderRadius;
+        const UiBorderRadius &r = _box.borderRadius;
         return {r.topLeft, r.topRight, r.bottomRight, r.bottomLeft};
     }
-    QMargins outsets() const override { return m_box.outsets(); }
-    void paint(QPainter &painter, const QRectF &box) const override { m_box.paint(painter, box); }
+    QMargins outsets() const override { return _box.outsets(); }
+    void paint(QPainter &painter, const QRectF &box) const override { _box.paint(painter, box); }
 
 private:
-    UiBoxDecoration m_box;
+    UiBoxDecoration _box;
 };
 
 } // namespace
 
 UiMenuButton::UiMenuButton(Options options, QWidget *parent)
-    : UiThemedWidget(parent), m_options(std::move(options))
+    : UiThemedWidget(parent), _options(std::move(options))
 {
     PopoverButton::Options popover{
         .buttonBuilder = [this](std::function<void()> open) -> QWidget * {
-            if (QWidget *trigger = m_options.builder ? m_options.builder(open) : nullptr)
+            if (QWidget *trigger = _options.builder ? _options.builder(open) : nullptr)
                 return trigger;
-            m_defaultTrigger = UiButton::icon(kMoreActions,
-                                              [](const UiSize &size) { return 4 * size.u2(); });
-            m_defaultTrigger->setTheme(m_options.theme);
-            m_defaultTrigger->setSize(ButtonSizeEnum::small);
-            m_defaultTrigger->setMode(ButtonModeEnum::backgroundedText);
-            m_defaultTrigger->setOnPressed(open);
-            return m_defaultTrigger;
+            _defaultTrigger = UiButton::icon(kMoreActions, [](const UiSize &size) { return 4 * size.u2(); });
+            _defaultTrigger->setTheme(_options.theme);
+            _defaultTrigger->setSize(ButtonSizeEnum::small);
+            _defaultTrigger->setMode(ButtonModeEnum::backgroundedText);
+            _defaultTrigger->setOnPressed(open);
+            return _defaultTrigger;
         },
-        .contentBuilder = m_options.menuBuilder,
+        .contentBuilder = _options.menuBuilder,
         .popoverBuilder =
             [](const PopoverMenuBuilderParams &params) {
                 auto *fade = new QPropertyAnimation(params.menu, "windowOpacity", params.menu);
@@ -75,41 +71,41 @@ UiMenuButton::UiMenuButton(Options options, QWidget *parent)
                 fade->setEndValue(1.0);
                 fade->start(QAbstractAnimation::DeleteWhenStopped);
             },
-        .alignment = m_options.alignment,
-        .enabled = m_options.enabled,
-        .focusMenuOnOpen = m_options.focusMenuOnOpen,
-        .controller = m_options.controller,
+        .alignment = _options.alignment,
+        .enabled = _options.enabled,
+        .focusMenuOnOpen = _options.focusMenuOnOpen,
+        .controller = _options.controller,
     };
-    m_popover = new PopoverButton(std::move(popover), this);
+    _popover = new PopoverButton(std::move(popover), this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_popover);
-    setSizePolicy(m_popover->sizePolicy());
-    setTheme(m_options.theme);
+    layout->addWidget(_popover);
+    setSizePolicy(_popover->sizePolicy());
+    setTheme(_options.theme);
 }
 
 void UiMenuButton::setMenuEnabled(bool enabled)
 {
-    m_options.enabled = enabled;
-    m_popover->setPopoverEnabled(enabled);
+    _options.enabled = enabled;
+    _popover->setPopoverEnabled(enabled);
 }
 
 void UiMenuButton::applyTheme()
 {
     const UiThemePtr t = theme();
     const double u1 = t->size().u1();
-    m_popover->setDecoration(std::make_shared<UiMenuDecoration>(*t));
-    m_popover->setOffset(m_options.offset.value_or(QPointF(0, 2 * u1)));
-    const bool ownTrigger = !m_defaultTrigger;
-    m_popover->setArrowMargin(ownTrigger ? t->size().u2() : 0);
-    m_popover->setArrowOffset(ownTrigger ? m_options.arrowOffset.value_or(kArrowAtEdge) : 0);
-    if (m_defaultTrigger)
-        m_defaultTrigger->setOverrideForeground(t->colorScheme().text().secondary());
+    _popover->setDecoration(std::make_shared<UiMenuDecoration>(*t));
+    _popover->setOffset(_options.offset.value_or(QPointF(0, 2 * u1)));
+    const bool ownTrigger = !_defaultTrigger;
+    _popover->setArrowMargin(ownTrigger ? t->size().u2() : 0);
+    _popover->setArrowOffset(ownTrigger ? _options.arrowOffset.value_or(kArrowAtEdge) : 0);
+    if (_defaultTrigger)
+        _defaultTrigger->setOverrideForeground(t->colorScheme().text().secondary());
 }
 
 void UiMenuButton::themeChanged()
 {
-    if (m_popover && hasTheme())
+    if (_popover && hasTheme())
         applyTheme();
     UiThemedWidget::themeChanged();
 }

@@ -35,9 +35,9 @@ public:
 
     explicit UiMenuButton(Options options, QWidget *parent = nullptr);
 
-    PopoverButton *popover() const { return m_popover; }
-    QWidget *trigger() const { return m_popover->button(); }
-    PopoverButtonController *controller() const { return m_popover->controller(); }
+    PopoverButton *popover() const { return _popover; }
+    QWidget *trigger() const { return _popover->button(); }
+    PopoverButtonController *controller() const { return _popover->controller(); }
     void setMenuEnabled(bool enabled);
 
 protected:
@@ -47,7 +47,7 @@ private:
     // Sizes and colours that come from the theme.
     void applyTheme();
 
-    Options m_options;
-    UiButton *m_defaultTrigger = nullptr;
-    PopoverButton *m_popover = nullptr;
+    Options _options;
+    UiButton *_defaultTrigger = nullptr;
+    PopoverButton *_popover = nullptr;
 };

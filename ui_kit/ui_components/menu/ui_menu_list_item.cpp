@@ -13,56 +13,56 @@ constexpr auto kStateAnimation = std::chrono::milliseconds(100);
 } // namespace
 
 UiMenuListItem::UiMenuListItem(const QString &text, QWidget *parent)
-    : UiPressable(parent), m_text(new UiText(text))
+    : UiPressable(parent), _text(new UiText(text))
 {
-    m_text->setStyleSelector([](const UiTextStyles &styles) { return styles.bold13(); });
-    adoptContent(m_text);
+    _text->setStyleSelector([](const UiTextStyles &styles) { return styles.bold13(); });
+    adoptContent(_text);
     setStateAnimationDuration(kStateAnimation);
 }
 
 void UiMenuListItem::setText(const QString &text)
 {
-    m_text->setText(text);
+    _text->setText(text);
     refresh();
 }
 
 void UiMenuListItem::setChild(QWidget *child)
 {
-    replaceContent(m_child, child);
+    replaceContent(_child, child);
 }
 
 void UiMenuListItem::setOnTap(std::function<void()> action)
 {
-    m_onTap = std::move(action);
+    _onTap = std::move(action);
     rebuildElements();
     refresh();
 }
 
 void UiMenuListItem::setIcon(std::optional<UiIconGlyph> icon)
 {
-    m_icon = icon;
+    _icon = icon;
     rebuildElements();
     refresh();
 }
 
 void UiMenuListItem::setIconBuilder(ElementBuilder builder)
 {
-    m_iconBuilder = std::move(builder);
+    _iconBuilder = std::move(builder);
     rebuildElements();
     refresh();
 }
 
 void UiMenuListItem::setLeading(QWidget *leading)
 {
-    replaceContent(m_leading, leading);
+    replaceContent(_leading, leading);
 }
 
 void UiMenuListItem::setTrailing(QWidget *trailing)
 {
-    if (m_trailingElement == m_trailing)
-        m_trailingElement = nullptr;
-    delete m_trailing;
-    m_trailing = trailing;
+    if (_trailingElement == _trailing)
+        _trailingElement = nullptr;
+    delete _trailing;
+    _trailing = trailing;
     if (trailing)
         adoptContent(trailing);
     rebuildElements();
@@ -71,43 +71,42 @@ void UiMenuListItem::setTrailing(QWidget *trailing)
 
 void UiMenuListItem::setTrailingBuilder(ElementBuilder builder)
 {
-    m_trailingBuilder = std::move(builder);
+    _trailingBuilder = std::move(builder);
     rebuildElements();
     refresh();
 }
 
 void UiMenuListItem::setColor(std::optional<QColor> color)
 {
-    m_color = color;
+    _color = color;
     rebuildElements();
     refresh();
 }
 
 void UiMenuListItem::setPadding(std::optional<QMarginsF> padding)
 {
-    m_padding = padding;
+    _padding = padding;
     refresh();
 }
 
 void UiMenuListItem::setGap(std::optional<double> gap)
 {
-    m_gap = gap;
+    _gap = gap;
     refresh();
 }
 
 QColor UiMenuListItem::elementColor() const
 {
-    if (m_color && m_onTap)
-        return *m_color;
+    if (_color && _onTap)
+        return *_color;
     return theme()->colorScheme().text().secondary();
 }
 
-void UiMenuListItem::replaceElement(QWidget *&slot, const ElementBuilder &builder,
-                                    QWidget *fallback)
+void UiMenuListItem::replaceElement(QWidget *&slot, const ElementBuilder &builder, QWidget *fallback)
 {
-    if (slot != m_defaultIcon && slot != m_trailing)
+    if (slot != _defaultIcon && slot != _trailing)
         delete slot; // built for the previous state
-    QWidget *built = builder ? builder(*theme(), m_hovered, elementColor()) : nullptr;
+    QWidget *built = builder ? builder(*theme(), _hovered, elementColor()) : nullptr;
     slot = built ? built : fallback;
     if (built)
         adoptContent(built);
@@ -118,26 +117,26 @@ void UiMenuListItem::rebuildElements()
     if (!hasTheme())
         return; // built when the row reaches a themed tree
     const UiThemePtr t = theme();
-    if (m_icon && !m_iconBuilder) {
-        if (!m_defaultIcon) {
-            m_defaultIcon = new UiIcon(*m_icon, [](const UiSize &size) { return 4 * size.u2(); });
-            adoptContent(m_defaultIcon);
+    if (_icon && !_iconBuilder) {
+        if (!_defaultIcon) {
+            _defaultIcon = new UiIcon(*_icon, [](const UiSize &size) { return 4 * size.u2(); });
+            adoptContent(_defaultIcon);
         }
-        m_defaultIcon->setGlyph(*m_icon);
+        _defaultIcon->setGlyph(*_icon);
         // Whatever the row's colour, the icon turns to the accent under the pointer.
-        m_defaultIcon->setColor(m_hovered ? t->colorScheme().accent().main : elementColor());
+        _defaultIcon->setColor(_hovered ? t->colorScheme().accent().main : elementColor());
     }
-    QWidget *iconFallback = m_iconBuilder ? nullptr : (m_icon ? m_defaultIcon : nullptr);
-    replaceElement(m_iconElement, m_iconBuilder, iconFallback);
-    replaceElement(m_trailingElement, m_trailingBuilder, m_trailing);
+    QWidget *iconFallback = _iconBuilder ? nullptr : (_icon ? _defaultIcon : nullptr);
+    replaceElement(_iconElement, _iconBuilder, iconFallback);
+    replaceElement(_trailingElement, _trailingBuilder, _trailing);
 }
 
 void UiMenuListItem::hoverChanged()
 {
     const bool hovered = bool(states() & UiWidgetState::hovered);
-    if (hovered == m_hovered)
+    if (hovered == _hovered)
         return;
-    m_hovered = hovered;
+    _hovered = hovered;
     rebuildElements();
     refresh();
 }
@@ -152,7 +151,7 @@ UiControlLook UiMenuListItem::lookFor(UiWidgetStates states) const
         return {accent.tint04, accent.main, std::nullopt};
     if (states & UiWidgetState::disabled)
         return {Qt::transparent, scheme.text().secondary(), std::nullopt};
-    return {Qt::transparent, m_color.value_or(scheme.text().regular()), std::nullopt};
+    return {Qt::transparent, _color.value_or(scheme.text().regular()), std::nullopt};
 }
 
 UiBorderRadius UiMenuListItem::borderRadius() const
@@ -174,12 +173,12 @@ UiFocusOutline::Shape UiMenuListItem::focusOutline() const
 
 bool UiMenuListItem::hasAction() const
 {
-    return bool(m_onTap);
+    return bool(_onTap);
 }
 
 void UiMenuListItem::activate()
 {
-    m_onTap();
+    _onTap();
 }
 
 double UiMenuListItem::controlHeight() const
@@ -193,8 +192,8 @@ double UiMenuListItem::controlHeight() const
 
 QMarginsF UiMenuListItem::contentPadding() const
 {
-    if (m_padding)
-        return *m_padding;
+    if (_padding)
+        return *_padding;
     const UiSize &size = theme()->size();
     return QMarginsF(4 * size.u2(), size.u1() + size.u2(), 4 * size.u2(), size.u1() + size.u2());
 }
@@ -206,25 +205,25 @@ double UiMenuListItem::minimumControlWidth() const
 
 std::vector<UiContentItem> UiMenuListItem::contentItems() const
 {
-    const double gap = m_gap.value_or(2 * theme()->size().u2());
+    const double gap = _gap.value_or(2 * theme()->size().u2());
     std::vector<UiContentItem> items;
     double pending = 0;
-    if (m_leading) {
-        items.push_back({m_leading});
+    if (_leading) {
+        items.push_back({_leading});
         pending = gap;
     }
-    if (m_icon || m_iconBuilder) {
+    if (_icon || _iconBuilder) {
         // An icon builder that builds nothing leaves its gap, as an empty element would.
-        if (m_iconElement) {
-            items.push_back({m_iconElement, pending});
+        if (_iconElement) {
+            items.push_back({_iconElement, pending});
             pending = 0;
         }
         pending += gap;
     }
     // The text fills the row, which puts the trailing element at the far end.
-    items.push_back({m_child ? m_child : m_text, pending, true});
-    if (m_trailingElement)
-        items.push_back({m_trailingElement});
+    items.push_back({_child ? _child : _text, pending, true});
+    if (_trailingElement)
+        items.push_back({_trailingElement});
     return items;
 }
 

@@ -19,8 +19,7 @@ class UiMenuListItem : public UiPressable {
 public:
     // Builds an icon or trailing element for the row's theme, hover state and element colour;
     // may return null to fall back to the plain element.
-    using ElementBuilder = std::function<QWidget *(const UiTheme &theme, bool hovered,
-                                                   const QColor &color)>;
+    using ElementBuilder = std::function<QWidget *(const UiTheme &theme, bool hovered, const QColor &color)>;
 
     explicit UiMenuListItem(const QString &text = {}, QWidget *parent = nullptr);
 
@@ -38,7 +37,7 @@ public:
     void setPadding(std::optional<QMarginsF> padding);
     void setGap(std::optional<double> gap);
 
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return _hovered; }
     // The colour handed to the icon and trailing elements: the row's own colour when it has
     // one and an action, else the secondary text colour.
     QColor elementColor() const;
@@ -66,19 +65,19 @@ private:
     void replaceElement(QWidget *&slot, const ElementBuilder &builder, QWidget *fallback);
     void hoverChanged();
 
-    UiText *m_text;
-    QWidget *m_child = nullptr;
-    QWidget *m_leading = nullptr;
-    UiIcon *m_defaultIcon = nullptr;
-    QWidget *m_iconElement = nullptr;
-    QWidget *m_trailing = nullptr;
-    QWidget *m_trailingElement = nullptr;
-    std::function<void()> m_onTap;
-    std::optional<UiIconGlyph> m_icon;
-    ElementBuilder m_iconBuilder;
-    ElementBuilder m_trailingBuilder;
-    std::optional<QColor> m_color;
-    std::optional<QMarginsF> m_padding;
-    std::optional<double> m_gap;
-    bool m_hovered = false;
+    UiText *_text;
+    QWidget *_child = nullptr;
+    QWidget *_leading = nullptr;
+    UiIcon *_defaultIcon = nullptr;
+    QWidget *_iconElement = nullptr;
+    QWidget *_trailing = nullptr;
+    QWidget *_trailingElement = nullptr;
+    std::function<void()> _onTap;
+    std::optional<UiIconGlyph> _icon;
+    ElementBuilder _iconBuilder;
+    ElementBuilder _trailingBuilder;
+    std::optional<QColor> _color;
+    std::optional<QMarginsF> _padding;
+    std::optional<double> _gap;
+    bool _hovered = false;
 };

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-UiRadioButton::UiRadioButton(bool selected, QWidget *parent)
-    : UiThemedWidget(parent), m_selected(selected)
+UiRadioButton::UiRadioButton(bool selected, QWidget *parent) : UiThemedWidget(parent), _selected(selected)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -12,7 +11,7 @@ UiRadioButton::UiRadioButton(bool selected, QWidget *parent)
 
 void UiRadioButton::setSelected(bool selected)
 {
-    m_selected = selected;
+    _selected = selected;
     update();
 }
 
@@ -34,10 +33,10 @@ void UiRadioButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double ring = 3 * u2;
-    painter.setPen(QPen(m_selected ? accent : scheme.text().regular(), 1));
+    painter.setPen(QPen(_selected ? accent : scheme.text().regular(), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, ring / 2 - 0.5, ring / 2 - 0.5);
-    if (!m_selected)
+    if (!_selected)
         return;
     const double dot = 2 * u2 - u1;
     painter.setPen(Qt::NoPen);

@@ -10,7 +10,7 @@ class UiRadioButton : public UiThemedWidget {
 public:
     explicit UiRadioButton(bool selected = false, QWidget *parent = nullptr);
 
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const { return _selected; }
     void setSelected(bool selected);
 
     QSize sizeHint() const override;
@@ -19,5 +19,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool m_selected;
+    bool _selected;
 };

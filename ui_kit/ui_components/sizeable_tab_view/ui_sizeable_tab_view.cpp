@@ -7,59 +7,58 @@
 UiSizeableTabView::UiSizeableTabView(QList<QWidget *> children, const Stream<int> &indexStream,
                                      int initialIndex, std::chrono::milliseconds sizeDuration,
                                      std::chrono::milliseconds scrollDuration, QWidget *parent)
-    : QWidget(parent), m_strip(new QWidget(this)), m_currentIndex(initialIndex),
-      m_indexStream(indexStream)
+    : QWidget(parent), _strip(new QWidget(this)), _currentIndex(initialIndex), _indexStream(indexStream)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (QWidget *tab : children) {
-        tab->setParent(m_strip);
-        m_tabs.push_back(tab);
+        tab->setParent(_strip);
+        _tabs.push_back(tab);
     }
-    m_size.setDuration(int(sizeDuration.count()));
-    m_size.setEasingCurve(QEasingCurve::Linear);
-    m_scroll.setDuration(int(scrollDuration.count()));
-    m_scroll.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_size, &QVariantAnimation::valueChanged, this, [this] { updateGeometry(); });
+    _size.setDuration(int(sizeDuration.count()));
+    _size.setEasingCurve(QEasingCurve::Linear);
+    _scroll.setDuration(int(scrollDuration.count()));
+    _scroll.setEasingCurve(QEasingCurve::Linear);
+    connect(&_size, &QVariantAnimation::valueChanged, this, [this] { updateGeometry(); });
     // At the end of a size change the strip may have to catch up with tabs measured meanwhile.
-    connect(&m_size, &QVariantAnimation::finished, this, &UiSizeableTabView::jumpToCurrent);
-    connect(&m_scroll, &QVariantAnimation::valueChanged, this, &UiSizeableTabView::placeStrip);
+    connect(&_size, &QVariantAnimation::finished, this, &UiSizeableTabView::jumpToCurrent);
+    connect(&_scroll, &QVariantAnimation::valueChanged, this, &UiSizeableTabView::placeStrip);
 }
 
 void UiSizeableTabView::start()
 {
     // Tabs are measured once they are in their tree (kit controls take their theme there):
     // the initial tab shows in place from the first frame.
-    m_started = true;
-    for (QWidget *tab : m_tabs)
+    _started = true;
+    for (QWidget *tab : _tabs)
         watch(tab);
-    m_strip->installEventFilter(this);
-    m_size.setStartValue(QSizeF(currentTabSize()));
-    m_size.setEndValue(QSizeF(currentTabSize()));
-    m_scroll.setStartValue(offsetOf(m_currentIndex));
-    m_scroll.setEndValue(offsetOf(m_currentIndex));
+    _strip->installEventFilter(this);
+    _size.setStartValue(QSizeF(currentTabSize()));
+    _size.setEndValue(QSizeF(currentTabSize()));
+    _scroll.setStartValue(offsetOf(_currentIndex));
+    _scroll.setEndValue(offsetOf(_currentIndex));
     layoutStrip();
-    m_indexSubscription = m_indexStream.listen([this](const int &index) { selectIndex(index); });
+    _indexSubscription = _indexStream.listen([this](const int &index) { selectIndex(index); });
 }
 
 bool UiSizeableTabView::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !m_started)
+    if (event->type() == QEvent::Polish && !_started)
         start();
     return QWidget::event(event);
 }
 
 void UiSizeableTabView::setChildren(const QList<QWidget *> &children)
 {
-    for (qsizetype i = 0; i < children.size() && i < qsizetype(m_tabs.size()); ++i) {
-        if (children[i] == m_tabs[i])
+    for (qsizetype i = 0; i < children.size() && i < qsizetype(_tabs.size()); ++i) {
+        if (children[i] == _tabs[i])
             continue;
-        delete m_tabs[i];
-        m_tabs[i] = children[i];
-        children[i]->setParent(m_strip);
-        if (m_started)
+        delete _tabs[i];
+        _tabs[i] = children[i];
+        children[i]->setParent(_strip);
+        if (_started)
             watch(children[i]);
     }
-    if (m_started)
+    if (_started)
         tabsResized();
 }
 
@@ -71,21 +70,21 @@ void UiSizeableTabView::watch(QWidget *tab)
 
 QSize UiSizeableTabView::tabSize(int index) const
 {
-    if (index < 0 || index >= int(m_tabs.size()))
+    if (index < 0 || index >= int(_tabs.size()))
         return {};
-    const QWidget *tab = m_tabs[index];
+    const QWidget *tab = _tabs[index];
     return tab->sizeHint().expandedTo(tab->minimumSizeHint()).expandedTo(tab->minimumSize());
 }
 
 QSize UiSizeableTabView::currentTabSize() const
 {
-    return tabSize(m_currentIndex);
+    return tabSize(_currentIndex);
 }
 
 double UiSizeableTabView::offsetOf(int index) const
 {
     double offset = 0;
-    for (int i = 0; i < index && i < int(m_tabs.size()); ++i)
+    for (int i = 0; i < index && i < int(_tabs.size()); ++i)
         offset += tabSize(i).width();
     return offset;
 }
@@ -94,24 +93,24 @@ void UiSizeableTabView::layoutStrip()
 {
     int x = 0;
     int height = 0;
-    for (int i = 0; i < int(m_tabs.size()); ++i) {
+    for (int i = 0; i < int(_tabs.size()); ++i) {
         const QSize size = tabSize(i);
-        m_tabs[i]->setGeometry(x, 0, size.width(), size.height());
+        _tabs[i]->setGeometry(x, 0, size.width(), size.height());
         x += size.width();
         height = std::max(height, size.height());
     }
-    m_strip->resize(x, height);
+    _strip->resize(x, height);
     placeStrip();
 }
 
 void UiSizeableTabView::placeStrip()
 {
-    m_strip->move(-int(std::round(scrollOffset())), 0);
+    _strip->move(-int(std::round(scrollOffset())), 0);
 }
 
 QSize UiSizeableTabView::sizeHint() const
 {
-    return m_size.currentValue().toSizeF().toSize();
+    return _size.currentValue().toSizeF().toSize();
 }
 
 QSize UiSizeableTabView::minimumSizeHint() const
@@ -121,14 +120,14 @@ QSize UiSizeableTabView::minimumSizeHint() const
 
 void UiSizeableTabView::selectIndex(int index)
 {
-    m_currentIndex = index;
+    _currentIndex = index;
     animateSize();
     // After the next frame, as the tabs' sizes settle first.
     QTimer::singleShot(0, this, [this] {
-        m_scroll.stop();
-        m_scroll.setStartValue(scrollOffset());
-        m_scroll.setEndValue(offsetOf(m_currentIndex));
-        m_scroll.start();
+        _scroll.stop();
+        _scroll.setStartValue(scrollOffset());
+        _scroll.setEndValue(offsetOf(_currentIndex));
+        _scroll.start();
     });
 }
 
@@ -142,33 +141,33 @@ void UiSizeableTabView::tabsResized()
 void UiSizeableTabView::animateSize()
 {
     const QSizeF target(currentTabSize());
-    if (m_size.endValue().toSizeF() == target)
+    if (_size.endValue().toSizeF() == target)
         return;
-    const QVariant from = m_size.currentValue();
-    m_size.stop();
-    m_size.setStartValue(from);
-    m_size.setEndValue(target);
-    m_size.start();
+    const QVariant from = _size.currentValue();
+    _size.stop();
+    _size.setStartValue(from);
+    _size.setEndValue(target);
+    _size.start();
 }
 
 void UiSizeableTabView::jumpToCurrent()
 {
-    const double offset = offsetOf(m_currentIndex);
-    if (m_scroll.state() == QAbstractAnimation::Running) {
-        m_scroll.setEndValue(offset); // the slide goes on, to where the tab now is
+    const double offset = offsetOf(_currentIndex);
+    if (_scroll.state() == QAbstractAnimation::Running) {
+        _scroll.setEndValue(offset); // the slide goes on, to where the tab now is
         return;
     }
-    m_scroll.setStartValue(offset);
-    m_scroll.setEndValue(offset);
-    m_scroll.setCurrentTime(m_scroll.duration());
+    _scroll.setStartValue(offset);
+    _scroll.setEndValue(offset);
+    _scroll.setCurrentTime(_scroll.duration());
     placeStrip();
 }
 
 bool UiSizeableTabView::eventFilter(QObject *watched, QEvent *event)
 {
     // A tab's content changed (the tab is told), or a tab resized itself (the strip is).
-    const bool watchedTab = watched == m_strip ||
-                            std::find(m_tabs.begin(), m_tabs.end(), watched) != m_tabs.end();
+    const bool watchedTab =
+        watched == _strip || std::find(_tabs.begin(), _tabs.end(), watched) != _tabs.end();
     if (event->type() == QEvent::LayoutRequest && watchedTab)
         QTimer::singleShot(0, this, &UiSizeableTabView::tabsResized);
     return false;

@@ -16,16 +16,16 @@ class UiSizeableTabView : public QWidget {
 
 public:
     // Takes ownership of the tabs; the number of tabs stays that of this list.
-    UiSizeableTabView(QList<QWidget *> children, const Stream<int> &indexStream,
-                      int initialIndex, std::chrono::milliseconds sizeDuration,
-                      std::chrono::milliseconds scrollDuration, QWidget *parent = nullptr);
+    UiSizeableTabView(QList<QWidget *> children, const Stream<int> &indexStream, int initialIndex,
+                      std::chrono::milliseconds sizeDuration, std::chrono::milliseconds scrollDuration,
+                      QWidget *parent = nullptr);
 
     // Replaces the tabs that differ from those shown at the same index.
     void setChildren(const QList<QWidget *> &children);
 
-    int currentIndex() const { return m_currentIndex; }
+    int currentIndex() const { return _currentIndex; }
     // The strip's offset: how far it is slid to the left.
-    double scrollOffset() const { return m_scroll.currentValue().toDouble(); }
+    double scrollOffset() const { return _scroll.currentValue().toDouble(); }
     QSize currentTabSize() const;
 
     QSize sizeHint() const override;
@@ -49,12 +49,12 @@ private:
     void jumpToCurrent();
     void placeStrip();
 
-    std::vector<QWidget *> m_tabs;
-    QWidget *m_strip;
-    int m_currentIndex;
-    QVariantAnimation m_size;
-    QVariantAnimation m_scroll;
-    Stream<int> m_indexStream;
-    Subscription m_indexSubscription;
-    bool m_started = false;
+    std::vector<QWidget *> _tabs;
+    QWidget *_strip;
+    int _currentIndex;
+    QVariantAnimation _size;
+    QVariantAnimation _scroll;
+    Stream<int> _indexStream;
+    Subscription _indexSubscription;
+    bool _started = false;
 };

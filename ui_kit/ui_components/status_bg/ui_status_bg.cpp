@@ -63,29 +63,29 @@ QColor getBorderColor(UiStatusBgType type, const UiTheme &theme, bool hovered)
 }
 
 UiStatusBg::UiStatusBg(UiStatusBgType type, QWidget *child, QWidget *parent)
-    : UiThemedWidget(parent), m_type(type)
+    : UiThemedWidget(parent), _type(type)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(child);
-    m_textColorAnimation.setDuration(200);
-    connect(&m_textColorAnimation, &QVariantAnimation::valueChanged, this,
+    _textColorAnimation.setDuration(200);
+    connect(&_textColorAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &color) { applyTextColor(color.value<QColor>()); });
 }
 
 void UiStatusBg::setType(UiStatusBgType type)
 {
-    m_type = type;
+    _type = type;
     themeChanged();
 }
 
 void UiStatusBg::setHoverable(bool hoverable, std::optional<Qt::CursorShape> cursor)
 {
-    m_hoverable = hoverable;
+    _hoverable = hoverable;
     if (hoverable && cursor)
         setCursor(*cursor);
     else
         unsetCursor();
-    m_hovered = false;
+    _hovered = false;
     update();
 }
 
@@ -96,12 +96,12 @@ void UiStatusBg::themeChanged()
     const UiThemePtr t = theme();
     const int padding = qRound(2 * t->size().u2());
     layout()->setContentsMargins(padding, padding, padding, padding);
-    const QColor textColor = getTextColor(m_type, *t);
-    m_textColorAnimation.stop();
-    if (m_textColor && isVisible() && *m_textColor != textColor) {
-        m_textColorAnimation.setStartValue(*m_textColor);
-        m_textColorAnimation.setEndValue(textColor);
-        m_textColorAnimation.start();
+    const QColor textColor = getTextColor(_type, *t);
+    _textColorAnimation.stop();
+    if (_textColor && isVisible() && *_textColor != textColor) {
+        _textColorAnimation.setStartValue(*_textColor);
+        _textColorAnimation.setEndValue(textColor);
+        _textColorAnimation.start();
     } else {
         applyTextColor(textColor);
     }
@@ -110,7 +110,7 @@ void UiStatusBg::themeChanged()
 
 void UiStatusBg::applyTextColor(const QColor &color)
 {
-    m_textColor = color;
+    _textColor = color;
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);
     setPalette(colors);
@@ -118,8 +118,8 @@ void UiStatusBg::applyTextColor(const QColor &color)
 
 bool UiStatusBg::event(QEvent *event)
 {
-    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && m_hoverable) {
-        m_hovered = event->type() == QEvent::Enter;
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && _hoverable) {
+        _hovered = event->type() == QEvent::Enter;
         update();
     }
     return UiThemedWidget::event(event);
@@ -131,9 +131,8 @@ void UiStatusBg::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape =
-        roundedRectPath(box, UiBorderRadius::circular(2 * t->size().u1() - 0.5));
-    painter.fillPath(shape, getBackground(m_type, *t));
-    painter.setPen(QPen(getBorderColor(m_type, *t, m_hovered), 1));
+    const QPainterPath shape = roundedRectPath(box, UiBorderRadius::circular(2 * t->size().u1() - 0.5));
+    painter.fillPath(shape, getBackground(_type, *t));
+    painter.setPen(QPen(getBorderColor(_type, *t, _hovered), 1));
     painter.drawPath(shape);
 }

@@ -40,7 +40,7 @@ public:
 
     void setType(UiStatusBgType type);
     void setHoverable(bool hoverable, std::optional<Qt::CursorShape> cursor = std::nullopt);
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return _hovered; }
 
 protected:
     void themeChanged() override;
@@ -50,9 +50,9 @@ protected:
 private:
     void applyTextColor(const QColor &color);
 
-    UiStatusBgType m_type;
-    std::optional<QColor> m_textColor;
-    QVariantAnimation m_textColorAnimation;
-    bool m_hoverable = false;
-    bool m_hovered = false;
+    UiStatusBgType _type;
+    std::optional<QColor> _textColor;
+    QVariantAnimation _textColorAnimation;
+    bool _hoverable = false;
+    bool _hovered = false;
 };

@@ -14,30 +14,30 @@ constexpr int kAnimationMs = 200;
 } // namespace
 
 UiSwitcher::UiSwitcher(std::optional<bool> value, QWidget *parent)
-    : UiTappable(parent), m_value(value.value_or(false)), m_given(value)
+    : UiTappable(parent), _value(value.value_or(false)), _given(value)
 {
     makeFocusable([this] {
         const UiSize &size = theme()->size();
-        return UiFocusOutline::Shape{UiBorderRadius::circular(3 * size.u2()), size.u1(), 0,
-                                     size.u1(), theme()->colorScheme().accent().main};
+        return UiFocusOutline::Shape{UiBorderRadius::circular(3 * size.u2()), size.u1(), 0, size.u1(),
+                                     theme()->colorScheme().accent().main};
     });
     setCursor(Qt::PointingHandCursor);
-    m_tint.setDuration(kAnimationMs);
-    m_tint.setEasingCurve(QEasingCurve::Linear);
-    m_knob.setDuration(kAnimationMs);
-    m_knob.setEasingCurve(uiEaseInOutCubic());
-    for (QVariantAnimation *animation : {&m_tint, &m_knob})
+    _tint.setDuration(kAnimationMs);
+    _tint.setEasingCurve(QEasingCurve::Linear);
+    _knob.setDuration(kAnimationMs);
+    _knob.setEasingCurve(uiEaseInOutCubic());
+    for (QVariantAnimation *animation : {&_tint, &_knob})
         connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    showValue(m_value, false);
+    showValue(_value, false);
 }
 
 void UiSwitcher::setValue(std::optional<bool> value)
 {
-    const std::optional<bool> previous = std::exchange(m_given, value);
-    if (!value || *value == m_value || value == previous)
+    const std::optional<bool> previous = std::exchange(_given, value);
+    if (!value || *value == _value || value == previous)
         return;
-    m_value = *value;
-    showValue(m_value, true);
+    _value = *value;
+    showValue(_value, true);
 }
 
 QSize UiSwitcher::sizeHint() const
@@ -48,15 +48,15 @@ QSize UiSwitcher::sizeHint() const
 
 void UiSwitcher::tapped()
 {
-    m_value = !m_value;
-    showValue(m_value, true);
-    emit changed(m_value);
+    _value = !_value;
+    showValue(_value, true);
+    emit changed(_value);
 }
 
 void UiSwitcher::showValue(bool value, bool animate)
 {
     const double target = value ? 1.0 : 0.0;
-    for (QVariantAnimation *animation : {&m_tint, &m_knob})
+    for (QVariantAnimation *animation : {&_tint, &_knob})
         animateTowards(*animation, target, animate && isVisible());
     update();
 }

@@ -13,15 +13,15 @@ class UiSwitcher : public UiTappable {
 public:
     explicit UiSwitcher(std::optional<bool> value = std::nullopt, QWidget *parent = nullptr);
 
-    bool value() const { return m_value; }
+    bool value() const { return _value; }
     // The owner's value. It is taken only when it differs from the shown value and from what
     // the owner passed last, so an owner that keeps passing its old value leaves a toggled
     // switch alone.
     void setValue(std::optional<bool> value);
 
     // 0 off … 1 on, while animating in between.
-    double tintStrength() const { return m_tint.currentValue().toDouble(); }
-    double knobPosition() const { return m_knob.currentValue().toDouble(); }
+    double tintStrength() const { return _tint.currentValue().toDouble(); }
+    double knobPosition() const { return _knob.currentValue().toDouble(); }
 
     QSize sizeHint() const override;
 
@@ -35,8 +35,8 @@ protected:
 private:
     void showValue(bool value, bool animate);
 
-    bool m_value;
-    std::optional<bool> m_given;
-    QVariantAnimation m_tint;
-    QVariantAnimation m_knob;
+    bool _value;
+    std::optional<bool> _given;
+    QVariantAnimation _tint;
+    QVariantAnimation _knob;
 };

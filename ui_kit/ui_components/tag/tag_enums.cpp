@@ -18,8 +18,7 @@ UiColorSet getColorSet(TagTypeEnum type, const UiTheme &theme)
     return scheme.accent();
 }
 
-UiStateColor getBackgroundColorProperty(TagTypeEnum type, const UiTheme &theme,
-                                        TagThemeEnum tagTheme)
+UiStateColor getBackgroundColorProperty(TagTypeEnum type, const UiTheme &theme, TagThemeEnum tagTheme)
 {
     const UiColorSet s = getColorSet(type, theme);
     UiActionColors colors;

@@ -47,8 +47,7 @@ struct EnumNames<TagThemeEnum> {
 
 UiColorSet getColorSet(TagTypeEnum type, const UiTheme &theme);
 // Tags never dim: a tag without an action looks like one with.
-UiStateColor getBackgroundColorProperty(TagTypeEnum type, const UiTheme &theme,
-                                        TagThemeEnum tagTheme);
+UiStateColor getBackgroundColorProperty(TagTypeEnum type, const UiTheme &theme, TagThemeEnum tagTheme);
 QColor getForegroundColorProperty(TagTypeEnum type, const UiTheme &theme, TagThemeEnum tagTheme);
 std::optional<UiBorderSide> getBorderSideProperty(TagTypeEnum type, const UiTheme &theme,
                                                   TagThemeEnum tagTheme);

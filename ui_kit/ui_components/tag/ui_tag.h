@@ -39,15 +39,15 @@ protected:
     std::vector<UiContentItem> contentItems() const override;
 
 private:
-    UiText *m_label;
-    std::optional<QString> m_labelText;
-    QWidget *m_labelWidget = nullptr;
-    QWidget *m_prefix = nullptr;
-    QWidget *m_suffix = nullptr;
-    std::function<void()> m_action;
-    TagTypeEnum m_type = TagTypeEnum::primary;
-    TagSizeEnum m_size = TagSizeEnum::small;
-    TagThemeEnum m_tagTheme = TagThemeEnum::plain;
-    std::optional<QColor> m_overrideBackground;
-    std::optional<QMarginsF> m_padding;
+    UiText *_label;
+    std::optional<QString> _labelText;
+    QWidget *_labelWidget = nullptr;
+    QWidget *_prefix = nullptr;
+    QWidget *_suffix = nullptr;
+    std::function<void()> _action;
+    TagTypeEnum _type = TagTypeEnum::primary;
+    TagSizeEnum _size = TagSizeEnum::small;
+    TagThemeEnum _tagTheme = TagThemeEnum::plain;
+    std::optional<QColor> _overrideBackground;
+    std::optional<QMarginsF> _padding;
 };

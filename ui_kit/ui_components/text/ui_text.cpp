@@ -14,68 +14,68 @@ constexpr double kUnbounded = 1e6;
 
 } // namespace
 
-UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), m_text(text)
+UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), _text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void UiText::setText(const QString &text)
 {
-    m_text = text;
+    _text = text;
     themeChanged();
 }
 
 void UiText::setTextSpan(std::optional<UiTextSpan> span)
 {
-    m_textSpan = std::move(span);
+    _textSpan = std::move(span);
     themeChanged();
 }
 
 void UiText::setStyleSelector(UiTextStyleSelector selector)
 {
-    m_selector = std::move(selector);
+    _selector = std::move(selector);
     themeChanged();
 }
 
 void UiText::setStyle(std::optional<UiTextStyle> style)
 {
-    m_style = std::move(style);
+    _style = std::move(style);
     themeChanged();
 }
 
 void UiText::setColor(std::optional<QColor> color)
 {
-    m_color = color;
+    _color = color;
     update();
 }
 
 void UiText::setTextAlign(Qt::Alignment align)
 {
-    m_align = align;
+    _align = align;
     update();
 }
 
 void UiText::setOverflow(UiTextOverflow overflow)
 {
-    m_overflow = overflow;
+    _overflow = overflow;
     update();
 }
 
 void UiText::setMaxLines(std::optional<int> maxLines)
 {
-    m_maxLines = maxLines;
+    _maxLines = maxLines;
     themeChanged();
 }
 
 UiTextStyle UiText::effectiveStyle() const
 {
     UiTextStyle style;
-    if (m_selector)
-        style = m_selector(theme()->textStyles());
-    if (m_style)
-        style = style.merge(*m_style);
-    if (m_color)
-        style = style.merge({.color = m_color});
+    if (_selector)
+        style = _selector(theme()->textStyles());
+    if (_style)
+        style = style.merge(*_style);
+    if (_color)
+        style = style.merge({.color = _color});
     return style;
 }
 
@@ -94,10 +94,9 @@ UiText::Layout UiText::layoutFor(double width) const
     const double scale = theme()->size().scale();
     const UiTextStyle root = effectiveStyle();
     const QFont rootFont = root.font(scale, font());
-    const double rootLineHeight =
-        root.lineHeight(scale).value_or(QFontMetricsF(rootFont).height());
+    const double rootLineHeight = root.lineHeight(scale).value_or(QFontMetricsF(rootFont).height());
 
-    QString content = m_textSpan ? m_textSpan->toPlainText() : m_text;
+    QString content = _textSpan ? _textSpan->toPlainText() : _text;
     // A line break of the text forces a new line of the layout.
     content.replace(u'\n', QChar::LineSeparator);
     Layout result{std::make_unique<QTextLayout>(content, rootFont)};
@@ -107,8 +106,8 @@ UiText::Layout UiText::layoutFor(double width) const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     std::vector<UiTextSpan::Run> runs;
-    if (m_textSpan) {
-        runs = m_textSpan->runs(root);
+    if (_textSpan) {
+        runs = _textSpan->runs(root);
         QList<QTextLayout::FormatRange> formats;
         for (const UiTextSpan::Run &run : runs) {
             QTextCharFormat format;
@@ -130,14 +129,14 @@ UiText::Layout UiText::layoutFor(double width) const
         return height;
     };
 
-    const int maxLines = m_maxLines.value_or(std::numeric_limits<int>::max());
+    const int maxLines = _maxLines.value_or(std::numeric_limits<int>::max());
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const bool last = int(result.lines.size()) + 1 == maxLines;
         const bool more = line.textStart() + line.textLength() < content.size();
         Line entry{line.lineNumber(), line.naturalTextWidth()};
-        if (last && more && m_overflow == UiTextOverflow::ellipsis) {
+        if (last && more && _overflow == UiTextOverflow::ellipsis) {
             // The last line allowed takes the rest of its paragraph, cut where the ellipsis
             // still fits after it.
             line.setLineWidth(kUnbounded);
@@ -146,8 +145,7 @@ UiText::Layout UiText::layoutFor(double width) const
             double cut = line.naturalTextWidth();
             if (cut > room)
                 cut = line.cursorToX(line.xToCursor(room, QTextLine::CursorOnCharacter));
-            entry = {line.lineNumber(), std::min(cut, room) + ellipsisWidth,
-                     std::min(cut, room), true};
+            entry = {line.lineNumber(), std::min(cut, room) + ellipsisWidth, std::min(cut, room), true};
         }
         const double height = lineHeightOf(line);
         // Leading is shared evenly above and below the glyphs.
@@ -173,7 +171,7 @@ QSize UiText::sizeHint() const
 
 QSize UiText::minimumSizeHint() const
 {
-    if (m_overflow == UiTextOverflow::ellipsis || m_maxLines)
+    if (_overflow == UiTextOverflow::ellipsis || _maxLines)
         return QSize(0, sizeHint().height());
     return sizeHint();
 }
@@ -195,15 +193,15 @@ void UiText::paintEvent(QPaintEvent *)
     painter.setFont(effectiveFont());
     painter.setPen(effectiveColor());
     double top = 0;
-    if (m_align & Qt::AlignVCenter)
+    if (_align & Qt::AlignVCenter)
         top = (height() - layout.height) / 2;
-    else if (m_align & Qt::AlignBottom)
+    else if (_align & Qt::AlignBottom)
         top = height() - layout.height;
     for (const Line &line : layout.lines) {
         double left = 0;
-        if (m_align & Qt::AlignHCenter)
+        if (_align & Qt::AlignHCenter)
             left = (width() - line.width) / 2;
-        else if (m_align & Qt::AlignRight)
+        else if (_align & Qt::AlignRight)
             left = width() - line.width;
         const QTextLine textLine = layout.text->lineAt(line.index);
         painter.save();
@@ -212,7 +210,6 @@ void UiText::paintEvent(QPaintEvent *)
         textLine.draw(&painter, QPointF(left, top));
         painter.restore();
         if (line.ellipsis)
-            painter.drawText(QPointF(left + *line.cut, top + textLine.y() + textLine.ascent()),
-                             kEllipsis);
+            painter.drawText(QPointF(left + *line.cut, top + textLine.y() + textLine.ascent()), kEllipsis);
     }
 }

@@ -25,10 +25,10 @@ public:
     explicit UiText(const QString &text = {}, QWidget *parent = nullptr);
 
     void setText(const QString &text);
-    const QString &text() const { return m_text; }
+    const QString &text() const { return _text; }
     // Rich content shown instead of text(); absent returns to the plain text.
     void setTextSpan(std::optional<UiTextSpan> span);
-    const std::optional<UiTextSpan> &textSpan() const { return m_textSpan; }
+    const std::optional<UiTextSpan> &textSpan() const { return _textSpan; }
     void setStyleSelector(UiTextStyleSelector selector);
     void setStyle(std::optional<UiTextStyle> style);
     void setColor(std::optional<QColor> color);
@@ -51,8 +51,8 @@ protected:
 
 private:
     struct Line {
-        int index;                // in the text layout
-        double width;             // visible width
+        int index;                 // in the text layout
+        double width;              // visible width
         std::optional<double> cut; // where a cut-off last line stops
         bool ellipsis = false;     // whether an ellipsis follows the cut
     };
@@ -64,12 +64,12 @@ private:
     };
     Layout layoutFor(double width) const;
 
-    QString m_text;
-    std::optional<UiTextSpan> m_textSpan;
-    UiTextStyleSelector m_selector;
-    std::optional<UiTextStyle> m_style;
-    std::optional<QColor> m_color;
-    Qt::Alignment m_align = Qt::AlignLeft;
-    UiTextOverflow m_overflow = UiTextOverflow::clip;
-    std::optional<int> m_maxLines;
+    QString _text;
+    std::optional<UiTextSpan> _textSpan;
+    UiTextStyleSelector _selector;
+    std::optional<UiTextStyle> _style;
+    std::optional<QColor> _color;
+    Qt::Alignment _align = Qt::AlignLeft;
+    UiTextOverflow _overflow = UiTextOverflow::clip;
+    std::optional<int> _maxLines;
 };

@@ -34,10 +34,9 @@ UiTextStyle getDescriptionStyle(UiValueGroupSizeEnum size, const UiTheme &theme)
     }
 }
 
-UiValueGroup::UiValueGroup(UiThemePtr theme, const QString &value,
-                           std::optional<QString> description, UiValueGroupSizeEnum size,
-                           QWidget *parent)
-    : UiThemedWidget(parent), m_value(new UiText(value))
+UiValueGroup::UiValueGroup(UiThemePtr theme, const QString &value, std::optional<QString> description,
+                           UiValueGroupSizeEnum size, QWidget *parent)
+    : UiThemedWidget(parent), _value(new UiText(value))
 {
     setTheme(theme);
     auto *layout = new QVBoxLayout(this);
@@ -54,23 +53,23 @@ UiValueGroup::UiValueGroup(UiThemePtr theme, const QString &value,
     // above a value without caption.
     if (!description)
         layout->addStretch(1);
-    line(m_value, getValueStyle(size, *theme));
+    line(_value, getValueStyle(size, *theme));
     if (description) {
         layout->addStretch(1);
-        m_description = new UiText(*description);
-        line(m_description, getDescriptionStyle(size, *theme));
+        _description = new UiText(*description);
+        line(_description, getDescriptionStyle(size, *theme));
     }
 }
 
 void UiValueGroup::setValueColor(std::optional<QColor> color)
 {
-    m_value->setColor(color);
+    _value->setColor(color);
 }
 
 void UiValueGroup::setDescriptionColor(std::optional<QColor> color)
 {
-    if (m_description)
-        m_description->setColor(color);
+    if (_description)
+        _description->setColor(color);
 }
 
 void UiValueGroup::mousePressEvent(QMouseEvent *event)

@@ -30,8 +30,7 @@ class UiValueGroup : public UiThemedWidget {
 
 public:
     UiValueGroup(UiThemePtr theme, const QString &value, std::optional<QString> description,
-                 UiValueGroupSizeEnum size = UiValueGroupSizeEnum::medium,
-                 QWidget *parent = nullptr);
+                 UiValueGroupSizeEnum size = UiValueGroupSizeEnum::medium, QWidget *parent = nullptr);
 
     void setValueColor(std::optional<QColor> color);
     void setDescriptionColor(std::optional<QColor> color);
@@ -41,6 +40,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    UiText *m_value;
-    UiText *m_description = nullptr;
+    UiText *_value;
+    UiText *_description = nullptr;
 };

@@ -5,7 +5,7 @@
 // The session of a simulated device: whether its simulated login succeeded.
 class MockApiSession : public ApiSession {
 public:
-    explicit MockApiSession(bool unlocked) : _unlocked(unlocked) {}
+    explicit MockApiSession(bool unlocked) : _unlocked(unlocked) { }
 
     bool unlocked() const override { return _unlocked; }
 

@@ -18,7 +18,8 @@ std::mt19937_64 &generator()
 }
 
 // Waits `duration`; fails at once when `cancelToken` fires first.
-QCoro::Task<void> waitUnlessCancelled(std::chrono::milliseconds duration, std::optional<IsolateAbortSignal> cancelToken)
+QCoro::Task<void> waitUnlessCancelled(std::chrono::milliseconds duration,
+                                      std::optional<IsolateAbortSignal> cancelToken)
 {
     Completer<void> done;
     QTimer timer;
@@ -28,7 +29,8 @@ QCoro::Task<void> waitUnlessCancelled(std::chrono::milliseconds duration, std::o
     Subscription cancelled;
     if (cancelToken)
         cancelled = cancelToken->onAbort([done]() mutable {
-            tryCompleteError(done, std::make_exception_ptr(HttpClientError(std::nullopt, QStringLiteral("Request cancelled."))));
+            tryCompleteError(done, std::make_exception_ptr(
+                                       HttpClientError(std::nullopt, QStringLiteral("Request cancelled."))));
         });
     timer.start(duration);
     co_await done.future();
@@ -36,7 +38,8 @@ QCoro::Task<void> waitUnlessCancelled(std::chrono::milliseconds duration, std::o
 
 double numberAt(const Json &list, std::size_t index, double fallback)
 {
-    return list.is_array() && list.size() > index && list[index].is_number() ? list[index].get<double>() : fallback;
+    return list.is_array() && list.size() > index && list[index].is_number() ? list[index].get<double>()
+                                                                             : fallback;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct EnumNames<ChainStateEnum> {
 // The one-letter form shown per chain: "V" for a chain that works or may still start, else "X".
 inline QString mark(ChainStateEnum state)
 {
-    const bool working = state == ChainStateEnum::initializing || state == ChainStateEnum::mining
-        || state == ChainStateEnum::stopped;
+    const bool working = state == ChainStateEnum::initializing || state == ChainStateEnum::mining ||
+                         state == ChainStateEnum::stopped;
     return working ? QStringLiteral("V") : QStringLiteral("X");
 }

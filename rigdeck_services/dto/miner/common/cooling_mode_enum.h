@@ -11,7 +11,9 @@ enum class CoolingModeEnum { auto_, manual, immers };
 template <>
 struct EnumNames<CoolingModeEnum> {
     static constexpr std::array<std::pair<CoolingModeEnum, const char *>, 3> table{
-        {{CoolingModeEnum::auto_, "auto"}, {CoolingModeEnum::manual, "manual"}, {CoolingModeEnum::immers, "immers"}}};
+        {{CoolingModeEnum::auto_, "auto"},
+         {CoolingModeEnum::manual, "manual"},
+         {CoolingModeEnum::immers, "immers"}}};
 };
 
 // The mode a device names, ignoring case; "immersion" is the long form of `immers`.

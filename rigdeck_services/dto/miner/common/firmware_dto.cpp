@@ -8,7 +8,7 @@ namespace {
 std::optional<int> monthNumber(const QString &name)
 {
     static constexpr std::array<const char *, 12> months{"jan", "feb", "mar", "apr", "may", "jun",
-                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+                                                         "jul", "aug", "sep", "oct", "nov", "dec"};
     const QString lower = name.toLower();
     for (std::size_t i = 0; i < months.size(); ++i)
         if (lower == QLatin1String(months[i]))

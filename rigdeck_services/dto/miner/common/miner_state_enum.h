@@ -6,7 +6,17 @@
 
 // The state of a device. `offline` is never stored from a reply: the miner record reports it
 // while its offline flag is set.
-enum class MinerStateEnum { mining, initializing, starting, autoTuning, restarting, shuttingDown, stopped, failure, offline };
+enum class MinerStateEnum {
+    mining,
+    initializing,
+    starting,
+    autoTuning,
+    restarting,
+    shuttingDown,
+    stopped,
+    failure,
+    offline
+};
 
 template <>
 struct EnumNames<MinerStateEnum> {

@@ -19,8 +19,7 @@ MinersTask::MinersTask(Miners miners, std::any param, bool quiet, QString title,
                       .parallelExecutionsLimit = options.parallelExecutionsLimit,
                       .param = std::move(param)}),
       _miners(std::move(miners))
-{
-}
+{ }
 
 std::any MinersTask::getIterationParam(int iteration)
 {

@@ -29,7 +29,8 @@ std::vector<std::shared_ptr<NotifiableTask>> followedTasks(const std::vector<std
 {
     std::vector<std::shared_ptr<NotifiableTask>> followed;
     for (const auto &task : tasks)
-        if (auto notifiable = std::dynamic_pointer_cast<NotifiableTask>(task); notifiable && !notifiable->quiet())
+        if (auto notifiable = std::dynamic_pointer_cast<NotifiableTask>(task);
+            notifiable && !notifiable->quiet())
             followed.push_back(std::move(notifiable));
     return followed;
 }
@@ -39,8 +40,7 @@ std::vector<std::shared_ptr<NotifiableTask>> followedTasks(const std::vector<std
 MultiTask::MultiTask(std::vector<std::shared_ptr<Task>> tasks, std::set<int> chainTaskIndexes)
     : Task(firstOf(tasks).farm(), firstOf(tasks).iterations(), firstOf(tasks).parallelExecutionsLimit(),
            firstOf(tasks).priority(), joinedTitles(tasks)),
-      _tasks(std::move(tasks)),
-      _chainTaskIndexes(std::move(chainTaskIndexes))
+      _tasks(std::move(tasks)), _chainTaskIndexes(std::move(chainTaskIndexes))
 {
     for (const auto &task : _tasks)
         _progressSubscriptions.push_back(task->progressStream().listen([this](double) { updateProgress(); }));
@@ -122,7 +122,8 @@ void MultiTask::dispose()
 
 bool MultiTask::anyTask(const std::function<bool(const Task &)> &predicate) const
 {
-    return predicate(*this) || std::ranges::any_of(_tasks, [&](const auto &task) { return predicate(*task); });
+    return predicate(*this) ||
+           std::ranges::any_of(_tasks, [&](const auto &task) { return predicate(*task); });
 }
 
 void MultiTask::updateProgress()

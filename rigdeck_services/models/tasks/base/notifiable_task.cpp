@@ -10,14 +10,12 @@ namespace {
 constexpr double runningIterationProgress = 0.00001;
 } // namespace
 
-NotifiableTask::NotifiableTask(std::optional<Farm> farm, int iterations, bool quiet, QString title, Options options)
+NotifiableTask::NotifiableTask(std::optional<Farm> farm, int iterations, bool quiet, QString title,
+                               Options options)
     : Task(std::move(farm), iterations, options.parallelExecutionsLimit, quiet ? 0 : 10, std::move(title),
            std::move(options.param)),
-      _quiet(quiet),
-      _detailed(options.detailed),
-      _iterationsProgress(std::max(iterations, 0), 0.0)
-{
-}
+      _quiet(quiet), _detailed(options.detailed), _iterationsProgress(std::max(iterations, 0), 0.0)
+{ }
 
 QCoro::Task<std::any> NotifiableTask::start()
 {
@@ -31,7 +29,8 @@ QCoro::Task<std::any> NotifiableTask::start()
 QCoro::Task<void> NotifiableTask::processIteration(int iteration, std::any param)
 {
     const auto self = shared_from_this();
-    const bool showsBar = _detailed && iteration >= 0 && iteration < static_cast<int>(_iterationsProgress.size());
+    const bool showsBar =
+        _detailed && iteration >= 0 && iteration < static_cast<int>(_iterationsProgress.size());
     if (showsBar)
         _iterationsProgress[iteration] = runningIterationProgress;
     co_await Task::processIteration(iteration, std::move(param));
@@ -55,8 +54,8 @@ void NotifiableTask::postResultNotification()
         return;
     if (const auto previous = lastNotification())
         service->remove(previous);
-    auto notification =
-        std::make_shared<TaskCompletedNotification>(std::static_pointer_cast<NotifiableTask>(shared_from_this()));
+    auto notification = std::make_shared<TaskCompletedNotification>(
+        std::static_pointer_cast<NotifiableTask>(shared_from_this()));
     _lastNotification = notification;
     service->add(std::move(notification));
 }

@@ -53,14 +53,10 @@ QCoro::Task<void> runInSlot(std::shared_ptr<Task> task, std::shared_ptr<SlidingW
 
 Task::Task(std::optional<Farm> farm, int iterations, std::optional<int> parallelExecutionsLimit, int priority,
            QString title, std::any param)
-    : _title(std::move(title)),
-      _farm(std::move(farm)),
-      _priority(priority),
-      _iterations(iterations),
+    : _title(std::move(title)), _farm(std::move(farm)), _priority(priority), _iterations(iterations),
       _parallelExecutionsLimit(parallelExecutionsLimit.value_or(defaultParallelLimit())),
       _param(std::move(param))
-{
-}
+{ }
 
 Task::~Task() = default;
 
@@ -71,7 +67,8 @@ QCoro::Task<std::any> Task::start()
     Completer<std::any> completer;
     // Listening first lets an abort that came before the start win over the empty run.
     const auto abortSubscription = _cancelToken.onCancel([this, completer]() mutable {
-        tryCompleteError(completer, std::make_exception_ptr(TaskAbortException(_title, _cancelToken.byUser())));
+        tryCompleteError(completer,
+                         std::make_exception_ptr(TaskAbortException(_title, _cancelToken.byUser())));
     });
     runToCompletion(self, completer);
     co_return co_await completer.future();

@@ -101,7 +101,10 @@ protected:
     virtual QCoro::Task<void> onTaskCompleted();
     // The overall result from the iterations' results; none by default.
     virtual std::any createResultFromIterations(std::vector<std::any> results);
-    virtual bool anyTask(const std::function<bool(const Task &)> &predicate) const { return predicate(*this); }
+    virtual bool anyTask(const std::function<bool(const Task &)> &predicate) const
+    {
+        return predicate(*this);
+    }
 
     StreamSubject<double> &progressSubject() { return _progress; }
     const TaskCancelToken &cancelToken() const { return _cancelToken; }

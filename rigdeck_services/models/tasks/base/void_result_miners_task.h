@@ -8,8 +8,8 @@ public:
     using Options = NotifiableTask::Options;
 
     VoidResultMinersTask(Miners miners, bool quiet, QString title, Options options = {})
-        : MinersTask(std::move(miners), std::move(options.param), quiet, std::move(title),
-                     {.detailed = options.detailed, .parallelExecutionsLimit = options.parallelExecutionsLimit})
-    {
-    }
+        : MinersTask(
+              std::move(miners), std::move(options.param), quiet, std::move(title),
+              {.detailed = options.detailed, .parallelExecutionsLimit = options.parallelExecutionsLimit})
+    { }
 };

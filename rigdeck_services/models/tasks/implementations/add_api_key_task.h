@@ -7,8 +7,8 @@
 class AddApiKeyTask : public VoidResultMinersTask {
 public:
     AddApiKeyTask(QString key, std::optional<QString> description, Miners miners)
-        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Add api key"),
-                               {.param = KelvoApiKeyParam{.key = std::move(key), .description = std::move(description)}})
-    {
-    }
+        : VoidResultMinersTask(
+              std::move(miners), false, QStringLiteral("Add api key"),
+              {.param = KelvoApiKeyParam{.key = std::move(key), .description = std::move(description)}})
+    { }
 };

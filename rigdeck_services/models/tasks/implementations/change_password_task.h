@@ -10,6 +10,5 @@ public:
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Change password"),
                                {.param = KelvoChangePasswordParam{.current = std::move(current),
                                                                   .newPassword = std::move(newPassword)}})
-    {
-    }
+    { }
 };

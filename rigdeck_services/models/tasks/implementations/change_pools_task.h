@@ -12,7 +12,7 @@
 class ChangePoolsTask : public VoidResultMinersTask {
 public:
     ChangePoolsTask(Miners miners, std::vector<std::optional<PoolChange>> pools)
-        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Change pools"), {.param = std::move(pools)})
-    {
-    }
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Change pools"),
+                               {.param = std::move(pools)})
+    { }
 };

@@ -9,7 +9,7 @@
 class CloneSettingsTask : public VoidResultMinersTask {
 public:
     CloneSettingsTask(Miners miners, Json settings)
-        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Clone settings"), {.param = std::move(settings)})
-    {
-    }
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Clone settings"),
+                               {.param = std::move(settings)})
+    { }
 };

@@ -10,7 +10,8 @@
 namespace {
 
 // Keeps the command alive until the device has answered; a failure only goes to the log.
-QCoro::Task<void> runUnobserved(std::shared_ptr<MinersTask> command, std::shared_ptr<Miner> miner, int iteration)
+QCoro::Task<void> runUnobserved(std::shared_ptr<MinersTask> command, std::shared_ptr<Miner> miner,
+                                int iteration)
 {
     try {
         co_await miner->runMinerTask(*command, iteration);
@@ -25,8 +26,7 @@ QCoro::Task<void> runUnobserved(std::shared_ptr<MinersTask> command, std::shared
 
 ConditionalRebootRestartTask::ConditionalRebootRestartTask(std::optional<Farm> farm, int iterations)
     : NotifiableTask(std::move(farm), iterations, true, QStringLiteral("Reboot or restart if required"))
-{
-}
+{ }
 
 std::any ConditionalRebootRestartTask::getIterationParam(int)
 {

@@ -15,6 +15,5 @@ public:
     ConfigureNetworkTask(Miners miners, Changes changes)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Configure network"),
                                {.param = std::move(changes)})
-    {
-    }
+    { }
 };

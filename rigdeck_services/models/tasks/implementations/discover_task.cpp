@@ -7,7 +7,8 @@
 
 namespace {
 
-int iterationsOf(const MinerDiscoverer &discoverer, const std::optional<std::vector<DeviceIpAddress>> &addresses)
+int iterationsOf(const MinerDiscoverer &discoverer,
+                 const std::optional<std::vector<DeviceIpAddress>> &addresses)
 {
     if (addresses && !addresses->empty())
         return static_cast<int>(addresses->size());
@@ -17,12 +18,10 @@ int iterationsOf(const MinerDiscoverer &discoverer, const std::optional<std::vec
 } // namespace
 
 DiscoverTask::DiscoverTask(std::shared_ptr<MinerDiscoverer> discoverer, int priority, Options options)
-    : Task(discoverer->farm(), iterationsOf(*discoverer, options.addresses), options.parallelExecutionsLimit, priority,
-           QStringLiteral("Discover Miners")),
-      _discoverer(std::move(discoverer)),
-      _addresses(std::move(options.addresses))
-{
-}
+    : Task(discoverer->farm(), iterationsOf(*discoverer, options.addresses), options.parallelExecutionsLimit,
+           priority, QStringLiteral("Discover Miners")),
+      _discoverer(std::move(discoverer)), _addresses(std::move(options.addresses))
+{ }
 
 QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
 {

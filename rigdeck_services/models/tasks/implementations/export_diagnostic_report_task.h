@@ -9,6 +9,5 @@ public:
     ExportDiagnosticReportTask(Miners miners, ExportDiagnosticsReportParam param)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Export device diagnostic report"),
                                {.param = std::move(param)})
-    {
-    }
+    { }
 };

@@ -8,8 +8,8 @@ class FindMinerTask : public VoidResultMinersTask {
 public:
     FindMinerTask(bool isEnabled, Miners miners)
         : VoidResultMinersTask(std::move(miners), false,
-                               isEnabled ? QStringLiteral("Enable FindMiner") : QStringLiteral("Disable FindMiner"),
+                               isEnabled ? QStringLiteral("Enable FindMiner")
+                                         : QStringLiteral("Disable FindMiner"),
                                {.param = IsEnabledParam{.on = isEnabled}})
-    {
-    }
+    { }
 };

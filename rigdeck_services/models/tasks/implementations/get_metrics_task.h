@@ -10,12 +10,13 @@
 class GetMetricsTask : public MinersTask {
 public:
     // Whole seconds of both durations count.
-    GetMetricsTask(std::chrono::milliseconds slice, std::chrono::milliseconds step, std::shared_ptr<Miner> miner)
-        : MinersTask({std::move(miner)},
-                     GetMetricsTaskParam{.metricsSlice = wholeSeconds(slice), .metricsStep = wholeSeconds(step)},
-                     true, QStringLiteral("Get metrics"))
-    {
-    }
+    GetMetricsTask(std::chrono::milliseconds slice, std::chrono::milliseconds step,
+                   std::shared_ptr<Miner> miner)
+        : MinersTask(
+              {std::move(miner)},
+              GetMetricsTaskParam{.metricsSlice = wholeSeconds(slice), .metricsStep = wholeSeconds(step)},
+              true, QStringLiteral("Get metrics"))
+    { }
 
 private:
     static int wholeSeconds(std::chrono::milliseconds duration)

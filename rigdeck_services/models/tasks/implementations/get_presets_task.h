@@ -8,6 +8,5 @@ class GetPresetsTask : public MinersTask {
 public:
     explicit GetPresetsTask(std::shared_ptr<Miner> miner)
         : MinersTask({std::move(miner)}, {}, true, QStringLiteral("Get presets"))
-    {
-    }
+    { }
 };

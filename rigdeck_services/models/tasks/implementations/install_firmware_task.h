@@ -8,10 +8,10 @@
 class InstallFirmwareTask : public VoidResultMinersTask {
 public:
     InstallFirmwareTask(Miners miners, int parallelExecutionsLimit, InstallFirmwareTaskParam param)
-        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Install firmware"),
-                               {.detailed = true, .parallelExecutionsLimit = parallelExecutionsLimit, .param = param})
-    {
-    }
+        : VoidResultMinersTask(
+              std::move(miners), false, QStringLiteral("Install firmware"),
+              {.detailed = true, .parallelExecutionsLimit = parallelExecutionsLimit, .param = param})
+    { }
 };
 
 // The key of the simulated installation; counted as an installation wherever one is looked for.

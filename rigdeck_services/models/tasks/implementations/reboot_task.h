@@ -5,5 +5,7 @@
 // Reboots each device.
 class RebootTask : public VoidResultMinersTask {
 public:
-    explicit RebootTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reboot")) {}
+    explicit RebootTask(Miners miners)
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reboot"))
+    { }
 };

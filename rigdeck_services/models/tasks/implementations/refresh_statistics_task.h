@@ -7,6 +7,5 @@ class RefreshStatisticsTask : public VoidResultMinersTask {
 public:
     explicit RefreshStatisticsTask(Miners miners)
         : VoidResultMinersTask(std::move(miners), true, QStringLiteral("Refresh statistics"))
-    {
-    }
+    { }
 };

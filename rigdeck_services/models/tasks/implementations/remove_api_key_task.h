@@ -9,6 +9,5 @@ public:
     RemoveApiKeyTask(QString key, Miners miners)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Remove api key"),
                                {.param = KelvoApiKeyParam{.key = std::move(key)}})
-    {
-    }
+    { }
 };

@@ -7,6 +7,5 @@ class RemoveFirmwareTask : public VoidResultMinersTask {
 public:
     explicit RemoveFirmwareTask(Miners miners)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Remove firmware"))
-    {
-    }
+    { }
 };

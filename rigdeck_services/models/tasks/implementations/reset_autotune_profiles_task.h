@@ -5,5 +5,7 @@
 // Drops each device's tuned profiles.
 class ResetAutotuneProfilesTask : public VoidResultMinersTask {
 public:
-    explicit ResetAutotuneProfilesTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reset Autotune profiles")) {}
+    explicit ResetAutotuneProfilesTask(Miners miners)
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reset Autotune profiles"))
+    { }
 };

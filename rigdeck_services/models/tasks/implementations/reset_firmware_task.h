@@ -5,5 +5,7 @@
 // Resets each device's firmware to its initial state.
 class ResetFirmwareTask : public VoidResultMinersTask {
 public:
-    explicit ResetFirmwareTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reset firmware")) {}
+    explicit ResetFirmwareTask(Miners miners)
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Reset firmware"))
+    { }
 };

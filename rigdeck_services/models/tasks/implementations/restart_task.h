@@ -5,5 +5,7 @@
 // Restarts mining on each device.
 class RestartTask : public VoidResultMinersTask {
 public:
-    explicit RestartTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Restart")) {}
+    explicit RestartTask(Miners miners)
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Restart"))
+    { }
 };

@@ -10,8 +10,7 @@ public:
     RestoreCvitekFirmwareTask(Miners miners, int parallelExecutionsLimit, bool quiet = false)
         : VoidResultMinersTask(std::move(miners), quiet, QStringLiteral("Restore firmware"),
                                {.parallelExecutionsLimit = parallelExecutionsLimit})
-    {
-    }
+    { }
 
     // Half as many devices at a time as there are workers, and at least one: a width of 0
     // would start every device at once.

@@ -5,5 +5,7 @@
 // Starts mining on each device.
 class StartTask : public VoidResultMinersTask {
 public:
-    explicit StartTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Start")) {}
+    explicit StartTask(Miners miners)
+        : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Start"))
+    { }
 };

@@ -5,5 +5,6 @@
 // Stops mining on each device.
 class StopTask : public VoidResultMinersTask {
 public:
-    explicit StopTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Stop")) {}
+    explicit StopTask(Miners miners) : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Stop"))
+    { }
 };

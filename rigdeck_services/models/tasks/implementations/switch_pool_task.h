@@ -8,6 +8,5 @@ class SwitchPoolTask : public VoidResultMinersTask {
 public:
     SwitchPoolTask(Miners miners, int poolIndex)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Switch pool"), {.param = poolIndex})
-    {
-    }
+    { }
 };

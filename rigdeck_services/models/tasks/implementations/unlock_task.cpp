@@ -18,6 +18,6 @@ std::any unlockParam(const std::optional<UnlockSettings> &given)
 } // namespace
 
 UnlockTask::UnlockTask(Miners miners, bool quiet, std::optional<UnlockSettings> unlockSettings)
-    : VoidResultMinersTask(std::move(miners), quiet, QStringLiteral("Unlock"), {.param = unlockParam(unlockSettings)})
-{
-}
+    : VoidResultMinersTask(std::move(miners), quiet, QStringLiteral("Unlock"),
+                           {.param = unlockParam(unlockSettings)})
+{ }

@@ -7,8 +7,9 @@
 // KelvoUpdateFirmwareParam; a device's result is its MinerRestartResult.
 class UpdateFirmwareTask : public VoidResultMinersTask {
 public:
-    UpdateFirmwareTask(std::optional<QString> stockFw, QString fwName, QString fwVersion, std::optional<QString> fwDir,
-                       std::optional<InstallFwForceModelEnum> forceModel, Miners miners, int parallelExecutionsLimit)
+    UpdateFirmwareTask(std::optional<QString> stockFw, QString fwName, QString fwVersion,
+                       std::optional<QString> fwDir, std::optional<InstallFwForceModelEnum> forceModel,
+                       Miners miners, int parallelExecutionsLimit)
         : VoidResultMinersTask(std::move(miners), false, QStringLiteral("Update firmware"),
                                {.detailed = true,
                                 .parallelExecutionsLimit = parallelExecutionsLimit,
@@ -19,8 +20,7 @@ public:
                                     .firmwareVersion = std::move(fwVersion),
                                     .forceModel = forceModel,
                                 }})
-    {
-    }
+    { }
 };
 
 // The key of the simulated update; counted as an update wherever one is looked for.

@@ -6,8 +6,7 @@
 UpdateStatisticsTask::UpdateStatisticsTask(Miners miners, std::shared_ptr<MinerDiscoverer> discoverer)
     : VoidResultMinersTask(std::move(miners), true, QStringLiteral("Update statistics")),
       _discoverer(std::move(discoverer))
-{
-}
+{ }
 
 QCoro::Task<std::any> UpdateStatisticsTask::iterate(int iteration, std::any param)
 {

@@ -11,6 +11,7 @@ struct GetMetricsTaskParam {
 
     Json toJson() const
     {
-        return Json{{"metricsSlice", metricsSlice}, {"metricsStep", metricsStep}, {"metricsLimit", metricsLimit}};
+        return Json{
+            {"metricsSlice", metricsSlice}, {"metricsStep", metricsStep}, {"metricsLimit", metricsLimit}};
     }
 };

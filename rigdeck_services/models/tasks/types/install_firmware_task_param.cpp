@@ -11,9 +11,10 @@ double seconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-InstallFirmwareParam InstallFirmwareTaskParam::toFfiParam(const QString &host, int k,
-                                                          std::optional<std::chrono::milliseconds> sendTimeout,
-                                                          std::optional<std::chrono::milliseconds> connectTimeout) const
+InstallFirmwareParam
+InstallFirmwareTaskParam::toFfiParam(const QString &host, int k,
+                                     std::optional<std::chrono::milliseconds> sendTimeout,
+                                     std::optional<std::chrono::milliseconds> connectTimeout) const
 {
     const auto &defaults = NetworkTimeoutSettings::defaults();
     const double connection = seconds(connectTimeout.value_or(defaults.updateConnectionTimeoutDuration()));

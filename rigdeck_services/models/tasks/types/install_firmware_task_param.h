@@ -23,6 +23,7 @@ struct InstallFirmwareTaskParam {
     // The native installer's parameters for the device at `host` (an address, maybe with a
     // port) on try `k`: each try waits longer. Missing time-outs take the default
     // update-connection and send time-outs; the install may take twice the send time-out.
-    InstallFirmwareParam toFfiParam(const QString &host, int k, std::optional<std::chrono::milliseconds> sendTimeout,
+    InstallFirmwareParam toFfiParam(const QString &host, int k,
+                                    std::optional<std::chrono::milliseconds> sendTimeout,
                                     std::optional<std::chrono::milliseconds> connectTimeout) const;
 };

@@ -40,7 +40,8 @@ MinerPool PoolChange::toBaseMinerPool(const MinerFields &miner, int iteration) c
         return current ? (*current).*field : QString();
     };
     return {
-        .url = orCurrent(VariableBuilder::poolUrlBuilder(trimmed(url), miner, iteration, poolIndex), &MinerPool::url),
+        .url = orCurrent(VariableBuilder::poolUrlBuilder(trimmed(url), miner, iteration, poolIndex),
+                         &MinerPool::url),
         .worker = orCurrent(VariableBuilder::poolWorkerBuilder(trimmed(worker), miner, iteration, poolIndex),
                             &MinerPool::worker),
         .password = orCurrent(trimmed(pass), &MinerPool::password),

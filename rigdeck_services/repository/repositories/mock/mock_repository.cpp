@@ -17,7 +17,8 @@ namespace {
 // unlock makes the first, the statistics read the first two, the full read all four.
 constexpr std::array<double, 4> callScales{1.0, 1.15, 1.3, 1.5};
 
-QCoro::Task<void> makeCalls(std::shared_ptr<const MockDeviceApi> api, DeviceApiRequest<bool> request, int calls)
+QCoro::Task<void> makeCalls(std::shared_ptr<const MockDeviceApi> api, DeviceApiRequest<bool> request,
+                            int calls)
 {
     if (!request.data)
         co_return;
@@ -58,7 +59,8 @@ std::vector<int> randomList(int count, int base, int spread)
 // 00:00:0A:00:00:01.
 QString macFromAddress(const DeviceIpAddress &address)
 {
-    const QString digits = QString::number(address.ipCode(), 16).rightJustified(12, QLatin1Char('0')).toUpper();
+    const QString digits =
+        QString::number(address.ipCode(), 16).rightJustified(12, QLatin1Char('0')).toUpper();
     QStringList pairs;
     for (qsizetype i = 0; i < digits.size(); i += 2)
         pairs << digits.mid(i, 2);
@@ -104,8 +106,7 @@ MockRepository::MockRepository(std::shared_ptr<const MockDeviceApi> api)
               .dataApplier = [](const auto &, Miner &miner) { updateStatsApplier(miner); },
           }),
       })
-{
-}
+{ }
 
 DeviceApiRequest<std::any> MockRepository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
                                                                    int iteration) const
@@ -113,7 +114,8 @@ DeviceApiRequest<std::any> MockRepository::getDeviceBaseApiRequest(const MinersT
     return Repository::getDeviceBaseApiRequest(task, miner, iteration).copyWithData(std::any(true));
 }
 
-MockRepository::Handler::Receiver MockRepository::waitingReceiver(std::shared_ptr<const MockDeviceApi> api, int calls)
+MockRepository::Handler::Receiver MockRepository::waitingReceiver(std::shared_ptr<const MockDeviceApi> api,
+                                                                  int calls)
 {
     return [api = std::move(api), calls](DeviceApiRequest<bool> request) {
         return makeCalls(api, std::move(request), calls);
@@ -156,7 +158,8 @@ void MockRepository::updateStatsApplier(Miner &miner)
     if (!miner.hashrate)
         miner.hashrate = gigaHashrate(row.gigaHashrate + (randomUnit() - 0.5) * row.gigaHashrate / 5);
     miner.instantHashrate = gigaHashrate(row.gigaHashrate + row.gigaHashrate * deviation);
-    miner.uptime = miner.uptime ? *miner.uptime + seconds(15) : duration_cast<microseconds>(seconds(randomBelow(86400)));
+    miner.uptime =
+        miner.uptime ? *miner.uptime + seconds(15) : duration_cast<microseconds>(seconds(randomBelow(86400)));
     miner.power = static_cast<int>(row.watts + deviation * row.watts * 1.2);
     miner.setMinerStatus(MinerStateEnum::mining);
     miner.cooling = CoolingDto::fromRpmList(randomList(4, 3000, 4000));

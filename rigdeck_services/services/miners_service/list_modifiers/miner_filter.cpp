@@ -29,12 +29,13 @@ Json numberJson(double value)
 
 } // namespace
 
-MinerFilterBool MinerFilterBool::copyWith(std::optional<bool> newFilteringValue, std::optional<bool> newIncludes,
-                                          bool resetFilteringValue) const
+MinerFilterBool MinerFilterBool::copyWith(std::optional<bool> newFilteringValue,
+                                          std::optional<bool> newIncludes, bool resetFilteringValue) const
 {
     return {
         .field = field,
-        .filteringValue = resetFilteringValue ? std::nullopt : (newFilteringValue ? newFilteringValue : filteringValue),
+        .filteringValue =
+            resetFilteringValue ? std::nullopt : (newFilteringValue ? newFilteringValue : filteringValue),
         .includes = newIncludes.value_or(includes),
     };
 }
@@ -46,14 +47,16 @@ MinerFieldEnum MinerFilter::field() const
 
 MinerFilter MinerFilter::fromJson(const Json &json)
 {
-    if (const Json *comparison = json_helpers::find(json, "comparisonType"); comparison && !comparison->is_null()) {
+    if (const Json *comparison = json_helpers::find(json, "comparisonType");
+        comparison && !comparison->is_null()) {
         const Json *value = json_helpers::find(json, "value");
         if (!value || !value->is_number())
             throw std::invalid_argument("a numeric filter needs a number as \"value\"");
-        return MinerFilterNumeric{fieldOf(json), comparison->get<MinerFilterComparisonTypeEnum>(), value->get<double>()};
+        return MinerFilterNumeric{fieldOf(json), comparison->get<MinerFilterComparisonTypeEnum>(),
+                                  value->get<double>()};
     }
-    if (const Json *variants = json_helpers::find(json, "variants"); variants && variants->is_array()
-                                                                       && !variants->empty()) {
+    if (const Json *variants = json_helpers::find(json, "variants");
+        variants && variants->is_array() && !variants->empty()) {
         if (variants->front().is_string())
             return MinerFilterString{fieldOf(json), variants->get<std::vector<QString>>(), includesOf(json)};
         if (variants->front().is_number()) {
@@ -83,8 +86,9 @@ Json MinerFilter::toJson() const
                                           {"includes", filter.includes}};
                           },
                           [](const auto &filter) {
-                              return Json{
-                                  {"field", filter.field}, {"variants", filter.variants}, {"includes", filter.includes}};
+                              return Json{{"field", filter.field},
+                                          {"variants", filter.variants},
+                                          {"includes", filter.includes}};
                           },
                       },
                       _kind);

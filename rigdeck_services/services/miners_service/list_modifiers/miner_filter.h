@@ -19,7 +19,8 @@ struct MinerVariantsFilter {
     std::vector<T> variants;
     bool includes = true;
 
-    MinerVariantsFilter copyWith(std::optional<bool> newIncludes, std::optional<std::vector<T>> newVariants = {}) const
+    MinerVariantsFilter copyWith(std::optional<bool> newIncludes,
+                                 std::optional<std::vector<T>> newVariants = {}) const
     {
         return {field, newVariants.value_or(variants), newIncludes.value_or(includes)};
     }
@@ -27,15 +28,16 @@ struct MinerVariantsFilter {
     // The field is not compared: a modifiers record holds one filter per field.
     bool operator==(const MinerVariantsFilter &other) const
     {
-        return includes == other.includes && containsAll(variants, other.variants)
-               && containsAll(other.variants, variants);
+        return includes == other.includes && containsAll(variants, other.variants) &&
+               containsAll(other.variants, variants);
     }
 
 private:
     static bool containsAll(const std::vector<T> &set, const std::vector<T> &members)
     {
-        return std::all_of(members.begin(), members.end(),
-                           [&](const T &member) { return std::find(set.begin(), set.end(), member) != set.end(); });
+        return std::all_of(members.begin(), members.end(), [&](const T &member) {
+            return std::find(set.begin(), set.end(), member) != set.end();
+        });
     }
 };
 
@@ -79,10 +81,7 @@ public:
     using Kind = std::variant<MinerFilterString, MinerFilterRange, MinerFilterBool, MinerFilterNumeric>;
 
     template <typename K>
-        requires std::is_constructible_v<Kind, K>
-    MinerFilter(K kind) : _kind(std::move(kind))
-    {
-    }
+    requires std::is_constructible_v<Kind, K> MinerFilter(K kind) : _kind(std::move(kind)) { }
 
     MinerFieldEnum field() const;
     const Kind &kind() const { return _kind; }

@@ -21,7 +21,8 @@ bool passesVariants(const MinerVariantsFilter<T> &filter, const MinerFields &rec
         return false;
     const bool anyPicked = std::any_of(choices->begin(), choices->end(), [&](const MinerFieldValue &choice) {
         const T *value = std::get_if<T>(&choice);
-        return value && std::find(filter.variants.begin(), filter.variants.end(), *value) != filter.variants.end();
+        return value &&
+               std::find(filter.variants.begin(), filter.variants.end(), *value) != filter.variants.end();
     });
     return anyPicked == filter.includes;
 }
@@ -80,8 +81,8 @@ MinerFitsPredicate::MinerFitsPredicate(const MinerListModifiers &modifiers)
     for (const auto &[field, filter] : modifiers.filters())
         _filters.push_back(&filter);
     std::stable_partition(_filters.begin(), _filters.end(), [](const MinerFilter *filter) {
-        return std::holds_alternative<MinerFilterNumeric>(filter->kind())
-               || std::holds_alternative<MinerFilterBool>(filter->kind());
+        return std::holds_alternative<MinerFilterNumeric>(filter->kind()) ||
+               std::holds_alternative<MinerFilterBool>(filter->kind());
     });
     if (modifiers.search() && !modifiers.search()->isEmpty()) {
         _search = modifiers.search()->toLower();

@@ -95,10 +95,10 @@ std::vector<const MinerFields *> consideredRecords(const MinerListModifiers &mod
 class Computation {
 public:
     Computation(const MinerListModifiers &modifiers, const std::vector<MinerFields> &records)
-        : _considered(consideredRecords(modifiers, records))
-        , _sort(modifiers.ordering().empty() ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
-                                             : modifiers.ordering().front())
-        , _fits(modifiers)
+        : _considered(consideredRecords(modifiers, records)),
+          _sort(modifiers.ordering().empty() ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
+                                             : modifiers.ordering().front()),
+          _fits(modifiers)
     {
         if (modifiers.grouping() && !modifiers.grouping()->empty())
             _grouping = modifiers.grouping()->front();
@@ -149,8 +149,8 @@ private:
             result.total = result.total + summary;
             if (!_fits(record))
                 continue;
-            MinerListGroup<VisibleMiner> &group
-                = result.groups.groupOf(_grouping ? record.getFieldValue(_grouping->first) : MinerFieldValue());
+            MinerListGroup<VisibleMiner> &group =
+                result.groups.groupOf(_grouping ? record.getFieldValue(_grouping->first) : MinerFieldValue());
             group.summary = group.summary + summary;
             group.miners.push_back({.record = &record, .sortValue = record.getFieldValue(_sort.first)});
         }
@@ -161,11 +161,11 @@ private:
     MinersGroup toMinersGroup(MinerListGroup<const VisibleMiner *> &group) const
     {
         const auto [field, direction] = _sort;
-        std::stable_sort(group.miners.begin(), group.miners.end(), [&](const VisibleMiner *a, const VisibleMiner *b) {
-            return MinerComparators::compareValues(field, direction, a->sortValue, a->record->ip(), b->sortValue,
-                                                   b->record->ip())
-                   < 0;
-        });
+        std::stable_sort(
+            group.miners.begin(), group.miners.end(), [&](const VisibleMiner *a, const VisibleMiner *b) {
+                return MinerComparators::compareValues(field, direction, a->sortValue, a->record->ip(),
+                                                       b->sortValue, b->record->ip()) < 0;
+            });
         MinersGroup result{.key = group.key, .ips = {}, .summary = group.summary.toNormalized()};
         result.ips.reserve(group.miners.size());
         for (const VisibleMiner *miner : group.miners)

@@ -59,12 +59,11 @@ bool sameMembers(const std::vector<DeviceIpAddress> &a, const std::vector<Device
 
 } // namespace
 
-MinerListModifiers::MinerListModifiers(Directions ordering, std::optional<Directions> grouping, Filters filters,
-                                       std::vector<DeviceIpAddress> isolatedIps, std::optional<QString> search)
-    : _ordering(std::move(ordering))
-    , _grouping(std::move(grouping))
-    , _filters(std::move(filters))
-    , _search(std::move(search))
+MinerListModifiers::MinerListModifiers(Directions ordering, std::optional<Directions> grouping,
+                                       Filters filters, std::vector<DeviceIpAddress> isolatedIps,
+                                       std::optional<QString> search)
+    : _ordering(std::move(ordering)), _grouping(std::move(grouping)), _filters(std::move(filters)),
+      _search(std::move(search))
 {
     std::unordered_set<DeviceIpAddress> seen;
     for (DeviceIpAddress &ip : isolatedIps)
@@ -89,7 +88,8 @@ bool MinerListModifiers::isFiltrationEmpty() const
     return _filters.empty() && _isolatedIps.empty();
 }
 
-IsolateResult<MinerListModificationResult> MinerListModifiers::applyToCopies(std::vector<MinerFields> copies) const
+IsolateResult<MinerListModificationResult>
+MinerListModifiers::applyToCopies(std::vector<MinerFields> copies) const
 {
     return IsolateService::instance().runIsolatedTask(
         [modifiers = *this, records = std::move(copies)](
@@ -100,8 +100,8 @@ IsolateResult<MinerListModificationResult> MinerListModifiers::applyToCopies(std
 
 bool MinerListModifiers::operator==(const MinerListModifiers &other) const
 {
-    return _search == other._search && _grouping == other._grouping && _ordering == other._ordering
-           && _filters == other._filters && sameMembers(_isolatedIps, other._isolatedIps);
+    return _search == other._search && _grouping == other._grouping && _ordering == other._ordering &&
+           _filters == other._filters && sameMembers(_isolatedIps, other._isolatedIps);
 }
 
 MinerListModifiers MinerListModifiers::fromJson(const Json &json)

@@ -48,16 +48,18 @@ TcpExchange tcpExchange(const QString &address, quint16 port, const QByteArray &
     });
     timer.start();
     socket.connectToHost(address, port);
-    testing_support::waitUntil([&] { return socket.state() != QAbstractSocket::ConnectingState
-                                             && socket.state() != QAbstractSocket::HostLookupState; });
+    testing_support::waitUntil([&] {
+        return socket.state() != QAbstractSocket::ConnectingState &&
+               socket.state() != QAbstractSocket::HostLookupState;
+    });
     exchange.connected = socket.state() == QAbstractSocket::ConnectedState;
     if (!exchange.connected) {
         exchange.error = socket.error();
         return exchange;
     }
     socket.write(request);
-    exchange.closedByDevice = testing_support::waitUntil(
-        [&] { return socket.state() == QAbstractSocket::UnconnectedState; }, wait);
+    exchange.closedByDevice =
+        testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, wait);
     exchange.received += socket.readAll();
     return exchange;
 }

@@ -24,7 +24,7 @@ struct TcpExchange {
     bool connected = false;
     QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
     QByteArray received;
-    bool closedByDevice = false; // the device ended the connection within the wait
+    bool closedByDevice = false;                   // the device ended the connection within the wait
     std::chrono::milliseconds firstBytesAfter{-1}; // from connecting to the first bytes received
 };
 

@@ -49,7 +49,8 @@ TEST(Fleet, MistakesAreRefusedWithAReason)
         {{"--device", "antminer:first=127.255.255.255:count=2"}, "leave 127.0.0.0/8"},
         {{"--device", "antminer:latency=soon"}, "latency"},
         {{"--device", "antminer:misbehaviour=sulk"}, "no-answer"},
-        {{"--device", "antminer:first=127.77.5.1", "--device", "kelvo:first=127.77.5.1"}, "two devices at 127.77.5.1"},
+        {{"--device", "antminer:first=127.77.5.1", "--device", "kelvo:first=127.77.5.1"},
+         "two devices at 127.77.5.1"},
         {{"--fleet", "/nonexistent/fleet.json"}, "cannot read fleet file"},
         {{"--device", "kelvo", "--port", "telnet=23"}, "SERVICE=PORT"},
         {{"--device", "kelvo", "--port-offset", "70000"}, "out of range"},
@@ -68,14 +69,15 @@ TEST(Fleet, AnAddressAlreadyTakenFailsTheStart)
     ASSERT_TRUE(first.start({"--device", "kelvo:first=127.77.5.40"})) << first.errorOutput().toStdString();
     const auto second = testing_support::EmulatorProcess::run({"--device", "kelvo:first=127.77.5.40"});
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_TRUE(second.errorOutput.contains("cannot listen on 127.77.5.40:80")) << second.errorOutput.toStdString();
+    EXPECT_TRUE(second.errorOutput.contains("cannot listen on 127.77.5.40:80"))
+        << second.errorOutput.toStdString();
 }
 
 TEST(Fleet, PortsCanMoveForRunsWithoutRoot)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "whatsminer:first=127.77.5.50", "--port-offset", "20000",
-                                "--port", "http=18080"}))
+    ASSERT_TRUE(emulator.start(
+        {"--device", "whatsminer:first=127.77.5.50", "--port-offset", "20000", "--port", "http=18080"}))
         << emulator.errorOutput().toStdString();
     // The redirect names the moved TLS port.
     EXPECT_EQ(httpGet("http://127.77.5.50:18080/").header("Location"), "https://127.77.5.50:20443/");

@@ -23,13 +23,14 @@ QByteArray withoutTime(const QByteArray &reply)
 TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.77.4.1",
-                                "--device", "braiins:first=127.77.4.2:misbehaviour=no-answer",
-                                "--device", "braiins:first=127.77.4.3:misbehaviour=close-mid-reply",
-                                "--device", "braiins:first=127.77.4.4:misbehaviour=garbage"}))
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.77.4.1", "--device",
+                                "braiins:first=127.77.4.2:misbehaviour=no-answer", "--device",
+                                "braiins:first=127.77.4.3:misbehaviour=close-mid-reply", "--device",
+                                "braiins:first=127.77.4.4:misbehaviour=garbage"}))
         << emulator.errorOutput().toStdString();
 
-    for (const auto &[port, request] : {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest}}) {
+    for (const auto &[port, request] :
+         {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest}}) {
         SCOPED_TRACE(port);
         const QByteArray whole = tcpExchange("127.77.4.1", port, request).received;
         ASSERT_FALSE(whole.isEmpty());
@@ -57,14 +58,15 @@ TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
 TEST(Misbehaviour, HttpClientsSeeTheirTimeOutOrAnError)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "web-server:first=127.77.4.11:misbehaviour=no-answer",
-                                "--device", "web-server:first=127.77.4.12:misbehaviour=close-mid-reply",
-                                "--device", "web-server:first=127.77.4.13:misbehaviour=garbage"}))
+    ASSERT_TRUE(emulator.start({"--device", "web-server:first=127.77.4.11:misbehaviour=no-answer", "--device",
+                                "web-server:first=127.77.4.12:misbehaviour=close-mid-reply", "--device",
+                                "web-server:first=127.77.4.13:misbehaviour=garbage"}))
         << emulator.errorOutput().toStdString();
 
     const HttpAnswer silent = httpGet("http://127.77.4.11/", std::chrono::milliseconds(300));
     // Qt reports its transfer time-out as a cancelled or timed-out operation.
-    EXPECT_TRUE(silent.error == QNetworkReply::OperationCanceledError || silent.error == QNetworkReply::TimeoutError)
+    EXPECT_TRUE(silent.error == QNetworkReply::OperationCanceledError ||
+                silent.error == QNetworkReply::TimeoutError)
         << silent.error;
     for (const char *url : {"http://127.77.4.12/", "http://127.77.4.13/"}) {
         const HttpAnswer answer = httpGet(url);
@@ -79,8 +81,9 @@ TEST(Misbehaviour, LatencyDelaysEveryReply)
     ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.6.1:latency=0.3s"}))
         << emulator.errorOutput().toStdString();
 
-    for (const auto &[port, request] : {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest},
-                                        std::pair{quint16(22), QByteArray()}}) {
+    for (const auto &[port, request] :
+         {std::pair{quint16(80), rootRequest}, std::pair{quint16(4028), statsRequest},
+          std::pair{quint16(22), QByteArray()}}) {
         const TcpExchange exchange = tcpExchange("127.77.6.1", port, request, std::chrono::seconds(1));
         EXPECT_FALSE(exchange.received.isEmpty()) << port;
         EXPECT_GE(exchange.firstBytesAfter.count(), 300) << port;

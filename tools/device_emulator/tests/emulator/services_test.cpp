@@ -19,14 +19,10 @@ struct ServiceCase {
 };
 
 const ServiceCase serviceCases[] = {
-    {"antminer", {80, 4028, 22}, {443}},
-    {"whatsminer", {80, 443, 4028}, {22}},
-    {"avalon", {80}, {443, 4028, 22}},
-    {"luxos", {80, 4028}, {443, 22}},
-    {"braiins", {80, 4028, 22}, {443}},
-    {"auradine", {80, 4028}, {443, 22}},
-    {"kelvo", {80}, {443, 4028, 22}},
-    {"basic-auth", {80}, {443, 4028, 22}},
+    {"antminer", {80, 4028, 22}, {443}},   {"whatsminer", {80, 443, 4028}, {22}},
+    {"avalon", {80}, {443, 4028, 22}},     {"luxos", {80, 4028}, {443, 22}},
+    {"braiins", {80, 4028, 22}, {443}},    {"auradine", {80, 4028}, {443, 22}},
+    {"kelvo", {80}, {443, 4028, 22}},      {"basic-auth", {80}, {443, 4028, 22}},
     {"web-server", {80}, {443, 4028, 22}},
 };
 
@@ -65,7 +61,8 @@ TEST(Services, DevicesListenOnTheirFamilysPortsOnly)
 TEST(Services, CgminerApiAnswersOneJsonObjectEndedByNulThenCloses)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.101"})) << emulator.errorOutput().toStdString();
+    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.101"}))
+        << emulator.errorOutput().toStdString();
 
     struct Case {
         QByteArray request;
@@ -90,11 +87,13 @@ TEST(Services, CgminerApiAnswersOneJsonObjectEndedByNulThenCloses)
 TEST(Services, RequestsSplitAcrossPacketsAreAnsweredWhole)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.111"})) << emulator.errorOutput().toStdString();
+    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.111"}))
+        << emulator.errorOutput().toStdString();
 
     for (quint16 port : {quint16(80), quint16(4028)}) {
-        const QByteArray request = port == 80 ? QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
-                                              : QByteArray(R"({"command":"stats"})");
+        const QByteArray request = port == 80
+                                       ? QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                                       : QByteArray(R"({"command":"stats"})");
         QTcpSocket socket;
         QByteArray received;
         QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
@@ -105,7 +104,8 @@ TEST(Services, RequestsSplitAcrossPacketsAreAnsweredWhole)
         testing_support::spin(std::chrono::milliseconds(100));
         EXPECT_TRUE(received.isEmpty()) << "answered a partial request on port " << port;
         socket.write(request.mid(7));
-        EXPECT_TRUE(testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(
+            testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
         received += socket.readAll();
         EXPECT_FALSE(received.isEmpty()) << "port " << port;
     }
@@ -114,7 +114,8 @@ TEST(Services, RequestsSplitAcrossPacketsAreAnsweredWhole)
 TEST(Services, HttpsAndSshPortsSpeakTheirProtocols)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "whatsminer:first=127.77.3.121", "--device", "braiins:first=127.77.3.122"}))
+    ASSERT_TRUE(emulator.start(
+        {"--device", "whatsminer:first=127.77.3.121", "--device", "braiins:first=127.77.3.122"}))
         << emulator.errorOutput().toStdString();
 
     // A self-signed certificate, which device clients accept.
@@ -130,7 +131,8 @@ TEST(Services, HttpsAndSshPortsSpeakTheirProtocols)
 TEST(Services, HttpConnectionsStayOpenForTheNextRequest)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "kelvo:first=127.77.3.131"})) << emulator.errorOutput().toStdString();
+    ASSERT_TRUE(emulator.start({"--device", "kelvo:first=127.77.3.131"}))
+        << emulator.errorOutput().toStdString();
 
     // Two requests in one write: two answers on the same connection, in order.
     const TcpExchange exchange = tcpExchange("127.77.3.131", 80,
