@@ -14,11 +14,13 @@ struct KelvoAutotunePresetDtoDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("modded_psu_required", "moddedPsuRequired", &KelvoAutotunePresetDtoDto::moddedPsuRequired),
-                          kelvo_wire::field("name", "name", &KelvoAutotunePresetDtoDto::name),
-                          kelvo_wire::field("pretty", "pretty", &KelvoAutotunePresetDtoDto::pretty),
-                          kelvo_wire::field("status", "status", &KelvoAutotunePresetDtoDto::status),
-                          kelvo_wire::field("tune_settings", "tuneSettings", &KelvoAutotunePresetDtoDto::tuneSettings)};
+        return std::tuple{
+            kelvo_wire::field("modded_psu_required", "moddedPsuRequired",
+                              &KelvoAutotunePresetDtoDto::moddedPsuRequired),
+            kelvo_wire::field("name", "name", &KelvoAutotunePresetDtoDto::name),
+            kelvo_wire::field("pretty", "pretty", &KelvoAutotunePresetDtoDto::pretty),
+            kelvo_wire::field("status", "status", &KelvoAutotunePresetDtoDto::status),
+            kelvo_wire::field("tune_settings", "tuneSettings", &KelvoAutotunePresetDtoDto::tuneSettings)};
     }
     KELVO_WIRE_RECORD(KelvoAutotunePresetDtoDto)
 };

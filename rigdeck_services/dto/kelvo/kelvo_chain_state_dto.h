@@ -7,7 +7,8 @@
 
 // The state of one hash chain.
 struct KelvoChainStateDto : KelvoWireEnum<KelvoChainStateDto> {
-    static constexpr std::array<std::string_view, 7> texts{"initializing", "mining", "stopped", "failure", "disconnected", "disabled", "unknown"};
+    static constexpr std::array<std::string_view, 7> texts{"initializing", "mining",   "stopped", "failure",
+                                                           "disconnected", "disabled", "unknown"};
 };
 
 using KelvoChainStateDtoTypeTransformer = KelvoWireEnumDecoder<KelvoChainStateDto>;

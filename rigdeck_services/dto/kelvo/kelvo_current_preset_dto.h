@@ -14,7 +14,8 @@ struct KelvoCurrentPresetDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("modded_psu_required", "moddedPsuRequired", &KelvoCurrentPresetDto::moddedPsuRequired),
+        return std::tuple{kelvo_wire::field("modded_psu_required", "moddedPsuRequired",
+                                            &KelvoCurrentPresetDto::moddedPsuRequired),
                           kelvo_wire::field("name", "name", &KelvoCurrentPresetDto::name),
                           kelvo_wire::field("pretty", "pretty", &KelvoCurrentPresetDto::pretty),
                           kelvo_wire::field("status", "status", &KelvoCurrentPresetDto::status),

@@ -14,13 +14,14 @@ struct KelvoFactoryInfoChainDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("board_model", "boardModel", &KelvoFactoryInfoChainDto::boardModel),
-                          kelvo_wire::field("chip_bin", "chipBin", &KelvoFactoryInfoChainDto::chipBin),
-                          kelvo_wire::field("freq", "freq", &KelvoFactoryInfoChainDto::freq),
-                          kelvo_wire::field("hashrate", "hashrate", &KelvoFactoryInfoChainDto::hashrate),
-                          kelvo_wire::field("id", "id", &KelvoFactoryInfoChainDto::id),
-                          kelvo_wire::field("serial", "serial", &KelvoFactoryInfoChainDto::serial),
-                          kelvo_wire::field("volt", "volt", &KelvoFactoryInfoChainDto::volt)};
+        return std::tuple{
+            kelvo_wire::field("board_model", "boardModel", &KelvoFactoryInfoChainDto::boardModel),
+            kelvo_wire::field("chip_bin", "chipBin", &KelvoFactoryInfoChainDto::chipBin),
+            kelvo_wire::field("freq", "freq", &KelvoFactoryInfoChainDto::freq),
+            kelvo_wire::field("hashrate", "hashrate", &KelvoFactoryInfoChainDto::hashrate),
+            kelvo_wire::field("id", "id", &KelvoFactoryInfoChainDto::id),
+            kelvo_wire::field("serial", "serial", &KelvoFactoryInfoChainDto::serial),
+            kelvo_wire::field("volt", "volt", &KelvoFactoryInfoChainDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoFactoryInfoChainDto)
 };

@@ -11,11 +11,8 @@ struct KelvoInputConfigDto {
 
     Json toJson() const
     {
-        return Json{{"layout", Json::object()},
-                    {"miner", kelvo_wire::writeValue(miner)},
-                    {"network", nullptr},
-                    {"password", kelvo_wire::writeValue(password)},
-                    {"regional", nullptr},
-                    {"ui", nullptr}};
+        return Json{{"layout", Json::object()}, {"miner", kelvo_wire::writeValue(miner)},
+                    {"network", nullptr},       {"password", kelvo_wire::writeValue(password)},
+                    {"regional", nullptr},      {"ui", nullptr}};
     }
 };

@@ -7,7 +7,9 @@
 
 // The state of the mining process.
 struct KelvoMinerStateDto : KelvoWireEnum<KelvoMinerStateDto> {
-    static constexpr std::array<std::string_view, 8> texts{"mining", "initializing", "starting", "auto-tuning", "restarting", "shutting-down", "stopped", "failure"};
+    static constexpr std::array<std::string_view, 8> texts{"mining",      "initializing", "starting",
+                                                           "auto-tuning", "restarting",   "shutting-down",
+                                                           "stopped",     "failure"};
 };
 
 using KelvoMinerStateDtoTypeTransformer = KelvoWireEnumDecoder<KelvoMinerStateDto>;

@@ -11,9 +11,10 @@ struct KelvoMinerStatusDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("description", "description", &KelvoMinerStatusDto::description),
-                          kelvo_wire::field("miner_state", "minerState", &KelvoMinerStatusDto::minerState),
-                          kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoMinerStatusDto::minerStateTime)};
+        return std::tuple{
+            kelvo_wire::field("description", "description", &KelvoMinerStatusDto::description),
+            kelvo_wire::field("miner_state", "minerState", &KelvoMinerStatusDto::minerState),
+            kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoMinerStatusDto::minerStateTime)};
     }
     KELVO_WIRE_RECORD(KelvoMinerStatusDto)
 };

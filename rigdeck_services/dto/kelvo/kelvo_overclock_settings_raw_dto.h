@@ -15,11 +15,13 @@ struct KelvoOverclockSettingsRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("chains", "chains", &KelvoOverclockSettingsRawDto::chains),
-                          kelvo_wire::field("globals", "globals", &KelvoOverclockSettingsRawDto::globals),
-                          kelvo_wire::field("modded_psu", "moddedPsu", &KelvoOverclockSettingsRawDto::moddedPsu),
-                          kelvo_wire::field("preset", "preset", &KelvoOverclockSettingsRawDto::preset),
-                          kelvo_wire::field("preset_switcher", "presetSwitcher", &KelvoOverclockSettingsRawDto::presetSwitcher)};
+        return std::tuple{
+            kelvo_wire::field("chains", "chains", &KelvoOverclockSettingsRawDto::chains),
+            kelvo_wire::field("globals", "globals", &KelvoOverclockSettingsRawDto::globals),
+            kelvo_wire::field("modded_psu", "moddedPsu", &KelvoOverclockSettingsRawDto::moddedPsu),
+            kelvo_wire::field("preset", "preset", &KelvoOverclockSettingsRawDto::preset),
+            kelvo_wire::field("preset_switcher", "presetSwitcher",
+                              &KelvoOverclockSettingsRawDto::presetSwitcher)};
     }
     KELVO_WIRE_RECORD(KelvoOverclockSettingsRawDto)
 };

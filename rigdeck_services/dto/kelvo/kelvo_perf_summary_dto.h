@@ -11,8 +11,9 @@ struct KelvoPerfSummaryDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("current_preset", "currentPreset", &KelvoPerfSummaryDto::currentPreset),
-                          kelvo_wire::field("preset_switcher", "presetSwitcher", &KelvoPerfSummaryDto::presetSwitcher)};
+        return std::tuple{
+            kelvo_wire::field("current_preset", "currentPreset", &KelvoPerfSummaryDto::currentPreset),
+            kelvo_wire::field("preset_switcher", "presetSwitcher", &KelvoPerfSummaryDto::presetSwitcher)};
     }
     KELVO_WIRE_RECORD(KelvoPerfSummaryDto)
 };

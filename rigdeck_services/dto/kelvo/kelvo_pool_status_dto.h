@@ -7,7 +7,8 @@
 
 // The state of one pool connection.
 struct KelvoPoolStatusDto : KelvoWireEnum<KelvoPoolStatusDto> {
-    static constexpr std::array<std::string_view, 6> texts{"offline", "working", "disabled", "active", "rejecting", "unknown"};
+    static constexpr std::array<std::string_view, 6> texts{"offline", "working",   "disabled",
+                                                           "active",  "rejecting", "unknown"};
 };
 
 using KelvoPoolStatusDtoTypeTransformer = KelvoWireEnumDecoder<KelvoPoolStatusDto>;

@@ -15,14 +15,17 @@ struct KelvoPresetSwitcherRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("autochange_top_preset", "autochangeTopPreset", &KelvoPresetSwitcherRawDto::autochangeTopPreset),
-                          kelvo_wire::field("check_time", "checkTime", &KelvoPresetSwitcherRawDto::checkTime),
-                          kelvo_wire::field("decrease_temp", "decreaseTemp", &KelvoPresetSwitcherRawDto::decreaseTemp),
-                          kelvo_wire::field("enabled", "enabled", &KelvoPresetSwitcherRawDto::enabled),
-                          kelvo_wire::field("ignore_fan_speed", "ignoreFanSpeed", &KelvoPresetSwitcherRawDto::ignoreFanSpeed),
-                          kelvo_wire::field("min_preset", "minPreset", &KelvoPresetSwitcherRawDto::minPreset),
-                          kelvo_wire::field("rise_temp", "riseTemp", &KelvoPresetSwitcherRawDto::riseTemp),
-                          kelvo_wire::field("top_preset", "topPreset", &KelvoPresetSwitcherRawDto::topPreset)};
+        return std::tuple{
+            kelvo_wire::field("autochange_top_preset", "autochangeTopPreset",
+                              &KelvoPresetSwitcherRawDto::autochangeTopPreset),
+            kelvo_wire::field("check_time", "checkTime", &KelvoPresetSwitcherRawDto::checkTime),
+            kelvo_wire::field("decrease_temp", "decreaseTemp", &KelvoPresetSwitcherRawDto::decreaseTemp),
+            kelvo_wire::field("enabled", "enabled", &KelvoPresetSwitcherRawDto::enabled),
+            kelvo_wire::field("ignore_fan_speed", "ignoreFanSpeed",
+                              &KelvoPresetSwitcherRawDto::ignoreFanSpeed),
+            kelvo_wire::field("min_preset", "minPreset", &KelvoPresetSwitcherRawDto::minPreset),
+            kelvo_wire::field("rise_temp", "riseTemp", &KelvoPresetSwitcherRawDto::riseTemp),
+            kelvo_wire::field("top_preset", "topPreset", &KelvoPresetSwitcherRawDto::topPreset)};
     }
     KELVO_WIRE_RECORD(KelvoPresetSwitcherRawDto)
 };

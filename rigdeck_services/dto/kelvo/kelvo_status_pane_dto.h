@@ -18,15 +18,16 @@ struct KelvoStatusPaneDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("description", "description", &KelvoStatusPaneDto::description),
-                          kelvo_wire::field("miner_state", "minerState", &KelvoStatusPaneDto::minerState),
-                          kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoStatusPaneDto::minerStateTime),
-                          kelvo_wire::field("reboot_required", "rebootRequired", &KelvoStatusPaneDto::rebootRequired),
-                          kelvo_wire::field("restart_required", "restartRequired", &KelvoStatusPaneDto::restartRequired),
-                          kelvo_wire::field("find_miner", "findMiner", &KelvoStatusPaneDto::findMiner),
-                          kelvo_wire::field("unlock_timeout", "unlockTimeout", &KelvoStatusPaneDto::unlockTimeout),
-                          kelvo_wire::field("unlocked", "unlocked", &KelvoStatusPaneDto::unlocked),
-                          kelvo_wire::field("warranty", "warranty", &KelvoStatusPaneDto::warranty)};
+        return std::tuple{
+            kelvo_wire::field("description", "description", &KelvoStatusPaneDto::description),
+            kelvo_wire::field("miner_state", "minerState", &KelvoStatusPaneDto::minerState),
+            kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoStatusPaneDto::minerStateTime),
+            kelvo_wire::field("reboot_required", "rebootRequired", &KelvoStatusPaneDto::rebootRequired),
+            kelvo_wire::field("restart_required", "restartRequired", &KelvoStatusPaneDto::restartRequired),
+            kelvo_wire::field("find_miner", "findMiner", &KelvoStatusPaneDto::findMiner),
+            kelvo_wire::field("unlock_timeout", "unlockTimeout", &KelvoStatusPaneDto::unlockTimeout),
+            kelvo_wire::field("unlocked", "unlocked", &KelvoStatusPaneDto::unlocked),
+            kelvo_wire::field("warranty", "warranty", &KelvoStatusPaneDto::warranty)};
     }
     KELVO_WIRE_RECORD(KelvoStatusPaneDto)
 };

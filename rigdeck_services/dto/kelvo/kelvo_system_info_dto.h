@@ -18,16 +18,18 @@ struct KelvoSystemInfoDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("mem_buf", "memBuf", &KelvoSystemInfoDto::memBuf),
-                          kelvo_wire::field("mem_buf_percent", "memBufPercent", &KelvoSystemInfoDto::memBufPercent),
-                          kelvo_wire::field("mem_free", "memFree", &KelvoSystemInfoDto::memFree),
-                          kelvo_wire::field("mem_free_percent", "memFreePercent", &KelvoSystemInfoDto::memFreePercent),
-                          kelvo_wire::field("mem_total", "memTotal", &KelvoSystemInfoDto::memTotal),
-                          kelvo_wire::field("file_system_version", "fileSystemVersion", &KelvoSystemInfoDto::fileSystemVersion),
-                          kelvo_wire::field("miner_name", "minerName", &KelvoSystemInfoDto::minerName),
-                          kelvo_wire::field("network_status", "networkStatus", &KelvoSystemInfoDto::networkStatus),
-                          kelvo_wire::field("os", "os", &KelvoSystemInfoDto::os),
-                          kelvo_wire::field("uptime", "uptime", &KelvoSystemInfoDto::uptime)};
+        return std::tuple{
+            kelvo_wire::field("mem_buf", "memBuf", &KelvoSystemInfoDto::memBuf),
+            kelvo_wire::field("mem_buf_percent", "memBufPercent", &KelvoSystemInfoDto::memBufPercent),
+            kelvo_wire::field("mem_free", "memFree", &KelvoSystemInfoDto::memFree),
+            kelvo_wire::field("mem_free_percent", "memFreePercent", &KelvoSystemInfoDto::memFreePercent),
+            kelvo_wire::field("mem_total", "memTotal", &KelvoSystemInfoDto::memTotal),
+            kelvo_wire::field("file_system_version", "fileSystemVersion",
+                              &KelvoSystemInfoDto::fileSystemVersion),
+            kelvo_wire::field("miner_name", "minerName", &KelvoSystemInfoDto::minerName),
+            kelvo_wire::field("network_status", "networkStatus", &KelvoSystemInfoDto::networkStatus),
+            kelvo_wire::field("os", "os", &KelvoSystemInfoDto::os),
+            kelvo_wire::field("uptime", "uptime", &KelvoSystemInfoDto::uptime)};
     }
     KELVO_WIRE_RECORD(KelvoSystemInfoDto)
 };

@@ -10,8 +10,9 @@ struct KelvoTimeRecordMetricAnnotationDataDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("chain_id", "chainId", &KelvoTimeRecordMetricAnnotationDataDto::chainId),
-                          kelvo_wire::field("type", "type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
+        return std::tuple{
+            kelvo_wire::field("chain_id", "chainId", &KelvoTimeRecordMetricAnnotationDataDto::chainId),
+            kelvo_wire::field("type", "type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricAnnotationDataDto)
 };

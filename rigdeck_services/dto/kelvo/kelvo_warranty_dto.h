@@ -7,7 +7,8 @@
 
 // The warranty state of the device.
 struct KelvoWarrantyDto : KelvoWireEnum<KelvoWarrantyDto> {
-    static constexpr std::array<std::string_view, 5> texts{"active", "inactive", "expired", "cancelled", "not_provided"};
+    static constexpr std::array<std::string_view, 5> texts{"active", "inactive", "expired", "cancelled",
+                                                           "not_provided"};
 };
 
 using KelvoWarrantyDtoTypeTransformer = KelvoWireEnumDecoder<KelvoWarrantyDto>;

@@ -59,12 +59,15 @@ constexpr Field<Record, Member> field(std::string_view key, std::string_view nam
 }
 
 template <typename T>
-concept Record = requires { T::fields(); };
+concept Record = requires
+{
+    T::fields();
+};
 template <typename T>
 concept Enum = std::derived_from<T, KelvoWireEnum<T>>;
 template <typename T>
-concept Scalar = std::same_as<T, qint64> || std::same_as<T, double> || std::same_as<T, QString> ||
-                 std::same_as<T, bool>;
+concept Scalar =
+    std::same_as<T, qint64> || std::same_as<T, double> || std::same_as<T, QString> || std::same_as<T, bool>;
 
 template <typename T>
 struct IsOptional : std::false_type { };
@@ -224,8 +227,11 @@ template <Record T>
 Json writeRecord(const T &record)
 {
     Json json = Json::object();
-    std::apply([&](const auto &...fields) { ((json[std::string(fields.key)] = writeValue(record.*fields.member)), ...); },
-               T::fields());
+    std::apply(
+        [&](const auto &...fields) {
+            ((json[std::string(fields.key)] = writeValue(record.*fields.member)), ...);
+        },
+        T::fields());
     return json;
 }
 
@@ -262,8 +268,8 @@ QString printRecord(const T &record)
     QStringList items;
     std::apply(
         [&](const auto &...fields) {
-            ((items << QString::fromLatin1(fields.name.data(), qsizetype(fields.name.size())) + QLatin1Char('=') +
-                           printValue(record.*fields.member)),
+            ((items << QString::fromLatin1(fields.name.data(), qsizetype(fields.name.size())) +
+                           QLatin1Char('=') + printValue(record.*fields.member)),
              ...);
         },
         T::fields());
@@ -294,17 +300,33 @@ template <Record T>
 std::size_t hashRecord(const T &record)
 {
     std::size_t hash = 0;
-    std::apply([&](const auto &...fields) { ((hash += hashValue(record.*fields.member)), ...); }, T::fields());
+    std::apply([&](const auto &...fields) { ((hash += hashValue(record.*fields.member)), ...); },
+               T::fields());
     return hash;
 }
 
 } // namespace kelvo_wire
 
 // The members every wire record offers; its fields and their table are its own.
-#define KELVO_WIRE_RECORD(Type)                                                                           \
-    static std::optional<Type> fromJson(const Json &json) { return kelvo_wire::readRecord<Type>(json); } \
-    static std::vector<Type> listFromJson(const Json &json) { return kelvo_wire::readRecordList<Type>(json); } \
-    Json toJson() const { return kelvo_wire::writeRecord(*this); }                                        \
-    QString toString() const { return kelvo_wire::printRecord(*this); }                                   \
-    std::size_t hash() const { return kelvo_wire::hashRecord(*this); }                                    \
+#define KELVO_WIRE_RECORD(Type)                                                                              \
+    static std::optional<Type> fromJson(const Json &json)                                                    \
+    {                                                                                                        \
+        return kelvo_wire::readRecord<Type>(json);                                                           \
+    }                                                                                                        \
+    static std::vector<Type> listFromJson(const Json &json)                                                  \
+    {                                                                                                        \
+        return kelvo_wire::readRecordList<Type>(json);                                                       \
+    }                                                                                                        \
+    Json toJson() const                                                                                      \
+    {                                                                                                        \
+        return kelvo_wire::writeRecord(*this);                                                               \
+    }                                                                                                        \
+    QString toString() const                                                                                 \
+    {                                                                                                        \
+        return kelvo_wire::printRecord(*this);                                                               \
+    }                                                                                                        \
+    std::size_t hash() const                                                                                 \
+    {                                                                                                        \
+        return kelvo_wire::hashRecord(*this);                                                                \
+    }                                                                                                        \
     bool operator==(const Type &) const = default;
