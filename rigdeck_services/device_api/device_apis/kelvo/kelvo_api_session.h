@@ -10,8 +10,14 @@
 // configured for the device. Every session the adapter makes holds exactly one of the two.
 class KelvoApiSession : public ApiSession {
 public:
-    static KelvoApiSession fromToken(QString token) { return KelvoApiSession(std::move(token), std::nullopt); }
-    static KelvoApiSession fromApiKey(QString apiKey) { return KelvoApiSession(std::nullopt, std::move(apiKey)); }
+    static KelvoApiSession fromToken(QString token)
+    {
+        return KelvoApiSession(std::move(token), std::nullopt);
+    }
+    static KelvoApiSession fromApiKey(QString apiKey)
+    {
+        return KelvoApiSession(std::nullopt, std::move(apiKey));
+    }
 
     const std::optional<QString> &token() const { return _token; }
     const std::optional<QString> &apiKey() const { return _apiKey; }

@@ -22,8 +22,8 @@ template <typename D, typename R>
 DeviceApiFetchRequest<D, R> fetch(HttpMethod method, QString path, std::function<R(const Json &)> parser,
                                   DeviceApiRequestContext context, D data)
 {
-    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(method, std::move(path), std::move(parser),
-                                                              DeviceApiRequest<D>{std::move(context), std::move(data)});
+    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(
+        method, std::move(path), std::move(parser), DeviceApiRequest<D>{std::move(context), std::move(data)});
 }
 
 const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequired = false};
@@ -40,7 +40,8 @@ KelvoDeviceApi::Read<R> KelvoDeviceApi::read(QString path, DeviceApiRequestConte
 QCoro::Task<void> KelvoDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
 {
     co_await performRequest(fetch<Json, bool>(
-        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request), std::move(body)));
+        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
+        std::move(body)));
 }
 
 KelvoDeviceApi::Read<KelvoSummaryDto> KelvoDeviceApi::summary(DeviceApiRequestContext request) const
@@ -63,7 +64,8 @@ KelvoDeviceApi::Read<KelvoInfoJsonDto> KelvoDeviceApi::info(DeviceApiRequestCont
     return read<KelvoInfoJsonDto>(QStringLiteral("/info"), std::move(request));
 }
 
-KelvoDeviceApi::Read<KelvoFactoryInfoReplyDto> KelvoDeviceApi::chainsFactoryInfo(DeviceApiRequestContext request) const
+KelvoDeviceApi::Read<KelvoFactoryInfoReplyDto>
+KelvoDeviceApi::chainsFactoryInfo(DeviceApiRequestContext request) const
 {
     return read<KelvoFactoryInfoReplyDto>(QStringLiteral("/chains/factory-info"), std::move(request));
 }
@@ -75,11 +77,13 @@ KelvoDeviceApi::Read<KelvoViewConfigDto> KelvoDeviceApi::getSettings(DeviceApiRe
 
 KelvoDeviceApi::Read<Json> KelvoDeviceApi::getLayout(DeviceApiRequestContext request) const
 {
-    co_return co_await performRequestSafe(fetch<std::monostate, Json>(
-        HttpMethod::get, QStringLiteral("/layout"), [](const Json &json) { return json; }, std::move(request), {}));
+    co_return co_await performRequestSafe(
+        fetch<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
+                                    [](const Json &json) { return json; }, std::move(request), {}));
 }
 
-KelvoDeviceApi::Read<KelvoMetricsReplyDto> KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
+KelvoDeviceApi::Read<KelvoMetricsReplyDto>
+KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
 {
     const QString path = QStringLiteral("/metrics?time_slice=%1&step=%2")
                              .arg(request.data.metricsSlice)
@@ -112,20 +116,24 @@ QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> r
 
 QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateSettings(DeviceApiRequest<Json> request) const
 {
-    co_return co_await performRequest(fetch<Json, KelvoSaveConfigResultDto>(
-        HttpMethod::post, QStringLiteral("/settings"), parsed<KelvoSaveConfigResultDto>, request, request.data));
+    co_return co_await performRequest(
+        fetch<Json, KelvoSaveConfigResultDto>(HttpMethod::post, QStringLiteral("/settings"),
+                                              parsed<KelvoSaveConfigResultDto>, request, request.data));
 }
 
 QCoro::Task<void> KelvoDeviceApi::addApiKey(DeviceApiRequest<KelvoApiKeyParam> request) const
 {
-    const Json description = request.data.description ? Json(request.data.description->toStdString()) : Json();
+    const Json description =
+        request.data.description ? Json(request.data.description->toStdString()) : Json();
     return post(QStringLiteral("/apikeys"),
-                Json{{"description", description}, {"key", request.data.key.toStdString()}}, std::move(request));
+                Json{{"description", description}, {"key", request.data.key.toStdString()}},
+                std::move(request));
 }
 
 QCoro::Task<void> KelvoDeviceApi::deleteApiKey(DeviceApiRequest<KelvoApiKeyParam> request) const
 {
-    return post(QStringLiteral("/apikeys/delete"), Json{{"key", request.data.key.toStdString()}}, std::move(request));
+    return post(QStringLiteral("/apikeys/delete"), Json{{"key", request.data.key.toStdString()}},
+                std::move(request));
 }
 
 QCoro::Task<void> KelvoDeviceApi::switchPool(DeviceApiRequest<int> request) const
@@ -164,7 +172,8 @@ QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::removeFirmware(DeviceApiRe
     co_return rebootOnly;
 }
 
-QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const
+QCoro::Task<KelvoSaveConfigResultDto>
+KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const
 {
     MultipartForm form{
         .fields = {{QStringLiteral("keep_settings"), QStringLiteral("true")}},
@@ -174,8 +183,8 @@ QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateFirmware(DeviceApiRe
                    .contentType = "application/octet-stream"}},
     };
     co_await performRequest(fetch<MultipartForm, bool>(
-        HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; }, std::move(request),
-        std::move(form)));
+        HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; },
+        std::move(request), std::move(form)));
     co_return rebootOnly;
 }
 

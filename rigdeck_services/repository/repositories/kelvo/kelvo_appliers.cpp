@@ -46,7 +46,8 @@ TempRangeDto toTempRange(const KelvoTempRangeDto &range)
     return {.max = int(range.max), .min = int(range.min)};
 }
 
-std::optional<Hashrate> hashrateOf(std::optional<double> value, std::optional<double> fallback, const Miner &miner)
+std::optional<Hashrate> hashrateOf(std::optional<double> value, std::optional<double> fallback,
+                                   const Miner &miner)
 {
     const auto chosen = value ? value : fallback;
     if (!chosen)
@@ -104,7 +105,8 @@ void updateSummaryFields(const KelvoAntmMinerStatsDto &s, Miner &miner)
         if (pool.poolType == KelvoPoolTypeDto::member("UserPool"))
             pools.push_back({.url = pool.url, .worker = pool.user, .password = QString()});
         else if (pool.poolType == KelvoPoolTypeDto::member("HotelFee"))
-            miner.hotelFee = MinerHotelFee{.url = pool.url, .worker = pool.user, .percent = 0, .isEnabled = true};
+            miner.hotelFee =
+                MinerHotelFee{.url = pool.url, .worker = pool.user, .percent = 0, .isEnabled = true};
         else if (pool.poolType == KelvoPoolTypeDto::member("DevFee"))
             miner.devFeeOnline = pool.status != KelvoPoolStatusDto::member("offline");
     }
@@ -201,12 +203,12 @@ void findMinerApplier(const IsEnabledParam &param, Miner &miner)
 MinerRestartResult restartResultApplier(const KelvoSaveConfigResultDto &result, Miner &miner)
 {
     miner.flags.rescan = true;
-    return {miner.shared_from_this(),
-            MinerRestartResponse{.rebootRequired = result.rebootRequired, .restartRequired = result.restartRequired}};
+    return {miner.shared_from_this(), MinerRestartResponse{.rebootRequired = result.rebootRequired,
+                                                           .restartRequired = result.restartRequired}};
 }
 
-MinerRestartResult changePoolsApplier(const std::vector<KelvoPoolDto> &poolSlots, const MinerRestartResponse &response,
-                                      Miner &miner)
+MinerRestartResult changePoolsApplier(const std::vector<KelvoPoolDto> &poolSlots,
+                                      const MinerRestartResponse &response, Miner &miner)
 {
     miner.pools = toMinerPools(poolSlots);
     return {miner.shared_from_this(), response};

@@ -15,8 +15,8 @@ void findMinerApplier(const IsEnabledParam &param, Miner &miner);
 // After a firmware or settings change: the device is read anew at the next pass.
 MinerRestartResult restartResultApplier(const KelvoSaveConfigResultDto &result, Miner &miner);
 // The written poolSlots become the miner's pools, passwords included.
-MinerRestartResult changePoolsApplier(const std::vector<KelvoPoolDto> &poolSlots, const MinerRestartResponse &response,
-                                      Miner &miner);
+MinerRestartResult changePoolsApplier(const std::vector<KelvoPoolDto> &poolSlots,
+                                      const MinerRestartResponse &response, Miner &miner);
 
 // Offline exactly when none of the three statistics reads answered; then the fields of the
 // replies that came.

@@ -35,14 +35,14 @@ QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QSt
 {
     std::optional<ApiException> timedOut;
     try {
-        const QString token = co_await api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
+        const QString token =
+            co_await api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
         co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
     } catch (const ApiException &error) {
         // A device that did not answer in time is not a device that refused the password.
         if (isTimeout(error))
             timedOut = error;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     if (timedOut)
         throw *timedOut;
     co_return plainSession();
@@ -74,7 +74,8 @@ QCoro::Task<ApiSessionPtr> changePasswordReceiver(DeviceApiRequest<KelvoChangePa
     const KelvoInputConfigDto change{
         .password = KelvoPasswordChangeDto{.current = request.data.current, .pw = request.data.newPassword}};
     co_await api().updateSettings(request.copyWithData(change.toJson()));
-    const QString token = co_await api().unlock(request.copyWithData(KelvoUnlockParam{request.data.newPassword}));
+    const QString token =
+        co_await api().unlock(request.copyWithData(KelvoUnlockParam{request.data.newPassword}));
     co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
 }
 
@@ -128,7 +129,8 @@ QCoro::Task<KelvoSaveConfigResultDto> updateFirmwareReceiver(DeviceApiRequest<Up
     return api().updateFirmware(std::move(request));
 }
 
-QCoro::Task<KelvoSaveConfigResultDto> updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
+QCoro::Task<KelvoSaveConfigResultDto>
+updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
 {
     request.report(1e-7);
     for (int step = 1; step <= 100; ++step) {
@@ -160,7 +162,8 @@ QCoro::Task<MinerRestartResponse> changePoolsReceiver(DeviceApiRequest<std::vect
 {
     const KelvoInputConfigDto change{.miner = KelvoMinerConfigRawDto{.pools = request.data}};
     const auto reply = co_await api().updateSettings(request.copyWithData(change.toJson()));
-    co_return MinerRestartResponse{.rebootRequired = reply.rebootRequired, .restartRequired = reply.restartRequired};
+    co_return MinerRestartResponse{.rebootRequired = reply.rebootRequired,
+                                   .restartRequired = reply.restartRequired};
 }
 
 QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request)

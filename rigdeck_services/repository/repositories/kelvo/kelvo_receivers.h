@@ -65,7 +65,8 @@ QCoro::Task<void> findMinerReceiver(DeviceApiRequest<IsEnabledParam> request);
 
 QCoro::Task<KelvoSaveConfigResultDto> updateFirmwareReceiver(DeviceApiRequest<UpdateFirmwareParam> request);
 // The simulated update: progress 1e-7, then 0.01 … 1.0 every 150 to 499 ms; no request.
-QCoro::Task<KelvoSaveConfigResultDto> updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request);
+QCoro::Task<KelvoSaveConfigResultDto>
+updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request);
 QCoro::Task<KelvoSaveConfigResultDto> resetFirmwareReceiver(DeviceApiRequest<std::any> request);
 QCoro::Task<KelvoSaveConfigResultDto> removeFirmwareReceiver(DeviceApiRequest<std::any> request);
 

@@ -35,7 +35,8 @@ using namespace kelvo_appliers;
 // A command without a parameter or result.
 using Command = RepositoryActionHandler<std::any, void, void>;
 using SessionHandler = RepositoryActionHandler<std::any, void, ApiSessionPtr>;
-using FirmwareHandler = RepositoryActionHandler<UpdateFirmwareParam, MinerRestartResult, KelvoSaveConfigResultDto>;
+using FirmwareHandler =
+    RepositoryActionHandler<UpdateFirmwareParam, MinerRestartResult, KelvoSaveConfigResultDto>;
 using CommandResultHandler = RepositoryActionHandler<std::any, MinerRestartResult, KelvoSaveConfigResultDto>;
 using SettingsHandler = RepositoryActionHandler<Json, MinerRestartResult, KelvoSaveConfigResultDto>;
 using ApiKeyHandler = RepositoryActionHandler<KelvoApiKeyParam, void, void>;
@@ -57,17 +58,20 @@ Command command(Command::Receiver receiver)
 
 KelvoRepository::KelvoRepository()
     : Repository({
-          handlerOf<ChangePoolsTask>(RepositoryActionHandler<std::vector<KelvoPoolDto>, MinerRestartResult,
-                                                             MinerRestartResponse>{
-              .dataReceiver = changePoolsReceiver,
-              .dataApplier = [](const auto &request, MinerRestartResponse response,
-                                Miner &miner) { return changePoolsApplier(request.data, response, miner); },
-          }),
+          handlerOf<ChangePoolsTask>(
+              RepositoryActionHandler<std::vector<KelvoPoolDto>, MinerRestartResult, MinerRestartResponse>{
+                  .dataReceiver = changePoolsReceiver,
+                  .dataApplier =
+                      [](const auto &request, MinerRestartResponse response, Miner &miner) {
+                          return changePoolsApplier(request.data, response, miner);
+                      },
+              }),
           handlerOf<ResetAutotuneProfilesTask>(command(resetAutotuneProfilesReceiver)),
-          handlerOf<ExportDiagnosticReportTask>(RepositoryActionHandler<ExportDiagnosticsReportParam, void, void>{
-              .dataReceiver = exportDiagnosticReportReceiver,
-              .dataApplier = emptyApplier,
-          }),
+          handlerOf<ExportDiagnosticReportTask>(
+              RepositoryActionHandler<ExportDiagnosticsReportParam, void, void>{
+                  .dataReceiver = exportDiagnosticReportReceiver,
+                  .dataApplier = emptyApplier,
+              }),
           handlerOf<FindMinerTask>(RepositoryActionHandler<IsEnabledParam, void, void>{
               .dataReceiver = findMinerReceiver,
               .dataApplier = [](const auto &request, Miner &miner) { findMinerApplier(request.data, miner); },
@@ -93,12 +97,14 @@ KelvoRepository::KelvoRepository()
           handlerOf<StartTask>(command(startReceiver)),
           handlerOf<RestartTask>(command(restartReceiver)),
           handlerOf<RebootTask>(command(rebootReceiver)),
-          handlerOf<ChangePasswordTask>(RepositoryActionHandler<KelvoChangePasswordParam, void, ApiSessionPtr>{
-              .dataReceiver = changePasswordReceiver,
-              .dataApplier = [](const auto &, ApiSessionPtr session,
-                                Miner &miner) { unlockApplier(std::move(session), miner); },
-          }),
-          handlerOf<AddApiKeyTask>(ApiKeyHandler{.dataReceiver = addApiKeyReceiver, .dataApplier = emptyApplier}),
+          handlerOf<ChangePasswordTask>(
+              RepositoryActionHandler<KelvoChangePasswordParam, void, ApiSessionPtr>{
+                  .dataReceiver = changePasswordReceiver,
+                  .dataApplier = [](const auto &, ApiSessionPtr session,
+                                    Miner &miner) { unlockApplier(std::move(session), miner); },
+              }),
+          handlerOf<AddApiKeyTask>(
+              ApiKeyHandler{.dataReceiver = addApiKeyReceiver, .dataApplier = emptyApplier}),
           handlerOf<RemoveApiKeyTask>(
               ApiKeyHandler{.dataReceiver = removeApiKeyReceiver, .dataApplier = emptyApplier}),
           handlerOf<CloneSettingsTask>(SettingsHandler{
@@ -116,27 +122,31 @@ KelvoRepository::KelvoRepository()
               .dataApplier = [](const auto &, KelvoDiscoverResult result,
                                 Miner &miner) { discoverApplier(result, miner); },
           }),
-          handlerOf<UpdateStatisticsTask>(RepositoryActionHandler<std::any, void, KelvoUpdateStatisticsResult>{
-              .dataReceiver = updateStatsReceiver,
-              .dataApplier = [](const auto &, KelvoUpdateStatisticsResult result,
-                                Miner &miner) { updateStatsApplier(result, miner); },
-          }),
+          handlerOf<UpdateStatisticsTask>(
+              RepositoryActionHandler<std::any, void, KelvoUpdateStatisticsResult>{
+                  .dataReceiver = updateStatsReceiver,
+                  .dataApplier = [](const auto &, KelvoUpdateStatisticsResult result,
+                                    Miner &miner) { updateStatsApplier(result, miner); },
+              }),
           handlerOf<ConfigureNetworkTask>(SettingsHandler{
               .dataReceiver = setSettingsReceiver,
               .dataApplier = restartResult<Json>(),
           }),
           handlerOf<GetMetricsTask>(
-              RepositoryActionHandler<GetMetricsTaskParam, std::optional<KelvoMetricsDto>, std::optional<KelvoMetricsDto>>{
+              RepositoryActionHandler<GetMetricsTaskParam, std::optional<KelvoMetricsDto>,
+                                      std::optional<KelvoMetricsDto>>{
                   .dataReceiver = getMetricsReceiver,
-                  .dataApplier = [](const auto &, std::optional<KelvoMetricsDto> metrics, Miner &) { return metrics; },
+                  .dataApplier = [](const auto &, std::optional<KelvoMetricsDto> metrics,
+                                    Miner &) { return metrics; },
               }),
-          handlerOf<GetPresetsTask>(
-              RepositoryActionHandler<std::any, std::optional<KelvoPresetsByName>, std::optional<KelvoPresetsByName>>{
-                  .dataReceiver = getPresetsReceiver,
-                  .dataApplier = [](const auto &, std::optional<KelvoPresetsByName> presets, Miner &) { return presets; },
-              }),
-          handlerOf<SwitchPoolTask>(
-              RepositoryActionHandler<int, void, void>{.dataReceiver = switchPoolReceiver, .dataApplier = emptyApplier}),
+          handlerOf<GetPresetsTask>(RepositoryActionHandler<std::any, std::optional<KelvoPresetsByName>,
+                                                            std::optional<KelvoPresetsByName>>{
+              .dataReceiver = getPresetsReceiver,
+              .dataApplier = [](const auto &, std::optional<KelvoPresetsByName> presets,
+                                Miner &) { return presets; },
+          }),
+          handlerOf<SwitchPoolTask>(RepositoryActionHandler<int, void, void>{
+              .dataReceiver = switchPoolReceiver, .dataApplier = emptyApplier}),
       })
 { }
 
@@ -156,8 +166,8 @@ HttpClient KelvoRepository::createClient(const Miner &miner) const
     });
 }
 
-DeviceApiRequest<std::any> KelvoRepository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
-                                                                    int iteration) const
+DeviceApiRequest<std::any> KelvoRepository::getDeviceBaseApiRequest(const MinersTask &task,
+                                                                    const Miner &miner, int iteration) const
 {
     return kelvo_request_preparation::prepare(task, miner,
                                               Repository::getDeviceBaseApiRequest(task, miner, iteration));

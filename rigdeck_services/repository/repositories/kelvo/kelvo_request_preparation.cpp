@@ -35,19 +35,23 @@ const T &paramOf(const Request &request)
 QString firmwareFile(const Miner &miner, const KelvoUpdateFirmwareParam &param)
 {
     if (!param.firmwareDirectory)
-        throw AppException(QStringLiteral("error.repository.operation_cancelled"),
-                           {.messageParams = QStringList{QStringLiteral("Kelvo firmware directory not provided")}});
-    const QString name = param.firmwareName.isEmpty() && miner.firmware ? miner.firmware->name.value_or(QString())
-                                                                        : param.firmwareName;
-    const QString model = param.forceModel ? modelCode(*param.forceModel) : miner.modelCode.value_or(QString());
+        throw AppException(
+            QStringLiteral("error.repository.operation_cancelled"),
+            {.messageParams = QStringList{QStringLiteral("Kelvo firmware directory not provided")}});
+    const QString name = param.firmwareName.isEmpty() && miner.firmware
+                             ? miner.firmware->name.value_or(QString())
+                             : param.firmwareName;
+    const QString model =
+        param.forceModel ? modelCode(*param.forceModel) : miner.modelCode.value_or(QString());
     if (model.isEmpty())
         throw AppException(QStringLiteral("error.update_firmware.miner_model_empty"));
     if (!miner.firmware || miner.firmware->installType.value_or(QString()).isEmpty())
         throw AppException(QStringLiteral("error.update_firmware.miner_install_type_empty"));
-    const QString fileName = QStringList{name, model, miner.platform.value_or(QString()),
-                                         *miner.firmware->installType, QStringLiteral("v") + param.firmwareVersion}
-                                 .join(QLatin1Char('-')) +
-                             QStringLiteral("-update.tar.gz");
+    const QString fileName =
+        QStringList{name, model, miner.platform.value_or(QString()), *miner.firmware->installType,
+                    QStringLiteral("v") + param.firmwareVersion}
+            .join(QLatin1Char('-')) +
+        QStringLiteral("-update.tar.gz");
     const QString path = QDir(*param.firmwareDirectory).filePath(fileName);
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
         fileName.contains(QChar(0)) || !QFileInfo(path).isFile())
@@ -66,8 +70,9 @@ Request refuseOnSd(const Miner &miner, Request request)
 {
     if (miner.firmware && miner.firmware->installType &&
         miner.firmware->installType->compare(QLatin1String("sd"), Qt::CaseInsensitive) == 0)
-        throw AppException(QStringLiteral("error.operation_cancelled"),
-                           {.messageParams = QStringList{QStringLiteral("Not supported for SD install type")}});
+        throw AppException(
+            QStringLiteral("error.operation_cancelled"),
+            {.messageParams = QStringList{QStringLiteral("Not supported for SD install type")}});
     return request;
 }
 
@@ -95,8 +100,9 @@ Request preparePools(const Miner &miner, int iteration, Request request)
         if (const auto &change = changes[i]) {
             const MinerPool pool = change->toBaseMinerPool(miner, iteration);
             const bool keepPassword = !change->pass && document;
-            poolSlots.push_back(
-                {.pass = keepPassword ? document->pass : pool.password, .url = pool.url, .user = pool.worker});
+            poolSlots.push_back({.pass = keepPassword ? document->pass : pool.password,
+                                 .url = pool.url,
+                                 .user = pool.worker});
         } else {
             poolSlots.push_back(document.value_or(KelvoPoolDto{}));
         }
@@ -114,8 +120,9 @@ Request prepareNetwork(const Miner &miner, Request request)
     const Json current = miner.settings ? miner.settings->network.toJson() : Json();
     const auto config = change->second.toSettingsConfig(current);
     if (!config)
-        throw AppException(QStringLiteral("Can not create network configuration due settings not received for miner ") +
-                           address);
+        throw AppException(
+            QStringLiteral("Can not create network configuration due settings not received for miner ") +
+            address);
     return request.copyWithData(std::any(config->toJson()));
 }
 
@@ -128,8 +135,8 @@ Request prepareClone(const Miner &miner, Request request)
     if (kelvo_request_preparation::isMinerAlreadyConfigured(wanted, current))
         throw TaskSkipException(QStringLiteral("error.no_cloning_needed"));
     Json data = wanted;
-    if (data.is_object() && data.contains("miner") && data["miner"].is_object() && data["miner"].contains("pools") &&
-        data["miner"]["pools"].is_array()) {
+    if (data.is_object() && data.contains("miner") && data["miner"].is_object() &&
+        data["miner"].contains("pools") && data["miner"]["pools"].is_array()) {
         Json &pools = data["miner"]["pools"];
         const Json currentPools =
             current.is_object() ? current["miner"].value("pools", Json::array()) : Json::array();
@@ -166,7 +173,8 @@ bool isMinerAlreadyConfigured(const Json &wanted, const Json &current)
     return true;
 }
 
-DeviceApiRequest<std::any> prepare(const MinersTask &task, const Miner &miner, DeviceApiRequest<std::any> request)
+DeviceApiRequest<std::any> prepare(const MinersTask &task, const Miner &miner,
+                                   DeviceApiRequest<std::any> request)
 {
     const std::type_index type = typeid(task);
     if (type == typeid(UpdateFirmwareTask) || type == typeid(UpdateFirmwareMockTask))

@@ -16,7 +16,8 @@ namespace kelvo_request_preparation {
 // `request` is the generic request of the iteration; gives it with its payload (and, for the
 // diagnostic report, its time-outs) made for this device. Throws AppException, or
 // TaskSkipException "error.no_cloning_needed" for a device that already has the settings.
-DeviceApiRequest<std::any> prepare(const MinersTask &task, const Miner &miner, DeviceApiRequest<std::any> request);
+DeviceApiRequest<std::any> prepare(const MinersTask &task, const Miner &miner,
+                                   DeviceApiRequest<std::any> request);
 
 // Whether every member of `wanted` already holds in `current` (objects member by member;
 // numbers by value, null as a missing key; a list never holds).
