@@ -4,7 +4,6 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/add_api_key_task.h"
-#include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/change_password_task.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/clone_settings_task.h"
@@ -13,6 +12,7 @@
 #include "models/tasks/implementations/get_metrics_task.h"
 #include "models/tasks/implementations/get_presets_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
+#include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "models/tasks/implementations/reset_autotune_profiles_task.h"
 #include "models/tasks/implementations/stop_task.h"
@@ -34,13 +34,17 @@ using testing_support::EngineScope;
 
 namespace {
 
-// Kelvo devices of the emulator (login "admin"), read through the repository and the worker
+// Kelvo devices of the emulator (password "flint"), read through the repository and the worker
 // pool over real sockets.
 class KelvoRepositoryTest : public testing::Test {
 protected:
+    // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
     void SetUp() override
     {
-        ASSERT_TRUE(emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=3:first=127.61.0.1")}))
+        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
+        _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
+        ASSERT_TRUE(emulator.start({QStringLiteral("--device"),
+                                    QStringLiteral("kelvo:count=3:first=") + _network + QLatin1Char('1')}))
             << emulator.errorOutput().toStdString();
     }
     void TearDown() override
@@ -53,7 +57,7 @@ protected:
     std::shared_ptr<Miner> device(int number)
     {
         auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(QStringLiteral("127.61.0.%1").arg(number)),
+                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
                                              0, engine.settingsService, FirmwareVendorEnum::kelvo);
         miners.push_back(miner);
         return miner;
@@ -77,13 +81,15 @@ protected:
     std::shared_ptr<Miner> unlockedDevice(int number)
     {
         auto miner = device(number);
-        EXPECT_EQ(run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false,
-                                                   unlockBy(UnlockTypeEnum::password, QStringLiteral("admin")))),
-                  "");
+        EXPECT_EQ(
+            run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false,
+                                             unlockBy(UnlockTypeEnum::password, QStringLiteral("flint")))),
+            "");
         EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
         return miner;
     }
 
+    QString _network;
     EngineScope engine;
     EmulatorProcess emulator;
     std::vector<std::shared_ptr<Miner>> miners;
@@ -123,7 +129,8 @@ TEST_F(KelvoRepositoryTest, PasswordLoginThenAFullReadFillsTheRecord)
 TEST_F(KelvoRepositoryTest, ApiKeysAddedThroughALoginThenLogInThemselves)
 {
     const auto admin = unlockedDevice(2);
-    EXPECT_EQ(run(std::make_shared<AddApiKeyTask>(QStringLiteral("key-1"), std::nullopt, MinersTask::Miners{admin})),
+    EXPECT_EQ(run(std::make_shared<AddApiKeyTask>(QStringLiteral("key-1"), std::nullopt,
+                                                  MinersTask::Miners{admin})),
               "");
     const auto byKey = device(2);
     EXPECT_EQ(run(std::make_shared<UnlockTask>(MinersTask::Miners{byKey}, false,
@@ -133,7 +140,8 @@ TEST_F(KelvoRepositoryTest, ApiKeysAddedThroughALoginThenLogInThemselves)
     EXPECT_TRUE(byKey->unlocked);
     EXPECT_EQ(run(std::make_shared<FindMinerTask>(true, MinersTask::Miners{byKey})), "");
     EXPECT_EQ(byKey->findMiner, true);
-    EXPECT_EQ(run(std::make_shared<RemoveApiKeyTask>(QStringLiteral("key-1"), MinersTask::Miners{admin})), "");
+    EXPECT_EQ(run(std::make_shared<RemoveApiKeyTask>(QStringLiteral("key-1"), MinersTask::Miners{admin})),
+              "");
     // The key no longer works: the device's own word marks the record locked.
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{byKey})), "");
     EXPECT_FALSE(byKey->unlocked);
@@ -145,7 +153,7 @@ TEST_F(KelvoRepositoryTest, PasswordChangeLogsInWithTheNewPassword)
     EXPECT_THAT(run(std::make_shared<ChangePasswordTask>(QStringLiteral("wrong"), MinersTask::Miners{miner},
                                                          QStringLiteral("s3cret"))),
                 testing::HasSubstr("403"));
-    EXPECT_EQ(run(std::make_shared<ChangePasswordTask>(QStringLiteral("admin"), MinersTask::Miners{miner},
+    EXPECT_EQ(run(std::make_shared<ChangePasswordTask>(QStringLiteral("flint"), MinersTask::Miners{miner},
                                                        QStringLiteral("s3cret"))),
               "");
     EXPECT_TRUE(miner->unlocked);
@@ -162,8 +170,10 @@ TEST_F(KelvoRepositoryTest, PoolChangeKeepsAnUnsetPasswordAndFillsEverySlot)
     EXPECT_EQ(run(std::make_shared<ChangePoolsTask>(
                   MinersTask::Miners{miner},
                   std::vector<std::optional<PoolChange>>{
-                      PoolChange{.poolIndex = 0, .url = QStringLiteral("stratum+tcp://a.example:3333"),
-                                 .worker = QStringLiteral("acc.w1"), .pass = QStringLiteral("p1")},
+                      PoolChange{.poolIndex = 0,
+                                 .url = QStringLiteral("stratum+tcp://a.example:3333"),
+                                 .worker = QStringLiteral("acc.w1"),
+                                 .pass = QStringLiteral("p1")},
                       std::nullopt,
                       PoolChange{.poolIndex = 2, .url = QStringLiteral("stratum+tcp://c.example:3333")}})),
               "");
@@ -179,8 +189,8 @@ TEST_F(KelvoRepositoryTest, PoolChangeKeepsAnUnsetPasswordAndFillsEverySlot)
 
     // A second change of slot 0's worker only: its password stays p1 on the device.
     EXPECT_EQ(run(std::make_shared<ChangePoolsTask>(
-                  MinersTask::Miners{miner},
-                  std::vector<std::optional<PoolChange>>{PoolChange{.poolIndex = 0, .worker = QStringLiteral("acc.w2")}})),
+                  MinersTask::Miners{miner}, std::vector<std::optional<PoolChange>>{PoolChange{
+                                                 .poolIndex = 0, .worker = QStringLiteral("acc.w2")}})),
               "");
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
     EXPECT_EQ(miner->settings->miner.pools[0].user, "acc.w2");
@@ -230,22 +240,25 @@ TEST_F(KelvoRepositoryTest, FirmwareUploadReportsProgressAndAsksForAReboot)
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
     archive.write(QByteArray("\x1f\x8b", 2) + QByteArray(256 * 1024, 'f'));
     archive.close();
-    auto update = std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("1.5.0"),
-                                                       folder.path(), std::nullopt, MinersTask::Miners{miner}, 1);
+    auto update =
+        std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("1.5.0"), folder.path(),
+                                             std::nullopt, MinersTask::Miners{miner}, 1);
     ASSERT_EQ(run(update), "");
     const auto result = std::any_cast<MinerRestartResult>(*update->results().find(0));
     EXPECT_EQ(result.second, (MinerRestartResponse{.rebootRequired = true, .restartRequired = false}));
     EXPECT_TRUE(miner->flags.rescan);
 
     // Another version is no file in the folder.
-    EXPECT_THAT(run(std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("9"), folder.path(),
-                                                         std::nullopt, MinersTask::Miners{miner}, 1)),
-                testing::HasSubstr("error.update_firmware.firmware_file_not_found"));
+    EXPECT_THAT(
+        run(std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("9"), folder.path(),
+                                                 std::nullopt, MinersTask::Miners{miner}, 1)),
+        testing::HasSubstr("error.update_firmware.firmware_file_not_found"));
     // A build name that would lead out of the folder finds nothing.
     miner->firmware->name = QStringLiteral("../kelvo");
-    EXPECT_THAT(run(std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("1.5.0"),
-                                                         folder.path(), std::nullopt, MinersTask::Miners{miner}, 1)),
-                testing::HasSubstr("error.update_firmware.firmware_file_not_found"));
+    EXPECT_THAT(
+        run(std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("1.5.0"),
+                                                 folder.path(), std::nullopt, MinersTask::Miners{miner}, 1)),
+        testing::HasSubstr("error.update_firmware.firmware_file_not_found"));
     miner->firmware->installType = QStringLiteral("SD");
     EXPECT_THAT(run(std::make_shared<RemoveFirmwareTask>(MinersTask::Miners{miner})),
                 testing::HasSubstr("error.operation_cancelled"));
@@ -256,20 +269,23 @@ TEST_F(KelvoRepositoryTest, DiagnosticReportLandsUnderTheDeviceAddress)
     const auto miner = unlockedDevice(3);
     QTemporaryDir folder;
     ASSERT_EQ(run(std::make_shared<ExportDiagnosticReportTask>(
-                  MinersTask::Miners{miner}, ExportDiagnosticsReportParam{folder.path(), QStringLiteral("fans loud")})),
+                  MinersTask::Miners{miner},
+                  ExportDiagnosticsReportParam{folder.path(), QStringLiteral("fans loud")})),
               "");
-    QFile report(folder.filePath(QStringLiteral("127.61.0.3-diagnostic-report.tar.gz")));
+    QFile report(folder.filePath(_network + QStringLiteral("3-diagnostic-report.tar.gz")));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_TRUE(report.readAll().contains("issue: fans loud"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1); // no temporary file left
-    EXPECT_EQ(kelvo_receivers::diagnosticReportFileName(DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.5:8080"))),
+    EXPECT_EQ(kelvo_receivers::diagnosticReportFileName(
+                  DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.5:8080"))),
               "10.0.0.5.8080-diagnostic-report.tar.gz");
 }
 
 TEST_F(KelvoRepositoryTest, CloneSkipsDevicesThatHaveTheSettingsAndFillsUnclonedPools)
 {
     const auto miner = unlockedDevice(1);
-    EXPECT_EQ(run(std::make_shared<CloneSettingsTask>(MinersTask::Miners{miner}, Json{{"ui", {{"theme", "dark"}}}})),
+    EXPECT_EQ(run(std::make_shared<CloneSettingsTask>(MinersTask::Miners{miner},
+                                                      Json{{"ui", {{"theme", "dark"}}}})),
               "error.no_cloning_needed");
     EXPECT_EQ(run(std::make_shared<CloneSettingsTask>(MinersTask::Miners{miner}, Json::object())),
               "error.no_cloning_needed");

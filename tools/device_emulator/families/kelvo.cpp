@@ -82,7 +82,7 @@ class Kelvo final : public Family {
 public:
     Kelvo()
         : Family(QStringLiteral("kelvo"), {Service::http},
-                 {.model = "Antminer S21", .firmware = "1.4.0", .login = "admin", .password = "admin"})
+                 {.model = "Antminer S21", .firmware = "1.4.0", .login = "admin", .password = "flint"})
     { }
 
     HttpResponse http(const HttpRequest &request, DeviceContext &context) const override

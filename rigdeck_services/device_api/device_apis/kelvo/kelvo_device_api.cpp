@@ -33,15 +33,18 @@ const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequir
 template <typename R>
 KelvoDeviceApi::Read<R> KelvoDeviceApi::read(QString path, DeviceApiRequestContext request) const
 {
-    co_return co_await performRequestSafe(
+    // Awaited from locals only: GCC 12 mishandles temporaries inside a co_await expression.
+    auto running = performRequestSafe(
         fetch<std::monostate, R>(HttpMethod::get, std::move(path), parsed<R>, std::move(request), {}));
+    co_return co_await running;
 }
 
 QCoro::Task<void> KelvoDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
 {
-    co_await performRequest(fetch<Json, bool>(
+    auto running = performRequest(fetch<Json, bool>(
         HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
         std::move(body)));
+    co_await running;
 }
 
 KelvoDeviceApi::Read<KelvoSummaryDto> KelvoDeviceApi::summary(DeviceApiRequestContext request) const
@@ -77,9 +80,10 @@ KelvoDeviceApi::Read<KelvoViewConfigDto> KelvoDeviceApi::getSettings(DeviceApiRe
 
 KelvoDeviceApi::Read<Json> KelvoDeviceApi::getLayout(DeviceApiRequestContext request) const
 {
-    co_return co_await performRequestSafe(
-        fetch<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
-                                    [](const Json &json) { return json; }, std::move(request), {}));
+    auto running = performRequestSafe(fetch<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
+                                                                  [](const Json &json) { return json; },
+                                                                  std::move(request), {}));
+    co_return co_await running;
 }
 
 KelvoDeviceApi::Read<KelvoMetricsReplyDto>
@@ -94,16 +98,17 @@ KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
 KelvoDeviceApi::Read<std::vector<KelvoAutotunePresetDtoDto>>
 KelvoDeviceApi::presets(DeviceApiRequestContext request) const
 {
-    co_return co_await performRequestSafe(fetch<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
+    auto running = performRequestSafe(fetch<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
         HttpMethod::get, QStringLiteral("/autotune/presets"),
         [](const Json &json) { return KelvoAutotunePresetDtoDto::listFromJson(json.value("list", Json())); },
         std::move(request), {}));
+    co_return co_await running;
 }
 
 QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> request) const
 {
     const Json body{{"pw", request.data.pw.toStdString()}};
-    co_return co_await performRequest(fetch<Json, QString>(
+    auto running = performRequest(fetch<Json, QString>(
         HttpMethod::post, QStringLiteral("/unlock"),
         [](const Json &json) {
             const Json token = json.value("token", Json());
@@ -112,13 +117,15 @@ QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> r
             return QString::fromStdString(token.get<std::string>());
         },
         std::move(request), body));
+    co_return co_await running;
 }
 
 QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateSettings(DeviceApiRequest<Json> request) const
 {
-    co_return co_await performRequest(
+    auto running = performRequest(
         fetch<Json, KelvoSaveConfigResultDto>(HttpMethod::post, QStringLiteral("/settings"),
                                               parsed<KelvoSaveConfigResultDto>, request, request.data));
+    co_return co_await running;
 }
 
 QCoro::Task<void> KelvoDeviceApi::addApiKey(DeviceApiRequest<KelvoApiKeyParam> request) const
@@ -168,7 +175,8 @@ QCoro::Task<void> KelvoDeviceApi::resetFirmware(DeviceApiRequestContext request)
 
 QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::removeFirmware(DeviceApiRequestContext request) const
 {
-    co_await post(QStringLiteral("/firmware/remove"), Json(), std::move(request));
+    auto running = post(QStringLiteral("/firmware/remove"), Json(), std::move(request));
+    co_await running;
     co_return rebootOnly;
 }
 
@@ -182,9 +190,10 @@ KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) co
                    .fileName = QStringLiteral("firmware.tar.gz"),
                    .contentType = "application/octet-stream"}},
     };
-    co_await performRequest(fetch<MultipartForm, bool>(
+    auto running = performRequest(fetch<MultipartForm, bool>(
         HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; },
         std::move(request), std::move(form)));
+    co_await running;
     co_return rebootOnly;
 }
 
@@ -212,7 +221,8 @@ QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QStrin
     std::exception_ptr failure;
     QByteArray body;
     try {
-        HttpResponse response = co_await request.client.send(std::move(http));
+        auto running = request.client.send(std::move(http));
+        HttpResponse response = co_await running;
         body = std::move(response.body);
     } catch (...) {
         failure = std::current_exception();

@@ -35,8 +35,8 @@ QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QSt
 {
     std::optional<ApiException> timedOut;
     try {
-        const QString token =
-            co_await api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
+        auto running = api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
+        const QString token = co_await running;
         co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
     } catch (const ApiException &error) {
         // A device that did not answer in time is not a device that refused the password.
@@ -62,8 +62,10 @@ QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
     if (!settings || found == settings->minersUnlock.end() || !found->second)
         throw AppException(QStringLiteral("error.no_unlock_method"));
     const UnlockMethod &method = *found->second;
-    if (method.type == UnlockTypeEnum::password && method.password)
-        co_return co_await passwordLogin(request, *method.password);
+    if (method.type == UnlockTypeEnum::password && method.password) {
+        auto running = passwordLogin(request, *method.password);
+        co_return co_await running;
+    }
     if (method.type == UnlockTypeEnum::apiKey && method.password)
         co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromApiKey(*method.password));
     co_return plainSession();
@@ -73,9 +75,10 @@ QCoro::Task<ApiSessionPtr> changePasswordReceiver(DeviceApiRequest<KelvoChangePa
 {
     const KelvoInputConfigDto change{
         .password = KelvoPasswordChangeDto{.current = request.data.current, .pw = request.data.newPassword}};
-    co_await api().updateSettings(request.copyWithData(change.toJson()));
-    const QString token =
-        co_await api().unlock(request.copyWithData(KelvoUnlockParam{request.data.newPassword}));
+    auto changing = api().updateSettings(request.copyWithData(change.toJson()));
+    co_await changing;
+    auto login = api().unlock(request.copyWithData(KelvoUnlockParam{request.data.newPassword}));
+    const QString token = co_await login;
     co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
 }
 
@@ -135,7 +138,8 @@ updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
     request.report(1e-7);
     for (int step = 1; step <= 100; ++step) {
         const auto pause = std::chrono::milliseconds(150 + QRandomGenerator::global()->bounded(350));
-        if (!co_await cancellableWait(pause, request.cancelToken))
+        auto waiting = cancellableWait(pause, request.cancelToken);
+        if (!co_await waiting)
             break;
         request.report(step / 100.0);
     }
@@ -144,7 +148,8 @@ updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
 
 QCoro::Task<KelvoSaveConfigResultDto> resetFirmwareReceiver(DeviceApiRequest<std::any> request)
 {
-    co_await api().resetFirmware(std::move(request));
+    auto running = api().resetFirmware(std::move(request));
+    co_await running;
     co_return noRestart;
 }
 
@@ -161,14 +166,16 @@ QCoro::Task<KelvoSaveConfigResultDto> setSettingsReceiver(DeviceApiRequest<Json>
 QCoro::Task<MinerRestartResponse> changePoolsReceiver(DeviceApiRequest<std::vector<KelvoPoolDto>> request)
 {
     const KelvoInputConfigDto change{.miner = KelvoMinerConfigRawDto{.pools = request.data}};
-    const auto reply = co_await api().updateSettings(request.copyWithData(change.toJson()));
+    auto running = api().updateSettings(request.copyWithData(change.toJson()));
+    const auto reply = co_await running;
     co_return MinerRestartResponse{.rebootRequired = reply.rebootRequired,
                                    .restartRequired = reply.restartRequired};
 }
 
 QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request)
 {
-    const auto presets = co_await api().presets(std::move(request));
+    auto running = api().presets(std::move(request));
+    const auto presets = co_await running;
     if (!presets || presets->empty())
         co_return std::nullopt;
     KelvoPresetsByName byName;
@@ -185,7 +192,8 @@ QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiReque
 
 QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request)
 {
-    const auto reply = co_await api().metrics(std::move(request));
+    auto running = api().metrics(std::move(request));
+    const auto reply = co_await running;
     if (!reply)
         co_return std::nullopt;
     co_return KelvoMetricsDto::fromKelvoMetricsReply(*reply);
@@ -203,7 +211,8 @@ QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnost
 {
     QByteArray report;
     try {
-        report = co_await api().diagnosticReport(request.copyWithData(request.data.issue));
+        auto running = api().diagnosticReport(request.copyWithData(request.data.issue));
+        report = co_await running;
     } catch (const AppException &error) {
         throw AppException(error.message());
     }
