@@ -13,8 +13,8 @@ class CliKelvoFleet : public testing::Test {
 protected:
     QString startFleet(int block)
     {
-        EXPECT_TRUE(emulator.start({QStringLiteral("--device"),
-                                    QStringLiteral("kelvo:count=2:first=127.92.%1.1").arg(block)}))
+        EXPECT_TRUE(emulator.start(
+            {QStringLiteral("--device"), QStringLiteral("kelvo:count=2:first=127.92.%1.1").arg(block)}))
             << emulator.errorOutput().toStdString();
         return QStringLiteral("127.92.%1.1-2").arg(block);
     }
@@ -54,11 +54,13 @@ TEST_F(CliKelvoFleet, ExportReadsEveryDeviceWithoutItsSecrets)
 TEST_F(CliKelvoFleet, PoolsAutotuneAndCloneRunOnEveryDevice)
 {
     const QString fleet = startFleet(2);
-    expectAllSucceeded(cli.run({QStringLiteral("update-pools"), QStringLiteral("--p1u"),
-                                QStringLiteral("stratum+tcp://pool.example:3333"), QStringLiteral("--p1w"),
-                                QStringLiteral("acc.{ip4}"), QStringLiteral("--p1p"), QStringLiteral("x"), fleet}),
-                       QStringLiteral("Change pools"));
-    expectAllSucceeded(cli.run({QStringLiteral("reset-autotune"), fleet}), QStringLiteral("Reset Autotune profiles"));
+    expectAllSucceeded(
+        cli.run({QStringLiteral("update-pools"), QStringLiteral("--p1u"),
+                 QStringLiteral("stratum+tcp://pool.example:3333"), QStringLiteral("--p1w"),
+                 QStringLiteral("acc.{ip4}"), QStringLiteral("--p1p"), QStringLiteral("x"), fleet}),
+        QStringLiteral("Change pools"));
+    expectAllSucceeded(cli.run({QStringLiteral("reset-autotune"), fleet}),
+                       QStringLiteral("Reset Autotune profiles"));
 
     // The second device takes the first one's settings; the first already has them.
     const auto clone = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.92.2.1"),
@@ -72,12 +74,15 @@ TEST_F(CliKelvoFleet, UpdateUploadsTheArchiveThatFitsEachDevice)
 {
     const QString fleet = startFleet(3);
     QDir(cli.path(QString())).mkpath(QStringLiteral("fw"));
-    cli.writeFile(QStringLiteral("fw/kelvo-s21-xil-nand-v1.5.0-update.tar.gz"), QByteArray("\x1f\x8b archive", 10));
-    expectAllSucceeded(cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
-                                QStringLiteral("-v"), QStringLiteral("1.5.0"), fleet}),
-                       QStringLiteral("Update firmware"));
-    const auto missing = cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
-                                  QStringLiteral("-v"), QStringLiteral("9.9.9"), fleet});
+    cli.writeFile(QStringLiteral("fw/kelvo-s21-xil-nand-v1.5.0-update.tar.gz"),
+                  QByteArray("\x1f\x8b archive", 10));
+    expectAllSucceeded(
+        cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
+                 QStringLiteral("-v"), QStringLiteral("1.5.0"), fleet}),
+        QStringLiteral("Update firmware"));
+    const auto missing =
+        cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
+                 QStringLiteral("-v"), QStringLiteral("9.9.9"), fleet});
     EXPECT_EQ(missing.exitCode, 2);
 }
 
