@@ -67,12 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const auto presets = KelvoAutotunePresetDtoDto::listFromJson(json);
         for (const auto &preset : presets)
             (void)preset.toJson();
-    } catch (const KelvoDecodeError &) {
-    }
+    } catch (const KelvoDecodeError &) { }
     try {
         if (const auto metrics = KelvoMetricsReplyDto::fromJson(json); metrics && !metrics->metrics.empty())
             (void)KelvoMetricsDto::fromKelvoMetricsReply(*metrics);
-    } catch (const KelvoDecodeError &) {
-    }
+    } catch (const KelvoDecodeError &) { }
     return 0;
 }

@@ -39,12 +39,8 @@ TEST(KelvoMetrics, KeepsAboutTwoHundredEvenlySpreadPoints)
         qint64 lastKept;
     };
     const Case cases[] = {
-        {1, 200, {0, 0, 0}, 0},
-        {100, 200, {0, 1, 1, 2, 2}, 99},
-        {200, 200, {0, 1, 2, 3}, 199},
-        {201, 201, {0, 1, 2, 3}, 200},
-        {400, 200, {0, 2, 4, 6}, 398},
-        {5000, 200, {0, 25, 50}, 4975},
+        {1, 200, {0, 0, 0}, 0},        {100, 200, {0, 1, 1, 2, 2}, 99}, {200, 200, {0, 1, 2, 3}, 199},
+        {201, 201, {0, 1, 2, 3}, 200}, {400, 200, {0, 2, 4, 6}, 398},   {5000, 200, {0, 25, 50}, 4975},
     };
     for (const auto &[points, kept, firstKept, lastKept] : cases) {
         const auto metrics = KelvoMetricsDto::fromKelvoMetricsReply(series(numbered(points)));
@@ -64,10 +60,16 @@ TEST(KelvoMetrics, BoundsAreRoundedOutwardToTheirGrids)
         {.chipMaxTemp = 70, .fanDuty = 50, .hashrate = 130.2, .pcbMaxTemp = 40, .powerConsumption = 3250},
     }));
     EXPECT_EQ(metrics.minValues.time, 0);
-    EXPECT_EQ(metrics.minValues.data,
-              (Values{.chipMaxTemp = 40, .fanDuty = 50, .hashrate = 60.0, .pcbMaxTemp = -40, .powerConsumption = 3000}));
-    EXPECT_EQ(metrics.maxValues.data,
-              (Values{.chipMaxTemp = 80, .fanDuty = 50, .hashrate = 180.0, .pcbMaxTemp = 40, .powerConsumption = 3600}));
+    EXPECT_EQ(metrics.minValues.data, (Values{.chipMaxTemp = 40,
+                                              .fanDuty = 50,
+                                              .hashrate = 60.0,
+                                              .pcbMaxTemp = -40,
+                                              .powerConsumption = 3000}));
+    EXPECT_EQ(metrics.maxValues.data, (Values{.chipMaxTemp = 80,
+                                              .fanDuty = 50,
+                                              .hashrate = 180.0,
+                                              .pcbMaxTemp = 40,
+                                              .powerConsumption = 3600}));
     EXPECT_EQ(metrics.timezone, KelvoTimezoneDto::member("GMT"));
 
     // Values no point has stay absent.

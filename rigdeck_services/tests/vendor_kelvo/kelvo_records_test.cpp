@@ -9,10 +9,10 @@
 #include "dto/kelvo/kelvo_status_pane_dto.h"
 #include "dto/kelvo/kelvo_summary_dto.h"
 #include "dto/kelvo/kelvo_view_config_dto.h"
+#include "fixture_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <functional>
 #include <map>
 
@@ -21,10 +21,7 @@ namespace {
 // A recorded reply of tests/vendor_kelvo/replies.
 Json reply(const char *name)
 {
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/replies/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("no reply ") + name);
-    return Json::parse(file.readAll().toStdString());
+    return testing_support::fixtureJson<Json>(QStringLiteral("replies/") + QLatin1String(name));
 }
 
 // What reading `input` as the record gives, written back compactly: "no record", "fails: "

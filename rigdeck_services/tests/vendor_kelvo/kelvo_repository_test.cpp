@@ -38,13 +38,18 @@ namespace {
 // pool over real sockets.
 class KelvoRepositoryTest : public testing::Test {
 protected:
+    explicit KelvoRepositoryTest(AppSettings settings = AppSettings::defaults(), QString behaviour = {})
+        : engine(std::move(settings)), _behaviour(std::move(behaviour))
+    { }
+
     // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
     void SetUp() override
     {
         const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
         _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
-        ASSERT_TRUE(emulator.start({QStringLiteral("--device"),
-                                    QStringLiteral("kelvo:count=3:first=") + _network + QLatin1Char('1')}))
+        ASSERT_TRUE(
+            emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=3:first=") + _network +
+                                                            QLatin1Char('1') + _behaviour}))
             << emulator.errorOutput().toStdString();
     }
     void TearDown() override
@@ -91,6 +96,7 @@ protected:
 
     QString _network;
     EngineScope engine;
+    QString _behaviour;
     EmulatorProcess emulator;
     std::vector<std::shared_ptr<Miner>> miners;
 };
@@ -296,6 +302,31 @@ TEST_F(KelvoRepositoryTest, CloneSkipsDevicesThatHaveTheSettingsAndFillsUncloned
     EXPECT_EQ(miner->settings->ui.theme, KelvoUiThemeDto::member("light"));
     ASSERT_EQ(miner->settings->miner.pools.size(), 2u);
     EXPECT_EQ(miner->settings->miner.pools[0].user, "x");
+}
+
+// Devices that accept connections and never answer, under a short receive time-out.
+class SilentKelvoDeviceTest : public KelvoRepositoryTest {
+protected:
+    SilentKelvoDeviceTest() : KelvoRepositoryTest(quickTimeouts(), QStringLiteral(":misbehaviour=no-answer"))
+    { }
+
+    static AppSettings quickTimeouts()
+    {
+        AppSettings settings = AppSettings::defaults();
+        settings.timeouts.receive = 0.3;
+        return settings;
+    }
+};
+
+TEST_F(SilentKelvoDeviceTest, ALoginThatTimesOutIsReportedAsATimeOutAndTheDeviceGoesOffline)
+{
+    const auto miner = device(1);
+    EXPECT_EQ(run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false,
+                                               unlockBy(UnlockTypeEnum::password, QStringLiteral("flint")))),
+              "Receive timeout reached.");
+    EXPECT_FALSE(miner->unlocked);
+    EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
+    EXPECT_TRUE(miner->flags.isOffline());
 }
 
 } // namespace
