@@ -105,8 +105,10 @@ QStringList enumTranslationKeys()
     addKeys<MinerFieldGroupEnum>(keys, "enum.miner_field_group_enum.");
     addKeys<TaskCategoryEnum>(keys, "miners_list.dialogs.enum.task_category.");
     for (const TaskTypeEnum type : task_type::all()) {
-        keys << QStringLiteral("miners_list.dialogs.enum.task_type_name.") + QLatin1String(task_type::name(type));
-        keys << QStringLiteral("miners_list.dialogs.enum.task_type_action.") + QLatin1String(task_type::name(type));
+        keys << QStringLiteral("miners_list.dialogs.enum.task_type_name.") +
+                    QLatin1String(task_type::name(type));
+        keys << QStringLiteral("miners_list.dialogs.enum.task_type_action.") +
+                    QLatin1String(task_type::name(type));
     }
     for (const auto &[format, name] : EnumNames<AppDateFormat>::table)
         keys << QLatin1String(appDateFormatInfo(format).key);

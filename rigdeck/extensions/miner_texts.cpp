@@ -22,7 +22,8 @@ const QString kNoValue = QStringLiteral("--");
 
 QString boolValueText(bool value, const char *whenTrue, const char *whenFalse)
 {
-    return i18n::tr(QStringLiteral("enum.miner_field_bool_values.") + QLatin1String(value ? whenTrue : whenFalse));
+    return i18n::tr(QStringLiteral("enum.miner_field_bool_values.") +
+                    QLatin1String(value ? whenTrue : whenFalse));
 }
 
 QString defaultRangeName(int index)
@@ -33,8 +34,9 @@ QString defaultRangeName(int index)
 
 QString numberText(double value)
 {
-    return value == static_cast<double>(static_cast<long long>(value)) ? QString::number(static_cast<long long>(value))
-                                                                       : dart_text::doubleToString(value);
+    return value == static_cast<double>(static_cast<long long>(value))
+               ? QString::number(static_cast<long long>(value))
+               : dart_text::doubleToString(value);
 }
 
 QString boolFilterValue(const MinerFilterBool &filter)
@@ -61,9 +63,9 @@ MinerFilterRepresentation variantsChip(MinerFieldEnum field, bool includes, std:
                                        const std::optional<QString> &single)
 {
     MinerFilterRepresentation chip{trMinerField(field), variantsComparison(includes, count == 1), {}, {}};
-    chip.value = single && count == 1
-                     ? *single
-                     : i18n::plural(QStringLiteral("miners_list.filter.selected"), static_cast<double>(count));
+    chip.value = single && count == 1 ? *single
+                                      : i18n::plural(QStringLiteral("miners_list.filter.selected"),
+                                                     static_cast<double>(count));
     if (count != 1)
         chip.icon = lineIcon(0xE95A);
     return chip;
@@ -136,9 +138,18 @@ std::optional<QColor> stateOverrideBackground(std::optional<MinerStateEnum> stat
 
 bool isGroupingAvailable(MinerFieldEnum field)
 {
-    static constexpr std::array grouping = {F::model,     F::minerStatus,       F::platform,          F::installType,
-                                            F::firmware,  F::firmwareBuildDate, F::firmwareBuildName, F::minerPreset,
-                                            F::currentPreset, F::topPreset,      F::range,             F::poolAccount};
+    static constexpr std::array grouping = {F::model,
+                                            F::minerStatus,
+                                            F::platform,
+                                            F::installType,
+                                            F::firmware,
+                                            F::firmwareBuildDate,
+                                            F::firmwareBuildName,
+                                            F::minerPreset,
+                                            F::currentPreset,
+                                            F::topPreset,
+                                            F::range,
+                                            F::poolAccount};
     return std::ranges::find(grouping, field) != grouping.end();
 }
 
@@ -199,8 +210,9 @@ MinerFilterRepresentation filterRepresentation(const MinerFilter &filter, const 
                     {}};
             },
             [](const MinerFilterString &text) {
-                const auto single = text.variants.size() == 1 ? std::optional(withoutTags(text.variants.front()))
-                                                              : std::nullopt;
+                const auto single = text.variants.size() == 1
+                                        ? std::optional(withoutTags(text.variants.front()))
+                                        : std::nullopt;
                 return variantsChip(text.field, text.includes, text.variants.size(), single);
             },
             [group](const MinerFilterRange &ranges) {

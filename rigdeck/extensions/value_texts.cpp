@@ -10,8 +10,9 @@ namespace value_texts {
 
 namespace {
 
-const std::array<const char *, 12> kMonths = {"january", "february", "march",     "april",   "may",      "june",
-                                              "july",    "august",   "september", "october", "november", "december"};
+const std::array<const char *, 12> kMonths = {"january",   "february", "march",    "april",
+                                              "may",       "june",     "july",     "august",
+                                              "september", "october",  "november", "december"};
 
 QString monthName(int month)
 {
@@ -76,7 +77,8 @@ QString toLocalizedString(std::chrono::microseconds duration)
 QString toAgoShort(std::chrono::microseconds duration, bool useShortening)
 {
     using namespace std::chrono;
-    const QString stem = useShortening ? QStringLiteral("date.duration_short") : QStringLiteral("date.duration");
+    const QString stem =
+        useShortening ? QStringLiteral("date.duration_short") : QStringLiteral("date.duration");
     const auto days = duration_cast<std::chrono::days>(duration).count();
     struct Unit {
         const char *name;
@@ -116,8 +118,9 @@ std::optional<QString> taskDuration(const Task &task)
     qint64 rest = seconds - 60 * minutes;
     if (rest < 0)
         rest += 60;
-    return i18n::tr(QStringLiteral("operations_dialog.duration_min"),
-                    {{QStringLiteral("min"), QString::number(minutes)}, {QStringLiteral("sec"), QString::number(rest)}});
+    return i18n::tr(
+        QStringLiteral("operations_dialog.duration_min"),
+        {{QStringLiteral("min"), QString::number(minutes)}, {QStringLiteral("sec"), QString::number(rest)}});
 }
 
 } // namespace value_texts

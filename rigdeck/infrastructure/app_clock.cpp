@@ -23,9 +23,13 @@ class SystemClock : public AppClock {
 public:
     SystemClock() { _started.start(); }
 
-    std::chrono::milliseconds elapsed() const override { return std::chrono::milliseconds(_started.elapsed()); }
+    std::chrono::milliseconds elapsed() const override
+    {
+        return std::chrono::milliseconds(_started.elapsed());
+    }
 
-    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay, std::function<void()> callback) override
+    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay,
+                                          std::function<void()> callback) override
     {
         return std::make_unique<QtClockTimer>(delay, false, std::move(callback));
     }

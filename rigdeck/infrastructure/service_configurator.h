@@ -21,8 +21,8 @@ class ServiceConfigurator : public QObject {
 public:
     // `onServicesConfigured` runs once the services have started, without waiting for the
     // asynchronous part of the set-up.
-    ServiceConfigurator(std::shared_ptr<ServicesSetup> setup, const std::function<void()> &onServicesConfigured,
-                        QObject *parent = nullptr);
+    ServiceConfigurator(std::shared_ptr<ServicesSetup> setup,
+                        const std::function<void()> &onServicesConfigured, QObject *parent = nullptr);
     ~ServiceConfigurator() override;
 
     // Stops the window's services, waits for their pending writes, then stops the engine's.

@@ -6,9 +6,13 @@ const QMap<QString, AppRoutes::PageBuilder> &AppRoutes::appRoutesMap()
 {
     static const QMap<QString, PageBuilder> routes = {
         {QStringLiteral("/"),
-         [](const RouteSettings &) { return new RoutePlaceholder(QStringLiteral("route_placeholder.network_groups")); }},
+         [](const RouteSettings &) {
+             return new RoutePlaceholder(QStringLiteral("route_placeholder.network_groups"));
+         }},
         {QStringLiteral("/miners_list"),
-         [](const RouteSettings &) { return new RoutePlaceholder(QStringLiteral("route_placeholder.miners_list")); }},
+         [](const RouteSettings &) {
+             return new RoutePlaceholder(QStringLiteral("route_placeholder.miners_list"));
+         }},
     };
     return routes;
 }

@@ -12,12 +12,12 @@ template <>
 struct EnumNames<TaskCategoryEnum> {
     using E = TaskCategoryEnum;
     static constexpr std::array<std::pair<E, const char *>, 7> table{{{E::operations, "operations"},
-                                                                       {E::firmware, "firmware"},
-                                                                       {E::security, "security"},
-                                                                       {E::powerActions, "powerActions"},
-                                                                       {E::uncategorized, "uncategorized"},
-                                                                       {E::system, "system"},
-                                                                       {E::cli, "cli"}}};
+                                                                      {E::firmware, "firmware"},
+                                                                      {E::security, "security"},
+                                                                      {E::powerActions, "powerActions"},
+                                                                      {E::uncategorized, "uncategorized"},
+                                                                      {E::system, "system"},
+                                                                      {E::cli, "cli"}}};
 };
 
 namespace task_category {

@@ -30,9 +30,10 @@ bool isTrailingGroupField(MinerFieldEnum field)
 const std::vector<MinerFieldEnum> &fieldsOfViewMode(MinerListViewModeEnum mode)
 {
     static const std::vector<MinerFieldEnum> metric = {
-        F::serial,   F::hashrate,          F::instantHashrate,   F::power,  F::chipTemp,    F::boardTemp,
-        F::fanSpeed, F::minerPreset,       F::firmware,          F::firmwareBuildDate,     F::firmwareBuildName,
-        F::uptime,   F::chainStatus,       F::chainModels,       F::chainSerials,          F::psuModel,
+        F::serial,      F::hashrate,          F::instantHashrate,   F::power,
+        F::chipTemp,    F::boardTemp,         F::fanSpeed,          F::minerPreset,
+        F::firmware,    F::firmwareBuildDate, F::firmwareBuildName, F::uptime,
+        F::chainStatus, F::chainModels,       F::chainSerials,      F::psuModel,
         F::psuSerial};
     static const std::vector<MinerFieldEnum> pools = {F::pool1url, F::pool2url, F::pool3url, F::hotelFeeUrl};
     static const std::vector<MinerFieldEnum> custom = [] {
@@ -209,8 +210,9 @@ void DeviceColumnsConfiguration::onViewReorder(MinerFieldEnum field, int shift)
 {
     const ColumnList complete = model();
     ColumnList view;
-    std::ranges::copy_if(complete, std::back_inserter(view),
-                         [](const ColumnConfigurationItem &item) { return !isTrailingGroupField(item.column); });
+    std::ranges::copy_if(complete, std::back_inserter(view), [](const ColumnConfigurationItem &item) {
+        return !isTrailingGroupField(item.column);
+    });
 
     const auto found = std::ranges::find(view, field, &ColumnConfigurationItem::column);
     if (found == view.end())

@@ -4,7 +4,7 @@
 
 Json InstallDialogConstants::toJson() const
 {
-    return {{"folder", folder}, {"file", file},       {"name", name},
+    return {{"folder", folder},   {"file", file},       {"name", name},
             {"version", version}, {"threads", threads}, {"port", port}};
 }
 

@@ -119,8 +119,8 @@ const std::vector<MinerFieldEnum> &fieldsOfGroup(MinerFieldGroupEnum group)
     using F = MinerFieldEnum;
     static const std::array<std::vector<MinerFieldEnum>, 7> fields{{
         {F::ip, F::mac, F::model, F::range, F::hashrate, F::power, F::chipTemp, F::boardTemp, F::fanSpeed,
-         F::firmware, F::firmwareBuildName, F::uptime, F::chainStatus, F::platform, F::installType, F::lockState,
-         F::hasPics, F::minerStatus, F::defFeeOnline},
+         F::firmware, F::firmwareBuildName, F::uptime, F::chainStatus, F::platform, F::installType,
+         F::lockState, F::hasPics, F::minerStatus, F::defFeeOnline},
         {F::hashrate, F::instantHashrate, F::hashrateDelta},
         {F::minerPreset, F::currentPreset, F::minPreset, F::topPreset},
         {F::pool1url, F::pool1worker, F::pool2url, F::pool2worker, F::pool3url, F::pool3worker},

@@ -48,12 +48,12 @@ template <>
 struct EnumNames<MinerFieldGroupEnum> {
     using E = MinerFieldGroupEnum;
     static constexpr std::array<std::pair<E, const char *>, 7> table{{{E::ungrouped, "ungrouped"},
-                                                                       {E::hashrate, "hashrate"},
-                                                                       {E::presets, "presets"},
-                                                                       {E::pools, "pools"},
-                                                                       {E::hotelFee, "hotelFee"},
-                                                                       {E::psu, "psu"},
-                                                                       {E::board, "board"}}};
+                                                                      {E::hashrate, "hashrate"},
+                                                                      {E::presets, "presets"},
+                                                                      {E::pools, "pools"},
+                                                                      {E::hotelFee, "hotelFee"},
+                                                                      {E::psu, "psu"},
+                                                                      {E::board, "board"}}};
 };
 
 // The text form of a member of these enums: the enum's name, a point and the member's name

@@ -24,11 +24,12 @@ void assignIfGiven(std::optional<T> &field, const std::optional<T> &value)
 
 UiDialogConstants::UiDialogConstants(Values values, std::unique_ptr<AppDeviceColumnsConfiguration> columns,
                                      bool saves)
-    : _values(std::move(values)), _columns(columns ? std::move(columns) : AppDeviceColumnsConfiguration::defaults()),
-      _saves(saves)
+    : _values(std::move(values)),
+      _columns(columns ? std::move(columns) : AppDeviceColumnsConfiguration::defaults()), _saves(saves)
 {
     if (_saves)
-        _saveListener = QObject::connect(_columns.get(), &AppChangeNotifier::changed, [this] { save(false); });
+        _saveListener =
+            QObject::connect(_columns.get(), &AppChangeNotifier::changed, [this] { save(false); });
 }
 
 UiDialogConstants::~UiDialogConstants()
@@ -71,7 +72,8 @@ std::unique_ptr<UiDialogConstants> UiDialogConstants::fromJson(const Json &json)
         .overviewSize = optional<MinerListOverviewSizeEnum>(json, "overviewSize"),
         .skippedBuild = truncatedInt(json, "skippedBuild"),
         .diagnosticReportsPath = optional<QString>(json, "diagnosticReportsPath"),
-        .groupStatisticRefreshIntervalSeconds = truncatedInt(json, "groupStatisticRefreshIntervalSeconds").value_or(15),
+        .groupStatisticRefreshIntervalSeconds =
+            truncatedInt(json, "groupStatisticRefreshIntervalSeconds").value_or(15),
     };
     std::unique_ptr<AppDeviceColumnsConfiguration> columns;
     if (const auto it = json.find("columnsConfiguration"); it != json.end() && !it->is_null())

@@ -50,7 +50,8 @@ public:
     using Update = UiDialogUpdate;
 
     // Without columns the record gets both default column lists of its own.
-    explicit UiDialogConstants(Values values = {}, std::unique_ptr<AppDeviceColumnsConfiguration> columns = {},
+    explicit UiDialogConstants(Values values = {},
+                               std::unique_ptr<AppDeviceColumnsConfiguration> columns = {},
                                bool saves = true);
     ~UiDialogConstants();
     UiDialogConstants(const UiDialogConstants &) = delete;

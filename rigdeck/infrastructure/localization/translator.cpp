@@ -8,7 +8,7 @@
 
 namespace {
 
-const QStringList kPluralForms = {QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
+const QStringList kPluralForms = {QStringLiteral("zero"), QStringLiteral("one"),  QStringLiteral("two"),
                                   QStringLiteral("few"),  QStringLiteral("many"), QStringLiteral("other")};
 
 bool isPluralObject(const Json &value)
@@ -31,7 +31,8 @@ void flatten(const Json &node, const QString &prefix, QHash<QString, Translator:
         } else if (isPluralObject(value)) {
             Translator::Entry entry;
             for (const auto &[form, text] : value.items())
-                entry.plural.insert(QString::fromStdString(form), QString::fromStdString(text.get<std::string>()));
+                entry.plural.insert(QString::fromStdString(form),
+                                    QString::fromStdString(text.get<std::string>()));
             out.insert(key, entry);
         } else if (value.is_object()) {
             flatten(value, key, out);
@@ -112,8 +113,8 @@ QString Translator::tr(const QString &key, const NamedArgs &namedArgs, const QSt
     const auto entry = find(key);
     if (!entry)
         return key;
-    return fill(entry->plural.isEmpty() ? entry->text : entry->plural.value(QStringLiteral("other")), namedArgs,
-                args);
+    return fill(entry->plural.isEmpty() ? entry->text : entry->plural.value(QStringLiteral("other")),
+                namedArgs, args);
 }
 
 QString Translator::plural(const QString &key, double count, NamedArgs namedArgs) const
@@ -126,7 +127,8 @@ QString Translator::plural(const QString &key, double count, NamedArgs namedArgs
     if (entry->plural.isEmpty())
         return fill(entry->text, namedArgs, {});
     const bool ownLanguage = _current.contains(key);
-    const QString form = pluralCategory(ownLanguage ? _language : QString::fromLatin1(fallbackLanguage), count);
+    const QString form =
+        pluralCategory(ownLanguage ? _language : QString::fromLatin1(fallbackLanguage), count);
     return fill(entry->plural.value(form, entry->plural.value(QStringLiteral("other"))), namedArgs, {});
 }
 

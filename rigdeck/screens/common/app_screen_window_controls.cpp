@@ -8,7 +8,8 @@
 // One caption button, its glyph drawn in lines.
 class AppScreenWindowControls::CaptionButton : public QAbstractButton {
 public:
-    CaptionButton(Kind kind, AppScreenWindowControls *controls) : QAbstractButton(controls), _controls(controls)
+    CaptionButton(Kind kind, AppScreenWindowControls *controls)
+        : QAbstractButton(controls), _controls(controls)
     {
         setKind(kind);
         setFixedSize(buttonWidth, barHeight);
@@ -37,7 +38,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
             const QColor hover = _kind == Kind::close ? QColor(0xE8, 0x11, 0x23) : scheme.text().secondary();
-            painter.fillRect(rect(), _kind == Kind::close ? hover : QColor(hover.red(), hover.green(), hover.blue(), 40));
+            painter.fillRect(
+                rect(), _kind == Kind::close ? hover : QColor(hover.red(), hover.green(), hover.blue(), 40));
         }
         const QColor ink = underMouse() && _kind == Kind::close ? QColor(Qt::white) : scheme.text().primary();
         painter.setPen(QPen(ink, 1.2));
@@ -53,8 +55,9 @@ protected:
             break;
         case Kind::restore:
             painter.drawRect(QRectF(c.x() - half, c.y() - half + 2, 2 * half - 2, 2 * half - 2));
-            painter.drawPolyline(QPolygonF({QPointF(c.x() - half + 2, c.y() - half), QPointF(c.x() + half, c.y() - half),
-                                            QPointF(c.x() + half, c.y() + half - 2)}));
+            painter.drawPolyline(
+                QPolygonF({QPointF(c.x() - half + 2, c.y() - half), QPointF(c.x() + half, c.y() - half),
+                           QPointF(c.x() + half, c.y() + half - 2)}));
             break;
         case Kind::close:
             painter.drawLine(QPointF(c.x() - half, c.y() - half), QPointF(c.x() + half, c.y() + half));
@@ -112,7 +115,9 @@ void AppScreenWindowControls::attach()
     _maximized = {};
     if (!_frame)
         return;
-    const auto show = [this](bool maximized) { _maximize->setKind(maximized ? Kind::restore : Kind::maximize); };
+    const auto show = [this](bool maximized) {
+        _maximize->setKind(maximized ? Kind::restore : Kind::maximize);
+    };
     _maximized = _frame->isMaximizedSubject().listen(show);
     show(_frame->isMaximizedSubject().value());
 }

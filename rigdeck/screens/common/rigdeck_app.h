@@ -23,8 +23,8 @@ public:
     using SetupFactory = std::function<std::shared_ptr<ServicesSetup>(GuiServicesSetup::ThemeApplier)>;
 
     // `setupFactory` makes the window's own services (by default the real ones).
-    explicit RigdeckApp(const std::function<void()> &onServicesConfigured, const SetupFactory &setupFactory = {},
-                        QWidget *parent = nullptr);
+    explicit RigdeckApp(const std::function<void()> &onServicesConfigured,
+                        const SetupFactory &setupFactory = {}, QWidget *parent = nullptr);
     ~RigdeckApp() override;
 
     QCoro::Task<void> shutDown();

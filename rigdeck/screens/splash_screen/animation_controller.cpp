@@ -17,7 +17,8 @@ void AnimationController::animateTo(double target, std::chrono::milliseconds dur
 
 void AnimationController::frame()
 {
-    const double t = std::min(1.0, static_cast<double>((_clock->elapsed() - _start).count()) / _duration.count());
+    const double t =
+        std::min(1.0, static_cast<double>((_clock->elapsed() - _start).count()) / _duration.count());
     const bool done = t >= 1.0;
     _value = done ? _target : _from + (_target - _from) * t;
     if (done)

@@ -37,8 +37,9 @@ AppSplashScreen::AppSplashScreen(std::function<void()> onComplete, bool services
                                  std::shared_ptr<AppClock> clock, QWidget *parent)
     : QWidget(parent), _timeline(std::move(clock), servicesConfigured, std::move(onComplete)),
       _controls(new AppScreenWindowControls(this)), _logoImage(image("splash_logo.png")),
-      _gradientImage(image("splash_gradient.png")),
-      _strokes{image("splash_stroke_a.png"), image("splash_stroke_b.png"), image("splash_stroke_c.png")},
+      _gradientImage(image("splash_gradient.png")), _strokes{image("splash_stroke_a.png"),
+                                                             image("splash_stroke_b.png"),
+                                                             image("splash_stroke_c.png")},
       _dots(image("dots.png")), _icon(image("splash_icon.png"))
 {
     loadSplashFonts();
@@ -57,8 +58,8 @@ void AppSplashScreen::setServicesConfigured(bool configured)
 void AppSplashScreen::onFrame()
 {
     const double t = _timeline.value();
-    for (const auto &[mark, name] : {std::pair{0.1, "splash_0.1"}, {0.5, "splash_0.5"}, {0.8, "splash_0.8"},
-                                     {0.9, "splash_0.9"}})
+    for (const auto &[mark, name] :
+         {std::pair{0.1, "splash_0.1"}, {0.5, "splash_0.5"}, {0.8, "splash_0.8"}, {0.9, "splash_0.9"}})
         if (t >= mark)
             StartupTrace::mark(QLatin1String(name));
     static_cast<QGraphicsOpacityEffect *>(_controls->graphicsEffect())->setOpacity(1 - _fadeOut.at(t));
@@ -90,7 +91,8 @@ void AppSplashScreen::paintEvent(QPaintEvent *)
     if (egg == UiEggEnum::halloween) {
         static const QPixmap web = image("web_splash.png");
         const QRectF area(0, 0, w - w / 3, h - h / 3);
-        const QPixmap cover = web.scaled(area.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QPixmap cover =
+            web.scaled(area.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         painter.save();
         painter.setOpacity(base * 0.4 * _gradient.at(t));
         painter.setClipRect(area);
@@ -147,7 +149,8 @@ void AppSplashScreen::paintEvent(QPaintEvent *)
     painter.setFont(splashFooterFont());
     painter.setPen(scheme.text().secondary());
     painter.drawText(QRectF(0.065 * w, h - 40, w, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     Constants::copyrightNotice() + QStringLiteral(" App version: ") + Constants::versionString());
+                     Constants::copyrightNotice() + QStringLiteral(" App version: ") +
+                         Constants::versionString());
     painter.restore();
 }
 
@@ -163,7 +166,8 @@ void AppSplashScreen::paintTitle(QPainter &painter, double t) const
     const QFont makerFont = splashMakerFont();
     const QFont productFont = splashProductFont();
     const double textLeft = 105 + 12;
-    const double blockWidth = textLeft + QFontMetricsF(makerFont).horizontalAdvance(QStringLiteral("QUANTREL"));
+    const double blockWidth =
+        textLeft + QFontMetricsF(makerFont).horizontalAdvance(QStringLiteral("QUANTREL"));
     painter.save();
     painter.setOpacity(base * progress);
     painter.translate(0.065 * w - 15 - 0.35 * blockWidth * (1 - progress), h / 2 - 75);
@@ -183,7 +187,8 @@ void AppSplashScreen::paintTitle(QPainter &painter, double t) const
     painter.drawText(QPointF(textLeft + 1, productTop + QFontMetricsF(productFont).ascent() + 2),
                      QStringLiteral("RIGDECK"));
     painter.setPen(scheme.text().primary());
-    painter.drawText(QPointF(textLeft, productTop + QFontMetricsF(productFont).ascent()), QStringLiteral("RIGDECK"));
+    painter.drawText(QPointF(textLeft, productTop + QFontMetricsF(productFont).ascent()),
+                     QStringLiteral("RIGDECK"));
 
     if (SeasonalTheme::activeEgg().value() == UiEggEnum::newYear) {
         static const QPixmap toys[] = {image("ny_toy_1.png"), image("ny_toy_2.png")};

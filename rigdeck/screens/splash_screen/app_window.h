@@ -13,7 +13,10 @@ class AppWindow : public QWidget {
 public:
     explicit AppWindow(QWidget *parent = nullptr);
 
-    void setBeforeClose(std::function<QCoro::Task<void>()> beforeClose) { _beforeClose = std::move(beforeClose); }
+    void setBeforeClose(std::function<QCoro::Task<void>()> beforeClose)
+    {
+        _beforeClose = std::move(beforeClose);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -32,7 +32,8 @@ protected:
 } // namespace
 
 SplashScreenProvider::SplashScreenProvider(StreamSubject<bool> &warmUp, WindowManager &windowManager,
-                                           std::shared_ptr<AppClock> clock, AppFactory appFactory, QWidget *parent)
+                                           std::shared_ptr<AppClock> clock, AppFactory appFactory,
+                                           QWidget *parent)
     : QWidget(parent), _warmUp(warmUp), _clock(std::move(clock)), _appFactory(std::move(appFactory)),
       _frame(new AppWindowFrame(UiTheme::dark(1.0), windowManager, warmUp.value(), _clock, {}, this))
 {

@@ -2,7 +2,8 @@
 
 SplashTimeline::SplashTimeline(std::shared_ptr<AppClock> clock, bool servicesConfigured,
                                std::function<void()> onComplete)
-    : _controller(std::move(clock)), _servicesConfigured(servicesConfigured), _onComplete(std::move(onComplete))
+    : _controller(std::move(clock)), _servicesConfigured(servicesConfigured),
+      _onComplete(std::move(onComplete))
 {
     _controller.addListener([this] { check(); });
     _controller.addCompletedListener([this] {
@@ -23,6 +24,7 @@ void SplashTimeline::check()
 {
     if (!_servicesConfigured || _controller.isAnimating() || _finish || _controller.value() >= 1.0)
         return;
-    _finish = _controller.clock().callAfter(std::chrono::duration_cast<std::chrono::milliseconds>(finishDelay),
-                                            [this] { _controller.animateTo(1.0, finishRun); });
+    _finish =
+        _controller.clock().callAfter(std::chrono::duration_cast<std::chrono::milliseconds>(finishDelay),
+                                      [this] { _controller.animateTo(1.0, finishRun); });
 }

@@ -18,7 +18,8 @@ public:
     static constexpr std::chrono::microseconds finishDelay{666666};
     static constexpr std::chrono::milliseconds finishRun{1000};
 
-    SplashTimeline(std::shared_ptr<AppClock> clock, bool servicesConfigured, std::function<void()> onComplete);
+    SplashTimeline(std::shared_ptr<AppClock> clock, bool servicesConfigured,
+                   std::function<void()> onComplete);
 
     // The splash's view was given a new services-configured value.
     void setServicesConfigured(bool configured);

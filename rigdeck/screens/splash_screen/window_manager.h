@@ -8,7 +8,19 @@
 class QWidget;
 
 // What happens to the window; any of them is a reason to save its state.
-enum class WindowEvent { close, focus, blur, maximize, unmaximize, minimize, restore, resize, move, enterFullScreen, leaveFullScreen };
+enum class WindowEvent {
+    close,
+    focus,
+    blur,
+    maximize,
+    unmaximize,
+    minimize,
+    restore,
+    resize,
+    move,
+    enterFullScreen,
+    leaveFullScreen
+};
 
 // The frameless window as the frame and its buttons see it: its geometry and states, the
 // caption buttons' actions, and moving or resizing by a drag of the pointer. Main thread.

@@ -96,11 +96,11 @@ AnalyticsService &AnalyticsService::initialize(Options options)
 {
     if (!processService()) {
         processService() = std::make_unique<AnalyticsService>(std::move(options));
-        processService()->reportEvent(AnalyticsEvent(QStringLiteral("app_start"),
-                                                     {{"os", downloadPlatformKey()},
-                                                      {"os_version", QSysInfo::prettyProductName()},
-                                                      {"processors", QThread::idealThreadCount()},
-                                                      {"locale", QLocale::system().name()}}));
+        processService()->reportEvent(
+            AnalyticsEvent(QStringLiteral("app_start"), {{"os", downloadPlatformKey()},
+                                                         {"os_version", QSysInfo::prettyProductName()},
+                                                         {"processors", QThread::idealThreadCount()},
+                                                         {"locale", QLocale::system().name()}}));
     }
     return *processService();
 }
@@ -119,7 +119,8 @@ AnalyticsService *AnalyticsService::instance()
     return processService().get();
 }
 
-AnalyticsService::AnalyticsService(Options options) : _options(std::move(options)), _sessionStart(_options.now())
+AnalyticsService::AnalyticsService(Options options)
+    : _options(std::move(options)), _sessionStart(_options.now())
 { }
 
 bool AnalyticsService::isEnabled() const
@@ -131,7 +132,8 @@ bool AnalyticsService::isEnabled() const
 std::optional<QString> AnalyticsService::nameRejection(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z][a-zA-Z0-9_]*$"));
-    if (std::ranges::any_of(kReservedNames, [&name](const char *reserved) { return name == QLatin1String(reserved); }))
+    if (std::ranges::any_of(kReservedNames,
+                            [&name](const char *reserved) { return name == QLatin1String(reserved); }))
         return QStringLiteral(" aborted - preserved event name");
     if (name.size() > kMaxNameLength)
         return QStringLiteral(" aborted - event name is to long");
@@ -172,9 +174,10 @@ void AnalyticsService::reportEvent(const AnalyticsEvent &event) const
 
 AnalyticsEvent AnalyticsService::enriched(const AnalyticsEvent &event, const QDateTime &now) const
 {
-    return event.copyWith({{"engagement_time_msec", _sessionStart.msecsTo(now)},
-                           {"session_id", _sessionStart.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"))}},
-                          now);
+    return event.copyWith(
+        {{"engagement_time_msec", _sessionStart.msecsTo(now)},
+         {"session_id", _sessionStart.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"))}},
+        now);
 }
 
 void AnalyticsService::post(const AnalyticsEvent &event, const QDateTime &now) const

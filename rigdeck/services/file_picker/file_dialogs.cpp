@@ -33,7 +33,8 @@ public:
     {
         if (allowMultiple)
             return chosen(QFileDialog::getOpenFileNames(parent, title, initialDirectory, nameFilter(filter)));
-        const auto path = chosen(QFileDialog::getOpenFileName(parent, title, initialDirectory, nameFilter(filter)));
+        const auto path =
+            chosen(QFileDialog::getOpenFileName(parent, title, initialDirectory, nameFilter(filter)));
         return path ? std::optional(QStringList{*path}) : std::nullopt;
     }
 

@@ -21,10 +21,11 @@ public:
         FilePickerType type = FilePickerType::any;
     };
 
-    virtual std::optional<QString> saveFilePath(QWidget *parent, const QString &title, const QString &fileName,
-                                                const Filter &filter) = 0;
-    virtual std::optional<QStringList> openFilePaths(QWidget *parent, const QString &title, bool allowMultiple,
-                                                     const QString &initialDirectory, const Filter &filter) = 0;
+    virtual std::optional<QString> saveFilePath(QWidget *parent, const QString &title,
+                                                const QString &fileName, const Filter &filter) = 0;
+    virtual std::optional<QStringList> openFilePaths(QWidget *parent, const QString &title,
+                                                     bool allowMultiple, const QString &initialDirectory,
+                                                     const Filter &filter) = 0;
     virtual std::optional<QString> directoryPath(QWidget *parent, const QString &title,
                                                  const QString &initialDirectory) = 0;
 

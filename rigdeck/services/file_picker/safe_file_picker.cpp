@@ -65,12 +65,14 @@ QString SafeFilePicker::safeFileName(const QString &fileName)
     return safe;
 }
 
-QCoro::Task<std::optional<QString>> SafeFilePicker::saveFile(QCoro::Task<QString> content, QString dialogTitle,
-                                                             QString fileName, FileDialogs::Filter filter)
+QCoro::Task<std::optional<QString>> SafeFilePicker::saveFile(QCoro::Task<QString> content,
+                                                             QString dialogTitle, QString fileName,
+                                                             FileDialogs::Filter filter)
 {
     const QString action = QStringLiteral("saving file");
     try {
-        const auto path = dialogs()->saveFilePath(parentWindow(), dialogTitle, safeFileName(fileName), filter);
+        const auto path =
+            dialogs()->saveFilePath(parentWindow(), dialogTitle, safeFileName(fileName), filter);
         if (!path)
             co_return std::nullopt;
         writeWhole(*path, co_await std::move(content));
@@ -90,7 +92,8 @@ std::optional<QStringList> SafeFilePicker::pickFiles(const QString &dialogTitle,
     });
 }
 
-std::optional<QString> SafeFilePicker::getDirectoryPath(const QString &dialogTitle, const QString &initialDirectory)
+std::optional<QString> SafeFilePicker::getDirectoryPath(const QString &dialogTitle,
+                                                        const QString &initialDirectory)
 {
     return logged(QStringLiteral("picking directory"),
                   [&] { return dialogs()->directoryPath(parentWindow(), dialogTitle, initialDirectory); });

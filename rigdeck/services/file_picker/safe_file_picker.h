@@ -25,7 +25,8 @@ public:
                                                 const QString &initialDirectory = {},
                                                 const FileDialogs::Filter &filter = {});
     // The chosen folder; nothing when cancelled.
-    static std::optional<QString> getDirectoryPath(const QString &dialogTitle, const QString &initialDirectory = {});
+    static std::optional<QString> getDirectoryPath(const QString &dialogTitle,
+                                                   const QString &initialDirectory = {});
 
     // Each of & ; | * ? ' " ` [ ] ( ) $ < > { } ^ # / ! \ : % space + - becomes "-".
     static QString safeFileName(const QString &fileName);

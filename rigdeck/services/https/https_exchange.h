@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QSslConfiguration>
 #include <QUrl>
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <optional>
 #include <stdexcept>

@@ -116,7 +116,8 @@ void UpdateCheckingService::skipVersion(const VersionDescriptionDto &version)
     UiDialogConstants::currentOrDefaults().updateWith({.skippedBuild = version.build});
 }
 
-QCoro::Task<UpdateCheckingService::Versions> UpdateCheckingService::getActualVersions(QUrl url, HttpsOptions https)
+QCoro::Task<UpdateCheckingService::Versions> UpdateCheckingService::getActualVersions(QUrl url,
+                                                                                      HttpsOptions https)
 {
     try {
         co_return parseVersions(co_await httpsGet(std::move(url), std::move(https)));

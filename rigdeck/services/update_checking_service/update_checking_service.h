@@ -46,7 +46,10 @@ public:
     ~UpdateCheckingService();
 
     // A newer build than the running one, when a check found one.
-    const StreamSubject<std::optional<VersionDescriptionDto>> &newestVersion() const { return _newestVersion; }
+    const StreamSubject<std::optional<VersionDescriptionDto>> &newestVersion() const
+    {
+        return _newestVersion;
+    }
 
     // One check; the seasonal re-check is left out with `ignoreEgg`. Completes when the
     // check has ended (at once while another one runs).

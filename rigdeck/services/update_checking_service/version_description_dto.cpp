@@ -32,8 +32,8 @@ VersionDescriptionDto VersionDescriptionDto::fromJson(const Json &json)
     const auto number = build.get<long long>();
     if (number < 0 || number > std::numeric_limits<int>::max())
         throw std::invalid_argument("a build number out of range");
-    return {QString::fromStdString(version.get<std::string>()), static_cast<int>(number), textMap(json, "download"),
-            textMap(json, "release_notes")};
+    return {QString::fromStdString(version.get<std::string>()), static_cast<int>(number),
+            textMap(json, "download"), textMap(json, "release_notes")};
 }
 
 std::optional<QUrl> VersionDescriptionDto::downloadLink() const
@@ -55,5 +55,6 @@ std::optional<QString> VersionDescriptionDto::releaseNotesFor(const QString &lan
 
 QString downloadPlatformKey()
 {
-    return QSysInfo::kernelType() == QLatin1String("winnt") ? QStringLiteral("windows") : QSysInfo::kernelType();
+    return QSysInfo::kernelType() == QLatin1String("winnt") ? QStringLiteral("windows")
+                                                            : QSysInfo::kernelType();
 }

@@ -32,8 +32,9 @@ protected:
 AppScreen::AppScreen(QWidget *parent)
     : UiThemedWidget(parent), _navigator(new AppNavigator), _title(new QLabel(QStringLiteral("RIGDECK"))),
       _subtitle(new QLabel(i18n::tr(QStringLiteral("app_screen.header.subtitle")))),
-      _copyright(new QLabel(i18n::tr(QStringLiteral("app_screen.footer.copyright"),
-                                     {{QStringLiteral("year"), QString::number(QDate::currentDate().year())}}))),
+      _copyright(
+          new QLabel(i18n::tr(QStringLiteral("app_screen.footer.copyright"),
+                              {{QStringLiteral("year"), QString::number(QDate::currentDate().year())}}))),
       _version(new QLabel(QStringLiteral("v") + Constants::versionString()))
 {
     RigdeckApp::saveNavigatorState(_navigator);
@@ -47,6 +48,7 @@ AppScreen::AppScreen(QWidget *parent)
     dragRow->addStretch(1);
 
     auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
     header->addWidget(drag, 1);
     header->addWidget(new AppScreenWindowControls);

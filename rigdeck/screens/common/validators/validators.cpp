@@ -24,7 +24,8 @@ std::optional<QString> notEmptyValidator(const QString &text)
     return std::nullopt;
 }
 
-std::optional<QString> matchTargetValidator(const QString &text, const QString &target, const QString &targetName)
+std::optional<QString> matchTargetValidator(const QString &text, const QString &target,
+                                            const QString &targetName)
 {
     if (text == target)
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace validators {
 
 std::optional<QString> notEmptyValidator(const QString &text);
 // The text must equal the target exactly (no trimming, no case folding).
-std::optional<QString> matchTargetValidator(const QString &text, const QString &target, const QString &targetName);
+std::optional<QString> matchTargetValidator(const QString &text, const QString &target,
+                                            const QString &targetName);
 // An integer (decimal with an optional sign, or hexadecimal after "0x", blanks around it
 // ignored) within the inclusive limits; an empty text passes.
 std::optional<QString> intValidator(const QString &text, std::optional<qint64> max = {},
