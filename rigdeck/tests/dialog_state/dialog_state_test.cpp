@@ -46,10 +46,11 @@ TEST(DialogStateReadTest, ReadsEachKeyOrFailsTheWholeState)
     const Case cases[] = {
         {R"({})", true,
          [](const UiDialogConstants &c) {
-             EXPECT_FALSE(c.values().install || c.values().update || c.values().viewType || c.values().skippedBuild ||
-                          c.values().diagnosticReportsPath);
+             EXPECT_FALSE(c.values().install || c.values().update || c.values().viewType ||
+                          c.values().skippedBuild || c.values().diagnosticReportsPath);
              EXPECT_EQ(c.values().groupStatisticRefreshIntervalSeconds, 15);
-             EXPECT_EQ(c.columnsConfiguration().viewConfiguration().model(), DeviceColumnsConfiguration::defaultColumns());
+             EXPECT_EQ(c.columnsConfiguration().viewConfiguration().model(),
+                       DeviceColumnsConfiguration::defaultColumns());
          }},
         {R"({"groupStatisticRefreshIntervalSeconds": 30.7, "skippedBuild": 140.2})", true,
          [](const UiDialogConstants &c) {
@@ -68,7 +69,8 @@ TEST(DialogStateReadTest, ReadsEachKeyOrFailsTheWholeState)
              EXPECT_EQ(c.values().viewMode, MinerListViewModeEnum::pools);
              EXPECT_EQ(c.values().overviewMode, MinerListOverviewModeEnum::temperature);
              EXPECT_EQ(c.values().overviewSize, MinerListOverviewSizeEnum::small);
-             EXPECT_EQ(c.values().install, (InstallDialogConstants{.folder = QStringLiteral("/fw"), .threads = 12}));
+             EXPECT_EQ(c.values().install,
+                       (InstallDialogConstants{.folder = QStringLiteral("/fw"), .threads = 12}));
              EXPECT_EQ(c.values().diagnosticReportsPath, QStringLiteral("/r"));
          }},
         // A stored list keeps its order and visibilities, gets the missing default columns after
@@ -83,10 +85,12 @@ TEST(DialogStateReadTest, ReadsEachKeyOrFailsTheWholeState)
              const auto &view = c.columnsConfiguration().viewConfiguration().model();
              ASSERT_EQ(view.size(), 47u);
              EXPECT_THAT(std::vector(view.begin(), view.begin() + 5),
-                         testing::ElementsAre(ColumnConfigurationItem{F::range, true}, ColumnConfigurationItem{F::mac, false},
-                                              ColumnConfigurationItem{F::ip, true}, ColumnConfigurationItem{F::model, true},
-                                              ColumnConfigurationItem{F::serial, false}));
-             EXPECT_EQ(c.columnsConfiguration().exportConfiguration().model(), DeviceColumnsConfiguration::defaultColumns());
+                         testing::ElementsAre(
+                             ColumnConfigurationItem{F::range, true}, ColumnConfigurationItem{F::mac, false},
+                             ColumnConfigurationItem{F::ip, true}, ColumnConfigurationItem{F::model, true},
+                             ColumnConfigurationItem{F::serial, false}));
+             EXPECT_EQ(c.columnsConfiguration().exportConfiguration().model(),
+                       DeviceColumnsConfiguration::defaultColumns());
          }},
         {R"({"viewType": "grid"})", false},
         {R"({"skippedBuild": "134"})", false},
@@ -99,7 +103,8 @@ TEST(DialogStateReadTest, ReadsEachKeyOrFailsTheWholeState)
         {R"({"columnsConfiguration": {"viewConfiguration": {"model": [{"column": "ip", "isVisible": 1}]},
               "exportConfiguration": {"model": []}}})",
          false},
-        {R"({"columnsConfiguration": {"viewConfiguration": {}, "exportConfiguration": {"model": []}}})", false},
+        {R"({"columnsConfiguration": {"viewConfiguration": {}, "exportConfiguration": {"model": []}}})",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
@@ -120,17 +125,18 @@ TEST(DialogStateWriteTest, WritesAllTenKeysWithNullsAndBothColumnLists)
     std::vector<std::string> keys;
     for (const auto &[key, value] : json.items())
         keys.push_back(key);
-    EXPECT_THAT(keys, testing::ElementsAre("install", "update", "viewType", "viewMode", "overviewMode", "overviewSize",
-                                           "columnsConfiguration", "skippedBuild", "diagnosticReportsPath",
-                                           "groupStatisticRefreshIntervalSeconds"));
-    for (const char *key : {"install", "update", "viewType", "viewMode", "overviewMode", "overviewSize", "skippedBuild",
-                            "diagnosticReportsPath"})
+    EXPECT_THAT(keys, testing::ElementsAre("install", "update", "viewType", "viewMode", "overviewMode",
+                                           "overviewSize", "columnsConfiguration", "skippedBuild",
+                                           "diagnosticReportsPath", "groupStatisticRefreshIntervalSeconds"));
+    for (const char *key : {"install", "update", "viewType", "viewMode", "overviewMode", "overviewSize",
+                            "skippedBuild", "diagnosticReportsPath"})
         EXPECT_TRUE(json.at(key).is_null()) << key;
     EXPECT_EQ(json.at("groupStatisticRefreshIntervalSeconds"), 15);
     const Json &view = json.at("columnsConfiguration").at("viewConfiguration").at("model");
     ASSERT_EQ(view.size(), 46u);
     EXPECT_EQ(view.front(), Json({{"column", "ip"}, {"isVisible", true}}));
-    EXPECT_EQ(json.at("columnsConfiguration").at("exportConfiguration"), json.at("columnsConfiguration").at("viewConfiguration"));
+    EXPECT_EQ(json.at("columnsConfiguration").at("exportConfiguration"),
+              json.at("columnsConfiguration").at("viewConfiguration"));
     // What is written reads back the same.
     EXPECT_EQ(UiDialogConstants::fromJson(json)->toJson(), json);
 }
@@ -156,15 +162,17 @@ TEST(ColumnConfigurationTest, EditsTheCompleteAndTheViewList)
     columns.onViewReorder(F::hotelFeeUrl, -3);
     const auto moved = fields(columns.model());
     const auto fee = std::ranges::find(moved, F::hotelFeeUrl) - moved.begin();
-    EXPECT_THAT(std::vector(moved.begin() + fee, moved.begin() + fee + 4),
-                testing::ElementsAre(F::hotelFeeUrl, F::hotelFeeEnabled, F::hotelFeeWorker, F::hotelFeePercent));
+    EXPECT_THAT(
+        std::vector(moved.begin() + fee, moved.begin() + fee + 4),
+        testing::ElementsAre(F::hotelFeeUrl, F::hotelFeeEnabled, F::hotelFeeWorker, F::hotelFeePercent));
     EXPECT_EQ(moved.size(), 46u);
 
     // A move down lands one place earlier, as a drag reports it.
     DeviceColumnsConfiguration fresh(DeviceColumnsConfiguration::defaultColumns());
     fresh.onViewReorder(F::ip, 3);
     const auto reordered = fields(fresh.model());
-    EXPECT_THAT(std::vector(reordered.begin(), reordered.begin() + 3), testing::ElementsAre(F::mac, F::model, F::ip));
+    EXPECT_THAT(std::vector(reordered.begin(), reordered.begin() + 3),
+                testing::ElementsAre(F::mac, F::model, F::ip));
 
     columns.setFieldVisibility(F::pool1url, false);
     EXPECT_EQ(visibility(columns.model(), F::pool1url), false);
@@ -246,15 +254,18 @@ TEST_F(DialogStateStorageTest, KeepsAnUnreadableFileAsideBeforeTheDefaultsReplac
     UiDialogConstants::current()->updateWith({.urgent = true}); // saves the whole record at once
     ASSERT_TRUE(waitUntil([] { return written().is_object() && written().at("viewType").is_null(); }));
     const QDir folder = QFileInfo(ShellScope::dataFile(StorageFile::uiConstants)).absoluteDir();
-    ASSERT_TRUE(waitUntil([&] { return !folder.entryList({QStringLiteral("defaults.json.broken-*")}).isEmpty(); }));
-    const QString aside = folder.filePath(folder.entryList({QStringLiteral("defaults.json.broken-*")}).first());
+    ASSERT_TRUE(
+        waitUntil([&] { return !folder.entryList({QStringLiteral("defaults.json.broken-*")}).isEmpty(); }));
+    const QString aside =
+        folder.filePath(folder.entryList({QStringLiteral("defaults.json.broken-*")}).first());
     EXPECT_EQ(parsed(ShellScope::read(aside)), Json::parse(unreadable.toStdString()));
 }
 
 TEST_F(DialogStateStorageTest, TheStandInBeforeTheStartSavesNothing)
 {
     preload();
-    UiDialogConstants::defaults().columnsConfiguration().viewConfiguration().setFieldVisibility(F::serial, true);
+    UiDialogConstants::defaults().columnsConfiguration().viewConfiguration().setFieldVisibility(F::serial,
+                                                                                                true);
     UiDialogConstants::defaults().updateWith({.skippedBuild = 7, .urgent = true});
     await(StorageService::flush());
     EXPECT_FALSE(QFile::exists(ShellScope::dataFile(StorageFile::uiConstants)));

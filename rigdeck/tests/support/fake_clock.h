@@ -11,7 +11,8 @@ class FakeClock : public AppClock {
 public:
     std::chrono::milliseconds elapsed() const override { return _now; }
 
-    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay, std::function<void()> callback) override
+    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay,
+                                          std::function<void()> callback) override
     {
         return add(_now + delay, std::chrono::milliseconds(0), std::move(callback));
     }
@@ -26,8 +27,9 @@ public:
     {
         const auto end = _now + duration;
         while (true) {
-            auto next = std::min_element(_pending.begin(), _pending.end(),
-                                         [](const auto &a, const auto &b) { return a.second.due < b.second.due; });
+            auto next = std::min_element(_pending.begin(), _pending.end(), [](const auto &a, const auto &b) {
+                return a.second.due < b.second.due;
+            });
             if (next == _pending.end() || next->second.due > end)
                 break;
             _now = next->second.due;

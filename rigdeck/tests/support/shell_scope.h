@@ -25,8 +25,10 @@ struct ShellScope {
     {
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
         QDir(tmp.path()).mkpath(QStringLiteral("exe"));
-        StorageService::configure({.throttleDuration = saveDelay, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("config")));
+        StorageService::configure(
+            {.throttleDuration = saveDelay, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           tmp.filePath(QStringLiteral("config")));
     }
     ~ShellScope()
     {

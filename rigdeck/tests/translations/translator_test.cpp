@@ -28,7 +28,8 @@ TEST_F(TranslatorTest, FillsNamedAndPositionalArgumentsAndFallsBackToEnglishThen
 {
     auto &translator = Translator::instance();
     translator.setLanguage(QStringLiteral("ru"));
-    EXPECT_EQ(translator.tr(QStringLiteral("validation.max_value_limit"), {{QStringLiteral("max_value"), QStringLiteral("24")}}),
+    EXPECT_EQ(translator.tr(QStringLiteral("validation.max_value_limit"),
+                            {{QStringLiteral("max_value"), QStringLiteral("24")}}),
               QStringLiteral("Значение не должно превышать 24"));
     EXPECT_EQ(i18n::trArgs(QStringLiteral("network_groups.dialogs.edit_group.ip_range.default_range_name"),
                            {QStringLiteral("3")}),
@@ -51,10 +52,10 @@ TEST_F(TranslatorTest, ChoosesThePluralFormOfEachLanguage)
         const char *form;
     };
     const Case cases[] = {
-        {"en", 1, "one"},   {"en", 0, "other"}, {"en", 2, "other"},  {"en", 1.5, "other"}, {"ru", 1, "one"},
-        {"ru", 21, "one"},  {"ru", 11, "many"}, {"ru", 2, "few"},    {"ru", 24, "few"},    {"ru", 12, "many"},
-        {"ru", 5, "many"},  {"ru", 0, "many"},  {"ru", 111, "many"}, {"ru", 1.5, "other"}, {"zh", 1, "other"},
-        {"zh", 7, "other"},
+        {"en", 1, "one"},    {"en", 0, "other"},   {"en", 2, "other"}, {"en", 1.5, "other"},
+        {"ru", 1, "one"},    {"ru", 21, "one"},    {"ru", 11, "many"}, {"ru", 2, "few"},
+        {"ru", 24, "few"},   {"ru", 12, "many"},   {"ru", 5, "many"},  {"ru", 0, "many"},
+        {"ru", 111, "many"}, {"ru", 1.5, "other"}, {"zh", 1, "other"}, {"zh", 7, "other"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Translator::pluralCategory(QLatin1String(c.language), c.count), QLatin1String(c.form))
@@ -72,7 +73,8 @@ TEST(TranslatorStartTest, TakesTheStoredLanguageElseTheSystemsElseEnglish)
 {
     EXPECT_EQ(Translator::startLanguage(QStringLiteral("zh"), QStringLiteral("ru_RU")), QStringLiteral("zh"));
     EXPECT_EQ(Translator::startLanguage(std::nullopt, QStringLiteral("ru_RU")), QStringLiteral("ru"));
-    EXPECT_EQ(Translator::startLanguage(QStringLiteral("xx"), QStringLiteral("zh-Hans-CN")), QStringLiteral("zh"));
+    EXPECT_EQ(Translator::startLanguage(QStringLiteral("xx"), QStringLiteral("zh-Hans-CN")),
+              QStringLiteral("zh"));
     EXPECT_EQ(Translator::startLanguage(std::nullopt, QStringLiteral("de_DE")), QStringLiteral("en"));
 }
 
@@ -84,7 +86,8 @@ TEST(TranslationFilesTest, EveryLanguageIsCompleteWithTheSamePlaceholdersAndItsP
     ASSERT_GT(english.size(), 300);
     const QMap<QString, QSet<QString>> pluralForms = {
         {QStringLiteral("en"), {QStringLiteral("one"), QStringLiteral("other")}},
-        {QStringLiteral("ru"), {QStringLiteral("one"), QStringLiteral("few"), QStringLiteral("many"), QStringLiteral("other")}},
+        {QStringLiteral("ru"),
+         {QStringLiteral("one"), QStringLiteral("few"), QStringLiteral("many"), QStringLiteral("other")}},
         {QStringLiteral("zh"), {QStringLiteral("other")}},
     };
     for (const QString &language : Translator::supportedLanguages()) {
@@ -96,7 +99,8 @@ TEST(TranslationFilesTest, EveryLanguageIsCompleteWithTheSamePlaceholdersAndItsP
             const auto &entry = entries.value(key);
             if (it->plural.isEmpty()) {
                 EXPECT_TRUE(entry.plural.isEmpty()) << key.toStdString();
-                EXPECT_EQ(placeholders(entry.text), placeholders(it->text)) << language.toStdString() << " " << key.toStdString();
+                EXPECT_EQ(placeholders(entry.text), placeholders(it->text))
+                    << language.toStdString() << " " << key.toStdString();
                 continue;
             }
             const auto forms = entry.plural.keys();
