@@ -6,11 +6,11 @@
 #include "models/settings/app_settings.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/add_api_key_task.h"
+#include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
-#include "models/tasks/implementations/change_pools_task.h"
 
 #include <gmock/gmock.h>
 
@@ -42,7 +42,8 @@ TEST(TaskCatalogueTest, NamesEachEngineTaskByItsExactClassAndAChainByItsFirstSte
     EXPECT_EQ(task_type::fromTask(*chain), T::removeFirmware);
     EXPECT_EQ(task_type::fromTask(nested), T::multi); // one chain stands for its first step, no deeper
     EXPECT_EQ(task_type::trTask(nested), task_type::trName(T::removeFirmware)); // the name looks through all
-    EXPECT_EQ(task_type::trTask(*std::make_shared<ChangePoolsTask>(MinersTask::Miners{}, std::vector<std::optional<PoolChange>>{})),
+    EXPECT_EQ(task_type::trTask(*std::make_shared<ChangePoolsTask>(MinersTask::Miners{},
+                                                                   std::vector<std::optional<PoolChange>>{})),
               QStringLiteral("Change pools"));
 
     EXPECT_EQ(task_type::fromTaskType(typeid(AddApiKeyTask)), T::configureApiKey);
@@ -57,12 +58,14 @@ TEST(TaskCatalogueTest, ListsItsMembersInOrderWithTheirCategoriesAndColours)
         EXPECT_EQ(static_cast<std::size_t>(task_type::all()[i]), i);
     EXPECT_EQ(task_type::all().size(), 26u);
     EXPECT_THAT(task_type::minersListTaskTypes(),
-                testing::ElementsAre(T::changePools, T::resetAutotuneProfiles, T::diagnosticReport, T::findMiner,
-                                     T::installFirmware, T::updateFirmware, T::restoreCvFirmware, T::resetFirmware,
-                                     T::removeFirmware, T::pause, T::resume, T::restart, T::reboot, T::changePassword,
+                testing::ElementsAre(T::changePools, T::resetAutotuneProfiles, T::diagnosticReport,
+                                     T::findMiner, T::installFirmware, T::updateFirmware,
+                                     T::restoreCvFirmware, T::resetFirmware, T::removeFirmware, T::pause,
+                                     T::resume, T::restart, T::reboot, T::changePassword,
                                      T::configureApiKey));
     EXPECT_EQ(task_category::minersListMenuTaskCategories().size(), 5u);
-    EXPECT_EQ(task_category::text(TaskCategoryEnum::powerActions), QStringLiteral("TaskCategoryEnum.powerActions"));
+    EXPECT_EQ(task_category::text(TaskCategoryEnum::powerActions),
+              QStringLiteral("TaskCategoryEnum.powerActions"));
     EXPECT_EQ(task_type::category(T::switchPool), TaskCategoryEnum::cli);
 
     std::vector<TaskTypeEnum> danger, warning;
@@ -72,7 +75,8 @@ TEST(TaskCatalogueTest, ListsItsMembersInOrderWithTheirCategoriesAndColours)
         if (task_type::useWarningColor(type))
             warning.push_back(type);
     }
-    EXPECT_THAT(danger, testing::ElementsAre(T::resetAutotuneProfiles, T::resetFirmware, T::removeFirmware, T::reboot));
+    EXPECT_THAT(danger, testing::ElementsAre(T::resetAutotuneProfiles, T::resetFirmware, T::removeFirmware,
+                                             T::reboot));
     EXPECT_THAT(warning, testing::ElementsAre(T::restoreCvFirmware, T::restart));
 
     EXPECT_TRUE(task_type::trActionDescription(T::removeFirmware).has_value());
@@ -111,7 +115,7 @@ TEST(ViewEnumsTest, OverviewTilesShowTheRateOrTemperatureAndItsColour)
         std::optional<double> teraHashes;
         const char *text;
     };
-    const Case rates[] = {{std::nullopt, "X"}, {12.7, "12"}, {10, "10.0"},     {1.25, "1.3"},
+    const Case rates[] = {{std::nullopt, "X"}, {12.7, "12"},    {10, "10.0"},     {1.25, "1.3"},
                           {0.532, ".532"},     {0.001, "1.00"}, {0.0005, "..50"}, {0.0000005, "...50"}};
     for (const auto &c : rates) {
         MinerFields miner = device(V::kelvo);
@@ -133,8 +137,10 @@ TEST(ViewEnumsTest, OverviewTilesShowTheRateOrTemperatureAndItsColour)
     EXPECT_EQ(overviewTileTag(MinerListOverviewModeEnum::hashrate, miner), TagTypeEnum::info);
 
     EXPECT_EQ(overviewTileText(MinerListOverviewModeEnum::temperature, miner), QStringLiteral("X"));
-    for (const auto &[max, tag] : {std::pair{69, TagTypeEnum::success}, {70, TagTypeEnum::warning},
-                                   {89, TagTypeEnum::warning}, {90, TagTypeEnum::danger}}) {
+    for (const auto &[max, tag] : {std::pair{69, TagTypeEnum::success},
+                                   {70, TagTypeEnum::warning},
+                                   {89, TagTypeEnum::warning},
+                                   {90, TagTypeEnum::danger}}) {
         miner.chipTemp = TempRangeDto{.max = max, .min = 40};
         EXPECT_EQ(overviewTileTag(MinerListOverviewModeEnum::temperature, miner), tag) << max;
         EXPECT_EQ(overviewTileText(MinerListOverviewModeEnum::temperature, miner), QString::number(max));

@@ -15,7 +15,8 @@ namespace {
 // A task that only carries its start and finish times.
 class TimedTask : public VoidResultMinersTask {
 public:
-    TimedTask(qint64 runMs) : VoidResultMinersTask({}, true, QStringLiteral("timed"), {.parallelExecutionsLimit = 1})
+    TimedTask(qint64 runMs)
+        : VoidResultMinersTask({}, true, QStringLiteral("timed"), {.parallelExecutionsLimit = 1})
     {
         const QDateTime start = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
         setStarted(start);
@@ -25,11 +26,12 @@ public:
 
 Farm group()
 {
-    return Farm(QStringLiteral("farm"),
-                {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
-                                DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.9")), QStringLiteral("Row A")),
-                 IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.1")),
-                                DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.9")))});
+    return Farm(
+        QStringLiteral("farm"),
+        {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                        DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.9")), QStringLiteral("Row A")),
+         IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.1")),
+                        DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.9")))});
 }
 
 } // namespace
@@ -44,7 +46,8 @@ TEST(ValueTextsTest, PadsAndFormatsDatesDurationsAndRunTimes)
     EXPECT_EQ(value_texts::toLocalizedString(morning, AppDateFormat::timeShort), QStringLiteral("9:05"));
     EXPECT_EQ(value_texts::toLocalizedString(morning, AppDateFormat::time), QStringLiteral("9:05:07.042"));
     EXPECT_EQ(value_texts::toLocalizedString(morning, AppDateFormat::date), QStringLiteral("March 1, 2025"));
-    EXPECT_EQ(value_texts::toLocalizedString(morning, AppDateFormat::dateSeparated), QStringLiteral("1.03.2025"));
+    EXPECT_EQ(value_texts::toLocalizedString(morning, AppDateFormat::dateSeparated),
+              QStringLiteral("1.03.2025"));
 
     EXPECT_EQ(value_texts::toLocalizedString(25h + 7min), QStringLiteral("1 d / 1:07"));
     EXPECT_EQ(value_texts::toLocalizedString(59min), QStringLiteral("0:59"));
@@ -53,26 +56,32 @@ TEST(ValueTextsTest, PadsAndFormatsDatesDurationsAndRunTimes)
         std::chrono::microseconds age;
         const char *text;
     };
-    const Ago ages[] = {{std::chrono::days(365), "12 months ago"}, {std::chrono::days(366), "1 year ago"},
-                        {std::chrono::days(29), "4 weeks ago"},    {std::chrono::days(1), "1 day ago"},
-                        {2h + 59min, "2 hours ago"},               {45s, "45 seconds ago"}};
+    const Ago ages[] = {{std::chrono::days(365), "12 months ago"},
+                        {std::chrono::days(366), "1 year ago"},
+                        {std::chrono::days(29), "4 weeks ago"},
+                        {std::chrono::days(1), "1 day ago"},
+                        {2h + 59min, "2 hours ago"},
+                        {45s, "45 seconds ago"}};
     for (const auto &c : ages)
         EXPECT_EQ(value_texts::toAgoShort(c.age), QLatin1String(c.text));
     EXPECT_EQ(value_texts::toAgoShort(3min, true), QStringLiteral("3 min"));
 
-    for (const auto &[ms, text] : {std::pair{8500, "8.50 s"}, {9400, "9 s"}, {90900, "91 s"}, {125000, "2 min 5 s"}})
+    for (const auto &[ms, text] :
+         {std::pair{8500, "8.50 s"}, {9400, "9 s"}, {90900, "91 s"}, {125000, "2 min 5 s"}})
         EXPECT_EQ(value_texts::taskDuration(TimedTask(ms)), QLatin1String(text)) << ms;
 }
 
 TEST(MinerTextsTest, ShowsFieldsAsTheListNamesThem)
 {
     const Farm farm = group();
-    MinerFields miner(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.2")), 1);
+    MinerFields miner(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.1.2")),
+                      1);
     miner.model = QStringLiteral("Antminer S19#Stock#Hydro");
     miner.uptime = 25h + 7min;
     miner.devFeeOnline = false;
     miner.hotelFee = MinerHotelFee{};
-    miner.firmware = FirmwareDto{.created = QDateTime(QDate(2024, 2, 28), QTime(23, 30), Qt::OffsetFromUTC, 3600)};
+    miner.firmware =
+        FirmwareDto{.created = QDateTime(QDate(2024, 2, 28), QTime(23, 30), Qt::OffsetFromUTC, 3600)};
 
     EXPECT_EQ(miner_texts::fieldText(miner, farm, F::model), QStringLiteral("Antminer S19 (Stock, Hydro)"));
     EXPECT_EQ(miner_texts::fieldText(miner, farm, F::range), QStringLiteral("Range 2"));
@@ -109,8 +118,10 @@ TEST(MinerTextsTest, DescribesEachKindOfListFilter)
     EXPECT_EQ(chip(MinerFilterBool{F::hasPics, false, true}).value, QStringLiteral("No"));
     EXPECT_EQ(chip(MinerFilterString{F::model, {QStringLiteral("Antminer S19#Stock")}, true}),
               (R{QStringLiteral("Model"), QStringLiteral(" is "), QStringLiteral("Antminer S19"), {}}));
-    EXPECT_EQ(chip(MinerFilterString{F::model, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, false}),
-              (R{QStringLiteral("Model"), QStringLiteral(" is none of "), QStringLiteral("3 selected"), listIcon}));
+    EXPECT_EQ(
+        chip(MinerFilterString{
+            F::model, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, false}),
+        (R{QStringLiteral("Model"), QStringLiteral(" is none of "), QStringLiteral("3 selected"), listIcon}));
     EXPECT_EQ(chip(MinerFilterRange{F::range, {1}, true}).value, QStringLiteral("Range 2"));
     EXPECT_EQ(chip(MinerFilterRange{F::range, {7}, true}).value, QStringLiteral("--"));
     EXPECT_EQ(miner_texts::filterRepresentation(MinerFilterRange{F::range, {0}, true}, nullptr).value,
@@ -130,10 +141,12 @@ TEST(ValidatorsTest, CheckTextsInputByInput)
         EXPECT_EQ(intValidator(QLatin1String(valid), 31, 1), ok) << valid;
     EXPECT_EQ(intValidator(QStringLiteral("-123456789")), ok);
 
-    EXPECT_EQ(doubleValidator(QStringLiteral("29.99"), 30), QStringLiteral("The value must be at least 30.00"));
+    EXPECT_EQ(doubleValidator(QStringLiteral("29.99"), 30),
+              QStringLiteral("The value must be at least 30.00"));
     EXPECT_EQ(doubleValidator(QStringLiteral("30"), 30), ok);
     EXPECT_EQ(doubleValidator(QStringLiteral("1e3"), 30), ok);
-    EXPECT_EQ(doubleValidator(QStringLiteral("0.05"), 0.1), QStringLiteral("The value must be at least 0.10"));
+    EXPECT_EQ(doubleValidator(QStringLiteral("0.05"), 0.1),
+              QStringLiteral("The value must be at least 0.10"));
     EXPECT_EQ(doubleValidator(QStringLiteral("1e400"), 0),
               QStringLiteral("The value must not exceed 1.7976931348623157e+308"));
     EXPECT_EQ(doubleValidator(QStringLiteral("x1"), 0), QStringLiteral("Enter a number"));
@@ -147,6 +160,7 @@ TEST(ValidatorsTest, CheckTextsInputByInput)
     EXPECT_EQ(notInListValidator(QStringLiteral("farm a"), {QStringLiteral("Farm A")}),
               QStringLiteral("This name is already taken"));
     EXPECT_EQ(notInListValidator(QStringLiteral("Farm A "), {QStringLiteral("Farm A")}), ok);
-    EXPECT_EQ(matchTargetValidator(QStringLiteral("Secret"), QStringLiteral("secret"), QStringLiteral("\"New\"")),
-              QStringLiteral("Must match \"New\""));
+    EXPECT_EQ(
+        matchTargetValidator(QStringLiteral("Secret"), QStringLiteral("secret"), QStringLiteral("\"New\"")),
+        QStringLiteral("Must match \"New\""));
 }
