@@ -51,8 +51,9 @@ protected:
 
     ShellScope scope;
     QDateTime now = QDateTime(QDate(2025, 3, 1), QTime(10, 15, 30, 123), Qt::UTC);
-    TestHttpServer server{[](const auto &) { return TestHttpServer::Reply{TestHttpServer::response(204, "No Content")}; },
-                          TestHttpServer::Mode::answer, true};
+    TestHttpServer server{
+        [](const auto &) { return TestHttpServer::Reply{TestHttpServer::response(204, "No Content")}; },
+        TestHttpServer::Mode::answer, true};
 };
 
 TEST_F(AnalyticsTest, PostsEachEventWithTheSessionsFieldsFromAWorker)
@@ -60,8 +61,10 @@ TEST_F(AnalyticsTest, PostsEachEventWithTheSessionsFieldsFromAWorker)
     AnalyticsService::initialize(options(server));
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
     now = now.addMSecs(90'900);
-    AnalyticsService::instance()->reportEvent(AnalyticsEvent(QStringLiteral("open_network_group"), {{"devices_count", 7}}));
-    AnalyticsService::instance()->reportEvent(AnalyticsEvent(QStringLiteral("page_view"))); // refused, never sent
+    AnalyticsService::instance()->reportEvent(
+        AnalyticsEvent(QStringLiteral("open_network_group"), {{"devices_count", 7}}));
+    AnalyticsService::instance()->reportEvent(
+        AnalyticsEvent(QStringLiteral("page_view"))); // refused, never sent
     AnalyticsService::dispose();
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 3; }));
     spin(100ms);
@@ -72,7 +75,8 @@ TEST_F(AnalyticsTest, PostsEachEventWithTheSessionsFieldsFromAWorker)
     const QUrl url(QString::fromLatin1(start.path));
     EXPECT_EQ(url.path(), QStringLiteral("/mp/collect"));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("measurement_id")), QStringLiteral("G-TEST"));
-    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("api_secret")), QStringLiteral("secret22charactersxxxx"));
+    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("api_secret")),
+              QStringLiteral("secret22charactersxxxx"));
     const Json first = posted("app_start");
     EXPECT_EQ(first.at("events").at(0).at("name"), "app_start");
     EXPECT_EQ(first.at("events").at(0).at("params").at("session_id"), "2025-03-01T10:15:30.123000Z");
@@ -108,5 +112,6 @@ TEST(AnalyticsEventTest, StampsItsTimeAndMergesParameters)
     const AnalyticsEvent event(QStringLiteral("x"), {{"a", 1}, {"timestamp_micros", 5}}, first);
     EXPECT_EQ(event.params().at("timestamp_micros"), 1'000'000);
     const AnalyticsEvent copy = event.copyWith({{"a", 2}, {"b", true}}, first.addMSecs(1));
-    EXPECT_EQ(copy.toJson(), Json({{"name", "x"}, {"params", {{"a", 2}, {"timestamp_micros", 1'001'000}, {"b", true}}}}));
+    EXPECT_EQ(copy.toJson(),
+              Json({{"name", "x"}, {"params", {{"a", 2}, {"timestamp_micros", 1'001'000}, {"b", true}}}}));
 }

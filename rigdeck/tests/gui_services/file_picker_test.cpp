@@ -17,16 +17,21 @@ public:
     std::optional<QString> answer;
     QString proposedName;
 
-    std::optional<QString> saveFilePath(QWidget *, const QString &, const QString &fileName, const Filter &) override
+    std::optional<QString> saveFilePath(QWidget *, const QString &, const QString &fileName,
+                                        const Filter &) override
     {
         proposedName = fileName;
         return answer;
     }
-    std::optional<QStringList> openFilePaths(QWidget *, const QString &, bool, const QString &, const Filter &) override
+    std::optional<QStringList> openFilePaths(QWidget *, const QString &, bool, const QString &,
+                                             const Filter &) override
     {
         return answer ? std::optional(QStringList{*answer}) : std::nullopt;
     }
-    std::optional<QString> directoryPath(QWidget *, const QString &, const QString &) override { return answer; }
+    std::optional<QString> directoryPath(QWidget *, const QString &, const QString &) override
+    {
+        return answer;
+    }
 };
 
 class SafeFilePickerTest : public testing::Test {
@@ -48,10 +53,12 @@ QCoro::Task<QString> content(bool *awaited)
 
 TEST(SafeFileNameTest, ReplacesEveryUnsafeCharacterOnce)
 {
-    EXPECT_EQ(SafeFilePicker::safeFileName(QStringLiteral("group 1 (main).csv")), QStringLiteral("group-1--main-.csv"));
+    EXPECT_EQ(SafeFilePicker::safeFileName(QStringLiteral("group 1 (main).csv")),
+              QStringLiteral("group-1--main-.csv"));
     EXPECT_EQ(SafeFilePicker::safeFileName(QStringLiteral("a&;|*?'\"`[]()$<>{}^#/!\\:% +-z")),
               QStringLiteral("a---------------------------z"));
-    EXPECT_EQ(SafeFilePicker::safeFileName(QStringLiteral("plain_name.v2.csv")), QStringLiteral("plain_name.v2.csv"));
+    EXPECT_EQ(SafeFilePicker::safeFileName(QStringLiteral("plain_name.v2.csv")),
+              QStringLiteral("plain_name.v2.csv"));
     const QString once = SafeFilePicker::safeFileName(QStringLiteral("x (1)"));
     EXPECT_EQ(SafeFilePicker::safeFileName(once), once);
 }
@@ -60,7 +67,8 @@ TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseAndNothingWhenCancel
 {
     bool awaited = false;
     dialogs->answer = tmp.filePath(QStringLiteral("out.csv"));
-    EXPECT_EQ(await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"), QStringLiteral("group 1.csv"))),
+    EXPECT_EQ(await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"),
+                                             QStringLiteral("group 1.csv"))),
               dialogs->answer);
     EXPECT_EQ(dialogs->proposedName, QStringLiteral("group-1.csv"));
     QFile written(*dialogs->answer);
@@ -74,7 +82,8 @@ TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseAndNothingWhenCancel
         *awaited = true;
         co_return QString();
     };
-    EXPECT_EQ(await(SafeFilePicker::saveFile(pending(&cancelledAwaited), QStringLiteral("Export"), QStringLiteral("x"))),
+    EXPECT_EQ(await(SafeFilePicker::saveFile(pending(&cancelledAwaited), QStringLiteral("Export"),
+                                             QStringLiteral("x"))),
               std::nullopt);
     EXPECT_FALSE(cancelledAwaited);
     EXPECT_EQ(SafeFilePicker::pickFiles(QStringLiteral("Open")), std::nullopt);
@@ -84,6 +93,7 @@ TEST_F(SafeFilePickerTest, PassesAFailureOnAndLeavesNoPartFile)
 {
     bool awaited = false;
     dialogs->answer = tmp.filePath(QStringLiteral("missing/folder/out.csv"));
-    EXPECT_ANY_THROW(await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"), QStringLiteral("x"))));
+    EXPECT_ANY_THROW(
+        await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"), QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(*dialogs->answer));
 }

@@ -52,7 +52,8 @@ TEST(ServiceConfiguratorTest, StartsTheEngineAroundTheWindowsServicesAndStopsInR
     ShellScope scope;
     scope.engine.reset(); // the configurator makes its own
     std::vector<std::string> log;
-    ServiceConfigurator configurator(std::make_shared<RecordingSetup>(log), [&log] { log.push_back("configured"); });
+    ServiceConfigurator configurator(std::make_shared<RecordingSetup>(log),
+                                     [&log] { log.push_back("configured"); });
     EXPECT_THAT(log, testing::ElementsAre("setup, engine running", "configured"));
     await(configurator.stop());
     EXPECT_THAT(log, testing::ElementsAre("setup, engine running", "configured", "dispose, engine running"));
@@ -68,7 +69,8 @@ TEST(ServiceConfiguratorTest, ReportsOnlyTheTasksTheUserRuns)
     EngineScope engine;
     const MinersTask::Miners none;
     const auto chain = [](std::shared_ptr<Task> first, std::shared_ptr<Task> second) {
-        return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{std::move(first), std::move(second)});
+        return std::make_shared<MultiTask>(
+            std::vector<std::shared_ptr<Task>>{std::move(first), std::move(second)});
     };
     auto reboot = std::make_shared<RebootTask>(none);
     struct Case {
@@ -81,9 +83,9 @@ TEST(ServiceConfiguratorTest, ReportsOnlyTheTasksTheUserRuns)
         {"update statistics", std::make_shared<UpdateStatisticsTask>(none, nullptr), false},
         {"refresh statistics", std::make_shared<RefreshStatisticsTask>(none), false},
         {"restore", std::make_shared<RestoreCvitekFirmwareTask>(none, 1), false},
-        {"chain with a restore",
-         chain(reboot, std::make_shared<RestoreCvitekFirmwareTask>(none, 1)), false},
-        {"chain of commands", chain(reboot, std::make_shared<ConditionalRebootRestartTask>(std::nullopt, 0)), true},
+        {"chain with a restore", chain(reboot, std::make_shared<RestoreCvitekFirmwareTask>(none, 1)), false},
+        {"chain of commands", chain(reboot, std::make_shared<ConditionalRebootRestartTask>(std::nullopt, 0)),
+         true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ServiceConfigurator::isReported(QueuedTask(c.task)), c.reported) << c.name;
@@ -109,6 +111,7 @@ TEST(GuiServicesSetupTest, StartsTheWindowsServicesAndWritesTheirPendingSavesWhe
     EXPECT_EQ(TimerService::instance(), nullptr);
     EXPECT_EQ(UpdateCheckingService::instance(), nullptr);
     EXPECT_EQ(AnalyticsService::instance(), nullptr);
-    const Json written = Json::parse(ShellScope::read(ShellScope::dataFile(StorageFile::uiConstants)).toStdString());
+    const Json written =
+        Json::parse(ShellScope::read(ShellScope::dataFile(StorageFile::uiConstants)).toStdString());
     EXPECT_EQ(written.at("skippedBuild"), 150);
 }

@@ -11,17 +11,20 @@ using namespace testing_support;
 
 namespace {
 
-QByteArray releaseDocument(int build, const QByteArray &download = R"({"linux": "https://dl.example/rigdeck.tar.xz"})")
+QByteArray releaseDocument(int build,
+                           const QByteArray &download = R"({"linux": "https://dl.example/rigdeck.tar.xz"})")
 {
     return R"({"beta": {"version": "9.0.0", "build": 999, "download": "x"}, "release": {"version": "1.2.0", "build": )" +
-           QByteArray::number(build) + R"(, "download": )" + download + R"(, "release_notes": {"en": "Notes"}}})";
+           QByteArray::number(build) + R"(, "download": )" + download +
+           R"(, "release_notes": {"en": "Notes"}}})";
 }
 
 class UpdateCheckTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        UpdateCheckingService::setShowUpdateDialog([this](const VersionDescriptionDto &version) { shown.push_back(version); });
+        UpdateCheckingService::setShowUpdateDialog(
+            [this](const VersionDescriptionDto &version) { shown.push_back(version); });
     }
     void TearDown() override
     {
@@ -32,13 +35,15 @@ protected:
     std::unique_ptr<UpdateCheckingService> service(const TestHttpServer &server)
     {
         return std::make_unique<UpdateCheckingService>(UpdateCheckingService::Options{
-            .host = hostOf(server), .https = trustingTestServer(), .firstCheckDelay = 1h, .now = [this] { return now; }});
+            .host = hostOf(server), .https = trustingTestServer(), .firstCheckDelay = 1h, .now = [this] {
+                return now;
+            }});
     }
 
     void skip(int build)
     {
-        UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogConstants::Values{.skippedBuild = build},
-                                                                          nullptr, false));
+        UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(
+            UiDialogConstants::Values{.skippedBuild = build}, nullptr, false));
     }
 
     std::vector<VersionDescriptionDto> shown;
@@ -55,12 +60,13 @@ TEST_F(UpdateCheckTest, OffersANewerBuildUnlessSkippedAndAtMostOnceADay)
         bool published;
         bool dialog;
     };
-    for (const auto &c : {Case{134, 0, false, false}, Case{140, 140, true, false}, Case{141, 140, true, true}}) {
+    for (const auto &c :
+         {Case{134, 0, false, false}, Case{140, 140, true, false}, Case{141, 140, true, true}}) {
         SCOPED_TRACE(c.build);
         shown.clear();
         skip(c.skipped);
-        TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(c.build)); }, TestHttpServer::Mode::answer,
-                              true);
+        TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(c.build)); },
+                              TestHttpServer::Mode::answer, true);
         auto check = service(server);
         await(check->checkForUpdate());
         EXPECT_EQ(check->newestVersion().value().has_value(), c.published);
@@ -71,7 +77,8 @@ TEST_F(UpdateCheckTest, OffersANewerBuildUnlessSkippedAndAtMostOnceADay)
 
     shown.clear();
     skip(140);
-    TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(141)); }, TestHttpServer::Mode::answer, true);
+    TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(141)); },
+                          TestHttpServer::Mode::answer, true);
     auto check = service(server);
     await(check->checkForUpdate());
     now = now.addSecs(3600);
@@ -103,7 +110,8 @@ TEST_F(UpdateCheckTest, ReadsOnlyWhatTheDocumentReallyOffers)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TestHttpServer server([&](const auto &) { return jsonReply(c.body); }, TestHttpServer::Mode::answer, true);
+        TestHttpServer server([&](const auto &) { return jsonReply(c.body); }, TestHttpServer::Mode::answer,
+                              true);
         auto check = service(server);
         await(check->checkForUpdate());
         EXPECT_EQ(check->newestVersion().value().has_value(), c.published);
@@ -126,7 +134,8 @@ TEST_F(UpdateCheckTest, TalksOnlyToATrustedConfiguredHost)
     await(untrusting.checkForUpdate());
     EXPECT_FALSE(untrusting.newestVersion().value().has_value());
 
-    UpdateCheckingService unconfigured({.host = QString(), .https = trustingTestServer(), .firstCheckDelay = 1h});
+    UpdateCheckingService unconfigured(
+        {.host = QString(), .https = trustingTestServer(), .firstCheckDelay = 1h});
     await(unconfigured.checkForUpdate());
     // The first refused the certificate before sending; the second had nowhere to ask.
     EXPECT_EQ(requests, 0);
@@ -134,7 +143,8 @@ TEST_F(UpdateCheckTest, TalksOnlyToATrustedConfiguredHost)
 
 TEST_F(UpdateCheckTest, OneCheckAtATimeAndNoneAfterDisposal)
 {
-    TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(150)); }, TestHttpServer::Mode::answer, true);
+    TestHttpServer server([&](const auto &) { return jsonReply(releaseDocument(150)); },
+                          TestHttpServer::Mode::answer, true);
     const auto options = [&](std::chrono::milliseconds firstCheckDelay) {
         return UpdateCheckingService::Options{.host = hostOf(server),
                                               .https = trustingTestServer(),
@@ -162,7 +172,7 @@ TEST_F(UpdateCheckTest, TheHourlyCheckSetsTheSeasonalThemeOfTheLocalDate)
     TestHttpServer server([&](const auto &) { return jsonReply("{}"); }, TestHttpServer::Mode::answer, true);
     auto check = service(server);
     SeasonalTheme::activeEgg().add(UiEggEnum::halloween); // chosen by an argument at start
-    now = QDateTime(QDate(2025, 12, 24), QTime(12, 0)); // noon local time
+    now = QDateTime(QDate(2025, 12, 24), QTime(12, 0));   // noon local time
     await(check->checkForUpdate(true));
     EXPECT_EQ(SeasonalTheme::activeEgg().value(), UiEggEnum::halloween); // the first check leaves it
     await(check->checkForUpdate());
@@ -174,7 +184,8 @@ TEST_F(UpdateCheckTest, TheHourlyCheckSetsTheSeasonalThemeOfTheLocalDate)
 
 TEST(VersionDocumentTest, SkippingABuildStoresItInTheDialogState)
 {
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
     UpdateCheckingService::skipVersion({QStringLiteral("1.2.0"), 141, {}, {}});
     EXPECT_EQ(UiDialogConstants::current()->values().skippedBuild, 141);
     UiDialogConstants::setCurrent(nullptr);
