@@ -85,13 +85,14 @@ QImage logo()
 
 QImage gradient()
 {
-    QImage image = canvas(1600, 600);
+    // A glow rising from the bottom centre that fades out before the image's other edges.
+    QImage image = canvas(1600, 900);
     paint(image, [](QPainter &p) {
-        QRadialGradient glow(QPointF(800, 640), 900);
+        QRadialGradient glow(QPointF(800, 900), 880);
         glow.setColorAt(0, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 120));
         glow.setColorAt(0.5, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 40));
         glow.setColorAt(1, Qt::transparent);
-        p.fillRect(QRectF(0, 0, 1600, 600), glow);
+        p.fillRect(QRectF(0, 0, 1600, 900), glow);
     });
     return image;
 }

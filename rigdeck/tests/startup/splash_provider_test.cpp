@@ -37,13 +37,14 @@ protected:
     {
         scope.engine.reset(); // the application starts its own
         new UiThemeProvider(&root, UiTheme::dark(1.0));
-        provider = new SplashScreenProvider(warmUp, windows, clock,
-                                            [this](const std::function<void()> &onServicesConfigured) {
-                                                return new RigdeckApp(onServicesConfigured, [this](auto) {
-                                                    return std::make_shared<CountingSetup>(setups, disposals);
-                                                });
-                                            },
-                                            &root);
+        provider = new SplashScreenProvider(
+            warmUp, windows, clock,
+            [this](const std::function<void()> &onServicesConfigured) {
+                return new RigdeckApp(onServicesConfigured, [this](auto) {
+                    return std::make_shared<CountingSetup>(setups, disposals);
+                });
+            },
+            &root);
         provider->resize(1280, 832);
         warmUpValues = warmUp.listen([this](bool done) { warmUpHistory.push_back(done); });
     }

@@ -25,7 +25,10 @@ TEST(StartChoiceTest, ArgumentsChooseTheFaceAndTheDateChoosesTheTheme)
     };
     const Case cases[] = {
         {{QStringLiteral("cli"), QStringLiteral("sw")}, plainDay, false, UiEggEnum::starWars},
-        {{QStringLiteral("cli")}, mayFourth, true, UiEggEnum::starWars}, // the date's theme comes after the choice
+        {{QStringLiteral("cli")},
+         mayFourth,
+         true,
+         UiEggEnum::starWars}, // the date's theme comes after the choice
         {{QStringLiteral("hallo"), QStringLiteral("new-year")}, plainDay, false, UiEggEnum::halloween},
         {{QStringLiteral("hallo")}, QDate(2025, 12, 31), false, UiEggEnum::newYear}, // the date's theme wins
         {{}, plainDay, false, std::nullopt},
@@ -39,11 +42,11 @@ TEST(StartChoiceTest, ArgumentsChooseTheFaceAndTheDateChoosesTheTheme)
 TEST(StartChoiceTest, SeasonalDatesHaveTheirEdges)
 {
     const std::pair<QDate, std::optional<UiEggEnum>> days[] = {
-        {QDate(2025, 10, 29), std::nullopt},       {QDate(2025, 10, 30), UiEggEnum::halloween},
+        {QDate(2025, 10, 29), std::nullopt},        {QDate(2025, 10, 30), UiEggEnum::halloween},
         {QDate(2025, 11, 1), UiEggEnum::halloween}, {QDate(2025, 11, 2), std::nullopt},
-        {QDate(2025, 12, 23), std::nullopt},       {QDate(2025, 12, 24), UiEggEnum::newYear},
-        {QDate(2026, 1, 7), UiEggEnum::newYear},   {QDate(2026, 1, 8), std::nullopt},
-        {QDate(2025, 5, 4), UiEggEnum::starWars},  {QDate(2025, 5, 5), std::nullopt},
+        {QDate(2025, 12, 23), std::nullopt},        {QDate(2025, 12, 24), UiEggEnum::newYear},
+        {QDate(2026, 1, 7), UiEggEnum::newYear},    {QDate(2026, 1, 8), std::nullopt},
+        {QDate(2025, 5, 4), UiEggEnum::starWars},   {QDate(2025, 5, 5), std::nullopt},
     };
     for (const auto &[date, egg] : days)
         EXPECT_EQ(SeasonalTheme::eggOfDate(date), egg) << date.toString(Qt::ISODate).toStdString();
@@ -59,9 +62,12 @@ TEST(WindowRestoreTest, ReadsTheStoredGeometryWithItsDefaults)
     };
     const Case cases[] = {
         {"nothing stored", {}, {}},
-        {"one coordinate", {{"win_pos_x", 300.0}, {"win_size_x", 1000.0}, {"win_size_y", 700.0}}, {.size = {1000, 700}}},
+        {"one coordinate",
+         {{"win_pos_x", 300.0}, {"win_size_x", 1000.0}, {"win_size_y", 700.0}},
+         {.size = {1000, 700}}},
         {"negative top", {{"win_pos_x", 300.0}, {"win_pos_y", -5.0}}, {.position = QPoint(300, 32)}},
-        {"maximised", {{"win_pos_x", 10.0}, {"win_pos_y", 20.0}, {"win_maximized", true}},
+        {"maximised",
+         {{"win_pos_x", 10.0}, {"win_pos_y", 20.0}, {"win_maximized", true}},
          {.position = QPoint(10, 20), .maximized = true}},
         {"full screen", {{"win_fullscreen", true}}, {.fullScreen = true}},
     };
@@ -123,12 +129,16 @@ class WindowFrameTest : public testing::Test {
 protected:
     std::unique_ptr<AppWindowFrame> frame(bool warmUpDone = true)
     {
-        auto made = std::make_unique<AppWindowFrame>(UiTheme::dark(1.0), windows, warmUpDone, clock,
-                                                     [this] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+        auto made = std::make_unique<AppWindowFrame>(UiTheme::dark(1.0), windows, warmUpDone, clock, [this] {
+            return std::make_unique<QSettings>(path, QSettings::IniFormat);
+        });
         made->resize(1280, 832);
         return made;
     }
-    QVariant stored(const char *key) const { return QSettings(path, QSettings::IniFormat).value(QLatin1String(key)); }
+    QVariant stored(const char *key) const
+    {
+        return QSettings(path, QSettings::IniFormat).value(QLatin1String(key));
+    }
 
     QTemporaryDir tmp;
     QString path = tmp.filePath(QStringLiteral("preferences.ini"));
