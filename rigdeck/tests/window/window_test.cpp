@@ -48,7 +48,8 @@ protected:
     bool reached(const QString &milestone) const
     {
         QFile trace(tracePath());
-        return trace.open(QIODevice::ReadOnly) && trace.readAll().contains((milestone + QLatin1Char(' ')).toUtf8());
+        return trace.open(QIODevice::ReadOnly) &&
+               trace.readAll().contains((milestone + QLatin1Char(' ')).toUtf8());
     }
     bool waitFor(const char *milestone)
     {
@@ -90,9 +91,12 @@ protected:
 
     QRect storedGeometry() const
     {
-        QSettings store(home.filePath(QStringLiteral("config/rigdeck/preferences.ini")), QSettings::IniFormat);
-        return QRect(store.value(QStringLiteral("win_pos_x")).toInt(), store.value(QStringLiteral("win_pos_y")).toInt(),
-                     store.value(QStringLiteral("win_size_x")).toInt(), store.value(QStringLiteral("win_size_y")).toInt());
+        QSettings store(home.filePath(QStringLiteral("config/rigdeck/preferences.ini")),
+                        QSettings::IniFormat);
+        return QRect(store.value(QStringLiteral("win_pos_x")).toInt(),
+                     store.value(QStringLiteral("win_pos_y")).toInt(),
+                     store.value(QStringLiteral("win_size_x")).toInt(),
+                     store.value(QStringLiteral("win_size_y")).toInt());
     }
 
     bool exitsCleanly()
@@ -126,7 +130,8 @@ TEST_F(WindowTest, FirstStartIsCentredThenMovedResizedClosedAndRestored)
     drag(moved.bottomRight() - QPoint(2, 2), moved.bottomRight() - QPoint(202, 102));
     const QRect resized(moved.topLeft(), QSize(1080, 732));
     shoot(QStringLiteral("window_moved_resized"));
-    xdotool({QStringLiteral("mousemove"), QString::number(resized.right() - 25), QString::number(resized.top() + 27)});
+    xdotool({QStringLiteral("mousemove"), QString::number(resized.right() - 25),
+             QString::number(resized.top() + 27)});
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(exitsCleanly());
     EXPECT_EQ(storedGeometry(), resized);
