@@ -27,10 +27,10 @@ struct HeaderRule {
     bool headerRequired;
 };
 
-constexpr std::array<HeaderRule, 2> headerRules{{
+constexpr auto headerRules = std::to_array<HeaderRule>({
     {401, "www-authenticate", "Digest", FirmwareVendorEnum::bitmain, false},
     {307, "location", "https", FirmwareVendorEnum::microBt, true},
-}};
+});
 
 // A page (status 200) as the body rules read it: marks searched in `text` match in case, marks
 // searched in `lower` in any case.
@@ -45,7 +45,7 @@ struct BodyRule {
 };
 
 // Applied in order to every page; a later rule that matches replaces the family.
-const std::array<BodyRule, 5> bodyRules{{
+constexpr auto bodyRules = std::to_array<BodyRule>({
     {FirmwareVendorEnum::kelvo,
      [](const Page &page) { return page.text.contains(QLatin1String("PelmoraOS")); }},
     {FirmwareVendorEnum::canaan,
@@ -64,7 +64,7 @@ const std::array<BodyRule, 5> bodyRules{{
                 page.lower.contains(QLatin1String("noscript")) &&
                 page.lower.contains(QLatin1String("div id=\"root\""));
      }},
-}};
+});
 
 FirmwareVendorEnum recognisePage(const QByteArray &body)
 {
