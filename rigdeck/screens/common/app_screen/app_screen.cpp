@@ -2,6 +2,7 @@
 
 #include "infrastructure/constants.h"
 #include "infrastructure/localization/translator.h"
+#include "infrastructure/seasonal_scenes.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_screen_window_controls.h"
 #include "screens/common/rigdeck_app.h"
@@ -71,6 +72,12 @@ AppScreen::AppScreen(QWidget *parent)
     content->addWidget(_navigator);
     column->addLayout(content, 1);
     column->addLayout(footer);
+
+    // The seasonal layers: the snow under the content, the cobweb over it.
+    if (const auto &backdrop = SeasonalScenes::appScreenBackdrop())
+        backdrop(this)->lower();
+    if (const auto &overlay = SeasonalScenes::appScreenOverlay())
+        overlay(this)->raise();
 }
 
 void AppScreen::themeChanged()

@@ -151,8 +151,12 @@ QFont labelFont(const UiTheme &theme)
 QFont fitted(QFont font, const QString &text, double width)
 {
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural > width && natural > 0)
+    if (natural <= width || natural <= 0)
+        return font;
+    if (font.pixelSize() > 0)
         font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * width / natural)));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * width / natural));
     return font;
 }
 
