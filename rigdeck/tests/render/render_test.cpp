@@ -1,6 +1,8 @@
 // Renders the shell's painted views into PNG files in the build folder (rigdeck/render/), for a
-// person to look at: the line chart with its tooltip, the May 4 intro and its crawl, the New
-// Year snow and the Halloween cobweb.
+// person to look at: the rows list scrolled sideways, the line chart with its tooltip, the May 4
+// intro and its crawl, the New Year snow and the Halloween cobweb.
+
+#include "../rows_list/synthetic_rows.h"
 
 #include "fake_clock.h"
 #include "screens/common/line_chart/app_line_chart.h"
@@ -50,6 +52,45 @@ struct Metric {
 };
 
 } // namespace
+
+TEST(Render, RowsListScrolledSideways)
+{
+    for (const auto &[name, theme] : {std::pair{"dark", UiTheme::dark(1)}, {"light", UiTheme::light(1)}}) {
+        auto clock = std::make_shared<FakeClock>();
+        Page page(theme, {1280, 832});
+        auto rigs = syntheticRigs(40);
+        SyntheticBuild build;
+        auto info = build.info();
+        // Value groups in the fixed cells, as the device rows have them.
+        info.headerCellBuilder = [](const UiTheme &, SyntheticRig &rig) {
+            AppListItemDescription address{
+                .value = rig.address, .label = QStringLiteral("IP"), .fixedWidth = 80};
+            AppListItemDescription model{
+                .value = QStringLiteral("Rig %1").arg(rig.index % 7 == 0 ? "XL 200" : "M30"),
+                .label = QStringLiteral("Model")};
+            return std::make_shared<AppValueGroupsCell>(std::vector{address, model});
+        };
+        info.footerCellBuilder = [](const UiTheme &, SyntheticRig &rig) {
+            AppListItemDescription status{.value = rig.index % 5 ? QStringLiteral("Mining")
+                                                                 : QStringLiteral("Stopped"),
+                                          .label = QStringLiteral("Status")};
+            return std::make_shared<AppValueGroupsCell>(std::vector{status});
+        };
+        auto *list =
+            new AppRowsList<SyntheticRig>(theme, pointers(rigs), info, rigAddress,
+                                          {.padding = QMarginsF(15, 10, 15, 10), .clock = clock}, &page);
+        list->setGeometry(page.rect());
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        list->viewport()->repaint();
+        clock->advance(AppRowsListColumnWidths::republishDelay);
+        list->scrollHost().jumpTo(300);
+        QTest::mouseMove(list->viewport(), {1, 1}); // the pointer may stand there from the page before
+        QTest::mouseMove(list->viewport(), list->rowLayout(3).cells[6].center().toPoint());
+        clock->advance(400ms);
+        save(page, QStringLiteral("rows_list_sideways_%1").arg(name));
+    }
+}
 
 TEST(Render, LineChartWithTooltip)
 {

@@ -120,6 +120,7 @@ void AppLineChartBase::setChart(std::vector<double> xs, std::vector<Series> seri
     _series = std::move(series);
     _xAxis = std::move(xAxis);
     _horizontalLines = horizontalLines;
+    _geometry.reset();
     const auto [minX, maxX] = std::minmax_element(_xs.begin(), _xs.end());
     _minX = _xs.empty() ? 0 : *minX;
     _maxX = _xs.empty() ? 0 : *maxX;
@@ -176,16 +177,38 @@ const AppLineChartBase::Series *AppLineChartBase::rightSeries() const
     return found == _series.end() ? nullptr : &*found;
 }
 
-QRectF AppLineChartBase::plotRect() const
+const AppLineChartBase::Geometry &AppLineChartBase::chartGeometry() const
 {
+    if (_geometry)
+        return *_geometry;
     const auto theme = this->theme();
+    Geometry geometry;
+    geometry.labelFont = labelFont(*theme);
+    geometry.labelHeight = QFontMetricsF(geometry.labelFont).height();
     const double side = 6 * theme->size().u2();
     // Half a label above the top, so that the label at 100 is not cut.
-    const double top = std::ceil(QFontMetricsF(labelFont(*theme)).height() / 2);
+    const double top = std::ceil(geometry.labelHeight / 2);
     const double left = leftSeries() ? side : 0;
     const double right = rightSeries() ? side : 0;
-    return QRectF(left, top, std::max(0.0, width() - left - right),
-                  std::max(0.0, height() - top - bottomTitlesHeight));
+    geometry.plot = QRectF(left, top, std::max(0.0, width() - left - right),
+                           std::max(0.0, height() - top - bottomTitlesHeight));
+    return _geometry.emplace(std::move(geometry));
+}
+
+QRectF AppLineChartBase::plotRect() const
+{
+    return chartGeometry().plot;
+}
+
+void AppLineChartBase::resizeEvent(QResizeEvent *)
+{
+    _geometry.reset();
+}
+
+void AppLineChartBase::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    _geometry.reset();
 }
 
 double AppLineChartBase::pixelX(double x) const
@@ -272,8 +295,8 @@ void AppLineChartBase::paintSideTitles(QPainter &painter, bool left) const
     const QRectF plot = plotRect();
     const double gap = theme->size().u1();
     const double available = 6 * theme->size().u2() - gap;
-    const QFont font = labelFont(*theme);
-    const double lineHeight = QFontMetricsF(font).height();
+    const QFont &font = chartGeometry().labelFont;
+    const double lineHeight = chartGeometry().labelHeight;
     painter.save();
     painter.setPen(series->style.color);
     for (const auto &[position, text] : sideTitles(left)) {
@@ -291,7 +314,7 @@ void AppLineChartBase::paintBottomTitles(QPainter &painter) const
         return;
     const auto theme = this->theme();
     const QRectF plot = plotRect();
-    const QFont font = labelFont(*theme);
+    const QFont &font = chartGeometry().labelFont;
     const double space = theme->size().u2() * 6;
     painter.save();
     painter.setFont(font);

@@ -68,8 +68,18 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
 
 private:
+    // What the size, the theme and the labelled sides fix, worked out once for many paints.
+    struct Geometry {
+        QRectF plot;
+        QFont labelFont;
+        double labelHeight = 0;
+    };
+    const Geometry &chartGeometry() const;
+
     const Series *leftSeries() const;
     const Series *rightSeries() const;
     double pixelX(double x) const;
@@ -99,6 +109,7 @@ private:
     std::unique_ptr<AnimationController> _change;
     std::optional<int> _touched;
     QPointer<ChartTooltip> _tooltip;
+    mutable std::optional<Geometry> _geometry;
 };
 
 // A line chart over samples of type T: `data` in x order, shared by all `lines`.
