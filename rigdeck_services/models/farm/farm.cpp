@@ -1,5 +1,6 @@
 #include "models/farm/farm.h"
 
+#include "exceptions/app_exception.h"
 #include "util/json/json_helpers.h"
 
 #include <QRegularExpression>
@@ -118,6 +119,15 @@ qint64 Farm::length() const
         if (range.isEnabled())
             total += range.length();
     return total;
+}
+
+void Farm::checkScanSize() const
+{
+    if (const qint64 count = length(); count > maxScanAddresses)
+        throw ValidationException(
+            QStringLiteral("The ranges hold %1 addresses; at most %2 can be scanned at once")
+                .arg(count)
+                .arg(maxScanAddresses));
 }
 
 DeviceAddressTuple Farm::addressAt(qint64 index) const

@@ -33,7 +33,7 @@ NetworkTimeoutSettings NetworkTimeoutSettings::fromJson(const Json &json)
     settings_json::requireObject(json, "time-out settings");
     NetworkTimeoutSettings result;
     for (const auto &[field, key] : fields)
-        result.*field = settings_json::optionalReal(json, key);
+        result.*field = settings_json::optionalReal(json, key, settings_json::timeoutRange);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "infrastructure/base_directories.h"
 #include "models/settings/app_settings.h"
+#include "models/settings/settings_json.h"
 
 #include <QFile>
 #include <gmock/gmock.h>
@@ -112,6 +113,67 @@ TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
             ADD_FAILURE() << "read did not fail";
         } catch (const std::invalid_argument &error) {
             EXPECT_THAT(error.what(), HasSubstr(named));
+        }
+    }
+}
+
+TEST(AppSettings, NumbersOutsideTheirRangeFailTheReadNamingTheKey)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"isolates":{"isolateTaskTimeout":0}})",
+         "\"isolateTaskTimeout\" must be more than 0 and at most 86400, not 0"},
+        {R"({"isolates":{"isolateTaskTimeout":1e9}})", "isolateTaskTimeout"},
+        {R"({"isolates":{"parallelTaskCount":0}})",
+         "\"parallelTaskCount\" must be at least 1 and at most 16384, not 0"},
+        {R"({"isolates":{"isolatesNumber":0}})", "isolatesNumber"},
+        {R"({"isolates":{"isolatesNumber":100000}})", "isolatesNumber"},
+        {R"({"timeouts":{"receive":-1}})", "receive"},
+        {R"({"timeouts":{"detectConnection":0}})", "detectConnection"},
+        {R"({"minersService":{"statisticsRefreshTime":-5}})", "statisticsRefreshTime"},
+        {R"({"logging":{"memoryLogsLimit":1e8}})", "memoryLogsLimit"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})", "error"},
+        {R"({"appearance":{"scale":0}})", "scale"},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            AppSettings::fromJson(Json::parse(text));
+            ADD_FAILURE() << "read did not fail";
+        } catch (const std::invalid_argument &error) {
+            EXPECT_THAT(error.what(), HasSubstr(expected));
+        }
+    }
+    // The edges themselves are in range: a time-out just above nothing, no refresh at all.
+    const auto edges = AppSettings::fromJson(Json::parse(
+        R"({"timeouts":{"receive":0.001},"minersService":{"statisticsRefreshTime":0},"isolates":{"parallelTaskCount":1}})"));
+    EXPECT_EQ(edges.timeouts.receive, 0.001);
+    EXPECT_EQ(edges.isolates.parallelTaskCount, 1);
+}
+
+// A read error names the key and the kind of value: never a password, never a value of any
+// size or depth (formatting one would recurse as deep as the file nests).
+TEST(AppSettings, ReadErrorsShowNoSecretAndNoValueOfTheFile)
+{
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string longName(100'000, 'v');
+    const std::string cases[] = {
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":{"hunter2":1}}}}})",
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":["hunter2"]}}}})",
+        R"({"timeouts":{"send":)" + deep + "}}",
+        R"({"isolates":)" + deep + "}",
+        R"({"unlock":{"minersUnlock":{")" + longName + R"(":null}}})",
+        R"({"logging":{"fileLoggingLevel":")" + longName + R"("}})",
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":"hunter2\q"}}}})",
+    };
+    for (const auto &text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        try {
+            AppSettings::fromJson(settings_json::parse(QByteArrayView(text.data(), qsizetype(text.size()))));
+            ADD_FAILURE() << "read did not fail";
+        } catch (const std::exception &error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
+            EXPECT_THAT(message, testing::Not(HasSubstr("hunter2")));
         }
     }
 }
