@@ -35,7 +35,8 @@ Outcome read(QByteArrayView bytes, QByteArrayView pieceSizes)
     try {
         qsizetype at = 0;
         for (qsizetype piece = 0; at < bytes.size(); ++piece) {
-            const qsizetype size = pieceSizes.isEmpty() ? bytes.size() : 1 + quint8(pieceSizes[piece % pieceSizes.size()]);
+            const qsizetype size =
+                pieceSizes.isEmpty() ? bytes.size() : 1 + quint8(pieceSizes[piece % pieceSizes.size()]);
             parser.feed(bytes.sliced(at, std::min(size, bytes.size() - at)));
             at += size;
             require(parser.response().body.size() <= maxBody, "body over its bound");
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype sizesLength = std::min<qsizetype>(quint8(input[0]) % 16, input.size() - 1);
     const QByteArrayView pieceSizes = input.sliced(1, sizesLength);
     const QByteArrayView reply = input.sliced(1 + sizesLength);
-    require(same(read(reply, {}), read(reply, pieceSizes)), "the outcome depends on how the bytes were split");
+    require(same(read(reply, {}), read(reply, pieceSizes)),
+            "the outcome depends on how the bytes were split");
     return 0;
 }

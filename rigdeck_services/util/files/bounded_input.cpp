@@ -25,7 +25,8 @@ namespace {
 std::string sizeText(qint64 bytes)
 {
     constexpr qint64 mebibyte = 1024 * 1024;
-    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB" : std::to_string(bytes) + " bytes";
+    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
+                                 : std::to_string(bytes) + " bytes";
 }
 
 // Only regular files and pipes are read; a device may never end, and opening one may act.
@@ -33,10 +34,10 @@ void requireReadableKind(mode_t mode)
 {
     if (S_ISREG(mode) || S_ISFIFO(mode))
         return;
-    refuse(S_ISDIR(mode)                     ? "it is a directory"
+    refuse(S_ISDIR(mode)                    ? "it is a directory"
            : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a file"
-           : S_ISSOCK(mode)                  ? "it is a socket, not a file"
-                                             : "it is not a regular file or a pipe");
+           : S_ISSOCK(mode)                 ? "it is a socket, not a file"
+                                            : "it is not a regular file or a pipe");
 }
 
 class Descriptor {
