@@ -13,6 +13,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "services/settings_service/settings_service.h"
+#include "util/finally.h"
 
 #include "util/files/bounded_input.h"
 
@@ -295,21 +296,18 @@ QCoro::Task<CliExitCode> CliCommand::runWithEngine(Farm farm,
                                                    std::shared_ptr<SettingsService> settingsService)
 {
     RigdeckServicesManager manager(std::move(settingsService), std::make_shared<CliServicesSetup>());
-    std::exception_ptr failure;
-    try {
-        manager.initServices();
-        co_await discoverAndAct(farm);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // Stopped whatever happened, so that what the engine still has to write is written.
-    co_await manager.dispose();
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await awaitFinally(startAndAct(manager, farm), [&] { return manager.dispose(); });
     console::writeUnlessQuiet(QStringLiteral("\n\n"));
     if (_actionFailed)
         co_return CliExitCode::actionFailed;
     co_return _failedDevices > 0 ? CliExitCode::deviceFailures : CliExitCode::success;
+}
+
+QCoro::Task<void> CliCommand::startAndAct(RigdeckServicesManager &manager, const Farm &farm)
+{
+    manager.initServices();
+    co_await discoverAndAct(farm);
 }
 
 QCoro::Task<void> CliCommand::discoverAndAct(const Farm &farm)

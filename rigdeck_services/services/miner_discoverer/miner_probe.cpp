@@ -27,10 +27,10 @@ struct HeaderRule {
     bool headerRequired;
 };
 
-constexpr std::array<HeaderRule, 2> headerRules{{
+constexpr auto headerRules = std::to_array<HeaderRule>({
     {401, "www-authenticate", "Digest", FirmwareVendorEnum::bitmain, false},
     {307, "location", "https", FirmwareVendorEnum::microBt, true},
-}};
+});
 
 // A page is read no further than this: a device's start page is a few kilobytes, and a host
 // that sends more is no device the probe knows.
@@ -55,7 +55,7 @@ struct BodyRule {
 };
 
 // Applied in order to every page; a later rule that matches replaces the family.
-const std::array<BodyRule, 5> bodyRules{{
+constexpr auto bodyRules = std::to_array<BodyRule>({
     {FirmwareVendorEnum::kelvo, [](const Page &page) { return page.has("PelmoraOS"); }},
     {FirmwareVendorEnum::canaan,
      [](const Page &page) {
@@ -68,7 +68,7 @@ const std::array<BodyRule, 5> bodyRules{{
          return page.hasInAnyCase("react") && page.hasInAnyCase("miner ui") &&
                 page.hasInAnyCase("noscript") && page.hasInAnyCase("div id=\"root\"");
      }},
-}};
+});
 
 FirmwareVendorEnum recognisePage(const QByteArray &body)
 {

@@ -1,27 +1,22 @@
 #include "test_http_server.h"
 
-#include <QFile>
+#include "fixture_files.h"
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
 
-namespace {
+using testing_support::fixtureBytes;
 
-QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test fixture %s", name);
-    return file.readAll();
-}
+namespace {
 
 QSslConfiguration selfSignedConfiguration()
 {
     auto configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(readFixture("test_device_cert.pem")));
-    configuration.setPrivateKey(QSslKey(readFixture("test_device_key.pem"), QSsl::Rsa));
+    configuration.setLocalCertificate(QSslCertificate(fixtureBytes("test_device_cert.pem")));
+    configuration.setPrivateKey(QSslKey(fixtureBytes("test_device_key.pem"), QSsl::Rsa));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     return configuration;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "fixture_files.h"
 #include "models/miner/miner_fields.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace test_records {
+
+using testing_support::fixtureJson;
 
 inline DeviceIpAddress address(const char *text)
 {
@@ -73,13 +75,6 @@ inline MinerFields full()
         .password = KelvoPasswordChangeDto{"old-secret", "new-secret"}};
     m.cache = Json::object_t{{"pools", Json{{"coinType", "BTC"}, {"token", "form-token"}}}};
     return m;
-}
-
-inline Json readFixture(const char *name)
-{
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return Json::parse(file.readAll().toStdString());
 }
 
 } // namespace test_records

@@ -1,27 +1,18 @@
+#include "fixture_files.h"
 #include "infrastructure/base_directories.h"
 #include "models/settings/app_settings.h"
 #include "models/settings/settings_json.h"
 
-#include <QFile>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
-
-namespace {
-Json fixture(const char *name)
-{
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("missing fixture ") + name);
-    return Json::parse(file.readAll().toStdString());
-}
-} // namespace
+using testing_support::fixtureJson;
 
 TEST(AppSettings, FullFileRoundTripsWithKeysOrderAndRealsIntact)
 {
-    const Json stored = fixture("full_settings.json");
+    const Json stored = fixtureJson<Json>("full_settings.json");
     const AppSettings settings = AppSettings::fromJson(stored);
 
     EXPECT_EQ(settings.toJson().dump(), stored.dump());
@@ -37,7 +28,7 @@ TEST(AppSettings, FullFileRoundTripsWithKeysOrderAndRealsIntact)
 TEST(AppSettings, DefaultsWriteEveryValueOfTheirTables)
 {
     BaseDirectories::set(QStringLiteral("/support"), QStringLiteral("/cache/logs"));
-    Json expected = fixture("defaults.json");
+    Json expected = fixtureJson<Json>("defaults.json");
     expected["isolates"]["isolatesNumber"] = IsolateSettings::defaults().isolatesNumber;
 
     EXPECT_EQ(AppSettings::defaults().toJson().dump(), expected.dump());
@@ -48,7 +39,8 @@ TEST(AppSettings, PartialFileMergedOverDefaultsFillsOnlyWhatIsMissing)
 {
     BaseDirectories::set(QStringLiteral("/support"), QStringLiteral("/cache/logs"));
     const AppSettings defaults = AppSettings::defaults();
-    const AppSettings merged = AppSettings::fromJson(fixture("partial_settings.json")).merge(defaults);
+    const AppSettings merged =
+        AppSettings::fromJson(fixtureJson<Json>("partial_settings.json")).merge(defaults);
 
     EXPECT_EQ(merged.timeouts.send, 60.0);
     EXPECT_EQ(merged.timeouts.merge(defaults.timeouts), merged.timeouts);
@@ -180,7 +172,7 @@ TEST(AppSettings, ReadErrorsShowNoSecretAndNoValueOfTheFile)
 
 TEST(AppSettings, CopyWithReplacesAppearanceAndDropsTheJsonOnlyValue)
 {
-    const AppSettings stored = AppSettings::fromJson(fixture("full_settings.json"));
+    const AppSettings stored = AppSettings::fromJson(fixtureJson<Json>("full_settings.json"));
     const AppSettings copy = stored.copyWith(stored.appearance.copyWith(QStringLiteral("dark")));
 
     EXPECT_EQ(copy.appearance.theme, QStringLiteral("dark"));
