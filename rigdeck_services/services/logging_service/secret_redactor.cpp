@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -46,10 +48,19 @@ constexpr qsizetype parameterReach = 64;
 // An HTML input tag longer than this is not taken for one.
 constexpr qsizetype maxTagLength = 4096;
 
+constexpr auto nameCharacters = [] {
+    std::array<bool, 128> table{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        table[c] = table[c - 'a' + 'A'] = true;
+    for (char c = '0'; c <= '9'; ++c)
+        table[c] = true;
+    table['_'] = table['-'] = true;
+    return table;
+}();
+
 bool isNameChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+    return c.unicode() < 128 && nameCharacters[c.unicode()];
 }
 
 bool isBlank(QChar c)
@@ -79,36 +90,66 @@ bool hasSecretWord(QStringView name)
         if (!boundary)
             continue;
         const QStringView word = name.sliced(start, i - start);
-        for (const auto &secret : secretWords)
-            if (word.compare(secret, Qt::CaseInsensitive) == 0)
-                return true;
+        if (word.size() == 3 || word.size() == 4)
+            for (const auto &secret : secretWords)
+                if (word.compare(secret, Qt::CaseInsensitive) == 0)
+                    return true;
         start = i < name.size() && (name[i] == u'_' || name[i] == u'-') ? i + 1 : i;
     }
     return false;
 }
 
+// Names are short: they are compared as lower-case ASCII without "_" and "-", on the stack.
 bool isSecretName(QStringView name, bool quoted)
 {
-    QString squeezed;
-    squeezed.reserve(name.size());
-    for (const QChar c : name)
-        if (c != u'_' && c != u'-')
-            squeezed += c.toLower();
+    std::array<char, 64> buffer;
+    std::string heap;
+    char *squeezed = buffer.data();
+    if (name.size() > qsizetype(buffer.size())) {
+        heap.resize(name.size());
+        squeezed = heap.data();
+    }
+    qsizetype length = 0;
+    for (const QChar c : name) {
+        const char ascii = char(c.unicode()); // name characters are ASCII
+        if (ascii != '_' && ascii != '-')
+            squeezed[length++] = ascii >= 'A' && ascii <= 'Z' ? char(ascii + ('a' - 'A')) : ascii;
+    }
+    const std::string_view text(squeezed, length);
+    // Every secret part and word holds one of these letters; most names hold none.
+    if (text.find_first_of("pstk") == std::string_view::npos)
+        return false;
     for (const auto &part : secretParts)
-        if (squeezed.contains(part))
+        if (text.find(std::string_view(part.data(), part.size())) != std::string_view::npos)
             return true;
     // The JSON key "key": API keys are sent so.
-    return squeezed.endsWith(QLatin1StringView("pw")) || (quoted && name == QLatin1StringView("key")) ||
-           hasSecretWord(name);
+    return text.ends_with("pw") || (quoted && text == "key" && name.size() == 3) || hasSecretWord(name);
 }
 
 template <size_t N>
 bool isOneOf(QStringView name, const std::array<QLatin1StringView, N> &names)
 {
     for (const auto &candidate : names)
-        if (name.compare(candidate, Qt::CaseInsensitive) == 0)
+        if (name.size() == candidate.size() && name.compare(candidate, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// Where a bare value ends.
+bool isValueStop(QChar c)
+{
+    switch (c.unicode()) {
+    case u',':
+    case u';':
+    case u'&':
+    case u'}':
+    case u']':
+    case u'"':
+    case u'\'':
+        return true;
+    default:
+        return isBlank(c);
+    }
 }
 
 // One pass over a text, copying it to the result with each secret replaced by the mask.
@@ -142,10 +183,10 @@ private:
     qsizetype afterName(qsizetype start, qsizetype end)
     {
         const QStringView name = QStringView(_text).sliced(start, end - start);
-        if (QStringView(_text).sliced(end).startsWith(u"://"))
+        if (end + 2 < _n && _text[end] == u':' && _text[end + 1] == u'/' && _text[end + 2] == u'/')
             return afterUrlAuthority(end + 3);
         for (const auto &command : positionalCommands) {
-            if (name.compare(command.name, Qt::CaseInsensitive) != 0)
+            if (name.size() != command.name.size() || name.compare(command.name, Qt::CaseInsensitive) != 0)
                 continue;
             if (end < _n && _text[end] == u'|') // the plain API: "addpool|url,user,pass"
                 return maskFields(end + 1, parameterEnd(end + 1), command.passwordField);
@@ -276,8 +317,7 @@ private:
     // A bare value: up to a blank, a separator, a quote or a closing bracket.
     qsizetype runEnd(qsizetype at) const
     {
-        static const QString stops = QStringLiteral(",;&}]\"'");
-        while (at < _n && !isBlank(_text[at]) && !stops.contains(_text[at]) && !isEscapedQuoteAt(at))
+        while (at < _n && !isValueStop(_text[at]) && !isEscapedQuoteAt(at))
             ++at;
         return at;
     }

@@ -10,9 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The pool's time-out of one probe: it bounds the probe even when the HTTP time-outs are longer.
-constexpr auto probeTaskTimeout = 30s;
-
 // 198.18.0.0/15
 constexpr qint64 simulatedNetwork = (198LL << 24) | (18LL << 16);
 constexpr qint64 simulatedMask = 0xFFFE0000LL;
@@ -107,7 +104,7 @@ IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpCli
         },
         IsolateTaskOptions<std::monostate>{.taskIdentity =
                                                QStringLiteral("[discovery-%1]").arg(address.toString()),
-                                           .overrideTaskTimeout = probeTaskTimeout});
+                                           .overrideTaskTimeout = taskTimeout});
 }
 
 QCoro::Task<std::optional<FirmwareVendorEnum>>
