@@ -40,8 +40,9 @@ QString writeFleet(const QTemporaryDir &folder)
 {
     Json devices = Json::array();
     for (int i = 0; i < goodCount; ++i)
-        devices.push_back(
-            {{"family", families[i % families.size()]}, {"first", after(firstGood, i).toString()}, {"latency", "20ms"}});
+        devices.push_back({{"family", families[i % families.size()]},
+                           {"first", after(firstGood, i).toString()},
+                           {"latency", "20ms"}});
     for (int i = 0; i < hostileCount; ++i)
         devices.push_back({{"family", families[i % families.size()]},
                            {"first", after(firstHostile, i).toString()},
@@ -56,7 +57,8 @@ double slowestLimitSeconds(const AppSettings &settings)
     const auto client = MinerProbe::createClient(Farm(QStringLiteral("bench"), {}), settings);
     const auto &timeouts = client.timeouts();
     const auto deadline = *timeouts.connectTimeout + *timeouts.sendTimeout + *timeouts.receiveTimeout;
-    return std::chrono::duration<double>(std::min<std::chrono::milliseconds>(deadline, MinerProbe::taskTimeout))
+    return std::chrono::duration<double>(
+               std::min<std::chrono::milliseconds>(deadline, MinerProbe::taskTimeout))
         .count();
 }
 

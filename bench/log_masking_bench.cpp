@@ -109,7 +109,8 @@ int main(int argc, char **argv)
     const double write = reporter.secondsPerIteration("writeLine");
     double worstGrowth = 0;
     for (const QString &shape : shapes)
-        worstGrowth = std::max(worstGrowth, secondsPerCharacter(shape, 4 << 20) / secondsPerCharacter(shape, 64 << 10));
+        worstGrowth =
+            std::max(worstGrowth, secondsPerCharacter(shape, 4 << 20) / secondsPerCharacter(shape, 64 << 10));
     const double line = reporter.secondsPerIteration("logLine");
     printFigure("log_mask_line_time", mask * 1e6, "us");
     printFigure("log_write_line_time", write * 1e6, "us");

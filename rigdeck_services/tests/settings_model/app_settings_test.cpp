@@ -10,6 +10,17 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing_support::fixtureJson;
 
+// The error that reading `text` as a settings file throws; "<read>" when it reads.
+std::string readFailure(const std::string &text)
+{
+    try {
+        AppSettings::fromJson(settings_json::parse(QByteArrayView(text.data(), qsizetype(text.size()))));
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return "<read>";
+}
+
 TEST(AppSettings, FullFileRoundTripsWithKeysOrderAndRealsIntact)
 {
     const Json stored = fixtureJson<Json>("full_settings.json");
@@ -82,7 +93,7 @@ TEST(AppSettings, EmptyFileGivesDefaultsWithoutUnlockEvenAfterMerge)
               NetworkTimeoutSettings::defaults());
 }
 
-TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
+TEST(AppSettings, ReadFailsOnUnknownNamesValuesOfTheWrongKindAndNumbersOutOfRange)
 {
     const std::pair<const char *, const char *> cases[] = {
         {R"({"logging":{"fileLoggingLevel":"loud"}})", "loud"},
@@ -97,21 +108,7 @@ TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
         {R"({"minersService":{"rediscoveryIterations":1e12}})", "rediscoveryIterations"},
         {R"({"appearance":"dark"})", "appearance"},
         {R"([])", "settings"},
-    };
-    for (const auto &[text, named] : cases) {
-        SCOPED_TRACE(text);
-        try {
-            AppSettings::fromJson(Json::parse(text));
-            ADD_FAILURE() << "read did not fail";
-        } catch (const std::invalid_argument &error) {
-            EXPECT_THAT(error.what(), HasSubstr(named));
-        }
-    }
-}
-
-TEST(AppSettings, NumbersOutsideTheirRangeFailTheReadNamingTheKey)
-{
-    const std::pair<const char *, const char *> cases[] = {
+        // Numbers outside their range, named with their key.
         {R"({"isolates":{"isolateTaskTimeout":0}})",
          "\"isolateTaskTimeout\" must be more than 0 and at most 86400, not 0"},
         {R"({"isolates":{"isolateTaskTimeout":1e9}})", "isolateTaskTimeout"},
@@ -123,18 +120,11 @@ TEST(AppSettings, NumbersOutsideTheirRangeFailTheReadNamingTheKey)
         {R"({"timeouts":{"detectConnection":0}})", "detectConnection"},
         {R"({"minersService":{"statisticsRefreshTime":-5}})", "statisticsRefreshTime"},
         {R"({"logging":{"memoryLogsLimit":1e8}})", "memoryLogsLimit"},
-        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})", "error"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})", "\"error\" must be at least 0"},
         {R"({"appearance":{"scale":0}})", "scale"},
     };
-    for (const auto &[text, expected] : cases) {
-        SCOPED_TRACE(text);
-        try {
-            AppSettings::fromJson(Json::parse(text));
-            ADD_FAILURE() << "read did not fail";
-        } catch (const std::invalid_argument &error) {
-            EXPECT_THAT(error.what(), HasSubstr(expected));
-        }
-    }
+    for (const auto &[text, named] : cases)
+        EXPECT_THAT(readFailure(text), HasSubstr(named)) << text;
     // The edges themselves are in range: a time-out just above nothing, no refresh at all.
     const auto edges = AppSettings::fromJson(Json::parse(
         R"({"timeouts":{"receive":0.001},"minersService":{"statisticsRefreshTime":0},"isolates":{"parallelTaskCount":1}})"));
@@ -158,15 +148,10 @@ TEST(AppSettings, ReadErrorsShowNoSecretAndNoValueOfTheFile)
         R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":"hunter2\q"}}}})",
     };
     for (const auto &text : cases) {
-        SCOPED_TRACE(text.substr(0, 80));
-        try {
-            AppSettings::fromJson(settings_json::parse(QByteArrayView(text.data(), qsizetype(text.size()))));
-            ADD_FAILURE() << "read did not fail";
-        } catch (const std::exception &error) {
-            const std::string message = error.what();
-            EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
-            EXPECT_THAT(message, testing::Not(HasSubstr("hunter2")));
-        }
+        const std::string message = readFailure(text);
+        EXPECT_NE(message, "<read>");
+        EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
+        EXPECT_THAT(message, testing::Not(HasSubstr("hunter2")));
     }
 }
 
