@@ -37,6 +37,19 @@ NetworkTimeoutSettings NetworkTimeoutSettings::fromJson(const Json &json)
     return result;
 }
 
+NetworkTimeoutSettings NetworkTimeoutSettings::overrideFromJson(const Json &json)
+{
+    settings_json::requireObject(json, "time-out settings");
+    NetworkTimeoutSettings result;
+    for (const auto &[field, key] : fields) {
+        const auto seconds = settings_json::optionalReal(json, key, settings_json::anyReal);
+        if (seconds && *seconds > settings_json::timeoutRange.min &&
+            *seconds <= settings_json::timeoutRange.max)
+            result.*field = seconds;
+    }
+    return result;
+}
+
 Json NetworkTimeoutSettings::toJson() const
 {
     Json json = Json::object();

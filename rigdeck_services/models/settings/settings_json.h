@@ -25,6 +25,10 @@ struct NumberRange {
     bool minExcluded = false; // the minimum itself is outside
 };
 
+// Any number.
+inline constexpr NumberRange anyReal{std::numeric_limits<double>::lowest(),
+                                     std::numeric_limits<double>::max()};
+
 // Any value an int holds.
 inline constexpr NumberRange anyInteger{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
