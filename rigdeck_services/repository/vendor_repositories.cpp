@@ -1,5 +1,6 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -11,6 +12,7 @@ namespace {
 // Each repository is a constant object shared by all devices of its family, made
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
+    {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 
