@@ -294,6 +294,13 @@ TEST_F(RowsListTest, ClicksGoToTheCellsTapThenToTheRowAndThePointerHoversRows)
     EXPECT_THAT(build.clicks, testing::ElementsAre(Click{3, Qt::ControlModifier}, Click{4, Qt::NoModifier}));
     using Hover = std::pair<int, bool>;
     EXPECT_THAT(build.hovers, testing::ElementsAre(Hover{3, true}, Hover{3, false}, Hover{4, true}));
+
+    // Rows that change between the press and the release take no click.
+    const QPoint row5 = view->rowLayout(5).header->center().toPoint();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row5);
+    view->setItems({rigs[9].get()});
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row5);
+    EXPECT_EQ(build.clicks.size(), 2u);
 }
 
 TEST_F(RowsListTest, TheScrollbarStartsAfterTheHeaderColumnAndIsDraggableOnceItIsMeasured)
