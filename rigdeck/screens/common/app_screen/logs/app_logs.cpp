@@ -73,7 +73,10 @@ void AppLogs::attachRing()
         ring ? ring->stream().listen([this](const auto &) { scheduleSync(); }) : Subscription();
     _model->setRing(ring);
     _follow = true;
-    scheduleSync();
+    _adjusting = true;
+    executeDelayedItemsLayout();
+    scrollToBottom();
+    _adjusting = false;
 }
 
 void AppLogs::scheduleSync()
@@ -89,6 +92,7 @@ bool AppLogs::followsEnd() const
 
 void AppLogs::syncNow()
 {
+    attachRing();
     _frameTimer.stop();
     QScrollBar *bar = verticalScrollBar();
     const int offset = bar->value();
