@@ -122,6 +122,8 @@ AppScreen::~AppScreen()
     // Nothing reaches this screen once it goes; a newer screen's registrations stay.
     NotificationService::unregisterNotificator(_notificator.get());
     _dropSubscription.cancel();
+    // The parts hold the screen's subjects and task history: they go before those do.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     _isLogsOpened.close();
     _drop.close();
 }
