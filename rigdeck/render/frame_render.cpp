@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,12 +56,20 @@ struct Shooter {
     QDir out;
     int failures = 0;
 
-    // Saves the part of the X screen under `window`.
+    // Saves the part of the X screen under `window`. The dialog layer is a translucent window
+    // of its own, which an X screen without a compositor shows black: it is laid over the shot
+    // as it draws itself.
     void shoot(QWidget *window, const QString &name)
     {
         settle(650ms);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(),
-                                                                          window->width(), window->height());
+        const auto routes = window->findChildren<UiDialogRoute *>();
+        QPixmap shot = routes.isEmpty() ? QGuiApplication::primaryScreen()->grabWindow(
+                                              0, window->x(), window->y(), window->width(), window->height())
+                                        : window->grab();
+        for (UiDialogRoute *route : routes) {
+            QPainter painter(&shot);
+            painter.drawPixmap(route->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), route->grab());
+        }
         const QString file = out.filePath(name + QStringLiteral(".png"));
         if (shot.isNull() || !shot.save(file)) {
             std::fprintf(stderr, "could not save %s\n", qPrintable(file));
