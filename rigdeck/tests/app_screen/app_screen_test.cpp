@@ -1,4 +1,5 @@
 #include "frame_fixture.h"
+#include "infrastructure/seasonal_theme.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/app_screen/app_screen_header.h"
@@ -72,6 +73,20 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     // The device panel gone, the drawer shows the history again.
     RigdeckApp::selectedDevice().add(nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, SeasonalToggleOnlyDuringASeason)
+{
+    FrameFixture frame;
+    SeasonalTheme::activeEgg().add(std::nullopt);
+    EXPECT_FALSE(frame.screen->header()->eggButton()->isVisibleTo(frame.screen));
+    SeasonalTheme::activeEgg().add(UiEggEnum::newYear);
+    EXPECT_TRUE(frame.screen->header()->eggButton()->isVisibleTo(frame.screen));
+    const bool hidden = SeasonalTheme::eggHidden().value();
+    QTest::mouseClick(frame.screen->header()->eggButton(), Qt::LeftButton);
+    EXPECT_NE(SeasonalTheme::eggHidden().value(), hidden);
+    SeasonalTheme::eggHidden().add(hidden);
+    SeasonalTheme::activeEgg().add(std::nullopt);
 }
 
 TEST(AppScreenTest, LogoOpensTheMakersInformation)
