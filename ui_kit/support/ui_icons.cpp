@@ -51,6 +51,21 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xE948), 0xEEEA, "detect automatically"},
         {lineIcon(0xEB6B), 0xF0E0, "device model"},
         {solidIcon(0xE836), 0xEB7A, "check mark"},
+        {lineIcon(0xE700), 0xF0D1, "search"},
+        {lineIcon(0xE701), 0xEA60, "back"},
+        {lineIcon(0xE702), 0xEA76, "arrow up"},
+        {lineIcon(0xE703), 0xEA4C, "arrow down"},
+        {lineIcon(0xE704), 0xF307, "enter key"},
+        {lineIcon(0xE705), 0xF0E6, "settings"},
+        {lineIcon(0xE706), 0xEB81, "success"},
+        {lineIcon(0xE707), 0xEB97, "error"},
+        {lineIcon(0xE708), 0xF24C, "drop files"},
+        {lineIcon(0xE709), 0xECEF, "details"},
+        {lineIcon(0xE70A), 0xF36D, "seasonal decorations"},
+        {lineIcon(0xE70B), 0xEC0C, "support"},
+        {lineIcon(0xE70C), 0xF0B1, "save"},
+        {lineIcon(0xE70D), 0xEB07, "failed view"},
+        {lineIcon(0xE70E), 0xEC5A, "new version"},
     };
     return table;
 }
