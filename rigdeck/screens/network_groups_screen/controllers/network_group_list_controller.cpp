@@ -250,7 +250,7 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
     co_return true;
 }
 
-void NetworkGroupListController::updateGroup(const Farm &farm, const Farm &old)
+void NetworkGroupListController::updateGroup(Farm farm, Farm old)
 {
     const auto &groups = model();
     const auto holder = std::find_if(groups.begin(), groups.end(),
@@ -262,7 +262,7 @@ void NetworkGroupListController::updateGroup(const Farm &farm, const Farm &old)
     reportEvent(QStringLiteral("edit_network_group"), groupDetails(farm));
 }
 
-void NetworkGroupListController::removeGroup(const Farm &farm)
+void NetworkGroupListController::removeGroup(Farm farm)
 {
     NetworkGroupList groups = model();
     const auto removed = std::find_if(groups.begin(), groups.end(),

@@ -57,9 +57,9 @@ public:
     // name; false when the user declined (nothing is added).
     QCoro::Task<bool> importGroups(QList<Farm> farms);
     // The first group holding exactly the record `old` gets `farm`; nothing when none does.
-    void updateGroup(const Farm &farm, const Farm &old);
+    void updateGroup(Farm farm, Farm old);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
-    void removeGroup(const Farm &farm);
+    void removeGroup(Farm farm);
     // Asks first; removes the given groups, aborting their refreshes.
     QCoro::Task<void> removeGroups(NetworkGroupList groups);
     // Asks first; removes every group, aborting their refreshes.
