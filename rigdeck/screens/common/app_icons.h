@@ -45,4 +45,5 @@ inline constexpr UiIconGlyph edit = lineIcon(0xE72A);
 inline constexpr UiIconGlyph stop = lineIcon(0xE72B);
 inline constexpr UiIconGlyph range = lineIcon(0xE72C);
 inline constexpr UiIconGlyph scan = lineIcon(0xE72D);
+inline constexpr UiIconGlyph unlock = lineIcon(0xEAD2);
 } // namespace AppIcons

@@ -65,8 +65,9 @@ TEST(RangeRowTest, TheBoxesMakeTheRangeOfTheRowsShape)
         {true, {"10", "0", "0", "5", "80", ""}, "10.0.0.5:80..10.0.0.5:80", 1},
     };
     for (const Case &c : cases) {
-        std::unique_ptr<AppRangeController> row(c.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
-                                                           : new AppIpRangeInputController);
+        std::unique_ptr<AppRangeController> row(
+            c.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
+                      : new AppIpRangeInputController);
         type(*row, c.boxes);
         row->validate();
         EXPECT_EQ(textOf(row->range()), QString::fromLatin1(c.expected)) << c.boxes.join(',').toStdString();
@@ -170,7 +171,8 @@ TEST_F(GroupEditorTest, ANewGroupNeedsAValidRowToEnableSavingAndANameToSave)
 
 TEST_F(GroupEditorTest, AnEditedGroupKeepsItsNameCaseFreeItsTotalsAndItsSwitch)
 {
-    Farm rack(QStringLiteral("Rack"), {rangeOf("10.0.0.1", "10.0.0.9"), rangeOf("10.0.1.1:80", "10.0.1.1:90")},
+    Farm rack(QStringLiteral("Rack"),
+              {rangeOf("10.0.0.1", "10.0.0.9"), rangeOf("10.0.1.1:80", "10.0.1.1:90")},
               {.timeoutSettings = NetworkTimeoutSettings{.receive = 7.0}, .autoscanEnabled = true});
     const auto list = listOf({rack, farmOf(QStringLiteral("Other"), "198.18.1.1", "198.18.1.2", false)});
     const auto group = list->model()[0];
@@ -264,8 +266,11 @@ TEST(TimeoutsEditorTest, DefaultsShowUntilAGroupHasItsOwn)
     SettingsNetworkTimeoutsController partial(NetworkTimeoutSettings{.send = 2.5});
     EXPECT_EQ(partial.input(&NetworkTimeoutSettings::send).text(), QStringLiteral("2.5"));
     const auto updated = partial.getUpdatedValue();
-    EXPECT_EQ(updated, (NetworkTimeoutSettings{.detectConnection = 10.0, .updateConnection = 30.0, .sendFile = 500.0,
-                                               .send = 2.5, .receive = 15.0}));
+    EXPECT_EQ(updated, (NetworkTimeoutSettings{.detectConnection = 10.0,
+                                               .updateConnection = 30.0,
+                                               .sendFile = 500.0,
+                                               .send = 2.5,
+                                               .receive = 15.0}));
 }
 
 TEST(UnlockEditorTest, TheResultHoldsTheSwitchedOnVendorsAndAlwaysTheUnknownOne)
@@ -276,8 +281,8 @@ TEST(UnlockEditorTest, TheResultHoldsTheSwitchedOnVendorsAndAlwaysTheUnknownOne)
     for (const auto &[vendor, controller] : none.methodControllers())
         order.push_back(vendor);
     using V = FirmwareVendorEnum;
-    EXPECT_EQ(order, (std::vector{V::kelvo, V::bitmain, V::canaan, V::microBt, V::luxor, V::braiins, V::auradine,
-                                  V::mock}));
+    EXPECT_EQ(order, (std::vector{V::kelvo, V::bitmain, V::canaan, V::microBt, V::luxor, V::braiins,
+                                  V::auradine, V::mock}));
     EXPECT_EQ(none.getUpdatedValue(),
               (UnlockSettings{.minersUnlock = {{V::unknown, UnlockMethod::doNotDiscover()}},
                               .restoreCvitekFirmware = true}));
@@ -347,8 +352,8 @@ TEST_F(GroupEditorTest, AutoscanChoicesSwitchTheGroupsAndTheWarningNeedsMinusOne
     EXPECT_TRUE(list->model()[0]->enabled() && list->model()[1]->enabled());
 
     EXPECT_FALSE(AutoscanOptionDialogController::showsDisabledWarning());
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogConstants::Values{
-        .groupStatisticRefreshIntervalSeconds = -1}));
+    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(
+        UiDialogConstants::Values{.groupStatisticRefreshIntervalSeconds = -1}));
     EXPECT_TRUE(AutoscanOptionDialogController::showsDisabledWarning());
 }
 
@@ -361,7 +366,8 @@ TEST(ExportFieldsTest, NothingVisibleNothingToExport)
     EXPECT_TRUE(export_device_fields::canExport(*columns));
     export_device_fields::setAllVisible(*columns, true);
     EXPECT_EQ(columns->model().size(), DeviceColumnsConfiguration::defaultColumns().size());
-    EXPECT_TRUE(std::all_of(columns->model().begin(), columns->model().end(), [](auto &c) { return c.isVisible; }));
+    EXPECT_TRUE(
+        std::all_of(columns->model().begin(), columns->model().end(), [](auto &c) { return c.isVisible; }));
     columns->onReorder(0, 3);
     columns->resetToDefault();
     EXPECT_EQ(columns->model(), DeviceColumnsConfiguration::defaultColumns());

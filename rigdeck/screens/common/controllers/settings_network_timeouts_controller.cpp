@@ -6,7 +6,8 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
-SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(std::optional<NetworkTimeoutSettings> settings)
+SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(
+    std::optional<NetworkTimeoutSettings> settings)
     : _isEnabled(settings.has_value()), _sourceSettings(std::move(settings))
 {
     const auto digitsAndPoints =
@@ -42,8 +43,8 @@ UiInputController &SettingsNetworkTimeoutsController::input(NetworkTimeoutSettin
 
 bool SettingsNetworkTimeoutsController::hasError() const
 {
-    return isEnabled() &&
-           std::any_of(_inputs.begin(), _inputs.end(), [](const auto *input) { return input->error().has_value(); });
+    return isEnabled() && std::any_of(_inputs.begin(), _inputs.end(),
+                                      [](const auto *input) { return input->error().has_value(); });
 }
 
 std::optional<NetworkTimeoutSettings> SettingsNetworkTimeoutsController::getUpdatedValue() const

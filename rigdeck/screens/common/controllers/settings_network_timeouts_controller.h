@@ -4,8 +4,8 @@
 #include "screens/controllers/app_controller.h"
 #include "ui_components/input/ui_input_controller.h"
 
-#include <QWidget> // the inputs' focus nodes point at widgets
 #include "util/streams/stream_subject.h"
+#include <QWidget> // the inputs' focus nodes point at widgets
 
 #include <array>
 #include <optional>

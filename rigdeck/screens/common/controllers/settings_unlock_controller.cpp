@@ -17,8 +17,9 @@ std::optional<UnlockMethod> methodOf(const std::optional<UnlockSettings> &settin
 
 bool namesAnyVendor(const std::optional<UnlockSettings> &settings)
 {
-    return settings && std::any_of(settings->minersUnlock.begin(), settings->minersUnlock.end(),
-                                   [](const auto &entry) { return entry.first != FirmwareVendorEnum::unknown; });
+    return settings &&
+           std::any_of(settings->minersUnlock.begin(), settings->minersUnlock.end(),
+                       [](const auto &entry) { return entry.first != FirmwareVendorEnum::unknown; });
 }
 
 UnlockTypeEnum firstType(FirmwareVendorEnum vendor)
@@ -34,16 +35,16 @@ SettingsUnlockMethodController::SettingsUnlockMethodController(FirmwareVendorEnu
                                                                QObject *parent)
     : QObject(parent), _vendor(vendor), _isEnabled(method.has_value()),
       _type(method ? method->type : firstType(vendor)),
-      _login(new UiInputController({.maxLength = 256, .text = method ? method->login.value_or(QString()) : QString()},
-                                   this)),
-      _password(new UiInputController(
-          {.isPassword = true, .maxLength = 256, .text = method ? method->password.value_or(QString()) : QString()},
-          this)),
+      _login(new UiInputController(
+          {.maxLength = 256, .text = method ? method->login.value_or(QString()) : QString()}, this)),
+      _password(new UiInputController({.isPassword = true,
+                                       .maxLength = 256,
+                                       .text = method ? method->password.value_or(QString()) : QString()},
+                                      this)),
       _typeText(new UiInputController({}, this))
 {
-    _typeSubscription = _type.listen([this](UnlockTypeEnum type) {
-        _typeText->controller()->setText(trUnlockType(type));
-    });
+    _typeSubscription =
+        _type.listen([this](UnlockTypeEnum type) { _typeText->controller()->setText(trUnlockType(type)); });
 }
 
 SettingsUnlockMethodController::~SettingsUnlockMethodController()
@@ -71,7 +72,8 @@ SettingsUnlockController::SettingsUnlockController(const std::optional<UnlockSet
 {
     for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table) {
         if (vendor != FirmwareVendorEnum::unknown)
-            _methods.emplace_back(vendor, new SettingsUnlockMethodController(vendor, methodOf(settings, vendor), this));
+            _methods.emplace_back(
+                vendor, new SettingsUnlockMethodController(vendor, methodOf(settings, vendor), this));
     }
 }
 
@@ -83,8 +85,8 @@ SettingsUnlockController::~SettingsUnlockController()
 
 SettingsUnlockMethodController &SettingsUnlockController::methodController(FirmwareVendorEnum vendor) const
 {
-    const auto found =
-        std::find_if(_methods.begin(), _methods.end(), [&](const auto &entry) { return entry.first == vendor; });
+    const auto found = std::find_if(_methods.begin(), _methods.end(),
+                                    [&](const auto &entry) { return entry.first == vendor; });
     return *found->second;
 }
 

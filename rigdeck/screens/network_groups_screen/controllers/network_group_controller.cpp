@@ -35,6 +35,11 @@ NetworkGroupController::NetworkGroupController(Farm farm, NetworkGroupListContro
     : AppController<Farm>(std::move(farm)), _list(list)
 { }
 
+NetworkGroupListController *NetworkGroupController::list() const
+{
+    return _list;
+}
+
 NetworkGroupController::~NetworkGroupController()
 {
     _progress.close();

@@ -31,7 +31,7 @@ public:
     NetworkGroupController(Farm farm, NetworkGroupListController *list);
     ~NetworkGroupController() override;
 
-    NetworkGroupListController *list() const { return _list; }
+    NetworkGroupListController *list() const;
 
     const std::optional<DevicesSummary> &summary() const { return model().summary(); }
     // Stores a scan's totals; a scan that found nothing keeps the last figures, marked offline

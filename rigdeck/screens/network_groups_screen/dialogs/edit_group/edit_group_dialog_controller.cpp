@@ -11,7 +11,8 @@ EditRangeGroupController::Mode modeOf(const std::optional<NetworkGroupList> &sou
 {
     if (!sources)
         return EditRangeGroupController::Mode::create;
-    return sources->size() == 1 ? EditRangeGroupController::Mode::edit : EditRangeGroupController::Mode::merge;
+    return sources->size() == 1 ? EditRangeGroupController::Mode::edit
+                                : EditRangeGroupController::Mode::merge;
 }
 
 bool samePorts(const IpAddressRange &range)
@@ -33,11 +34,12 @@ EditRangeGroupController::EditRangeGroupController(std::optional<NetworkGroupLis
     } else {
         for (const auto &source : _sources)
             for (const IpAddressRange &range : source->model().ranges())
-                attach(samePorts(range) ? static_cast<AppRangeController *>(new AppIpRangeInputController(range))
-                                        : new AppPortRangeInputController(range));
+                attach(samePorts(range)
+                           ? static_cast<AppRangeController *>(new AppIpRangeInputController(range))
+                           : new AppPortRangeInputController(range));
     }
-    _description = new UiInputController({.text = edited ? edited->description().value_or(QString()) : QString()},
-                                         this);
+    _description =
+        new UiInputController({.text = edited ? edited->description().value_or(QString()) : QString()}, this);
     _name = new UiInputController(
         {
             .maxLength = 24,
@@ -71,7 +73,8 @@ QList<IpAddressRange> EditRangeGroupController::assumedRanges(const QList<QHostA
     QList<IpAddressRange> ranges;
     QList<DeviceIpAddress> networks;
     for (const QHostAddress &address : addresses) {
-        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback() || address.isLinkLocal())
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback() ||
+            address.isLinkLocal())
             continue;
         const auto parsed = DeviceIpAddress::tryParse(address.toString());
         if (!parsed)
@@ -148,8 +151,9 @@ QCoro::Task<void> EditRangeGroupController::apply(Farm farm)
     switch (_mode) {
     case Mode::create: {
         list->addGroup(farm);
-        const auto added = std::find_if(list->model().begin(), list->model().end(),
-                                        [&](const auto &group) { return group->model().name() == farm.name(); });
+        const auto added = std::find_if(list->model().begin(), list->model().end(), [&](const auto &group) {
+            return group->model().name() == farm.name();
+        });
         if (added != list->model().end())
             (*added)->refreshStats(); // "save and scan": a new group has autoscan off
         break;

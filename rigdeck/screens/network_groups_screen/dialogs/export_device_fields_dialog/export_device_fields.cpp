@@ -14,7 +14,8 @@ void setAllVisible(DeviceColumnsConfiguration &columns, bool visible)
 
 bool canExport(const DeviceColumnsConfiguration &columns)
 {
-    return std::any_of(columns.model().begin(), columns.model().end(), [](const auto &item) { return item.isVisible; });
+    return std::any_of(columns.model().begin(), columns.model().end(),
+                       [](const auto &item) { return item.isVisible; });
 }
 
 } // namespace export_device_fields

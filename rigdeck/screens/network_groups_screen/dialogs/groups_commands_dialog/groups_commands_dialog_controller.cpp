@@ -15,8 +15,10 @@ bool matches(const QString &key, const QString &filter)
 
 } // namespace
 
-GroupsCommandsDialogController::GroupsCommandsDialogController(NetworkGroupListController &groupList, Dialogs dialogs)
-    : _groupList(&groupList), _selectedGroups(groupList.selectedGroups()), _filter(new UiInputController({}, this))
+GroupsCommandsDialogController::GroupsCommandsDialogController(NetworkGroupListController &groupList,
+                                                               Dialogs dialogs)
+    : _groupList(&groupList), _selectedGroups(groupList.selectedGroups()),
+      _filter(new UiInputController({}, this))
 {
     const QPointer<NetworkGroupListController> list = _groupList;
     const NetworkGroupList selected = _selectedGroups;
@@ -47,7 +49,8 @@ GroupsCommandsDialogController::GroupsCommandsDialogController(NetworkGroupListC
           {.name = QStringLiteral("network_groups.commands.commands.export_name"),
            .description = QStringLiteral("network_groups.commands.commands.export_desc"),
            .icon = AppIcons::exportIcon,
-           .action = whileListExists([farms](NetworkGroupListController &l) { return l.exportGroups(farms()); })},
+           .action =
+               whileListExists([farms](NetworkGroupListController &l) { return l.exportGroups(farms()); })},
           {.name = QStringLiteral("network_groups.commands.commands.merge_name"),
            .description = QStringLiteral("network_groups.commands.commands.merge_desc"),
            .icon = AppIcons::merge,
@@ -63,7 +66,8 @@ GroupsCommandsDialogController::GroupsCommandsDialogController(NetworkGroupListC
           {.name = QStringLiteral("network_groups.commands.commands.remove_name"),
            .description = QStringLiteral("network_groups.commands.commands.remove_desc"),
            .icon = AppIcons::remove,
-           .action = whileListExists([selected](NetworkGroupListController &l) { return l.removeGroups(selected); }),
+           .action = whileListExists(
+               [selected](NetworkGroupListController &l) { return l.removeGroups(selected); }),
            .color = [](const UiTheme &theme) { return theme.colorScheme().error().main; }}}},
     };
     _filteredCommands = _allCommands;
@@ -82,7 +86,8 @@ void GroupsCommandsDialogController::filterListener()
         }
         std::vector<GroupsCommand> kept;
         for (const GroupsCommand &command : commands)
-            if (matches(command.name, filter) || (command.description && matches(*command.description, filter)))
+            if (matches(command.name, filter) ||
+                (command.description && matches(*command.description, filter)))
                 kept.push_back(command);
         if (!kept.empty())
             filtered.emplace_back(section, std::move(kept));

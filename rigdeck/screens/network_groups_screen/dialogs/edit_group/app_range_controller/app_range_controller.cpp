@@ -62,9 +62,10 @@ QString lastOctet(const DeviceIpAddress &address, int index)
 
 } // namespace
 
-AppRangeController::AppRangeController(std::optional<IpAddressRange> range, std::array<int, boxCount> maxLengths)
-    : _initialRange(range), _maxLengths(maxLengths),
-      _name(range ? range->name() : std::nullopt), _enabled(range ? range->isEnabled() : true), _range(range)
+AppRangeController::AppRangeController(std::optional<IpAddressRange> range,
+                                       std::array<int, boxCount> maxLengths)
+    : _initialRange(range), _maxLengths(maxLengths), _name(range ? range->name() : std::nullopt),
+      _enabled(range ? range->isEnabled() : true), _range(range)
 { }
 
 AppRangeController::~AppRangeController()
@@ -97,8 +98,8 @@ void AppRangeController::build()
 
 bool AppRangeController::hasError() const
 {
-    return _errorText ||
-           std::any_of(_boxes.begin(), _boxes.end(), [](const auto *box) { return box->error().has_value(); });
+    return _errorText || std::any_of(_boxes.begin(), _boxes.end(),
+                                     [](const auto *box) { return box->error().has_value(); });
 }
 
 bool AppRangeController::isEmpty() const
@@ -145,8 +146,7 @@ void AppRangeController::validate()
             _edited = false;
         } catch (const ValidationException &error) {
             _errorText = i18n::tr(error.message().value_or(QString()));
-        } catch (...) {
-        }
+        } catch (...) { }
     }
     emit changed();
 }
@@ -194,7 +194,8 @@ void AppRangeController::boxChanged(int index)
         if (auto *edit = qobject_cast<QLineEdit *>(back->widget()))
             edit->end(false);
     }
-    if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text && !box->validate())
+    if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
+        !box->validate())
         box->submit();
     static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
     if (text.contains(separators)) {
@@ -208,16 +209,16 @@ void AppRangeController::groupLostFocus()
 {
     // The box that takes the focus hears of it after the one that lost it: look once both have.
     QTimer::singleShot(0, this, [this] {
-        const bool focused =
-            std::any_of(_boxes.begin(), _boxes.end(), [](const auto *box) { return box->focusNode()->hasFocus(); });
+        const bool focused = std::any_of(_boxes.begin(), _boxes.end(),
+                                         [](const auto *box) { return box->focusNode()->hasFocus(); });
         if (!focused)
             validate();
     });
 }
 
 AppIpRangeInputController::AppIpRangeInputController(std::optional<IpAddressRange> range)
-    : AppRangeController(std::move(range), {octetLength, octetLength, octetLength, octetLength, octetLength,
-                                            octetLength})
+    : AppRangeController(std::move(range),
+                         {octetLength, octetLength, octetLength, octetLength, octetLength, octetLength})
 {
     build();
 }
@@ -244,8 +245,8 @@ void AppIpRangeInputController::fill(const IpAddressRange &range)
 }
 
 AppPortRangeInputController::AppPortRangeInputController(std::optional<IpAddressRange> range)
-    : AppRangeController(std::move(range), {octetLength, octetLength, octetLength, octetLength, portLength,
-                                            portLength})
+    : AppRangeController(std::move(range),
+                         {octetLength, octetLength, octetLength, octetLength, portLength, portLength})
 {
     build();
 }
