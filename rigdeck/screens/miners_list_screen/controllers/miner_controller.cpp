@@ -45,13 +45,13 @@ MinerListController *MinerController::list() const
 
 void MinerController::subscribe()
 {
-    // The first listener gets the current time at once; only later updates are news.
-    bool first = true;
-    _updatedSubscription = model()->lastUpdate().stream().listen([this, first](const QDateTime &) mutable {
-        if (std::exchange(first, false))
-            return;
-        notifyListeners();
+    // A first listener gets the current time at once; only later updates are news.
+    const auto listening = std::make_shared<bool>(false);
+    _updatedSubscription = model()->lastUpdate().stream().listen([this, listening](const QDateTime &) {
+        if (*listening)
+            notifyListeners();
     });
+    *listening = true;
 }
 
 void MinerController::follow(std::shared_ptr<Miner> miner)

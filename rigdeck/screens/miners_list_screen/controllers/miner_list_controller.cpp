@@ -71,7 +71,9 @@ MinerListController::MinerListController(std::shared_ptr<NetworkGroupController>
       })
 {
     recomputeColumns();
-    const bool tookOver = group->statisticsService() != nullptr;
+    // The scan of a statistics refresh that runs now; it may not be the service's current task
+    // before the next turn of the loop.
+    std::shared_ptr<Task> refreshScan = group->statisticsService() ? group->statisticsTask() : nullptr;
     bind(std::move(group));
     _controlPanel = new ControlPanelController(*this);
     _controlPanel->setParent(this);
@@ -84,7 +86,7 @@ MinerListController::MinerListController(std::shared_ptr<NetworkGroupController>
             });
     connect(_scroll, &ListScrollController::offsetChanged, this, &MinerListController::scrollChanged);
 
-    startDiscoveryAfterFrame(tookOver);
+    startDiscoveryAfterFrame(std::move(refreshScan));
     currentList = this;
     reportOpened();
 }
@@ -138,17 +140,18 @@ void MinerListController::releaseBinding()
     _service.reset();
 }
 
-void MinerListController::startDiscoveryAfterFrame(bool tookOver)
+void MinerListController::startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan)
 {
     const QPointer<MinerListController> self(this);
     const std::weak_ptr<MinersService> bound = _service;
-    _environment->frames().afterFrame([self, bound, tookOver] {
+    _environment->frames().afterFrame([self, bound, refreshScan] {
         const auto service = bound.lock();
         if (!self || self->isDisposed() || service != self->_service)
             return;
         // A list opened during the group's statistics refresh shows that scan.
-        const bool scanning = std::dynamic_pointer_cast<DiscoverTask>(service->currentTask()) ||
-                              (tookOver && self->_group->statisticsTask());
+        const bool scanning =
+            std::dynamic_pointer_cast<DiscoverTask>(service->currentTask()) ||
+            (refreshScan && !refreshScan->isCanceled() && self->_group->statisticsTask() == refreshScan);
         if (!scanning)
             self->runDetached("Miners list discovery", service->discoverMiners());
     });

@@ -125,7 +125,7 @@ private:
                                                              std::shared_ptr<MinersService> service);
     void bind(std::shared_ptr<NetworkGroupController> group);
     void releaseBinding();
-    void startDiscoveryAfterFrame(bool tookOver);
+    void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);
     void groupChanged();
     void modifiersChanged();
     void scrollChanged(double offset);

@@ -34,12 +34,10 @@ ModifiersController::ModifiersController(std::shared_ptr<MinersService> service,
         new PresetController<FilterPreset>(PresetsService::instance().presets().filters, create, store, this);
     // A preset applies when it is selected, not on the editor's other notifications (typing
     // a name would drop filters that are not saved yet).
-    bool first = true;
-    _presetSelection = _presetController->modelSubject().stream().listen(
-        [this, first](const std::optional<FilterPreset> &preset) mutable {
-            if (std::exchange(first, false) || !preset)
-                return;
-            publish(preset->data);
+    _presetSelection =
+        _presetController->modelSubject().stream().listen([this](const std::optional<FilterPreset> &preset) {
+            if (preset)
+                publish(preset->data);
         });
 }
 
