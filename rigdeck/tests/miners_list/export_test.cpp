@@ -3,10 +3,10 @@
 // text a spreadsheet would take for a formula or a line break.
 
 #include "miners_list_scope.h"
-#include "scripted_file_dialogs.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 
@@ -25,7 +25,8 @@ protected:
 
     std::unique_ptr<MinerListController> openScanned()
     {
-        auto list = scope.open(MinersListScope::groupOf(farmOf(QStringLiteral("Rack 1"), "198.18.40.1", "198.18.40.3")));
+        auto list = scope.open(
+            MinersListScope::groupOf(farmOf(QStringLiteral("Rack 1"), "198.18.40.1", "198.18.40.3")));
         EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 3; }));
         scope.flushFrames();
         return list;
@@ -34,8 +35,8 @@ protected:
     // The address and the model, visible, and the hash rate, hidden.
     static std::unique_ptr<DeviceColumnsConfiguration> columns()
     {
-        return std::make_unique<DeviceColumnsConfiguration>(
-            ColumnList{{MinerFieldEnum::ip, true}, {MinerFieldEnum::hashrate, false}, {MinerFieldEnum::model, true}});
+        return std::make_unique<DeviceColumnsConfiguration>(ColumnList{
+            {MinerFieldEnum::ip, true}, {MinerFieldEnum::hashrate, false}, {MinerFieldEnum::model, true}});
     }
 
     int notifications(NotificationTypeEnum type) const
@@ -69,11 +70,10 @@ TEST_F(ExportTest, WritesTheVisibleColumnsOfTheVisibleRowsInListOrder)
 
     await(list->exportMinersList(*configuration));
     EXPECT_EQ(dialogs->proposedName, "Rack-1-2026-03-07_09-05-01.csv");
-    EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer),
-              "IP,Model\n"
-              "198.18.40.3,-42\n"
-              "198.18.40.2,\"'=HYPERLINK(\"\"x\"\")\"\n"
-              "198.18.40.1,\"S19 \"\"XP\"\"\"");
+    EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer), "IP,Model\n"
+                                                                   "198.18.40.3,-42\n"
+                                                                   "198.18.40.2,\"'=HYPERLINK(\"\"x\"\")\"\n"
+                                                                   "198.18.40.1,\"S19 \"\"XP\"\"\"");
     EXPECT_EQ(notifications(NotificationTypeEnum::success), 1);
     EXPECT_EQ(scope.listEnvironment->eventsNamed(QStringLiteral("export_device_list")),
               std::vector<Json>{Json({{"devices_count", 3}})});

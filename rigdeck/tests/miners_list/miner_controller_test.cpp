@@ -19,7 +19,8 @@ protected:
     MinerControllerTest() : scope(MinersListScope::tracedSettings())
     {
         LoggingService::initialize(scope.engine->settingsService);
-        list = scope.open(MinersListScope::groupOf(farmOf(QStringLiteral("ten"), "198.18.50.1", "198.18.50.10")));
+        list = scope.open(
+            MinersListScope::groupOf(farmOf(QStringLiteral("ten"), "198.18.50.1", "198.18.50.10")));
         EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 10; }));
     }
     ~MinerControllerTest() override
@@ -45,8 +46,9 @@ protected:
 std::shared_ptr<Miner> record(FirmwareVendorEnum vendor, const char *address, std::optional<QString> version,
                               ApiSessionPtr session = nullptr)
 {
-    auto miner = std::make_shared<Miner>(Farm(QStringLiteral("links"), {}), DeviceIpAddress::fromAddress(QString::fromLatin1(address)),
-                                         0, SettingsService::instance(), vendor);
+    auto miner = std::make_shared<Miner>(Farm(QStringLiteral("links"), {}),
+                                         DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
+                                         SettingsService::instance(), vendor);
     if (version)
         miner->firmware = FirmwareDto{.version = version};
     if (session)
@@ -128,8 +130,9 @@ TEST_F(MinerControllerTest, TheWebPageLinkCarriesTheTokenFromFirmware126Alpha4On
         {record(kelvo, "10.0.0.1", QStringLiteral("1.2.6-alpha3"), token), "http://10.0.0.1"},
         {record(kelvo, "10.0.0.1", QStringLiteral("1.2.6-alpha10"), token), "http://10.0.0.1"},
         {record(kelvo, "10.0.0.1", QStringLiteral("1.2.5"), token), "http://10.0.0.1"},
-        {record(kelvo, "10.0.0.1", std::nullopt, token), "http://10.0.0.1"},           // read as 0.0.0
-        {record(kelvo, "10.0.0.1", QStringLiteral("2024.1"), token), "http://10.0.0.1"}, // no semantic version
+        {record(kelvo, "10.0.0.1", std::nullopt, token), "http://10.0.0.1"}, // read as 0.0.0
+        {record(kelvo, "10.0.0.1", QStringLiteral("2024.1"), token),
+         "http://10.0.0.1"}, // no semantic version
         {record(kelvo, "10.0.0.1", QStringLiteral("1.4.0"), apiKey), "http://10.0.0.1"},
         {record(FirmwareVendorEnum::microBt, "10.0.0.2", QStringLiteral("1.4.0")), "https://10.0.0.2"},
         {record(FirmwareVendorEnum::bitmain, "10.0.0.3", QStringLiteral("1.4.0")), "http://10.0.0.3"},
@@ -143,7 +146,8 @@ TEST_F(MinerControllerTest, TheWebPageLinkCarriesTheTokenFromFirmware126Alpha4On
 TEST_F(MinerControllerTest, OpeningTheWebPageLogsTheAddressButNeverTheToken)
 {
     const auto miner = row(0)->miner();
-    miner->apiSession = std::make_shared<KelvoApiSession>(KelvoApiSession::fromToken(QStringLiteral("s3cr3t-t0k3n")));
+    miner->apiSession =
+        std::make_shared<KelvoApiSession>(KelvoApiSession::fromToken(QStringLiteral("s3cr3t-t0k3n")));
     // A simulated device's record stands in for a Kelvo one: the link only reads the session.
     miner->firmware = FirmwareDto{.version = QStringLiteral("1.4.0")};
     row(0)->openMinerDashboard(Qt::NoModifier);

@@ -54,7 +54,8 @@ protected:
 // Counts the rows each publication of the list's model carries.
 struct Publications {
     explicit Publications(const MinerListController &list)
-        : subscription(list.modelSubject().stream().listen([this](const MinerRows &rows) { sizes.push_back(rows.size()); }))
+        : subscription(list.modelSubject().stream().listen(
+              [this](const MinerRows &rows) { sizes.push_back(rows.size()); }))
     {
         sizes.clear(); // the current rows, handed to a first listener
     }
@@ -66,7 +67,8 @@ struct Publications {
 
 TEST_F(MinerListControllerTest, SixHundredDevicesAreBuiltInChunksOf250250And100AndPublishedOnce)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.10.1", "198.18.12.88")), 600);
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.10.1", "198.18.12.88")), 600);
     const auto rowsBefore = list->model().rows();
     Publications published(*list);
 
@@ -86,7 +88,8 @@ TEST_F(MinerListControllerTest, SixHundredDevicesAreBuiltInChunksOf250250And100A
 
 TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheListWithoutIt)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.20.1", "198.18.20.3")), 3);
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.20.1", "198.18.20.3")), 3);
     const auto gone = rowAt(*list, "198.18.20.2");
     Publications published(*list);
 
@@ -101,7 +104,8 @@ TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheLis
 
 TEST_F(MinerListControllerTest, RowsFollowTheNewRecordsOfAFullRescanAndKeepTheirSelection)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.21.1", "198.18.21.3")), 3);
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.21.1", "198.18.21.3")), 3);
     const auto row = rowAt(*list, "198.18.21.2");
     const auto oldRecord = row->miner();
     row->setSelected(true);
@@ -128,7 +132,8 @@ TEST_F(MinerListControllerTest, RowsFollowTheNewRecordsOfAFullRescanAndKeepTheir
 
 TEST_F(MinerListControllerTest, SelectAllMarksHiddenRowsButNeverTheCloneSourceAndNotifiesOnce)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("five"), "198.18.22.1", "198.18.22.5")), 5);
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("five"), "198.18.22.1", "198.18.22.5")), 5);
     const auto source = rowAt(*list, "198.18.22.5");
     source->setCloningSourceState(true);
     list->modifiersController().isolate(testing_support::addressesOf("198.18.22.", 1, 2));
@@ -149,7 +154,8 @@ TEST_F(MinerListControllerTest, SelectAllMarksHiddenRowsButNeverTheCloneSourceAn
 
 TEST_F(MinerListControllerTest, IsolatingWithNothingSelectedKeepsTheFiltersAndTheSearch)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("two"), "198.18.23.1", "198.18.23.2")), 2);
+    const auto list =
+        openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("two"), "198.18.23.1", "198.18.23.2")), 2);
     auto &modifiers = list->modifiersController();
     modifiers.changeListModifiers({.search = QStringLiteral("198.18.23.1")});
     modifiers.addFilter(MinerFilterBool{MinerFieldEnum::lockState, true});
@@ -167,8 +173,10 @@ TEST_F(MinerListControllerTest, IsolatingWithNothingSelectedKeepsTheFiltersAndTh
 
 TEST_F(MinerListControllerTest, ChangingTheGroupStartsWithTheNewServicesModifiersAndReportsTheGroup)
 {
-    const auto first = MinersListScope::groupOf(farmOf(QStringLiteral("first"), "198.18.24.1", "198.18.24.2"));
-    const auto second = MinersListScope::groupOf(farmOf(QStringLiteral("second"), "198.18.25.1", "198.18.25.3"));
+    const auto first =
+        MinersListScope::groupOf(farmOf(QStringLiteral("first"), "198.18.24.1", "198.18.24.2"));
+    const auto second =
+        MinersListScope::groupOf(farmOf(QStringLiteral("second"), "198.18.25.1", "198.18.25.3"));
     const auto list = openScanned(first, 2);
     list->modifiersController().addSorting(MinerFieldEnum::model, OrderingDirectionEnum::asc);
     list->modifiersController().changeListModifiers({.search = QStringLiteral("x")});
@@ -190,7 +198,8 @@ TEST_F(MinerListControllerTest, ChangingTheGroupStartsWithTheNewServicesModifier
 
 TEST_F(MinerListControllerTest, ABuildRunningAtDisposalPublishesNothing)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.26.1", "198.18.27.88")), 344);
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.26.1", "198.18.27.88")), 344);
     list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
     ASSERT_TRUE(buildWaits()); // after the first 250 rows
     Publications published(*list);
@@ -206,14 +215,16 @@ TEST_F(MinerListControllerTest, ABuildRunningAtDisposalPublishesNothing)
 
 TEST_F(MinerListControllerTest, TheBarsExpandAtTheTopAndWhileScrollingUp)
 {
-    const auto list = openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("one"), "198.18.28.1", "198.18.28.1")), 1);
+    const auto list =
+        openScanned(MinersListScope::groupOf(farmOf(QStringLiteral("one"), "198.18.28.1", "198.18.28.1")), 1);
     auto &scroll = list->scrollController();
     scroll.setMaxScrollExtent(1000);
     std::vector<bool> values;
-    const Subscription bar = list->modifiersBarSubject().stream().listen([&](bool value) { values.push_back(value); });
+    const Subscription bar =
+        list->modifiersBarSubject().stream().listen([&](bool value) { values.push_back(value); });
     values.clear();
     // offset -> expanded: down folds, up unfolds, the very end never counts as scrolling up
-    const std::vector<std::pair<double, bool>> moves = {{100, false}, {300, false}, {200, true},
+    const std::vector<std::pair<double, bool>> moves = {{100, false}, {300, false},  {200, true},
                                                         {250, false}, {1000, false}, {0, true}};
     for (const auto &[offset, expanded] : moves) {
         scroll.jumpTo(offset);

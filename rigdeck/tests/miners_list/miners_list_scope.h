@@ -41,7 +41,8 @@ private:
 // Records what the list opens; confirms tasks as the test says.
 class ScriptedListDialogs : public MinersListDialogs {
 public:
-    QCoro::Task<std::shared_ptr<Task>> showTaskConfirmationDialog(QWidget *, std::shared_ptr<Task> task) override
+    QCoro::Task<std::shared_ptr<Task>> showTaskConfirmationDialog(QWidget *,
+                                                                  std::shared_ptr<Task> task) override
     {
         confirmations.push_back(task);
         co_return confirm ? task : std::shared_ptr<Task>();
@@ -56,6 +57,18 @@ public:
     bool confirm = true;
     std::vector<std::shared_ptr<Task>> confirmations;
     std::vector<std::size_t> commandsFor;
+};
+
+// A fake clock that also counts every pause armed on it.
+class ArmingClock : public CountingClock {
+public:
+    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay,
+                                          std::function<void()> callback) override
+    {
+        ++armed;
+        return CountingClock::callAfter(delay, std::move(callback));
+    }
+    int armed = 0;
 };
 
 class TestListEnvironment : public MinersListEnvironment {
@@ -79,7 +92,7 @@ public:
     }
 
     SteppedFrames steppedFrames;
-    std::shared_ptr<CountingClock> fakeClock = std::make_shared<CountingClock>();
+    std::shared_ptr<ArmingClock> fakeClock = std::make_shared<ArmingClock>();
     QDateTime fixedNow = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1));
     std::vector<QString> urls;
     std::vector<std::pair<QString, Json>> events;
@@ -145,7 +158,8 @@ struct MinersListScope : GroupsScope {
     }
 
     // Steps the frames and runs the loop until `done` holds.
-    bool stepUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+    bool stepUntil(const std::function<bool()> &done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         return waitUntil(
             [&] {

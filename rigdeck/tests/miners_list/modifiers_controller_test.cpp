@@ -21,7 +21,8 @@ protected:
     ModifiersControllerTest()
     {
         PresetsService::instance(); // no stored presets
-        list = scope.open(MinersListScope::groupOf(farmOf(QStringLiteral("four"), "198.18.60.1", "198.18.60.4")));
+        list = scope.open(
+            MinersListScope::groupOf(farmOf(QStringLiteral("four"), "198.18.60.1", "198.18.60.4")));
         EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 4; }));
     }
     ~ModifiersControllerTest() override { list->dispose(); }
@@ -47,12 +48,15 @@ std::vector<MinerFieldEnum> filterFields(const MinerListModifiers &modifiers)
 TEST_F(ModifiersControllerTest, OneFilterPerFieldInItsPlaceOneOrderingAndOneGrouping)
 {
     modifiers().addFilter(MinerFilterBool{MinerFieldEnum::lockState, true});
-    modifiers().addFilter(MinerFilterNumeric{MinerFieldEnum::power, MinerFilterComparisonTypeEnum::greater, 1000});
+    modifiers().addFilter(
+        MinerFilterNumeric{MinerFieldEnum::power, MinerFilterComparisonTypeEnum::greater, 1000});
     modifiers().addFilter(MinerFilterBool{MinerFieldEnum::lockState, false});
-    EXPECT_EQ(filterFields(modifiers().modifiers()), (std::vector{MinerFieldEnum::lockState, MinerFieldEnum::power}));
-    EXPECT_EQ(std::get<MinerFilterBool>(modifiers().modifiers().filters().find(MinerFieldEnum::lockState)->kind())
-                  .filteringValue,
-              false);
+    EXPECT_EQ(filterFields(modifiers().modifiers()),
+              (std::vector{MinerFieldEnum::lockState, MinerFieldEnum::power}));
+    EXPECT_EQ(
+        std::get<MinerFilterBool>(modifiers().modifiers().filters().find(MinerFieldEnum::lockState)->kind())
+            .filteringValue,
+        false);
     modifiers().removeFilter(MinerFieldEnum::lockState);
     EXPECT_EQ(filterFields(modifiers().modifiers()), std::vector{MinerFieldEnum::power});
 
@@ -62,7 +66,8 @@ TEST_F(ModifiersControllerTest, OneFilterPerFieldInItsPlaceOneOrderingAndOneGrou
     modifiers().addGrouping(MinerFieldEnum::platform, OrderingDirectionEnum::desc);
     EXPECT_EQ(modifiers().modifiers().ordering(),
               (MinerListModifiers::Directions{{MinerFieldEnum::power, OrderingDirectionEnum::desc}}));
-    EXPECT_EQ(list->grouping(), (MinerListModifiers::Directions{{MinerFieldEnum::platform, OrderingDirectionEnum::desc}}));
+    EXPECT_EQ(list->grouping(),
+              (MinerListModifiers::Directions{{MinerFieldEnum::platform, OrderingDirectionEnum::desc}}));
     EXPECT_EQ(&list->minersService().modifiers(), &modifiers().modifiers()); // the service holds them
 
     modifiers().changeListModifiers({.search = QStringLiteral("198")});
@@ -134,8 +139,11 @@ TEST_F(ModifiersControllerTest, TypingANameNotifiesOnlyWhenItStopsOrStartsBeingE
 {
     auto &presets = modifiers().presetController();
     QSignalSpy notified(&presets, &AppChangeNotifier::changed);
-    const std::vector<std::pair<QString, int>> keys = {
-        {QStringLiteral("a"), 1}, {QStringLiteral("ab"), 1}, {QStringLiteral("abc"), 1}, {QString(), 2}, {QStringLiteral("x"), 3}};
+    const std::vector<std::pair<QString, int>> keys = {{QStringLiteral("a"), 1},
+                                                       {QStringLiteral("ab"), 1},
+                                                       {QStringLiteral("abc"), 1},
+                                                       {QString(), 2},
+                                                       {QStringLiteral("x"), 3}};
     for (const auto &[text, count] : keys) {
         type(presets.nameInput(), text);
         EXPECT_EQ(notified.count(), count) << text.toStdString();

@@ -20,10 +20,11 @@ class StatisticsHandoverTest : public testing::Test {
 protected:
     StatisticsHandoverTest()
     {
-        _scans = MinersTaskService::instance()->currentTaskStream().listen([this](const std::optional<QueuedTask> &queued) {
-            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
-                ++scans;
-        });
+        _scans = MinersTaskService::instance()->currentTaskStream().listen(
+            [this](const std::optional<QueuedTask> &queued) {
+                if (queued && queued->task()->isTaskOfType<DiscoverTask>())
+                    ++scans;
+            });
     }
 
     testing_support::SteppedFrames &frames() { return scope.listEnvironment->steppedFrames; }
@@ -54,7 +55,8 @@ TEST_F(StatisticsHandoverTest, AGroupOpenedDuringItsRefreshShowsThatScanAndClosi
     EXPECT_FALSE(groups->isRefreshingSubject().value());
 
     int starts = 0;
-    const Subscription loop = groups->isRefreshingSubject().stream().listen([&](bool running) { starts += running; });
+    const Subscription loop =
+        groups->isRefreshingSubject().stream().listen([&](bool running) { starts += running; });
     starts = 0;
     list->dispose();
     EXPECT_EQ(group->statisticsService(), nullptr); // the next refresh makes a service of its own

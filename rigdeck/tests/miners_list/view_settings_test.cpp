@@ -10,9 +10,10 @@ using testing_support::MinersListScope;
 TEST(MinerListViewSettingsTest, StartFromTheDialogStateOrTheDefaultsAndAreStored)
 {
     MinersListScope scope;
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(
-        UiDialogValues{.viewType = MinerListViewTypeEnum::compact}));
-    auto list = scope.open(MinersListScope::groupOf(farmOf(QStringLiteral("one"), "198.18.70.1", "198.18.70.1")));
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogValues{.viewType = MinerListViewTypeEnum::compact}));
+    auto list =
+        scope.open(MinersListScope::groupOf(farmOf(QStringLiteral("one"), "198.18.70.1", "198.18.70.1")));
     EXPECT_EQ(list->viewType().value(), MinerListViewTypeEnum::compact);
     EXPECT_EQ(list->viewMode().value(), MinerListViewModeEnum::metric);
     EXPECT_EQ(list->overviewMode().value(), MinerListOverviewModeEnum::hashrate);
