@@ -56,7 +56,7 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 inde
 {
     const DeviceAddressTuple position = _farm.addressAt(index);
     DeviceIpAddress address = position.address();
-    auto known = _storage->miners().value(address);
+    auto known = _storage->miner(address);
     return discoverInternal({.address = std::move(address),
                              .range = static_cast<int>(position.rangeIndex()),
                              .farm = _farm,
@@ -70,7 +70,7 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::sh
     return discoverInternal({.address = miner->ip(),
                              .range = miner->range,
                              .farm = miner->farm(),
-                             .known = _storage->miners().value(miner->ip()),
+                             .known = _storage->miner(miner->ip()),
                              .iteration = iteration});
 }
 

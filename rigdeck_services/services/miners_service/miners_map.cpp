@@ -34,25 +34,3 @@ std::shared_ptr<Miner> MinersMap::value(const DeviceIpAddress &address) const
     const auto found = _body->positions.constFind(address);
     return found == _body->positions.constEnd() ? nullptr : _body->records[*found];
 }
-
-MinersMap MinersMap::with(std::shared_ptr<Miner> miner) const
-{
-    auto body = std::make_shared<Body>(*_body);
-    body->put(std::move(miner));
-    return MinersMap(std::move(body));
-}
-
-MinersMap MinersMap::without(const DeviceIpAddress &address) const
-{
-    const auto found = _body->positions.constFind(address);
-    if (found == _body->positions.constEnd())
-        return *this;
-    const qsizetype removed = *found;
-    auto body = std::make_shared<Body>();
-    body->records.reserve(_body->records.size() - 1);
-    body->positions.reserve(size() - 1);
-    for (qsizetype i = 0; i < size(); ++i)
-        if (i != removed)
-            body->append(_body->records[i]);
-    return MinersMap(std::move(body));
-}

@@ -10,8 +10,8 @@ class Miner;
 
 // An immutable map from device address to miner record that keeps the order in which the
 // addresses came in. Copies share one body, so handing a map around costs nothing and a map
-// once made never changes under its readers; every change makes a new map (linear in its
-// size). Iterating gives the records in order; each record is stored under its own address.
+// once made never changes under its readers. Iterating gives the records in order; each
+// record is stored under its own address. The miners storage makes one per publication.
 //
 // The map is immutable, the records are not: they stay main-thread objects.
 class MinersMap {
@@ -34,11 +34,6 @@ public:
     Records::const_iterator end() const { return _body->records.end(); }
     const Records &records() const { return _body->records; }
 
-    // A map with `miner` under its address: in the place of the record there, else last.
-    MinersMap with(std::shared_ptr<Miner> miner) const;
-    // A map without the record under `address`; this very map when there is none.
-    MinersMap without(const DeviceIpAddress &address) const;
-
     // Whether both are copies of one map.
     bool isSameAs(const MinersMap &other) const { return _body == other._body; }
 
@@ -52,7 +47,5 @@ private:
         // `miner` last, under an address that holds no record yet.
         void append(std::shared_ptr<Miner> miner);
     };
-    explicit MinersMap(std::shared_ptr<const Body> body) : _body(std::move(body)) { }
-
     std::shared_ptr<const Body> _body;
 };

@@ -183,7 +183,7 @@ TEST_F(RepositoryTest, renewedClientCarriesTheNewTimeouts)
     AppSettings settings = engine.settingsService->settings();
     settings.timeouts.receive = 3.0;
     settings.timeouts.updateConnection = 4.5;
-    engine.settingsService->stream().add(settings);
+    miner->followSettings(settings);
 
     EXPECT_EQ(clientTimeouts(), (DeviceApiTimeouts{4500ms, 120s, 3s}));
     miner->dispose();

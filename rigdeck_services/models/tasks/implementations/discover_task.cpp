@@ -27,7 +27,7 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
 {
     std::shared_ptr<Miner> found;
     if (_addresses && !_addresses->empty()) {
-        if (const auto known = _discoverer->storage()->miners().value(_addresses->at(iteration)))
+        if (const auto known = _discoverer->storage()->miner(_addresses->at(iteration)))
             found = co_await abortOnCancel(_discoverer->rescanMiner(known, iteration));
     } else {
         found = co_await abortOnCancel(_discoverer->discoverMiner(iteration));
@@ -40,12 +40,12 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
 
 std::any DiscoverTask::createResultFromIterations(std::vector<std::any>)
 {
-    const MinersMap &all = _discoverer->storage()->miners();
+    const MinersStorage &storage = *_discoverer->storage();
     if (!_addresses)
-        return all;
+        return storage.miners();
     MinersMap::Records listed;
     for (const DeviceIpAddress &address : *_addresses)
-        if (auto miner = all.value(address))
+        if (auto miner = storage.miner(address))
             listed.push_back(std::move(miner));
     return MinersMap(listed);
 }
