@@ -54,11 +54,11 @@ int main(int argc, char **argv)
             throw std::logic_error("records were lost");
     });
     const double sameTimeouts = secondsOf([&] {
-        publish(*settingsService, [](AppSettings &settings) { settings.appearance.theme = QStringLiteral("dark"); });
+        publish(*settingsService,
+                [](AppSettings &settings) { settings.appearance.theme = QStringLiteral("dark"); });
     });
-    const double newTimeouts = secondsOf([&] {
-        publish(*settingsService, [](AppSettings &settings) { settings.timeouts.receive = 7.0; });
-    });
+    const double newTimeouts = secondsOf(
+        [&] { publish(*settingsService, [](AppSettings &settings) { settings.timeouts.receive = 7.0; }); });
     const double disposing = secondsOf([&] { storage.dispose(); });
     SettingsService::dispose();
 

@@ -50,6 +50,19 @@ bool Miner::isTaskSupported(std::type_index taskClass) const
     return repository().handlers().contains(taskClass);
 }
 
+std::shared_ptr<const MinerFields> Miner::sharedCopy() const
+{
+    if (!_sharedCopy)
+        _sharedCopy = std::make_shared<const MinerFields>(copy());
+    return _sharedCopy;
+}
+
+void Miner::resultApplied()
+{
+    noteChange();
+    _lastUpdate.add(QDateTime::currentDateTimeUtc());
+}
+
 void Miner::dispose()
 {
     if (const Repository *found = familyRepository())

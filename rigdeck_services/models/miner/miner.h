@@ -66,6 +66,17 @@ public:
     // settings (one subscription for all its records) and when the record comes in.
     void followSettings(const AppSettings &settings);
 
+    // An immutable copy of the fields (copy()) as they are now, shared: made again only after
+    // the record changed, so that a list computed over many records copies only those that
+    // changed since the last one.
+    std::shared_ptr<const MinerFields> sharedCopy() const;
+    // Tells the record that its fields changed. The repository contract does so for every
+    // result it applies (resultApplied); whoever else changes the fields must call it.
+    void noteChange() { _sharedCopy.reset(); }
+    // A task result was applied to the record: its fields may have changed, and now is the
+    // time of its last update.
+    void resultApplied();
+
     // Drops the device's client. Never throws: a family without a repository has no client
     // to drop.
     void dispose();
@@ -85,4 +96,5 @@ private:
     std::shared_ptr<SettingsService> _settingsService;
     Farm _farm;
     NetworkTimeoutSettings _timeouts;
+    mutable std::shared_ptr<const MinerFields> _sharedCopy; // none after a change
 };

@@ -7,7 +7,6 @@
 #include "services/logging_service/logging_service.h"
 #include "util/class_name.h"
 
-#include <QDateTime>
 #include <QHash>
 
 namespace {
@@ -74,10 +73,10 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
         try {
             result = apply(request, std::move(data), *miner);
         } catch (...) {
-            miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
+            miner->resultApplied();
             throw;
         }
-        miner->lastUpdate().add(QDateTime::currentDateTimeUtc());
+        miner->resultApplied();
         return result;
     });
 }

@@ -91,12 +91,16 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
     if (!family) {
         trace(QStringLiteral("no miner detected"), target.address);
         // A probe cut short by an abort says nothing about the device.
-        if (known && !abortSignal.isAborted())
+        if (known && !abortSignal.isAborted()) {
             known->flags.setOffline(true);
+            known->noteChange();
+        }
         co_return known;
     }
-    if (known)
+    if (known) {
         known->flags.rescan = false;
+        known->noteChange();
+    }
     if (known && known->type() == *family) {
         trace(QStringLiteral("already present in the list - %1").arg(enumNameText(*family)), target.address);
         co_await runOn(_refreshTask, known, target.iteration, abortSignal);

@@ -116,6 +116,23 @@ TEST_F(MinerTest, disposedRecordDropsItsClientAndNoLongerFollowsTheSettings)
     EXPECT_EQ(miner->timeouts().receive, 15.0);
 }
 
+TEST_F(MinerTest, sharedCopyIsMadeAgainOnlyAfterAChange)
+{
+    const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.10"), repository);
+    const auto first = miner->sharedCopy();
+    EXPECT_EQ(miner->sharedCopy(), first);
+
+    miner->model = QStringLiteral("M1");
+    miner->flags.setOffline(true);
+    miner->noteChange();
+    const auto second = miner->sharedCopy();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->model, QStringLiteral("M1"));
+    EXPECT_TRUE(second->flags.isOffline());
+    EXPECT_FALSE(first->model); // a copy handed out never changes
+    miner->dispose();
+}
+
 TEST_F(MinerTest, lockedDeviceOffersOnlyTasksAvailableWhileLocked)
 {
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.7"), repository);

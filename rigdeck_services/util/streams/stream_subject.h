@@ -109,21 +109,33 @@ struct State : SubscriptionSource, std::enable_shared_from_this<State<T>> {
             listeners.erase(entry->place);
     }
 
+    // Makes `next` the current value. Delivery is not re-entrant: adding to a subject from one
+    // of its own listeners is refused, after the value has become current; the value being
+    // delivered is then kept aside, so that the listeners still to come get it all the same.
+    void replaceValue(T next)
+    {
+        if (delivering && delivered == &value) {
+            keptForDelivery = std::make_unique<T>(std::move(value));
+            delivered = keptForDelivery.get();
+        }
+        value = std::move(next);
+        if (delivering)
+            throw std::logic_error("StreamSubject: add during delivery of the same subject");
+    }
+
     // Hands the current value to the listeners from `first` to `last` (those present when
-    // delivery started). Delivery is not re-entrant: adding to a subject from one of its own
-    // listeners is refused, after the value has become current. The value is copied so that
-    // later listeners still get it if one of them replaces it. A listener's failure is
-    // reported and does not keep the value from the other listeners.
+    // delivery started), without copying it. A listener's failure is reported and does not
+    // keep the value from the other listeners.
     void deliver(Entry &first, Entry &last)
     {
         if (delivering)
-            throw std::logic_error("StreamSubject: add during delivery of the same subject");
-        const T delivered = value;
+            throw std::logic_error("StreamSubject: listening during delivery of the same subject");
         delivering = true;
+        delivered = &value;
         for (auto place = first.place;; ++place) {
             if (!place->cancelled) {
                 try {
-                    place->onValue(delivered);
+                    place->onValue(*delivered);
                 } catch (...) {
                     reportUncaughtError("StreamSubject listener", std::current_exception());
                 }
@@ -132,6 +144,8 @@ struct State : SubscriptionSource, std::enable_shared_from_this<State<T>> {
                 break;
         }
         delivering = false;
+        delivered = nullptr;
+        keptForDelivery.reset();
         if (listeners.size() != static_cast<size_t>(live))
             std::erase_if(listeners, [](const Entry &entry) { return entry.cancelled; });
     }
@@ -157,6 +171,8 @@ struct State : SubscriptionSource, std::enable_shared_from_this<State<T>> {
     }
 
     T value;
+    const T *delivered = nullptr;       // the value being delivered
+    std::unique_ptr<T> keptForDelivery; // a value replaced while it was being delivered
     std::list<Entry> listeners;
     qsizetype live = 0; // the listeners not cancelled
     bool closed = false;
@@ -237,7 +253,7 @@ protected:
         auto state = _state;
         if (state->closed)
             return;
-        state->value = std::move(value);
+        state->replaceValue(std::move(value));
         if (state->live > 0)
             state->deliver(state->listeners.front(), state->listeners.back());
     }

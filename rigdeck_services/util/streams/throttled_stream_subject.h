@@ -62,7 +62,8 @@ private:
         _pending = false;
         if (_makeLastValue)
             _lastValue = std::exchange(_makeLastValue, nullptr)();
-        this->publish(_lastValue);
+        // A published value is not needed here again: another is added before the next one.
+        this->publish(std::move(_lastValue));
         _timer.start();
     }
 
