@@ -67,7 +67,8 @@ void ListenerSet::acceptWaiting()
     for (int i = 0; i < count; ++i) {
         auto *listener = static_cast<Listener *>(ready[i].data.ptr);
         for (;;) {
-            const int connection = accept4(listener->descriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            const int connection =
+                accept4(listener->descriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (connection < 0)
                 break; // none waiting, or out of descriptors for now
             listener->onAccepted(connection);

@@ -143,7 +143,8 @@ protected:
     static std::optional<V> probe(const char *address,
                                   const UnlockSettings &unlock = UnlockSettings::defaults())
     {
-        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock));
+        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address),
+                                         std::make_shared<const UnlockSettings>(unlock)));
     }
 
     testing_support::EngineScope engine{testing_support::discoverySettings()};
@@ -194,8 +195,8 @@ TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
     // The device answers after 3 s; the receive time-out here is far longer.
     const HttpClient patient(
         {.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
-    const auto result =
-        MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
+    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"),
+                                          std::make_shared<const UnlockSettings>(UnlockSettings::defaults()));
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();

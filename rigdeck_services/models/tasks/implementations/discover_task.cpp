@@ -32,9 +32,10 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
     } else {
         found = co_await abortOnCancel(_discoverer->discoverMiner(iteration));
     }
-    // Most addresses of a range hold nothing: not worth more than a trace line.
+    // Most addresses of a range hold nothing: not worth more than a trace line, nor a throw.
     if (!found)
-        throw AppException(QStringLiteral("Miner not found"), {.suppressLogging = true});
+        co_return IterationFailure{std::make_exception_ptr(
+            AppException(QStringLiteral("Miner not found"), {.suppressLogging = true}))};
     co_return found;
 }
 
