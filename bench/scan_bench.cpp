@@ -16,13 +16,9 @@
 // emulator processes, and the benchmark says so.
 
 #include "bench_figures.h"
+#include "emulated_scan.h"
 #include "emulator_process.h"
-#include "exceptions/app_exception.h"
-#include "models/farm/farm.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "services/isolate_service/isolate_service.h"
-#include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +30,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -82,38 +77,7 @@ QString writeFleetFile(const QTemporaryDir &folder, const Fleet &fleet, int from
         devices.push_back({{"family", families[i % families.size()]},
                            {"first", fleet.deviceAddress(i).toString()},
                            {"latency", "20ms"}});
-    const QString path =
-        folder.filePath(QStringLiteral("%1-%2.json").arg(QLatin1String(fleet.name)).arg(from));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the fleet file");
-    file.write(QByteArray::fromStdString(Json{{"devices", devices}}.dump()));
-    return path;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double seconds(const timespec &time)
-{
-    return time.tv_sec + time.tv_nsec / 1e9;
-}
-
-double processCpuSeconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return seconds(time);
-}
-
-double threadCpuSeconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return seconds(time);
+    return emulated_scan::writeFleet(folder, devices);
 }
 
 // Processor seconds that the process `pid` has used so far.
@@ -126,13 +90,6 @@ double cpuSecondsOf(qint64 pid)
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
-}
-
-double peakMemoryMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // Seconds of one bare connect sweep of the fleet's addresses; checks that it saw every
@@ -184,45 +141,6 @@ double connectSweepSeconds(const Fleet &fleet)
     if (open != fleet.deviceCount)
         throw std::runtime_error("the connect sweep found " + std::to_string(open) + " open ports");
     return elapsed;
-}
-
-struct ScanOutcome {
-    double seconds;
-    double cpuSeconds;
-    double mainThreadSeconds;
-    // Devices stored, and devices recognised whose family has no adapter yet.
-    int stored;
-    int probedOnly;
-};
-
-int probedOnly(const Task &scan)
-{
-    int count = 0;
-    for (const auto &[iteration, error] : scan.errors())
-        count += exceptionText(error) == QLatin1String("error.repository.not_found");
-    return count;
-}
-
-// A full scan of the group by a new miners service, as the command line runs it.
-ScanOutcome scan(const Farm &farm)
-{
-    std::shared_ptr<Task> discovery;
-    const Subscription watch = MinersTaskService::instance()->currentTaskStream().listen(
-        [&](const std::optional<QueuedTask> &queued) {
-            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
-                discovery = queued->task();
-        });
-    MinersService service(farm);
-    const double cpuBefore = processCpuSeconds();
-    const double mainBefore = threadCpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
-    runToEnd([](MinersService &service) -> QCoro::Task<bool> {
-        co_await service.discoverMiners({.runAutoUpdate = false});
-        co_return true;
-    }(service));
-    return {clock.nsecsElapsed() / 1e9, processCpuSeconds() - cpuBefore, threadCpuSeconds() - mainBefore,
-            static_cast<int>(service.miners().size()), discovery ? probedOnly(*discovery) : 0};
 }
 
 // The emulators that serve one fleet, as few as the open-file limit allows.
@@ -291,7 +209,7 @@ Figures measure(const QTemporaryDir &folder, const Fleet &fleet, double perDevic
     const double emulatorBefore = emulators.cpuSeconds();
     for (int run = 0; run < runs; ++run) {
         sweeps.push_back(connectSweepSeconds(fleet));
-        const ScanOutcome outcome = scan(farm);
+        const auto outcome = emulated_scan::scan(farm);
         if (outcome.stored + outcome.probedOnly != fleet.deviceCount)
             std::fprintf(stderr, "scan_bench: %s: the scan found %d of %d devices\n", fleet.name,
                          outcome.stored + outcome.probedOnly, fleet.deviceCount);
@@ -302,7 +220,8 @@ Figures measure(const QTemporaryDir &folder, const Fleet &fleet, double perDevic
         cpu.push_back(outcome.cpuSeconds);
         busy.push_back(100 * outcome.mainThreadSeconds / outcome.seconds);
     }
-    return {median(scans), median(sweeps), median(cpu) * 1000 / fleet.deviceCount, median(busy),
+    return {emulated_scan::median(scans), emulated_scan::median(sweeps),
+            emulated_scan::median(cpu) * 1000 / fleet.deviceCount, emulated_scan::median(busy),
             (emulators.cpuSeconds() - emulatorBefore) / runs};
 }
 
@@ -341,6 +260,6 @@ int main(int argc, char **argv)
     printFigure("scan_65536_main_thread_busy", large.mainThreadBusyPercent, "%", 50);
     printFigure("scan_65536_cpu_per_1000_devices", large.cpuPerThousandDevices, "s");
     printFigure("scan_65536_emulator_cpu_per_scan", large.emulatorCpuPerScan, "s");
-    printFigure("scan_peak_memory", peakMemoryMiB(), "MiB");
+    printFigure("scan_peak_memory", emulated_scan::peakMemoryMiB(), "MiB");
     return 0;
 }

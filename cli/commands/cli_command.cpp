@@ -13,8 +13,10 @@
 #include "models/miner/miner.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "services/settings_service/settings_service.h"
+#include "util/finally.h"
 
-#include <QFile>
+#include "util/files/bounded_input.h"
+
 #include <algorithm>
 
 namespace {
@@ -162,11 +164,13 @@ std::optional<QString> CliCommand::numberOptionError(const std::string &name, in
 
 QString CliCommand::readTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
-    return QString::fromUtf8(file.readAll());
+    try {
+        return QString::fromUtf8(bounded_input::readFile(path));
+    } catch (const bounded_input::UnreadableInput &error) {
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
+                                     .arg(path, QString::fromUtf8(error.what()))
+                                     .toStdString());
+    }
 }
 
 int CliCommand::numberOptionValue(const std::string &name) const
@@ -253,6 +257,11 @@ Farm CliCommand::parseFarm() const
                               QLatin1Char('\n'));
     if (farm.length() == 0)
         throw OptionsError(QStringLiteral("[ips] argument error: 0 ips in range"));
+    try {
+        farm.checkScanSize();
+    } catch (const AppException &error) {
+        throw OptionsError(QStringLiteral("[ips] argument error: ") + error.toString());
+    }
     return farm;
 }
 
@@ -287,21 +296,18 @@ QCoro::Task<CliExitCode> CliCommand::runWithEngine(Farm farm,
                                                    std::shared_ptr<SettingsService> settingsService)
 {
     RigdeckServicesManager manager(std::move(settingsService), std::make_shared<CliServicesSetup>());
-    std::exception_ptr failure;
-    try {
-        manager.initServices();
-        co_await discoverAndAct(farm);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // Stopped whatever happened, so that what the engine still has to write is written.
-    co_await manager.dispose();
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await awaitFinally(startAndAct(manager, farm), [&] { return manager.dispose(); });
     console::writeUnlessQuiet(QStringLiteral("\n\n"));
     if (_actionFailed)
         co_return CliExitCode::actionFailed;
     co_return _failedDevices > 0 ? CliExitCode::deviceFailures : CliExitCode::success;
+}
+
+QCoro::Task<void> CliCommand::startAndAct(RigdeckServicesManager &manager, const Farm &farm)
+{
+    manager.initServices();
+    co_await discoverAndAct(farm);
 }
 
 QCoro::Task<void> CliCommand::discoverAndAct(const Farm &farm)

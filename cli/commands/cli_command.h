@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class RigdeckServicesManager;
 class SettingsService;
 
 // What a command leaves out of the shared run.
@@ -93,6 +94,7 @@ private:
     QString addressText() const;
     CliMinerFilter minerFilter() const;
     QCoro::Task<CliExitCode> runWithEngine(Farm farm, std::shared_ptr<SettingsService> settingsService);
+    QCoro::Task<void> startAndAct(RigdeckServicesManager &manager, const Farm &farm);
     QCoro::Task<void> discoverAndAct(const Farm &farm);
     QCoro::Task<void> act(const MinersTask::Miners &selection);
 

@@ -1,6 +1,6 @@
 #include "repository/vendor_repositories.h"
 
-#include "device_api/device_apis/mock/mock_device_api.h"
+#include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -8,24 +8,20 @@
 
 namespace {
 
-using RepositoryFactory = const Repository &(*)();
-
-// One row per family that has an adapter. Each repository is a constant object shared by
-// all devices of its family, made thread-safely on first use.
-constexpr std::array<std::pair<FirmwareVendorEnum, RepositoryFactory>, 1> table{{
-    {FirmwareVendorEnum::mock,
-     []() -> const Repository & {
-         static const MockRepository repository(std::make_shared<const MockDeviceApi>());
-         return repository;
-     }},
-}};
+// One row per family that has an adapter: the family and the accessor its folder exports.
+// Each repository is a constant object shared by all devices of its family, made
+// thread-safely on first use.
+constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
+    {FirmwareVendorEnum::kelvo, &kelvoRepository},
+    {FirmwareVendorEnum::mock, &mockRepository},
+});
 
 } // namespace
 
 const Repository *vendorRepository(FirmwareVendorEnum family)
 {
-    for (const auto &[rowFamily, factory] : table)
+    for (const auto &[rowFamily, repository] : table)
         if (rowFamily == family)
-            return &factory();
+            return &repository();
     return nullptr;
 }

@@ -45,10 +45,10 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // One emulated device of every family that can be discovered on 127.91.<block>.1-9, and
-    // three addresses where nothing answers; the range of all twelve. None of these families can
-    // be unlocked or read yet, so no command selects them. Tests run at the same time as each
-    // other: each takes a block of its own.
+    // One emulated device of every family without an adapter yet on 127.91.<block>.1-7, and
+    // five addresses where nothing answers; the range of all twelve. None of these families can
+    // be unlocked or read yet, so no command selects them (the Kelvo fleet has tests of its own).
+    // Tests run at the same time as each other: each takes a block of its own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {
@@ -56,8 +56,7 @@ protected:
         };
         const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3),
                                   "avalon:" + first(4),           "luxos:" + first(5),
-                                  "braiins:" + first(6),          "auradine:" + first(7),
-                                  "kelvo:count=2:" + first(8)};
+                                  "braiins:" + first(6),          "auradine:" + first(7)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;
@@ -225,7 +224,7 @@ TEST_F(CliFleet, CloneNeedsAReadableSource)
     EXPECT_EQ(invalid.exitCode, exitActionFailed);
     EXPECT_TRUE(invalid.output.contains(QStringLiteral("3 miners selected\r\nError during task execution:\r\n"
                                                        "[source] invalid source device address.\n\n")));
-    // The source is read as a Kelvo device, which cannot be read yet.
+    // The source is read as a Kelvo device; nothing answers there.
     const auto unreadable =
         cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.5.8"), simulated});
     EXPECT_EQ(unreadable.exitCode, exitActionFailed);
@@ -235,7 +234,7 @@ TEST_F(CliFleet, CloneNeedsAReadableSource)
     EXPECT_FALSE(unreadable.output.contains(QStringLiteral("Task: Clone settings")));
 }
 
-TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoKelvoDevicesYet)
+TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoDevicesWhereNoneAnswers)
 {
     startFleet(6);
     cli.writeFile(QStringLiteral("network.csv"),

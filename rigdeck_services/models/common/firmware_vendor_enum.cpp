@@ -13,7 +13,8 @@ struct VendorTraits {
     std::vector<UnlockTypeEnum> unlockTypes;
 };
 
-const std::array<VendorTraits, 9> vendorTraits{{
+// One row per member, in member order.
+const auto vendorTraits = std::to_array<VendorTraits>({
     {FirmwareVendorEnum::unknown, "Unknown", "unknown", false, {}},
     {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", true, {UnlockTypeEnum::password, UnlockTypeEnum::apiKey}},
     {FirmwareVendorEnum::bitmain, "Antminer", "bitmain", false, {UnlockTypeEnum::loginPassword}},
@@ -23,15 +24,15 @@ const std::array<VendorTraits, 9> vendorTraits{{
     {FirmwareVendorEnum::braiins, "Braiins OS", "braiins", true, {}},
     {FirmwareVendorEnum::auradine, "Auradine", "auradine", false, {UnlockTypeEnum::loginPassword}},
     {FirmwareVendorEnum::mock, "Mock", "mock", false, {UnlockTypeEnum::password}},
-}};
+});
 
 // Other names under which stored records and device replies give the families.
-constexpr std::array<std::pair<FirmwareVendorEnum, const char *>, 4> otherNames{{
+constexpr auto otherNames = std::to_array<std::pair<FirmwareVendorEnum, const char *>>({
     {FirmwareVendorEnum::kelvo, "pelmora"},
     {FirmwareVendorEnum::bitmain, "stockAntminer"},
     {FirmwareVendorEnum::canaan, "avalon"},
     {FirmwareVendorEnum::microBt, "whatsMiner"},
-}};
+});
 
 const VendorTraits &traitsOf(FirmwareVendorEnum vendor)
 {
@@ -52,7 +53,8 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text)
     for (const auto &[member, memberName] : EnumNames<FirmwareVendorEnum>::table)
         supported +=
             (supported.empty() ? "FirmwareVendorEnum." : ", FirmwareVendorEnum.") + std::string(memberName);
-    throw std::invalid_argument("`" + name + "` is not one of the supported values: " + supported);
+    throw std::invalid_argument("`" + messageExcerpt(name) +
+                                "` is not one of the supported values: " + supported);
 }
 
 QString displayName(FirmwareVendorEnum vendor)

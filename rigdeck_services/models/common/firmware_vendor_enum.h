@@ -11,7 +11,7 @@ enum class FirmwareVendorEnum { unknown, kelvo, bitmain, canaan, microBt, luxor,
 
 template <>
 struct EnumNames<FirmwareVendorEnum> {
-    static constexpr std::array<std::pair<FirmwareVendorEnum, const char *>, 9> table{{
+    static constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const char *>>({
         {FirmwareVendorEnum::unknown, "unknown"},
         {FirmwareVendorEnum::kelvo, "kelvo"},
         {FirmwareVendorEnum::bitmain, "bitmain"},
@@ -21,7 +21,7 @@ struct EnumNames<FirmwareVendorEnum> {
         {FirmwareVendorEnum::braiins, "braiins"},
         {FirmwareVendorEnum::auradine, "auradine"},
         {FirmwareVendorEnum::mock, "mock"},
-    }};
+    });
 };
 
 // The family named exactly `text`, by member name or by one of the other names that stored

@@ -6,6 +6,7 @@
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "util/class_name.h"
+#include "util/finally.h"
 
 #include <QHash>
 
@@ -69,15 +70,8 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
          .taskIdentity = taskIdentity(task, *miner, iteration)});
     return work.continueWith([apply = handler.dataApplier, request = std::move(request),
                               miner](std::any data, IsolateAbortSignal) {
-        std::any result;
-        try {
-            result = apply(request, std::move(data), *miner);
-        } catch (...) {
-            miner->resultApplied();
-            throw;
-        }
-        miner->resultApplied();
-        return result;
+        return callFinally([&] { return apply(request, std::move(data), *miner); },
+                           [&] { miner->resultApplied(); });
     });
 }
 

@@ -12,6 +12,7 @@
 #include "services/miners_service/miners_storage.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
+#include "util/finally.h"
 #include "util/uncaught_error.h"
 
 #include <QCoro/QCoroTimer>
@@ -45,6 +46,13 @@ QCoro::Task<DevicesSummary> calculateTotals(const MinersMap &miners)
                 totals = totals + DevicesSummary::singleMinerSummary(record);
             co_return totals;
         });
+}
+
+// The totals of the devices a scan yields, once it has yielded them.
+QCoro::Task<DevicesSummary> totalsOf(QCoro::Task<MinersMap> scan)
+{
+    const MinersMap miners = co_await std::move(scan);
+    co_return co_await calculateTotals(miners);
 }
 
 } // namespace
@@ -212,19 +220,10 @@ QCoro::Task<DevicesSummary> MinersService::summaryOf(std::shared_ptr<DiscoverTas
     co_await QCoro::sleepFor(0ms);
     if (self)
         _currentTask.add(task);
-    std::optional<DevicesSummary> totals;
-    std::exception_ptr failure;
-    try {
-        const MinersMap miners = co_await taskService->addTaskToQueue(task);
-        totals = co_await calculateTotals(miners);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        publishNoCurrentTaskIf(task);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return *totals;
+    co_return co_await awaitFinally(totalsOf(taskService->addTaskToQueue(task)), [&] {
+        if (self)
+            publishNoCurrentTaskIf(task);
+    });
 }
 
 void MinersService::stopPeriodicalUpdates()
@@ -278,17 +277,11 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
     const int next = rediscoveryIterations < 1 ? 1 : counter + 1;
     filterNotRespondingMiners(rediscoveryIterations);
 
-    std::exception_ptr failure;
-    try {
-        co_await work;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        planNextUpdate(period - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started),
-                       next);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await awaitFinally(std::move(work), [&] {
+        if (self)
+            planNextUpdate(
+                period - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started), next);
+    });
 }
 
 QCoro::Task<void> MinersService::updateStatistics()

@@ -4,19 +4,14 @@
 #include "dto/miner/common/miner_hotel_fee.h"
 #include "dto/miner/common/miner_pool.h"
 #include "dto/miner/common/temp_range_dto.h"
+#include "fixture_files.h"
 #include "models/common/firmware_vendor_enum.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
+using testing_support::fixtureJson;
 
-Json fixture()
-{
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/records.json"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return Json::parse(file.readAll().toStdString());
-}
+namespace {
 
 TempRangeDto range(int min, int max)
 {
@@ -27,7 +22,7 @@ TempRangeDto range(int min, int max)
 
 TEST(DeviceRecords, JsonFormsMatchTheExportFixture)
 {
-    const Json expected = fixture();
+    const Json expected = fixtureJson<Json>("records.json");
     const auto chipTemp = TempRangeDto::fromList({range(55, 70), std::nullopt, range(60, 72)});
     const Json written{
         {"firmware", FirmwareDto::fromAntminerVersion("Thu Feb 28 12:34:56 CST 2024")},
@@ -86,10 +81,11 @@ TEST(CoolingDto, FromSpeedsAndFromTheKelvoSummary)
               R"({"fans":null,"coolingMode":null,"duty":null})");
 
     KelvoCoolingDto kelvo{.fanDuty = 60,
-                          .fans = {{.id = 0, .rpm = 4000, .status = KelvoFanStatusDto{"ok"}},
-                                   {.id = 1, .rpm = 0, .status = KelvoFanStatusDto{"lost"}},
+                          .fans = {{.id = 0, .rpm = 4000, .status = KelvoFanStatusDto::member("ok")},
+                                   {.id = 1, .rpm = 0, .status = KelvoFanStatusDto::member("lost")},
                                    {.id = 2, .rpm = 10}},
-                          .settings = KelvoFanSettingsDto{{KelvoFanModeDto{"immersion"}}}};
+                          .settings =
+                              KelvoFanSettingsDto{.mode = {.name = KelvoFanModeDto::member("immersion")}}};
     EXPECT_EQ(CoolingDto::fromKelvoSummary(kelvo),
               (CoolingDto{.fans = {{{4000, true}, {0, false}, {10, false}}},
                           .coolingMode = CoolingModeEnum::immers,

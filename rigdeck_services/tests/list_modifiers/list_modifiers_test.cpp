@@ -1,13 +1,14 @@
+#include "fixture_files.h"
 #include "models/miner/miner_comparators.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "test_event_loop.h"
 
-#include <QFile>
 #include <gmock/gmock.h>
 #include <memory>
 
 using testing_support::await;
+using testing_support::fixtureJson;
 using F = MinerFieldEnum;
 using D = OrderingDirectionEnum;
 using C = MinerFilterComparisonTypeEnum;
@@ -370,16 +371,9 @@ TEST(MinerListModifiersRecord, FilterCopies)
               (MinerFilterString{F::model, {"b"}, true}));
 }
 
-Json fixture(const char *name)
-{
-    QFile file(QStringLiteral(RIGDECK_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return Json::parse(file.readAll().toStdString());
-}
-
 TEST(MinerListModifiersJson, StoredModifiersReadBackAsWritten)
 {
-    const Json stored = fixture("modifiers.json");
+    const Json stored = fixtureJson<Json>("modifiers.json");
     const MinerListModifiers modifiers = MinerListModifiers::fromJson(stored);
     EXPECT_EQ(modifiers.toJson(), stored);
     EXPECT_EQ(modifiers.toJson().dump(4), stored.dump(4)); // key order too

@@ -8,12 +8,12 @@ using namespace test_records;
 
 TEST(MinerFieldsJson, ExportOfAFullRecordMatchesTheFixture)
 {
-    EXPECT_EQ(full().toJson(ExportSecrets::inClear), readFixture("full_record.json"));
+    EXPECT_EQ(full().toJson(ExportSecrets::inClear), fixtureJson<Json>("full_record.json"));
 }
 
 TEST(MinerFieldsJson, RedactedExportMasksDeviceSecretsAndKeepsPoolPasswords)
 {
-    Json expected = readFixture("full_record.json");
+    Json expected = fixtureJson<Json>("full_record.json");
     expected["settings"]["password"] = {{"current", "***"}, {"pw", "***"}};
     expected["cache"]["pools"]["token"] = "***";
     EXPECT_EQ(full().toJson(ExportSecrets::redacted), expected);
@@ -28,7 +28,7 @@ TEST(MinerFieldsJson, RedactedExportMasksDeviceSecretsAndKeepsPoolPasswords)
 TEST(MinerFieldsJson, AbsentValuesAreWrittenAsNull)
 {
     const Json json = bare().toJson(ExportSecrets::redacted);
-    ASSERT_EQ(json.size(), readFixture("full_record.json").size());
+    ASSERT_EQ(json.size(), fixtureJson<Json>("full_record.json").size());
     for (const auto &[key, value] : json.items()) {
         if (key == "type" || key == "ip" || key == "range" || key == "unlocked")
             EXPECT_FALSE(value.is_null()) << key;

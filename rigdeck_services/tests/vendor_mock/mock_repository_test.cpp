@@ -1,10 +1,11 @@
 #include "device_api/device_apis/mock/mock_api_session.h"
+#include "device_api/device_apis/mock/mock_device_api.h"
 #include "engine_scope.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
-#include "repository/repositories/mock/mock_repository.h"
+#include "repository/repositories/mock/mock_appliers.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(MockRepositoryTest, fullReadFillsWhatTheRecordLacksOnceAndUptimeGrowsBy15
     run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner}));
 
     ASSERT_TRUE(miner->model);
-    EXPECT_TRUE(std::any_of(MockRepository::models.begin(), MockRepository::models.end(),
+    EXPECT_TRUE(std::any_of(mock_appliers::models.begin(), mock_appliers::models.end(),
                             [&](const auto &row) { return *miner->model == QLatin1String(row.model); }));
     EXPECT_EQ(miner->mac, QStringLiteral("00:00:0A:00:00:01"));
     EXPECT_EQ(miner->serial, QStringLiteral("100000a"));
@@ -106,7 +107,7 @@ TEST_F(MockRepositoryTest, statisticsVaryAroundTheValuesOfTheModel)
         const auto miner = simulated(QStringLiteral("10.3.0.2"));
         for (int reading = 0; reading < 300; ++reading) {
             miner->model = c.model;
-            MockRepository::updateStatsApplier(*miner);
+            mock_appliers::updateStatsApplier(*miner);
             const double instant = miner->instantHashrate->absoluteValue();
             EXPECT_TRUE(instant >= c.minGiga - 1e-9 && instant < c.maxGiga + 1e-9) << instant;
             EXPECT_TRUE(*miner->power >= c.minWatts && *miner->power <= c.maxWatts) << *miner->power;

@@ -1,10 +1,9 @@
 #include "device_api/device_apis/mock/mock_device_api.h"
 
 #include "exceptions/http_client_error.h"
-#include "extensions/completer_extensions.h"
+#include "util/cancellable_wait.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <chrono>
 #include <random>
 
@@ -15,25 +14,6 @@ std::mt19937_64 &generator()
 {
     thread_local std::mt19937_64 generator(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
     return generator;
-}
-
-// Waits `duration`; fails at once when `cancelToken` fires first.
-QCoro::Task<void> waitUnlessCancelled(std::chrono::milliseconds duration,
-                                      std::optional<IsolateAbortSignal> cancelToken)
-{
-    Completer<void> done;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer); // a coarse timer may stretch a short wait by 5 %
-    QObject::connect(&timer, &QTimer::timeout, [done]() mutable { tryComplete(done); });
-    Subscription cancelled;
-    if (cancelToken)
-        cancelled = cancelToken->onAbort([done]() mutable {
-            tryCompleteError(done, std::make_exception_ptr(
-                                       HttpClientError(std::nullopt, QStringLiteral("Request cancelled."))));
-        });
-    timer.start(duration);
-    co_await done.future();
 }
 
 double numberAt(const Json &list, std::size_t index, double fallback)
@@ -59,7 +39,8 @@ QCoro::Task<Json> MockDeviceApi::handleFetching(DeviceApiCall call) const
     const auto min = static_cast<qint64>(numberAt(range, 0, 40));
     const auto max = static_cast<qint64>(numberAt(range, 1, 100));
     const qint64 extra = max > 0 ? std::uniform_int_distribution<qint64>(0, max - 1)(generator()) : 0;
-    auto wait = waitUnlessCancelled(std::chrono::milliseconds(min + extra), call.cancelToken);
-    co_await wait;
+    auto wait = cancellableWait(std::chrono::milliseconds(min + extra), call.cancelToken);
+    if (!co_await wait)
+        throw HttpClientError(std::nullopt, QStringLiteral("Request cancelled."));
     co_return Json::array({73});
 }

@@ -1,37 +1,21 @@
-// Each family answers the discovery probe (one GET of the root page) so that the discovery's
-// classification rules recognise it: the rules are written out here as the oracle.
+// Each family answers the discovery probe (one GET of the root page) so that the discovery
+// recognises it as its vendor.
 
 #include "device_probe.h"
 #include "emulator_process.h"
+#include "services/miner_discoverer/miner_probe.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The discovery's rules: status first, then marks in headers and body, later body rules winning.
+// What the discovery makes of an answer: its own classification, read from the one table.
 QString classify(const HttpAnswer &answer)
 {
-    if (answer.status == 401)
-        return answer.header("www-authenticate").startsWith("Digest") ? "bitmain" : "unknown";
-    if (answer.status == 307)
-        return answer.header("location").startsWith("https") ? "microBt" : "unknown";
-    if (answer.status != 200)
-        return "unknown";
-    const QByteArray body = answer.body;
-    const QByteArray lower = body.toLower();
-    QString family = "unknown";
-    if (body.contains("PelmoraOS"))
-        family = "kelvo";
-    if (body.contains("login.cgi") && (lower.contains("avalon") || lower.contains("canaan")))
-        family = "canaan";
-    if (lower.contains("luxor"))
-        family = "luxor";
-    if (lower.contains("braiins"))
-        family = "braiins";
-    if (lower.contains("react") && lower.contains("miner ui") && lower.contains("noscript") &&
-        lower.contains("div id=\"root\""))
-        family = "auradine";
-    return family;
+    const HttpResponse reply{
+        .statusCode = answer.status, .statusMessage = {}, .headers = answer.headers, .body = answer.body};
+    const auto family = MinerProbe::recognise(reply);
+    return family ? enumNameText(*family) : QStringLiteral("unreadable");
 }
 
 struct DiscoveryCase {
