@@ -21,7 +21,7 @@ const MinersMap &MinersStorage::miners() const
         for (const auto &miner : _records)
             if (miner)
                 records.push_back(miner);
-        _map = MinersMap(records);
+        _map = MinersMap::ofDistinct(std::move(records));
     }
     return *_map;
 }
