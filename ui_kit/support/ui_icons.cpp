@@ -31,6 +31,7 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xEBAA), 0xEED0, "password, security"},
         {lineIcon(0xEB6F), 0xEE6F, "API key"},
         {lineIcon(0xEA35), 0xECD5, "clone"},
+        {lineIcon(0xE7C0), 0xECD3, "copy to the clipboard"},
         {lineIcon(0xEAD2), 0xEED2, "unlock"},
         {lineIcon(0xEC20), 0xF04C, "discover, refresh"},
         {lineIcon(0xE98C), 0xF064, "update statistics"},

@@ -1,6 +1,7 @@
 #include "screens/common/app_screen/app_screen.h"
 
 #include "infrastructure/localization/translator.h"
+#include "infrastructure/seasonal_scenes.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
@@ -115,6 +116,13 @@ AppScreen::AppScreen(QWidget *parent)
         if (drawer)
             drawer->open();
     };
+
+    // The seasonal layers: the snow under the header, the content and the footer, the cobweb
+    // over them and under the drawer.
+    if (const auto &backdrop = SeasonalScenes::appScreenBackdrop())
+        backdrop(this)->lower();
+    if (const auto &overlay = SeasonalScenes::appScreenOverlay())
+        overlay(this)->stackUnder(_drawer);
 }
 
 AppScreen::~AppScreen()
