@@ -217,9 +217,9 @@ void paintPage(QWidget *page, const UiThemePtr &theme)
     page->setPalette(colors);
 }
 
-// A control that opens a window of its own (a popover, a dialog), shown open: `open` builds
-// it on a host window, opens it and returns the window it opened; the picture is the host
-// with that window drawn over it where it lies.
+// A control that opens something over its window (a popover, a dialog), shown open: `open`
+// builds it on a host window, opens it and returns the window it opened, if any (a dialog is a
+// layer of the host); the picture is the host with that window drawn over it where it lies.
 QWidget *opened(const UiThemePtr &theme, QSize hostSize, const std::function<QWidget *(QWidget *host)> &open)
 {
     QWidget host;
@@ -592,14 +592,8 @@ std::vector<Sample> samples()
         {"dialog",
          [](const UiThemePtr &theme) {
              return opened(theme, {560, 380}, [](QWidget *host) -> QWidget * {
+                 // The kit's own box: no decoration is given.
                  UiDialogOptions options{
-                     .containerDecorationGetter =
-                         [](const UiTheme &t) {
-                             return UiBoxDecoration{.color = t.colorScheme().bg().overlayColor(),
-                                                    .borderRadius =
-                                                        UiBorderRadius::circular(3 * t.size().u1()),
-                                                    .shadows = t.shadow().panel};
-                         },
                      .title = "Change pools",
                      .titleIcon = lineIcon(0xEBCA),
                      .titleSuffix = new UiTag("3 devices"),
@@ -618,7 +612,7 @@ std::vector<Sample> samples()
                      },
                      {});
                  route->open();
-                 return route;
+                 return nullptr; // a layer of the host: the host's picture holds it
              });
          }},
         {"scroll_bars",
