@@ -38,8 +38,9 @@ QCoro::Task<std::optional<T>> showAppDialog(UiDialogBuilderOf<T> builder, UiDial
         context = app_dialog::defaultContext();
     if (!options.containerDecorationGetter)
         options.containerDecorationGetter = app_dialog::decoration;
-    co_return co_await showUiDialog<T>(context, std::move(options), std::move(builder),
-                                       std::move(footerBuilder));
+    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    auto dialog = showUiDialog<T>(context, std::move(options), std::move(builder), std::move(footerBuilder));
+    co_return co_await std::move(dialog);
 }
 
 // Asks before a destructive or costly action: true when confirmed (at once, without asking,

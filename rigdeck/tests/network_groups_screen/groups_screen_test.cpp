@@ -1,0 +1,138 @@
+// The groups screen in a window (offscreen), driven by key and mouse events only: a new group
+// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
+
+#include "engine_scope.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/network_groups_screen.h"
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
+#include "screens/network_groups_screen/widgets/network_group_list_view.h"
+#include "services/farms_service/farms_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/storage_service/storage_service.h"
+#include "shell_scope.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/input/ui_input.h"
+#include "models/tasks/implementations/discover_task.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::await;
+using testing_support::waitUntil;
+
+namespace {
+
+class GroupsScreenTest : public testing::Test {
+protected:
+    GroupsScreenTest()
+    {
+        MinersTaskService::initialize();
+        FarmsService::dispose();
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 800);
+        navigator = new AppNavigator(&window);
+        navigator->resize(window.size());
+        RigdeckApp::saveNavigatorState(navigator);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget());
+    }
+    ~GroupsScreenTest() override
+    {
+        RigdeckApp::saveNavigatorState(nullptr);
+        delete navigator;
+        FarmsService::dispose();
+        MinersTaskService::dispose();
+    }
+
+    template <typename W>
+    W *find(const QString &name) const
+    {
+        return window.findChild<W *>(name);
+    }
+    static void click(QWidget *widget)
+    {
+        ASSERT_TRUE(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    bool dialogOpen() const { return window.findChild<UiDialogRoute *>() != nullptr; }
+
+    testing_support::ShellScope scope;
+    QWidget window;
+    AppNavigator *navigator;
+    NetworkGroupsScreen *screen;
+};
+
+} // namespace
+
+TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedByKeys)
+{
+    ASSERT_TRUE(screen);
+    NetworkGroupListController &list = screen->controller();
+    click(find<UiButton>(QStringLiteral("network_groups.new")));
+    ASSERT_TRUE(waitUntil([&] { return find<UiInput>(QStringLiteral("group-name")) != nullptr; }));
+
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow(); // a window of its own, which offscreen does not activate by itself
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    QLineEdit *name = find<UiInput>(QStringLiteral("group-name"))->lineEdit();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Rack 7"));
+    QLineEdit *first = find<UiInput>(QStringLiteral("box1"))->lineEdit();
+    first->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("198.18.0.1-200"));
+    QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return find<UiInput>(QStringLiteral("box6"))->lineEdit()->text() == "200"; }));
+    EXPECT_EQ(first->text(), QStringLiteral("198"));
+    name->setFocus(); // the focus leaves the row: it makes its range
+    auto *save = find<UiButton>(QStringLiteral("save-group"));
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    click(save);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && list.model().size() == 1; }));
+
+    // Saved and scanned once; then selected by its checkbox and rescanned with Ctrl+R.
+    const auto group = list.model().front();
+    EXPECT_EQ(group->model().name(), QStringLiteral("Rack 7"));
+    ASSERT_TRUE(waitUntil([&] { return group->summary() && !group->statisticsService(); }, 30s));
+    NetworkGroupListView *cards = screen->list();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    cards->setFocus(); // the screen's keys act while the focus is inside it
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, at.checkbox.center().toPoint());
+    EXPECT_TRUE(group->isSelected());
+    const Farm before = group->model();
+    QTest::keyClick(cards, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(group->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return &group->model().summarySubject() != &before.summarySubject(); }, 30s));
+    EXPECT_EQ(group->summary()->deviceCount, 200);
+    const auto values = cards->model()->content(0, *cards->theme()).values;
+    EXPECT_EQ((*values)[1].value, QStringLiteral("200"));
+    EXPECT_EQ(list.summarySubject().value()->deviceCount, 200);
+
+    await(StorageService::flush());
+    const Json stored = Json::parse(testing_support::ShellScope::read(
+        testing_support::ShellScope::dataFile(StorageFile::farms)).toStdString());
+    EXPECT_EQ(stored["farms"][0]["name"], "Rack 7");
+    EXPECT_EQ(stored["farms"][0]["summary"]["deviceCount"], 200);
+
+    // Ctrl+S stops a running scan: its task is aborted and the card's progress is back at 0.
+    ASSERT_TRUE(waitUntil([&] { return !group->statisticsService(); }, 30s));
+    group->setSelected(true);
+    QTest::keyClick(cards, Qt::Key_R, Qt::ControlModifier);
+    const auto task = group->statisticsTask();
+    ASSERT_TRUE(task);
+    QTest::keyClick(cards, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(task->isCanceled());
+    ASSERT_TRUE(waitUntil([&] { return !group->statisticsTask(); }));
+    EXPECT_EQ(group->progressSubject().value(), 0.0);
+}
