@@ -2,6 +2,7 @@
 // made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
 
 #include "engine_scope.h"
+#include "models/tasks/implementations/discover_task.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
@@ -16,7 +17,6 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
-#include "models/tasks/implementations/discover_task.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -91,7 +91,8 @@ TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedBy
     first->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("198.18.0.1-200"));
     QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return find<UiInput>(QStringLiteral("box6"))->lineEdit()->text() == "200"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiInput>(QStringLiteral("box6"))->lineEdit()->text() == "200"; }));
     EXPECT_EQ(first->text(), QStringLiteral("198"));
     name->setFocus(); // the focus leaves the row: it makes its range
     auto *save = find<UiButton>(QStringLiteral("save-group"));
@@ -120,8 +121,9 @@ TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedBy
     EXPECT_EQ(list.summarySubject().value()->deviceCount, 200);
 
     await(StorageService::flush());
-    const Json stored = Json::parse(testing_support::ShellScope::read(
-        testing_support::ShellScope::dataFile(StorageFile::farms)).toStdString());
+    const Json stored = Json::parse(
+        testing_support::ShellScope::read(testing_support::ShellScope::dataFile(StorageFile::farms))
+            .toStdString());
     EXPECT_EQ(stored["farms"][0]["name"], "Rack 7");
     EXPECT_EQ(stored["farms"][0]["summary"]["deviceCount"], 200);
 

@@ -55,6 +55,17 @@ QWidget *defaultContext()
     throw std::logic_error("no window to open a dialog on");
 }
 
+QWidget *withTextColors(QWidget *content, const UiTheme &theme)
+{
+    if (!content)
+        return content;
+    QPalette colors = content->palette();
+    colors.setColor(QPalette::WindowText, theme.colorScheme().text().regular());
+    colors.setColor(QPalette::Text, theme.colorScheme().text().regular());
+    content->setPalette(colors);
+    return content;
+}
+
 } // namespace app_dialog
 
 namespace {

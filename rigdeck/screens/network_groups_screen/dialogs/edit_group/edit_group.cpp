@@ -9,6 +9,7 @@
 #include "screens/common/widgets/app_button.h"
 #include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
+#include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
@@ -113,8 +114,9 @@ public:
     {
         auto *column = new QVBoxLayout(this);
         auto *head = new QHBoxLayout;
-        _check = new UiSwitcher(row.isSelected());
-        connect(_check, &UiSwitcher::changed, this, [this](bool value) { onSelectionChanged(value); });
+        _check = new UiCheckbox(row.isSelected());
+        connect(_check, &UiCheckbox::changed, this,
+                [this](std::optional<bool> value) { onSelectionChanged(value.value_or(false)); });
         head->addWidget(_check);
         _title = appButton(
             {.mode = ButtonModeEnum::text, .onPressed = [this] { onSelectionChanged(std::nullopt); }});
@@ -233,7 +235,7 @@ private:
     EditRangeGroupController &_editor;
     AppRangeController &_row;
     int _index;
-    UiSwitcher *_check;
+    UiCheckbox *_check;
     UiButton *_title;
     UiTag *_tag;
 };
@@ -246,6 +248,8 @@ public:
     {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
         // Themed from the start: the scroll area measures its content before it is shown.
         auto *content = new UiThemedWidget;
         content->setTheme(std::move(theme));
@@ -281,6 +285,7 @@ public:
         _column->addWidget(_rows);
         _column->addStretch(1);
         setWidget(content);
+        content->setAutoFillBackground(false);
         connect(&editor, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -411,9 +416,11 @@ QWidget *editGroupView(EditRangeGroupController &editor, const UiThemePtr &theme
     auto *unlock = new QScrollArea;
     unlock->setWidgetResizable(true);
     unlock->setFrameShape(QFrame::NoFrame);
+    unlock->viewport()->setAutoFillBackground(false);
     auto *unlockView = new SettingsUnlockView(editor.unlockController(), SettingsUnlockViewMode::range);
     unlockView->setTheme(theme);
     unlock->setWidget(unlockView);
+    unlockView->setAutoFillBackground(false);
     pages->addWidget(unlock);
     pages->addWidget(
         new SettingsTimeoutView(editor.networkTimeoutsController(), SettingsTimeoutViewMode::range));

@@ -31,6 +31,7 @@ public:
     {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
         connect(&palette, &AppChangeNotifier::changed, this, [this] { rebuild(); });
         rebuild();
     }
@@ -58,6 +59,7 @@ private:
         }
         column->addStretch(1);
         setWidget(content);
+        content->setAutoFillBackground(false);
     }
 
     QWidget *row(const GroupsCommand &command)
