@@ -1,11 +1,15 @@
 // The groups screen in a window (offscreen), driven by key and mouse events only: a new group
 // made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
 
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
+#include "screens/network_groups_screen/miners_list_link.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
@@ -137,4 +141,50 @@ TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedBy
     EXPECT_TRUE(task->isCanceled());
     ASSERT_TRUE(waitUntil([&] { return !group->statisticsTask(); }));
     EXPECT_EQ(group->progressSubject().value(), 0.0);
+}
+
+namespace {
+
+// The miners list as the export dialog sees it: a count and an export that keeps its columns.
+class ListedDevices : public MinersListLink {
+public:
+    void refreshMinerList() override { }
+    int visibleDeviceCount() const override { return 7; }
+    QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &columns) override
+    {
+        for (const auto &item : columns.model())
+            if (item.isVisible)
+                exported.push_back(item.column);
+        co_return;
+    }
+    std::vector<MinerFieldEnum> exported;
+};
+
+} // namespace
+
+TEST_F(GroupsScreenTest, TheExportColumnsNeedOneVisibleColumnAndKeepTheirChanges)
+{
+    ListedDevices devices;
+    bool closed = false;
+    [](ListedDevices &devices, bool &closed) -> QCoro::Task<void> {
+        auto dialog = showExportDeviceFieldsDialog(devices);
+        co_await std::move(dialog);
+        closed = true;
+    }(devices, closed);
+    ASSERT_TRUE(waitUntil([&] { return find<UiButton>(QStringLiteral("export-devices")) != nullptr; }));
+    auto *exporting = find<UiButton>(QStringLiteral("export-devices"));
+    auto &columns = UiDialogConstants::currentOrDefaults().columnsConfiguration().exportConfiguration();
+
+    export_device_fields::setAllVisible(columns, false);
+    EXPECT_FALSE(exporting->isEnabled());
+    columns.setFieldVisibility(MinerFieldEnum::model, true);
+    columns.setFieldVisibility(MinerFieldEnum::ip, true);
+    EXPECT_TRUE(exporting->isEnabled());
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    click(exporting);
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_EQ(devices.exported, (std::vector{MinerFieldEnum::ip, MinerFieldEnum::model}));
+    columns.resetToDefault();
 }
