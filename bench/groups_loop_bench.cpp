@@ -29,7 +29,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")), folders.filePath(QStringLiteral("logs")));
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
     const auto settings = SettingsService::initialize(AppSettings::defaults());
     IsolateService::initialize(settings);
     MinersTaskService::initialize();
@@ -49,8 +50,8 @@ int main(int argc, char **argv)
 
     int finished = 0;
     std::vector<std::shared_ptr<Task>> scans;
-    const Subscription counting =
-        MinersTaskService::instance()->currentTaskStream().listen([&](const std::optional<QueuedTask> &queued) {
+    const Subscription counting = MinersTaskService::instance()->currentTaskStream().listen(
+        [&](const std::optional<QueuedTask> &queued) {
             if (queued && queued->task()->isTaskOfType<DiscoverTask>())
                 scans.push_back(queued->task());
         });

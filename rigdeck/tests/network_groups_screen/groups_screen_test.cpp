@@ -21,6 +21,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -187,4 +188,44 @@ TEST_F(GroupsScreenTest, TheExportColumnsNeedOneVisibleColumnAndKeepTheirChanges
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_EQ(devices.exported, (std::vector{MinerFieldEnum::ip, MinerFieldEnum::model}));
     columns.resetToDefault();
+}
+
+TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCommand)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups(
+        {Farm(QStringLiteral("A"), {}), Farm(QStringLiteral("B"), {}), Farm(QStringLiteral("C"), {})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 3; }));
+    testing_support::spin(100ms);
+
+    // Pressed on the first card's handle and let go under the last card: A goes last.
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    const QPoint below = cards->rowRect(2).bottomLeft().toPoint() + QPoint(int(at.handle.center().x()), -2);
+    QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
+    QTest::mouseMove(cards->viewport(), below);
+    QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, below);
+    QStringList names;
+    for (const auto &group : list.model())
+        names.append(group->model().name());
+    EXPECT_EQ(names, (QStringList{"B", "C", "A"}));
+
+    // Ctrl+P with B selected; the filter keeps "Clear statistics", Enter on it asks and clears.
+    list.model()[0]->setSummary(DevicesSummary::empty());
+    list.model()[0]->setSelected(true);
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    cards->setFocus();
+    QTest::keyClick(cards, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() != nullptr; }));
+    auto *palette = window.findChild<UiDialogRoute *>();
+    palette->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == palette; }));
+    auto *reset =
+        palette->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.reset_name"));
+    ASSERT_TRUE(reset);
+    // Ctrl held: the confirmation answers yes without a dialog.
+    QTest::mouseClick(reset, Qt::LeftButton, Qt::ControlModifier, reset->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !list.model()[0]->summary().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() == nullptr; }));
 }

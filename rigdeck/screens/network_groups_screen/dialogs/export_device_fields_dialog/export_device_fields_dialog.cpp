@@ -81,7 +81,8 @@ protected:
             }
         }
         if (_drag) {
-            painter.fillRect(QRectF(0, dropIndex(_drag->y) * rowHeight() - 1, width(), 2), scheme.accent().main);
+            painter.fillRect(QRectF(0, dropIndex(_drag->y) * rowHeight() - 1, width(), 2),
+                             scheme.accent().main);
         }
     }
 
@@ -176,26 +177,29 @@ QWidget *exportFieldsView(const UiThemePtr &theme)
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(int(6 * u2), int(2 * u2), int(6 * u2), 0);
     auto *header = new QHBoxLayout;
-    header->addWidget(appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.select_all")),
-                                 .icon = AppIcons::checkLine,
-                                 .type = ButtonTypeEnum::info,
-                                 .mode = ButtonModeEnum::plain,
-                                 .size = ButtonSizeEnum::medium,
-                                 .onPressed = [] { export_device_fields::setAllVisible(exportColumns(), true); }}),
-                      1);
-    header->addWidget(appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.deselect_all")),
-                                 .icon = AppIcons::close,
-                                 .type = ButtonTypeEnum::info,
-                                 .mode = ButtonModeEnum::plain,
-                                 .size = ButtonSizeEnum::medium,
-                                 .onPressed = [] { export_device_fields::setAllVisible(exportColumns(), false); }}),
-                      1);
+    header->addWidget(
+        appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.select_all")),
+                   .icon = AppIcons::checkLine,
+                   .type = ButtonTypeEnum::info,
+                   .mode = ButtonModeEnum::plain,
+                   .size = ButtonSizeEnum::medium,
+                   .onPressed = [] { export_device_fields::setAllVisible(exportColumns(), true); }}),
+        1);
+    header->addWidget(
+        appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.deselect_all")),
+                   .icon = AppIcons::close,
+                   .type = ButtonTypeEnum::info,
+                   .mode = ButtonModeEnum::plain,
+                   .size = ButtonSizeEnum::medium,
+                   .onPressed = [] { export_device_fields::setAllVisible(exportColumns(), false); }}),
+        1);
     header->addWidget(UiDivider::vertical(4 * u2));
-    header->addWidget(appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.reset")),
-                                 .type = ButtonTypeEnum::primary,
-                                 .mode = ButtonModeEnum::plain,
-                                 .size = ButtonSizeEnum::medium,
-                                 .onPressed = [] { exportColumns().resetToDefault(); }}));
+    header->addWidget(
+        appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.reset")),
+                   .type = ButtonTypeEnum::primary,
+                   .mode = ButtonModeEnum::plain,
+                   .size = ButtonSizeEnum::medium,
+                   .onPressed = [] { exportColumns().resetToDefault(); }}));
     column->addLayout(header);
     column->addSpacing(int(2 * u2));
     column->addWidget(UiDivider::horizontal(std::nullopt));
@@ -235,16 +239,19 @@ QCoro::Task<void> showExportDeviceFieldsDialog(MinersListLink &minersList, QWidg
             row->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
                                       .icon = AppIcons::close,
                                       .onPressed = [close] { close(false); }}));
-            auto *exporting = appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.export")),
-                                         .icon = AppIcons::exportIcon,
-                                         .type = ButtonTypeEnum::primary});
+            auto *exporting =
+                appButton({.label = i18n::tr(QStringLiteral("network_groups.dialogs.export_devices.export")),
+                           .icon = AppIcons::exportIcon,
+                           .type = ButtonTypeEnum::primary});
             exporting->setObjectName(QStringLiteral("export-devices"));
             exporting->setOnPressedAsync([list, close]() -> QCoro::Task<void> {
                 auto exported = list->exportMinersList(exportColumns());
                 co_await std::move(exported);
                 close(true);
             });
-            const auto follow = [exporting] { exporting->setEnabled(export_device_fields::canExport(exportColumns())); };
+            const auto follow = [exporting] {
+                exporting->setEnabled(export_device_fields::canExport(exportColumns()));
+            };
             QObject::connect(&exportColumns(), &AppChangeNotifier::changed, exporting, follow);
             follow();
             row->addWidget(exporting, 1);
