@@ -44,9 +44,10 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
     XvfbDisplay display(QSize(1400, 900));
     ASSERT_TRUE(display.isRunning()) << "Xvfb did not start";
     QTemporaryDir home;
-    const Json farms{{"farms", Json::array({group("Never scanned", "198.18.40.1", "198.18.40.20", std::nullopt),
-                                            group("Main hall", "198.18.41.1", "198.18.41.240", totals(240, true)),
-                                            group("Old racks", "198.18.42.1", "198.18.42.12", totals(12, false))})}};
+    const Json farms{
+        {"farms", Json::array({group("Never scanned", "198.18.40.1", "198.18.40.20", std::nullopt),
+                               group("Main hall", "198.18.41.1", "198.18.41.240", totals(240, true)),
+                               group("Old racks", "198.18.42.1", "198.18.42.12", totals(12, false))})}};
     const QString data = home.filePath(QStringLiteral("data/rigdeck/data"));
     QDir().mkpath(data);
     QFile file(data + QStringLiteral("/farms.json"));
@@ -71,7 +72,8 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
     QDir().mkpath(QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR));
     QProcess grab;
     grab.setProcessEnvironment(display.environment(home.path()));
-    grab.start(QStringLiteral(X_SCREEN_GRAB_PATH), {QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR "/groups.png")});
+    grab.start(QStringLiteral(X_SCREEN_GRAB_PATH),
+               {QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR "/groups.png")});
     ASSERT_TRUE(grab.waitForFinished(10000));
     EXPECT_EQ(grab.exitCode(), 0);
     app.terminate();
