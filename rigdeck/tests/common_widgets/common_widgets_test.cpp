@@ -1,5 +1,6 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_commands_dialog.h"
+#include "screens/common/widgets/app_drop_target.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/common/widgets/app_hot_key.h"
@@ -17,7 +18,10 @@
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -327,6 +331,88 @@ TEST_F(AppErrorWidgetTest, SaveReportWritesTheRunningSessionsLog)
     QTRY_COMPARE(NotificationService::instance().notifications().size(), size_t(1));
     EXPECT_EQ(NotificationService::instance().notifications().front()->message(),
               QStringLiteral("settings_dialog.logs.diag_report_saved"));
+}
+
+} // namespace
+
+namespace {
+
+// Real drags of real paths, sent as Qt's drag events to a drop zone in a window.
+class AppDropTargetTest : public testing::Test {
+protected:
+    AppDropTargetTest()
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("folder"));
+        for (const char *name : {"a.bin", "b.bin"}) {
+            QFile file(tmp.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+        }
+        zone =
+            window.show(new AppDropTarget(new QLabel(QStringLiteral("content")), QStringLiteral("Drop here"),
+                                          [this](const QStringList &paths) { files.push_back(paths); }));
+        zone->resize(300, 120);
+        other = window.show(new QLabel(QStringLiteral("elsewhere")));
+        other->setAcceptDrops(true);
+        other->move(0, 200);
+    }
+
+    std::unique_ptr<QMimeData> mime(const QStringList &names) const
+    {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &name : names)
+            urls << QUrl::fromLocalFile(tmp.filePath(name));
+        data->setUrls(urls);
+        return data;
+    }
+
+    void enter(QWidget *target, const QMimeData *data)
+    {
+        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void drop(const QStringList &names)
+    {
+        const auto data = mime(names);
+        enter(zone, data.get());
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &event);
+    }
+
+    QTemporaryDir tmp;
+    Window window;
+    AppDropTarget *zone;
+    QLabel *other;
+    std::vector<QStringList> files;
+};
+
+TEST_F(AppDropTargetTest, FilesGoToTheFilesCallbackAndVanishedPathsNowhere)
+{
+    drop({QStringLiteral("a.bin"), QStringLiteral("folder"), QStringLiteral("b.bin")});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_THAT(files[0], testing::ElementsAre(tmp.filePath(QStringLiteral("a.bin")),
+                                               tmp.filePath(QStringLiteral("b.bin"))));
+    QFile::remove(tmp.filePath(QStringLiteral("a.bin")));
+    drop({QStringLiteral("a.bin")});
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_FALSE(zone->isOverlayShown()); // a drop ends the drag
+}
+
+TEST_F(AppDropTargetTest, OverlayFollowsTheDragOverTheWindowAndMarksTheZone)
+{
+    const auto data = mime({QStringLiteral("a.bin")});
+    enter(other, data.get());
+    EXPECT_TRUE(zone->isOverlayShown());
+    EXPECT_FALSE(zone->isActive());
+    EXPECT_EQ(zone->outlineColor(), UiTheme::light(1)->colorScheme().lines().line1);
+    enter(zone, data.get());
+    EXPECT_TRUE(zone->isActive());
+    EXPECT_EQ(zone->outlineColor(), UiTheme::light(1)->colorScheme().accent().tint50);
+    // Leaving the window: no enter follows the leave.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(zone, &leave);
+    QTRY_VERIFY(!zone->isOverlayShown());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Renders the shell's painted views into PNG files in the build folder (rigdeck/render/), for a
 // person to look at: the rows list scrolled sideways, the line chart with its tooltip, the May 4
-// intro and its crawl, the New Year snow and the Halloween cobweb.
+// intro and its crawl, the New Year snow and the Halloween cobweb, and the splash in the Halloween
+// and New Year themes.
 
 #include "../rows_list/synthetic_rows.h"
 
@@ -8,6 +9,7 @@
 #include "screens/common/line_chart/app_line_chart.h"
 #include "screens/common/seasonal/app_screen_cobweb.h"
 #include "screens/common/seasonal/app_screen_snow.h"
+#include "screens/splash_screen/app_splash_screen.h"
 #include "screens/splash_screen/intro/intro_show.h"
 #include "theme/ui_theme_provider.h"
 
@@ -176,6 +178,23 @@ TEST(Render, NewYearSnowAndHalloweenCobweb)
         new AppScreenCobweb(&page, clock);
         page.show();
         save(page, QStringLiteral("web_%1").arg(name));
+    }
+    SeasonalTheme::activeEgg().add(std::nullopt);
+}
+
+TEST(Render, SplashWithCobwebAndOrnaments)
+{
+    for (const auto &[name, egg] :
+         {std::pair{"halloween", UiEggEnum::halloween}, {"new_year", UiEggEnum::newYear}}) {
+        SeasonalTheme::activeEgg().add(egg);
+        auto clock = std::make_shared<FakeClock>();
+        QWidget window;
+        window.resize(1280, 832);
+        auto *splash = new AppSplashScreen([] {}, false, clock, &window);
+        splash->resize(window.size());
+        window.show();
+        clock->advance(2s); // holding at 0.8: everything but the fade-out has played
+        save(window, QStringLiteral("splash_%1").arg(name));
     }
     SeasonalTheme::activeEgg().add(std::nullopt);
 }

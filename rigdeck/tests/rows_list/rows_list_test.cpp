@@ -165,7 +165,7 @@ TEST_F(RowsListTest, HeaderCellsLineUpAtTheWidestMeasuredInOneRepublish)
 
 TEST_F(RowsListTest, ScrollingOneBandMovesEveryRowAndLaterRowsStartThere)
 {
-    auto *view = list(200);
+    auto *view = list(10000);
     const double cellStart = view->rowLayout(0).cells[0].left();
     // A drag sideways on the band of row 3.
     const QPoint from = centreOfCell(view, 3, 4);
@@ -182,15 +182,15 @@ TEST_F(RowsListTest, ScrollingOneBandMovesEveryRowAndLaterRowsStartThere)
 
     // Rows that come into view later.
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    EXPECT_DOUBLE_EQ(view->rowLayout(199).cells[0].left(), cellStart - 300);
+    EXPECT_DOUBLE_EQ(view->rowLayout(9999).cells[0].left(), cellStart - 300);
 
     // The wheel turned sideways on a band, and the scrollbar, move the same offset.
-    QWheelEvent wheel(centreOfCell(view, 199, 3), view->viewport()->mapToGlobal(centreOfCell(view, 199, 3)),
+    QWheelEvent wheel(centreOfCell(view, 9999, 3), view->viewport()->mapToGlobal(centreOfCell(view, 9999, 3)),
                       {}, {120, 0}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &wheel);
     EXPECT_DOUBLE_EQ(view->scrollHost().offset(), 240);
     view->horizontalBar()->setValue(500);
-    EXPECT_DOUBLE_EQ(view->rowLayout(195).cells[0].left(), cellStart - 500);
+    EXPECT_DOUBLE_EQ(view->rowLayout(9995).cells[0].left(), cellStart - 500);
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(view->scrollHost().offset(), 545) << "an arrow key steps 9 u2";
 }
@@ -294,6 +294,13 @@ TEST_F(RowsListTest, ClicksGoToTheCellsTapThenToTheRowAndThePointerHoversRows)
     EXPECT_THAT(build.clicks, testing::ElementsAre(Click{3, Qt::ControlModifier}, Click{4, Qt::NoModifier}));
     using Hover = std::pair<int, bool>;
     EXPECT_THAT(build.hovers, testing::ElementsAre(Hover{3, true}, Hover{3, false}, Hover{4, true}));
+
+    // Rows that change between the press and the release take no click.
+    const QPoint row5 = view->rowLayout(5).header->center().toPoint();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row5);
+    view->setItems({rigs[9].get()});
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row5);
+    EXPECT_EQ(build.clicks.size(), 2u);
 }
 
 TEST_F(RowsListTest, TheScrollbarStartsAfterTheHeaderColumnAndIsDraggableOnceItIsMeasured)

@@ -42,8 +42,7 @@ AppAboutDialogContent::AppAboutDialogContent(QWidget *parent) : UiThemedWidget(p
     const auto text = [this](const QString &value, bool primary) {
         auto *label = new UiText(value);
         label->setStyleSelector([](const UiTextStyles &styles) { return styles.body().medium; });
-        if (primary)
-            _primaryTexts.push_back(label);
+        (primary ? _primaryTexts : _regularTexts).push_back(label);
         return label;
     };
     auto *info = new QVBoxLayout;
@@ -92,6 +91,14 @@ void AppAboutDialogContent::themeChanged()
         return;
     for (UiText *text : _primaryTexts)
         text->setColor(theme()->colorScheme().text().primary());
+    for (UiText *text : _regularTexts)
+        text->setColor(theme()->colorScheme().text().regular());
+    if (!_icon)
+        return;
+    // The application icon, 18 u2 square.
+    const int side = qRound(18 * theme()->size().u2());
+    _icon->setPixmap(QPixmap(QStringLiteral(":/images/splash_icon.png"))
+                         .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 QCoro::Task<void> showAppAboutDialog(QWidget *context)

@@ -23,6 +23,8 @@ protected:
 
 private:
     std::vector<UiText *> _primaryTexts;
+    std::vector<UiText *> _regularTexts;
+    class QLabel *_icon = nullptr;
 };
 
 // Opens the about dialog over the window of `context`, 92 u2 by 52 u2.

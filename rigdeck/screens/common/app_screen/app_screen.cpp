@@ -117,11 +117,12 @@ AppScreen::AppScreen(QWidget *parent)
             drawer->open();
     };
 
-    // The seasonal layers: the snow under the content, the cobweb over it.
+    // The seasonal layers: the snow under the header, the content and the footer, the cobweb
+    // over them and under the drawer.
     if (const auto &backdrop = SeasonalScenes::appScreenBackdrop())
         backdrop(this)->lower();
     if (const auto &overlay = SeasonalScenes::appScreenOverlay())
-        overlay(this)->raise();
+        overlay(this)->stackUnder(_drawer);
 }
 
 AppScreen::~AppScreen()
@@ -129,6 +130,8 @@ AppScreen::~AppScreen()
     // Nothing reaches this screen once it goes; a newer screen's registrations stay.
     NotificationService::unregisterNotificator(_notificator.get());
     _dropSubscription.cancel();
+    // The parts hold the screen's subjects and task history: they go before those do.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     _isLogsOpened.close();
     _drop.close();
 }

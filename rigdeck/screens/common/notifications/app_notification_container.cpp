@@ -17,10 +17,10 @@ AppNotificationContainer::AppNotificationContainer(UiThemePtr theme,
     : UiThemedWidget(parent), _notification(std::move(notification)), _colorSet(std::move(colorSet)),
       _timeout(resolveTimeout(*_notification, defaultTimeout)), _opacity(new QGraphicsOpacityEffect(this))
 {
-    setTheme(std::move(theme));
     _content = content([this] { close(); });
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(_content);
+    setTheme(std::move(theme));
     setGraphicsEffect(_opacity);
     _opacity->setOpacity(0);
 

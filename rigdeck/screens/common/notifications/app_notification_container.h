@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<AppNotification> &notification() const { return _notification; }
     std::chrono::milliseconds autoCloseTimeout() const { return _timeout; }
     bool isAutoCloseRunning() const { return _autoClose.isActive(); }
+    int autoCloseRemainingMs() const { return _autoClose.remainingTime(); }
     bool isClosing() const { return _closing; }
     // 0 … 1: how far the card has come in.
     double shown() const { return _entry.currentValue().toDouble(); }

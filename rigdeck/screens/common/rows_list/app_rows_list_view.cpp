@@ -389,7 +389,8 @@ void AppRowsListView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !_press)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const Press press = *std::exchange(_press, std::nullopt);
-    if (press.dragging || press.hit.row < 0)
+    // The rows may have changed under the pointer since the press: the click goes nowhere then.
+    if (press.dragging || press.hit.row < 0 || rowOfKey(press.hit.key) != press.hit.row)
         return;
     const Hit &hit = press.hit;
     const AppRowContent content = _model->content(hit.row, *_theme);

@@ -3,8 +3,11 @@
 #include "ui_components/icon/ui_icon.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -30,9 +33,39 @@ struct TextLine {
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setPen(color);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
-        const double baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPointF(rect.left(), baseline), shown);
+        const QStaticText &shown = laidOut(metrics, text, rect.width());
+        painter.drawStaticText(QPointF(rect.left(), rect.top() + (rect.height() - metrics.height()) / 2),
+                               shown);
+    }
+
+private:
+    // Lists paint the same few texts (labels, states, units) in row after row: each text is
+    // elided and laid out once per font and width, and drawn from that layout after.
+    const QStaticText &laidOut(const QFontMetricsF &metrics, const QString &text, double width) const
+    {
+        struct Key {
+            QString text;
+            QFont font;
+            int width;
+            bool operator==(const Key &) const = default;
+        };
+        struct Hash {
+            size_t operator()(const Key &key) const
+            {
+                return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.weight(), key.width);
+            }
+        };
+        static std::unordered_map<Key, QStaticText, Hash> cache;
+        Key key{text, font, static_cast<int>(width)};
+        if (const auto found = cache.find(key); found != cache.end())
+            return found->second;
+        if (cache.size() >= 4096)
+            cache.clear(); // a bound, not a policy: the texts of a screenful come back at once
+        QStaticText laid(metrics.elidedText(text, Qt::ElideRight, width));
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        return cache.emplace(std::move(key), std::move(laid)).first->second;
     }
 };
 

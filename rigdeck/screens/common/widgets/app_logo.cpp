@@ -16,10 +16,10 @@ const QString maker = QStringLiteral("QUANTREL");
 const QString product = QStringLiteral("RIGDECK");
 constexpr int artHeight = 50;
 
-QFont wordFont(QFont font)
+QFont wordFont(QFont font, double scale)
 {
-    font.setPixelSize(qRound(AppLogo::fontSize));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+    font.setPixelSize(qRound(AppLogo::fontSize * scale));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * scale);
     return font;
 }
 
@@ -49,12 +49,17 @@ bool AppLogo::seasonal() const
 
 QFont AppLogo::makerFont() const
 {
-    return wordFont(splashMakerFont());
+    return wordFont(splashMakerFont(), scale());
 }
 
 QFont AppLogo::productFont() const
 {
-    return wordFont(splashProductFont());
+    return wordFont(splashProductFont(), scale());
+}
+
+double AppLogo::scale() const
+{
+    return hasTheme() ? theme()->size().scale() : 1.0;
 }
 
 double AppLogo::gap() const
@@ -67,7 +72,7 @@ QSize AppLogo::sizeHint() const
     const double width = QFontMetricsF(makerFont()).horizontalAdvance(maker) + gap() +
                          QFontMetricsF(productFont()).horizontalAdvance(product);
     // A line height of 1: the words take their font size; the seasonal art is taller.
-    const double height = seasonal() ? artHeight : fontSize;
+    const double height = seasonal() ? artHeight : fontSize * scale();
     return QSize(qCeil(width), qCeil(height));
 }
 
@@ -95,7 +100,8 @@ void AppLogo::paintEvent(QPaintEvent *)
     }
     const QFont makerWord = makerFont();
     const QFontMetricsF metrics(makerWord);
-    const double baseline = (height() - fontSize) / 2 + metrics.ascent() - (metrics.height() - fontSize) / 2;
+    const double size = fontSize * scale();
+    const double baseline = (height() - size) / 2 + metrics.ascent() - (metrics.height() - size) / 2;
     QPainterPath word;
     word.addText(0, baseline, makerWord, maker);
     const QRectF box = word.boundingRect();

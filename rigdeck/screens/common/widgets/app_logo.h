@@ -13,6 +13,7 @@ class AppLogo : public UiThemedWidget {
 public:
     explicit AppLogo(QWidget *parent = nullptr);
 
+    // At scale 1; the words grow with the theme's scale.
     static constexpr double fontSize = 22;
 
     QSize sizeHint() const override;
@@ -30,4 +31,5 @@ private:
     QFont makerFont() const;
     QFont productFont() const;
     double gap() const;
+    double scale() const;
 };

@@ -33,7 +33,9 @@ AppLogs::AppLogs(UiThemePtr theme, StreamSubject<LogLevel> &level, StreamSubject
             _follow = value >= verticalScrollBar()->maximum();
     });
 
-    _frameTimer.setSingleShot(true);
+    // While lines keep coming the list catches up on a steady beat, once a frame; a beat
+    // without news stops it until the next line.
+    _frameTimer.setTimerType(Qt::PreciseTimer);
     _frameTimer.setInterval(frame);
     connect(&_frameTimer, &QTimer::timeout, this, &AppLogs::syncNow);
     // A new logging session brings a new ring.
@@ -73,7 +75,10 @@ void AppLogs::attachRing()
         ring ? ring->stream().listen([this](const auto &) { scheduleSync(); }) : Subscription();
     _model->setRing(ring);
     _follow = true;
-    scheduleSync();
+    _adjusting = true;
+    executeDelayedItemsLayout();
+    scrollToBottom();
+    _adjusting = false;
 }
 
 void AppLogs::scheduleSync()
@@ -89,12 +94,14 @@ bool AppLogs::followsEnd() const
 
 void AppLogs::syncNow()
 {
-    _frameTimer.stop();
+    attachRing();
     QScrollBar *bar = verticalScrollBar();
     const int offset = bar->value();
     const AppLogsModel::Sync sync = _model->sync();
-    if (sync.dropped == 0 && sync.added == 0)
+    if (sync.dropped == 0 && sync.added == 0) {
+        _frameTimer.stop();
         return;
+    }
     _adjusting = true;
     executeDelayedItemsLayout();
     if (_follow)
