@@ -25,7 +25,7 @@ void UiBoxDecoration::paint(QPainter &painter, const QRectF &box) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     UiShadowPainter::paint(painter, box, borderRadius, shadows);
-    painter.fillPath(roundedRectPath(box, borderRadius), color);
+    painter.fillPath(roundedRectPath(box, borderRadius), brush ? *brush : QBrush(color));
     if (border) {
         if (borderOutside) {
             const double width = std::max(border->width, 1.0);

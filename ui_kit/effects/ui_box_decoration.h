@@ -4,6 +4,7 @@
 #include "support/ui_action_colors.h"
 #include "theme/ui_shadow.h"
 
+#include <QBrush>
 #include <QMargins>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ class QPainter;
 // drawn.
 struct UiBoxDecoration {
     QColor color;
+    // Fills the box in place of the colour; a gradient in bounding-box coordinates spans the box.
+    std::optional<QBrush> brush;
     std::optional<UiBorderSide> border;
     bool borderOutside = false; // drawn outside the box's edge instead of inside it
     UiBorderRadius borderRadius;

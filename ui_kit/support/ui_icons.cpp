@@ -67,6 +67,20 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xE70C), 0xF0B1, "save"},
         {lineIcon(0xE70D), 0xEB07, "failed view"},
         {lineIcon(0xE70E), 0xEC5A, "new version"},
+        {lineIcon(0xE720), 0xF09D, "network group"},
+        {lineIcon(0xE721), 0xF38F, "drag handle"},
+        {lineIcon(0xE722), 0xF20F, "refresh interval"},
+        {lineIcon(0xE723), 0xEA13, "add"},
+        {lineIcon(0xE724), 0xEC54, "import"},
+        {lineIcon(0xE725), 0xF24A, "export"},
+        {lineIcon(0xE726), 0xEDC1, "merge"},
+        {lineIcon(0xE727), 0xF2C0, "online"},
+        {lineIcon(0xE728), 0xF2C2, "offline"},
+        {lineIcon(0xE729), 0xEA6C, "open"},
+        {lineIcon(0xE72A), 0xEC86, "edit"},
+        {lineIcon(0xE72B), 0xF19F, "stop"},
+        {lineIcon(0xE72C), 0xEDFC, "address range"},
+        {lineIcon(0xE72D), 0xF04C, "scan"},
     };
     return table;
 }

@@ -2,6 +2,9 @@
 
 #include "infrastructure/localization/translator.h"
 #include "navigation/route_placeholder.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/group_files.h"
+#include "services/file_picker/safe_file_picker.h"
 
 namespace {
 
@@ -45,7 +48,28 @@ NetworkGroupListController *&AppDialogs::networkGroupListController()
     return controller;
 }
 
-void AppDialogs::showImportDialog(QWidget *, const QStringList &, NetworkGroupListController *) { }
+// Until the import dialog exists: the picked (or dropped) files' groups go straight to the list,
+// which asks before it replaces groups of the same name.
+void AppDialogs::showImportDialog(QWidget *, const QStringList &files, NetworkGroupListController *controller)
+{
+    if (!controller)
+        return;
+    QStringList chosen = files;
+    if (chosen.isEmpty()) {
+        try {
+            const auto picked = SafeFilePicker::pickFiles(
+                i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);
+            if (!picked)
+                return;
+            chosen = *picked;
+        } catch (...) {
+            return; // logged by the picker
+        }
+    }
+    const QList<Farm> farms = group_files::readFiles(chosen);
+    if (!farms.isEmpty())
+        controller->importGroups(farms);
+}
 void AppDialogs::showSettingsDialog(QWidget *, int) { }
 void AppDialogs::showPresetsCenterDialog(QWidget *) { }
 void AppDialogs::showReleaseNotesDialog(QWidget *) { }

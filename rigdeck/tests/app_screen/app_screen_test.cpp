@@ -125,8 +125,8 @@ TEST(AppScreenTest, LogoOpensTheMakersInformation)
 TEST(AppScreenTest, ARouteThatFailsToBuildShowsTheErrorView)
 {
     FrameFixture frame;
-    // The groups screen of this build shows its placeholder; a page whose build throws is
-    // replaced the same way any route's would be.
+    // The groups screen builds; a page whose build throws is replaced the same way any route's
+    // would be.
     QWidget *page = AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/"), {}});
     EXPECT_EQ(qobject_cast<AppErrorWidget *>(page), nullptr);
     delete page;
@@ -176,6 +176,7 @@ protected:
 
 TEST_F(DropTest, FilesGoToTheImportOnlyWithTheGroupsScreenAndNoDialog)
 {
+    AppDialogs::networkGroupListController() = nullptr; // as while no groups screen exists
     EXPECT_FALSE(dragAndDrop({QStringLiteral("a.json")}));
     EXPECT_TRUE(frame.dialogs->imports.empty());
 

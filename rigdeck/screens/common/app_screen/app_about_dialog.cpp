@@ -4,6 +4,7 @@
 #include "infrastructure/constants.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_screen/app_screen_footer.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_logo.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
@@ -109,6 +110,8 @@ QCoro::Task<void> showAppAboutDialog(QWidget *context)
     options.width = 92 * u2;
     options.height = 52 * u2;
     options.contentPadding = QMarginsF();
-    co_await showUiDialogRoute(context, std::move(options),
-                               [](const UiDialogClose &) { return new AppAboutDialogContent; });
+    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    auto dialog = showAppDialog<bool>([](const UiDialogCloseOf<bool> &) { return new AppAboutDialogContent; },
+                                      std::move(options), {}, context);
+    co_await std::move(dialog);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/settings/network_timeout_settings.h"
+#include "screens/controllers/app_controller.h"
+#include "ui_components/input/ui_input_controller.h"
+
+#include "util/streams/stream_subject.h"
+#include <QWidget> // the inputs' focus nodes point at widgets
+
+#include <array>
+#include <optional>
+
+// The edit state of the five network time-outs, in seconds: the application's (always on) or
+// a network group's own, which a switch turns on and off. Each input starts from the given
+// value or the default ("10.0"), takes digits and points only, and must hold a number of at
+// least 0.1. Notifies when an input's message or the switch changes.
+class SettingsNetworkTimeoutsController : public AppChangeNotifier {
+public:
+    // The inputs in the order detect connection, update connection, send, receive, send file.
+    static constexpr std::array<NetworkTimeoutSettings::Field, 5> fields{
+        &NetworkTimeoutSettings::detectConnection, &NetworkTimeoutSettings::updateConnection,
+        &NetworkTimeoutSettings::send, &NetworkTimeoutSettings::receive, &NetworkTimeoutSettings::sendFile};
+
+    // The switch is on exactly when a record is given.
+    explicit SettingsNetworkTimeoutsController(std::optional<NetworkTimeoutSettings> settings);
+    ~SettingsNetworkTimeoutsController() override;
+
+    StreamSubject<bool> &isEnabledSubject() { return _isEnabled; }
+    bool isEnabled() const { return _isEnabled.value(); }
+    UiInputController &input(NetworkTimeoutSettings::Field field) const;
+
+    // An input shows a message; invalid texts count only while the switch is on.
+    bool hasError() const;
+    // None while the switch is off; else a new record: the given one with the five values read
+    // from the inputs (a text that is no number leaves its value unset, the default).
+    std::optional<NetworkTimeoutSettings> getUpdatedValue() const;
+
+private:
+    StreamSubject<bool> _isEnabled;
+    std::optional<NetworkTimeoutSettings> _sourceSettings;
+    std::array<UiInputController *, fields.size()> _inputs{};
+    Subscription _isEnabledSubscription;
+};

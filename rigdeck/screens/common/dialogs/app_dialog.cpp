@@ -1,0 +1,141 @@
+#include "screens/common/dialogs/app_dialog.h"
+
+#include "infrastructure/localization/translator.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/widgets/app_button.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace app_dialog {
+
+UiBoxDecoration decoration(const UiTheme &theme)
+{
+    return UiBoxDecoration{.color = theme.colorScheme().bg().overlayColor(),
+                           .border = UiBorderSide{.width = 1, .color = theme.colorScheme().lines().line1},
+                           .borderOutside = true,
+                           .borderRadius = UiBorderRadius::circular(3 * theme.size().u1()),
+                           .shadows = theme.shadow().panel};
+}
+
+UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint)
+{
+    UiBoxDecoration box = decoration(theme);
+    QRadialGradient gradient(QPointF(0.5, -0.35), 1.0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    QColor from = tint;
+    from.setAlphaF(0.35);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(0.6, box.color);
+    gradient.setColorAt(1, box.color);
+    box.brush = QBrush(gradient);
+    return box;
+}
+
+double getDialogSide(double unit, double windowSide, double wanted)
+{
+    return std::min(wanted, windowSide - 16 * unit);
+}
+
+QSizeF getDialogSize(double unit, const QSizeF &window, const QSizeF &wanted)
+{
+    return {getDialogSide(unit, window.width(), wanted.width()),
+            getDialogSide(unit, window.height(), wanted.height())};
+}
+
+QWidget *defaultContext()
+{
+    if (AppNavigator *navigator = RigdeckApp::rootNavigator())
+        return navigator;
+    throw std::logic_error("no window to open a dialog on");
+}
+
+QWidget *withTextColors(QWidget *content, const UiTheme &theme)
+{
+    if (!content)
+        return content;
+    QPalette colors = content->palette();
+    colors.setColor(QPalette::WindowText, theme.colorScheme().text().regular());
+    colors.setColor(QPalette::Text, theme.colorScheme().text().regular());
+    content->setPalette(colors);
+    return content;
+}
+
+} // namespace app_dialog
+
+namespace {
+
+QColor mainColor(const UiTheme &theme, ButtonTypeEnum type)
+{
+    const auto &scheme = theme.colorScheme();
+    switch (type) {
+    case ButtonTypeEnum::success:
+        return scheme.success().main;
+    case ButtonTypeEnum::warning:
+        return scheme.warning().main;
+    case ButtonTypeEnum::danger:
+        return scheme.danger().main;
+    case ButtonTypeEnum::info:
+    case ButtonTypeEnum::standard:
+        return scheme.neutral().main;
+    case ButtonTypeEnum::primary:
+        break;
+    }
+    return scheme.accent().main;
+}
+
+bool english()
+{
+    return QLocale(Translator::instance().language()).language() == QLocale::English;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest request, QWidget *context)
+{
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+        co_return true;
+    if (!context)
+        context = app_dialog::defaultContext();
+    const UiThemePtr theme = UiTheme::of(context);
+    const double u2 = theme->size().u2();
+    const ButtonTypeEnum type = request.primaryButtonType;
+    UiDialogOptions options{
+        .containerDecorationGetter =
+            [type](const UiTheme &t) { return app_dialog::confirmationDecoration(t, mainColor(t, type)); },
+        .iconColor = request.overrideColor ? request.overrideColor : std::optional(mainColor(*theme, type)),
+        .title = request.title,
+        .titleAlign = Qt::AlignHCenter,
+        .titleIcon = request.icon,
+        .width = (english() ? 72 : 80) * u2,
+    };
+    const QString positive = request.positiveButtonText.value_or(i18n::tr(QStringLiteral("common.yes")));
+    const QString message = request.message;
+    auto dialog = showUiDialog<bool>(context, std::move(options), [=](const UiDialogCloseOf<bool> &close) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, int(2 * u2), 0, 0);
+        column->setSpacing(0);
+        auto *text = new UiText(message);
+        text->setTextAlign(Qt::AlignHCenter);
+        column->addWidget(text);
+        column->addSpacing(int(5 * u2));
+        column->addWidget(
+            appButton({.label = positive, .icon = AppIcons::checkLine, .type = type, .onPressed = [close] {
+                           close(true);
+                       }}));
+        column->addSpacing(int(2 * u2));
+        column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
+                                     .icon = AppIcons::close,
+                                     .type = ButtonTypeEnum::info,
+                                     .mode = ButtonModeEnum::plain,
+                                     .onPressed = [close] { close(false); }}));
+        return content;
+    });
+    co_return co_await std::move(dialog);
+}

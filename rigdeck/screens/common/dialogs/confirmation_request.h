@@ -1,0 +1,20 @@
+#pragma once
+
+#include "support/ui_icons.h"
+#include "ui_components/button/button_enums.h"
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+// A yes-or-no question before a destructive or costly action: translated texts, the title's
+// icon and its colour (the confirm button's colour when absent), the confirm button's type and
+// text ("common.yes" when absent).
+struct ConfirmationRequest {
+    QString message;
+    QString title;
+    std::optional<UiIconGlyph> icon;
+    std::optional<QColor> overrideColor;
+    ButtonTypeEnum primaryButtonType = ButtonTypeEnum::primary;
+    std::optional<QString> positiveButtonText;
+};

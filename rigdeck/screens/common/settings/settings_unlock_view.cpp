@@ -1,0 +1,173 @@
+#include "screens/common/settings/settings_unlock_view.h"
+
+#include "extensions/enum_translations.h"
+#include "infrastructure/localization/translator.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/settings/settings_sections.h"
+#include "ui_components/control_container/ui_control_container.h"
+#include "ui_components/control_container/ui_control_container_content.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/switcher/ui_switcher.h"
+#include "util/enum_names.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString modeName(SettingsUnlockViewMode mode)
+{
+    return mode == SettingsUnlockViewMode::settings ? QStringLiteral("settings") : QStringLiteral("range");
+}
+
+} // namespace
+
+SettingsUnlockView::SettingsUnlockView(SettingsUnlockController &controller, SettingsUnlockViewMode mode,
+                                       QWidget *parent)
+    : UiThemedWidget(parent), _controller(controller), _mode(mode), _column(new QVBoxLayout(this))
+{
+    _column->setContentsMargins(0, 0, 0, 0);
+}
+
+void SettingsUnlockView::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (hasTheme() && !_vendors)
+        build();
+}
+
+void SettingsUnlockView::build()
+{
+    const double u2 = theme()->size().u2();
+    _column->setSpacing(int(2 * u2));
+    if (_mode != SettingsUnlockViewMode::task)
+        _column->addWidget(settings_sections::notice(
+            i18n::tr(QStringLiteral("settings_dialog.unlock.description.") + modeName(_mode)), true));
+    if (_mode == SettingsUnlockViewMode::range)
+        _column->addWidget(
+            settings_sections::switchSection(i18n::tr(QStringLiteral("settings_dialog.unlock.custom_unlock")),
+                                             _controller.isCustomUnlockSubject()));
+    if (_mode != SettingsUnlockViewMode::task) {
+        _column->addWidget(
+            settings_sections::switchSection(i18n::tr(QStringLiteral("settings_dialog.unlock.skip_unknown")),
+                                             _controller.skipUnknownSubject()));
+        _column->addWidget(
+            settings_sections::switchSection(i18n::tr(QStringLiteral("settings_dialog.unlock.restore_cv")),
+                                             _controller.restoreCvFirmwareSubject()));
+    }
+    _vendors = new QWidget;
+    auto *vendors = new QVBoxLayout(_vendors);
+    vendors->setContentsMargins(0, 0, 0, 0);
+    vendors->setSpacing(int(2 * u2));
+    const QString title =
+        _mode == SettingsUnlockViewMode::range  ? QStringLiteral("settings_dialog.unlock.range_methods_title")
+        : _mode == SettingsUnlockViewMode::task ? QStringLiteral("settings_dialog.unlock.task_methods_title")
+                                                : QString();
+    vendors->addWidget(settings_sections::separator(title.isEmpty() ? QString() : i18n::tr(title)));
+    for (const auto &[vendor, method] : _controller.methodControllers())
+        if (vendor != FirmwareVendorEnum::mock)
+            vendors->addWidget(vendorSection(*method));
+    if (_mode == SettingsUnlockViewMode::task) {
+        vendors->addWidget(settings_sections::separator({}));
+        vendors->addWidget(settings_sections::switchSection(
+            i18n::tr(QStringLiteral("settings_dialog.unlock.skip_unlocked")), _controller.onlyLockedSubject(),
+            i18n::tr(QStringLiteral("settings_dialog.unlock.skip_unlocked_desc"))));
+        vendors->addWidget(settings_sections::switchSection(
+            i18n::tr(QStringLiteral("settings_dialog.unlock.save_for_range")),
+            _controller.saveForRangeSubject(),
+            i18n::tr(QStringLiteral("settings_dialog.unlock.save_for_range_desc"))));
+    }
+    _column->addWidget(_vendors);
+    _column->addStretch(1);
+    if (_mode == SettingsUnlockViewMode::task) {
+        _vendors->show();
+    } else if (_mode == SettingsUnlockViewMode::range) {
+        _subscriptions.push_back(_controller.isCustomUnlockSubject().listen(
+            [this](bool custom) { _vendors->setVisible(custom); }));
+    } else {
+        // The application's own methods: the vendors show when its settings name any.
+        _vendors->setVisible(_controller.isCustomUnlockSubject().value());
+    }
+}
+
+QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &method)
+{
+    const FirmwareVendorEnum vendor = method.vendor();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto types = getSupportedUnlockTypes(vendor);
+    auto *type = new UiInput({
+        .controller = &method.typeController(),
+        .readOnly = true,
+        .label = i18n::tr(QStringLiteral("settings_dialog.unlock.unlock_method")),
+        .menuBuilder = [&method, types](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+            auto *list = new QWidget;
+            auto *rows = new QVBoxLayout(list);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(0);
+            for (const UnlockTypeEnum option : types) {
+                auto *item = new UiMenuListItem(trUnlockType(option));
+                item->setOnTap([&method, option, close = params.close] {
+                    method.typeSubject().add(option);
+                    close();
+                });
+                rows->addWidget(item);
+            }
+            return list;
+        },
+    });
+    column->addWidget(type);
+    auto *credentials = new QWidget;
+    auto *row = new QHBoxLayout(credentials);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *login = new UiInput({.controller = &method.loginController(),
+                               .label = i18n::tr(QStringLiteral("settings_dialog.unlock.login"))});
+    const bool apiKey = method.typeSubject().value() == UnlockTypeEnum::apiKey;
+    auto *password =
+        new UiInput({.controller = &method.passwordController(),
+                     .label = i18n::tr(apiKey ? QStringLiteral("settings_dialog.unlock.api_key")
+                                              : QStringLiteral("settings_dialog.unlock.password"))});
+    row->addWidget(login);
+    row->addWidget(password);
+    column->addWidget(credentials);
+
+    auto *trailing = _mode == SettingsUnlockViewMode::settings
+                         ? nullptr
+                         : new UiSwitcher(method.isEnabledSubject().value());
+    if (trailing)
+        connect(trailing, &UiSwitcher::changed, trailing,
+                [&method](bool enabled) { method.isEnabledSubject().add(enabled); });
+    auto *section = new UiControlContainer({
+        .icon = AppIcons::unlock,
+        .title = i18n::tr(QStringLiteral("settings_dialog.unlock.firmware_name"),
+                          {{QStringLiteral("fw"), trFirmwareVendor(vendor)}}),
+        .subtitle = i18n::trArgs(QStringLiteral("settings_dialog.unlock.unlock_method_detail"),
+                                 {trUnlockType(method.typeSubject().value())}),
+        .trailing = trailing,
+        .body = body,
+        .initiallyCollapsed = _controller.expandedFwType() != vendor,
+        .theme = theme(),
+    });
+    section->setObjectName(QString::fromLatin1(enumName(vendor)));
+    const auto refresh = [&method, login, password, type] {
+        const UnlockTypeEnum current = method.typeSubject().value();
+        const bool enabled = method.isEnabledSubject().value();
+        login->setVisible(current == UnlockTypeEnum::loginPassword);
+        password->setVisible(current != UnlockTypeEnum::doNotDiscover &&
+                             current != UnlockTypeEnum::doNotUnlock);
+        for (QWidget *input :
+             {static_cast<QWidget *>(login), static_cast<QWidget *>(password), static_cast<QWidget *>(type)})
+            input->setEnabled(enabled);
+    };
+    _subscriptions.push_back(method.typeSubject().listen([refresh, section](UnlockTypeEnum current) {
+        refresh();
+        if (section->header())
+            section->header()->setSubtitle(i18n::trArgs(
+                QStringLiteral("settings_dialog.unlock.unlock_method_detail"), {trUnlockType(current)}));
+    }));
+    _subscriptions.push_back(method.isEnabledSubject().listen([refresh](bool) { refresh(); }));
+    return section;
+}

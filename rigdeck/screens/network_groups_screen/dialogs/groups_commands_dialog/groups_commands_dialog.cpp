@@ -1,0 +1,166 @@
+#include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog.h"
+
+#include "infrastructure/localization/translator.h"
+#include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/widgets/app_button.h"
+#include "screens/common/widgets/app_commands_dialog.h"
+#include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_option_dialog_controller.h"
+#include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_options_dialog.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
+#include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog_controller.h"
+#include "ui_components/divider/ui_divider.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/text/ui_text.h"
+#include "ui_components/value_group/ui_value_group.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The list of the palette, rebuilt on every change of the filter.
+class CommandsList : public QScrollArea {
+public:
+    CommandsList(GroupsCommandsDialogController &palette, UiThemePtr theme,
+                 UiDialogCloseOf<GroupsCommand> close)
+        : _palette(palette), _theme(std::move(theme)), _close(std::move(close))
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
+        connect(&palette, &AppChangeNotifier::changed, this, [this] { rebuild(); });
+        rebuild();
+    }
+
+private:
+    void rebuild()
+    {
+        // Themed from the start: the scroll area measures its content before it is shown.
+        auto *content = new UiThemedWidget;
+        content->setTheme(_theme);
+        auto *column = new QVBoxLayout(content);
+        column->setSpacing(0);
+        bool first = true;
+        for (const auto &[section, commands] : _palette.filteredCommands()) {
+            if (!first && section.isEmpty())
+                column->addWidget(UiDivider::horizontal(std::nullopt));
+            if (!section.isEmpty()) {
+                auto *caption = new UiText(i18n::tr(section));
+                caption->setStyleSelector([](const UiTextStyles &styles) { return styles.caption10(); });
+                column->addWidget(caption);
+            }
+            first = false;
+            for (const GroupsCommand &command : commands)
+                column->addWidget(row(command));
+        }
+        column->addStretch(1);
+        setWidget(content);
+        content->setAutoFillBackground(false);
+    }
+
+    QWidget *row(const GroupsCommand &command)
+    {
+        auto *item = new UiMenuListItem(i18n::tr(command.name));
+        item->setObjectName(command.name);
+        item->setIcon(command.icon);
+        if (command.description)
+            item->setToolTip(i18n::tr(*command.description));
+        if (command.color)
+            item->setColor(command.color(*_theme));
+        item->setOnTap([close = _close, command] { close(command); });
+        if (command.name != GroupsCommandsDialogController::autoscanCommandName)
+            return item;
+        // The autoscan row also switches the selected groups at once.
+        auto *line = new QWidget;
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(item, 1);
+        row->addWidget(UiDivider::vertical(16));
+        const NetworkGroupList groups = _palette.selectedGroups();
+        for (const bool enable : {false, true}) {
+            auto *button = appButton({.label = i18n::tr(enable ? QStringLiteral("common.enable")
+                                                               : QStringLiteral("common.disable")),
+                                      .type = enable ? ButtonTypeEnum::primary : ButtonTypeEnum::info,
+                                      .mode = ButtonModeEnum::plain,
+                                      .size = ButtonSizeEnum::small,
+                                      .onPressed = [groups, enable, close = _close] {
+                                          applyAutoscan(groups, enable);
+                                          close(std::nullopt);
+                                      }});
+            button->setObjectName(enable ? QStringLiteral("autoscan-enable")
+                                         : QStringLiteral("autoscan-disable"));
+            row->addWidget(button);
+        }
+        return line;
+    }
+
+    GroupsCommandsDialogController &_palette;
+    UiThemePtr _theme;
+    UiDialogCloseOf<GroupsCommand> _close;
+};
+
+// The filter input moves the focus down and up the list with the arrow keys.
+class ArrowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Down && key != Qt::Key_Up)
+            return false;
+        if (event->type() == QEvent::KeyRelease)
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                QWidget *next =
+                    key == Qt::Key_Down ? widget->nextInFocusChain() : widget->previousInFocusChain();
+                while (next && next != widget && !(next->focusPolicy() & Qt::TabFocus))
+                    next = key == Qt::Key_Down ? next->nextInFocusChain() : next->previousInFocusChain();
+                if (next)
+                    next->setFocus(Qt::TabFocusReason);
+            }
+        return true;
+    }
+};
+
+} // namespace
+
+QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList, QWidget *context)
+{
+    if (!context)
+        context = app_dialog::defaultContext();
+    auto *palette = new GroupsCommandsDialogController(
+        groupList,
+        {.autoscanOptions =
+             [](GroupsCommandsDialogController &palette) {
+                 return showAutoscanOptionsDialog(palette.selectedGroups());
+             },
+         .merge = [](NetworkGroupListController &list,
+                     NetworkGroupList groups) { return showEditGroupDialog(list, std::move(groups)); }});
+    const auto dispose = qScopeGuard([palette] { palette->deleteLater(); });
+    const UiThemePtr themePtr = UiTheme::of(context);
+    const UiTheme &theme = *themePtr;
+    auto dialog = showAppDialog<GroupsCommand>(
+        [palette, themePtr](const UiDialogCloseOf<GroupsCommand> &close) {
+            auto *body =
+                new AppCommandsDialog(&palette->filterController(), int(palette->selectedGroups().size()),
+                                      new CommandsList(*palette, themePtr, close));
+            body->input()->lineEdit()->installEventFilter(new ArrowKeys(body));
+            return body;
+        },
+        {.closeButtonOffset = AppCommandsDialog::getCloseButtonOffset(theme),
+         .contentPadding = QMarginsF(),
+         .footerPadding = AppCommandsDialogFooter::getPadding(theme),
+         .height = AppCommandsDialog::getDialogHeight(theme),
+         .width = AppCommandsDialog::getDialogWidth(theme)},
+        [](const UiDialogCloseOf<GroupsCommand> &) { return new AppCommandsDialogFooter; }, context);
+    const auto command = co_await std::move(dialog);
+    if (command)
+        co_await command->action();
+}

@@ -1,0 +1,381 @@
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
+
+#include "extensions/value_texts.h"
+#include "infrastructure/localization/translator.h"
+#include "screens/common/app_icons.h"
+#include "support/ui_border_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace network_group_builders {
+
+namespace {
+
+QFont fontOf(const UiTheme &theme, const UiTextStyle &style)
+{
+    return style.font(theme.size().scale());
+}
+
+void drawIcon(QPainter &painter, const UiTheme &theme, UiIconGlyph glyph, const QRectF &rect,
+              const QColor &color)
+{
+    QFont font(QStringLiteral("remixicon"));
+    font.setPixelSize(int(std::round(rect.height())));
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, uiIconText(glyph));
+    Q_UNUSED(theme);
+}
+
+QString elided(const QFont &font, const QString &text, double width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+// A tag: a rounded box of a colour set's tint holding an icon and a text.
+void drawTag(QPainter &painter, const UiTheme &theme, const QRectF &rect, const UiColorSet &set,
+             std::optional<UiIconGlyph> icon, const QString &text)
+{
+    const double u1 = theme.size().u1();
+    const double u2 = theme.size().u2();
+    QPainterPath box;
+    box.addRoundedRect(rect, 2 * u1, 2 * u1);
+    painter.fillPath(box, set.tint10);
+    painter.setPen(QPen(set.tint30, 1));
+    painter.drawPath(box);
+    double x = rect.left() + 2 * u1;
+    if (icon) {
+        drawIcon(painter, theme, *icon, QRectF(x, rect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), set.main);
+        x += 3 * u2 + u1;
+    }
+    if (!text.isEmpty()) {
+        const QFont font = fontOf(theme, theme.textStyles().tag().small);
+        painter.setFont(font);
+        painter.setPen(set.main);
+        const QRectF textRect(x, rect.top(), rect.right() - x - 2 * u1, rect.height());
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, elided(font, text, textRect.width()));
+    }
+}
+
+QString ageOf(const DevicesSummary &summary)
+{
+    if (!summary.lastScan)
+        return {};
+    const auto age = std::chrono::milliseconds(
+        std::max<qint64>(0, summary.lastScan->msecsTo(QDateTime::currentDateTimeUtc())));
+    return value_texts::toAgoShort(std::chrono::duration_cast<std::chrono::microseconds>(age), true);
+}
+
+class HeaderCell : public AppRowCell {
+public:
+    explicit HeaderCell(std::shared_ptr<NetworkGroupController> group) : _group(std::move(group)) { }
+
+    double naturalWidth(const UiTheme &theme) const override
+    {
+        const QFont font = fontOf(theme, theme.textStyles().bold14());
+        const double title =
+            QFontMetricsF(font).horizontalAdvance(_group->model().limitedName()) + 4 * theme.size().u2();
+        return std::min(50 * theme.size().u2(), title);
+    }
+
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &state) const override
+    {
+        const auto &scheme = theme.colorScheme();
+        const Farm &farm = _group->model();
+        const bool offline = farm.summary() && !farm.summary()->isOnline.value_or(false);
+        const QFont titleFont = fontOf(theme, theme.textStyles().bold14());
+        const QString description = farm.description().value_or(QString());
+        const double u2 = theme.size().u2();
+        const QRectF box(rect.left(), rect.center().y() - 5 * u2, rect.width(), 10 * u2);
+        const QRectF titleRect =
+            description.isEmpty() ? box : QRectF(box.left(), box.top(), box.width(), box.height() / 2);
+        painter.setFont(titleFont);
+        painter.setPen(state.hovered ? scheme.accent().main
+                       : offline     ? scheme.text().secondary()
+                                     : scheme.text().primary());
+        const QString title = elided(titleFont, farm.limitedName(), rect.width() - 4 * u2);
+        painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
+        if (state.hovered) {
+            const double end = titleRect.left() + QFontMetricsF(titleFont).horizontalAdvance(title) + u2;
+            drawIcon(painter, theme, AppIcons::open,
+                     QRectF(end, titleRect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), scheme.accent().main);
+        }
+        if (!description.isEmpty()) {
+            const QFont font = fontOf(theme, theme.textStyles().body().small);
+            painter.setFont(font);
+            painter.setPen(scheme.text().secondary());
+            painter.drawText(QRectF(box.left(), box.center().y(), box.width(), box.height() / 2),
+                             Qt::AlignVCenter | Qt::AlignLeft, elided(font, description, rect.width()));
+        }
+    }
+
+    bool click(const UiTheme &, QPointF, const QRectF &, Qt::KeyboardModifiers) override
+    {
+        _group->openGroup();
+        return true;
+    }
+
+private:
+    std::shared_ptr<NetworkGroupController> _group;
+};
+
+class FooterCell : public AppRowCell {
+public:
+    FooterCell(std::shared_ptr<NetworkGroupController> group, MenuOpener openMenu)
+        : _group(std::move(group)), _openMenu(std::move(openMenu))
+    { }
+
+    struct Parts {
+        QRectF autoscan;
+        QRectF status;
+        QRectF open;
+        QRectF menu;
+    };
+
+    static Parts parts(const UiTheme &theme, const QRectF &rect)
+    {
+        const double u2 = theme.size().u2();
+        const double y = rect.center().y();
+        const double left = rect.left() + 2 * u2;
+        const QRectF autoscan(left, y - 3 * u2, 6 * u2, 6 * u2);
+        const QRectF status(autoscan.right() + 2 * u2, y - 3 * u2, 24 * u2, 6 * u2);
+        const QRectF open(status.right() + 2 * u2, y - 3 * u2, 20 * u2, 6 * u2);
+        const QRectF menu(open.right() + 2 * u2, y - 3 * u2, 6 * u2, 6 * u2);
+        return {autoscan, status, open, menu};
+    }
+
+    double naturalWidth(const UiTheme &theme) const override { return 62 * theme.size().u2(); }
+
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &) const override
+    {
+        const auto &scheme = theme.colorScheme();
+        const Parts at = parts(theme, rect);
+        const bool autoscan = _group->enabled();
+        drawTag(painter, theme, at.autoscan, autoscan ? scheme.success() : scheme.neutral(), AppIcons::scan,
+                {});
+        if (const auto &summary = _group->summary()) {
+            const bool online = summary->isOnline.value_or(false);
+            // Untranslated, as in the devices' own words.
+            const QString state = online ? QStringLiteral("Online") : QStringLiteral("Offline");
+            const QString age = ageOf(*summary);
+            drawTag(painter, theme, at.status, online ? scheme.success() : scheme.neutral(),
+                    online ? AppIcons::online : AppIcons::offline, age.isEmpty() ? state : state + ' ' + age);
+        } else {
+            drawTag(painter, theme, at.status, scheme.accent(), AppIcons::group,
+                    i18n::tr(QStringLiteral("network_groups.new")));
+        }
+        const double u1 = theme.size().u1();
+        QPainterPath open;
+        open.addRoundedRect(at.open, 2 * u1, 2 * u1);
+        painter.setPen(QPen(scheme.lines().line2, 1));
+        painter.drawPath(open);
+        const QFont font = fontOf(theme, theme.textStyles().button().small);
+        painter.setFont(font);
+        painter.setPen(scheme.text().regular());
+        const double u2 = theme.size().u2();
+        painter.drawText(at.open.adjusted(2 * u1, 0, -6 * u2, 0), Qt::AlignCenter,
+                         i18n::tr(QStringLiteral("network_groups.open")));
+        drawIcon(painter, theme, AppIcons::open,
+                 QRectF(at.open.right() - 6 * u2, at.open.center().y() - 2 * u2, 4 * u2, 4 * u2),
+                 scheme.text().regular());
+        drawIcon(painter, theme, AppIcons::more, at.menu.adjusted(u1, u1, -u1, -u1),
+                 scheme.text().secondary());
+    }
+
+    bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers) override
+    {
+        const Parts at = parts(theme, rect);
+        if (at.open.contains(position)) {
+            _group->openGroup();
+            return true;
+        }
+        if (at.menu.contains(position)) {
+            if (_openMenu)
+                _openMenu(*_group, at.menu);
+            return true;
+        }
+        return at.autoscan.contains(position) || at.status.contains(position);
+    }
+
+    QString tooltip(const UiTheme &theme, QPointF position, const QRectF &rect) const override
+    {
+        const Parts at = parts(theme, rect);
+        if (at.autoscan.contains(position))
+            return i18n::tr(_group->enabled() ? QStringLiteral("network_groups.auto_scan_enabled_tooltip")
+                                              : QStringLiteral("network_groups.auto_scan_disabled_tooltip"));
+        if (at.status.contains(position) && !_group->summary())
+            return i18n::tr(QStringLiteral("network_groups.new_tag_tooltip"));
+        return {};
+    }
+
+private:
+    std::shared_ptr<NetworkGroupController> _group;
+    MenuOpener _openMenu;
+};
+
+class SpacerCell : public AppRowCell {
+public:
+    explicit SpacerCell(std::function<double()> windowWidth) : _windowWidth(std::move(windowWidth)) { }
+
+    double naturalWidth(const UiTheme &) const override { return 0.07 * _windowWidth() + 1; }
+
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &) const override
+    {
+        const double u2 = theme.size().u2();
+        const double x = rect.right() - 0.5;
+        painter.setPen(QPen(theme.colorScheme().lines().line1, 1));
+        painter.drawLine(QPointF(x, rect.center().y() - 2.5 * u2), QPointF(x, rect.center().y() + 2.5 * u2));
+    }
+
+private:
+    std::function<double()> _windowWidth;
+};
+
+} // namespace
+
+CardGeometry cardGeometry(const UiTheme &theme, const QRectF &row)
+{
+    const double u1 = theme.size().u1();
+    const double u2 = theme.size().u2();
+    const QRectF card = row.adjusted(0, u2, 0, -u2);
+    const double y = card.center().y();
+    const QRectF checkbox(card.left() + 2 * u2, y - 3 * u2, 6 * u2, 6 * u2);
+    const QRectF handle(checkbox.right() + u2, y - 3 * u2, 6 * u2, 6 * u2);
+    return {card, checkbox, handle, QRectF(card.left(), card.bottom() - u1, card.width(), u1)};
+}
+
+std::pair<int, int> progressFlex(double p)
+{
+    return {int(std::trunc(p * 1000)), int(std::trunc((1 - p) * 1000))};
+}
+
+bool dimmed(const NetworkGroupController &group)
+{
+    const auto &summary = group.summary();
+    return !summary || !summary->isOnline.value_or(false);
+}
+
+AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupController &group, int)
+{
+    const double u2 = theme.size().u2();
+    const auto shared = group.shared_from_this();
+    AppRowContainer container;
+    container.height = 14 * u2;
+    container.padding = QMarginsF(17 * u2, 3 * u2, 2 * u2, 3 * u2);
+    // The list builds a row's content anew for each theme it paints with.
+    container.paint = [shared, theme = &theme](QPainter &painter, const QRectF &row,
+                                               const AppRowState &state) {
+        const auto &scheme = theme->colorScheme();
+        const CardGeometry at = cardGeometry(*theme, row);
+        const double u1 = theme->size().u1();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath card;
+        card.addRoundedRect(at.card.adjusted(0.5, 0.5, -0.5, -0.5), 2 * u1, 2 * u1);
+        painter.fillPath(card, scheme.bg().color());
+        const bool selected = shared->isSelected();
+        const QColor border = selected ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
+                                       : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(card);
+
+        // The checkbox, and the handle that drags the card.
+        QPainterPath box;
+        box.addRoundedRect(at.checkbox.adjusted(u1, u1, -u1, -u1), u1, u1);
+        if (selected) {
+            painter.fillPath(box, scheme.accent().main);
+            drawIcon(painter, *theme, AppIcons::check, at.checkbox.adjusted(2 * u1, 2 * u1, -2 * u1, -2 * u1),
+                     scheme.colorWhite());
+        } else {
+            painter.setPen(QPen(scheme.lines().line3, 1));
+            painter.drawPath(box);
+        }
+        QPainterPath handle;
+        handle.addRoundedRect(at.handle, 3 * u1, 3 * u1);
+        painter.fillPath(handle, scheme.bg().pageColor());
+        drawIcon(painter, *theme, state.hovered ? AppIcons::dragHandle : AppIcons::group,
+                 at.handle.adjusted(u1, u1, -u1, -u1), scheme.text().secondary());
+
+        // The running refresh's progress along the bottom edge.
+        const auto [filled, empty] = progressFlex(shared->progressSubject().value());
+        if (filled > 0) {
+            QPainterPath clip;
+            clip.addRoundedRect(at.card, 2 * u1, 2 * u1);
+            painter.setClipPath(clip);
+            const double width = at.progress.width() * filled / double(filled + empty);
+            painter.fillRect(QRectF(at.progress.left(), at.progress.top(), width, at.progress.height()),
+                             scheme.accent().main);
+        }
+        painter.restore();
+    };
+    container.onClick = [shared](Qt::KeyboardModifiers) { shared->handleGroupClick(); };
+    return container;
+}
+
+std::shared_ptr<AppRowCell> networkGroupHeaderBuilder(const UiTheme &, NetworkGroupController &group)
+{
+    return std::make_shared<HeaderCell>(group.shared_from_this());
+}
+
+std::vector<AppListItemDescription> appListItemDescriptions(const UiTheme &theme,
+                                                            NetworkGroupController &group)
+{
+    const auto &scheme = theme.colorScheme();
+    const double u2 = theme.size().u2();
+    const bool dim = dimmed(group);
+    const QColor secondary = scheme.text().secondary();
+    const auto &summary = group.summary();
+    const auto count = [&](std::optional<int> DevicesSummary::*field) -> std::optional<QString> {
+        if (!summary || !((*summary).*field))
+            return std::nullopt;
+        return QString::number(*((*summary).*field));
+    };
+    QStringList ranges;
+    for (const auto &range : group.model().ranges())
+        ranges.append(range.toString());
+    const auto colour = [&](std::optional<QColor> normal) { return dim ? std::optional(secondary) : normal; };
+    return {
+        {.value = QString::number(group.model().ranges().size()),
+         .label = i18n::tr(QStringLiteral("network_groups.network_ranges")),
+         .tooltip = ranges.join('\n'),
+         .fixedWidth = 14 * u2,
+         .valueColor = colour(std::nullopt)},
+        {.value = count(&DevicesSummary::deviceCount),
+         .label = i18n::tr(QStringLiteral("network_groups.miners")),
+         .fixedWidth = 16 * u2,
+         .valueColor = colour(scheme.accent().main)},
+        {.value = count(&DevicesSummary::offlineCount),
+         .label = i18n::tr(QStringLiteral("network_groups.offline")),
+         .fixedWidth = 16 * u2,
+         .valueColor = colour(std::nullopt)},
+        {.value = count(&DevicesSummary::errorDevices),
+         .label = i18n::tr(QStringLiteral("network_groups.errors")),
+         .fixedWidth = 16 * u2,
+         .valueColor = colour(scheme.error().main)},
+        {.value = summary && summary->hashrate ? std::optional(summary->hashrate->toString()) : std::nullopt,
+         .label = i18n::tr(QStringLiteral("network_groups.hashrate")),
+         .tooltip = summary && summary->hashrate ? std::optional(summary->hashrate->toStringAsFixed(6))
+                                                 : std::nullopt,
+         .fixedWidth = 20 * u2,
+         .valueColor = colour(std::nullopt)},
+    };
+}
+
+std::shared_ptr<AppRowCell> networkGroupFooterBuilder(const UiTheme &, NetworkGroupController &group,
+                                                      MenuOpener openMenu)
+{
+    return std::make_shared<FooterCell>(group.shared_from_this(), std::move(openMenu));
+}
+
+std::shared_ptr<AppRowCell> networkGroupSpacer(std::function<double()> windowWidth)
+{
+    return std::make_shared<SpacerCell>(std::move(windowWidth));
+}
+
+} // namespace network_group_builders

@@ -1,0 +1,164 @@
+#include "screens/network_groups_screen/widgets/network_group_list_view.h"
+
+#include "screens/network_groups_screen/menu/network_groups_menus.h"
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
+#include "ui_components/menu/ui_menu_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+using namespace network_group_builders;
+
+NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListController &controller,
+                                           QWidget *parent)
+    : AppRowsList<NetworkGroupController>(
+          theme, {},
+          RowBuildInfo<NetworkGroupController>{
+              .rowContainerBuilder = networkGroupContainerBuilder,
+              .headerCellBuilder = networkGroupHeaderBuilder,
+              .valueDescriptionsBuilder = appListItemDescriptions,
+              .footerCellBuilder =
+                  [this](const UiTheme &theme, NetworkGroupController &group) {
+                      return networkGroupFooterBuilder(
+                          theme, group,
+                          [this](NetworkGroupController &g, const QRectF &anchor) { openMenu(g, anchor); });
+                  },
+          },
+          [](const NetworkGroupController &group) {
+              // A replaced farm (new statistics, an edit) is a new row.
+              return QString::number(reinterpret_cast<quintptr>(&group.model().summarySubject()), 16);
+          },
+          Options{.headerSpacer =
+                      networkGroupSpacer([this] { return window() ? window()->width() : width(); }),
+                  .padding = QMarginsF(4 * theme->size().u2(), 3 * theme->size().u2(), 4 * theme->size().u2(),
+                                       16 * theme->size().u2())},
+          parent),
+      _controller(&controller)
+{
+    setGroups(controller.model());
+    connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
+}
+
+void NetworkGroupListView::setGroups(const NetworkGroupList &groups)
+{
+    _progress.clear();
+    std::vector<NetworkGroupController *> items;
+    for (const auto &group : groups) {
+        items.push_back(group.get());
+        _progress.push_back(group->progressStream().listen([this](double) { viewport()->update(); }));
+    }
+    setItems(std::move(items));
+}
+
+int NetworkGroupListView::rowAt(QPointF position) const
+{
+    const auto [first, last] = visibleRows();
+    for (int row = first; row <= last && row >= 0; ++row)
+        if (rowRect(row).contains(position))
+            return row;
+    return -1;
+}
+
+int NetworkGroupListView::dropIndexAt(QPointF position) const
+{
+    const int count = int(items().size());
+    for (int row = 0; row < count; ++row) {
+        const QRectF rect = rowRect(row);
+        if (position.y() < rect.center().y())
+            return row;
+    }
+    return count;
+}
+
+void NetworkGroupListView::mousePressEvent(QMouseEvent *event)
+{
+    const int row = event->button() == Qt::LeftButton ? rowAt(event->position()) : -1;
+    if (row >= 0) {
+        const CardGeometry at = cardGeometry(*theme(), rowRect(row));
+        NetworkGroupController *group = items()[size_t(row)];
+        if (at.checkbox.contains(event->position())) {
+            group->setSelected(!group->isSelected());
+            return;
+        }
+        if (at.handle.contains(event->position())) {
+            _drag = Drag{row, event->position()};
+            viewport()->setCursor(Qt::SizeVerCursor);
+            return;
+        }
+    }
+    AppRowsList<NetworkGroupController>::mousePressEvent(event);
+}
+
+void NetworkGroupListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!_drag)
+        return AppRowsList<NetworkGroupController>::mouseMoveEvent(event);
+    _drag->position = event->position();
+    viewport()->update();
+}
+
+void NetworkGroupListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!_drag)
+        return AppRowsList<NetworkGroupController>::mouseReleaseEvent(event);
+    const Drag drag = *std::exchange(_drag, std::nullopt);
+    viewport()->unsetCursor();
+    viewport()->update();
+    if (_controller)
+        _controller->reorderItem(drag.row, dropIndexAt(event->position()));
+}
+
+void NetworkGroupListView::paintEvent(QPaintEvent *event)
+{
+    AppRowsList<NetworkGroupController>::paintEvent(event);
+    if (!_drag)
+        return;
+    // The dragged card follows the pointer, slightly lifted, over a line where it would land.
+    QPainter painter(viewport());
+    const int target = dropIndexAt(_drag->position);
+    const int count = int(items().size());
+    const QRectF anchor = rowRect(std::min(target, count - 1));
+    const double y = target < count ? anchor.top() : anchor.bottom();
+    const auto &accent = theme()->colorScheme().accent();
+    painter.fillRect(QRectF(anchor.left(), y - 1, anchor.width(), 2), accent.main);
+    const QRectF source = rowRect(_drag->row);
+    const QRectF lifted = source.translated(0, _drag->position.y() - source.center().y());
+    painter.setOpacity(0.85);
+    painter.translate(lifted.center());
+    painter.scale(1.02, 1.02);
+    painter.translate(-lifted.center());
+    const CardGeometry at = cardGeometry(*theme(), lifted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent.main, 1));
+    painter.setBrush(theme()->colorScheme().bg().color());
+    painter.drawRoundedRect(at.card, 2 * theme()->size().u1(), 2 * theme()->size().u1());
+    painter.setPen(theme()->colorScheme().text().primary());
+    painter.drawText(at.card.adjusted(17 * theme()->size().u2(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     items()[size_t(_drag->row)]->model().limitedName());
+}
+
+void NetworkGroupListView::openMenu(NetworkGroupController &group, const QRectF &anchor)
+{
+    const auto shared = group.shared_from_this();
+    auto *anchorWidget = new QWidget(viewport());
+    anchorWidget->setGeometry(anchor.toRect());
+    auto *menu = new UiMenuButton(
+        {
+            .menuBuilder =
+                [shared, theme = theme()](const PopoverMenuContentBuilderParams &params) {
+                    return network_groups_menus::groupListMenuBuilder(shared, nullptr, params, theme);
+                },
+            .builder = [anchorWidget](std::function<void()>) { return anchorWidget; },
+            .alignment = PopoverAlignment::bottomLeft(),
+            .theme = theme(),
+        },
+        viewport());
+    menu->setGeometry(anchor.toRect());
+    menu->show();
+    connect(menu->controller(), &PopoverButtonController::changed, menu, [menu] {
+        if (!menu->popover()->isOpen())
+            menu->deleteLater();
+    });
+    menu->controller()->show();
+}

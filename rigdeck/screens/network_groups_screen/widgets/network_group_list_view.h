@@ -1,0 +1,40 @@
+#pragma once
+
+#include "screens/common/rows_list/app_rows_list.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+
+#include <optional>
+
+// The cards of the groups screen as a rows list. A card's checkbox selects it; its handle drags
+// it at once (no long press) to another place, which `onReorder` receives as the old index and
+// the new one counted before the removal. Each card repaints as its refresh progresses.
+class NetworkGroupListView : public AppRowsList<NetworkGroupController> {
+    Q_OBJECT
+
+public:
+    NetworkGroupListView(UiThemePtr theme, NetworkGroupListController &controller, QWidget *parent = nullptr);
+
+    // Follows the controller's groups.
+    void setGroups(const NetworkGroupList &groups);
+    // The row under `position` (in the viewport), or -1.
+    int rowAt(QPointF position) const;
+    // Where a card dragged to `position` would go, counted before its removal.
+    int dropIndexAt(QPointF position) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void openMenu(NetworkGroupController &group, const QRectF &anchor);
+
+    QPointer<NetworkGroupListController> _controller;
+    std::vector<Subscription> _progress;
+    struct Drag {
+        int row;
+        QPointF position;
+    };
+    std::optional<Drag> _drag;
+};

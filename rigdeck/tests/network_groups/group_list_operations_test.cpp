@@ -1,0 +1,297 @@
+// The list operations of the groups screen's controller, without scanning: totals kept by a
+// group, order, replacement by name, removal, confirmations, selection ranges and the export.
+
+#include "groups_scope.h"
+#include "scripted_file_dialogs.h"
+#include "services/file_picker/safe_file_picker.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::await;
+using testing_support::farmOf;
+using testing_support::GroupsScope;
+using testing_support::namesOf;
+
+namespace {
+
+DevicesSummary devices(int count, std::optional<QDateTime> lastScan = QDateTime::currentDateTimeUtc())
+{
+    DevicesSummary summary = DevicesSummary::empty();
+    summary.deviceCount = count;
+    summary.unlockedCount = count;
+    summary.hashrate = Hashrate(1500.0 * count, HrMeasureEnum::gHs);
+    summary.lastScan = lastScan;
+    summary.isOnline = true;
+    return summary;
+}
+
+class GroupListTest : public testing::Test {
+protected:
+    void SetUp() override { SafeFilePicker::setDialogs(dialogs); }
+    void TearDown() override { SafeFilePicker::setDialogs(nullptr); }
+
+    // A list over groups A, B, C, D (autoscan off: nothing scans).
+    std::unique_ptr<NetworkGroupListController> listOf(const QStringList &names)
+    {
+        QList<Farm> farms;
+        for (const QString &name : names)
+            farms.append(farmOf(name, "198.18.9.1", "198.18.9.2", false));
+        GroupsScope::storeFarms(farms);
+        return scope.makeList();
+    }
+
+    static Json storedFarms()
+    {
+        await(StorageService::flush());
+        return Json::parse(GroupsScope::read(GroupsScope::dataFile(StorageFile::farms)).toStdString());
+    }
+
+    GroupsScope scope;
+    std::shared_ptr<testing_support::ScriptedFileDialogs> dialogs =
+        std::make_shared<testing_support::ScriptedFileDialogs>();
+};
+
+} // namespace
+
+TEST(GroupSummaryTest, AScanThatFindsNothingKeepsTheLastFigures)
+{
+    const DevicesSummary twelve = devices(12, QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
+    struct Case {
+        const char *name;
+        std::optional<DevicesSummary> current;
+        std::optional<DevicesSummary> scanned;
+        std::optional<int> count;
+        bool online;
+        bool stamped; // lastScan moved to the time of the scan
+    };
+    const Case cases[] = {
+        {"none changes nothing", twelve, std::nullopt, 12, true, false},
+        {"nothing found keeps 12 offline", twelve, DevicesSummary::empty(), 12, false, true},
+        {"nothing found without figures", std::nullopt, DevicesSummary::empty(), 0, false, true},
+        {"nothing found again", DevicesSummary::empty(), DevicesSummary::empty(), 0, false, false},
+        {"devices found replace", twelve, devices(3), 3, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkGroupController group(Farm(QStringLiteral("g"), {}, {.summary = c.current}), nullptr);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        group.setSummary(c.scanned);
+        ASSERT_TRUE(group.summary());
+        EXPECT_EQ(group.summary()->deviceCount, c.count);
+        EXPECT_EQ(group.summary()->isOnline, c.online);
+        if (c.stamped) {
+            EXPECT_GE(*group.summary()->lastScan, before);
+        }
+    }
+}
+
+TEST_F(GroupListTest, ReorderCountsTheTargetBeforeTheRemoval)
+{
+    struct Case {
+        int from;
+        int to;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, 3, {"B", "C", "A", "D"}}, {3, 0, {"D", "A", "B", "C"}}, {1, 4, {"A", "C", "D", "B"}},
+        {2, 2, {"A", "B", "C", "D"}}, {5, 0, {"A", "B", "C", "D"}}, // outside the list: nothing moves
+    };
+    for (const Case &c : cases) {
+        const auto list = listOf({"A", "B", "C", "D"});
+        list->reorderItem(c.from, c.to);
+        EXPECT_EQ(namesOf(list->model()), c.expected) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(GroupListTest, AddingReplacesGroupsOfExactlyTheSameNameAndSavesAtOnce)
+{
+    const auto list = listOf({"Rack 1", "rack 1", "Rack 2"});
+    const auto replaced = list->model()[0];
+    list->addGroup(farmOf(QStringLiteral("Rack 1"), "198.18.1.1", "198.18.1.5"));
+
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"Rack 1", "rack 1", "Rack 2"}));
+    EXPECT_NE(list->model()[0], replaced);
+    EXPECT_TRUE(replaced->isDisposed());
+    EXPECT_EQ(list->model()[0]->model().length(), 5);
+    const Json stored = storedFarms();
+    ASSERT_EQ(stored["farms"].size(), 3u);
+    EXPECT_EQ(stored["farms"][0]["ranges"].size(), 1u);
+
+    // An import of two groups of one name adds both, first.
+    list->addGroups({farmOf(QStringLiteral("X"), "198.18.2.1", "198.18.2.1"),
+                     farmOf(QStringLiteral("X"), "198.18.2.2", "198.18.2.2")});
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"X", "X", "Rack 1", "rack 1", "Rack 2"}));
+}
+
+TEST_F(GroupListTest, EditsAndRemovalsFindTheirGroupByItsVeryRecord)
+{
+    const auto list = listOf({"A", "B"});
+    const Farm a = list->model()[0]->model();
+    const Farm equalButOther = a.reset();
+
+    list->updateGroup(farmOf(QStringLiteral("A2"), "198.18.3.1", "198.18.3.1"), equalButOther);
+    list->removeGroup(equalButOther);
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"A", "B"}));
+
+    list->updateGroup(farmOf(QStringLiteral("A2"), "198.18.3.1", "198.18.3.1"), a);
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"A2", "B"}));
+    const auto b = list->model()[1];
+    list->removeGroup(b->model());
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"A2"}));
+    EXPECT_TRUE(b->isDisposed());
+    EXPECT_EQ(storedFarms()["farms"].size(), 1u);
+}
+
+TEST_F(GroupListTest, RemovalsAskFirstAndDisposeOnlyWhatIsLeft)
+{
+    const auto list = listOf({"A", "B", "C"});
+    const auto a = list->model()[0];
+    const auto b = list->model()[1];
+
+    scope.environment->answers = {false};
+    await(list->removeGroups({a, b}));
+    EXPECT_EQ(list->model().size(), 3u);
+    ASSERT_EQ(scope.environment->asked.size(), 1u);
+    EXPECT_EQ(scope.environment->asked[0].primaryButtonType, ButtonTypeEnum::danger);
+
+    a->dispose(); // gone already (an earlier removal): disposed once, not again
+    await(list->removeGroups({a, b}));
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"C"}));
+    EXPECT_TRUE(b->isDisposed());
+
+    const auto c = list->model()[0];
+    await(list->removeAllGroups());
+    EXPECT_TRUE(list->model().empty());
+    EXPECT_TRUE(c->isDisposed());
+}
+
+TEST_F(GroupListTest, DroppedStatisticsLeaveTheTotalsEmpty)
+{
+    GroupsScope::storeFarms({Farm(QStringLiteral("A"), {}, {.summary = devices(4)}),
+                             Farm(QStringLiteral("B"), {}, {.summary = devices(6)})});
+    const auto list = scope.makeList();
+    EXPECT_EQ(list->summarySubject().value()->deviceCount, 10);
+
+    await(list->dropStatistics(NetworkGroupList{list->model()[0]}));
+    EXPECT_FALSE(list->model()[0]->summary());
+    EXPECT_EQ(list->summarySubject().value()->deviceCount, 6);
+    await(list->dropStatistics());
+    EXPECT_EQ(list->summarySubject().value()->deviceCount, 0);
+    EXPECT_EQ(scope.environment->asked.back().primaryButtonType, ButtonTypeEnum::warning);
+}
+
+TEST_F(GroupListTest, AnImportThatReplacesGroupsAsksNamingThem)
+{
+    const auto list = listOf({"A", "B", "C"});
+    const QList<Farm> imported{farmOf(QStringLiteral("C"), "198.18.4.1", "198.18.4.1"),
+                               farmOf(QStringLiteral("A"), "198.18.4.2", "198.18.4.2"),
+                               farmOf(QStringLiteral("New"), "198.18.4.3", "198.18.4.3")};
+
+    scope.environment->answers = {false};
+    EXPECT_FALSE(await(list->importGroups(imported)));
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"A", "B", "C"}));
+    ASSERT_EQ(scope.environment->asked.size(), 1u);
+    EXPECT_THAT(scope.environment->asked[0].message.toStdString(), testing::HasSubstr("A, C"));
+
+    EXPECT_TRUE(await(list->importGroups(imported)));
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"C", "A", "New", "B"}));
+    EXPECT_TRUE(await(list->importGroups({farmOf(QStringLiteral("Other"), "198.18.4.4", "198.18.4.4")})));
+    EXPECT_EQ(scope.environment->asked.size(), 2u); // nothing replaced: nothing asked
+}
+
+TEST_F(GroupListTest, ShiftSelectsTheSpanBetweenTheSelectionAndTheClickedGroup)
+{
+    struct Case {
+        std::vector<int> selected;
+        int clicked;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{1}, 4, {1, 2, 3, 4}},
+        {{1, 2, 3, 4}, 0, {0, 1, 2, 3, 4}},
+        {{1, 5}, 3, {1, 2, 3, 5}},
+        {{}, 3, {3}},
+    };
+    for (const Case &c : cases) {
+        const auto list = listOf({"0", "1", "2", "3", "4", "5"});
+        scope.environment->modifiers = {};
+        for (int index : c.selected)
+            list->model()[index]->setSelected(true);
+        scope.environment->modifiers = Qt::ShiftModifier;
+        list->model()[c.clicked]->setSelected(true);
+        std::vector<int> selected;
+        for (int i = 0; i < int(list->model().size()); ++i)
+            if (list->model()[i]->isSelected())
+                selected.push_back(i);
+        EXPECT_EQ(selected, c.expected) << "clicked " << c.clicked;
+    }
+}
+
+TEST_F(GroupListTest, ExportWritesTheGroupsWithoutTheirSecrets)
+{
+    UnlockSettings unlock;
+    unlock.minersUnlock = {{FirmwareVendorEnum::unknown, UnlockMethod::doNotDiscover()},
+                           {FirmwareVendorEnum::bitmain, UnlockMethod::loginPassword("root", "s3cret")},
+                           {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::apiKey, "key-1")}};
+    unlock.restoreCvitekFirmware = false;
+    Farm rack(
+        QStringLiteral("Rack 1"),
+        {IpAddressRange(DeviceIpAddress::fromAddress("10.0.0.1"), DeviceIpAddress::fromAddress("10.0.0.9"))},
+        {.description = QStringLiteral("left"), .unlockSettings = unlock, .autoscanEnabled = true});
+    GroupsScope::storeFarms({rack, farmOf(QStringLiteral("Other"), "198.18.5.1", "198.18.5.2", false)});
+    const auto list = scope.makeList();
+    const QString path = scope.tmp.filePath(QStringLiteral("groups.json"));
+    dialogs->answer = path;
+
+    await(list->exportGroups(QList<Farm>{list->model()[0]->model()}));
+    EXPECT_EQ(dialogs->proposedName, QStringLiteral("Rack-1-2026-03-07_09-05-01.json"));
+    EXPECT_EQ(GroupsScope::read(path), QByteArray(R"([
+    {
+        "name": "Rack 1",
+        "description": "left",
+        "ranges": [
+            {
+                "name": null,
+                "isEnabled": true,
+                "start": {
+                    "ipCode": 167772161,
+                    "address": "10.0.0.1",
+                    "port": null
+                },
+                "end": {
+                    "ipCode": 167772169,
+                    "address": "10.0.0.9",
+                    "port": null
+                }
+            }
+        ],
+        "unlockSettings": {
+            "minersUnlock": {
+                "unknown": {
+                    "type": "doNotDiscover",
+                    "password": null,
+                    "login": null
+                }
+            },
+            "restoreCvitekFirmware": false
+        },
+        "timeoutSettings": null,
+        "summary": null,
+        "autoscanEnabled": true,
+        "enabled": true
+    }
+])"));
+    // The groups file keeps the secrets.
+    await(StorageService::flush());
+    EXPECT_THAT(GroupsScope::read(GroupsScope::dataFile(StorageFile::farms)).toStdString(),
+                testing::HasSubstr("s3cret"));
+
+    // All groups, even one, go under the common name; and they read back as they were.
+    list->removeGroup(list->model()[1]->model());
+    await(list->exportGroups());
+    EXPECT_EQ(dialogs->proposedName, QStringLiteral("rigdeck-groups-2026-03-07_09-05-01.json"));
+    const Json exported = Json::parse(GroupsScope::read(path).toStdString());
+    EXPECT_EQ(Farm::fromJson(exported[0]).compareAddresses(rack), 0);
+    EXPECT_EQ(Farm::fromJson(exported[0]).description(), QStringLiteral("left"));
+}
