@@ -26,7 +26,8 @@ Qt::KeyboardModifiers AppNetworkGroupsEnvironment::keyboardModifiers() const
 
 QCoro::Task<bool> AppNetworkGroupsEnvironment::confirm(ConfirmationRequest request)
 {
-    const auto answer = co_await showConfirmationDialog(std::move(request), _context);
+    auto asking = showConfirmationDialog(std::move(request), _context);
+    const auto answer = co_await std::move(asking);
     co_return answer.value_or(false);
 }
 

@@ -174,14 +174,15 @@ TEST_F(SmallParallelTest, AFewParallelTasksStillLimitTheScan)
 // Emulated devices that answer slowly, so that scans overlap for real.
 class SlowScansTest : public StatisticsLoopTest {
 protected:
-    void startFleet(int groups)
+    // Each test on addresses of its own (127.120.<network>.*), so that tests run side by side.
+    void startFleet(int groups, int network)
     {
-        ASSERT_TRUE(emulator.start(
-            {"--device", QStringLiteral("kelvo:count=%1:first=127.120.0.1:latency=400ms").arg(groups)}))
-            << emulator.errorOutput().toStdString();
+        const QString fleet =
+            QStringLiteral("kelvo:count=%1:first=127.120.%2.1:latency=400ms").arg(groups).arg(network);
+        ASSERT_TRUE(emulator.start({"--device", fleet})) << emulator.errorOutput().toStdString();
         QList<Farm> farms;
         for (int i = 1; i <= groups; ++i) {
-            const QByteArray address = QByteArray("127.120.0.") + QByteArray::number(i);
+            const QByteArray address = "127.120." + QByteArray::number(network) + '.' + QByteArray::number(i);
             farms.append(farmOf(QStringLiteral("g%1").arg(i), address.constData(), address.constData()));
         }
         GroupsScope::storeFarms(farms);
@@ -192,7 +193,7 @@ protected:
 
 TEST_F(SlowScansTest, ASixthGroupWaitsForAFreeSlotAndASecondAfterTheFifth)
 {
-    startFleet(6);
+    ASSERT_NO_FATAL_FAILURE(startFleet(6, 1));
     const auto list = scope.makeList();
     // The clock runs far ahead of the scans: only the five slots hold the sixth back.
     ASSERT_TRUE(scope.runUntil([&] { return log.scans.size() == 6; }, 1000ms, 60s));
@@ -211,7 +212,7 @@ TEST_F(SlowScansTest, ASixthGroupWaitsForAFreeSlotAndASecondAfterTheFifth)
 
 TEST_F(SlowScansTest, StoppedAndRemovedGroupsKeepTheirFiguresAndLateScansChangeNothing)
 {
-    startFleet(3);
+    ASSERT_NO_FATAL_FAILURE(startFleet(3, 2));
     const auto list = scope.makeList();
     ASSERT_TRUE(scope.runUntil([&] { return log.scans.size() == 3; }, 1000ms, 60s));
     const auto first = list->model()[0];

@@ -55,6 +55,17 @@ QWidget *defaultContext()
     throw std::logic_error("no window to open a dialog on");
 }
 
+QWidget *withTextColors(QWidget *content, const UiTheme &theme)
+{
+    if (!content)
+        return content;
+    QPalette colors = content->palette();
+    colors.setColor(QPalette::WindowText, theme.colorScheme().text().regular());
+    colors.setColor(QPalette::Text, theme.colorScheme().text().regular());
+    content->setPalette(colors);
+    return content;
+}
+
 } // namespace app_dialog
 
 namespace {
@@ -105,26 +116,26 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
     };
     const QString positive = request.positiveButtonText.value_or(i18n::tr(QStringLiteral("common.yes")));
     const QString message = request.message;
-    co_return co_await showUiDialog<bool>(
-        context, std::move(options), [=](const UiDialogCloseOf<bool> &close) {
-            auto *content = new QWidget;
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(0, int(2 * u2), 0, 0);
-            column->setSpacing(0);
-            auto *text = new UiText(message);
-            text->setTextAlign(Qt::AlignHCenter);
-            column->addWidget(text);
-            column->addSpacing(int(5 * u2));
-            column->addWidget(appButton(
-                {.label = positive, .icon = AppIcons::checkLine, .type = type, .onPressed = [close] {
-                     close(true);
-                 }}));
-            column->addSpacing(int(2 * u2));
-            column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
-                                         .icon = AppIcons::close,
-                                         .type = ButtonTypeEnum::info,
-                                         .mode = ButtonModeEnum::plain,
-                                         .onPressed = [close] { close(false); }}));
-            return content;
-        });
+    auto dialog = showUiDialog<bool>(context, std::move(options), [=](const UiDialogCloseOf<bool> &close) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, int(2 * u2), 0, 0);
+        column->setSpacing(0);
+        auto *text = new UiText(message);
+        text->setTextAlign(Qt::AlignHCenter);
+        column->addWidget(text);
+        column->addSpacing(int(5 * u2));
+        column->addWidget(
+            appButton({.label = positive, .icon = AppIcons::checkLine, .type = type, .onPressed = [close] {
+                           close(true);
+                       }}));
+        column->addSpacing(int(2 * u2));
+        column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
+                                     .icon = AppIcons::close,
+                                     .type = ButtonTypeEnum::info,
+                                     .mode = ButtonModeEnum::plain,
+                                     .onPressed = [close] { close(false); }}));
+        return content;
+    });
+    co_return co_await std::move(dialog);
 }

@@ -23,6 +23,8 @@ QSizeF getDialogSize(double unit, const QSizeF &window, const QSizeF &wanted);
 
 // Where a dialog opens without a context; throws before the navigator exists.
 QWidget *defaultContext();
+// Plain texts in a dialog's content and footer take the theme's regular text colour.
+QWidget *withTextColors(QWidget *content, const UiTheme &theme);
 
 } // namespace app_dialog
 
@@ -38,8 +40,19 @@ QCoro::Task<std::optional<T>> showAppDialog(UiDialogBuilderOf<T> builder, UiDial
         context = app_dialog::defaultContext();
     if (!options.containerDecorationGetter)
         options.containerDecorationGetter = app_dialog::decoration;
-    co_return co_await showUiDialog<T>(context, std::move(options), std::move(builder),
-                                       std::move(footerBuilder));
+    const UiThemePtr theme = UiTheme::of(context);
+    const auto colored = [theme](UiDialogBuilderOf<T> build) -> UiDialogBuilderOf<T> {
+        if (!build)
+            return {};
+        return [theme, build](const UiDialogCloseOf<T> &close) {
+            return app_dialog::withTextColors(build(close), *theme);
+        };
+    };
+    builder = colored(std::move(builder));
+    footerBuilder = colored(std::move(footerBuilder));
+    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    auto dialog = showUiDialog<T>(context, std::move(options), std::move(builder), std::move(footerBuilder));
+    co_return co_await std::move(dialog);
 }
 
 // Asks before a destructive or costly action: true when confirmed (at once, without asking,

@@ -149,6 +149,7 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
         .trailing = trailing,
         .body = body,
         .initiallyCollapsed = _controller.expandedFwType() != vendor,
+        .theme = theme(),
     });
     section->setObjectName(QString::fromLatin1(enumName(vendor)));
     const auto refresh = [&method, login, password, type] {

@@ -168,7 +168,8 @@ QCoro::Task<void> NetworkGroupController::openGroup()
     if (_list) {
         _list->stopStatisticsRefreshing();
         try {
-            co_await _list->environment().openMinersList(self);
+            auto shown = _list->environment().openMinersList(self);
+            co_await std::move(shown);
         } catch (...) {
             // The miners list reports its own failures; the group is closed all the same.
         }

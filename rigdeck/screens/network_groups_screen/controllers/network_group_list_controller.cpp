@@ -242,7 +242,8 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
             .primaryButtonType = ButtonTypeEnum::warning,
             .positiveButtonText = i18n::tr(QStringLiteral("network_groups.dialogs.import_replace.replace")),
         };
-        const bool confirmed = co_await _environment->confirm(std::move(request));
+        auto asking = _environment->confirm(std::move(request));
+        const bool confirmed = co_await std::move(asking);
         if (!confirmed || !self)
             co_return false;
     }
@@ -285,7 +286,8 @@ QCoro::Task<void> NetworkGroupListController::removeGroups(NetworkGroupList remo
         .primaryButtonType = ButtonTypeEnum::danger,
         .positiveButtonText = i18n::tr(QStringLiteral("network_groups.dialogs.remove_group.remove")),
     };
-    const bool confirmed = co_await _environment->confirm(std::move(request));
+    auto asking = _environment->confirm(std::move(request));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || isDisposed())
         co_return;
     NetworkGroupList groups = model();
@@ -307,7 +309,8 @@ QCoro::Task<void> NetworkGroupListController::removeAllGroups()
         .primaryButtonType = ButtonTypeEnum::danger,
         .positiveButtonText = i18n::tr(QStringLiteral("network_groups.dialogs.remove_group.remove_all")),
     };
-    const bool confirmed = co_await _environment->confirm(std::move(request));
+    auto asking = _environment->confirm(std::move(request));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || isDisposed())
         co_return;
     for (const auto &group : model())
@@ -336,7 +339,8 @@ QCoro::Task<void> NetworkGroupListController::dropStatistics(std::optional<Netwo
         .title = i18n::tr(QStringLiteral("network_groups.dialogs.drop_statistics.title")),
         .primaryButtonType = ButtonTypeEnum::warning,
     };
-    const bool confirmed = co_await _environment->confirm(std::move(request));
+    auto asking = _environment->confirm(std::move(request));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || isDisposed())
         co_return;
     for (const auto &group : groups ? *groups : model()) {
@@ -381,9 +385,10 @@ QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<F
         }(exported);
         const FileDialogs::Filter jsonFiles{.allowedExtensions = {QStringLiteral("json")},
                                             .type = FilePickerType::custom};
-        const auto path = co_await SafeFilePicker::saveFile(
+        auto saving = SafeFilePicker::saveFile(
             std::move(content), i18n::tr(QStringLiteral("network_groups.dialogs.export_dialog_title")),
             exportFileName(exported, allGroups, now), jsonFiles);
+        const auto path = co_await std::move(saving);
         if (!path)
             co_return;
         NotificationService::instance().add(std::make_shared<SuccessNotification>(
@@ -468,7 +473,8 @@ QCoro::Task<void> NetworkGroupListController::cycleDetailsRefresh(quint64 genera
     const QPointer self(this);
     while (self && loopRuns(generation)) {
         resetUserAbortionFlag();
-        const bool startedAny = co_await refreshDetails(std::nullopt, generation, stop);
+        auto pass = refreshDetails(std::nullopt, generation, stop);
+        const bool startedAny = co_await std::move(pass);
         if (!self || !loopRuns(generation))
             break;
         // A stored negative interval waits as none; a pass that scanned nothing is followed by
@@ -476,8 +482,11 @@ QCoro::Task<void> NetworkGroupListController::cycleDetailsRefresh(quint64 genera
         auto pause = std::max(_updateDuration.value(), std::chrono::seconds(0));
         if (!startedAny)
             pause = std::max(pause, std::chrono::seconds(delayBetweenStarts));
-        if (pause.count() > 0 && !co_await clockWait(_environment->clock(), pause, stop))
-            break;
+        if (pause.count() > 0) {
+            auto waiting = clockWait(_environment->clock(), pause, stop);
+            if (!co_await std::move(waiting))
+                break;
+        }
     }
     if (self && generation == _loopGeneration && !isDisposed())
         _isRefreshing.add(false);
@@ -513,7 +522,8 @@ QCoro::Task<bool> NetworkGroupListController::refreshDetails(std::optional<QList
         running->start(group->refreshStats());
         startedAny = true;
         ++index;
-        if (!co_await clockWait(clock, std::chrono::milliseconds(delayBetweenStarts), stop))
+        auto waiting = clockWait(clock, std::chrono::milliseconds(delayBetweenStarts), stop);
+        if (!co_await std::move(waiting))
             break;
     }
     co_await running->allDone();

@@ -64,7 +64,8 @@ QCoro::Task<void> removeWithConfirmation(std::shared_ptr<NetworkGroupController>
         .primaryButtonType = ButtonTypeEnum::danger,
         .positiveButtonText = i18n::tr(QStringLiteral("network_groups.dialogs.remove_group.remove")),
     };
-    const auto confirmed = co_await showConfirmationDialog(std::move(request), context);
+    auto asking = showConfirmationDialog(std::move(request), context);
+    const auto confirmed = co_await std::move(asking);
     if (confirmed != true || !group->list())
         co_return;
     group->list()->removeGroup(group->model());

@@ -60,7 +60,7 @@ QCoro::Task<void> showAutoscanOptionsDialog(NetworkGroupList groups)
     const double u2 = UiTheme::of(context)->size().u2();
     auto *count =
         new UiTag(i18n::plural(QStringLiteral("miners_list.action_control.selected"), double(groups.size())));
-    const auto choice = co_await showAppDialog<bool>(
+    auto dialog = showAppDialog<bool>(
         [controller](const UiDialogCloseOf<bool> &) {
             auto *content = new QWidget;
             auto *column = new QVBoxLayout(content);
@@ -101,6 +101,7 @@ QCoro::Task<void> showAutoscanOptionsDialog(NetworkGroupList groups)
                 1);
             return footer;
         });
+    const auto choice = co_await std::move(dialog);
     if (choice)
         applyAutoscan(groups, *choice);
 }

@@ -9,6 +9,7 @@
 #include "screens/common/widgets/app_button.h"
 #include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
+#include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
@@ -60,7 +61,8 @@ QCoro::Task<bool> confirm(QString title, QString message)
     ConfirmationRequest request{.message = std::move(message),
                                 .title = std::move(title),
                                 .primaryButtonType = ButtonTypeEnum::danger};
-    co_return (co_await showConfirmationDialog(std::move(request))).value_or(false);
+    auto asking = showConfirmationDialog(std::move(request));
+    co_return (co_await std::move(asking)).value_or(false);
 }
 
 // The row's name for people: its own, or "Range N".
@@ -76,7 +78,7 @@ QCoro::Task<void> renameRange(QPointer<AppRangeController> row)
 {
     auto *name =
         new UiInputController({.maxLength = 32, .text = row->nameSubject().value().value_or(QString())});
-    const auto result = co_await showAppDialog<QString>(
+    auto dialog = showAppDialog<QString>(
         [name](const UiDialogCloseOf<QString> &close) {
             auto *content = new QWidget;
             auto *column = new QVBoxLayout(content);
@@ -97,6 +99,7 @@ QCoro::Task<void> renameRange(QPointer<AppRangeController> row)
          .titleAlign = Qt::AlignHCenter,
          .titleIcon = AppIcons::edit,
          .width = 72 * UiTheme::of(app_dialog::defaultContext())->size().u2()});
+    const auto result = co_await std::move(dialog);
     name->deleteLater();
     if (result && row)
         row->setRangeName(result->isEmpty() ? std::nullopt : std::optional(*result));
@@ -111,8 +114,9 @@ public:
     {
         auto *column = new QVBoxLayout(this);
         auto *head = new QHBoxLayout;
-        _check = new UiSwitcher(row.isSelected());
-        connect(_check, &UiSwitcher::changed, this, [this](bool value) { onSelectionChanged(value); });
+        _check = new UiCheckbox(row.isSelected());
+        connect(_check, &UiCheckbox::changed, this,
+                [this](std::optional<bool> value) { onSelectionChanged(value.value_or(false)); });
         head->addWidget(_check);
         _title = appButton(
             {.mode = ButtonModeEnum::text, .onPressed = [this] { onSelectionChanged(std::nullopt); }});
@@ -210,11 +214,12 @@ private:
             remove->setOnTap([row, editor, close] {
                 close();
                 [](QPointer<AppRangeController> row, EditRangeGroupController *editor) -> QCoro::Task<void> {
-                    const bool confirmed = co_await confirm(
-                        i18n::tr(
-                            QStringLiteral("network_groups.dialogs.edit_group.ip_range.remove_range_title")),
-                        i18n::tr(QStringLiteral(
-                            "network_groups.dialogs.edit_group.ip_range.remove_range_message")));
+                    auto asking =
+                        confirm(i18n::tr(QStringLiteral(
+                                    "network_groups.dialogs.edit_group.ip_range.remove_range_title")),
+                                i18n::tr(QStringLiteral(
+                                    "network_groups.dialogs.edit_group.ip_range.remove_range_message")));
+                    const bool confirmed = co_await std::move(asking);
                     if (confirmed && row)
                         editor->removeIpGroup(row);
                 }(row, editor);
@@ -230,7 +235,7 @@ private:
     EditRangeGroupController &_editor;
     AppRangeController &_row;
     int _index;
-    UiSwitcher *_check;
+    UiCheckbox *_check;
     UiButton *_title;
     UiTag *_tag;
 };
@@ -239,11 +244,15 @@ private:
 // the rows.
 class EditGroupIpView : public QScrollArea {
 public:
-    explicit EditGroupIpView(EditRangeGroupController &editor) : _editor(editor)
+    EditGroupIpView(EditRangeGroupController &editor, UiThemePtr theme) : _editor(editor)
     {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
-        auto *content = new QWidget;
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        // Themed from the start: the scroll area measures its content before it is shown.
+        auto *content = new UiThemedWidget;
+        content->setTheme(std::move(theme));
         _column = new QVBoxLayout(content);
         auto *names = new QHBoxLayout;
         auto *name = new UiInput(
@@ -276,6 +285,7 @@ public:
         _column->addWidget(_rows);
         _column->addStretch(1);
         setWidget(content);
+        content->setAutoFillBackground(false);
         connect(&editor, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -325,11 +335,12 @@ private:
                  .mode = ButtonModeEnum::plain,
                  .onPressed = [editor] {
                      [](EditRangeGroupController *editor) -> QCoro::Task<void> {
-                         const bool confirmed = co_await confirm(
+                         auto asking = confirm(
                              i18n::tr(QStringLiteral(
                                  "network_groups.dialogs.edit_group.ip_range.remove_ranges_title")),
                              i18n::tr(QStringLiteral(
                                  "network_groups.dialogs.edit_group.ip_range.remove_ranges_message")));
+                         const bool confirmed = co_await std::move(asking);
                          if (confirmed)
                              editor->removeIpGroups();
                      }(editor);
@@ -394,18 +405,22 @@ private:
 };
 
 // The dialog's content: the tabs of the ranges, the unlock methods and the time-outs.
-QWidget *editGroupView(EditRangeGroupController &editor)
+QWidget *editGroupView(EditRangeGroupController &editor, const UiThemePtr &theme)
 {
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     auto *tabs = new QHBoxLayout;
     auto *pages = new QStackedWidget;
-    pages->addWidget(new EditGroupIpView(editor));
+    pages->addWidget(new EditGroupIpView(editor, theme));
     auto *unlock = new QScrollArea;
     unlock->setWidgetResizable(true);
     unlock->setFrameShape(QFrame::NoFrame);
-    unlock->setWidget(new SettingsUnlockView(editor.unlockController(), SettingsUnlockViewMode::range));
+    unlock->viewport()->setAutoFillBackground(false);
+    auto *unlockView = new SettingsUnlockView(editor.unlockController(), SettingsUnlockViewMode::range);
+    unlockView->setTheme(theme);
+    unlock->setWidget(unlockView);
+    unlockView->setAutoFillBackground(false);
     pages->addWidget(unlock);
     pages->addWidget(
         new SettingsTimeoutView(editor.networkTimeoutsController(), SettingsTimeoutViewMode::range));
@@ -444,10 +459,11 @@ QCoro::Task<void> showEditGroupDialog(NetworkGroupListController &groupList,
     const auto dispose = qScopeGuard([editor] { editor->deleteLater(); });
     if (!context)
         context = app_dialog::defaultContext();
-    const double u2 = UiTheme::of(context)->size().u2();
+    const UiThemePtr theme = UiTheme::of(context);
+    const double u2 = theme->size().u2();
     const auto mode = editor->mode();
-    const auto result = co_await showAppDialog<Farm>(
-        [editor](const UiDialogCloseOf<Farm> &) { return editGroupView(*editor); },
+    auto dialog = showAppDialog<Farm>(
+        [editor, theme](const UiDialogCloseOf<Farm> &) { return editGroupView(*editor, theme); },
         {.height = 120 * u2, .title = dialogTitle(mode), .width = 104 * u2},
         [editor, mode](const UiDialogCloseOf<Farm> &close) {
             auto *footer = new QWidget;
@@ -469,6 +485,7 @@ QCoro::Task<void> showEditGroupDialog(NetworkGroupListController &groupList,
             return footer;
         },
         context);
+    const auto result = co_await std::move(dialog);
     if (result)
         co_await editor->apply(*result);
 }

@@ -25,11 +25,13 @@ namespace {
 // The list of the palette, rebuilt on every change of the filter.
 class CommandsList : public QScrollArea {
 public:
-    CommandsList(GroupsCommandsDialogController &palette, UiDialogCloseOf<GroupsCommand> close)
-        : _palette(palette), _close(std::move(close))
+    CommandsList(GroupsCommandsDialogController &palette, UiThemePtr theme,
+                 UiDialogCloseOf<GroupsCommand> close)
+        : _palette(palette), _theme(std::move(theme)), _close(std::move(close))
     {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
         connect(&palette, &AppChangeNotifier::changed, this, [this] { rebuild(); });
         rebuild();
     }
@@ -37,7 +39,9 @@ public:
 private:
     void rebuild()
     {
-        auto *content = new QWidget;
+        // Themed from the start: the scroll area measures its content before it is shown.
+        auto *content = new UiThemedWidget;
+        content->setTheme(_theme);
         auto *column = new QVBoxLayout(content);
         column->setSpacing(0);
         bool first = true;
@@ -55,6 +59,7 @@ private:
         }
         column->addStretch(1);
         setWidget(content);
+        content->setAutoFillBackground(false);
     }
 
     QWidget *row(const GroupsCommand &command)
@@ -65,7 +70,7 @@ private:
         if (command.description)
             item->setToolTip(i18n::tr(*command.description));
         if (command.color)
-            item->setColor(command.color(*UiTheme::of(this)));
+            item->setColor(command.color(*_theme));
         item->setOnTap([close = _close, command] { close(command); });
         if (command.name != GroupsCommandsDialogController::autoscanCommandName)
             return item;
@@ -94,6 +99,7 @@ private:
     }
 
     GroupsCommandsDialogController &_palette;
+    UiThemePtr _theme;
     UiDialogCloseOf<GroupsCommand> _close;
 };
 
@@ -138,12 +144,13 @@ QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList
          .merge = [](NetworkGroupListController &list,
                      NetworkGroupList groups) { return showEditGroupDialog(list, std::move(groups)); }});
     const auto dispose = qScopeGuard([palette] { palette->deleteLater(); });
-    const UiTheme &theme = *UiTheme::of(context);
-    const auto command = co_await showAppDialog<GroupsCommand>(
-        [palette](const UiDialogCloseOf<GroupsCommand> &close) {
+    const UiThemePtr themePtr = UiTheme::of(context);
+    const UiTheme &theme = *themePtr;
+    auto dialog = showAppDialog<GroupsCommand>(
+        [palette, themePtr](const UiDialogCloseOf<GroupsCommand> &close) {
             auto *body =
                 new AppCommandsDialog(&palette->filterController(), int(palette->selectedGroups().size()),
-                                      new CommandsList(*palette, close));
+                                      new CommandsList(*palette, themePtr, close));
             body->input()->lineEdit()->installEventFilter(new ArrowKeys(body));
             return body;
         },
@@ -153,6 +160,7 @@ QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList
          .height = AppCommandsDialog::getDialogHeight(theme),
          .width = AppCommandsDialog::getDialogWidth(theme)},
         [](const UiDialogCloseOf<GroupsCommand> &) { return new AppCommandsDialogFooter; }, context);
+    const auto command = co_await std::move(dialog);
     if (command)
         co_await command->action();
 }

@@ -41,7 +41,7 @@ void AppRangeInput::build()
                                    .textAlign = Qt::AlignHCenter,
                                    .hideErrorText = true});
         input->setObjectName(QStringLiteral("box%1").arg(index + 1));
-        input->setFixedWidth(int((_row.maxLength(index) == 5 ? 16 : 12) * u2));
+        input->setFixedWidth(int((_row.maxLength(index) == 5 ? 14 : 9) * u2));
         _boxes[size_t(index)] = input;
         line->addWidget(input);
     };

@@ -1,0 +1,134 @@
+// Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
+// build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
+// 240 u2 of window width, two of them selected; the group editor with a row that holds no range.
+
+#include "navigation/app_navigator.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/network_groups_screen.h"
+#include "services/farms_service/farms_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "shell_scope.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/input/ui_input.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::waitUntil;
+
+namespace {
+
+void save(QWidget &widget, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(RIGDECK_GROUPS_SHOTS_DIR));
+    const QString path = QStringLiteral(RIGDECK_GROUPS_SHOTS_DIR "/") + name + QStringLiteral(".png");
+    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+DevicesSummary scanned(int devices, bool online)
+{
+    DevicesSummary summary = DevicesSummary::empty();
+    summary.deviceCount = devices;
+    summary.unlockedCount = devices - 3;
+    summary.offlineCount = online ? 2 : devices;
+    summary.errorDevices = online ? 1 : 0;
+    summary.hashrate = Hashrate(online ? 140.5 * devices : 0, HrMeasureEnum::tHs);
+    summary.lastScan = QDateTime::currentDateTimeUtc().addSecs(-125);
+    summary.isOnline = online;
+    return summary;
+}
+
+Farm farm(const QString &name, const char *first, const char *last,
+          std::optional<DevicesSummary> summary = {}, std::optional<QString> description = {})
+{
+    return Farm(name,
+                {IpAddressRange(DeviceIpAddress::fromAddress(QString::fromLatin1(first)),
+                                DeviceIpAddress::fromAddress(QString::fromLatin1(last)))},
+                {.description = std::move(description), .summary = std::move(summary)});
+}
+
+class GroupsScreenShots : public testing::Test {
+protected:
+    GroupsScreenShots() { MinersTaskService::initialize(); }
+    ~GroupsScreenShots() override
+    {
+        RigdeckApp::saveNavigatorState(nullptr);
+        window.reset();
+        FarmsService::dispose();
+        MinersTaskService::dispose();
+    }
+
+    void open(const QList<Farm> &farms, int width)
+    {
+        FarmsService::dispose();
+        FarmsService::instance().saveFarms(farms);
+        window = std::make_unique<QWidget>();
+        const UiThemePtr theme = UiTheme::dark(1);
+        new UiThemeProvider(window.get(), theme);
+        QPalette colors = window->palette(); // the app screen's page under the screen
+        colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+        window->setPalette(colors);
+        window->setAutoFillBackground(true);
+        window->resize(width, 700);
+        navigator = new AppNavigator(window.get());
+        navigator->resize(window->size());
+        RigdeckApp::saveNavigatorState(navigator);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget());
+        testing_support::spin(400ms);
+    }
+
+    testing_support::ShellScope scope;
+    std::unique_ptr<QWidget> window;
+    AppNavigator *navigator = nullptr;
+    NetworkGroupsScreen *screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
+{
+    open({}, 1200);
+    save(*window, QStringLiteral("empty"));
+
+    const QList<Farm> farms{
+        farm(QStringLiteral("Never scanned"), "198.18.0.1", "198.18.0.40", std::nullopt,
+             QStringLiteral("Container B, second row")),
+        farm(QStringLiteral("Main hall"), "10.10.0.1", "10.10.3.232", scanned(1000, true)),
+        farm(QStringLiteral("A group with a thirty char name"), "10.20.0.1", "10.20.0.99",
+             scanned(12, false)),
+    };
+    for (const int width : {850, 1200}) {
+        open(farms, width);
+        save(*window, QStringLiteral("groups_%1").arg(width));
+    }
+    screen->controller().model()[0]->setSelected(true);
+    screen->controller().model()[2]->setSelected(true);
+    testing_support::spin(500ms); // the action bar slides in
+    save(*window, QStringLiteral("two_selected"));
+
+    screen->controller().changeAllRangesSelectionStates(false);
+    testing_support::spin(400ms);
+    QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("network_groups.new")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiInput *>(QStringLiteral("box6")) != nullptr; }));
+    auto *dialog = window->findChild<UiDialogRoute *>();
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    const char *boxes[] = {"10", "0", "1", "9", "", "5"};
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit *box = window->findChild<UiInput *>(QStringLiteral("box%1").arg(i + 1))->lineEdit();
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(boxes[i]));
+    }
+    window->findChild<UiInput *>(QStringLiteral("group-name"))->lineEdit()->setFocus();
+    testing_support::spin(600ms);
+    save(*dialog, QStringLiteral("editor_invalid_row"));
+}

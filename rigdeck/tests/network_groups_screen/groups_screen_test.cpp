@@ -1,0 +1,231 @@
+// The groups screen in a window (offscreen), driven by key and mouse events only: a new group
+// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "engine_scope.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
+#include "screens/network_groups_screen/miners_list_link.h"
+#include "screens/network_groups_screen/network_groups_screen.h"
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
+#include "screens/network_groups_screen/widgets/network_group_list_view.h"
+#include "services/farms_service/farms_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/storage_service/storage_service.h"
+#include "shell_scope.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::await;
+using testing_support::waitUntil;
+
+namespace {
+
+class GroupsScreenTest : public testing::Test {
+protected:
+    GroupsScreenTest()
+    {
+        MinersTaskService::initialize();
+        FarmsService::dispose();
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 800);
+        navigator = new AppNavigator(&window);
+        navigator->resize(window.size());
+        RigdeckApp::saveNavigatorState(navigator);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget());
+    }
+    ~GroupsScreenTest() override
+    {
+        RigdeckApp::saveNavigatorState(nullptr);
+        delete navigator;
+        FarmsService::dispose();
+        MinersTaskService::dispose();
+    }
+
+    template <typename W>
+    W *find(const QString &name) const
+    {
+        return window.findChild<W *>(name);
+    }
+    static void click(QWidget *widget)
+    {
+        ASSERT_TRUE(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    bool dialogOpen() const { return window.findChild<UiDialogRoute *>() != nullptr; }
+
+    testing_support::ShellScope scope;
+    QWidget window;
+    AppNavigator *navigator;
+    NetworkGroupsScreen *screen;
+};
+
+} // namespace
+
+TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedByKeys)
+{
+    ASSERT_TRUE(screen);
+    NetworkGroupListController &list = screen->controller();
+    click(find<UiButton>(QStringLiteral("network_groups.new")));
+    ASSERT_TRUE(waitUntil([&] { return find<UiInput>(QStringLiteral("group-name")) != nullptr; }));
+
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow(); // a window of its own, which offscreen does not activate by itself
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    QLineEdit *name = find<UiInput>(QStringLiteral("group-name"))->lineEdit();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Rack 7"));
+    QLineEdit *first = find<UiInput>(QStringLiteral("box1"))->lineEdit();
+    first->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("198.18.0.1-200"));
+    QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiInput>(QStringLiteral("box6"))->lineEdit()->text() == "200"; }));
+    EXPECT_EQ(first->text(), QStringLiteral("198"));
+    name->setFocus(); // the focus leaves the row: it makes its range
+    auto *save = find<UiButton>(QStringLiteral("save-group"));
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    click(save);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && list.model().size() == 1; }));
+
+    // Saved and scanned once; then selected by its checkbox and rescanned with Ctrl+R.
+    const auto group = list.model().front();
+    EXPECT_EQ(group->model().name(), QStringLiteral("Rack 7"));
+    ASSERT_TRUE(waitUntil([&] { return group->summary() && !group->statisticsService(); }, 30s));
+    NetworkGroupListView *cards = screen->list();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    cards->setFocus(); // the screen's keys act while the focus is inside it
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, at.checkbox.center().toPoint());
+    EXPECT_TRUE(group->isSelected());
+    const Farm before = group->model();
+    QTest::keyClick(cards, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(group->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return &group->model().summarySubject() != &before.summarySubject(); }, 30s));
+    EXPECT_EQ(group->summary()->deviceCount, 200);
+    const auto values = cards->model()->content(0, *cards->theme()).values;
+    EXPECT_EQ((*values)[1].value, QStringLiteral("200"));
+    EXPECT_EQ(list.summarySubject().value()->deviceCount, 200);
+
+    await(StorageService::flush());
+    const Json stored = Json::parse(
+        testing_support::ShellScope::read(testing_support::ShellScope::dataFile(StorageFile::farms))
+            .toStdString());
+    EXPECT_EQ(stored["farms"][0]["name"], "Rack 7");
+    EXPECT_EQ(stored["farms"][0]["summary"]["deviceCount"], 200);
+
+    // Ctrl+S stops a running scan: its task is aborted and the card's progress is back at 0.
+    ASSERT_TRUE(waitUntil([&] { return !group->statisticsService(); }, 30s));
+    group->setSelected(true);
+    QTest::keyClick(cards, Qt::Key_R, Qt::ControlModifier);
+    const auto task = group->statisticsTask();
+    ASSERT_TRUE(task);
+    QTest::keyClick(cards, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(task->isCanceled());
+    ASSERT_TRUE(waitUntil([&] { return !group->statisticsTask(); }));
+    EXPECT_EQ(group->progressSubject().value(), 0.0);
+}
+
+namespace {
+
+// The miners list as the export dialog sees it: a count and an export that keeps its columns.
+class ListedDevices : public MinersListLink {
+public:
+    void refreshMinerList() override { }
+    int visibleDeviceCount() const override { return 7; }
+    QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &columns) override
+    {
+        for (const auto &item : columns.model())
+            if (item.isVisible)
+                exported.push_back(item.column);
+        co_return;
+    }
+    std::vector<MinerFieldEnum> exported;
+};
+
+} // namespace
+
+TEST_F(GroupsScreenTest, TheExportColumnsNeedOneVisibleColumnAndKeepTheirChanges)
+{
+    ListedDevices devices;
+    bool closed = false;
+    [](ListedDevices &devices, bool &closed) -> QCoro::Task<void> {
+        auto dialog = showExportDeviceFieldsDialog(devices);
+        co_await std::move(dialog);
+        closed = true;
+    }(devices, closed);
+    ASSERT_TRUE(waitUntil([&] { return find<UiButton>(QStringLiteral("export-devices")) != nullptr; }));
+    auto *exporting = find<UiButton>(QStringLiteral("export-devices"));
+    auto &columns = UiDialogConstants::currentOrDefaults().columnsConfiguration().exportConfiguration();
+
+    export_device_fields::setAllVisible(columns, false);
+    EXPECT_FALSE(exporting->isEnabled());
+    columns.setFieldVisibility(MinerFieldEnum::model, true);
+    columns.setFieldVisibility(MinerFieldEnum::ip, true);
+    EXPECT_TRUE(exporting->isEnabled());
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    click(exporting);
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_EQ(devices.exported, (std::vector{MinerFieldEnum::ip, MinerFieldEnum::model}));
+    columns.resetToDefault();
+}
+
+TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCommand)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups(
+        {Farm(QStringLiteral("A"), {}), Farm(QStringLiteral("B"), {}), Farm(QStringLiteral("C"), {})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 3; }));
+    testing_support::spin(100ms);
+
+    // Pressed on the first card's handle and let go under the last card: A goes last.
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    const QPoint below = cards->rowRect(2).bottomLeft().toPoint() + QPoint(int(at.handle.center().x()), -2);
+    QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
+    QTest::mouseMove(cards->viewport(), below);
+    QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, below);
+    QStringList names;
+    for (const auto &group : list.model())
+        names.append(group->model().name());
+    EXPECT_EQ(names, (QStringList{"B", "C", "A"}));
+
+    // Ctrl+P with B selected; the filter keeps "Clear statistics", Enter on it asks and clears.
+    list.model()[0]->setSummary(DevicesSummary::empty());
+    list.model()[0]->setSelected(true);
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    cards->setFocus();
+    QTest::keyClick(cards, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() != nullptr; }));
+    auto *palette = window.findChild<UiDialogRoute *>();
+    palette->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == palette; }));
+    auto *reset =
+        palette->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.reset_name"));
+    ASSERT_TRUE(reset);
+    // Ctrl held: the confirmation answers yes without a dialog.
+    QTest::mouseClick(reset, Qt::LeftButton, Qt::ControlModifier, reset->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !list.model()[0]->summary().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() == nullptr; }));
+}
