@@ -6,6 +6,7 @@
 #include "bench_figures.h"
 #include "infrastructure/app_clock.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
