@@ -37,8 +37,7 @@ auto callFinally(Work &&work, Cleanup &&cleanup) -> std::invoke_result_t<Work>
 }
 
 template <typename T, typename Cleanup>
-requires std::invocable<Cleanup>
-QCoro::Task<T> awaitFinally(QCoro::Task<T> work, Cleanup cleanup)
+requires std::invocable<Cleanup> QCoro::Task<T> awaitFinally(QCoro::Task<T> work, Cleanup cleanup)
 {
     std::exception_ptr failure;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
