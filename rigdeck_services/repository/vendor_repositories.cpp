@@ -1,6 +1,7 @@
 #include "repository/vendor_repositories.h"
 
 #include "repository/repositories/cgminer/cgminer_repository.h"
+#include "repository/repositories/luxor/luxor_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -21,6 +22,7 @@ const Repository &stockFirmware()
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
     {FirmwareVendorEnum::bitmain, &stockFirmware},
     {FirmwareVendorEnum::microBt, &stockFirmware},
+    {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

@@ -3,6 +3,7 @@
 
 #include "fixture_files.h"
 #include "models/miner/miner_fields.h"
+#include "qt_printers.h"
 #include "repository/repositories/cgminer/cgminer_appliers.h"
 #include "repository/repositories/cgminer/cgminer_receivers.h"
 #include "scripted_transport.h"
@@ -37,7 +38,8 @@ CgMinerUpdateStatisticsResult refreshRead(const Replies &replies)
 
 MinerFields record()
 {
-    return MinerFields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")), 0);
+    return MinerFields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                       0);
 }
 
 const Replies s19Pro{{"stats", "antminer-s19pro-stats.json"},
@@ -74,9 +76,9 @@ TEST(CgminerRepository, TheSummaryStandsInForStatisticsThatCannotBeRead)
 {
     MinerFields miner = record();
     miner.instantHashrate = Hashrate{5, HrMeasureEnum::tHs};
-    cgminer_appliers::discoverStatsApplier(refreshRead({{"stats", "stats-elapsed-as-text.json"},
-                                                        {"summary", "summary-without-rates.json"}}),
-                                           miner, QStringLiteral("Stock"));
+    cgminer_appliers::discoverStatsApplier(
+        refreshRead({{"stats", "stats-elapsed-as-text.json"}, {"summary", "summary-without-rates.json"}}),
+        miner, QStringLiteral("Stock"));
     EXPECT_EQ(miner.model, "cgminer 4.9.2#Stock"); // the status entry's description
     EXPECT_EQ(miner.uptime, 5400s);
     EXPECT_EQ(miner.power, 3380);
@@ -100,7 +102,10 @@ TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)
         const char *model;
     } cases[] = {
         {"statistics type", s19Pro, true, "Antminer S19 Pro#Braiins"},
-        {"device details", {{"devdetails", "whatsminer-m30s-devdetails.json"}}, true, "SM M30S+_VE40#Braiins"},
+        {"device details",
+         {{"devdetails", "whatsminer-m30s-devdetails.json"}},
+         true,
+         "SM M30S+_VE40#Braiins"},
         {"Auradine statistics in a refresh",
          {{"stats", "stats-auradine.json"}, {"devdetails", "whatsminer-m30s-devdetails.json"}},
          true,
@@ -114,7 +119,8 @@ TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cgminer_appliers::modelText(refreshRead(c.replies), QStringLiteral("Braiins"), c.refresh), c.model);
+        EXPECT_EQ(cgminer_appliers::modelText(refreshRead(c.replies), QStringLiteral("Braiins"), c.refresh),
+                  c.model);
     }
 }
 

@@ -159,6 +159,8 @@ struct CgminerPoolsDto : CgminerResponseDto {
     // Sorted by "POOL", as the device's pool slots.
     std::optional<std::vector<CgminerPoolInfoDto>> pools;
     static CgminerPoolsDto fromJson(const Json &reply);
+    // The pools as the miner record keeps them, in slot order; absent without the list.
+    std::optional<std::vector<MinerPool>> toMinerPools() const;
 };
 
 struct CgminerDevDetailsDto : CgminerResponseDto {
