@@ -1,5 +1,6 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/braiins/braiins_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/luxor/luxor_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
@@ -23,6 +24,7 @@ constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Reposit
     {FirmwareVendorEnum::bitmain, &stockFirmware},
     {FirmwareVendorEnum::microBt, &stockFirmware},
     {FirmwareVendorEnum::luxor, &luxorRepository},
+    {FirmwareVendorEnum::braiins, &braiinsRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

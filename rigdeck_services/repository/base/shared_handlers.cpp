@@ -20,7 +20,8 @@ RepositoryActionHandler<std::any, void, void> openUnlockHandler()
 MinerRestartResult rescanAfterRemoval(Miner &miner)
 {
     miner.flags.rescan = true;
-    return {miner.shared_from_this(), MinerRestartResponse{.rebootRequired = false, .restartRequired = false}};
+    return {miner.shared_from_this(),
+            MinerRestartResponse{.rebootRequired = false, .restartRequired = false}};
 }
 
 } // namespace shared_handlers
