@@ -2,6 +2,7 @@
 
 #include "repository/repositories/braiins/braiins_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
+#include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/luxor/luxor_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
@@ -21,6 +22,7 @@ const Repository &stockFirmware()
 // Each repository is a constant object shared by all devices of its family, made
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
+    {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::bitmain, &stockFirmware},
     {FirmwareVendorEnum::microBt, &stockFirmware},
     {FirmwareVendorEnum::luxor, &luxorRepository},
