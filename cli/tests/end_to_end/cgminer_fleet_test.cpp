@@ -19,14 +19,15 @@ class CliCgminerFleet : public testing::Test {
 protected:
     QString startFleet(int block)
     {
-        const QString fleet = QStringLiteral(R"({"devices": [
+        const QString fleet =
+            QStringLiteral(R"({"devices": [
             {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
             {"family": "antminer", "first": "127.93.%1.3", "pools": [%2]},
             {"family": "whatsminer", "first": "127.93.%1.4", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
-                                  .arg(block)
-                                  .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
+                .arg(block)
+                .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
         EXPECT_TRUE(emulator.startFleet(fleet.toUtf8())) << emulator.errorOutput().toStdString();
         cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
         return QStringLiteral("127.93.%1.1-5").arg(block);
@@ -35,7 +36,8 @@ protected:
     // The exported devices by address.
     std::map<std::string, Json> exported(const QString &range) const
     {
-        const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
+        const auto outcome =
+            cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         std::map<std::string, Json> devices;
         for (const Json &device : Json::parse(outcome.output.toStdString()))
@@ -81,7 +83,8 @@ TEST_F(CliCgminerFleet, RemoveFirmwareRunsEachFamilysFlowAndListsEveryOutcome)
     const auto outcome = cli.run({QStringLiteral("remove-firmware"), range});
     EXPECT_EQ(outcome.exitCode, exitDeviceFailures);
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: Remove firmware completed\r\n")));
-    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 2\r\nErrors: 3\r\n"))) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 2\r\nErrors: 3\r\n")))
+        << outcome.output.toStdString();
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.3: Action not supported\r\n")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.4: Action not supported\r\n")));
     EXPECT_TRUE(outcome.output.contains(

@@ -153,8 +153,12 @@ SshServer::SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent
 
 void SshServer::incomingConnection(qintptr descriptor)
 {
-    std::thread([descriptor, mainThread = static_cast<QObject *>(this),
-                 context = DeviceContext{_device, _ports, Service::ssh}] {
+    serveSsh(descriptor, DeviceContext{_device, _ports, Service::ssh}, this);
+}
+
+void serveSsh(qintptr descriptor, DeviceContext context, QObject *mainThread)
+{
+    std::thread([descriptor, context, mainThread] {
         SshSession(static_cast<int>(descriptor), mainThread, context).serve();
     }).detach();
 }

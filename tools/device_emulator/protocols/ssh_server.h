@@ -4,12 +4,17 @@
 
 #include <QTcpServer>
 
-// The SSH port of one device: a real SSH server (libssh). It accepts the device's login
-// account without credentials when the device has no password, runs each command through the
-// device's family (which may change the device) and returns its output, error output and exit
-// status. libssh blocks, so each connection is served on a thread of its own; what it reads or
-// changes of the device happens on the main thread. The host key is made once per emulator run.
-// A device that never answers accepts connections and says nothing; a slow one greets late.
+// The SSH port of a device is a real SSH server (libssh). It accepts the device's login account
+// without credentials when the device has no password, runs each command through the device's
+// family (which may change the device) and returns its output, error output and exit status.
+// libssh blocks, so each connection is served on a thread of its own; what it reads or changes
+// of the device happens on the thread of `mainThread`. The host key is made once per emulator
+// run. A device that never answers accepts connections and says nothing; a slow one greets late.
+//
+// Serves the accepted connection `descriptor`, which it closes when done.
+void serveSsh(qintptr descriptor, DeviceContext context, QObject *mainThread);
+
+// The SSH port of one device as a listener.
 class SshServer : public QTcpServer {
 public:
     SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent);
