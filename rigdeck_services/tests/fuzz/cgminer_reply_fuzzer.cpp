@@ -27,8 +27,7 @@ void readRecord(Read read, const Json &reply)
 {
     try {
         read(reply);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 void readEveryRecord(const Json &reply)
@@ -51,7 +50,8 @@ void readEveryRecord(const Json &reply)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     cgminer_reply_decoder::repair(text);
     Json reply;
     try {
