@@ -96,7 +96,8 @@ const SpecKey specKeys[] = {
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour",
      "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
-     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue (none)",
+     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; "
+     "failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
 };
 
