@@ -1,5 +1,6 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/bitmain/bitmain_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-// Until their own adapters exist, Antminer and WhatsMiner devices are read as they are while
-// not unlocked: through the stock cgminer repository.
+// Until its own adapter exists, WhatsMiner devices are read as they are while not unlocked:
+// through the stock cgminer repository.
 const Repository &stockFirmware()
 {
     return stockCgMinerRepository();
@@ -19,7 +20,7 @@ const Repository &stockFirmware()
 // Each repository is a constant object shared by all devices of its family, made
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
-    {FirmwareVendorEnum::bitmain, &stockFirmware},
+    {FirmwareVendorEnum::bitmain, &bitmainRepository},
     {FirmwareVendorEnum::microBt, &stockFirmware},
     {FirmwareVendorEnum::mock, &mockRepository},
 });

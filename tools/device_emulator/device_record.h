@@ -24,6 +24,9 @@ struct DeviceRecord {
     QString login;
     QString password;
     QList<PoolRecord> pools;
+    // The control board ("aml", "bb", "cv", "xil"), for the families that report it; empty for
+    // the family's usual one.
+    QString platform;
     bool mining = true;
     Behaviour behaviour;
 };

@@ -45,19 +45,17 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // One emulated device of every family that can be discovered on 127.91.<block>.1-9, and
-    // three addresses where nothing answers; the range of all twelve. None of these families can
-    // be unlocked or read yet, so no command selects them. Tests run at the same time as each
-    // other: each takes a block of its own.
+    // One emulated device of every family that can be discovered but not yet read on
+    // 127.91.<block>.3-9, and five addresses where nothing answers; the range of all twelve. No
+    // command selects them. Tests run at the same time as each other: each takes a block of its
+    // own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {
             return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
         };
-        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3),
-                                  "avalon:" + first(4),           "luxos:" + first(5),
-                                  "braiins:" + first(6),          "auradine:" + first(7),
-                                  "kelvo:count=2:" + first(8)};
+        const QStringList devices{"whatsminer:" + first(3), "avalon:" + first(4),  "luxos:" + first(5),
+                                  "braiins:" + first(6),    "auradine:" + first(7), "kelvo:count=2:" + first(8)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;

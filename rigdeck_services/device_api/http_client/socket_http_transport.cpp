@@ -76,7 +76,10 @@ public:
             fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage));
         });
         if (_request.cancelToken)
-            _cancelSubscription = _request.cancelToken->onAbort([this] { fail(cancelledMessage); });
+            _cancelSubscription = _request.cancelToken->onAbort([this] {
+                _cancelled = true;
+                fail(cancelledMessage);
+            });
         if (!_done)
             start(client.acceptsAnyCertificate());
     }
@@ -215,7 +218,20 @@ private:
         finish();
         if (_socket)
             _socket->abort();
-        _result.completeError(std::move(error));
+        // Once the whole request is out, a failure without a reply still means the device took it.
+        const bool sent = _phase == Phase::receive && !_cancelled;
+        _result.completeError(sent ? afterSending(std::move(error)) : std::move(error));
+    }
+
+    static std::exception_ptr afterSending(std::exception_ptr error)
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const HttpClientError &failure) {
+            return std::make_exception_ptr(failure.afterSending());
+        } catch (...) {
+            return error;
+        }
     }
 
     void finish()
@@ -240,6 +256,7 @@ private:
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;
     bool _done = false;
+    bool _cancelled = false;
 };
 
 } // namespace

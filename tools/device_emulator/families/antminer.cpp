@@ -1,11 +1,10 @@
+#include "families/antminer_web.h"
 #include "families/family_table.h"
-
-#include <QRandomGenerator>
 
 namespace {
 
-// Antminer stock firmware: CGI scripts behind HTTP digest authentication, the cgminer API, and
-// SSH on the control board.
+// Antminer stock firmware: CGI scripts behind HTTP digest authentication (AntminerWeb), the
+// cgminer API, and SSH on the control board.
 class Antminer final : public Family {
 public:
     Antminer()
@@ -13,24 +12,16 @@ public:
                  {.model = "Antminer S19j Pro",
                   .firmware = "Thu Apr 13 10:38:39 CST 2023",
                   .login = "root",
-                  .password = "root"})
+                  .password = "kelp"})
     { }
 
-    HttpResponse http(const HttpRequest &, DeviceContext &) const override
+    HttpResponse http(const HttpRequest &request, DeviceContext &context) const override
     {
-        // Every page, the root page included, asks for a digest login first.
-        return HttpResponse::html(401, "<html><body><h1>401 Unauthorized</h1></body></html>")
-            .withHeader("WWW-Authenticate", "Digest realm=\"antMiner Configuration\", nonce=\"" + newNonce() +
-                                                "\", qop=\"auth\"");
+        return _web.answer(request, context.device);
     }
 
 private:
-    static QByteArray newNonce()
-    {
-        QByteArray nonce(16, Qt::Uninitialized);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(nonce.data()), nonce.size() / 4);
-        return nonce.toHex();
-    }
+    AntminerWeb _web;
 };
 
 } // namespace
