@@ -54,8 +54,9 @@ protected:
         const auto first = [block](int device) {
             return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
         };
-        const QStringList devices{"whatsminer:" + first(3), "avalon:" + first(4),  "luxos:" + first(5),
-                                  "braiins:" + first(6),    "auradine:" + first(7), "kelvo:count=2:" + first(8)};
+        const QStringList devices{"whatsminer:" + first(3), "avalon:" + first(4),
+                                  "luxos:" + first(5),      "braiins:" + first(6),
+                                  "auradine:" + first(7),   "kelvo:count=2:" + first(8)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;
