@@ -25,7 +25,6 @@ struct AntminerState {
     QString freq = QStringLiteral("675");
     QString workMode;
     QString freqLevel = QStringLiteral("100");
-    QString uploadedFirmware; // the file name of the last upload
 };
 
 namespace {
@@ -330,11 +329,16 @@ HttpResponse blink(Call &call)
     return jsonReply({{"code", "B000"}, {"msg", "OK"}});
 }
 
+void restart(AntminerState &state)
+{
+    state.bootedAt = QDateTime::currentSecsSinceEpoch();
+    state.blinking = false;
+    state.guard.forgetNonces();
+}
+
 HttpResponse reboot(Call &call)
 {
-    call.state.bootedAt = QDateTime::currentSecsSinceEpoch();
-    call.state.blinking = false;
-    call.state.guard.forgetNonces();
+    restart(call.state);
     return HttpResponse::dropped();
 }
 
@@ -347,7 +351,8 @@ HttpResponse upgrade(Call &call)
     const auto match = datafile.match(QString::fromLatin1(call.request.body.left(4096)));
     if (!multipart || !match.hasMatch())
         return jsonReply({{"stats", "error"}, {"code", "U001"}, {"msg", "No firmware file"}});
-    call.state.uploadedFirmware = match.captured(1);
+    // The device flashes the file and starts again.
+    restart(call.state);
     return jsonReply({{"stats", "success"}, {"code", "U000"}, {"msg", "Upgrade started"}});
 }
 

@@ -16,9 +16,10 @@ struct AntminerState;
 // miner_type.cgi, whose control board follows the device's platform).
 //
 // Besides the shared device record (pools, password, mining on/off) each device keeps its
-// locate signal, its configuration values, its boot time and the firmware last uploaded. A
-// reboot drops the connection, restarts the uptime and forgets the device's nonces; a work
-// mode of "1" (sleep) stops mining and any other starts it.
+// locate signal, its configuration values and its boot time. A
+// reboot drops the connection, restarts the uptime and forgets the device's nonces, and so does
+// a firmware upload after its answer; a work mode of "1" (sleep) stops mining and any other
+// starts it.
 class AntminerWeb {
 public:
     AntminerWeb();
