@@ -2,6 +2,7 @@
 
 #include "repository/repositories/bitmain/bitmain_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
+#include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -20,6 +21,7 @@ const Repository &stockFirmware()
 // Each repository is a constant object shared by all devices of its family, made
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
+    {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::bitmain, &bitmainRepository},
     {FirmwareVendorEnum::microBt, &stockFirmware},
     {FirmwareVendorEnum::mock, &mockRepository},

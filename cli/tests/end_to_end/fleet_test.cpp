@@ -45,18 +45,18 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // One emulated device of every family that can be discovered but not yet read on
-    // 127.91.<block>.3-9, and five addresses where nothing answers; the range of all twelve. No
-    // command selects them. Tests run at the same time as each other: each takes a block of its
+    // One emulated device of every family without an adapter yet on 127.91.<block>.3-7, and
+    // seven addresses where nothing answers; the range of all twelve. None of these families can
+    // be unlocked or read yet, so no command selects them (the Antminer and Kelvo fleets have
+    // tests of their own). Tests run at the same time as each other: each takes a block of its
     // own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {
             return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
         };
-        const QStringList devices{"whatsminer:" + first(3), "avalon:" + first(4),
-                                  "luxos:" + first(5),      "braiins:" + first(6),
-                                  "auradine:" + first(7),   "kelvo:count=2:" + first(8)};
+        const QStringList devices{"whatsminer:" + first(3), "avalon:" + first(4), "luxos:" + first(5),
+                                  "braiins:" + first(6), "auradine:" + first(7)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;
@@ -224,7 +224,7 @@ TEST_F(CliFleet, CloneNeedsAReadableSource)
     EXPECT_EQ(invalid.exitCode, exitActionFailed);
     EXPECT_TRUE(invalid.output.contains(QStringLiteral("3 miners selected\r\nError during task execution:\r\n"
                                                        "[source] invalid source device address.\n\n")));
-    // The source is read as a Kelvo device, which cannot be read yet.
+    // The source is read as a Kelvo device; nothing answers there.
     const auto unreadable =
         cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.91.5.8"), simulated});
     EXPECT_EQ(unreadable.exitCode, exitActionFailed);
@@ -234,7 +234,7 @@ TEST_F(CliFleet, CloneNeedsAReadableSource)
     EXPECT_FALSE(unreadable.output.contains(QStringLiteral("Task: Clone settings")));
 }
 
-TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoKelvoDevicesYet)
+TEST_F(CliFleet, NetworkConfigurationReadsItsFileAndFindsNoDevicesWhereNoneAnswers)
 {
     startFleet(6);
     cli.writeFile(QStringLiteral("network.csv"),

@@ -1,6 +1,10 @@
 #include "cli_process.h"
+#include "test_event_loop.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,10 +185,22 @@ TEST(CliUsage, AFileOnStandardInputIsTheAddressSourceBeforeTheOptions)
 
 TEST(CliEntry, TheSeasonalArgumentKeepsTheWindow)
 {
-    const CliProcess cli;
-    const auto outcome = cli.runRaw({QStringLiteral("cli"), QStringLiteral("sw")});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_FALSE(outcome.output.contains(QStringLiteral("A tool for managing your miner")));
+    // The window draws its first frame (off screen here) and runs until it is told to stop.
+    QTemporaryDir home;
+    const QString trace = home.filePath(QStringLiteral("trace.txt"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("RIGDECK_STARTUP_TRACE"), trace);
+    for (const char *folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QLatin1String(folder), home.path());
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(RIGDECK_BINARY_PATH), {QStringLiteral("cli"), QStringLiteral("sw")});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(trace); }, std::chrono::seconds(30)));
+    window.terminate();
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_FALSE(window.readAllStandardOutput().contains("A tool for managing your miner"));
 }
 
 } // namespace

@@ -2,16 +2,21 @@
 
 #include "dto/kelvo/kelvo_fan_dto.h"
 #include "dto/kelvo/kelvo_fan_settings_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-#include <optional>
-#include <vector>
-
-// The cooling part of the Kelvo summary.
+// The cooling of the device: fan duty, fans and fan settings.
 struct KelvoCoolingDto {
-    std::optional<int> fanDuty;
-    std::optional<int> fanNum;
+    std::optional<qint64> fanDuty;
+    std::optional<qint64> fanNum;
     std::vector<KelvoFanDto> fans;
     std::optional<KelvoFanSettingsDto> settings;
 
-    bool operator==(const KelvoCoolingDto &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("fan_duty", "fanDuty", &KelvoCoolingDto::fanDuty),
+                          kelvo_wire::field("fan_num", "fanNum", &KelvoCoolingDto::fanNum),
+                          kelvo_wire::field("fans", "fans", &KelvoCoolingDto::fans),
+                          kelvo_wire::field("settings", "settings", &KelvoCoolingDto::settings)};
+    }
+    KELVO_WIRE_RECORD(KelvoCoolingDto)
 };

@@ -2,7 +2,7 @@
 
 FanDto toFan(const KelvoFanDto &fan)
 {
-    return {.rpm = fan.rpm, .isOk = fan.status && fan.status->value == QLatin1String("ok")};
+    return {.rpm = static_cast<int>(fan.rpm), .isOk = fan.status == KelvoFanStatusDto::member("ok")};
 }
 
 std::vector<FanDto> toFanList(const std::vector<KelvoFanDto> &fans)

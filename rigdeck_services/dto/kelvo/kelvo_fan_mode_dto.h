@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "dto/kelvo/kelvo_wire_enum.h"
 
-// The fan mode a Kelvo device reports: "manual", "immersion", "immers" or "auto".
-struct KelvoFanModeDto {
-    QString value;
+#include <array>
+#include <string_view>
 
-    bool operator==(const KelvoFanModeDto &) const = default;
+// The fan mode of the summary's cooling; "immers" and "immersion" are two modes.
+struct KelvoFanModeDto : KelvoWireEnum<KelvoFanModeDto> {
+    static constexpr std::array<std::string_view, 4> texts{"manual", "immersion", "immers", "auto"};
 };
+
+using KelvoFanModeDtoTypeTransformer = KelvoWireEnumDecoder<KelvoFanModeDto>;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "dto/kelvo/kelvo_fan_settings_one_of_mode_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-// The fan settings inside the Kelvo cooling record.
+// The fan settings inside the cooling record.
 struct KelvoFanSettingsDto {
     KelvoFanSettingsOneOfModeDto mode;
 
-    bool operator==(const KelvoFanSettingsDto &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("mode", "mode", &KelvoFanSettingsDto::mode)};
+    }
+    KELVO_WIRE_RECORD(KelvoFanSettingsDto)
 };

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "dto/kelvo/kelvo_fan_mode_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-// The fan mode object of the Kelvo fan settings; only its name is read.
+// The fan mode object; its other members are neither read nor written.
 struct KelvoFanSettingsOneOfModeDto {
     KelvoFanModeDto name;
 
-    bool operator==(const KelvoFanSettingsOneOfModeDto &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("name", "name", &KelvoFanSettingsOneOfModeDto::name)};
+    }
+    KELVO_WIRE_RECORD(KelvoFanSettingsOneOfModeDto)
 };

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "dto/kelvo/kelvo_wire_enum.h"
 
-// The health a Kelvo device reports for one fan: "ok" or "lost".
-struct KelvoFanStatusDto {
-    QString value;
+#include <array>
+#include <string_view>
 
-    bool operator==(const KelvoFanStatusDto &) const = default;
+// The health of one fan.
+struct KelvoFanStatusDto : KelvoWireEnum<KelvoFanStatusDto> {
+    static constexpr std::array<std::string_view, 2> texts{"ok", "lost"};
 };
+
+using KelvoFanStatusDtoTypeTransformer = KelvoWireEnumDecoder<KelvoFanStatusDto>;

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "util/json/json.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-#include <QString>
-#include <optional>
-#include <vector>
-
-// A device's network configuration as a network change writes it.
+// A device's network configuration as a network change writes it: the whole body of the
+// POST, at the top level.
 struct KelvoInputNetworkConfFileDto {
     bool dhcp = false;
     std::vector<QString> dnsservers;
@@ -16,13 +13,21 @@ struct KelvoInputNetworkConfFileDto {
     QString netmask;
     std::optional<bool> enableNetworkCheck;
 
-    // "dhcp", "gateway", "hostname", "ipaddress" and "netmask" are required; a missing
-    // "dnsservers" is an empty list. Throws on a missing or mistyped value.
-    static KelvoInputNetworkConfFileDto fromJson(const Json &json);
-    Json toJson() const;
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            kelvo_wire::field("dhcp", "dhcp", &KelvoInputNetworkConfFileDto::dhcp),
+            kelvo_wire::field("dnsservers", "dnsservers", &KelvoInputNetworkConfFileDto::dnsservers),
+            kelvo_wire::field("gateway", "gateway", &KelvoInputNetworkConfFileDto::gateway),
+            kelvo_wire::field("hostname", "hostname", &KelvoInputNetworkConfFileDto::hostname),
+            kelvo_wire::field("ipaddress", "ipaddress", &KelvoInputNetworkConfFileDto::ipaddress),
+            kelvo_wire::field("netmask", "netmask", &KelvoInputNetworkConfFileDto::netmask),
+            kelvo_wire::field("enable_network_check", "enableNetworkCheck",
+                              &KelvoInputNetworkConfFileDto::enableNetworkCheck)};
+    }
+    KELVO_WIRE_RECORD(KelvoInputNetworkConfFileDto)
 
-    // Changes of a network change: `dhcp` always, every other given value; the network check
-    // is switched off.
+    // The values a network change gives besides `dhcp`; an absent one keeps the current value.
     struct Changes {
         std::optional<std::vector<QString>> dnsservers;
         std::optional<QString> gateway;
@@ -30,7 +35,17 @@ struct KelvoInputNetworkConfFileDto {
         std::optional<QString> ipaddress;
         std::optional<QString> netmask;
     };
-    KelvoInputNetworkConfFileDto copyWith(bool newDhcp, Changes changes) const;
-
-    bool operator==(const KelvoInputNetworkConfFileDto &) const = default;
+    // A new record with `dhcp`, every given value, and the network check switched off.
+    KelvoInputNetworkConfFileDto copyWith(bool newDhcp, Changes changes) const
+    {
+        return {
+            .dhcp = newDhcp,
+            .dnsservers = changes.dnsservers.value_or(dnsservers),
+            .gateway = changes.gateway.value_or(gateway),
+            .hostname = changes.hostname.value_or(hostname),
+            .ipaddress = changes.ipaddress.value_or(ipaddress),
+            .netmask = changes.netmask.value_or(netmask),
+            .enableNetworkCheck = false,
+        };
+    }
 };

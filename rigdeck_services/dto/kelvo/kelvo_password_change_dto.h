@@ -1,14 +1,16 @@
 #pragma once
 
-#include "util/json/json.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-#include <QString>
-
-// A change of the device's login password: the password in force and the new one.
+// A change of the login password: the password in force and the new one.
 struct KelvoPasswordChangeDto {
     QString current;
     QString pw;
 
-    Json toJson() const { return Json{{"current", current}, {"pw", pw}}; }
-    bool operator==(const KelvoPasswordChangeDto &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("current", "current", &KelvoPasswordChangeDto::current),
+                          kelvo_wire::field("pw", "pw", &KelvoPasswordChangeDto::pw)};
+    }
+    KELVO_WIRE_RECORD(KelvoPasswordChangeDto)
 };

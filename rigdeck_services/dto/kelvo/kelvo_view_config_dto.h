@@ -1,26 +1,29 @@
 #pragma once
 
+#include "dto/kelvo/kelvo_miner_config_raw_dto.h"
+#include "dto/kelvo/kelvo_network_conf_file_dto.h"
 #include "dto/kelvo/kelvo_password_change_dto.h"
-#include "util/json/json.h"
+#include "dto/kelvo/kelvo_regional_settings_dto.h"
+#include "dto/kelvo/kelvo_ui_settings_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
 
-#include <optional>
-
-// The settings document of a Kelvo device, kept on the device record for cloning and export.
-// The sections that nothing here interprets yet are held in their JSON form.
+// The settings document of a device as GET /settings gives it; `layout` is the web interface's layout, carried without being read.
 struct KelvoViewConfigDto {
-    // The layout of the device's web interface, never interpreted.
     Json layout = Json::object();
-    Json miner;
-    Json network;
+    KelvoMinerConfigRawDto miner;
+    KelvoNetworkConfFileDto network;
     std::optional<KelvoPasswordChangeDto> password;
-    Json regional;
-    Json ui;
+    KelvoRegionalSettingsDto regional;
+    KelvoUiSettingsDto ui;
 
-    // Exactly the keys layout, miner, network, password, regional and ui, in this order.
-    Json toJson() const
+    static constexpr auto fields()
     {
-        return Json{{"layout", layout},     {"miner", miner},       {"network", network},
-                    {"password", password}, {"regional", regional}, {"ui", ui}};
+        return std::tuple{kelvo_wire::field("layout", "layout", &KelvoViewConfigDto::layout),
+                          kelvo_wire::field("miner", "miner", &KelvoViewConfigDto::miner),
+                          kelvo_wire::field("network", "network", &KelvoViewConfigDto::network),
+                          kelvo_wire::field("password", "password", &KelvoViewConfigDto::password),
+                          kelvo_wire::field("regional", "regional", &KelvoViewConfigDto::regional),
+                          kelvo_wire::field("ui", "ui", &KelvoViewConfigDto::ui)};
     }
-    bool operator==(const KelvoViewConfigDto &) const = default;
+    KELVO_WIRE_RECORD(KelvoViewConfigDto)
 };

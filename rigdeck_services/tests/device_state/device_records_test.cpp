@@ -93,10 +93,11 @@ TEST(CoolingDto, FromSpeedsAndFromTheKelvoSummary)
               R"({"fans":null,"coolingMode":null,"duty":null})");
 
     KelvoCoolingDto kelvo{.fanDuty = 60,
-                          .fans = {{.id = 0, .rpm = 4000, .status = KelvoFanStatusDto{"ok"}},
-                                   {.id = 1, .rpm = 0, .status = KelvoFanStatusDto{"lost"}},
+                          .fans = {{.id = 0, .rpm = 4000, .status = KelvoFanStatusDto::member("ok")},
+                                   {.id = 1, .rpm = 0, .status = KelvoFanStatusDto::member("lost")},
                                    {.id = 2, .rpm = 10}},
-                          .settings = KelvoFanSettingsDto{{KelvoFanModeDto{"immersion"}}}};
+                          .settings =
+                              KelvoFanSettingsDto{.mode = {.name = KelvoFanModeDto::member("immersion")}}};
     EXPECT_EQ(CoolingDto::fromKelvoSummary(kelvo),
               (CoolingDto{.fans = {{{4000, true}, {0, false}, {10, false}}},
                           .coolingMode = CoolingModeEnum::immers,

@@ -23,7 +23,7 @@ CoolingDto CoolingDto::fromKelvoSummary(const KelvoCoolingDto &cooling)
 {
     std::optional<CoolingModeEnum> mode;
     if (cooling.settings)
-        mode = tryParseCoolingMode(cooling.settings->mode.name.value);
+        mode = tryParseCoolingMode(cooling.settings->mode.name.value());
     return {.fans = toFanList(cooling.fans), .coolingMode = mode, .duty = cooling.fanDuty};
 }
 

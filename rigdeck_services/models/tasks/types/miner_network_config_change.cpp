@@ -50,6 +50,8 @@ MinerNetworkConfigChange::toSettingsConfig(const Json &current) const
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    if (!config)
+        return std::nullopt;
     std::vector<QString> servers;
     for (const auto &server : dns)
         if (server && !server->isEmpty())

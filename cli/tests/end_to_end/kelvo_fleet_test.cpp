@@ -1,0 +1,89 @@
+#include "cli_process.h"
+#include "emulator_process.h"
+#include "util/json/json.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two emulated Kelvo devices (password "flint", the default unlock of the family) on
+// 127.92.<block>.1-2; each test takes a block of its own.
+class CliKelvoFleet : public testing::Test {
+protected:
+    QString startFleet(int block)
+    {
+        EXPECT_TRUE(emulator.start(
+            {QStringLiteral("--device"), QStringLiteral("kelvo:count=2:first=127.92.%1.1").arg(block)}))
+            << emulator.errorOutput().toStdString();
+        return QStringLiteral("127.92.%1.1-2").arg(block);
+    }
+
+    static void expectAllSucceeded(const CliProcess::Outcome &outcome, const QString &title)
+    {
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("2 total miners found, 2 unlocked\r\n")))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: %1 completed\r\n").arg(title)))
+            << outcome.output.toStdString();
+    }
+
+    testing_support::EmulatorProcess emulator;
+    CliProcess cli;
+};
+
+TEST_F(CliKelvoFleet, ExportReadsEveryDeviceWithoutItsSecrets)
+{
+    const QString fleet = startFleet(1);
+    cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
+    const auto outcome = cli.run({QStringLiteral("export"), fleet});
+    EXPECT_EQ(outcome.exitCode, 0);
+    const Json devices = Json::parse(outcome.output.toStdString());
+    ASSERT_EQ(devices.size(), 2u);
+    for (const auto &device : devices) {
+        EXPECT_EQ(device["type"], "kelvo");
+        EXPECT_EQ(device["unlocked"], true);
+        EXPECT_EQ(device["modelCode"], "s21");
+        EXPECT_EQ(device["settings"]["network"]["netmask"], "255.255.255.0");
+    }
+    // Neither the login password nor a session token reaches the console.
+    EXPECT_FALSE(outcome.output.contains(QStringLiteral("Bearer")));
+    EXPECT_FALSE(outcome.output.contains(QStringLiteral("flint")));
+}
+
+TEST_F(CliKelvoFleet, PoolsAutotuneAndCloneRunOnEveryDevice)
+{
+    const QString fleet = startFleet(2);
+    expectAllSucceeded(
+        cli.run({QStringLiteral("update-pools"), QStringLiteral("--p1u"),
+                 QStringLiteral("stratum+tcp://pool.example:3333"), QStringLiteral("--p1w"),
+                 QStringLiteral("acc.{ip4}"), QStringLiteral("--p1p"), QStringLiteral("x"), fleet}),
+        QStringLiteral("Change pools"));
+    expectAllSucceeded(cli.run({QStringLiteral("reset-autotune"), fleet}),
+                       QStringLiteral("Reset Autotune profiles"));
+
+    // The second device takes the first one's settings; the first already has them.
+    const auto clone = cli.run({QStringLiteral("clone"), QStringLiteral("-c"), QStringLiteral("127.92.2.1"),
+                                QStringLiteral("-e"), QStringLiteral("gcp"), fleet});
+    EXPECT_TRUE(clone.output.contains(QStringLiteral("\r\nTask: Clone settings completed\r\n")))
+        << clone.output.toStdString();
+    EXPECT_FALSE(clone.output.contains(QStringLiteral("127.92.2.2:"))) << clone.output.toStdString();
+}
+
+TEST_F(CliKelvoFleet, UpdateUploadsTheArchiveThatFitsEachDevice)
+{
+    const QString fleet = startFleet(3);
+    QDir(cli.path(QString())).mkpath(QStringLiteral("fw"));
+    cli.writeFile(QStringLiteral("fw/kelvo-s21-xil-nand-v1.5.0-update.tar.gz"),
+                  QByteArray("\x1f\x8b archive", 10));
+    expectAllSucceeded(
+        cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
+                 QStringLiteral("-v"), QStringLiteral("1.5.0"), fleet}),
+        QStringLiteral("Update firmware"));
+    const auto missing =
+        cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
+                 QStringLiteral("-v"), QStringLiteral("9.9.9"), fleet});
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+} // namespace

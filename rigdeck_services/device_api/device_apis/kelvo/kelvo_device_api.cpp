@@ -1,0 +1,247 @@
+#include "device_api/device_apis/kelvo/kelvo_device_api.h"
+
+#include "device_api/device_apis/kelvo/kelvo_api_session.h"
+#include "exceptions/api_exception.h"
+#include "exceptions/app_exception.h"
+
+#include <variant>
+
+namespace {
+
+// The record `fromJson` reads from a reply; a reply it reads as no record fails.
+template <typename T>
+T parsed(const Json &json)
+{
+    auto record = T::fromJson(json);
+    if (!record)
+        throw AppException(QStringLiteral("Json parsing failed"));
+    return std::move(*record);
+}
+
+template <typename D, typename R>
+DeviceApiFetchRequest<D, R> fetch(HttpMethod method, QString path, std::function<R(const Json &)> parser,
+                                  DeviceApiRequestContext context, D data)
+{
+    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(
+        method, std::move(path), std::move(parser), DeviceApiRequest<D>{std::move(context), std::move(data)});
+}
+
+const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequired = false};
+
+} // namespace
+
+template <typename R>
+KelvoDeviceApi::Read<R> KelvoDeviceApi::read(QString path, DeviceApiRequestContext request) const
+{
+    // Awaited from locals only: GCC 12 mishandles temporaries inside a co_await expression.
+    auto running = performRequestSafe(
+        fetch<std::monostate, R>(HttpMethod::get, std::move(path), parsed<R>, std::move(request), {}));
+    co_return co_await running;
+}
+
+QCoro::Task<void> KelvoDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
+{
+    auto running = performRequest(fetch<Json, bool>(
+        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
+        std::move(body)));
+    co_await running;
+}
+
+KelvoDeviceApi::Read<KelvoSummaryDto> KelvoDeviceApi::summary(DeviceApiRequestContext request) const
+{
+    return read<KelvoSummaryDto>(QStringLiteral("/summary"), std::move(request));
+}
+
+KelvoDeviceApi::Read<KelvoStatusPaneDto> KelvoDeviceApi::status(DeviceApiRequestContext request) const
+{
+    return read<KelvoStatusPaneDto>(QStringLiteral("/status"), std::move(request));
+}
+
+KelvoDeviceApi::Read<KelvoPerfSummaryDto> KelvoDeviceApi::perfSummary(DeviceApiRequestContext request) const
+{
+    return read<KelvoPerfSummaryDto>(QStringLiteral("/perf-summary"), std::move(request));
+}
+
+KelvoDeviceApi::Read<KelvoInfoJsonDto> KelvoDeviceApi::info(DeviceApiRequestContext request) const
+{
+    return read<KelvoInfoJsonDto>(QStringLiteral("/info"), std::move(request));
+}
+
+KelvoDeviceApi::Read<KelvoFactoryInfoReplyDto>
+KelvoDeviceApi::chainsFactoryInfo(DeviceApiRequestContext request) const
+{
+    return read<KelvoFactoryInfoReplyDto>(QStringLiteral("/chains/factory-info"), std::move(request));
+}
+
+KelvoDeviceApi::Read<KelvoViewConfigDto> KelvoDeviceApi::getSettings(DeviceApiRequestContext request) const
+{
+    return read<KelvoViewConfigDto>(QStringLiteral("/settings"), std::move(request));
+}
+
+KelvoDeviceApi::Read<Json> KelvoDeviceApi::getLayout(DeviceApiRequestContext request) const
+{
+    auto running = performRequestSafe(fetch<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
+                                                                  [](const Json &json) { return json; },
+                                                                  std::move(request), {}));
+    co_return co_await running;
+}
+
+KelvoDeviceApi::Read<KelvoMetricsReplyDto>
+KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
+{
+    const QString path = QStringLiteral("/metrics?time_slice=%1&step=%2")
+                             .arg(request.data.metricsSlice)
+                             .arg(request.data.metricsStep);
+    return read<KelvoMetricsReplyDto>(path, std::move(request));
+}
+
+KelvoDeviceApi::Read<std::vector<KelvoAutotunePresetDtoDto>>
+KelvoDeviceApi::presets(DeviceApiRequestContext request) const
+{
+    auto running = performRequestSafe(fetch<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
+        HttpMethod::get, QStringLiteral("/autotune/presets"),
+        [](const Json &json) { return KelvoAutotunePresetDtoDto::listFromJson(json.value("list", Json())); },
+        std::move(request), {}));
+    co_return co_await running;
+}
+
+QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> request) const
+{
+    const Json body{{"pw", request.data.pw.toStdString()}};
+    auto running = performRequest(fetch<Json, QString>(
+        HttpMethod::post, QStringLiteral("/unlock"),
+        [](const Json &json) {
+            const Json token = json.value("token", Json());
+            if (!token.is_string())
+                throw AppException(QStringLiteral("Json parsing failed"));
+            return QString::fromStdString(token.get<std::string>());
+        },
+        std::move(request), body));
+    co_return co_await running;
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateSettings(DeviceApiRequest<Json> request) const
+{
+    auto running = performRequest(
+        fetch<Json, KelvoSaveConfigResultDto>(HttpMethod::post, QStringLiteral("/settings"),
+                                              parsed<KelvoSaveConfigResultDto>, request, request.data));
+    co_return co_await running;
+}
+
+QCoro::Task<void> KelvoDeviceApi::addApiKey(DeviceApiRequest<KelvoApiKeyParam> request) const
+{
+    const Json description =
+        request.data.description ? Json(request.data.description->toStdString()) : Json();
+    return post(QStringLiteral("/apikeys"),
+                Json{{"description", description}, {"key", request.data.key.toStdString()}},
+                std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::deleteApiKey(DeviceApiRequest<KelvoApiKeyParam> request) const
+{
+    return post(QStringLiteral("/apikeys/delete"), Json{{"key", request.data.key.toStdString()}},
+                std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::switchPool(DeviceApiRequest<int> request) const
+{
+    return post(QStringLiteral("/mining/switch-pool"), Json{{"pool_id", request.data}}, std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::reboot(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/system/reboot"), Json(), std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::restart(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/mining/restart"), Json(), std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::start(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/mining/start"), Json(), std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::stop(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/mining/stop"), Json(), std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::resetFirmware(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/settings/factory-reset"), Json(), std::move(request));
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::removeFirmware(DeviceApiRequestContext request) const
+{
+    auto running = post(QStringLiteral("/firmware/remove"), Json(), std::move(request));
+    co_await running;
+    co_return rebootOnly;
+}
+
+QCoro::Task<KelvoSaveConfigResultDto>
+KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const
+{
+    MultipartForm form{
+        .fields = {{QStringLiteral("keep_settings"), QStringLiteral("true")}},
+        .files = {{.field = QStringLiteral("file"),
+                   .path = request.data.file,
+                   .fileName = QStringLiteral("firmware.tar.gz"),
+                   .contentType = "application/octet-stream"}},
+    };
+    auto running = performRequest(fetch<MultipartForm, bool>(
+        HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; },
+        std::move(request), std::move(form)));
+    co_await running;
+    co_return rebootOnly;
+}
+
+QCoro::Task<void> KelvoDeviceApi::toggleFindMiner(DeviceApiRequest<IsEnabledParam> request) const
+{
+    return post(QStringLiteral("/find-miner"), Json{{"on", request.data.on}}, std::move(request));
+}
+
+QCoro::Task<void> KelvoDeviceApi::resetAutotuneProfiles(DeviceApiRequestContext request) const
+{
+    return post(QStringLiteral("/autotune/reset-all"), Json{{"restart", true}}, std::move(request));
+}
+
+QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QString> request) const
+{
+    const DeviceApiTimeouts overrides = request.timeoutSettings.value_or(DeviceApiTimeouts{});
+    HttpRequest http{
+        .method = HttpMethod::post,
+        .path = QStringLiteral("/diag/report"),
+        .headers = headersOf(request),
+        .body = QByteArray::fromStdString(Json{{"issue", request.data.toStdString()}}.dump()),
+        .timeouts = {.sendTimeout = overrides.sendTimeout, .receiveTimeout = overrides.receiveTimeout},
+        .cancelToken = request.cancelToken,
+    };
+    std::exception_ptr failure;
+    QByteArray body;
+    try {
+        auto running = request.client.send(std::move(http));
+        HttpResponse response = co_await running;
+        body = std::move(response.body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        throw ApiException::fromError(failure);
+    co_return body;
+}
+
+QCoro::Task<HttpHeaders> KelvoDeviceApi::headersCreator(DeviceApiCall call) const
+{
+    co_return headersOf(call);
+}
+
+HttpHeaders KelvoDeviceApi::headersOf(const DeviceApiRequestContext &request)
+{
+    HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    if (const auto *session = dynamic_cast<const KelvoApiSession *>(request.apiSession.get()))
+        if (auto header = session->toRequestHeader())
+            headers.append(*header);
+    return headers;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The tuning result of one chain.
+struct KelvoAutotuneChainDto {
+    std::vector<qint64> chips;
+    qint64 freq = 0;
+    std::optional<QString> serial;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("chips", "chips", &KelvoAutotuneChainDto::chips),
+                          kelvo_wire::field("freq", "freq", &KelvoAutotuneChainDto::freq),
+                          kelvo_wire::field("serial", "serial", &KelvoAutotuneChainDto::serial)};
+    }
+    KELVO_WIRE_RECORD(KelvoAutotuneChainDto)
+};

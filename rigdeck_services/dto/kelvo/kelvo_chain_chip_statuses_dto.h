@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The counts of a chain's chips under the colours grey, orange and red.
+struct KelvoChainChipStatusesDto {
+    qint64 grey = 0;
+    qint64 orange = 0;
+    qint64 red = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("grey", "grey", &KelvoChainChipStatusesDto::grey),
+                          kelvo_wire::field("orange", "orange", &KelvoChainChipStatusesDto::orange),
+                          kelvo_wire::field("red", "red", &KelvoChainChipStatusesDto::red)};
+    }
+    KELVO_WIRE_RECORD(KelvoChainChipStatusesDto)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_chain_state_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The state of one hash chain.
+struct KelvoChainStatusDto {
+    std::optional<QString> description;
+    KelvoChainStateDto state;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("description", "description", &KelvoChainStatusDto::description),
+                          kelvo_wire::field("state", "state", &KelvoChainStatusDto::state)};
+    }
+    KELVO_WIRE_RECORD(KelvoChainStatusDto)
+};

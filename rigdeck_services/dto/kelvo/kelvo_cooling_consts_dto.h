@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_miner_fan_min_count_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The cooling constants.
+struct KelvoCoolingConstsDto {
+    std::optional<KelvoMinerFanMinCountDto> fanMinCount;
+    qint64 maxTargetTemp = 0;
+    qint64 minFanPwm = 0;
+    qint64 minTargetTemp = 0;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            kelvo_wire::field("fan_min_count", "fanMinCount", &KelvoCoolingConstsDto::fanMinCount),
+            kelvo_wire::field("max_target_temp", "maxTargetTemp", &KelvoCoolingConstsDto::maxTargetTemp),
+            kelvo_wire::field("min_fan_pwm", "minFanPwm", &KelvoCoolingConstsDto::minFanPwm),
+            kelvo_wire::field("min_target_temp", "minTargetTemp", &KelvoCoolingConstsDto::minTargetTemp)};
+    }
+    KELVO_WIRE_RECORD(KelvoCoolingConstsDto)
+};

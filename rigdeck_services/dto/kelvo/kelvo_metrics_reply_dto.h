@@ -1,0 +1,21 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_time_record_metric_annotation_dto.h"
+#include "dto/kelvo/kelvo_time_record_metrics_data_dto.h"
+#include "dto/kelvo/kelvo_timezone_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The reply of GET /metrics: the recorded history, its event annotations and the device's time zone.
+struct KelvoMetricsReplyDto {
+    std::vector<KelvoTimeRecordMetricAnnotationDto> annotations;
+    std::vector<KelvoTimeRecordMetricsDataDto> metrics;
+    KelvoTimezoneDto timezone;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("annotations", "annotations", &KelvoMetricsReplyDto::annotations),
+                          kelvo_wire::field("metrics", "metrics", &KelvoMetricsReplyDto::metrics),
+                          kelvo_wire::field("timezone", "timezone", &KelvoMetricsReplyDto::timezone)};
+    }
+    KELVO_WIRE_RECORD(KelvoMetricsReplyDto)
+};

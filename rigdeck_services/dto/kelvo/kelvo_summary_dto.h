@@ -1,0 +1,15 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_antm_miner_stats_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The reply of GET /summary: the device's running statistics, when it reports them.
+struct KelvoSummaryDto {
+    std::optional<KelvoAntmMinerStatsDto> miner;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("miner", "miner", &KelvoSummaryDto::miner)};
+    }
+    KELVO_WIRE_RECORD(KelvoSummaryDto)
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_timezone_dto.h"
+#include "dto/kelvo/kelvo_wire_record.h"
+
+// The device's time zone setting.
+struct KelvoTimezoneSettingsDto {
+    KelvoTimezoneDto current;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{kelvo_wire::field("current", "current", &KelvoTimezoneSettingsDto::current)};
+    }
+    KELVO_WIRE_RECORD(KelvoTimezoneSettingsDto)
+};

@@ -1,0 +1,258 @@
+#include "repository/repositories/kelvo/kelvo_receivers.h"
+
+#include "device_api/device_apis/kelvo/kelvo_api_session.h"
+#include "device_api/device_apis/kelvo/kelvo_device_api.h"
+#include "dto/kelvo/kelvo_input_config_dto.h"
+#include "exceptions/api_exception.h"
+#include "models/common/firmware_vendor_enum.h"
+#include "models/settings/unlock_settings.h"
+#include "util/cancellable_wait.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+const KelvoDeviceApi &api()
+{
+    static const KelvoDeviceApi instance;
+    return instance;
+}
+
+ApiSessionPtr plainSession()
+{
+    return std::make_shared<const ApiSession>();
+}
+
+// A time-out ends a request with the transport's "… timeout reached." message.
+bool isTimeout(const AppException &error)
+{
+    return error.message() && error.message()->endsWith(QStringLiteral("timeout reached."));
+}
+
+QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QString password)
+{
+    std::optional<ApiException> timedOut;
+    try {
+        auto running = api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
+        const QString token = co_await running;
+        co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
+    } catch (const ApiException &error) {
+        // A device that did not answer in time is not a device that refused the password.
+        if (isTimeout(error))
+            timedOut = error;
+    } catch (const std::exception &) { }
+    if (timedOut)
+        throw *timedOut;
+    co_return plainSession();
+}
+
+const KelvoSaveConfigResultDto noRestart{.rebootRequired = false, .restartRequired = false};
+
+} // namespace
+
+namespace kelvo_receivers {
+
+QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
+{
+    const auto *settings = std::any_cast<UnlockSettings>(&request.data);
+    const auto found = settings ? settings->minersUnlock.find(FirmwareVendorEnum::kelvo)
+                                : UnlockSettings::MinersUnlock::const_iterator();
+    if (!settings || found == settings->minersUnlock.end() || !found->second)
+        throw AppException(QStringLiteral("error.no_unlock_method"));
+    const UnlockMethod &method = *found->second;
+    if (method.type == UnlockTypeEnum::password && method.password) {
+        auto running = passwordLogin(request, *method.password);
+        co_return co_await running;
+    }
+    if (method.type == UnlockTypeEnum::apiKey && method.password)
+        co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromApiKey(*method.password));
+    co_return plainSession();
+}
+
+QCoro::Task<ApiSessionPtr> changePasswordReceiver(DeviceApiRequest<KelvoChangePasswordParam> request)
+{
+    const KelvoInputConfigDto change{
+        .password = KelvoPasswordChangeDto{.current = request.data.current, .pw = request.data.newPassword}};
+    auto changing = api().updateSettings(request.copyWithData(change.toJson()));
+    co_await changing;
+    auto login = api().unlock(request.copyWithData(KelvoUnlockParam{request.data.newPassword}));
+    const QString token = co_await login;
+    co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
+}
+
+QCoro::Task<void> addApiKeyReceiver(DeviceApiRequest<KelvoApiKeyParam> request)
+{
+    return api().addApiKey(std::move(request));
+}
+
+QCoro::Task<void> removeApiKeyReceiver(DeviceApiRequest<KelvoApiKeyParam> request)
+{
+    return api().deleteApiKey(std::move(request));
+}
+
+QCoro::Task<void> rebootReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().reboot(std::move(request));
+}
+
+QCoro::Task<void> restartReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().restart(std::move(request));
+}
+
+QCoro::Task<void> startReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().start(std::move(request));
+}
+
+QCoro::Task<void> stopReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().stop(std::move(request));
+}
+
+QCoro::Task<void> resetAutotuneProfilesReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().resetAutotuneProfiles(std::move(request));
+}
+
+QCoro::Task<void> switchPoolReceiver(DeviceApiRequest<int> request)
+{
+    return api().switchPool(std::move(request));
+}
+
+QCoro::Task<void> findMinerReceiver(DeviceApiRequest<IsEnabledParam> request)
+{
+    return api().toggleFindMiner(std::move(request));
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> updateFirmwareReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
+{
+    return api().updateFirmware(std::move(request));
+}
+
+QCoro::Task<KelvoSaveConfigResultDto>
+updateFirmwareMockReceiver(DeviceApiRequest<UpdateFirmwareParam> request)
+{
+    request.report(1e-7);
+    for (int step = 1; step <= 100; ++step) {
+        const auto pause = std::chrono::milliseconds(150 + QRandomGenerator::global()->bounded(350));
+        auto waiting = cancellableWait(pause, request.cancelToken);
+        if (!co_await waiting)
+            break;
+        request.report(step / 100.0);
+    }
+    co_return noRestart;
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> resetFirmwareReceiver(DeviceApiRequest<std::any> request)
+{
+    auto running = api().resetFirmware(std::move(request));
+    co_await running;
+    co_return noRestart;
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> removeFirmwareReceiver(DeviceApiRequest<std::any> request)
+{
+    return api().removeFirmware(std::move(request));
+}
+
+QCoro::Task<KelvoSaveConfigResultDto> setSettingsReceiver(DeviceApiRequest<Json> request)
+{
+    return api().updateSettings(std::move(request));
+}
+
+QCoro::Task<MinerRestartResponse> changePoolsReceiver(DeviceApiRequest<std::vector<KelvoPoolDto>> request)
+{
+    const KelvoInputConfigDto change{.miner = KelvoMinerConfigRawDto{.pools = request.data}};
+    auto running = api().updateSettings(request.copyWithData(change.toJson()));
+    const auto reply = co_await running;
+    co_return MinerRestartResponse{.rebootRequired = reply.rebootRequired,
+                                   .restartRequired = reply.restartRequired};
+}
+
+QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request)
+{
+    auto running = api().presets(std::move(request));
+    const auto presets = co_await running;
+    if (!presets || presets->empty())
+        co_return std::nullopt;
+    KelvoPresetsByName byName;
+    for (const auto &preset : *presets) {
+        const auto same = std::find_if(byName.begin(), byName.end(),
+                                       [&](const auto &entry) { return entry.first == preset.name; });
+        if (same == byName.end())
+            byName.emplace_back(preset.name, preset);
+        else
+            same->second = preset;
+    }
+    co_return byName;
+}
+
+QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request)
+{
+    auto running = api().metrics(std::move(request));
+    const auto reply = co_await running;
+    if (!reply)
+        co_return std::nullopt;
+    co_return KelvoMetricsDto::fromKelvoMetricsReply(*reply);
+}
+
+QString diagnosticReportFileName(const DeviceIpAddress &host)
+{
+    QString name = host.address();
+    if (host.port())
+        name += QLatin1Char('.') + QString::number(*host.port());
+    return name + QStringLiteral("-diagnostic-report.tar.gz");
+}
+
+QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnosticsReportParam> request)
+{
+    QByteArray report;
+    try {
+        auto running = api().diagnosticReport(request.copyWithData(request.data.issue));
+        report = co_await running;
+    } catch (const AppException &error) {
+        throw AppException(error.message());
+    }
+    if (report.isEmpty())
+        co_return;
+    // Written beside its final name and renamed into place: an interrupted download never
+    // leaves a truncated report under the report's name.
+    QSaveFile file(QDir(request.data.directory).filePath(diagnosticReportFileName(request.host)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size() || !file.commit())
+        throw AppException(file.errorString());
+}
+
+QCoro::Task<KelvoUpdateStatisticsResult> updateStatsReceiver(DeviceApiRequest<std::any> request)
+{
+    auto summary = api().summary(request);
+    auto status = api().status(request);
+    auto perfSummary = api().perfSummary(request);
+    KelvoUpdateStatisticsResult result;
+    result.summary = co_await summary;
+    result.status = co_await status;
+    result.perfSummary = co_await perfSummary;
+    co_return result;
+}
+
+QCoro::Task<KelvoDiscoverResult> discoverReceiver(DeviceApiRequest<std::any> request)
+{
+    auto statistics = updateStatsReceiver(request);
+    auto info = api().info(request);
+    auto factoryInfo = api().chainsFactoryInfo(request);
+    auto settings = api().getSettings(request);
+    auto layout = api().getLayout(request);
+    KelvoDiscoverResult result;
+    static_cast<KelvoUpdateStatisticsResult &>(result) = co_await statistics;
+    result.info = co_await info;
+    result.factoryInfo = co_await factoryInfo;
+    result.settings = co_await settings;
+    const auto layoutReply = co_await layout;
+    if (result.settings)
+        result.settings->layout = layoutReply.value_or(Json::object());
+    co_return result;
+}
+
+} // namespace kelvo_receivers

@@ -1,0 +1,76 @@
+// Kelvo replies come from devices on the network. Whatever the bytes, reading them as any
+// reply record must give a record, no record, or a KelvoDecodeError, never a crash or another
+// kind of error; a record read must write itself back as JSON that reads as an equal record.
+
+#include "dto/kelvo/kelvo_autotune_preset_dto_dto.h"
+#include "dto/kelvo/kelvo_factory_info_reply_dto.h"
+#include "dto/kelvo/kelvo_info_json_dto.h"
+#include "dto/kelvo/kelvo_metrics_dto.h"
+#include "dto/kelvo/kelvo_perf_summary_dto.h"
+#include "dto/kelvo/kelvo_save_config_result_dto.h"
+#include "dto/kelvo/kelvo_status_pane_dto.h"
+#include "dto/kelvo/kelvo_summary_dto.h"
+#include "dto/kelvo/kelvo_view_config_dto.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition, const char *fault)
+{
+    if (!condition) {
+        std::fprintf(stderr, "fault: %s\n", fault);
+        std::abort();
+    }
+}
+
+template <typename T>
+void check(const Json &json)
+{
+    std::optional<T> record;
+    try {
+        record = T::fromJson(json);
+    } catch (const KelvoDecodeError &) {
+        return;
+    }
+    if (!record)
+        return;
+    const std::string written = record->toJson().dump();
+    const auto again = T::fromJson(Json::parse(written));
+    // NaN never reaches here: JSON has none, and a number too large for a double reads as
+    // infinity, which writes as null.
+    require(again.has_value(), "a written record does not read back");
+    require(again->toJson().dump() == written, "a written record reads back differently");
+    (void)record->toString();
+    (void)record->hash();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const Json json = Json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded())
+        return 0;
+    check<KelvoSummaryDto>(json);
+    check<KelvoStatusPaneDto>(json);
+    check<KelvoPerfSummaryDto>(json);
+    check<KelvoMetricsReplyDto>(json);
+    check<KelvoViewConfigDto>(json);
+    check<KelvoInfoJsonDto>(json);
+    check<KelvoFactoryInfoReplyDto>(json);
+    check<KelvoSaveConfigResultDto>(json);
+    try {
+        const auto presets = KelvoAutotunePresetDtoDto::listFromJson(json);
+        for (const auto &preset : presets)
+            (void)preset.toJson();
+    } catch (const KelvoDecodeError &) { }
+    try {
+        if (const auto metrics = KelvoMetricsReplyDto::fromJson(json); metrics && !metrics->metrics.empty())
+            (void)KelvoMetricsDto::fromKelvoMetricsReply(*metrics);
+    } catch (const KelvoDecodeError &) { }
+    return 0;
+}
