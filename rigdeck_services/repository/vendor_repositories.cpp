@@ -1,8 +1,10 @@
 #include "repository/vendor_repositories.h"
 
 #include "repository/repositories/bitmain/bitmain_repository.h"
+#include "repository/repositories/braiins/braiins_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
+#include "repository/repositories/luxor/luxor_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -24,6 +26,8 @@ constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Reposit
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::bitmain, &bitmainRepository},
     {FirmwareVendorEnum::microBt, &stockFirmware},
+    {FirmwareVendorEnum::luxor, &luxorRepository},
+    {FirmwareVendorEnum::braiins, &braiinsRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

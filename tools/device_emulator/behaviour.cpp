@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr std::array<std::pair<Misbehaviour, const char *>, 4> misbehaviourTable{{
+constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const char *>>({
     {Misbehaviour::none, "none"},
     {Misbehaviour::noAnswer, "no-answer"},
     {Misbehaviour::closeMidReply, "close-mid-reply"},
     {Misbehaviour::garbage, "garbage"},
-}};
+    {Misbehaviour::failingCommands, "failing-commands"},
+});
 
 // Random bytes that no protocol starts with: the first byte is never printable text.
 QByteArray garbageBytes(qsizetype size)
@@ -47,6 +48,7 @@ std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
 {
     switch (misbehaviour) {
     case Misbehaviour::none:
+    case Misbehaviour::failingCommands:
         return reply;
     case Misbehaviour::noAnswer:
         return std::nullopt;

@@ -9,9 +9,10 @@
 // How a device spoils its replies, to exercise the clients' time-outs and error paths.
 enum class Misbehaviour {
     none,
-    noAnswer,      // accepts and reads, never replies: only the client's time-out ends the exchange
-    closeMidReply, // sends the first half of a reply, then closes
-    garbage,       // sends bytes of no protocol instead of the reply, then closes
+    noAnswer,        // accepts and reads, never replies: only the client's time-out ends the exchange
+    closeMidReply,   // sends the first half of a reply, then closes
+    garbage,         // sends bytes of no protocol instead of the reply, then closes
+    failingCommands, // answers as usual, but every command run over SSH fails (status 1)
 };
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name);

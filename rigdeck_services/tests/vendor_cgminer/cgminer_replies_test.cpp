@@ -5,6 +5,7 @@
 
 #include "device_api/device_apis/cgminer/cgminer_api.h"
 #include "fixture_files.h"
+#include "qt_printers.h"
 #include "scripted_transport.h"
 #include "test_event_loop.h"
 
@@ -152,7 +153,9 @@ struct SummaryCase {
 const SummaryCase summaryCases[] = {
     // "GHS av" without a rate of the last minutes: an average and no current rate.
     {"antminer-s19pro-summary.json",
-     {.hashrateAvg = rate(111834.85, HrMeasureEnum::gHs), .hashrateUnits = HrMeasureEnum::gHs, .elapsed = 50474s}},
+     {.hashrateAvg = rate(111834.85, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .elapsed = 50474s}},
     {"auradine-summary.json",
      {.hashrateAvg = rate(7970630.042671183, HrMeasureEnum::mHs),
       .hashrateInst = rate(10256844.54901739, HrMeasureEnum::mHs),

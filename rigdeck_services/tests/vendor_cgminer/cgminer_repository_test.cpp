@@ -1,49 +1,37 @@
 // A device read through the cgminer API alone: the receivers' commands answered from reply
 // files, their result written into a miner record by the appliers.
 
-#include "fixture_files.h"
 #include "models/miner/miner_fields.h"
+#include "qt_printers.h"
+#include "reply_files.h"
 #include "repository/repositories/cgminer/cgminer_appliers.h"
 #include "repository/repositories/cgminer/cgminer_receivers.h"
-#include "scripted_transport.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using testing_support::await;
-using testing_support::fixtureBytes;
-using testing_support::ScriptedTransport;
+using testing_support::ReplyFiles;
 
 namespace {
 
-// Command -> reply file; a command without a file gets no answer.
-using Replies = std::map<QString, QString>;
-
-DeviceApiRequest<std::any> requestAnswering(const Replies &replies)
+CgMinerUpdateStatisticsResult refreshRead(const ReplyFiles &replies)
 {
-    ScriptedTransport::Script script;
-    for (const auto &[command, file] : replies)
-        script[command] = {.body = fixtureBytes("replies/" + file)};
-    return {{.client = ScriptedTransport::create(std::move(script))->client(),
-             .host = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1"))},
-            std::any()};
-}
-
-CgMinerUpdateStatisticsResult refreshRead(const Replies &replies)
-{
-    return await(cgminer_receivers::discoverReceiver(requestAnswering(replies)));
+    return await(cgminer_receivers::discoverReceiver(
+        testing_support::requestThrough(testing_support::replyingFrom(replies))));
 }
 
 MinerFields record()
 {
-    return MinerFields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")), 0);
+    return MinerFields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                       0);
 }
 
-const Replies s19Pro{{"stats", "antminer-s19pro-stats.json"},
-                     {"summary", "antminer-s19pro-summary.json"},
-                     {"pools", "antminer-s19pro-pools.json"},
-                     {"devdetails", "invalid-command.json"}};
+const ReplyFiles s19Pro{{"stats", "antminer-s19pro-stats.json"},
+                        {"summary", "antminer-s19pro-summary.json"},
+                        {"pools", "antminer-s19pro-pools.json"},
+                        {"devdetails", "invalid-command.json"}};
 
 TEST(CgminerRepository, ARefreshWritesEverythingTheCommandsGave)
 {
@@ -74,9 +62,9 @@ TEST(CgminerRepository, TheSummaryStandsInForStatisticsThatCannotBeRead)
 {
     MinerFields miner = record();
     miner.instantHashrate = Hashrate{5, HrMeasureEnum::tHs};
-    cgminer_appliers::discoverStatsApplier(refreshRead({{"stats", "stats-elapsed-as-text.json"},
-                                                        {"summary", "summary-without-rates.json"}}),
-                                           miner, QStringLiteral("Stock"));
+    cgminer_appliers::discoverStatsApplier(
+        refreshRead({{"stats", "stats-elapsed-as-text.json"}, {"summary", "summary-without-rates.json"}}),
+        miner, QStringLiteral("Stock"));
     EXPECT_EQ(miner.model, "cgminer 4.9.2#Stock"); // the status entry's description
     EXPECT_EQ(miner.uptime, 5400s);
     EXPECT_EQ(miner.power, 3380);
@@ -95,12 +83,15 @@ TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)
 {
     const struct {
         const char *name;
-        Replies replies;
+        ReplyFiles replies;
         bool refresh;
         const char *model;
     } cases[] = {
         {"statistics type", s19Pro, true, "Antminer S19 Pro#Braiins"},
-        {"device details", {{"devdetails", "whatsminer-m30s-devdetails.json"}}, true, "SM M30S+_VE40#Braiins"},
+        {"device details",
+         {{"devdetails", "whatsminer-m30s-devdetails.json"}},
+         true,
+         "SM M30S+_VE40#Braiins"},
         {"Auradine statistics in a refresh",
          {{"stats", "stats-auradine.json"}, {"devdetails", "whatsminer-m30s-devdetails.json"}},
          true,
@@ -114,7 +105,8 @@ TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cgminer_appliers::modelText(refreshRead(c.replies), QStringLiteral("Braiins"), c.refresh), c.model);
+        EXPECT_EQ(cgminer_appliers::modelText(refreshRead(c.replies), QStringLiteral("Braiins"), c.refresh),
+                  c.model);
     }
 }
 

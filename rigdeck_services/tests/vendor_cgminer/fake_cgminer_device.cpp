@@ -11,8 +11,8 @@ FakeCgminerDevice::FakeCgminerDevice(const QString &address, Reply reply, Mode m
     : _reply(std::move(reply)), _mode(mode)
 {
     if (!_server.listen(QHostAddress(address), 4028))
-        ADD_FAILURE() << "cannot listen on " << address.toStdString() << ":4028: "
-                      << _server.errorString().toStdString();
+        ADD_FAILURE() << "cannot listen on " << address.toStdString()
+                      << ":4028: " << _server.errorString().toStdString();
     QObject::connect(&_server, &QTcpServer::pendingConnectionAvailable, [this] {
         while (QTcpSocket *socket = _server.nextPendingConnection())
             accept(socket);
@@ -39,14 +39,15 @@ void FakeCgminerDevice::accept(QTcpSocket *socket)
             break;
         case Mode::trickle: {
             auto *timer = new QTimer(socket);
-            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, reply, sent = qsizetype(0)]() mutable {
-                if (sent == reply.size()) {
-                    timer->stop();
-                    socket->disconnectFromHost();
-                    return;
-                }
-                socket->write(reply.mid(sent++, 1));
-            });
+            QObject::connect(timer, &QTimer::timeout, socket,
+                             [socket, timer, reply, sent = qsizetype(0)]() mutable {
+                                 if (sent == reply.size()) {
+                                     timer->stop();
+                                     socket->disconnectFromHost();
+                                     return;
+                                 }
+                                 socket->write(reply.mid(sent++, 1));
+                             });
             timer->start(50);
             break;
         }

@@ -2,6 +2,7 @@
 // anything else as a raw response.
 
 #include "device_api/device_apis/cgminer/cgminer_reply_decoder.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,19 @@ struct DecodeCase {
 const QString summaryHead = QStringLiteral(R"({"STATUS":[{"STATUS":"S"}],"SUMMARY":[{"Elapsed":5,)");
 
 const DecodeCase decodeCases[] = {
-    {"plain JSON", R"({"STATUS":[{"STATUS":"S"}],"id":1})", Json::parse(R"({"STATUS":[{"STATUS":"S"}],"id":1})")},
+    {"plain JSON", R"({"STATUS":[{"STATUS":"S"}],"id":1})",
+     Json::parse(R"({"STATUS":[{"STATUS":"S"}],"id":1})")},
     {"NUL bytes after the JSON", QStringLiteral("{\"id\":1}") + QChar(0) + QChar(0), Json{{"id", 1}}},
     {"objects glued without comma", R"({"STATS":[{"Type":"S19"}{"Elapsed":5}]})",
      Json::parse(R"({"STATS":[{"Type":"S19"},{"Elapsed":5}]})")},
     {"glued objects and a NUL", QStringLiteral(R"({"STATS":[{"a":1}{"b":2}]})") + QChar(0),
      Json::parse(R"({"STATS":[{"a":1},{"b":2}]})")},
-    {"stray commas before closers and after openers", R"({"STATUS":[,{"STATUS":"S",}],"POOLS":[ ,{"POOL":0,} ,]})",
+    {"stray commas before closers and after openers",
+     R"({"STATUS":[,{"STATUS":"S",}],"POOLS":[ ,{"POOL":0,} ,]})",
      Json::parse(R"({"STATUS":[{"STATUS":"S"}],"POOLS":[{"POOL":0}]})")},
     {"commas inside texts stay", R"({"Msg":"a,}b",})", Json{{"Msg", "a,}b"}}},
-    {"the invalid escape \\'", R"({"Firmware Version":"\'20240101\'",})", Json{{"Firmware Version", "'20240101'"}}},
+    {"the invalid escape \\'", R"({"Firmware Version":"\'20240101\'",})",
+     Json{{"Firmware Version", "'20240101'"}}},
     {"cut after the comma behind a number", summaryHead + R"("GHS av":1.5,)",
      Json::parse(R"({"STATUS":[{"STATUS":"S"}],"SUMMARY":[{"Elapsed":5,"GHS av":1.5}]})")},
     {"cut inside a text", summaryHead + R"("Msg":"Summ)",

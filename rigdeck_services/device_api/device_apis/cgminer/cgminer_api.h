@@ -40,8 +40,9 @@ protected:
     commandRequest(const char *command, RecordReader<R> read, DeviceApiRequestContext request,
                    std::optional<QString> parameter = {})
     {
+        auto parser = cgMinerResultFactoryWrapper(read, parameter);
         return DeviceApiFetchRequest<std::optional<QString>, R>::fromDeviceApiRequest(
-            HttpMethod::none, QString::fromLatin1(command), cgMinerResultFactoryWrapper(read, parameter),
+            HttpMethod::none, QString::fromLatin1(command), std::move(parser),
             {std::move(request), std::move(parameter)});
     }
 
@@ -59,7 +60,7 @@ protected:
 
 template <typename R>
 std::function<R(const Json &)> CgMinerApi::cgMinerResultFactoryWrapper(RecordReader<R> read,
-                                                                        std::optional<QString> parameter)
+                                                                       std::optional<QString> parameter)
 {
     return [read, parameter = std::move(parameter)](const Json &reply) {
         R record = read(reply);

@@ -38,7 +38,8 @@ CgminerRequestStatusDto CgminerRequestStatusDto::fromJson(const Json &json)
 
 Json CgminerRequestStatusDto::toJson() const
 {
-    return Json{{"STATUS", status}, {"When", when}, {"Code", code}, {"Msg", msg}, {"Description", description}};
+    return Json{
+        {"STATUS", status}, {"When", when}, {"Code", code}, {"Msg", msg}, {"Description", description}};
 }
 
 std::vector<CgminerRequestStatusDto> CgminerResponseDto::parseStatus(const Json &reply)
@@ -56,8 +57,7 @@ std::vector<CgminerRequestStatusDto> CgminerResponseDto::parseStatus(const Json 
     if (found != reply.end() && found->is_object()) {
         try {
             return {CgminerRequestStatusDto::fromJson(*found)};
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
     }
     return {CgminerRequestStatusDto::empty()};
 }
@@ -133,7 +133,8 @@ CgminerCommonSummaryDto CgminerCommonSummaryDto::fromJson(const Json &value)
         throw std::invalid_argument("a SUMMARY that is no object");
     const auto number = [&](const char *key) -> std::optional<double> {
         const auto found = summary.find(key);
-        return found != summary.end() && found->is_number() ? std::optional(found->get<double>()) : std::nullopt;
+        return found != summary.end() && found->is_number() ? std::optional(found->get<double>())
+                                                            : std::nullopt;
     };
     // The first family of rates present gives the unit; a rate that is no number is absent.
     struct RateKeys {
@@ -190,10 +191,20 @@ CgminerPoolsDto CgminerPoolsDto::fromJson(const Json &reply)
     return record;
 }
 
+std::optional<std::vector<MinerPool>> CgminerPoolsDto::toMinerPools() const
+{
+    if (!pools)
+        return std::nullopt;
+    std::vector<MinerPool> converted;
+    for (const CgminerPoolInfoDto &pool : *pools)
+        converted.push_back(pool.toMinerPool());
+    return converted;
+}
+
 CgminerDevDetailsDto CgminerDevDetailsDto::fromJson(const Json &reply)
 {
     CgminerDevDetailsDto record{CgminerResponseDto::fromJson(reply)};
-    record.devDetails =
-        optionalObjectList<CgminerDevDetailsEntryDto>(reply, "DEVDETAILS", CgminerDevDetailsEntryDto::fromJson);
+    record.devDetails = optionalObjectList<CgminerDevDetailsEntryDto>(reply, "DEVDETAILS",
+                                                                      CgminerDevDetailsEntryDto::fromJson);
     return record;
 }

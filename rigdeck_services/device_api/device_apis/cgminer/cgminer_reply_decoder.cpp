@@ -69,7 +69,8 @@ QString withoutStrayCommas(const QString &text)
             qsizetype previous = result.size() - 1;
             while (previous >= 0 && result.at(previous).isSpace())
                 --previous;
-            const bool afterOpener = previous >= 0 && (result.at(previous) == u'{' || result.at(previous) == u'[');
+            const bool afterOpener =
+                previous >= 0 && (result.at(previous) == u'{' || result.at(previous) == u'[');
             if (beforeCloser || afterOpener)
                 continue;
         }

@@ -37,10 +37,9 @@ QString textOf(const Json &value, std::string_view key)
 qint64 wholeOf(const Json &value, std::string_view key)
 {
     if (value.is_number_integer())
-        return value.is_number_unsigned()
-                   ? static_cast<qint64>(std::min<quint64>(value.get<quint64>(),
-                                                           std::numeric_limits<qint64>::max()))
-                   : value.get<qint64>();
+        return value.is_number_unsigned() ? static_cast<qint64>(std::min<quint64>(
+                                                value.get<quint64>(), std::numeric_limits<qint64>::max()))
+                                          : value.get<qint64>();
     if (!value.is_number())
         wrongKind(key, "a number");
     const double real = value.get<double>();

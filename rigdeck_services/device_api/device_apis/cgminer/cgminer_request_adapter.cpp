@@ -25,7 +25,8 @@ public:
         _deadline.setSingleShot(true);
         connect(&_deadline, &QTimer::timeout, this, [this] { fail(_expiredMessage); });
         if (cancelToken)
-            _cancelSubscription = cancelToken->onAbort([this] { fail(QStringLiteral("Request cancelled.")); });
+            _cancelSubscription =
+                cancelToken->onAbort([this] { fail(QStringLiteral("Request cancelled.")); });
         if (_done)
             return;
         _socket = new QTcpSocket(this);
@@ -34,7 +35,8 @@ public:
         connect(_socket, &QTcpSocket::readyRead, this, &CgMinerExchange::received);
         connect(_socket, &QTcpSocket::disconnected, this, &CgMinerExchange::closedByDevice);
         connect(_socket, &QTcpSocket::errorOccurred, this, &CgMinerExchange::socketFailed);
-        const auto connectTimeout = _timeouts.connectTimeout ? _timeouts.connectTimeout : _timeouts.sendTimeout;
+        const auto connectTimeout =
+            _timeouts.connectTimeout ? _timeouts.connectTimeout : _timeouts.sendTimeout;
         if (connectTimeout && connectTimeout->count() > 0)
             startDeadline(*connectTimeout, QStringLiteral("Connect timeout reached."));
         _socket->connectToHost(host, CgMinerRequestAdapter::port);
@@ -105,7 +107,8 @@ private:
         finish();
         if (_socket)
             _socket->abort();
-        _result.completeError(std::make_exception_ptr(HttpClientError(std::nullopt, message, std::move(error))));
+        _result.completeError(
+            std::make_exception_ptr(HttpClientError(std::nullopt, message, std::move(error))));
     }
 
     void finish()
@@ -140,7 +143,8 @@ QString CgMinerRequestAdapter::hostOf(const QString &baseUrl)
     return host.section(u':', 0, 0);
 }
 
-QByteArray CgMinerRequestAdapter::requestBytes(const QString &command, const std::optional<QByteArray> &parameter)
+QByteArray CgMinerRequestAdapter::requestBytes(const QString &command,
+                                               const std::optional<QByteArray> &parameter)
 {
     Json request{{"command", command.toStdString()}};
     if (parameter)

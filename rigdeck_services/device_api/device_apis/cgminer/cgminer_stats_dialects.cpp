@@ -83,8 +83,8 @@ std::optional<QString> typeOf(const Json &first)
         return std::nullopt;
     const auto version = first.find("Cgminer");
     const QString versionText = version == first.end() ? QStringLiteral("null") : anyText(*version);
-    const QRegularExpression versionInBrackets(QStringLiteral("[ ]?\\(.*") +
-                                               QRegularExpression::escape(versionText) + QStringLiteral(".*\\)"));
+    const QRegularExpression versionInBrackets(
+        QStringLiteral("[ ]?\\(.*") + QRegularExpression::escape(versionText) + QStringLiteral(".*\\)"));
     return QString(*type).remove(versionInBrackets);
 }
 
@@ -140,8 +140,9 @@ Stats fromStockAntminerJson(const Json &first, const Json &second)
     if (chainRate && chainRate->contains(QLatin1String("/s")))
         stats.hashrateUnits = tryParseHrMeasure(chainRate->section(u' ', -1, -1, QString::SectionSkipEmpty));
     if (!stats.hashrateUnits)
-        stats.hashrateUnits = stats.type.value_or(QString()).contains(QLatin1String("ner Z")) ? HrMeasureEnum::sols
-                                                                                               : HrMeasureEnum::gHs;
+        stats.hashrateUnits = stats.type.value_or(QString()).contains(QLatin1String("ner Z"))
+                                  ? HrMeasureEnum::sols
+                                  : HrMeasureEnum::gHs;
     stats.hashrateAvg = normalised(realAt(second, "GHS av"), stats.hashrateUnits);
     stats.hashrateInst = normalised(realAt(second, "GHS 5s"), stats.hashrateUnits);
     stats.chipTemp = TempRangeDto::fromIntList(numbersAt(second, {"temp2_1", "temp2_2", "temp2_3"}));

@@ -49,7 +49,8 @@ QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &la
     return typeOf(result, refresh).value_or(QStringLiteral("Unknown")) + u'#' + label;
 }
 
-void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner, const QString &label)
+void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner,
+                          const QString &label)
 {
     miner.model = modelText(result, label, true);
     updateStatsApplier(result, miner, label);
@@ -88,12 +89,8 @@ void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields
     miner.boardTemp = firstOf({stats.pcbTemp}, miner.boardTemp);
     if (stats.fans)
         miner.cooling = CoolingDto::fromRpmList(stats.fans);
-    if (result.pools && result.pools->pools) {
-        std::vector<MinerPool> pools;
-        for (const CgminerPoolInfoDto &pool : *result.pools->pools)
-            pools.push_back(pool.toMinerPool());
-        miner.pools = std::move(pools);
-    }
+    if (result.pools && result.pools->pools)
+        miner.pools = result.pools->toMinerPools();
 }
 
 } // namespace cgminer_appliers

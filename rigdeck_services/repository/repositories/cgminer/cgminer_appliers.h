@@ -17,8 +17,10 @@ namespace cgminer_appliers {
 QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &label, bool refresh);
 
 // A refresh: the model text always, then the statistics.
-void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner, const QString &label);
+void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner,
+                          const QString &label);
 // The statistics: offline when nothing answered; the model only when the record has none.
-void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner, const QString &label);
+void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner,
+                        const QString &label);
 
 } // namespace cgminer_appliers
