@@ -99,6 +99,8 @@ const SpecKey specKeys[] = {
     {"password", "password the device accepts", [](DeviceGroupSpec &g, const QString &v) { g.password = v; }},
     {"platform", "control board: aml, bb, cv or xil (the family's usual one)",
      [](DeviceGroupSpec &g, const QString &v) { g.platform = parsePlatform(v); }},
+    {"restorable", "version of the maker's firmware a CVITEK board can restore (none)",
+     [](DeviceGroupSpec &g, const QString &v) { g.restorable = v; }},
     {"mining", "true or false (true)",
      [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
@@ -232,6 +234,7 @@ std::vector<DeviceRecord> buildFleet(const QList<DeviceGroupSpec> &groups)
                 .password = group.password.value_or(defaults.password),
                 .pools = group.pools,
                 .platform = group.platform.value_or(QString()),
+                .restorableFirmware = group.restorable.value_or(QString()),
                 .mining = group.mining.value_or(true),
                 .behaviour = group.behaviour,
             });

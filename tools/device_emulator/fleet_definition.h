@@ -18,6 +18,7 @@ struct DeviceGroupSpec {
     std::optional<QString> login;
     std::optional<QString> password;
     std::optional<QString> platform;
+    std::optional<QString> restorable;
     std::optional<bool> mining;
     QList<PoolRecord> pools;
     Behaviour behaviour;

@@ -9,6 +9,7 @@
 #include "models/tasks/implementations/update_statistics_task.h"
 #include "services/miners_service/miners_service.h"
 
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <set>
 
@@ -302,7 +303,11 @@ protected:
         return settings;
     }
 
-    CvitekRestoreTest() : MinersServiceTest(eightWorkers()) { }
+    CvitekRestoreTest() : MinersServiceTest(eightWorkers())
+    {
+        // The plugin pins the devices' host keys in the user's data folder: this test's own.
+        qputenv("XDG_DATA_HOME", dataFolder.path().toUtf8());
+    }
 
     // The restoration a scan queued, if any.
     std::shared_ptr<Task> restoreAfterScan(const std::optional<UnlockSettings> &application,
@@ -311,7 +316,7 @@ protected:
         scope.changeSettings([&](AppSettings &settings) { settings.unlock = application; });
         tasks.clear();
         const auto service =
-            serviceOf(Farm(QStringLiteral("boards"), {IpAddressRange(ip("127.82.6.1"), ip("127.82.6.4"))},
+            serviceOf(Farm(QStringLiteral("boards"), {IpAddressRange(ip("127.82.9.1"), ip("127.82.9.4"))},
                            {.unlockSettings = group}));
         await(service->discoverMiners({.runAutoUpdate = false}), 60s);
         EXPECT_EQ(service->miners().size(), 3);
@@ -321,13 +326,15 @@ protected:
         return nullptr;
     }
 
+    QTemporaryDir dataFolder;
     testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(CvitekRestoreTest, TheSwitchOfTheGroupElseOfTheApplicationNeverAGuess)
 {
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.6.1:count=2:platform=cv", "--device",
-                                "antminer:first=127.82.6.3:platform=aml"}))
+    // Boards without a copy to restore: the restoration leaves them as they are.
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.9.1:count=2:platform=cv", "--device",
+                                "antminer:first=127.82.9.3:platform=aml"}))
         << emulator.errorOutput().toStdString();
     const auto switched = [](std::optional<bool> restore, bool withLogins = true) {
         UnlockSettings settings = withLogins ? UnlockSettings::defaults() : UnlockSettings{};
@@ -356,11 +363,11 @@ TEST_F(CvitekRestoreTest, TheSwitchOfTheGroupElseOfTheApplicationNeverAGuess)
         const auto &task = dynamic_cast<const MinersTask &>(*restore);
         ASSERT_EQ(task.iterations(), 2) << name;
         EXPECT_EQ((std::set{task.getIpByIteration(0)->toString(), task.getIpByIteration(1)->toString()}),
-                  (std::set<QString>{"127.82.6.1", "127.82.6.2"}))
+                  (std::set<QString>{"127.82.9.1", "127.82.9.2"}))
             << name;
         EXPECT_EQ(task.parallelExecutionsLimit(), 4) << name;
         EXPECT_TRUE(task.quiet()) << name;
-        EXPECT_TRUE(restore->errors().empty()) << name; // the plugin restored both boards
+        EXPECT_TRUE(restore->errors().empty()) << name; // the plugin reached both boards
     }
 }
 

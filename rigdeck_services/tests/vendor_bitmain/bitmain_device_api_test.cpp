@@ -221,8 +221,9 @@ TEST(BitmainDeviceApi, ALoginNeedsADigestChallengeAndCredentialsTheDeviceTakes)
             EXPECT_TRUE(transport->requests.at(0).headers.isEmpty());
             EXPECT_EQ(transport->requests.at(0).path, "");
         }
-        if (replies.size() == 4)
+        if (replies.size() == 4) { // the fourth reply is never asked for
             EXPECT_EQ(transport->requests.size(), 3u);
+        }
     }
 }
 

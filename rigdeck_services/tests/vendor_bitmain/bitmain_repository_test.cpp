@@ -3,9 +3,10 @@
 // shows afterwards.
 
 #include "device_api/device_apis/bitmain/bitmain_api_session.h"
+#include "device_api/http_client/http_client.h"
 #include "emulator_process.h"
-#include "exceptions/app_exception.h"
 #include "engine_scope.h"
+#include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/find_miner_task.h"
@@ -48,7 +49,12 @@ const QList<Json> threePools{
 
 class BitmainRepositoryTest : public testing::Test {
 protected:
-    BitmainRepositoryTest() : engine(shortTimeouts()) { LoggingService::initialize(engine.settingsService); }
+    BitmainRepositoryTest() : engine(shortTimeouts())
+    {
+        LoggingService::initialize(engine.settingsService);
+        // The plugin pins the devices' host keys in the user's data folder: this test's own.
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    }
 
     ~BitmainRepositoryTest() override
     {
@@ -268,9 +274,17 @@ TEST_F(BitmainRepositoryTest, AStockFirmwareUploadNeedsAFileAndRestartsTheDevice
     EXPECT_LT(*miner->uptime, 60s);
 }
 
+// The device's web page, which tells its firmware family.
+QByteArray rootPageOf(const QString &address)
+{
+    const HttpClient client({.baseUrl = "http://" + address, .timeouts = {.receiveTimeout = 5s}});
+    return await(client.send({.validateStatus = [](std::optional<int>) { return true; }})).body;
+}
+
 TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked)
 {
-    startDevices(7, {{{"platform", "cv"}},
+    startDevices(7, {{{"platform", "cv"}, {"restorable", "1.4.0"}},
+                     {{"platform", "aml"}},
                      {{"firmware", "Thu Feb 29 00:00:01 CST 2024"}},
                      {{"firmware", "Wed Feb 28 00:00:00 CST 2024"}}});
     const QString firmware = folder.filePath("kelvo.tar.gz");
@@ -284,31 +298,34 @@ TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked
             InstallFirmwareTaskParam{.fwDir = folder.path(), .fwName = name, .fwVersion = "1.4.0"});
     };
 
-    const auto cv = antminer(7, 1); // never unlocked
-    cv->platform = QStringLiteral("cv");
-    const auto installed = install(cv, "kelvo.tar.gz");
+    // Never unlocked: the install needs no login of the web interface.
+    const auto aml = antminer(7, 2);
+    const auto installed = install(aml, "kelvo.tar.gz");
     EXPECT_EQ(errorOf(installed), "");
     EXPECT_EQ(installed->iterationsProgress().at(0), 1.0);
-    EXPECT_TRUE(cv->flags.rescan);
+    EXPECT_TRUE(aml->flags.rescan);
+    EXPECT_TRUE(rootPageOf("127.78.7.2").contains("PelmoraOS")); // the device runs the maker's firmware now
 
     // The plugin's failure, three times over, is the device's; the progress still ends.
-    const auto failed = install(cv, "missing.tar.gz");
+    const auto failed = install(aml, "missing.tar.gz");
     EXPECT_EQ(errorOf(failed),
               ("Firmware file not found: " + folder.filePath("missing.tar.gz")).toStdString());
     EXPECT_EQ(failed->iterationsProgress().at(0), 1.0);
 
-    cv->flags.rescan = false;
+    const auto cv = discovered(7, 1);
     EXPECT_EQ(errorOf(std::make_shared<RestoreCvitekFirmwareTask>(MinersTask::Miners{cv}, 1)), "");
     EXPECT_TRUE(cv->flags.rescan);
-    const auto aml = discovered(7, 2);
+    EXPECT_TRUE(rootPageOf("127.78.7.1").contains("PelmoraOS"));
     EXPECT_EQ(errorOf(std::make_shared<RestoreCvitekFirmwareTask>(MinersTask::Miners{aml}, 1)),
-              "error.operation_cancelled");
+              "error.operation_cancelled"); // never read, so no platform
 
     // Stock firmware built after the last one that takes the install is refused before any
     // work; one built exactly then is not.
-    EXPECT_EQ(errorOf(install(aml, "kelvo.tar.gz")),
+    const auto newer = discovered(7, 3);
+    EXPECT_EQ(errorOf(install(newer, "kelvo.tar.gz")),
               "miners_list.dialogs.install_firmware.reject_firmware_message");
-    const auto boundary = discovered(7, 3);
+    EXPECT_FALSE(rootPageOf("127.78.7.3").contains("PelmoraOS"));
+    const auto boundary = discovered(7, 4);
     EXPECT_EQ(errorOf(install(boundary, "kelvo.tar.gz")), "");
 }
 

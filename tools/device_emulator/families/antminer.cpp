@@ -3,11 +3,23 @@
 #include "protocols/cgminer_dialect.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QRandomGenerator>
 
 namespace {
 
 using namespace cgminer_dialect;
+
+// The maker's firmware in place of the stock one: the device answers as a Kelvo device from
+// now on, with that firmware's login, its model and pools kept.
+void installMakersFirmware(DeviceRecord &device, const QString &version)
+{
+    const Family &kelvo = kelvoFamily();
+    device.family = &kelvo;
+    device.firmware = version;
+    device.login = kelvo.defaults().login;
+    device.password = kelvo.defaults().password;
+}
 
 const QString apiDescription = QStringLiteral("cgminer 1.0.0");
 
@@ -111,6 +123,35 @@ public:
     {
         return _web.answer(request, context.device);
     }
+
+    // The plugin's steps on the control board, whose root account needs no credentials:
+    // "install-firmware --name N --version V [--model M]" puts the maker's firmware on the
+    // device; "restore-cvitek-firmware" brings back the copy a CVITEK board holds, if any. Either
+    // way the device restarts on that firmware.
+    SshOutcome ssh(const QString &command, DeviceContext &context) const override
+    {
+        const QStringList words = QProcess::splitCommand(command);
+        const QString program = words.value(0);
+        if (program == QLatin1String("install-firmware")) {
+            const qsizetype version = words.indexOf(QLatin1String("--version"));
+            if (words.indexOf(QLatin1String("--name")) < 0 || version < 0 || version + 1 >= words.size())
+                return {.exitStatus = 2,
+                        .errorOutput = "usage: install-firmware --name N --version V [--model M]\n"};
+            installMakersFirmware(context.device, words[version + 1]);
+            return {.output = "Firmware installed, restarting\n"};
+        }
+        if (program == QLatin1String("restore-cvitek-firmware")) {
+            if (context.device.platform != QLatin1String("cv"))
+                return {.exitStatus = 1, .errorOutput = "restore-cvitek-firmware: no CVITEK control board\n"};
+            if (context.device.restorableFirmware.isEmpty())
+                return {.output = "Nothing to restore\n"};
+            installMakersFirmware(context.device, context.device.restorableFirmware);
+            return {.output = "Firmware restored, restarting\n"};
+        }
+        return Family::ssh(command, context);
+    }
+
+    bool sshLoginOpen(const DeviceRecord &) const override { return true; }
 
     QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const override
     {

@@ -86,7 +86,7 @@ private:
     void converse(ssh_session session)
     {
         const Account account = onMainThread([&] {
-            return Account{_context.device.login, _context.device.password.isEmpty()};
+            return Account{_context.device.login, _context.device.family->sshLoginOpen(_context.device)};
         });
         bool authenticated = false;
         ssh_channel channel = nullptr;

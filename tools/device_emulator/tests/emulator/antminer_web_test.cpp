@@ -13,7 +13,7 @@ using testing_support::await;
 
 namespace {
 
-const HttpClient client({.baseUrl = QStringLiteral("http://127.77.9.1"),
+const HttpClient client({.baseUrl = QStringLiteral("http://127.77.20.1"),
                          .timeouts = {.connectTimeout = std::chrono::seconds(5),
                                       .sendTimeout = std::chrono::seconds(5),
                                       .receiveTimeout = std::chrono::seconds(5)}});
@@ -35,7 +35,7 @@ DigestChallenge challengeOf(const HttpResponse &response)
 TEST(AntminerWeb, TheDigestCheckTakesOnlyWhatTheStandardAllows)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.9.1:password=kelp"}))
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.20.1:password=kelp"}))
         << emulator.errorOutput().toStdString();
     const QString conf = QStringLiteral("/cgi-bin/get_miner_conf.cgi");
     const DigestChallenge challenge = challengeOf(get(QString()));
