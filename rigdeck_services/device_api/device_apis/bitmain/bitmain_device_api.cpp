@@ -1,5 +1,6 @@
 #include "device_api/device_apis/bitmain/bitmain_device_api.h"
 
+#include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
 #include "device_api/http_client/http_client.h"
 #include "device_api/http_client/http_transport.h"
 #include "exceptions/app_exception.h"
@@ -193,9 +194,7 @@ QCoro::Task<bool> BitmainDeviceApi::setZMinerConfig(DeviceApiRequest<AntminerCon
         const Json *response = json_helpers::find(reply, "response");
         if (!response)
             return false;
-        const QString text =
-            response->is_string() ? response->get<QString>() : QString::fromStdString(response->dump());
-        return text.toLower().contains(QLatin1String("ok"));
+        return cgminer_fields::anyText(*response).toLower().contains(QLatin1String("ok"));
     };
     return performRequest(
         fetchOf(HttpMethod::post, "/cgi-bin/set_miner_conf.cgi", saysOk, request.copyWithData(form)));

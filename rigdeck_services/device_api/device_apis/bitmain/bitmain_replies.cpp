@@ -1,6 +1,7 @@
 #include "device_api/device_apis/bitmain/bitmain_replies.h"
 
 #include "device_api/device_api.h"
+#include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
 #include "exceptions/app_exception.h"
 #include "util/decimal_integer.h"
 #include "util/json/json_helpers.h"
@@ -85,7 +86,7 @@ std::optional<QString> forcedText(const Json &json, std::string_view key)
     const Json *value = json_helpers::find(json, key);
     if (!value || value->is_null())
         return std::nullopt;
-    return value->is_string() ? value->get<QString>() : QString::fromStdString(value->dump());
+    return cgminer_fields::anyText(*value);
 }
 
 QString requiredText(const Json &json, std::string_view key, const char *record)
@@ -133,7 +134,7 @@ QString zText(const Json &entry, const char *key)
     const Json *value = json_helpers::find(entry, key);
     if (!value)
         return QStringLiteral("null");
-    return value->is_string() ? value->get<QString>() : QString::fromStdString(value->dump());
+    return cgminer_fields::anyText(*value);
 }
 
 std::optional<int> decimalInteger(const QString &text)
