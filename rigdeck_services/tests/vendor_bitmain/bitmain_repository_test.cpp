@@ -308,9 +308,13 @@ TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked
 
     // The plugin's failure, three times over, is the device's; the progress still ends.
     const auto failed = install(aml, "missing.tar.gz");
-    EXPECT_EQ(errorOf(failed),
-              ("Firmware file not found: " + folder.filePath("missing.tar.gz")).toStdString());
+    const QString missing = "Firmware file not found: " + folder.filePath("missing.tar.gz");
+    EXPECT_EQ(errorOf(failed), missing.toStdString());
     EXPECT_EQ(failed->iterationsProgress().at(0), 1.0);
+    int tries = 0; // each ends with the plugin's error line
+    for (const LogEvent &event : LoggingService::instance()->memoryOutput()->events())
+        tries += event.lines.first().contains("[E]") && event.lines.first().endsWith(missing);
+    EXPECT_EQ(tries, 3);
 
     const auto cv = discovered(7, 1);
     EXPECT_EQ(errorOf(std::make_shared<RestoreCvitekFirmwareTask>(MinersTask::Miners{cv}, 1)), "");
