@@ -148,6 +148,13 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
         {{"reboot", "not-an-address"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "no_ranges.txt"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "missing.txt"}, "Cannot open file \"missing.txt\""},
+        {{"reboot", "--ips-file", "."}, "Cannot open file \".\": it is a directory"},
+        {{"reboot", "--ips-file", "/dev/zero"}, "Cannot open file \"/dev/zero\": it is a device, not a file"},
+        {{"reboot", "0.0.0.0-255.255.255.255"},
+         "[ips] argument error: The ranges hold 4294967296 addresses; at most 16777216 can be scanned at "
+         "once"},
+        {{"reboot", "10.0.0.0-10.255.255.255", "11.0.0.0-11.0.0.0"},
+         "[ips] argument error: The ranges hold 16777217 addresses; at most 16777216 can be scanned at once"},
         {{"switch-pool", "-n", "x", "127.91.0.1"}, "pool-id: is not valid integer value"},
         {{"switch-pool", "-n", "0", "127.91.0.1"}, "pool-id: must be 1 or greater"},
         {{"restore-cv", "-l", "abc", "127.91.0.1"}, "limit: is not valid integer value"},
