@@ -12,7 +12,7 @@
 namespace {
 
 // Two S-series devices on CVITEK boards, one on another board and one Z-series device at
-// 127.93.<block>.1-4. Tests run at the same time as each other: each takes a block of its own.
+// 127.94.<block>.1-4. Tests run at the same time as each other: each takes a block of its own.
 class CliAntminerFleet : public testing::Test {
 protected:
     // `restorable`: the CVITEK boards hold a copy of the maker's firmware to restore.
@@ -20,13 +20,13 @@ protected:
     {
         const QString copy = restorable ? QStringLiteral(":restorable=1.4.0") : QString();
         const auto at = [block](int device) {
-            return QStringLiteral(":first=127.93.%1.%2").arg(block).arg(device);
+            return QStringLiteral(":first=127.94.%1.%2").arg(block).arg(device);
         };
         EXPECT_TRUE(emulator.start({"--device", "antminer:count=2:platform=cv" + copy + at(1), "--device",
                                     "antminer:platform=aml" + at(3), "--device",
                                     "antminer:model=Antminer Z15" + at(4)}))
             << emulator.errorOutput().toStdString();
-        return QStringLiteral("127.93.%1.1-4").arg(block);
+        return QStringLiteral("127.94.%1.1-4").arg(block);
     }
 
     // The exported devices by address.
@@ -64,11 +64,11 @@ TEST_F(CliAntminerFleet, ExportReadsEveryDeviceAndWritesNoLoginSecret)
         EXPECT_EQ(device["minerStatus"], "mining") << address.toStdString();
         EXPECT_FALSE(device["hashrate"].is_null()) << address.toStdString();
     }
-    EXPECT_EQ(devices.at("127.93.1.1")["model"], "Antminer S19j Pro#Stock");
-    EXPECT_EQ(devices.at("127.93.1.1")["platform"], "cv");
-    EXPECT_EQ(devices.at("127.93.1.3")["platform"], "aml");
-    EXPECT_EQ(devices.at("127.93.1.4")["model"], "Antminer Z15#Stock");
-    EXPECT_EQ(devices.at("127.93.1.4")["hashrateUnits"], "Sol/s");
+    EXPECT_EQ(devices.at("127.94.1.1")["model"], "Antminer S19j Pro#Stock");
+    EXPECT_EQ(devices.at("127.94.1.1")["platform"], "cv");
+    EXPECT_EQ(devices.at("127.94.1.3")["platform"], "aml");
+    EXPECT_EQ(devices.at("127.94.1.4")["model"], "Antminer Z15#Stock");
+    EXPECT_EQ(devices.at("127.94.1.4")["hashrateUnits"], "Sol/s");
     EXPECT_FALSE(cli.run({QStringLiteral("export"), range}).output.contains(QStringLiteral("kelp")));
 }
 
@@ -103,16 +103,16 @@ TEST_F(CliAntminerFleet, RestoreAfterEachScanOrOnRequestAndInstall)
     EXPECT_TRUE(scan.output.contains(QStringLiteral("Success: 2\r\nErrors: 0\r\n")))
         << scan.output.toStdString();
     const auto restored = exported(range);
-    EXPECT_EQ(restored.at("127.93.3.1")["type"], "kelvo");
-    EXPECT_EQ(restored.at("127.93.3.2")["type"], "kelvo");
-    EXPECT_EQ(restored.at("127.93.3.3")["type"], "bitmain");
+    EXPECT_EQ(restored.at("127.94.3.1")["type"], "kelvo");
+    EXPECT_EQ(restored.at("127.94.3.2")["type"], "kelvo");
+    EXPECT_EQ(restored.at("127.94.3.3")["type"], "bitmain");
 
     // The other boards cannot be restored, each refused with the reason; they take an install.
-    const QString others = QStringLiteral("127.93.3.3-4");
+    const QString others = QStringLiteral("127.94.3.3-4");
     const auto refused = cli.run({"restore-cv", others});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.output.contains(
-        QStringLiteral("\t127.93.3.3: Operation was cancelled. Not a CVITEK platform")))
+        QStringLiteral("\t127.94.3.3: Operation was cancelled. Not a CVITEK platform")))
         << refused.output.toStdString();
     cli.writeFile(QStringLiteral("kelvo-1.4.0.tar.gz"), "image");
     const auto install = cli.run({"install", "-d", cli.path(QString()), "-n", "kelvo-1.4.0.tar.gz", "-v",
@@ -125,18 +125,18 @@ TEST_F(CliAntminerFleet, RestoreAfterEachScanOrOnRequestAndInstall)
 TEST_F(CliAntminerFleet, RestoreOnRequestWhenScansDoNotRestore)
 {
     const QString range = startFleet(4, true);
-    cli.run({QStringLiteral("export"), QStringLiteral("127.93.4.9")}); // writes the settings file
+    cli.run({QStringLiteral("export"), QStringLiteral("127.94.4.9")}); // writes the settings file
     Json settings = Json::parse(cli.readFile(QStringLiteral("rigdeck_settings.json")).toStdString());
     settings["unlock"]["restoreCvitekFirmware"] = false;
     cli.writeFile(QStringLiteral("rigdeck_settings.json"), QByteArray::fromStdString(settings.dump()));
 
-    EXPECT_EQ(exported(range).at("127.93.4.1")["type"], "bitmain");
+    EXPECT_EQ(exported(range).at("127.94.4.1")["type"], "bitmain");
     const auto restore = cli.run({"restore-cv", "-p", "cv", "-l", "2", range});
     EXPECT_TRUE(restore.output.contains(QStringLiteral("2 miners selected\r\n")))
         << restore.output.toStdString();
     EXPECT_TRUE(succeededOn(restore, QStringLiteral("Restore firmware"), 2)) << restore.output.toStdString();
     EXPECT_EQ(restore.output.count(QStringLiteral("Task: Restore firmware completed")), 1);
-    EXPECT_EQ(exported(range).at("127.93.4.1")["type"], "kelvo");
+    EXPECT_EQ(exported(range).at("127.94.4.1")["type"], "kelvo");
 }
 
 } // namespace

@@ -45,10 +45,10 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // Emulated devices of the families that have no adapter yet on 127.91.<block>.1-4, and
+    // Emulated devices of the families without an adapter yet on 127.91.<block>.1-4, and
     // addresses where nothing answers; the range of all twelve. None of these families can be
-    // unlocked or read yet, so no command selects them. Tests run at the same time as each other:
-    // each takes a block of its own.
+    // unlocked or read yet, so no command selects them (the families with adapters have tests of
+    // their own). Tests run at the same time as each other: each takes a block of its own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {

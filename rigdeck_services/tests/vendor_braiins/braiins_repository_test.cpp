@@ -63,11 +63,9 @@ TEST(BraiinsRepository, ARefreshReadsModelTemperaturesFansPoolsAndPower)
     EXPECT_EQ(miner.boardTemp, range(55, 57));
     EXPECT_EQ(miner.pools,
               (std::vector<MinerPool>{{"stratum+tcp://stratum.example.com:3333", "farm.s19", ""}}));
-    EXPECT_FALSE(miner.power); // the refresh asks no tuner
+    EXPECT_EQ(miner.power, 3250); // the refresh asks the tuner too
     EXPECT_FALSE(miner.instantHashrate);
 
-    braiins_appliers::updateStatsApplier(updateRead(everything), miner);
-    EXPECT_EQ(miner.power, 3250);
     braiins_appliers::updateStatsApplier(updateRead({{"tunerstatus", "tunerstatus-chains-only.json"}}),
                                          miner);
     EXPECT_EQ(miner.power, 1100);

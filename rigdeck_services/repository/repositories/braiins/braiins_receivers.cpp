@@ -49,6 +49,7 @@ QCoro::Task<BraiinsUpdateStatisticsResult> discoverReceiver(DeviceApiRequest<std
     auto stats = api.stats(request);
     auto pools = api.pools(request);
     auto config = api.config(request);
+    auto tunerStatus = api.tunerStatus(request);
     BraiinsUpdateStatisticsResult result;
     result.devDetails = firstDevice(co_await devDetails);
     result.summary = payloadOf(co_await summary, &CgminerSummaryDto::summary);
@@ -57,6 +58,7 @@ QCoro::Task<BraiinsUpdateStatisticsResult> discoverReceiver(DeviceApiRequest<std
     result.stats = payloadOf(co_await stats, &CgminerStatsDto::stats);
     result.pools = co_await pools;
     result.config = firstEntryOf(co_await config, &BraiinsConfigResponseDto::config);
+    result.tunerStatus = firstEntryOf(co_await tunerStatus, &BraiinsTunerStatusResponseDto::tunerStatus);
     co_return result;
 }
 

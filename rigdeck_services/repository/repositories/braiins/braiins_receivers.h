@@ -34,7 +34,8 @@ namespace braiins_receivers {
 
 // "summary", "stats", "fans", "temps" and "tunerstatus".
 QCoro::Task<BraiinsUpdateStatisticsResult> updateStatsReceiver(DeviceApiRequest<std::any> request);
-// "devdetails", "summary", "temps", "fans", "stats", "pools" and "config".
+// "devdetails", "summary", "temps", "fans", "stats", "pools", "config" and "tunerstatus": a
+// device read once, as by the command line, shows its power too.
 QCoro::Task<BraiinsUpdateStatisticsResult> discoverReceiver(DeviceApiRequest<std::any> request);
 
 // "bos uninstall" over SSH (port 22 of the device's address), logged in as root without
