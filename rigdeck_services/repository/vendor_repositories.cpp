@@ -1,5 +1,6 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/bitmain/bitmain_repository.h"
 #include "repository/repositories/braiins/braiins_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-// Until their own adapters exist, Antminer and WhatsMiner devices are read as they are while
-// not unlocked: through the stock cgminer repository.
+// Until its own adapter exists, WhatsMiner devices are read as they are while not unlocked:
+// through the stock cgminer repository.
 const Repository &stockFirmware()
 {
     return stockCgMinerRepository();
@@ -23,7 +24,7 @@ const Repository &stockFirmware()
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
-    {FirmwareVendorEnum::bitmain, &stockFirmware},
+    {FirmwareVendorEnum::bitmain, &bitmainRepository},
     {FirmwareVendorEnum::microBt, &stockFirmware},
     {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::braiins, &braiinsRepository},

@@ -26,6 +26,12 @@ struct DeviceRecord {
     QString login;
     QString password;
     QList<PoolRecord> pools;
+    // The control board ("aml", "bb", "cv", "xil"), for the families that report it; empty for
+    // the family's usual one.
+    QString platform;
+    // A CVITEK board's copy of the maker's firmware (its version) that a restore brings back;
+    // empty when it holds none.
+    QString restorableFirmware;
     bool mining = true;
     // The API session open on the device (LuxOS); empty while none is.
     QString sessionId;

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int exitDeviceFailures = 2;
 
-// LuxOS, Braiins OS, stock Antminer and stock WhatsMiner devices on 127.93.<block>.1-4, and a
+// LuxOS, Braiins OS, stock Antminer (with a password the default unlock settings do not know,
+// so that it stays locked) and stock WhatsMiner devices on 127.93.<block>.1-4, and a
 // Braiins OS device whose commands fail on .5; each test takes a block of its own.
 class CliCgminerFleet : public testing::Test {
 protected:
@@ -23,7 +24,7 @@ protected:
             QStringLiteral(R"({"devices": [
             {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
-            {"family": "antminer", "first": "127.93.%1.3", "pools": [%2]},
+            {"family": "antminer", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
             {"family": "whatsminer", "first": "127.93.%1.4", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
                 .arg(block)

@@ -1,4 +1,5 @@
-// Antminer and WhatsMiner devices of the device emulator that are not unlocked, read through
+// Antminer and WhatsMiner devices of the device emulator that are not unlocked (the Antminer
+// with a password the default unlock settings do not know), read through
 // the stock cgminer repository over real sockets, in their firmware's dialects.
 
 #include "discovery_scope.h"
@@ -24,7 +25,7 @@ protected:
 TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
 {
     ASSERT_TRUE(emulator.startFleet(R"({"devices": [
-        {"family": "antminer", "first": "127.84.1.1",
+        {"family": "antminer", "first": "127.84.1.1", "password": "changed",
          "pools": [{"url": "stratum+tcp://a.example.com:3333", "user": "farm.a", "pass": "x"}]},
         {"family": "whatsminer", "first": "127.84.1.2",
          "pools": [{"url": "stratum+tcp://w1.example.com:3333", "user": "farm.w", "pass": "x"},

@@ -1,12 +1,25 @@
+#include "families/antminer_web.h"
 #include "families/family_table.h"
 #include "protocols/cgminer_dialect.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QRandomGenerator>
 
 namespace {
 
 using namespace cgminer_dialect;
+
+// The maker's firmware in place of the stock one: the device answers as a Kelvo device from
+// now on, with that firmware's login, its model and pools kept.
+void installMakersFirmware(DeviceRecord &device, const QString &version)
+{
+    const Family &kelvo = kelvoFamily();
+    device.family = &kelvo;
+    device.firmware = version;
+    device.login = kelvo.defaults().login;
+    device.password = kelvo.defaults().password;
+}
 
 const QString apiDescription = QStringLiteral("cgminer 1.0.0");
 
@@ -94,8 +107,8 @@ QByteArray devDetails(const CgminerCommand &, DeviceContext &)
         .toUtf8();
 }
 
-// Antminer stock firmware: CGI scripts behind HTTP digest authentication, the cgminer API, and
-// SSH on the control board.
+// Antminer stock firmware: CGI scripts behind HTTP digest authentication (AntminerWeb), the
+// cgminer API, and SSH on the control board.
 class Antminer final : public Family {
 public:
     Antminer()
@@ -103,16 +116,42 @@ public:
                  {.model = "Antminer S19j Pro",
                   .firmware = "Thu Apr 13 10:38:39 CST 2023",
                   .login = "root",
-                  .password = "root"})
+                  .password = "kelp"})
     { }
 
-    HttpResponse http(const HttpRequest &, DeviceContext &) const override
+    HttpResponse http(const HttpRequest &request, DeviceContext &context) const override
     {
-        // Every page, the root page included, asks for a digest login first.
-        return HttpResponse::html(401, "<html><body><h1>401 Unauthorized</h1></body></html>")
-            .withHeader("WWW-Authenticate", "Digest realm=\"antMiner Configuration\", nonce=\"" + newNonce() +
-                                                "\", qop=\"auth\"");
+        return _web.answer(request, context.device);
     }
+
+    // The plugin's steps on the control board, whose root account needs no credentials:
+    // "install-firmware --name N --version V [--model M]" puts the maker's firmware on the
+    // device; "restore-cvitek-firmware" brings back the copy a CVITEK board holds, if any. Either
+    // way the device restarts on that firmware.
+    SshOutcome ssh(const QString &command, DeviceContext &context) const override
+    {
+        const QStringList words = QProcess::splitCommand(command);
+        const QString program = words.value(0);
+        if (program == QLatin1String("install-firmware")) {
+            const qsizetype version = words.indexOf(QLatin1String("--version"));
+            if (words.indexOf(QLatin1String("--name")) < 0 || version < 0 || version + 1 >= words.size())
+                return {.exitStatus = 2,
+                        .errorOutput = "usage: install-firmware --name N --version V [--model M]\n"};
+            installMakersFirmware(context.device, words[version + 1]);
+            return {.output = "Firmware installed, restarting\n"};
+        }
+        if (program == QLatin1String("restore-cvitek-firmware")) {
+            if (context.device.platform != QLatin1String("cv"))
+                return {.exitStatus = 1, .errorOutput = "restore-cvitek-firmware: no CVITEK control board\n"};
+            if (context.device.restorableFirmware.isEmpty())
+                return {.output = "Nothing to restore\n"};
+            installMakersFirmware(context.device, context.device.restorableFirmware);
+            return {.output = "Firmware restored, restarting\n"};
+        }
+        return Family::ssh(command, context);
+    }
+
+    bool sshLoginOpen(const DeviceRecord &) const override { return true; }
 
     QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const override
     {
@@ -124,12 +163,7 @@ public:
     }
 
 private:
-    static QByteArray newNonce()
-    {
-        QByteArray nonce(16, Qt::Uninitialized);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(nonce.data()), nonce.size() / 4);
-        return nonce.toHex();
-    }
+    AntminerWeb _web;
 };
 
 } // namespace

@@ -43,6 +43,9 @@ public:
     virtual QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const;
     // Runs one command given over SSH; the shell knows none unless the family adds them.
     virtual SshOutcome ssh(const QString &command, DeviceContext &context) const;
+    // Whether the device's SSH login account needs no credentials: when it has no password,
+    // unless the family says otherwise.
+    virtual bool sshLoginOpen(const DeviceRecord &device) const { return device.password.isEmpty(); }
 
 protected:
     // `page` for GET of the root page, the not-found page for everything else.

@@ -180,7 +180,8 @@ SshSessions::~SshSessions()
 void SshSessions::serve(qintptr descriptor, DeviceContext context)
 {
     const int socket = static_cast<int>(descriptor);
-    Account account{context.device.login, context.device.password.isEmpty(), context.device.behaviour};
+    Account account{context.device.login, context.device.family->sshLoginOpen(context.device),
+                    context.device.behaviour};
     const std::lock_guard lock(_mutex);
     std::erase_if(_running, [](Running &session) {
         if (!*session.done)
