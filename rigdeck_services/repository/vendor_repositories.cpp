@@ -1,6 +1,8 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
+#include "repository/repositories/luxor/luxor_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -8,10 +10,20 @@
 
 namespace {
 
+// Until their own adapters exist, Antminer and WhatsMiner devices are read as they are while
+// not unlocked: through the stock cgminer repository.
+const Repository &stockFirmware()
+{
+    return stockCgMinerRepository();
+}
+
 // One row per family that has an adapter: the family and the accessor its folder exports.
 // Each repository is a constant object shared by all devices of its family, made
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
+    {FirmwareVendorEnum::bitmain, &stockFirmware},
+    {FirmwareVendorEnum::microBt, &stockFirmware},
+    {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });

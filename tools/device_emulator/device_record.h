@@ -16,6 +16,8 @@ struct PoolRecord {
 
 // Everything one emulated device knows about itself. Every port of the device shares it, so a
 // change made through one protocol (a new pool, password or mining switch) shows in the next read.
+// Removing a custom firmware changes the family itself: the device answers as its stock
+// firmware from then on.
 struct DeviceRecord {
     const Family *family = nullptr;
     QHostAddress address;
@@ -25,5 +27,7 @@ struct DeviceRecord {
     QString password;
     QList<PoolRecord> pools;
     bool mining = true;
+    // The API session open on the device (LuxOS); empty while none is.
+    QString sessionId;
     Behaviour behaviour;
 };

@@ -45,18 +45,16 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // One emulated device of every family without an adapter yet on 127.91.<block>.1-7, and
-    // five addresses where nothing answers; the range of all twelve. None of these families can
-    // be unlocked or read yet, so no command selects them (the Kelvo fleet has tests of its own).
-    // Tests run at the same time as each other: each takes a block of its own.
+    // Emulated devices of the families that have no adapter yet on 127.91.<block>.1-4, and
+    // addresses where nothing answers; the range of all twelve. None of these families can be
+    // unlocked or read yet, so no command selects them. Tests run at the same time as each other:
+    // each takes a block of its own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {
             return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
         };
-        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3),
-                                  "avalon:" + first(4),           "luxos:" + first(5),
-                                  "braiins:" + first(6),          "auradine:" + first(7)};
+        const QStringList devices{"avalon:count=2:" + first(1), "auradine:" + first(4)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;

@@ -4,9 +4,9 @@ Family::Family(QString name, QList<Service> services, DeviceDefaults defaults)
     : _name(std::move(name)), _services(std::move(services)), _defaults(std::move(defaults))
 { }
 
-Json Family::cgminer(const CgminerCommand &, DeviceContext &) const
+QByteArray Family::cgminer(const CgminerCommand &, DeviceContext &) const
 {
-    return cgminerInvalidCommand();
+    return cgminerText(cgminerInvalidCommand());
 }
 
 HttpResponse Family::rootPage(const HttpRequest &request, const QByteArray &page)

@@ -31,8 +31,9 @@ public:
 
     // Answers one request on the device's web port, plain or TLS (`context.service` tells which).
     virtual HttpResponse http(const HttpRequest &request, DeviceContext &context) const = 0;
-    // Answers one command on the cgminer port; knows no command unless the family adds them.
-    virtual Json cgminer(const CgminerCommand &command, DeviceContext &context) const;
+    // Answers one command on the cgminer port with the reply text as the firmware writes it;
+    // knows no command unless the family adds them.
+    virtual QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const;
 
 protected:
     // `page` for GET of the root page, the not-found page for everything else.
