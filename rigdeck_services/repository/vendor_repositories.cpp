@@ -3,6 +3,7 @@
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/luxor/luxor_repository.h"
+#include "repository/repositories/micro_bt/micro_bt_repository.h"
 #include "repository/repositories/mock/mock_repository.h"
 
 #include <array>
@@ -10,8 +11,8 @@
 
 namespace {
 
-// Until their own adapters exist, Antminer and WhatsMiner devices are read as they are while
-// not unlocked: through the stock cgminer repository.
+// Until their own adapter exists, Antminer devices are read as they are while not unlocked:
+// through the stock cgminer repository.
 const Repository &stockFirmware()
 {
     return stockCgMinerRepository();
@@ -22,7 +23,7 @@ const Repository &stockFirmware()
 // thread-safely on first use.
 constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Repository &(*)()>>({
     {FirmwareVendorEnum::bitmain, &stockFirmware},
-    {FirmwareVendorEnum::microBt, &stockFirmware},
+    {FirmwareVendorEnum::microBt, &microBtRepository},
     {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::mock, &mockRepository},

@@ -25,12 +25,6 @@ ApiSessionPtr plainSession()
     return std::make_shared<const ApiSession>();
 }
 
-// A time-out ends a request with the transport's "… timeout reached." message.
-bool isTimeout(const AppException &error)
-{
-    return error.message() && error.message()->endsWith(QStringLiteral("timeout reached."));
-}
-
 QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QString password)
 {
     std::optional<ApiException> timedOut;
@@ -39,8 +33,7 @@ QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QSt
         const QString token = co_await running;
         co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
     } catch (const ApiException &error) {
-        // A device that did not answer in time is not a device that refused the password.
-        if (isTimeout(error))
+        if (isTimeoutError(error))
             timedOut = error;
     } catch (const std::exception &) { }
     if (timedOut)
