@@ -1,5 +1,6 @@
 #include "repository/vendor_repositories.h"
 
+#include "repository/repositories/auradine/auradine_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/luxor/luxor_repository.h"
@@ -26,6 +27,7 @@ constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Reposit
     {FirmwareVendorEnum::microBt, &microBtRepository},
     {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
+    {FirmwareVendorEnum::auradine, &auradineRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exceptions/api_exception.h"
 #include "models/common/firmware_vendor_enum.h"
 #include "models/settings/unlock_method.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "repository/base/repository_action_handler.h"
 
+#include <QCoro/QCoroTask>
 #include <any>
 #include <optional>
 
@@ -31,5 +33,24 @@ std::optional<UnlockMethod> loginPasswordMethod(const std::any &payload, Firmwar
 // same, leaving the device locked, and fails the iteration with
 // "error.repository.device_not_unlocked".
 void sessionApplier(ApiSessionPtr session, Miner &miner);
+
+// Awaits a login request: its result, or nothing when it failed in any way but a time-out. A
+// device that did not answer in time is not one that refused the credentials, so the
+// time-out is passed on.
+template <typename T>
+QCoro::Task<std::optional<T>> loginOrRefusal(QCoro::Task<T> login)
+{
+    std::optional<T> result;
+    std::optional<ApiException> timedOut;
+    try {
+        result = co_await login;
+    } catch (const ApiException &error) {
+        if (isTimeoutError(error))
+            timedOut = error;
+    } catch (const std::exception &) { }
+    if (timedOut)
+        throw *timedOut;
+    co_return result;
+}
 
 } // namespace shared_handlers

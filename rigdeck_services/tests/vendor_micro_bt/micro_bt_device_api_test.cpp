@@ -75,7 +75,8 @@ TEST(MicroBtDeviceApi, TheLoginPostsItsFormAndARedirectCountsAsItsReply)
 
 TEST(MicroBtDeviceApi, RequestsSendBackOnlyTheCookiePair)
 {
-    const auto transport = ScriptedTransport::create({{"/admin/status/overview", pageReply("overview.html")}});
+    const auto transport =
+        ScriptedTransport::create({{"/admin/status/overview", pageReply("overview.html")}});
     const auto session = std::make_shared<const MicroBtApiSession>(
         MicroBtApiSession::parseFromHeaders(HttpHeaders{{"Set-Cookie", "sysauth=abc; path=/cgi-bin/luci"}}));
     const auto overview = await(api.statusOverview(requestOn(transport, session)));
@@ -87,9 +88,10 @@ TEST(MicroBtDeviceApi, RequestsSendBackOnlyTheCookiePair)
 
 TEST(MicroBtDeviceApi, ThePoolsFormHoldsThirteenEncodedPairs)
 {
-    const WhatsMinerPools pools{.pools = {{"stratum+tcp://10.0.0.1:3333", "acc.w1", "x"}, {"u2", "w2", ""}, {}},
-                                .coinType = QStringLiteral("BTC"),
-                                .token = QStringLiteral("t0k")};
+    const WhatsMinerPools pools{
+        .pools = {{"stratum+tcp://10.0.0.1:3333", "acc.w1", "x"}, {"u2", "w2", ""}, {}},
+        .coinType = QStringLiteral("BTC"),
+        .token = QStringLiteral("t0k")};
     EXPECT_EQ(MicroBtDeviceApi::poolsForm(pools),
               "token=t0k&cbi.submit=1&cbi.apply=Save%20%26%20Apply&cbid.pools.default.coin_type=BTC"
               "&cbid.pools.default.pool1url=stratum%2Btcp%3A%2F%2F10.0.0.1%3A3333"
@@ -122,8 +124,8 @@ TEST(MicroBtDeviceApi, ACommandAnsweredWithTheLoginPageFails)
         {"/admin/status/cgminerstatus/restart", {.status = 302, .headers = {{"Location", "/cgi-bin/luci"}}}},
         {"/admin/network/cgminer", pageReply("login.html")},
     });
-    const DeviceApiRequest<WhatsMinerPools> withToken{requestOn(transport),
-                                                      {.pools = {{}, {}, {}}, .token = QStringLiteral("t0k")}};
+    const DeviceApiRequest<WhatsMinerPools> withToken{
+        requestOn(transport), {.pools = {{}, {}, {}}, .token = QStringLiteral("t0k")}};
     try {
         await(api.reboot(withToken));
         FAIL() << "a reboot answered with the login page succeeded";

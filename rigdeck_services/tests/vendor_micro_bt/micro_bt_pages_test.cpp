@@ -20,9 +20,10 @@ QString page(const char *file)
 // A status page holding one input and the rate heading.
 QString statusWith(const QString &id, const QString &value, const QString &heading = QStringLiteral("MHSav"))
 {
-    return QStringLiteral("<tr><th class=\"cbi-section-table-cell\">%1</th></tr>"
-                          "<tr><td><input type=\"text\" class=\"cbi-input-text\" id=\"cbid.table.%2\" value=\"%3\" />"
-                          "</td></tr>")
+    return QStringLiteral(
+               "<tr><th class=\"cbi-section-table-cell\">%1</th></tr>"
+               "<tr><td><input type=\"text\" class=\"cbi-input-text\" id=\"cbid.table.%2\" value=\"%3\" />"
+               "</td></tr>")
         .arg(heading, id, value);
 }
 
@@ -45,11 +46,8 @@ TEST(WhatsMinerPages, TheHeadingNamesTheUnitOfTheRate)
         QString heading;
         std::optional<HrMeasureEnum> unit;
     } cases[] = {
-        {"MHSav", HrMeasureEnum::mHs},
-        {"GHSav", HrMeasureEnum::gHs},
-        {"THSav", HrMeasureEnum::tHs},
-        {"HSav", HrMeasureEnum::hs},
-        {"Rate", std::nullopt},
+        {"MHSav", HrMeasureEnum::mHs}, {"GHSav", HrMeasureEnum::gHs}, {"THSav", HrMeasureEnum::tHs},
+        {"HSav", HrMeasureEnum::hs},   {"Rate", std::nullopt},
     };
     for (const auto &[heading, unit] : cases) {
         const auto stats = WhatsMinerStats::fromHtml(statusWith("4.mhsav", "1200", heading));
@@ -87,14 +85,12 @@ TEST(WhatsMinerPages, TheElapsedTextGivesTheUptime)
         QString text;
         std::optional<std::chrono::seconds> uptime;
     } cases[] = {
-        {"1d 2h 3m 4s", 93784s},
-        {"5m 7s", 307s},
-        {"", 0s},
-        {"3h x 20s", 3h + 20s},
+        {"1d 2h 3m 4s", 93784s},           {"5m 7s", 307s}, {"", 0s}, {"3h x 20s", 3h + 20s},
         {"99999999999999d", std::nullopt}, // beyond any running time
     };
     for (const auto &[text, uptime] : cases)
-        EXPECT_EQ(WhatsMinerStats::fromHtml(statusWith("1.elapsed", text)).uptime, uptime) << text.toStdString();
+        EXPECT_EQ(WhatsMinerStats::fromHtml(statusWith("1.elapsed", text)).uptime, uptime)
+            << text.toStdString();
     EXPECT_EQ(WhatsMinerStats::fromHtml(statusWith("1.power", "1")).uptime, std::nullopt);
 }
 
@@ -103,7 +99,8 @@ TEST(WhatsMinerPages, TheTemperatureRangeSpansTheRowsThatRead)
     QString rows;
     const char *values[] = {"71.8", "", "69"};
     for (int row = 1; row <= 3; ++row)
-        rows += QStringLiteral("<input id=\"cbid.table.%1.temp\" value=\"%2\" />").arg(row).arg(values[row - 1]);
+        rows +=
+            QStringLiteral("<input id=\"cbid.table.%1.temp\" value=\"%2\" />").arg(row).arg(values[row - 1]);
     EXPECT_EQ(WhatsMinerStats::fromHtml(rows).chipTemp, (TempRangeDto{.max = 71, .min = 69}));
 }
 
@@ -132,7 +129,8 @@ TEST(WhatsMinerPages, ThePoolsFormWithItsTokenAndSelectedCoin)
     EXPECT_EQ(pools.token, "5e0d2c9a71f34b8e9a0c6d2f1b7e4a38");
     EXPECT_EQ(pools.coinType, "BCH"); // the selected option, not the first
     ASSERT_EQ(pools.pools.size(), 3u);
-    EXPECT_EQ(pools.pools[0], (MinerPool{"stratum+tcp://bch.example.com:3333", "farm.rig-07", "c=BCH&d=65536 \"x\""}));
+    EXPECT_EQ(pools.pools[0],
+              (MinerPool{"stratum+tcp://bch.example.com:3333", "farm.rig-07", "c=BCH&d=65536 \"x\""}));
     EXPECT_EQ(pools.pools[1].worker, "farm.rig-07b");
     EXPECT_EQ(pools.pools[2], MinerPool{});
     EXPECT_EQ(WhatsMinerPools::fromJson(pools.toJson()), pools);
@@ -148,8 +146,11 @@ TEST(WhatsMinerPages, ThePoolsFormWithItsTokenAndSelectedCoin)
 TEST(WhatsMinerPages, CharacterReferencesAreResolved)
 {
     const std::pair<QString, QString> cases[] = {
-        {"a&#38;b", "a&b"},       {"&lt;&gt;&quot;&apos;&amp;", "<>\"'&"}, {"&#x4e2d;&#X41;", "中A"},
-        {"&unknown; &", "&unknown; &"}, {"&#0; &#xD800; &#99999999;", "&#0; &#xD800; &#99999999;"},
+        {"a&#38;b", "a&b"},
+        {"&lt;&gt;&quot;&apos;&amp;", "<>\"'&"},
+        {"&#x4e2d;&#X41;", "中A"},
+        {"&unknown; &", "&unknown; &"},
+        {"&#0; &#xD800; &#99999999;", "&#0; &#xD800; &#99999999;"},
     };
     for (const auto &[text, decoded] : cases)
         EXPECT_EQ(micro_bt_pages::decodeCharacterReferences(text), decoded) << text.toStdString();

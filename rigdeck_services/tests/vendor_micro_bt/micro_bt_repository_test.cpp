@@ -34,16 +34,19 @@ protected:
     {
         const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
         _network = QStringLiteral("127.%1.%2.").arg(101 + line / 256).arg(line % 256);
-        const Json pools = Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
+        const Json pools =
+            Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
                                            {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p&2"}])");
-        const Json fleet{{"devices",
-                          {{{"family", "whatsminer"}, {"first", _network + "1"}, {"count", 2}, {"pools", pools}},
-                           {{"family", "whatsminer"},
-                            {"first", _network + "3"},
-                            {"count", 2},
-                            {"firmware", "20200917.22.REL"},
-                            {"pools", pools}}}}};
-        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(fleet.dump()))) << emulator.errorOutput().toStdString();
+        const Json fleet{
+            {"devices",
+             {{{"family", "whatsminer"}, {"first", _network + "1"}, {"count", 2}, {"pools", pools}},
+              {{"family", "whatsminer"},
+               {"first", _network + "3"},
+               {"count", 2},
+               {"firmware", "20200917.22.REL"},
+               {"pools", pools}}}}};
+        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(fleet.dump())))
+            << emulator.errorOutput().toStdString();
     }
     void TearDown() override
     {
@@ -55,8 +58,8 @@ protected:
     std::shared_ptr<Miner> device(int number)
     {
         auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(_network + QString::number(number)), 0,
-                                             engine.settingsService, FirmwareVendorEnum::microBt);
+                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
+                                             0, engine.settingsService, FirmwareVendorEnum::microBt);
         miners.push_back(miner);
         return miner;
     }
@@ -75,7 +78,8 @@ protected:
         return error ? exceptionText(*error).toStdString() : std::string();
     }
 
-    static std::string unlock(const std::shared_ptr<Miner> &miner, const QString &password = QStringLiteral("flint"))
+    static std::string unlock(const std::shared_ptr<Miner> &miner,
+                              const QString &password = QStringLiteral("flint"))
     {
         return run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false, loginWith(password)));
     }
@@ -162,11 +166,11 @@ TEST_F(MicroBtRepositoryTest, APoolChangeKeepsTheOtherSlots)
     for (const int number : {1, 3}) { // btminer, then cgminer pages
         const auto miner = readDevice(number);
         const auto change = std::make_shared<ChangePoolsTask>(
-            MinersTask::Miners{miner},
-            std::vector<std::optional<PoolChange>>{PoolChange{.poolIndex = 0,
-                                                              .url = QStringLiteral("stratum+tcp://new.example:443"),
-                                                              .worker = QStringLiteral("acc.{ip4}"),
-                                                              .pass = QStringLiteral("x")}});
+            MinersTask::Miners{miner}, std::vector<std::optional<PoolChange>>{
+                                           PoolChange{.poolIndex = 0,
+                                                      .url = QStringLiteral("stratum+tcp://new.example:443"),
+                                                      .worker = QStringLiteral("acc.{ip4}"),
+                                                      .pass = QStringLiteral("x")}});
         ASSERT_EQ(run(change), "") << number;
         const auto result = std::any_cast<MinerRestartResult>(*change->results().find(0));
         EXPECT_EQ(result.second, (MinerRestartResponse{.rebootRequired = false, .restartRequired = true}));

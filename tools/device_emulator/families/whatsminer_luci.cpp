@@ -20,7 +20,7 @@ const QStringList coinTypes{QStringLiteral("BTC"), QStringLiteral("BCH"), QStrin
 struct LuciState {
     QHash<QByteArray, QByteArray> tokens; // session cookie value -> its form token
     QString coinType = QStringLiteral("BTC");
-    qint64 minerStartedMs = 0;            // when the miner program last started
+    qint64 minerStartedMs = 0; // when the miner program last started
 };
 
 std::mutex stateMutex;
@@ -56,14 +56,15 @@ QByteArray page(const QByteArray &title, const QByteArray &content)
 HttpResponse loginPage(int status)
 {
     return HttpResponse::html(
-        status, page("Authorization Required",
-                     "<form method=\"post\" action=\"/cgi-bin/luci\">\n"
-                     "<div class=\"cbi-map\"><h2>Authorization Required</h2>\n"
-                     "<p>Please enter your username and password.</p>\n"
-                     "<input class=\"cbi-input-user\" type=\"text\" name=\"luci_username\" value=\"admin\" />\n"
-                     "<input class=\"cbi-input-password\" type=\"password\" name=\"luci_password\" />\n"
-                     "<input type=\"submit\" value=\"Login\" class=\"cbi-button cbi-button-apply\" />\n"
-                     "</div></form>"));
+        status,
+        page("Authorization Required",
+             "<form method=\"post\" action=\"/cgi-bin/luci\">\n"
+             "<div class=\"cbi-map\"><h2>Authorization Required</h2>\n"
+             "<p>Please enter your username and password.</p>\n"
+             "<input class=\"cbi-input-user\" type=\"text\" name=\"luci_username\" value=\"admin\" />\n"
+             "<input class=\"cbi-input-password\" type=\"password\" name=\"luci_password\" />\n"
+             "<input type=\"submit\" value=\"Login\" class=\"cbi-button cbi-button-apply\" />\n"
+             "</div></form>"));
 }
 
 QByteArray input(const QByteArray &id, const QString &value)
@@ -90,7 +91,8 @@ QByteArray statusPage(const DeviceRecord &device, const LuciState &state)
         "<fieldset class=\"cbi-section\"><legend>Summary</legend>\n<table class=\"cbi-section-table\">\n"
         "<tr class=\"cbi-section-table-titles\"><th class=\"cbi-section-table-cell\">Elapsed</th>"
         "<th class=\"cbi-section-table-cell\">MHSav</th><th class=\"cbi-section-table-cell\">Power</th>"
-        "<th class=\"cbi-section-table-cell\">Fan Speed In</th><th class=\"cbi-section-table-cell\">Fan Speed "
+        "<th class=\"cbi-section-table-cell\">Fan Speed In</th><th class=\"cbi-section-table-cell\">Fan "
+        "Speed "
         "Out</th></tr>\n<tr class=\"cbi-section-table-row\"><td>" +
         input("cbid.table.1.elapsed", elapsedText(elapsed)) + "</td><td>" +
         input("cbid.table.4.mhsav", QString::number(rate, 'f', 2)) + "</td><td>" +
@@ -114,13 +116,14 @@ QByteArray overviewPage(const DeviceRecord &device)
     const bool chinese = isBtMiner(device);
     const QByteArray modelLabel = chinese ? "主机型号" : "Model";
     const QByteArray firmwareLabel = chinese ? "固件版本" : "Firmware Version";
-    return page("Overview", "<fieldset class=\"cbi-section\"><legend>System</legend>\n<table width=\"100%\" "
-                            "cellspacing=\"10\">\n<tr><td width=\"33%\">" +
-                                modelLabel + "</td><td>" + htmlEscaped(device.model) +
-                                "</td></tr>\n<tr><td width=\"33%\">" + firmwareLabel + "</td><td>" +
-                                htmlEscaped(device.firmware) +
-                                "</td></tr>\n<tr><td width=\"33%\">Local Time</td><td id=\"localtime\">-</td></tr>\n"
-                                "</table></fieldset>");
+    return page("Overview",
+                "<fieldset class=\"cbi-section\"><legend>System</legend>\n<table width=\"100%\" "
+                "cellspacing=\"10\">\n<tr><td width=\"33%\">" +
+                    modelLabel + "</td><td>" + htmlEscaped(device.model) +
+                    "</td></tr>\n<tr><td width=\"33%\">" + firmwareLabel + "</td><td>" +
+                    htmlEscaped(device.firmware) +
+                    "</td></tr>\n<tr><td width=\"33%\">Local Time</td><td id=\"localtime\">-</td></tr>\n"
+                    "</table></fieldset>");
 }
 
 QByteArray poolsPage(const QByteArray &path, const DeviceRecord &device, const LuciState &state,
@@ -199,12 +202,14 @@ private:
         const QByteArray session = web_forms::randomHex();
         _state.tokens.insert(session, web_forms::randomHex());
         return HttpResponse::redirect(302, "/cgi-bin/luci/admin/status/overview")
-            .withHeader("Set-Cookie", QByteArray(cookieName) + '=' + session + "; path=/cgi-bin/luci; HttpOnly");
+            .withHeader("Set-Cookie",
+                        QByteArray(cookieName) + '=' + session + "; path=/cgi-bin/luci; HttpOnly");
     }
 
     HttpResponse poolsReply() const
     {
-        return HttpResponse::html(200, poolsPage(_request.path.mid(luciPrefix.size()), _device, _state, _token));
+        return HttpResponse::html(200,
+                                  poolsPage(_request.path.mid(luciPrefix.size()), _device, _state, _token));
     }
 
     bool tokenAccepted(const QHash<QString, QString> &fields) const
@@ -223,7 +228,8 @@ private:
         QList<PoolRecord> pools;
         for (int slot = 1; slot <= 3; ++slot) {
             const QString prefix = QStringLiteral("cbid.pools.default.pool%1").arg(slot);
-            pools.append({fields.value(prefix + QStringLiteral("url")), fields.value(prefix + QStringLiteral("user")),
+            pools.append({fields.value(prefix + QStringLiteral("url")),
+                          fields.value(prefix + QStringLiteral("user")),
                           fields.value(prefix + QStringLiteral("pw"))});
         }
         _device.pools = pools;

@@ -40,12 +40,23 @@ QByteArray htmlEscaped(const QString &text)
     QByteArray escaped;
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '&': escaped += "&#38;"; break;
-        case '<': escaped += "&#60;"; break;
-        case '>': escaped += "&#62;"; break;
-        case '"': escaped += "&#34;"; break;
-        case '\'': escaped += "&#39;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&#38;";
+            break;
+        case '<':
+            escaped += "&#60;";
+            break;
+        case '>':
+            escaped += "&#62;";
+            break;
+        case '"':
+            escaped += "&#34;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;

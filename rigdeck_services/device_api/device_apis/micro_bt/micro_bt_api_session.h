@@ -9,7 +9,8 @@
 // The LuCI login of one WhatsMiner device: the "sysauth" session cookie its login reply set.
 class MicroBtApiSession : public ApiSession {
 public:
-    explicit MicroBtApiSession(std::optional<QByteArray> cookie = std::nullopt) : _cookie(std::move(cookie)) { }
+    explicit MicroBtApiSession(std::optional<QByteArray> cookie = std::nullopt) : _cookie(std::move(cookie))
+    { }
 
     // The session from the headers of a login reply (none when the login request failed): the
     // first Set-Cookie line whose cookie is named "sysauth…" and holds a value, cut to its

@@ -18,34 +18,6 @@ void refuseLoginPage(const QString &page)
         throw AppException(QStringLiteral("error.repository.device_not_unlocked"));
 }
 
-Json headersToJson(const HttpHeaders &headers)
-{
-    Json list = Json::array();
-    for (const auto &[name, value] : headers)
-        list.push_back(Json::array({QString::fromLatin1(name), QString::fromLatin1(value)}));
-    return list;
-}
-
-HttpHeaders headersFromJson(const Json &list)
-{
-    HttpHeaders headers;
-    if (!list.is_array())
-        return headers;
-    for (const Json &header : list)
-        if (header.is_array() && header.size() == 2 && header[0].is_string() && header[1].is_string())
-            headers.append({QString::fromStdString(header[0].get<std::string>()).toLatin1(),
-                            QString::fromStdString(header[1].get<std::string>()).toLatin1()});
-    return headers;
-}
-
-template <typename D, typename R>
-DeviceApiFetchRequest<D, R> fetch(HttpMethod method, QString path, std::function<R(const Json &)> parser,
-                                  DeviceApiRequestContext context, D data)
-{
-    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(method, std::move(path), std::move(parser),
-                                                             DeviceApiRequest<D>{std::move(context), std::move(data)});
-}
-
 } // namespace
 
 QString MicroBtDeviceApi::loginForm(const UnlockMethod &method)
@@ -75,7 +47,7 @@ QString MicroBtDeviceApi::poolsForm(const WhatsMinerPools &pools)
 
 QCoro::Task<HttpHeaders> MicroBtDeviceApi::unlock(DeviceApiRequest<UnlockMethod> request) const
 {
-    auto running = performRequest(fetch<QString, HttpHeaders>(
+    auto running = performRequest(fetchRequest<QString, HttpHeaders>(
         HttpMethod::post, QStringLiteral("/"),
         [](const Json &reply) { return headersFromJson(reply.value("headers", Json())); }, request,
         loginForm(request.data)));
@@ -86,7 +58,7 @@ template <typename R>
 MicroBtDeviceApi::Read<R> MicroBtDeviceApi::read(QString path, R (*fromHtml)(const QString &),
                                                  DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(fetch<std::monostate, R>(
+    auto running = performRequestSafe(fetchRequest<std::monostate, R>(
         HttpMethod::get, std::move(path), [fromHtml](const Json &reply) { return fromHtml(pageOf(reply)); },
         std::move(request), {}));
     co_return co_await running;
@@ -94,18 +66,21 @@ MicroBtDeviceApi::Read<R> MicroBtDeviceApi::read(QString path, R (*fromHtml)(con
 
 MicroBtDeviceApi::Read<WhatsMinerStats> MicroBtDeviceApi::status(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/cgminerstatus"), &WhatsMinerStats::fromHtml, std::move(request));
+    return read(QStringLiteral("/admin/status/cgminerstatus"), &WhatsMinerStats::fromHtml,
+                std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerStats> MicroBtDeviceApi::btStatus(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/btminerstatus"), &WhatsMinerStats::fromHtml, std::move(request));
+    return read(QStringLiteral("/admin/status/btminerstatus"), &WhatsMinerStats::fromHtml,
+                std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerStatsOverview>
 MicroBtDeviceApi::statusOverview(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/overview"), &WhatsMinerStatsOverview::fromHtml, std::move(request));
+    return read(QStringLiteral("/admin/status/overview"), &WhatsMinerStatsOverview::fromHtml,
+                std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerPools> MicroBtDeviceApi::getPools(DeviceApiRequestContext request) const
@@ -118,10 +93,11 @@ MicroBtDeviceApi::Read<WhatsMinerPools> MicroBtDeviceApi::getBtPools(DeviceApiRe
     return read(QStringLiteral("/admin/network/btminer"), &WhatsMinerPools::fromHtml, std::move(request));
 }
 
-QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::writePools(QString path, DeviceApiRequest<WhatsMinerPools> request) const
+QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::writePools(QString path,
+                                                          DeviceApiRequest<WhatsMinerPools> request) const
 {
     const QString form = poolsForm(request.data);
-    auto running = performRequest(fetch<QString, WhatsMinerPools>(
+    auto running = performRequest(fetchRequest<QString, WhatsMinerPools>(
         HttpMethod::post, std::move(path),
         [](const Json &reply) {
             const QString page = pageOf(reply);
@@ -145,7 +121,7 @@ QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::setBtPools(DeviceApiRequest<Whats
 QCoro::Task<void> MicroBtDeviceApi::command(HttpMethod method, QString path, std::optional<QString> form,
                                             DeviceApiRequestContext request) const
 {
-    auto running = performRequest(fetch<std::optional<QString>, bool>(
+    auto running = performRequest(fetchRequest<std::optional<QString>, bool>(
         method, std::move(path),
         [](const Json &reply) {
             refuseLoginPage(pageOf(reply));

@@ -116,8 +116,8 @@ std::optional<std::chrono::seconds> uptimeOf(const QString &page)
 
 namespace micro_bt_pages {
 
-std::optional<QString> parseExpressionValue(const QRegularExpression &expression, int group, const QString &page,
-                                            std::optional<QString> fallback)
+std::optional<QString> parseExpressionValue(const QRegularExpression &expression, int group,
+                                            const QString &page, std::optional<QString> fallback)
 {
     const QRegularExpressionMatch match = expression.match(page);
     if (!match.hasMatch())
@@ -129,7 +129,8 @@ QString decodeCharacterReferences(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-z]{2,4});"));
+    static const QRegularExpression reference(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-z]{2,4});"));
     static const std::array<std::pair<const char *, char16_t>, 5> named{
         {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}}};
     QString decoded;
@@ -187,7 +188,8 @@ WhatsMinerStats WhatsMinerStats::fromHtml(const QString &page)
 
 WhatsMinerStatsOverview WhatsMinerStatsOverview::fromHtml(const QString &page)
 {
-    static const QRegularExpression model = pattern(R"re(<td[^>]*>(Model[^<]*|主机型号)</td>[^<]*<td>([^<]*)</td>)re");
+    static const QRegularExpression model =
+        pattern(R"re(<td[^>]*>(Model[^<]*|主机型号)</td>[^<]*<td>([^<]*)</td>)re");
     static const QRegularExpression firmware =
         pattern(R"re(<td[^>]*>(Firmware[^<]*|固件版本)</td>[^<]*<td>([^<]*)</td>)re");
     return {.model = parseExpressionValue(model, 2, page),
@@ -207,15 +209,17 @@ WhatsMinerPools WhatsMinerPools::fromHtml(const QString &page)
         }
         return inputs;
     }();
-    static const QRegularExpression token = pattern(R"re(<input[^>]*name="token"[^>]*value="([^"]*)"[^>]*>)re");
+    static const QRegularExpression token =
+        pattern(R"re(<input[^>]*name="token"[^>]*value="([^"]*)"[^>]*>)re");
     static const QRegularExpression coinType =
         pattern(R"re(<option[^>]*id="cbid\.pools\.default\.coin_type[^"]*"[^>]*value="([^"]*)"[^>]*>)re");
     static const QRegularExpression selectedCoinType = pattern(
         R"re(<option(?=[^>]*\sselected)[^>]*id="cbid\.pools\.default\.coin_type[^"]*"[^>]*value="([^"]*)"[^>]*>)re");
     WhatsMinerPools record;
     for (const auto &[url, user, password] : slotInputs) {
-        const auto values = std::array{parseExpressionValue(url, 1, page), parseExpressionValue(user, 1, page),
-                                       parseExpressionValue(password, 1, page)};
+        const auto values =
+            std::array{parseExpressionValue(url, 1, page), parseExpressionValue(user, 1, page),
+                       parseExpressionValue(password, 1, page)};
         for (const auto &value : values)
             if (!value)
                 throw std::invalid_argument("not a pools page: a pool input is missing");
@@ -245,7 +249,8 @@ WhatsMinerPools WhatsMinerPools::fromJson(const Json &json)
     };
     if (!json.is_object() || !json.value("pools", Json()).is_array())
         throw std::invalid_argument("not a WhatsMiner pools form");
-    WhatsMinerPools record{.coinType = text(json.value("coinType", Json())), .token = text(json.value("token", Json()))};
+    WhatsMinerPools record{.coinType = text(json.value("coinType", Json())),
+                           .token = text(json.value("token", Json()))};
     for (const Json &pool : json.at("pools")) {
         if (!pool.is_object())
             throw std::invalid_argument("a WhatsMiner pool that is no object");

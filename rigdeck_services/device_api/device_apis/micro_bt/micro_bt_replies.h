@@ -57,7 +57,10 @@ struct WhatsMinerPools {
 
     // Throws std::invalid_argument when one of the nine pool inputs is missing.
     static WhatsMinerPools fromHtml(const QString &page);
-    WhatsMinerPools copyWith(std::vector<MinerPool> newPools) const { return {std::move(newPools), coinType, token}; }
+    WhatsMinerPools copyWith(std::vector<MinerPool> newPools) const
+    {
+        return {std::move(newPools), coinType, token};
+    }
 
     // The form kept in the miner record's cache: {"pools": [...], "coinType": …, "token": …}.
     Json toJson() const;
@@ -70,7 +73,8 @@ namespace micro_bt_pages {
 
 // The text of capture group `group` of the first match of `expression` in `page`, character
 // references resolved; `fallback` when nothing matches.
-std::optional<QString> parseExpressionValue(const QRegularExpression &expression, int group, const QString &page,
+std::optional<QString> parseExpressionValue(const QRegularExpression &expression, int group,
+                                            const QString &page,
                                             std::optional<QString> fallback = std::nullopt);
 
 // "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and numeric references ("&#38;", "&#x26;")

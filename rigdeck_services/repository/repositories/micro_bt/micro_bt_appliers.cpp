@@ -30,7 +30,8 @@ void updateStatsApplier(const MicroBtStatisticsResult &result, MinerFields &mine
         miner.setMinerStatus(stats.hashrate->hashrate > 0 ? MinerStateEnum::mining : MinerStateEnum::stopped);
     miner.cooling = CoolingDto{.fans = stats.fans};
     miner.chipTemp = stats.chipTemp;
-    miner.power = stats.power && std::abs(*stats.power) < 1e9 ? std::optional(int(*stats.power)) : std::nullopt;
+    miner.power =
+        stats.power && std::abs(*stats.power) < 1e9 ? std::optional(int(*stats.power)) : std::nullopt;
     miner.uptime = stats.uptime;
 }
 
@@ -38,8 +39,10 @@ void discoverApplier(const MicroBtDiscoverResult &result, MinerFields &miner)
 {
     updateStatsApplier(result, miner);
     if (result.overview) {
-        miner.model = result.overview->model.value_or(QStringLiteral("Whats Miner")) + QStringLiteral("#Stock");
-        miner.firmware = FirmwareDto{.version = result.overview->firmwareVersion, .installType = QStringLiteral("nand")};
+        miner.model =
+            result.overview->model.value_or(QStringLiteral("Whats Miner")) + QStringLiteral("#Stock");
+        miner.firmware =
+            FirmwareDto{.version = result.overview->firmwareVersion, .installType = QStringLiteral("nand")};
     } else {
         miner.model = QStringLiteral("Whats Miner#Stock");
     }

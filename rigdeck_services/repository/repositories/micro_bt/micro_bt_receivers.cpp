@@ -2,7 +2,6 @@
 
 #include "device_api/device_apis/micro_bt/micro_bt_api_session.h"
 #include "device_api/device_apis/micro_bt/micro_bt_device_api.h"
-#include "exceptions/api_exception.h"
 #include "repository/base/shared_handlers.h"
 
 namespace {
@@ -22,17 +21,8 @@ QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
     const auto method = shared_handlers::loginPasswordMethod(request.data, FirmwareVendorEnum::microBt);
     if (!method)
         co_return std::make_shared<const ApiSession>();
-    std::optional<HttpHeaders> headers;
-    std::optional<ApiException> timedOut;
-    try {
-        auto running = api().unlock(request.copyWithData(*method));
-        headers = co_await running;
-    } catch (const ApiException &error) {
-        if (isTimeoutError(error))
-            timedOut = error;
-    } catch (const std::exception &) { }
-    if (timedOut)
-        throw *timedOut;
+    auto login = shared_handlers::loginOrRefusal(api().unlock(request.copyWithData(*method)));
+    const auto headers = co_await login;
     co_return std::make_shared<const MicroBtApiSession>(MicroBtApiSession::parseFromHeaders(headers));
 }
 
@@ -81,9 +71,10 @@ QCoro::Task<WhatsMinerPools> changePoolsReceiver(DeviceApiRequest<WhatsMinerPool
     } catch (...) {
         secondError = std::current_exception();
     }
-    throw AppException(QStringLiteral("error.repository.operation_cancelled"),
-                       {.innerError = exceptionText(firstError ? firstError : secondError),
-                        .messageParams = QStringList{QStringLiteral("Changing pools failed due unknown error")}});
+    throw AppException(
+        QStringLiteral("error.repository.operation_cancelled"),
+        {.innerError = exceptionText(firstError ? firstError : secondError),
+         .messageParams = QStringList{QStringLiteral("Changing pools failed due unknown error")}});
 }
 
 QCoro::Task<void> rebootReceiver(DeviceApiRequest<WhatsMinerPools> request)

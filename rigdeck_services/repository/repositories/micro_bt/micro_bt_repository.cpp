@@ -27,7 +27,8 @@ WhatsMinerPools requireCachedPools(const Miner &miner, const QString &refusal, s
 {
     auto pools = cachedPools(miner);
     if (!pools)
-        throw AppException(refusal, {.messageParams = detail ? std::optional(QStringList{*detail}) : std::nullopt});
+        throw AppException(refusal,
+                           {.messageParams = detail ? std::optional(QStringList{*detail}) : std::nullopt});
     return std::move(*pools);
 }
 
@@ -35,11 +36,12 @@ WhatsMinerPools requireCachedPools(const Miner &miner, const QString &refusal, s
 
 MicroBtRepository::MicroBtRepository()
     : Repository({
-          handlerOf<ChangePoolsTask>(RepositoryActionHandler<WhatsMinerPools, MinerRestartResult, WhatsMinerPools>{
-              .dataReceiver = changePoolsReceiver,
-              .dataApplier = [](const auto &, WhatsMinerPools page,
-                                Miner &miner) { return changePoolsApplier(page, miner); },
-          }),
+          handlerOf<ChangePoolsTask>(
+              RepositoryActionHandler<WhatsMinerPools, MinerRestartResult, WhatsMinerPools>{
+                  .dataReceiver = changePoolsReceiver,
+                  .dataApplier = [](const auto &, WhatsMinerPools page,
+                                    Miner &miner) { return changePoolsApplier(page, miner); },
+              }),
           handlerOf<RestartTask>(TokenCommand{.dataReceiver = restartReceiver, .dataApplier = emptyApplier}),
           handlerOf<RebootTask>(TokenCommand{.dataReceiver = rebootReceiver, .dataApplier = emptyApplier}),
           handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, ApiSessionPtr>{
@@ -75,19 +77,21 @@ IsolateResult<std::any> MicroBtRepository::runMinerTask(MinersTask &task, const 
     return Repository::runMinerTask(task, miner, iteration);
 }
 
-DeviceApiRequest<std::any> MicroBtRepository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
-                                                                      int iteration) const
+DeviceApiRequest<std::any> MicroBtRepository::getDeviceBaseApiRequest(const MinersTask &task,
+                                                                      const Miner &miner, int iteration) const
 {
     auto request = Repository::getDeviceBaseApiRequest(task, miner, iteration);
     const std::type_index type = typeid(task);
     if (type == typeid(RestartTask) || type == typeid(RebootTask))
-        return request.copyWithData(std::any(requireCachedPools(
-            miner, QStringLiteral("error.repository.operation_cancelled"), QStringLiteral("No access token"))));
+        return request.copyWithData(
+            std::any(requireCachedPools(miner, QStringLiteral("error.repository.operation_cancelled"),
+                                        QStringLiteral("No access token"))));
     if (type == typeid(ChangePoolsTask)) {
-        const WhatsMinerPools cached =
-            requireCachedPools(miner, QStringLiteral("error.repository.change_pools_not_possible"), std::nullopt);
+        const WhatsMinerPools cached = requireCachedPools(
+            miner, QStringLiteral("error.repository.change_pools_not_possible"), std::nullopt);
         const auto &changes = std::any_cast<const std::vector<std::optional<PoolChange>> &>(request.data);
-        auto poolSlots = changedPoolSlots(changes, miner.pools.value_or(std::vector<MinerPool>{}), 3, miner, iteration);
+        auto poolSlots =
+            changedPoolSlots(changes, miner.pools.value_or(std::vector<MinerPool>{}), 3, miner, iteration);
         return request.copyWithData(std::any(cached.copyWith(std::move(poolSlots))));
     }
     return request;
