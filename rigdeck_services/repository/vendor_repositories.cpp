@@ -1,6 +1,7 @@
 #include "repository/vendor_repositories.h"
 
 #include "repository/repositories/auradine/auradine_repository.h"
+#include "repository/repositories/canaan/canaan_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
 #include "repository/repositories/luxor/luxor_repository.h"
@@ -28,6 +29,7 @@ constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Reposit
     {FirmwareVendorEnum::luxor, &luxorRepository},
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::auradine, &auradineRepository},
+    {FirmwareVendorEnum::canaan, &canaanRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

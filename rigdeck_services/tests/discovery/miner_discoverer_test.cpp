@@ -120,7 +120,7 @@ TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline
 
 TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
 {
-    ASSERT_TRUE(emulator.start({"--device", "avalon:first=127.82.2.1"}))
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.82.2.1"}))
         << emulator.errorOutput().toStdString();
     const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1");
     try {

@@ -1,6 +1,7 @@
 #include "repository/repositories/micro_bt/micro_bt_appliers.h"
 
 #include "models/miner/miner.h"
+#include "repository/base/miner_cache.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ constexpr const char *poolsEntry = "pools";
 void keepPools(const WhatsMinerPools &pools, MinerFields &miner)
 {
     miner.pools = pools.pools;
-    miner.cache = Json::object_t{{poolsEntry, pools.toJson()}};
+    miner_cache::keep(miner, poolsEntry, pools);
 }
 
 } // namespace
@@ -58,16 +59,7 @@ MinerRestartResult changePoolsApplier(const WhatsMinerPools &page, Miner &miner)
 
 std::optional<WhatsMinerPools> cachedPools(const MinerFields &miner)
 {
-    if (!miner.cache)
-        return std::nullopt;
-    const auto found = miner.cache->find(poolsEntry);
-    if (found == miner.cache->end())
-        return std::nullopt;
-    try {
-        return WhatsMinerPools::fromJson(found->second);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    return miner_cache::find<WhatsMinerPools>(miner, poolsEntry);
 }
 
 } // namespace micro_bt_appliers
