@@ -41,6 +41,11 @@ inline void printFigure(const char *name, double value, const char *unit, std::o
         std::printf("figure: %s = %.2f %s\n", name, value, unit);
 }
 
+inline void printFigureAtLeast(const char *name, double value, const char *unit, double target)
+{
+    std::printf("figure: %s = %.2f %s (target >= %g)\n", name, value, unit, target);
+}
+
 // Runs the main thread's event loop until `task` has finished and returns its value; the thread
 // sleeps while no event comes, as the application's does, so it takes no processor from the work.
 template <typename T>

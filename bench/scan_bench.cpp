@@ -6,13 +6,9 @@
 // median counts, alternating so that both see the same machine.
 
 #include "bench_figures.h"
+#include "emulated_scan.h"
 #include "emulator_process.h"
-#include "exceptions/app_exception.h"
-#include "models/farm/farm.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "services/isolate_service/isolate_service.h"
-#include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -49,33 +44,7 @@ QString writeFleet(const QTemporaryDir &folder)
         devices.push_back({{"family", families[i % families.size()]},
                            {"first", deviceAddress(i).toString()},
                            {"latency", "20ms"}});
-    const QString path = folder.filePath(QStringLiteral("fleet.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the fleet file");
-    file.write(QByteArray::fromStdString(Json{{"devices", devices}}.dump()));
-    return path;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double peakMemoryMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return emulated_scan::writeFleet(folder, devices);
 }
 
 // Seconds of one nmap connect sweep; checks that it saw every device's web port open.
@@ -95,43 +64,6 @@ double connectSweepSeconds()
     if (open != deviceCount)
         throw std::runtime_error("nmap found " + std::to_string(open) + " open ports");
     return seconds;
-}
-
-struct ScanOutcome {
-    double seconds;
-    double cpuSeconds;
-    // Devices stored, and devices recognised whose family has no adapter yet.
-    int stored;
-    int probedOnly;
-};
-
-int probedOnly(const Task &scan)
-{
-    int count = 0;
-    for (const auto &[iteration, error] : scan.errors())
-        count += exceptionText(error) == QLatin1String("error.repository.not_found");
-    return count;
-}
-
-// A full scan of the group by a new miners service, as the command line runs it.
-ScanOutcome scan(const Farm &farm)
-{
-    std::shared_ptr<Task> discovery;
-    const Subscription watch = MinersTaskService::instance()->currentTaskStream().listen(
-        [&](const std::optional<QueuedTask> &queued) {
-            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
-                discovery = queued->task();
-        });
-    MinersService service(farm);
-    const double cpuBefore = cpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
-    runToEnd([](MinersService &service) -> QCoro::Task<bool> {
-        co_await service.discoverMiners({.runAutoUpdate = false});
-        co_return true;
-    }(service));
-    return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore, static_cast<int>(service.miners().size()),
-            discovery ? probedOnly(*discovery) : 0};
 }
 
 } // namespace
@@ -157,7 +89,7 @@ int main(int argc, char **argv)
     std::vector<double> sweeps, scans, cpu;
     for (int run = 0; run < runs; ++run) {
         sweeps.push_back(connectSweepSeconds());
-        const ScanOutcome outcome = scan(farm);
+        const auto outcome = emulated_scan::scan(farm);
         if (outcome.stored + outcome.probedOnly != deviceCount)
             std::fprintf(stderr, "scan_bench: the scan found %d of %d devices\n",
                          outcome.stored + outcome.probedOnly, deviceCount);
@@ -171,12 +103,12 @@ int main(int argc, char **argv)
     IsolateService::dispose();
     SettingsService::dispose();
 
-    const double scanSeconds = median(scans);
-    const double sweepSeconds = median(sweeps);
+    const double scanSeconds = emulated_scan::median(scans);
+    const double sweepSeconds = emulated_scan::median(sweeps);
     printFigure("scan_4096_addresses", scanSeconds, "s");
     printFigure("connect_sweep_4096_addresses", sweepSeconds, "s");
     printFigure("scan_to_connect_sweep", scanSeconds / sweepSeconds, "x", 3);
-    printFigure("scan_cpu_per_1000_devices", median(cpu) * 1000 / deviceCount, "s");
-    printFigure("scan_peak_memory", peakMemoryMiB(), "MiB");
+    printFigure("scan_cpu_per_1000_devices", emulated_scan::median(cpu) * 1000 / deviceCount, "s");
+    printFigure("scan_peak_memory", emulated_scan::peakMemoryMiB(), "MiB");
     return 0;
 }

@@ -1,8 +1,27 @@
-#include "app_mode.h"
 #include "cli_entry.h"
+#include "infrastructure/app_arguments.h"
+#include "infrastructure/app_warm_up.h"
+#include "infrastructure/guarded_application.h"
+#include "infrastructure/seasonal_theme.h"
+#include "screens/splash_screen/app_window.h"
+#include "screens/splash_screen/splash_screen_provider.h"
+#include "screens/splash_screen/window_manager.h"
+#include "theme/ui_theme_provider.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QDate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The warm-up, then its end into the subject the splash provider follows.
+QCoro::Task<void> warmUp(QWidget &window, StreamSubject<bool> &done)
+{
+    co_await AppWarmUp::run(window);
+    done.add(true);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -11,8 +30,27 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (commandLineRequested(arguments))
         return runCommandLine(argc, argv);
-    QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "usage: rigdeck [cli <command> [options]]\n"
-                           "The window is not built yet.\n";
-    return 0;
+
+    GuardedApplication app(argc, argv);
+    // The arguments choose now; the date's theme, known a moment later, replaces theirs.
+    SeasonalTheme::activeEgg().add(SeasonalTheme::eggOfArguments(arguments));
+    QTimer::singleShot(0, [arguments] {
+        SeasonalTheme::activeEgg().add(SeasonalTheme::startEgg(arguments, QDate::currentDate()));
+    });
+
+    AppWindow window;
+    new UiThemeProvider(&window, UiTheme::dark(1.0));
+    QtWindowManager windowManager(&window);
+    StreamSubject<bool> warmUpDone(false);
+    auto *provider = new SplashScreenProvider(warmUpDone, windowManager, AppClock::system(), {}, &window);
+    auto *fill = new QVBoxLayout(&window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(provider);
+    window.setBeforeClose([provider] { return provider->shutDown(); });
+    app.closeWindowOnTermination(&window);
+    warmUp(window, warmUpDone);
+    const int code = app.exec();
+    // The frame writes the window's state through the window manager on its way out.
+    delete provider;
+    return code;
 }

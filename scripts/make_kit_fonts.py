@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Regenerates the UI kit's font assets under assets/fonts/ (the outputs are committed).
+"""Regenerates the font assets under assets/fonts/ (the outputs are committed).
 
 Qt 6.4 cannot set font variation axes, so every axis combination the kit's text styles use is
-cut from the variable Roboto Flex font as a static face of its own family. The four subsets that
+cut from the variable Roboto Flex font as a static face of its own family, and so are the faces
+of the splash screen's title (assets/fonts/roboto_flex_title). The four subsets that
 cover English and Russian are merged into one file per face. The icon font is copied as it is.
 
 Needs: npm (the registry), woff2_decompress (Debian `woff2`), fontTools (Debian
@@ -27,7 +28,7 @@ SUBSETS = ["latin", "latin-ext", "cyrillic", "cyrillic-ext"]
 DEFAULT_AXES = dict(opsz=14, GRAD=0, slnt=0, XOPQ=96, YOPQ=79, XTRA=468, YTUC=712, YTLC=514,
                     YTAS=750, YTDE=-203, YTFI=738)
 
-# (wght, wdth, XTRA, YTDE) of every face; must match UiFontFace in ui_kit/theme/ui_font_face.cpp.
+# (wght, wdth, XTRA, YTDE[, slnt]) of every face; must match UiFontFace in ui_kit/theme/ui_font_face.cpp.
 FACES = [
     (400, 100, 468, -203),
     (500, 100, 468, -203),
@@ -40,13 +41,22 @@ FACES = [
     (700, 63, 400, -203),
 ]
 
+# The splash title's faces; must match rigdeck/screens/splash_screen/splash_fonts.cpp.
+TITLE_FACES = [
+    (900, 130, 468, -203, -10),
+    (800, 130, 468, -203, 0),
+    (200, 100, 468, -203, 0),
+]
 
-def face_name(wght, wdth, xtra, ytde):
+
+def face_name(wght, wdth, xtra, ytde, slnt=0):
     name = f"RobotoFlex {wght} {wdth}"
     if xtra != DEFAULT_AXES["XTRA"]:
         name += f" XTRA{xtra}"
     if ytde != DEFAULT_AXES["YTDE"]:
         name += f" YTDE{ytde}"
+    if slnt != DEFAULT_AXES["slnt"]:
+        name += f" SLNT{slnt}"
     return name
 
 
@@ -65,6 +75,26 @@ def unpack(package, work):
     return work / package.split("@")[-2].replace("/", "_") / "package"
 
 
+def cut_faces(sources, work, flex, out, faces):
+    shutil.rmtree(out, ignore_errors=True)
+    out.mkdir(parents=True)
+    shutil.copy(flex / "LICENSE", out / "OFL.txt")
+    for wght, wdth, xtra, ytde, *slant in faces:
+        slnt = slant[0] if slant else 0
+        axes = dict(DEFAULT_AXES, wght=wght, wdth=wdth, XTRA=xtra, YTDE=ytde, slnt=slnt)
+        parts = []
+        for source in sources:
+            static = instancer.instantiateVariableFont(TTFont(source), axes)
+            part = work / f"{source.stem}-part.ttf"
+            static.save(part)
+            parts.append(str(part))
+        merged = Merger().merge(parts)
+        family = face_name(wght, wdth, xtra, ytde, slnt)
+        rename(merged, family)
+        merged.flavor = "woff2"
+        merged.save(out / (family.lower().replace(" ", "_") + ".woff2"))
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         work = pathlib.Path(tmp)
@@ -77,23 +107,8 @@ def main():
             subprocess.run(["woff2_decompress", str(woff2)], check=True, capture_output=True)
             sources.append(work / f"{subset}.ttf")
 
-        flex_out = OUT / "roboto_flex"
-        shutil.rmtree(flex_out, ignore_errors=True)
-        flex_out.mkdir(parents=True)
-        shutil.copy(flex / "LICENSE", flex_out / "OFL.txt")
-        for wght, wdth, xtra, ytde in FACES:
-            axes = dict(DEFAULT_AXES, wght=wght, wdth=wdth, XTRA=xtra, YTDE=ytde)
-            parts = []
-            for source in sources:
-                static = instancer.instantiateVariableFont(TTFont(source), axes)
-                part = work / f"{source.stem}-part.ttf"
-                static.save(part)
-                parts.append(str(part))
-            merged = Merger().merge(parts)
-            family = face_name(wght, wdth, xtra, ytde)
-            rename(merged, family)
-            merged.flavor = "woff2"
-            merged.save(flex_out / (family.lower().replace(" ", "_") + ".woff2"))
+        cut_faces(sources, work, flex, OUT / "roboto_flex", FACES)
+        cut_faces(sources, work, flex, OUT / "roboto_flex_title", TITLE_FACES)
 
         icons = unpack(ICON_PACKAGE, work)
         icon_out = OUT / "remixicon"

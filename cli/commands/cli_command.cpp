@@ -15,7 +15,8 @@
 #include "services/settings_service/settings_service.h"
 #include "util/finally.h"
 
-#include <QFile>
+#include "util/files/bounded_input.h"
+
 #include <algorithm>
 
 namespace {
@@ -163,11 +164,13 @@ std::optional<QString> CliCommand::numberOptionError(const std::string &name, in
 
 QString CliCommand::readTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()).toStdString());
-    return QString::fromUtf8(file.readAll());
+    try {
+        return QString::fromUtf8(bounded_input::readFile(path));
+    } catch (const bounded_input::UnreadableInput &error) {
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
+                                     .arg(path, QString::fromUtf8(error.what()))
+                                     .toStdString());
+    }
 }
 
 int CliCommand::numberOptionValue(const std::string &name) const
@@ -254,6 +257,11 @@ Farm CliCommand::parseFarm() const
                               QLatin1Char('\n'));
     if (farm.length() == 0)
         throw OptionsError(QStringLiteral("[ips] argument error: 0 ips in range"));
+    try {
+        farm.checkScanSize();
+    } catch (const AppException &error) {
+        throw OptionsError(QStringLiteral("[ips] argument error: ") + error.toString());
+    }
     return farm;
 }
 

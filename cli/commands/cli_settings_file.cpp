@@ -2,8 +2,9 @@
 
 #include "console_tools/console.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "models/settings/settings_json.h"
+#include "util/files/bounded_input.h"
+
 #include <QSaveFile>
 
 namespace cli_settings_file {
@@ -12,13 +13,7 @@ namespace {
 
 AppSettings read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(file.errorString().toStdString());
-    const Json json = Json::parse(content.constBegin(), content.constEnd());
+    const Json json = settings_json::parse(bounded_input::readFile(path));
     if (!json.is_object())
         throw std::runtime_error("the settings are not a JSON object");
     return AppSettings::fromJson(json);
@@ -39,7 +34,9 @@ bool write(const QString &path, const AppSettings &settings)
 
 AppSettings readOrCreate(const QString &path)
 {
-    if (!QFileInfo::exists(path)) {
+    // Whatever stands there, a link that points nowhere included, is read or refused, never
+    // replaced.
+    if (!bounded_input::anythingAt(path)) {
         console::writeLine(QStringLiteral("No settings found. Loading default settings"));
         AppSettings defaults = AppSettings::defaults();
         if (write(path, defaults))

@@ -1,5 +1,7 @@
 #include "console_tools/console.h"
 
+#include "util/files/bounded_input.h"
+
 #include <QByteArray>
 #include <cerrno>
 #include <cstdio>
@@ -66,18 +68,10 @@ bool stdinIsFile()
 
 QByteArray readStdin()
 {
-    QByteArray content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count == 0)
-            return content;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("standard input cannot be read: ") + std::strerror(errno));
-        }
-        content.append(buffer, count);
+    try {
+        return bounded_input::readDescriptor(STDIN_FILENO);
+    } catch (const bounded_input::UnreadableInput &error) {
+        throw std::runtime_error(std::string("standard input cannot be read: ") + error.what());
     }
 }
 

@@ -30,7 +30,8 @@ bool supportsAnsi();
 
 // Whether standard input is redirected from a regular file (a pipe or a terminal is not).
 bool stdinIsFile();
-// Standard input to its end; throws std::runtime_error when it cannot be read.
+// Standard input to its end, at most 16 MiB; throws std::runtime_error when it cannot be
+// read or is larger.
 QByteArray readStdin();
 
 } // namespace console

@@ -59,13 +59,21 @@ std::optional<E> tryEnumByName(const QString &name)
     return tryEnumByName<E>(std::string_view(text));
 }
 
+// At most the first 40 bytes of `text` for an error message, "..." marking a cut: the text
+// may come from a file of any size.
+inline std::string messageExcerpt(std::string_view text)
+{
+    constexpr std::size_t shown = 40;
+    return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
+}
+
 // The member named exactly `name`; any other text is an error.
 template <NamedEnum E>
 E enumByName(std::string_view name)
 {
     if (auto member = tryEnumByName<E>(name))
         return *member;
-    throw std::invalid_argument("unknown enum member: " + std::string(name));
+    throw std::invalid_argument("unknown enum member: " + messageExcerpt(name));
 }
 
 template <typename E>
@@ -103,7 +111,7 @@ E enumByJsonText(std::string_view text)
             return member;
         supported += (supported.empty() ? "" : ", ") + std::string(memberText);
     }
-    throw std::invalid_argument("`" + std::string(text) +
+    throw std::invalid_argument("`" + messageExcerpt(text) +
                                 "` is not one of the supported values: " + supported);
 }
 

@@ -12,6 +12,13 @@ enum class Misbehaviour {
     noAnswer,      // accepts and reads, never replies: only the client's time-out ends the exchange
     closeMidReply, // sends the first half of a reply, then closes
     garbage,       // sends bytes of no protocol instead of the reply, then closes
+    // Hostile hosts, as a client meets them on a farm network; each keeps its connection.
+    endlessBody,       // a reply whose body never ends
+    hugeContentLength, // announces a 2 GiB body, then sends it
+    endlessHeader,     // a header line that never ends
+    hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes
+    trickle,           // the true reply, one byte a second
+    endlessContinue,   // "100 Continue" again and again, never the reply
 };
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name);
@@ -22,10 +29,21 @@ struct Behaviour {
     std::chrono::milliseconds latency{0}; // waited before every reply
 };
 
-// One answer of a protocol: the bytes, and whether the device closes the connection after them.
+// What a device goes on sending after a reply's bytes: `bytes`, `step` bytes at a time, every
+// `every` or, at zero, as fast as the client takes them; over again when `loop`.
+struct ReplyStream {
+    QByteArray bytes;
+    qsizetype step = 0;
+    std::chrono::milliseconds every{0};
+    bool loop = true;
+};
+
+// One answer of a protocol: the bytes, and whether the device closes the connection after them
+// (after the stream, when there is one that ends).
 struct Reply {
     QByteArray bytes;
     bool close = false;
+    std::optional<ReplyStream> stream;
 };
 
 // The reply as a device with `misbehaviour` sends it; nothing when it never answers.

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "reply_streamer.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -51,6 +53,11 @@ void Connection::send(const Reply &reply)
 void Connection::write(const Reply &reply)
 {
     _socket->write(reply.bytes);
+    if (reply.stream) {
+        _replying = true; // the stream holds the connection from now on
+        new ReplyStreamer(_socket, *reply.stream, reply.close);
+        return;
+    }
     if (reply.close) {
         _replying = true; // nothing more is answered on a connection being closed
         _socket->disconnectFromHost();

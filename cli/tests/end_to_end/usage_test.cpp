@@ -1,6 +1,10 @@
 #include "cli_process.h"
+#include "test_event_loop.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +148,13 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
         {{"reboot", "not-an-address"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "no_ranges.txt"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "missing.txt"}, "Cannot open file \"missing.txt\""},
+        {{"reboot", "--ips-file", "."}, "Cannot open file \".\": it is a directory"},
+        {{"reboot", "--ips-file", "/dev/zero"}, "Cannot open file \"/dev/zero\": it is a device, not a file"},
+        {{"reboot", "0.0.0.0-255.255.255.255"},
+         "[ips] argument error: The ranges hold 4294967296 addresses; at most 16777216 can be scanned at "
+         "once"},
+        {{"reboot", "10.0.0.0-10.255.255.255", "11.0.0.0-11.0.0.0"},
+         "[ips] argument error: The ranges hold 16777217 addresses; at most 16777216 can be scanned at once"},
         {{"switch-pool", "-n", "x", "127.91.0.1"}, "pool-id: is not valid integer value"},
         {{"switch-pool", "-n", "0", "127.91.0.1"}, "pool-id: must be 1 or greater"},
         {{"restore-cv", "-l", "abc", "127.91.0.1"}, "limit: is not valid integer value"},
@@ -181,10 +192,22 @@ TEST(CliUsage, AFileOnStandardInputIsTheAddressSourceBeforeTheOptions)
 
 TEST(CliEntry, TheSeasonalArgumentKeepsTheWindow)
 {
-    const CliProcess cli;
-    const auto outcome = cli.runRaw({QStringLiteral("cli"), QStringLiteral("sw")});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_FALSE(outcome.output.contains(QStringLiteral("A tool for managing your miner")));
+    // The window draws its first frame (off screen here) and runs until it is told to stop.
+    QTemporaryDir home;
+    const QString trace = home.filePath(QStringLiteral("trace.txt"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("RIGDECK_STARTUP_TRACE"), trace);
+    for (const char *folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QLatin1String(folder), home.path());
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(RIGDECK_BINARY_PATH), {QStringLiteral("cli"), QStringLiteral("sw")});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(trace); }, std::chrono::seconds(30)));
+    window.terminate();
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_FALSE(window.readAllStandardOutput().contains("A tool for managing your miner"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "device_api/device_api_request/http_method.h"
 #include "device_api/http_client/http_body.h"
 #include "device_api/http_client/http_headers.h"
+#include "device_api/http_client/http_reply_limits.h"
 #include "services/isolate_service/isolate_abort_signal.h"
 
 #include <QString>
@@ -25,11 +26,17 @@ struct HttpRequest {
 
     HttpMethod method = HttpMethod::get;
     QString path;
-    HttpHeaders headers; // sent in this order, names in the case given
+    // Sent in this order, names in the case given. A name or value with a line break or a
+    // NUL fails the request before anything is sent.
+    HttpHeaders headers;
     HttpBody body;
-    // Overrides of the client's time-outs; the client fills in its own before sending.
+    // Overrides of the client's time-outs; the client fills in its own before sending. Each
+    // bounds the silence within its phase; the whole request ends at the latest when the
+    // three added together have passed.
     DeviceApiTimeouts timeouts;
     std::optional<IsolateAbortSignal> cancelToken;
     SendProgress onSendProgress;
     StatusTest validateStatus = isSuccessStatus;
+    // The largest body the reply may bring; a larger one fails the request.
+    qint64 maxBodyBytes = HttpReplyLimits::defaultMaxBodyBytes;
 };

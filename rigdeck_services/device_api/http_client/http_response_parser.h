@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_api/http_client/http_reply_limits.h"
 #include "exceptions/http_response.h"
 
 #include <QByteArray>
@@ -10,9 +11,15 @@
 // every header line as it came (repeated headers stay apart), and the body framed by its
 // Content-Length, by chunks, or by the end of the connection. Interim 1xx replies are
 // skipped. Lines may end in CRLF or a bare LF.
+//
+// Each byte is looked at a bounded number of times however the bytes are split, and nothing
+// grows past `HttpReplyLimits`.
 class HttpResponseParser {
 public:
-    // Takes the next bytes. Throws `HttpClientError` on a reply that cannot be read.
+    explicit HttpResponseParser(HttpReplyLimits limits = {}) : _limits(limits) { }
+
+    // Takes the next bytes. Throws `HttpClientError` on a reply that cannot be read or that
+    // is over a bound.
     void feed(QByteArrayView bytes);
 
     // The device closed the connection: a body that runs to the close ends here. Throws
@@ -37,15 +44,32 @@ private:
 
     // Advances as far as the buffered bytes allow; false when it needs more.
     bool step();
-    std::optional<QByteArray> takeLine();
-    void readStatusLine(const QByteArray &line);
-    void readHeaderLine(const QByteArray &line);
+    // The next line without its line end, taken off the buffer; none while it is incomplete.
+    std::optional<QByteArrayView> takeLine();
+    void readLine(QByteArrayView line);
+    void readStatusLine(QByteArrayView line);
+    void readHeaderLine(QByteArrayView line);
+    void readChunkSize(QByteArrayView line);
     void startBody();
     // Moves up to the remaining count of body bytes from the buffer; true once all arrived.
     bool takeBodyBytes();
+    void appendBody(QByteArrayView bytes);
+    // Fails unless `count` more body bytes stay within the bound.
+    void checkBodyRoom(qint64 count) const;
+    QByteArrayView unread() const { return QByteArrayView(_buffer).sliced(_read); }
 
+    HttpReplyLimits _limits;
+    // Bytes received and not yet consumed start at `_read`; the consumed front is dropped
+    // once it is at least half the buffer, so that dropping costs no more than appending.
     QByteArray _buffer;
+    qsizetype _read = 0;
+    // Where the search for the next line end goes on: bytes before it hold none.
+    qsizetype _searched = 0;
     State _state = State::statusLine;
     HttpResponse _response;
     qint64 _remaining = 0;
+    int _headerCount = 0;
+    qsizetype _headerBytes = 0;
+    int _interimReplies = 0;
+    bool _receivedAny = false;
 };

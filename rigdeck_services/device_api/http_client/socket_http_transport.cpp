@@ -25,13 +25,55 @@ struct PhaseRule {
     const char *expiredMessage;
 };
 
-// Each phase's time-out bounds the silence within it: every progress restarts it, so a long
-// upload or download that keeps moving never times out. Absent or zero: no limit.
+// Each phase's time-out bounds the silence within it: every progress restarts it. Absent: no
+// limit; anything present is at least a millisecond, never "no limit".
 constexpr std::array<PhaseRule, 3> phaseRules{{
     {&DeviceApiTimeouts::connectTimeout, "Connect timeout reached."},
     {&DeviceApiTimeouts::sendTimeout, "Send timeout reached."},
     {&DeviceApiTimeouts::receiveTimeout, "Receive timeout reached."},
 }};
+
+constexpr auto deadlineMessage = "Request deadline reached.";
+
+std::chrono::milliseconds atLeastOneMillisecond(std::chrono::milliseconds timeout)
+{
+    return std::max(timeout, std::chrono::milliseconds(1));
+}
+
+// However slowly the bytes come, a request ends once its three time-outs added together have
+// passed; without all three it has no such bound.
+std::optional<std::chrono::milliseconds> deadlineOf(const DeviceApiTimeouts &timeouts)
+{
+    std::chrono::milliseconds total{0};
+    for (const auto &rule : phaseRules) {
+        const auto timeout = timeouts.*rule.timeout;
+        if (!timeout)
+            return std::nullopt;
+        total += atLeastOneMillisecond(*timeout);
+    }
+    return total;
+}
+
+// A line break in a header would let its text start a header or a request of its own.
+bool isSafeHeaderText(QByteArrayView text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+void checkHeaders(const HttpHeaders &headers)
+{
+    for (const auto &[name, value] : headers) {
+        const bool nameIsSafe = isSafeHeaderText(name) && !name.isEmpty() && !name.contains(':');
+        if (!nameIsSafe || !isSafeHeaderText(value))
+            // The value is never shown: it may be a credential.
+            throw HttpClientError(
+                std::nullopt, nameIsSafe ? QStringLiteral("The value of the request header \"%1\" holds a "
+                                                          "line break or a NUL; nothing was sent")
+                                               .arg(QString::fromLatin1(name))
+                                         : QStringLiteral("A request header name is empty or holds a line "
+                                                          "break, a colon or a NUL; nothing was sent"));
+    }
+}
 
 // Framing is the client's: a request's own Content-Length or Transfer-Encoding is not sent.
 bool isFramingHeader(const QByteArray &name)
@@ -42,6 +84,7 @@ bool isFramingHeader(const QByteArray &name)
 
 QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBodyStream &body)
 {
+    checkHeaders(request.headers);
     QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
     if (target.isEmpty())
         target = "/";
@@ -69,12 +112,19 @@ class HttpExchange : public QObject {
 public:
     HttpExchange(const HttpClient &client, HttpRequest request)
         : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
-          _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size())
+          _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size()),
+          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes})
     {
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, [this] {
             fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage));
         });
+        if (const auto deadline = deadlineOf(_request.timeouts)) {
+            _deadline.setSingleShot(true);
+            connect(&_deadline, &QTimer::timeout, this,
+                    [this] { fail(QString::fromLatin1(deadlineMessage)); });
+            _deadline.start(*deadline);
+        }
         if (_request.cancelToken)
             _cancelSubscription = _request.cancelToken->onAbort([this] { fail(cancelledMessage); });
         if (!_done)
@@ -118,8 +168,8 @@ private:
     void restartTimer()
     {
         const auto timeout = _request.timeouts.*phaseRules[static_cast<size_t>(_phase)].timeout;
-        if (timeout && timeout->count() > 0)
-            _timer.start(*timeout);
+        if (timeout)
+            _timer.start(atLeastOneMillisecond(*timeout));
         else
             _timer.stop();
     }
@@ -222,6 +272,7 @@ private:
     {
         _done = true;
         _timer.stop();
+        _deadline.stop();
         _cancelSubscription.cancel();
         if (_socket)
             _socket->disconnect(this);
@@ -235,7 +286,8 @@ private:
     qint64 _written = 0;
     QTcpSocket *_socket = nullptr; // a child of this exchange
     HttpResponseParser _parser;
-    QTimer _timer;
+    QTimer _timer;    // the current phase's time-out
+    QTimer _deadline; // the whole request's
     Phase _phase = Phase::connect;
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;

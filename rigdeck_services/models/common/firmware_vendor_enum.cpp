@@ -53,7 +53,8 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text)
     for (const auto &[member, memberName] : EnumNames<FirmwareVendorEnum>::table)
         supported +=
             (supported.empty() ? "FirmwareVendorEnum." : ", FirmwareVendorEnum.") + std::string(memberName);
-    throw std::invalid_argument("`" + name + "` is not one of the supported values: " + supported);
+    throw std::invalid_argument("`" + messageExcerpt(name) +
+                                "` is not one of the supported values: " + supported);
 }
 
 QString displayName(FirmwareVendorEnum vendor)

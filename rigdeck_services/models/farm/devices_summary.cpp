@@ -121,10 +121,10 @@ DevicesSummary DevicesSummary::fromJson(const Json &json)
     return {
         .hashrate = json_helpers::optional<Hashrate>(json, "hashrate"),
         .power = json_helpers::optional<Power>(json, "power"),
-        .deviceCount = optionalInteger(json, "deviceCount"),
-        .unlockedCount = optionalInteger(json, "unlockedCount"),
-        .offlineCount = optionalInteger(json, "offlineCount"),
-        .errorDevices = optionalInteger(json, "errorDevices"),
+        .deviceCount = optionalInteger(json, "deviceCount", settings_json::anyInteger),
+        .unlockedCount = optionalInteger(json, "unlockedCount", settings_json::anyInteger),
+        .offlineCount = optionalInteger(json, "offlineCount", settings_json::anyInteger),
+        .errorDevices = optionalInteger(json, "errorDevices", settings_json::anyInteger),
         .lastScan = json_helpers::optional<QDateTime>(json, "lastScan"),
         .isOnline = json_helpers::optional<bool>(json, "isOnline"),
     };

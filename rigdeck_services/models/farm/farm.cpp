@@ -1,11 +1,20 @@
 #include "models/farm/farm.h"
 
+#include "exceptions/app_exception.h"
 #include "util/json/json_helpers.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
+std::optional<NetworkTimeoutSettings> timeoutOverride(const Json &group)
+{
+    const Json *stored = json_helpers::find(group, "timeoutSettings");
+    if (!stored || stored->is_null())
+        return std::nullopt;
+    return NetworkTimeoutSettings::overrideFromJson(*stored);
+}
+
 // Our notation (an address with an optional port, optionally "-" or "~" and one to four
 // groups of an end) or Foreman's (each octet a number or "low-high"). A match may neither
 // start right after a digit or a "." nor stop in front of a digit, alone or after a "." or
@@ -46,15 +55,14 @@ Farm Farm::fromJson(const Json &json)
     for (const Json &range : ranges)
         parsedRanges.append(IpAddressRange::fromJson(range));
 
-    return Farm(
-        json.at("name").get<QString>(), std::move(parsedRanges),
-        {
-            .description = json_helpers::optional<QString>(json, "description"),
-            .unlockSettings = json_helpers::optional<UnlockSettings>(json, "unlockSettings"),
-            .timeoutSettings = json_helpers::optional<NetworkTimeoutSettings>(json, "timeoutSettings"),
-            .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
-            .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
-        });
+    return Farm(json.at("name").get<QString>(), std::move(parsedRanges),
+                {
+                    .description = json_helpers::optional<QString>(json, "description"),
+                    .unlockSettings = json_helpers::optional<UnlockSettings>(json, "unlockSettings"),
+                    .timeoutSettings = timeoutOverride(json),
+                    .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
+                    .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
+                });
 }
 
 Farm Farm::fromOldRange(const Json &json)
@@ -118,6 +126,15 @@ qint64 Farm::length() const
         if (range.isEnabled())
             total += range.length();
     return total;
+}
+
+void Farm::checkScanSize() const
+{
+    if (const qint64 count = length(); count > maxScanAddresses)
+        throw ValidationException(
+            QStringLiteral("The ranges hold %1 addresses; at most %2 can be scanned at once")
+                .arg(count)
+                .arg(maxScanAddresses));
 }
 
 DeviceAddressTuple Farm::addressAt(qint64 index) const

@@ -73,6 +73,11 @@ public:
 
     // The number of addresses of the enabled ranges.
     qint64 length() const;
+    // The most addresses one scan covers (a /8 network). A larger scan is refused as a whole,
+    // never run in part.
+    static constexpr qint64 maxScanAddresses = 16'777'216;
+    // Throws ValidationException, naming both counts, when length() is over maxScanAddresses.
+    void checkScanSize() const;
     // The i-th address of the enabled ranges, range after range in list order; positions
     // outside 0 to length() - 1 throw std::out_of_range.
     DeviceAddressTuple addressAt(qint64 index) const;

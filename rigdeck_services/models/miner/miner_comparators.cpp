@@ -28,7 +28,7 @@ const MinerComparator &MinerComparators::comparator(MinerFieldEnum field, Orderi
         for (const auto &[field, fieldName] : EnumNames<MinerFieldEnum>::table)
             for (const auto &[direction, directionName] : EnumNames<OrderingDirectionEnum>::table)
                 byField[static_cast<std::size_t>(field)][static_cast<std::size_t>(direction)] =
-                    [field, direction](const MinerFields &a, const MinerFields &b) {
+                    [field = field, direction = direction](const MinerFields &a, const MinerFields &b) {
                         return compareValues(field, direction, a.getFieldValue(field), a.ip(),
                                              b.getFieldValue(field), b.ip());
                     };

@@ -14,7 +14,7 @@ AppearanceSettings AppearanceSettings::fromJson(const Json &json)
     settings_json::requireObject(json, "appearance settings");
     AppearanceSettings result;
     result.theme = json_helpers::valueOr(json, "theme", result.theme);
-    result.scale = settings_json::optionalReal(json, "scale");
+    result.scale = settings_json::optionalReal(json, "scale", {0.5, 4});
     result.groupAutoOpen = json_helpers::optional<bool>(json, "groupAutoOpen");
     return result;
 }

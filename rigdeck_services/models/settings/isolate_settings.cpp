@@ -20,12 +20,14 @@ IsolateSettings IsolateSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "isolate settings");
     IsolateSettings result;
-    result.isolatesNumber =
-        settings_json::optionalInteger(json, "isolatesNumber").value_or(result.isolatesNumber);
+    result.isolatesNumber = settings_json::optionalInteger(json, "isolatesNumber", {1, maxIsolatesNumber})
+                                .value_or(result.isolatesNumber);
     result.isolateTaskTimeout =
-        settings_json::optionalReal(json, "isolateTaskTimeout").value_or(result.isolateTaskTimeout);
+        settings_json::optionalReal(json, "isolateTaskTimeout", settings_json::timeoutRange)
+            .value_or(result.isolateTaskTimeout);
     result.parallelTaskCount =
-        settings_json::optionalInteger(json, "parallelTaskCount").value_or(result.parallelTaskCount);
+        settings_json::optionalInteger(json, "parallelTaskCount", {1, maxParallelTaskCount})
+            .value_or(result.parallelTaskCount);
     return result;
 }
 

@@ -22,6 +22,11 @@ public:
     double isolateTaskTimeout = 1800.0; // seconds
     int parallelTaskCount = 256;
 
+    // A worker is a thread: more than this is a typing slip, not a machine.
+    static constexpr int maxIsolatesNumber = 256;
+    // Each running iteration may hold a connection, and a process has some thousands of them.
+    static constexpr int maxParallelTaskCount = 16384;
+
 private:
     // One worker per processor, never fewer than two.
     static int defaultIsolatesNumber();

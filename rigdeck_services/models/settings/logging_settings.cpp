@@ -19,8 +19,8 @@ LoggingSettings LoggingSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "logging settings");
     LoggingSettings result;
-    result.memoryLogsLimit =
-        settings_json::optionalInteger(json, "memoryLogsLimit").value_or(result.memoryLogsLimit);
+    result.memoryLogsLimit = settings_json::optionalInteger(json, "memoryLogsLimit", {0, maxMemoryLogsLimit})
+                                 .value_or(result.memoryLogsLimit);
     result.fileLoggingLevel = json_helpers::valueOr(json, "fileLoggingLevel", result.fileLoggingLevel);
     result.logFilesPath = json_helpers::valueOr(json, "logFilesPath", result.logFilesPath);
     result.memoryLoggingLevel = json_helpers::valueOr(json, "memoryLoggingLevel", result.memoryLoggingLevel);

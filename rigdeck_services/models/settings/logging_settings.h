@@ -26,6 +26,8 @@ public:
     bool operator==(const LoggingSettings &) const = default;
 
     int memoryLogsLimit = 2048; // events kept for the logs panel
+    // Each kept event holds its lines: a ring beyond this would hold hundreds of megabytes.
+    static constexpr int maxMemoryLogsLimit = 100'000;
     LogLevel fileLoggingLevel = LogLevel::off;
     QString logFilesPath = defaultLogFilesPath();
     LogLevel memoryLoggingLevel = LogLevel::info;

@@ -12,11 +12,13 @@ MinersServiceSettings MinersServiceSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "miners service settings");
     MinersServiceSettings result;
-    result.statisticsRefreshTime =
-        settings_json::optionalReal(json, "statisticsRefreshTime").value_or(result.statisticsRefreshTime);
+    result.statisticsRefreshTime = settings_json::optionalReal(json, "statisticsRefreshTime", {0, 86400})
+                                       .value_or(result.statisticsRefreshTime);
     result.rediscoveryIterations =
-        settings_json::optionalInteger(json, "rediscoveryIterations").value_or(result.rediscoveryIterations);
-    result.missingSyncsToDelete = settings_json::optionalInteger(json, "missingSyncsToDelete");
+        settings_json::optionalInteger(json, "rediscoveryIterations", {0, 1'000'000})
+            .value_or(result.rediscoveryIterations);
+    result.missingSyncsToDelete =
+        settings_json::optionalInteger(json, "missingSyncsToDelete", {0, 1'000'000});
     return result;
 }
 

@@ -33,7 +33,20 @@ NetworkTimeoutSettings NetworkTimeoutSettings::fromJson(const Json &json)
     settings_json::requireObject(json, "time-out settings");
     NetworkTimeoutSettings result;
     for (const auto &[field, key] : fields)
-        result.*field = settings_json::optionalReal(json, key);
+        result.*field = settings_json::optionalReal(json, key, settings_json::timeoutRange);
+    return result;
+}
+
+NetworkTimeoutSettings NetworkTimeoutSettings::overrideFromJson(const Json &json)
+{
+    settings_json::requireObject(json, "time-out settings");
+    NetworkTimeoutSettings result;
+    for (const auto &[field, key] : fields) {
+        const auto seconds = settings_json::optionalReal(json, key, settings_json::anyReal);
+        if (seconds && *seconds > settings_json::timeoutRange.min &&
+            *seconds <= settings_json::timeoutRange.max)
+            result.*field = seconds;
+    }
     return result;
 }
 

@@ -16,7 +16,12 @@ public:
 
     static const NetworkTimeoutSettings &defaults();
 
+    // Fails on a time-out that is no number, or not more than 0 and at most a day.
     static NetworkTimeoutSettings fromJson(const Json &json);
+    // A network group's override as stored with the group: a time-out outside that range is
+    // left unset (the application's applies), so that one odd value never costs the user
+    // the stored groups.
+    static NetworkTimeoutSettings overrideFromJson(const Json &json);
     Json toJson() const;
 
     // This record's values, the other's where this one has none.

@@ -25,9 +25,11 @@ NotificationSettings NotificationSettings::fromJson(const Json &json)
     if (const Json *timeouts = settings_json::optionalObject(json, "autoHideTimeouts")) {
         result.autoHideTimeouts.clear();
         for (const auto &[name, value] : timeouts->items()) {
-            if (!value.is_number())
-                throw std::invalid_argument("the auto-hide time-out of " + name + " must be a number");
-            result.autoHideTimeouts[enumByName<NotificationTypeEnum>(name)] = value.get<double>();
+            const auto type = enumByName<NotificationTypeEnum>(name); // a known name from here on
+            const auto seconds = settings_json::optionalReal(*timeouts, name, {0, 86400});
+            if (!seconds)
+                throw std::invalid_argument("\"" + name + "\" must be a number, not null");
+            result.autoHideTimeouts[type] = *seconds;
         }
     }
     return result;

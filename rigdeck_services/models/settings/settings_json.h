@@ -4,24 +4,51 @@
 //
 // nlohmann converts `true` to 1 and treats a non-object as having no keys; the stored
 // settings must fail on a value of the wrong kind instead, so that a damaged file falls
-// back to the defaults rather than to odd values.
+// back to the defaults rather than to odd values. Their errors name the key and the kind of
+// value, never the value itself: it may be a password, or megabytes of nested lists.
 
 #include "util/json/json.h"
 
+#include <QByteArrayView>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace settings_json {
 
+// The values a number of the settings may take. A value outside fails the read with its
+// key named, so that a typing slip never turns into "no limit" or "no worker".
+struct NumberRange {
+    double min;
+    double max;
+    bool minExcluded = false; // the minimum itself is outside
+};
+
+// Any number.
+inline constexpr NumberRange anyReal{std::numeric_limits<double>::lowest(),
+                                     std::numeric_limits<double>::max()};
+
+// Any value an int holds.
+inline constexpr NumberRange anyInteger{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+// Time-outs: more than nothing, at most a day.
+inline constexpr NumberRange timeoutRange{0, 86400, true};
+
+// The settings text as JSON. A syntax error names its place only, never the text around it,
+// which may be a password.
+Json parse(QByteArrayView text);
+
 // Fails unless `json` is an object; `what` names the record in the error.
 void requireObject(const Json &json, std::string_view what);
 
-// The number under `key` as a real; absent when the key is missing or null.
-std::optional<double> optionalReal(const Json &object, std::string_view key);
+// The number under `key` as a real; absent when the key is missing or null. Fails for
+// another kind of value or a number outside `range`.
+std::optional<double> optionalReal(const Json &object, std::string_view key, NumberRange range);
 
 // The number under `key`, truncated toward zero; absent when the key is missing or null.
-std::optional<int> optionalInteger(const Json &object, std::string_view key);
+// Fails for another kind of value or a number outside `range`.
+std::optional<int> optionalInteger(const Json &object, std::string_view key, NumberRange range);
 
 // The object under `key`; nullptr when the key is missing or null.
 const Json *optionalObject(const Json &object, std::string_view key);

@@ -140,6 +140,7 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
             pending = &_pending[taskId];
     }
     pending->task = std::move(task);
+    pending->isolate = index;
     pending->timeout = _timeouts.add(
         taskId, overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()));
     _isolates[index]->run(taskId, std::move(action));
@@ -184,7 +185,10 @@ void IsolateService::handleTimeout(const QString &taskId)
         return;
     // The deadline is already gone from the time-outs; only the entry remains.
     auto task = std::move(found->task);
+    const int isolate = found->isolate;
     _pending.erase(found);
+    // Nobody waits for the work any longer: it stops, and its late answer is dropped.
+    _isolates[isolate]->abort(taskId);
     task->fail(std::make_exception_ptr(AppException(QStringLiteral("Isolated task timeout reached"))));
     logWarning(QStringLiteral("Task timeout reached. Task id: %1").arg(taskId));
 }

@@ -32,7 +32,9 @@ struct IsolateTaskOptions {
 // `QCoro::Task<T>`. It runs on the event loop of the next worker in turn, interleaved with
 // the other work there, so it must hold copies only: values, never pointers or references to
 // main-thread objects. Its value, exception, and the values it sends come back to the main
-// thread as queued calls; the caller gets an `IsolateResult<T>` that fails at the time-out.
+// thread as queued calls; the caller gets an `IsolateResult<T>` that fails at the time-out,
+// and the work that timed out is aborted in its worker, so that its connections close and
+// its memory is freed instead of running on unseen.
 //
 // One service is the process-wide one (`initialize`/`dispose`/`instance`). Everything here
 // runs on the main thread.
@@ -68,6 +70,7 @@ private:
     struct Pending {
         std::shared_ptr<PendingIsolatedTask> task; // shared only to keep the entry copyable
         IsolateTimeouts::Handle timeout;
+        int isolate; // the worker that runs it
     };
 
     // Queues the erased work on the next worker; returns its abort operation.

@@ -4,12 +4,33 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+namespace {
+
+// Logs hold device addresses, replies and errors: only their owner reads them.
+constexpr auto ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto ownerOnlyFolder = ownerOnlyFile | QFileDevice::ExeOwner;
+
+// Creates the folders of `path` that are missing, each for its owner only; folders that
+// exist keep the permissions they have.
+void makeOwnerOnlyPath(const QString &path)
+{
+    QStringList missing;
+    for (QFileInfo folder(path); !folder.exists() && !folder.isSymLink() && !folder.isRoot();
+         folder = QFileInfo(folder.absolutePath()))
+        missing.prepend(folder.absoluteFilePath());
+    for (const QString &folder : missing)
+        QDir().mkdir(folder, ownerOnlyFolder);
+}
+
+} // namespace
+
 void AppFileLogOutput::open()
 {
-    QDir().mkpath(QFileInfo(_file.fileName()).absolutePath());
+    makeOwnerOnlyPath(QFileInfo(_file.fileName()).absolutePath());
     const auto mode =
         QIODevice::WriteOnly | (_mode == Mode::append ? QIODevice::Append : QIODevice::Truncate);
-    if (!_file.open(mode))
+    // A file made by an earlier version may be readable by others: it is narrowed too.
+    if (!_file.open(mode, ownerOnlyFile) || !_file.setPermissions(ownerOnlyFile))
         throw std::runtime_error(
             QStringLiteral("cannot open %1: %2").arg(_file.fileName(), _file.errorString()).toStdString());
 }
@@ -18,8 +39,7 @@ void AppFileLogOutput::output(const LogEvent &event)
 {
     if (!_file.isOpen())
         return;
-    const QByteArray bytes = (event.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (_file.write(bytes) != bytes.size() || !_file.flush())
+    if (_file.write(event.text) != event.text.size() || !_file.flush())
         throw std::runtime_error(
             QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()).toStdString());
 }

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-// Writes each event's lines, joined and ended by line feeds, to a UTF-8 file. The file is
-// flushed after every event, so that a crash or an export of the running session's log
-// misses nothing.
+// Writes each event's lines, joined and ended by line feeds, to a UTF-8 file that only its
+// owner may read (missing folders are made so too). The file is flushed after every event,
+// so that a crash or an export of the running session's log misses nothing.
 class AppFileLogOutput : public LogOutput {
 public:
     enum class Mode { append, truncate };

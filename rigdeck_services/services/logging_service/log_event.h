@@ -3,6 +3,7 @@
 #include "models/settings/log_level.h"
 #include "services/logging_service/app_log_message.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <chrono>
 #include <optional>
@@ -20,5 +21,8 @@ struct LogEvent {
     std::optional<QString> error;
     std::optional<QString> stackTrace;
     std::chrono::system_clock::time_point time;
-    QStringList lines; // filled by the shared logger before the outputs see the event
+    // Filled by the shared logger before the outputs see the event: the printed lines, and
+    // the same lines joined and ended by line feeds in UTF-8, as files hold them.
+    QStringList lines;
+    QByteArray text;
 };

@@ -135,7 +135,8 @@ void LoggingService::copySessionFile()
     if (!current || !last || !QFile::exists(*current))
         return;
     QFile::remove(*last);
-    QFile::copy(*current, *last);
+    if (QFile::copy(*current, *last))
+        QFile::setPermissions(*last, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void LoggingService::listenToSettings()

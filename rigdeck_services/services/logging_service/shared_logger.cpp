@@ -42,7 +42,9 @@ void SharedLogger::log(LogEvent event)
         event.error = SecretRedactor::redact(*event.error);
     if (event.stackTrace)
         event.stackTrace = SecretRedactor::redact(*event.stackTrace);
+    // Masked and printed once, whatever the number of outputs.
     event.lines = AppLogPrinter::log(event);
+    event.text = (event.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 
     for (auto &output : _outputs) {
         try {

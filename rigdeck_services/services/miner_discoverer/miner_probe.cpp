@@ -10,9 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The pool's time-out of one probe: it bounds the probe even when the HTTP time-outs are longer.
-constexpr auto probeTaskTimeout = 30s;
-
 // 198.18.0.0/15
 constexpr qint64 simulatedNetwork = (198LL << 24) | (18LL << 16);
 constexpr qint64 simulatedMask = 0xFFFE0000LL;
@@ -32,11 +29,21 @@ constexpr auto headerRules = std::to_array<HeaderRule>({
     {307, "location", "https", FirmwareVendorEnum::microBt, true},
 });
 
-// A page (status 200) as the body rules read it: marks searched in `text` match in case, marks
-// searched in `lower` in any case.
+// A page is read no further than this: a device's start page is a few kilobytes, and a host
+// that sends more is no device the probe knows.
+constexpr qint64 maxPageBytes = 1024 * 1024;
+
+// A page (status 200) as the body rules read it, in place: the marks are ASCII, so searching
+// the bytes as Latin-1 finds them in UTF-8 text too, and no byte of a multi-byte character
+// can match one.
 struct Page {
-    QString text;
-    QString lower;
+    QLatin1StringView bytes;
+
+    bool has(const char *mark) const { return bytes.contains(QLatin1StringView(mark)); }
+    bool hasInAnyCase(const char *mark) const
+    {
+        return bytes.contains(QLatin1StringView(mark), Qt::CaseInsensitive);
+    }
 };
 
 struct BodyRule {
@@ -46,30 +53,23 @@ struct BodyRule {
 
 // Applied in order to every page; a later rule that matches replaces the family.
 constexpr auto bodyRules = std::to_array<BodyRule>({
-    {FirmwareVendorEnum::kelvo,
-     [](const Page &page) { return page.text.contains(QLatin1String("PelmoraOS")); }},
+    {FirmwareVendorEnum::kelvo, [](const Page &page) { return page.has("PelmoraOS"); }},
     {FirmwareVendorEnum::canaan,
      [](const Page &page) {
-         return page.text.contains(QLatin1String("login.cgi")) &&
-                (page.lower.contains(QLatin1String("avalon")) ||
-                 page.lower.contains(QLatin1String("canaan")));
+         return page.has("login.cgi") && (page.hasInAnyCase("avalon") || page.hasInAnyCase("canaan"));
      }},
-    {FirmwareVendorEnum::luxor, [](const Page &page) { return page.lower.contains(QLatin1String("luxor")); }},
-    {FirmwareVendorEnum::braiins,
-     [](const Page &page) { return page.lower.contains(QLatin1String("braiins")); }},
+    {FirmwareVendorEnum::luxor, [](const Page &page) { return page.hasInAnyCase("luxor"); }},
+    {FirmwareVendorEnum::braiins, [](const Page &page) { return page.hasInAnyCase("braiins"); }},
     {FirmwareVendorEnum::auradine,
      [](const Page &page) {
-         return page.lower.contains(QLatin1String("react")) &&
-                page.lower.contains(QLatin1String("miner ui")) &&
-                page.lower.contains(QLatin1String("noscript")) &&
-                page.lower.contains(QLatin1String("div id=\"root\""));
+         return page.hasInAnyCase("react") && page.hasInAnyCase("miner ui") &&
+                page.hasInAnyCase("noscript") && page.hasInAnyCase("div id=\"root\"");
      }},
 });
 
 FirmwareVendorEnum recognisePage(const QByteArray &body)
 {
-    Page page{.text = QString::fromUtf8(body), .lower = {}};
-    page.lower = page.text.toLower();
+    const Page page{QLatin1StringView(body)};
     FirmwareVendorEnum family = FirmwareVendorEnum::unknown;
     for (const BodyRule &rule : bodyRules)
         if (rule.matches(page))
@@ -104,7 +104,7 @@ IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpCli
         },
         IsolateTaskOptions<std::monostate>{.taskIdentity =
                                                QStringLiteral("[discovery-%1]").arg(address.toString()),
-                                           .overrideTaskTimeout = probeTaskTimeout});
+                                           .overrideTaskTimeout = taskTimeout});
 }
 
 QCoro::Task<std::optional<FirmwareVendorEnum>>
@@ -117,7 +117,8 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address, Unl
     } else {
         HttpRequest request{.path = QStringLiteral("http://") + address.hostText(),
                             .cancelToken = std::move(abortSignal),
-                            .validateStatus = [](std::optional<int>) { return true; }};
+                            .validateStatus = [](std::optional<int>) { return true; },
+                            .maxBodyBytes = maxPageBytes};
         try {
             family = recognise(co_await client.send(std::move(request)));
         } catch (...) {

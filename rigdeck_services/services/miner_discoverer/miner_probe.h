@@ -28,6 +28,10 @@ public:
     // followed (no client follows them).
     static HttpClient createClient(const Farm &farm, const AppSettings &settings);
 
+    // The pool's time-out of one probe: it bounds the probe even when the HTTP time-outs are
+    // longer.
+    static constexpr std::chrono::seconds taskTimeout{30};
+
     // Probes `address` in the worker pool (task identity "[discovery-<address>]", 30 s
     // time-out whatever the settings say) and yields the family found, or none: nothing
     // answered, the reply could not be read, or the family is not to be discovered. Aborting

@@ -22,7 +22,8 @@ inline constexpr std::array<StorageFileInfo, 5> storageFiles{{
     {StorageFile::presets, "presets.json", true, true}, // pool presets carry pool passwords
     {StorageFile::farms, "farms.json", true, true},     // unlock passwords per network group
     {StorageFile::settings, "settings.json", true, true},
-    {StorageFile::uiConstants, "defaults.json", false, false},
+    {StorageFile::uiConstants, "defaults.json", true,
+     false}, // a "defaults.json" shipped beside the program seeds the GUI
 }};
 
 constexpr const StorageFileInfo &storageFileInfo(StorageFile file)

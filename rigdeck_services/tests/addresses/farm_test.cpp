@@ -123,6 +123,11 @@ TEST(Farm, JsonReadsDefaultsAndTheOlderForm)
     EXPECT_EQ(rangeTexts(older), QStringList{"10.0.0.1-20"});
     EXPECT_EQ(older.description(), "A");
     EXPECT_EQ(Farm::fromJson(Json::parse(R"({"range":"10.0.0.1"})")).description(), std::nullopt);
+
+    // A stored time-out outside the settings' range is left unset rather than costing the group.
+    const auto odd = Farm::fromJson(Json::parse(
+        R"({"name":"N","ranges":[],"timeoutSettings":{"receive":0,"send":-1,"sendFile":1e9,"detectConnection":2.5}})"));
+    EXPECT_EQ(odd.timeoutSettings(), (NetworkTimeoutSettings{.detectConnection = 2.5}));
 }
 
 TEST(Farm, JsonRejectsGroupsThatAreNotValid)

@@ -1,4 +1,5 @@
 #include "device_api/http_client/http_client.h"
+#include "exceptions/app_exception.h"
 #include "exceptions/http_client_error.h"
 #include "test_http_server.h"
 #include "worker_pool_fixture.h"
@@ -110,6 +111,85 @@ TEST_F(HttpClientTest, EachPhaseTimesOutOnItsOwn)
         EXPECT_EQ(error.message(), c.expected);
         EXPECT_FALSE(error.response());
     }
+}
+
+TEST_F(HttpClientTest, TrickledBytesCannotStretchARequestPastItsThreeTimeOutsAdded)
+{
+    // A byte every 20 ms keeps each phase's time-out from firing; only the deadline (100 +
+    // 100 + 300 ms) ends the request.
+    const auto trickle = [](QByteArray head) {
+        return [head](const auto &) { return TestHttpServer::Reply{head, false, "x", 20ms}; };
+    };
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"a header that trickles", "HTTP/1.1 200 OK\r\nX-Slow: "},
+        {"a body that trickles", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"},
+    };
+    for (const auto &[name, head] : cases) {
+        SCOPED_TRACE(name);
+        TestHttpServer server(trickle(head));
+        const auto error = failure(clientFor(server, {100ms, 100ms, 300ms}));
+        EXPECT_EQ(error.message(), "Request deadline reached.");
+    }
+}
+
+TEST_F(HttpClientTest, ATimeOutBelowOneMillisecondStillLimits)
+{
+    TestHttpServer server([](const auto &) { return TestHttpServer::Reply{{}, false}; });
+    const auto error = failure(clientFor(server, {10s, 10s, 0ms}));
+    EXPECT_EQ(error.message(), "Receive timeout reached.");
+}
+
+TEST_F(HttpClientTest, HeadersWithLineBreaksAreRefusedBeforeAnythingIsSent)
+{
+    TestHttpServer server([](const auto &) { return ok(); });
+    const QString badValue = QStringLiteral(
+        "The value of the request header \"X-Token\" holds a line break or a NUL; nothing was sent");
+    const QString badName = QStringLiteral(
+        "A request header name is empty or holds a line break, a colon or a NUL; nothing was sent");
+    const std::pair<HttpHeaders, QString> cases[] = {
+        {{{"X-Token", "secret\r\nX-Injected: 1"}}, badValue},
+        {{{"X-Token", "secret\n"}}, badValue},
+        {{{"X-Token", QByteArray("se\0cret", 7)}}, badValue},
+        {{{"X-\r\nToken", "v"}}, badName},
+        {{{"X-Token:", "v"}}, badName},
+        {{{"", "v"}}, badName},
+    };
+    for (const auto &[headers, expected] : cases) {
+        const auto error = failure(clientFor(server), {.headers = headers});
+        EXPECT_EQ(error.message(), expected);
+        EXPECT_FALSE(error.message().value_or(QString()).contains(u"secret"));
+    }
+    EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+TEST_F(HttpClientTest, ARepliesBodyIsBoundedUnlessTheRequestRaisesTheBound)
+{
+    const QByteArray nineMiB(9 << 20, 'b');
+    TestHttpServer server([&](const auto &) { return ok(nineMiB); });
+
+    EXPECT_EQ(failure(clientFor(server)).message(), "Reply too large: body over 8388608 bytes");
+    EXPECT_EQ(send(clientFor(server), {.maxBodyBytes = 16 << 20}).body.size(), nineMiB.size());
+}
+
+TEST_F(HttpClientTest, ThePoolAbortsWorkItReportedAsTimedOutClosingItsConnection)
+{
+    // Endless, and slow enough that no bound of the reply ends it first.
+    TestHttpServer server([](const auto &) {
+        return TestHttpServer::Reply{"HTTP/1.1 200 OK\r\n\r\n", false, QByteArray(1024, 'x'), 10ms};
+    });
+    const auto client = clientFor(server);
+    auto result = pool.runIsolatedTask(
+        [client](IsolateAbortSignal signal, IsolateSender<std::monostate>) -> QCoro::Task<int> {
+            HttpRequest request{.cancelToken = signal, .maxBodyBytes = 1LL << 40};
+            co_await client.send(std::move(request));
+            co_return 0;
+        },
+        IsolateTaskOptions<std::monostate>{.overrideTaskTimeout = 300ms});
+
+    EXPECT_THROW(testing_support::await(valueOf(result), 5s), AppException);
+    const auto timedOut = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server.closedConnections() == 1; }, 5s));
+    EXPECT_LT(server.lastClose() - timedOut, 1s);
 }
 
 TEST_F(HttpClientTest, TheStatusTestDecidesWhichRepliesFail)

@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
 
 using testing_support::fixtureBytes;
 
@@ -101,11 +102,35 @@ void TestHttpServer::accept(QTcpSocket *socket)
             _requests << *request;
             const Reply reply = _handler(*request);
             socket->write(reply.bytes);
-            if (reply.close)
+            if (!reply.repeat.isEmpty())
+                stream(socket, reply);
+            else if (reply.close)
                 socket->disconnectFromHost();
         }
     });
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+        ++_closed;
+        _lastClose = std::chrono::steady_clock::now();
+        socket->deleteLater();
+    });
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, const Reply &reply)
+{
+    if (reply.every.count() > 0) {
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket,
+                         [socket, repeat = reply.repeat] { socket->write(repeat); });
+        timer->start(reply.every);
+        return;
+    }
+    // About one piece waits on the socket at a time, however fast the client reads.
+    const auto more = [socket, repeat = reply.repeat] {
+        while (socket->bytesToWrite() < repeat.size())
+            socket->write(repeat);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 QByteArray TestHttpServer::response(int status, const QByteArray &reason, const HttpHeaders &headers,

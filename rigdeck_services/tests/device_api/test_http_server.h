@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,10 @@ public:
     struct Reply {
         QByteArray bytes;  // written as they are; empty: say nothing
         bool close = true; // close the connection after writing
+        // Written after `bytes` again and again until the client goes, every `every` or,
+        // at zero, as fast as the client takes them.
+        QByteArray repeat;
+        std::chrono::milliseconds every{0};
     };
     using Handler = std::function<Reply(const Request &)>;
 
@@ -39,6 +44,9 @@ public:
     QString baseUrl() const;
     // The requests read so far, complete ones only.
     const QList<Request> &requests() const { return _requests; }
+    // Connections the client has closed so far, and when the last of them went.
+    int closedConnections() const { return _closed; }
+    std::chrono::steady_clock::time_point lastClose() const { return _lastClose; }
 
     // A status line, the headers and the body with its Content-Length.
     static QByteArray response(int status, const QByteArray &reason, const HttpHeaders &headers = {},
@@ -46,6 +54,7 @@ public:
 
 private:
     void accept(QTcpSocket *socket);
+    static void stream(QTcpSocket *socket, const Reply &reply);
 
     Handler _handler;
     Mode _mode;
@@ -53,4 +62,6 @@ private:
     std::unique_ptr<QTcpServer> _server;
     std::unique_ptr<QTcpSocket> _backlogFiller;
     QList<Request> _requests;
+    int _closed = 0;
+    std::chrono::steady_clock::time_point _lastClose;
 };

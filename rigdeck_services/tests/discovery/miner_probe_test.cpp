@@ -4,6 +4,8 @@
 
 #include "discovery_scope.h"
 #include "emulator_process.h"
+#include "exceptions/http_client_error.h"
+#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/miner_probe.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,53 @@ TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
     result.abort();
     EXPECT_EQ(valueOf(result), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+}
+
+// Hosts that answer without end or without pace: each costs its probe no more than a bound of
+// the reply or the deadline of the three time-outs added, never the pool's 30 s.
+TEST_F(MinerProbeTest, HostileHostsEndAtABoundOrAtTheDeadline)
+{
+    const std::pair<const char *, const char *> hosts[] = {
+        {"endless-body", "Reply too large: body over 1048576 bytes"},
+        {"huge-content-length", "Reply too large: body over 1048576 bytes"},
+        {"endless-header", "Reply too large: a line over 65536 bytes"},
+        {"huge-chunk", "Reply too large: body over 1048576 bytes"},
+        {"endless-continue", "Reply too large: more than 16 interim replies"},
+        {"trickle", "Request deadline reached."},
+    };
+    QStringList arguments;
+    for (int i = 0; i < int(std::size(hosts)); ++i)
+        arguments << "--device"
+                  << QStringLiteral("kelvo:first=127.82.7.%1:misbehaviour=%2").arg(i + 1).arg(hosts[i].first);
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+    // A byte a second keeps a receive time-out of 1.5 s from firing: only the deadline ends it.
+    const HttpClient client(
+        {.timeouts = {.connectTimeout = 500ms, .sendTimeout = 500ms, .receiveTimeout = 1500ms}});
+
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<IsolateResult<QString>> failures;
+    std::vector<IsolateResult<std::optional<V>>> probes;
+    for (int i = 0; i < int(std::size(hosts)); ++i) {
+        const auto address = DeviceIpAddress::fromAddress(QStringLiteral("127.82.7.%1").arg(i + 1));
+        probes.push_back(MinerProbe::probe(client, address, UnlockSettings::defaults()));
+        failures.push_back(IsolateService::instance().runIsolatedTask(
+            [client, address](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<QString> {
+                HttpRequest request{.path = QStringLiteral("http://") + address.toString(),
+                                    .maxBodyBytes = 1 << 20};
+                try {
+                    co_await client.send(std::move(request));
+                } catch (const HttpClientError &error) {
+                    co_return error.message().value_or(QString());
+                }
+                co_return QStringLiteral("<answered>");
+            }));
+    }
+    for (int i = 0; i < int(std::size(hosts)); ++i) {
+        SCOPED_TRACE(hosts[i].first);
+        EXPECT_EQ(valueOf(probes[i]), std::nullopt);
+        EXPECT_EQ(valueOf(failures[i]), hosts[i].second);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
 } // namespace

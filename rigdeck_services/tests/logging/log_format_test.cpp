@@ -89,6 +89,30 @@ TEST(SecretRedactorTest, MasksTheValuesOfSecretBearingNames)
         // Names that only contain the letters stay as they are.
         {R"({"bypass": "1", "passive": 2, "compass=3"})", R"({"bypass": "1", "passive": 2, "compass=3"})"},
         {"Unlocked 10.0.0.7 in 3 s", "Unlocked 10.0.0.7 in 3 s"},
+        // JSON logged inside a JSON string, escapes of the inner text included.
+        {R"({\"user\":\"root\",\"password\":\"hun\\\"ter2\"})",
+         R"({\"user\":\"root\",\"password\":\"***\"})"},
+        {R"(body: "{\"pw\": 12}")", R"(body: "{\"pw\": ***}")"},
+        // Names that hold "pass" or a key as a word of their own, numbered ones included.
+        {R"({"passphrase":"a","psw":"b","wpa_psk":"c","wallet_pass":"d","privateKey":"e"})",
+         R"({"passphrase":"***","psw":"***","wpa_psk":"***","wallet_pass":"***","privateKey":"***"})"},
+        {"pass1=a&pass2=b&user1=u", "pass1=***&pass2=***&user1=u"},
+        {R"({"walletPass": "x", "passes": 3})", R"({"walletPass": "***", "passes": 3})"},
+        // A pool command of the cgminer API holds its password third, after url and user.
+        {"addpool|stratum+tcp://p:3333,w1,se,cret", "addpool|stratum+tcp://p:3333,w1,***"},
+        {R"({"command":"addpool","parameter":"stratum+tcp://p:3333,w1,x1"})",
+         R"({"command":"addpool","parameter":"stratum+tcp://p:3333,w1,***"})"},
+        {R"({"command":"switchpool","parameter":"1,2,3"})",
+         R"({"command":"switchpool","parameter":"1,2,3"})"},
+        // An HTML password input, whatever the order of its attributes; other inputs stay.
+        {R"(<input type="password" name="pwd" value="hunter2">)",
+         R"(<input type="password" name="pwd" value="***">)"},
+        {R"(<INPUT value='hunter2' TYPE=password/>)", R"(<INPUT value='***' TYPE=password/>)"},
+        {R"(<input type="text" value="root">)", R"(<input type="text" value="root">)"},
+        // URL passwords that hold "@".
+        {"stratum+tcp://w1:p@ss@pool.example:3333 next", "stratum+tcp://w1:***@pool.example:3333 next"},
+        // A secret's nested value goes whole.
+        {R"({"password": {"a": {"b": "x"}}, "ui": 1})", R"({"password": ***, "ui": 1})"},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(SecretRedactor::redact(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;

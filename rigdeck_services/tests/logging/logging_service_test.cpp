@@ -261,6 +261,27 @@ TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
     }
 }
 
+TEST_F(LoggingServiceTest, LogFilesAndTheFoldersMadeForThemAreForTheirOwnerOnly)
+{
+    writeFile(supportFile("current.log"), "previous run\n");
+    QFile::setPermissions(supportFile("current.log"), QFile::permissions(supportFile("current.log")) |
+                                                          QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    const QString folder = tmp.filePath(QStringLiteral("logs/nested/folder"));
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::trace, folder));
+    logger().i(QStringLiteral("written"));
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+
+    constexpr auto ownerFile =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString &file : {supportFile("current.log"), supportFile("last-session.log"),
+                                QDir(folder).filePath(QDir(folder).entryList(QDir::Files).first())})
+        EXPECT_EQ(QFile::permissions(file), ownerFile) << file.toStdString();
+    for (const char *made : {"logs", "logs/nested", "logs/nested/folder"})
+        EXPECT_EQ(QFile::permissions(tmp.filePath(QString::fromLatin1(made))),
+                  ownerFile | QFileDevice::ExeOwner | QFileDevice::ExeUser)
+            << made;
+}
+
 std::vector<std::pair<QtMsgType, QString>> &consoleMessages()
 {
     static std::vector<std::pair<QtMsgType, QString>> messages;

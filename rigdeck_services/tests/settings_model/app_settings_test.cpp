@@ -1,6 +1,7 @@
 #include "fixture_files.h"
 #include "infrastructure/base_directories.h"
 #include "models/settings/app_settings.h"
+#include "models/settings/settings_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,17 @@
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing_support::fixtureJson;
+
+// The error that reading `text` as a settings file throws; "<read>" when it reads.
+std::string readFailure(const std::string &text)
+{
+    try {
+        AppSettings::fromJson(settings_json::parse(QByteArrayView(text.data(), qsizetype(text.size()))));
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return "<read>";
+}
 
 TEST(AppSettings, FullFileRoundTripsWithKeysOrderAndRealsIntact)
 {
@@ -81,7 +93,7 @@ TEST(AppSettings, EmptyFileGivesDefaultsWithoutUnlockEvenAfterMerge)
               NetworkTimeoutSettings::defaults());
 }
 
-TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
+TEST(AppSettings, ReadFailsOnUnknownNamesValuesOfTheWrongKindAndNumbersOutOfRange)
 {
     const std::pair<const char *, const char *> cases[] = {
         {R"({"logging":{"fileLoggingLevel":"loud"}})", "loud"},
@@ -96,15 +108,50 @@ TEST(AppSettings, ReadFailsOnUnknownNamesAndValuesOfTheWrongKind)
         {R"({"minersService":{"rediscoveryIterations":1e12}})", "rediscoveryIterations"},
         {R"({"appearance":"dark"})", "appearance"},
         {R"([])", "settings"},
+        // Numbers outside their range, named with their key.
+        {R"({"isolates":{"isolateTaskTimeout":0}})",
+         "\"isolateTaskTimeout\" must be more than 0 and at most 86400, not 0"},
+        {R"({"isolates":{"isolateTaskTimeout":1e9}})", "isolateTaskTimeout"},
+        {R"({"isolates":{"parallelTaskCount":0}})",
+         "\"parallelTaskCount\" must be at least 1 and at most 16384, not 0"},
+        {R"({"isolates":{"isolatesNumber":0}})", "isolatesNumber"},
+        {R"({"isolates":{"isolatesNumber":100000}})", "isolatesNumber"},
+        {R"({"timeouts":{"receive":-1}})", "receive"},
+        {R"({"timeouts":{"detectConnection":0}})", "detectConnection"},
+        {R"({"minersService":{"statisticsRefreshTime":-5}})", "statisticsRefreshTime"},
+        {R"({"logging":{"memoryLogsLimit":1e8}})", "memoryLogsLimit"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})", "\"error\" must be at least 0"},
+        {R"({"appearance":{"scale":0}})", "scale"},
     };
-    for (const auto &[text, named] : cases) {
-        SCOPED_TRACE(text);
-        try {
-            AppSettings::fromJson(Json::parse(text));
-            ADD_FAILURE() << "read did not fail";
-        } catch (const std::invalid_argument &error) {
-            EXPECT_THAT(error.what(), HasSubstr(named));
-        }
+    for (const auto &[text, named] : cases)
+        EXPECT_THAT(readFailure(text), HasSubstr(named)) << text;
+    // The edges themselves are in range: a time-out just above nothing, no refresh at all.
+    const auto edges = AppSettings::fromJson(Json::parse(
+        R"({"timeouts":{"receive":0.001},"minersService":{"statisticsRefreshTime":0},"isolates":{"parallelTaskCount":1}})"));
+    EXPECT_EQ(edges.timeouts.receive, 0.001);
+    EXPECT_EQ(edges.isolates.parallelTaskCount, 1);
+}
+
+// A read error names the key and the kind of value: never a password, never a value of any
+// size or depth (formatting one would recurse as deep as the file nests).
+TEST(AppSettings, ReadErrorsShowNoSecretAndNoValueOfTheFile)
+{
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string longName(100'000, 'v');
+    const std::string cases[] = {
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":{"hunter2":1}}}}})",
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":["hunter2"]}}}})",
+        R"({"timeouts":{"send":)" + deep + "}}",
+        R"({"isolates":)" + deep + "}",
+        R"({"unlock":{"minersUnlock":{")" + longName + R"(":null}}})",
+        R"({"logging":{"fileLoggingLevel":")" + longName + R"("}})",
+        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":"hunter2\q"}}}})",
+    };
+    for (const auto &text : cases) {
+        const std::string message = readFailure(text);
+        EXPECT_NE(message, "<read>");
+        EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
+        EXPECT_THAT(message, testing::Not(HasSubstr("hunter2")));
     }
 }
 

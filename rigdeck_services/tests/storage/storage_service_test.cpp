@@ -140,8 +140,7 @@ TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFi
     EXPECT_EQ(StorageService::readData(StorageFile::farms), Json({{"farms", Json::array()}}));
     EXPECT_EQ(StorageService::readData(StorageFile::settings), Json::object());
     EXPECT_EQ(StorageService::readData(StorageFile::filters), Json({{"filters", Json::object()}}));
-    EXPECT_EQ(StorageService::readData(StorageFile::uiConstants),
-              Json::object()); // never read beside the program
+    EXPECT_EQ(StorageService::readData(StorageFile::uiConstants), Json({{"from", "exe"}}));
 
     // The damaged data file with its backup stays for the next save to replace.
     EXPECT_EQ(readFile(path(StorageFile::farms)), R"({"farms": [)");

@@ -209,6 +209,8 @@ QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QStrin
         .body = QByteArray::fromStdString(Json{{"issue", request.data.toStdString()}}.dump()),
         .timeouts = {.sendTimeout = overrides.sendTimeout, .receiveTimeout = overrides.receiveTimeout},
         .cancelToken = request.cancelToken,
+        // A report archive may hold the device's logs: more than a reply's usual bound.
+        .maxBodyBytes = 256LL * 1024 * 1024,
     };
     std::exception_ptr failure;
     QByteArray body;

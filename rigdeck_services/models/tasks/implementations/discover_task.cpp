@@ -12,6 +12,7 @@ int iterationsOf(const MinerDiscoverer &discoverer,
 {
     if (addresses && !addresses->empty())
         return static_cast<int>(addresses->size());
+    discoverer.farm().checkScanSize(); // also keeps the count within an int
     return static_cast<int>(discoverer.farm().length());
 }
 

@@ -162,7 +162,8 @@ private:
     {
         const auto [field, direction] = _sort;
         std::stable_sort(
-            group.miners.begin(), group.miners.end(), [&](const VisibleMiner *a, const VisibleMiner *b) {
+            group.miners.begin(), group.miners.end(),
+            [&, field = field, direction = direction](const VisibleMiner *a, const VisibleMiner *b) {
                 return MinerComparators::compareValues(field, direction, a->sortValue, a->record->ip(),
                                                        b->sortValue, b->record->ip()) < 0;
             });

@@ -55,6 +55,51 @@ TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
     EXPECT_TRUE(tcpExchange("127.77.4.2", 22, {}, std::chrono::milliseconds(300)).received.isEmpty());
 }
 
+// Hostile hosts keep their connection and keep sending; the trickle sends the true reply one
+// byte a second.
+TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char *mode;
+        QByteArray start;
+        std::chrono::milliseconds wait;
+        qsizetype atLeast; // bytes received within the wait
+        qsizetype atMost;
+    };
+    constexpr qsizetype endless = 256 * 1024;
+    const Case cases[] = {
+        {"endless-body", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>", 500ms, endless,
+         1LL << 40},
+        {"huge-content-length",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n", 500ms, endless,
+         1LL << 40},
+        {"endless-header", "HTTP/1.1 200 OK\r\nX-Filler: aaaa", 500ms, endless, 1LL << 40},
+        {"huge-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8000000000000000\r\naaaa", 500ms,
+         endless, 1LL << 40},
+        {"endless-continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n", 500ms, endless,
+         1LL << 40},
+        {"trickle", "H", 2500ms, 1, 4},
+    };
+    QStringList arguments;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        arguments
+            << "--device"
+            << QStringLiteral("braiins:first=127.77.4.%1:misbehaviour=%2").arg(21 + i).arg(cases[i].mode);
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].mode);
+        const TcpExchange exchange =
+            tcpExchange(QStringLiteral("127.77.4.%1").arg(21 + i), 80, rootRequest, cases[i].wait);
+        EXPECT_FALSE(exchange.closedByDevice);
+        EXPECT_TRUE(exchange.received.startsWith(cases[i].start)) << exchange.received.left(80).toStdString();
+        EXPECT_GE(exchange.received.size(), cases[i].atLeast);
+        EXPECT_LE(exchange.received.size(), cases[i].atMost);
+    }
+}
+
 TEST(Misbehaviour, HttpClientsSeeTheirTimeOutOrAnError)
 {
     testing_support::EmulatorProcess emulator;

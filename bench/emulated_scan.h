@@ -1,0 +1,94 @@
+#pragma once
+
+// What the scan benchmarks share: a fleet file for the device emulator, one full scan of a
+// group as the command line runs it, and the process's own clock and memory.
+
+#include "exceptions/app_exception.h"
+#include "models/farm/farm.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "services/miners_service/miners_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+
+#include "bench_figures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <vector>
+
+namespace emulated_scan {
+
+// Writes {"devices": devices} into `folder` for `--fleet`; gives the file's path.
+inline QString writeFleet(const QTemporaryDir &folder, const Json &devices)
+{
+    const QString path = folder.filePath(QStringLiteral("fleet.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the fleet file");
+    file.write(QByteArray::fromStdString(Json{{"devices", devices}}.dump()));
+    return path;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+inline double peakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+struct Outcome {
+    double seconds;
+    double cpuSeconds;
+    // Devices stored, and devices recognised whose family has no adapter yet.
+    int stored;
+    int probedOnly;
+};
+
+inline int probedOnly(const Task &scan)
+{
+    int count = 0;
+    for (const auto &[iteration, error] : scan.errors())
+        count += exceptionText(error) == QLatin1String("error.repository.not_found");
+    return count;
+}
+
+// A full scan of the group by a new miners service, as the command line runs it. Needs the
+// settings service, the worker pool and the task service.
+inline Outcome scan(const Farm &farm)
+{
+    std::shared_ptr<Task> discovery;
+    const Subscription watch = MinersTaskService::instance()->currentTaskStream().listen(
+        [&](const std::optional<QueuedTask> &queued) {
+            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
+                discovery = queued->task();
+        });
+    MinersService service(farm);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    runToEnd([](MinersService &service) -> QCoro::Task<bool> {
+        co_await service.discoverMiners({.runAutoUpdate = false});
+        co_return true;
+    }(service));
+    return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore, static_cast<int>(service.miners().size()),
+            discovery ? probedOnly(*discovery) : 0};
+}
+
+} // namespace emulated_scan

@@ -1,0 +1,124 @@
+// Cost of logging one line: masking its secrets next to printing and writing it to the log
+// files, and whether the masking stays linear in the length of a text whatever shapes the text
+// holds (device replies are logged as they come).
+
+#include "bench_figures.h"
+#include "services/logging_service/app_file_log_output.h"
+#include "services/logging_service/secret_redactor.h"
+#include "services/logging_service/shared_logger.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A device request line as the repositories log it: a pool change with its passwords.
+const QString deviceLine = QStringLiteral(
+    R"(Request "POST /cgi-bin/set_miner_conf.cgi {"bitmain-fan-ctrl":false,"bitmain-fan-pwm":"100",)"
+    R"("pools":[{"url":"stratum+tcp://pool.example:3333","user":"farm.w1","pass":"x1"},)"
+    R"({"url":"stratum+tcp://backup.example:443","user":"farm.w1","pass":"x2"}],"password":"hunter2"}" )"
+    R"(succeeded in 182 ms)");
+
+LogEvent eventOf(const QString &message)
+{
+    return {.level = LogLevel::info,
+            .message = AppLogMessage(message, {QStringLiteral("10.0.0.7"), QStringLiteral("api")}),
+            .error = {},
+            .stackTrace = {},
+            .time = std::chrono::system_clock::now(),
+            .lines = {},
+            .text = {}};
+}
+
+void maskLine(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SecretRedactor::redact(deviceLine));
+}
+BENCHMARK(maskLine);
+
+// Only the write: the event comes printed, as the outputs receive it.
+void writeLine(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    AppFileLogOutput output(folder.filePath(QStringLiteral("bench.log")), AppFileLogOutput::Mode::truncate);
+    output.open();
+    LogEvent event = eventOf(deviceLine);
+    event.lines = {deviceLine};
+    event.text = (deviceLine + QLatin1Char('\n')).toUtf8();
+    for (auto _ : state)
+        output.output(event);
+    output.close();
+}
+BENCHMARK(writeLine);
+
+// The whole way of one line: masking, printing and writing to two files, as a session does.
+void logLine(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<LogOutput>> outputs;
+    outputs.push_back(std::make_unique<AppFileLogOutput>(folder.filePath(QStringLiteral("session.log")),
+                                                         AppFileLogOutput::Mode::append));
+    outputs.push_back(std::make_unique<AppFileLogOutput>(folder.filePath(QStringLiteral("current.log")),
+                                                         AppFileLogOutput::Mode::truncate));
+    SharedLogger logger(std::move(outputs));
+    for (auto _ : state)
+        logger.log(eventOf(deviceLine));
+}
+BENCHMARK(logLine);
+
+// Seconds per character of masking `piece` repeated to `length` characters (the best of a few).
+double secondsPerCharacter(const QString &piece, qsizetype length)
+{
+    const QString text = piece.repeated(length / piece.size() + 1).left(length);
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(SecretRedactor::redact(text));
+        best = std::min(best, clock.nsecsElapsed() / 1e9);
+    }
+    return best / length;
+}
+
+// Shapes a hostile reply may repeat: plain text, one endless name, names that never get a
+// value, values that never close, tags and URLs without end.
+const std::array<QString, 8> shapes{
+    QStringLiteral("the device answered with nothing special "),
+    QStringLiteral("a"),
+    QStringLiteral("password "),
+    QStringLiteral(R"({"password": {"a": [)"),
+    QStringLiteral(R"(\"password\":\"x\\\")"),
+    QStringLiteral("<input type=password value="),
+    QStringLiteral("http://u:p@"),
+    QStringLiteral("addpool "),
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double mask = reporter.secondsPerIteration("maskLine");
+    const double write = reporter.secondsPerIteration("writeLine");
+    double worstGrowth = 0;
+    for (const QString &shape : shapes)
+        worstGrowth =
+            std::max(worstGrowth, secondsPerCharacter(shape, 4 << 20) / secondsPerCharacter(shape, 64 << 10));
+    const double line = reporter.secondsPerIteration("logLine");
+    printFigure("log_mask_line_time", mask * 1e6, "us");
+    printFigure("log_write_line_time", write * 1e6, "us");
+    printFigure("log_line_time", line * 1e6, "us");
+    // Masking within the whole way of a line (printing, masking, two files written and flushed).
+    printFigure("log_mask_share_of_line", mask / line, "x", 0.5);
+    // Cost per character of a 4 Mi-character text over that of a 64 Ki-character one, for the
+    // worst shape: 1 when linear.
+    printFigure("log_mask_growth_per_character", worstGrowth, "x", 1.5);
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "infrastructure/app_warm_up.h"
+
+#include "infrastructure/base_directories.h"
+#include "infrastructure/localization/translator.h"
+#include "infrastructure/preference_store.h"
+#include "infrastructure/window_state_store.h"
+#include "services/storage_service/storage_service.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLocale>
+
+QCoro::Task<void> AppWarmUp::run(QWidget &window)
+{
+    StoredWindowState::read(*PreferenceStore::open()).applyTo(window);
+    co_await QCoro::sleepFor(pause);
+    PreferenceStore::initOrReset();
+    prepareLocalisation();
+    BaseDirectories::resolve();
+    co_await StorageService::preloadData();
+}
+
+void AppWarmUp::prepareLocalisation()
+{
+    const QString stored = PreferenceStore::text(PreferenceStore::localeKey);
+    Translator::instance().setLanguage(Translator::startLanguage(
+        stored.isEmpty() ? std::nullopt : std::optional(stored), QLocale::system().name()));
+}

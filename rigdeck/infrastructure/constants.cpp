@@ -1,0 +1,16 @@
+#include "infrastructure/constants.h"
+
+QString Constants::versionString()
+{
+    return QStringLiteral("%1.%2.%3%4").arg(major).arg(minor).arg(patch).arg(QLatin1String(suffix));
+}
+
+QString Constants::versionTag()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(patch).arg(build);
+}
+
+QString Constants::copyrightNotice()
+{
+    return QStringLiteral("© Quantrel. All rights reserved.");
+}

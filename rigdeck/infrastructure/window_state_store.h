@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <optional>
+
+class QSettings;
+class QWidget;
+
+// The window's geometry and states as the preference store keeps them ("win_size_x",
+// "win_size_y", "win_pos_x", "win_pos_y", "win_maximized", "win_fullscreen").
+struct StoredWindowState {
+    static constexpr QSize defaultSize{1280, 832};
+    static constexpr QSize minimumSize{800, 600};
+    static constexpr double defaultPosition = 32;
+
+    QSize size = defaultSize;
+    // Used only when both coordinates are stored; the window is centred otherwise.
+    std::optional<QPoint> position;
+    bool maximized = false;
+    bool fullScreen = false;
+
+    // The state in the store; an unreadable store reads as an empty one.
+    static StoredWindowState read(const QSettings &store);
+    // The stored coordinate when present and not negative, else 32.
+    static double positionValue(const QSettings &store, const char *key);
+
+    // Writes the position and size (unless maximised, so that the last normal bounds stay)
+    // and both states.
+    static void write(QSettings &store, QPoint position, QSize size, bool maximized, bool fullScreen);
+
+    // Gives the window its stored state: frameless, at least 800 x 600, at the stored size and
+    // position (centred on its screen without one), then shown, maximised or full screen.
+    void applyTo(QWidget &window) const;
+};

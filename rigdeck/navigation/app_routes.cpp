@@ -1,0 +1,25 @@
+#include "navigation/app_routes.h"
+
+#include "navigation/route_placeholder.h"
+
+const QMap<QString, AppRoutes::PageBuilder> &AppRoutes::appRoutesMap()
+{
+    static const QMap<QString, PageBuilder> routes = {
+        {QStringLiteral("/"),
+         [](const RouteSettings &) {
+             return new RoutePlaceholder(QStringLiteral("route_placeholder.network_groups"));
+         }},
+        {QStringLiteral("/miners_list"),
+         [](const RouteSettings &) {
+             return new RoutePlaceholder(QStringLiteral("route_placeholder.miners_list"));
+         }},
+    };
+    return routes;
+}
+
+QWidget *AppRoutes::getRouteBuilder(const std::optional<RouteSettings> &settings)
+{
+    if (!settings || !appRoutesMap().contains(settings->name))
+        throw AppRouteNotFound();
+    return appRoutesMap().value(settings->name)(*settings);
+}

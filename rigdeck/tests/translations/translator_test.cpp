@@ -1,0 +1,121 @@
+#include "extensions/enum_translations.h"
+#include "infrastructure/localization/translator.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gmock/gmock.h>
+
+namespace {
+
+// Every language starts from English; each test picks its own.
+class TranslatorTest : public testing::Test {
+protected:
+    void TearDown() override { Translator::instance().setLanguage(QStringLiteral("en")); }
+};
+
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{[a-z_]*\\}"));
+    QSet<QString> found;
+    for (const auto &match : placeholder.globalMatch(text))
+        found << match.captured();
+    return found;
+}
+
+} // namespace
+
+TEST_F(TranslatorTest, FillsNamedAndPositionalArgumentsAndFallsBackToEnglishThenTheKey)
+{
+    auto &translator = Translator::instance();
+    translator.setLanguage(QStringLiteral("ru"));
+    EXPECT_EQ(translator.tr(QStringLiteral("validation.max_value_limit"),
+                            {{QStringLiteral("max_value"), QStringLiteral("24")}}),
+              QStringLiteral("Значение не должно превышать 24"));
+    EXPECT_EQ(i18n::trArgs(QStringLiteral("network_groups.dialogs.edit_group.ip_range.default_range_name"),
+                           {QStringLiteral("3")}),
+              QStringLiteral("Диапазон 3"));
+    // English stands in for a key the language lacks; a key nobody has is shown as it is.
+    EXPECT_EQ(translator.language(), QStringLiteral("ru"));
+    EXPECT_EQ(i18n::tr(QStringLiteral("no.such.key")), QStringLiteral("no.such.key"));
+    EXPECT_FALSE(i18n::exists(QStringLiteral("no.such.key")));
+    EXPECT_TRUE(i18n::exists(QStringLiteral("validation.empty")));
+    // An unsupported language gives English.
+    EXPECT_EQ(translator.setLanguage(QStringLiteral("de")), QStringLiteral("en"));
+    EXPECT_EQ(i18n::tr(QStringLiteral("validation.empty")), QStringLiteral("This field is required"));
+}
+
+TEST_F(TranslatorTest, ChoosesThePluralFormOfEachLanguage)
+{
+    struct Case {
+        const char *language;
+        double count;
+        const char *form;
+    };
+    const Case cases[] = {
+        {"en", 1, "one"},    {"en", 0, "other"},   {"en", 2, "other"}, {"en", 1.5, "other"},
+        {"ru", 1, "one"},    {"ru", 21, "one"},    {"ru", 11, "many"}, {"ru", 2, "few"},
+        {"ru", 24, "few"},   {"ru", 12, "many"},   {"ru", 5, "many"},  {"ru", 0, "many"},
+        {"ru", 111, "many"}, {"ru", 1.5, "other"}, {"zh", 1, "other"}, {"zh", 7, "other"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Translator::pluralCategory(QLatin1String(c.language), c.count), QLatin1String(c.form))
+            << c.language << " " << c.count;
+
+    auto &translator = Translator::instance();
+    translator.setLanguage(QStringLiteral("ru"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 3), QStringLiteral("3 дня назад"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 5), QStringLiteral("5 дней назад"));
+    translator.setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 1), QStringLiteral("1 day ago"));
+}
+
+TEST(TranslatorStartTest, TakesTheStoredLanguageElseTheSystemsElseEnglish)
+{
+    EXPECT_EQ(Translator::startLanguage(QStringLiteral("zh"), QStringLiteral("ru_RU")), QStringLiteral("zh"));
+    EXPECT_EQ(Translator::startLanguage(std::nullopt, QStringLiteral("ru_RU")), QStringLiteral("ru"));
+    EXPECT_EQ(Translator::startLanguage(QStringLiteral("xx"), QStringLiteral("zh-Hans-CN")),
+              QStringLiteral("zh"));
+    EXPECT_EQ(Translator::startLanguage(std::nullopt, QStringLiteral("de_DE")), QStringLiteral("en"));
+}
+
+// Russian and Chinese hold every English text with the same placeholders, and plural texts
+// in the forms their language uses.
+TEST(TranslationFilesTest, EveryLanguageIsCompleteWithTheSamePlaceholdersAndItsPluralForms)
+{
+    const auto english = Translator::readLanguage(QStringLiteral("en"));
+    ASSERT_GT(english.size(), 300);
+    const QMap<QString, QSet<QString>> pluralForms = {
+        {QStringLiteral("en"), {QStringLiteral("one"), QStringLiteral("other")}},
+        {QStringLiteral("ru"),
+         {QStringLiteral("one"), QStringLiteral("few"), QStringLiteral("many"), QStringLiteral("other")}},
+        {QStringLiteral("zh"), {QStringLiteral("other")}},
+    };
+    for (const QString &language : Translator::supportedLanguages()) {
+        const auto entries = Translator::readLanguage(language);
+        EXPECT_EQ(entries.size(), english.size()) << language.toStdString();
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            const QString key = it.key();
+            ASSERT_TRUE(entries.contains(key)) << language.toStdString() << " lacks " << key.toStdString();
+            const auto &entry = entries.value(key);
+            if (it->plural.isEmpty()) {
+                EXPECT_TRUE(entry.plural.isEmpty()) << key.toStdString();
+                EXPECT_EQ(placeholders(entry.text), placeholders(it->text))
+                    << language.toStdString() << " " << key.toStdString();
+                continue;
+            }
+            const auto forms = entry.plural.keys();
+            EXPECT_EQ(QSet<QString>(forms.begin(), forms.end()), pluralForms.value(language))
+                << language.toStdString() << " " << key.toStdString();
+            for (const QString &text : entry.plural)
+                EXPECT_EQ(placeholders(text), placeholders(it->plural.value(QStringLiteral("other"))))
+                    << language.toStdString() << " " << key.toStdString();
+        }
+    }
+}
+
+TEST(TranslationFilesTest, HoldEveryKeyTheEnumTablesLookUp)
+{
+    const auto english = Translator::readLanguage(QStringLiteral("en"));
+    for (const QString &key : enumTranslationKeys())
+        EXPECT_TRUE(english.contains(key)) << key.toStdString();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What one reply may make the client hold. A device is untrusted: a reply over any bound
+// fails its request instead of growing memory.
+struct HttpReplyLimits {
+    // The status line and each header, trailer or chunk-size line.
+    static constexpr qsizetype maxLineBytes = 64 * 1024;
+    // Header and trailer lines of the whole reply, interim replies included.
+    static constexpr int maxHeaderCount = 256;
+    static constexpr qsizetype maxHeaderBytes = 256 * 1024;
+    // Interim 1xx replies before the real one.
+    static constexpr int maxInterimReplies = 16;
+    // The body a request accepts unless it asks for another bound.
+    static constexpr qint64 defaultMaxBodyBytes = 8 * 1024 * 1024;
+
+    qint64 maxBodyBytes = defaultMaxBodyBytes;
+};

@@ -1,0 +1,205 @@
+// Draws the splash screen's images: make_shell_images OUTPUT_FOLDER
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QtMath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kAccent(0x2E, 0x90, 0xFA);
+const QColor kTeal(0x2C, 0xD4, 0xC0);
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void paint(QImage &image, const std::function<void(QPainter &)> &draw)
+{
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    draw(painter);
+}
+
+// The product's mark: three stacked rack shelves in a rounded square.
+QImage icon()
+{
+    QImage image = canvas(210, 210);
+    paint(image, [](QPainter &p) {
+        QLinearGradient fill(0, 0, 210, 210);
+        fill.setColorAt(0, kTeal);
+        fill.setColorAt(1, kAccent);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(10, 10, 190, 190), 44, 44);
+        p.setBrush(QColor(255, 255, 255, 235));
+        for (int i = 0; i < 3; ++i) {
+            const double top = 52 + i * 38;
+            p.drawRoundedRect(QRectF(48, top, 114, 24), 6, 6);
+            p.setBrush(kAccent.darker(130));
+            p.drawEllipse(QPointF(142, top + 12), 5, 5);
+            p.setBrush(QColor(255, 255, 255, 235));
+        }
+    });
+    return image;
+}
+
+// A large light mark on black: drawn lightening over the dark splash, its black disappears.
+QImage logo()
+{
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    paint(image, [](QPainter &p) {
+        const QPointF c(400, 400);
+        QRadialGradient glow(c, 380);
+        glow.setColorAt(0, QColor(0x1B, 0x3A, 0x5C));
+        glow.setColorAt(0.6, QColor(0x10, 0x22, 0x36));
+        glow.setColorAt(1, Qt::black);
+        p.fillRect(QRectF(0, 0, 800, 800), glow);
+        QPainterPath hexagon;
+        for (int i = 0; i < 6; ++i) {
+            const double a = qDegreesToRadians(60.0 * i - 90);
+            const QPointF corner = c + QPointF(std::cos(a), std::sin(a)) * 250;
+            i == 0 ? hexagon.moveTo(corner) : hexagon.lineTo(corner);
+        }
+        hexagon.closeSubpath();
+        QLinearGradient edge(150, 150, 650, 650);
+        edge.setColorAt(0, kTeal);
+        edge.setColorAt(1, kAccent);
+        p.setPen(QPen(QBrush(edge), 18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(hexagon);
+        p.setPen(QPen(QColor(0x5F, 0x8F, 0xC8, 160), 6));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(290, 330 + i * 70), QPointF(510, 330 + i * 70));
+    });
+    return image;
+}
+
+QImage gradient()
+{
+    // A glow rising from the bottom centre that fades out before the image's other edges.
+    QImage image = canvas(1600, 900);
+    paint(image, [](QPainter &p) {
+        QRadialGradient glow(QPointF(800, 900), 880);
+        glow.setColorAt(0, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 120));
+        glow.setColorAt(0.5, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 40));
+        glow.setColorAt(1, Qt::transparent);
+        p.fillRect(QRectF(0, 0, 1600, 900), glow);
+    });
+    return image;
+}
+
+// A ring of arcs; each variant breaks it at other places.
+QImage stroke(int seed, int arcs, double width)
+{
+    QImage image = canvas(800, 800);
+    paint(image, [&](QPainter &p) {
+        QRandomGenerator random(static_cast<quint32>(seed));
+        const QRectF ring(40, 40, 720, 720);
+        for (int i = 0; i < arcs; ++i) {
+            const int start = random.bounded(360 * 16);
+            const int span = 20 * 16 + random.bounded(70 * 16);
+            const int alpha = 40 + random.bounded(120);
+            p.setPen(QPen(QColor(0x7F, 0xB6, 0xF5, alpha), width, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(ring, start, span);
+        }
+    });
+    return image;
+}
+
+QImage dots()
+{
+    QImage image = canvas(8, 8);
+    paint(image, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawEllipse(QPointF(1.5, 1.5), 0.8, 0.8);
+    });
+    return image;
+}
+
+QImage toy(QColor color)
+{
+    QImage image = canvas(80, 80);
+    paint(image, [&](QPainter &p) {
+        p.setPen(QPen(QColor(0xD8, 0xC2, 0x7A), 3));
+        p.drawLine(QPointF(40, 0), QPointF(40, 16));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xD8, 0xC2, 0x7A));
+        p.drawRoundedRect(QRectF(32, 12, 16, 10), 3, 3);
+        QRadialGradient ball(QPointF(32, 40), 34);
+        ball.setColorAt(0, color.lighter(170));
+        ball.setColorAt(1, color);
+        p.setBrush(ball);
+        p.drawEllipse(QPointF(40, 50), 27, 27);
+    });
+    return image;
+}
+
+// A cobweb spun from the bottom right corner.
+QImage web()
+{
+    QImage image = canvas(2500, 1700);
+    paint(image, [](QPainter &p) {
+        const QPointF corner(2500, 1700);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+        constexpr int spokes = 9;
+        for (int i = 0; i <= spokes; ++i) {
+            const double a = qDegreesToRadians(180 + 90.0 * i / spokes);
+            p.drawLine(corner, corner + QPointF(std::cos(a), std::sin(a)) * 2600);
+        }
+        for (int ring = 1; ring <= 12; ++ring) {
+            QPainterPath path;
+            const double r = ring * 190.0;
+            for (int i = 0; i <= spokes; ++i) {
+                const double a = qDegreesToRadians(180 + 90.0 * i / spokes);
+                const QPointF point = corner + QPointF(std::cos(a), std::sin(a)) * r;
+                if (i == 0) {
+                    path.moveTo(point);
+                } else {
+                    const double mid = qDegreesToRadians(180 + 90.0 * (i - 0.5) / spokes);
+                    path.quadTo(corner + QPointF(std::cos(mid), std::sin(mid)) * (r * 0.93), point);
+                }
+            }
+            p.drawPath(path);
+        }
+    });
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: make_shell_images OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const std::pair<const char *, QImage> images[] = {
+        {"splash_icon.png", icon()},
+        {"splash_logo.png", logo()},
+        {"splash_gradient.png", gradient()},
+        {"splash_stroke_a.png", stroke(1, 9, 3)},
+        {"splash_stroke_b.png", stroke(2, 7, 2)},
+        {"splash_stroke_c.png", stroke(3, 5, 1.5)},
+        {"dots.png", dots()},
+        {"ny_toy_1.png", toy(QColor(0xC6, 0x28, 0x28))},
+        {"ny_toy_2.png", toy(QColor(0x1E, 0x88, 0xE5))},
+        {"web_splash.png", web()},
+    };
+    for (const auto &[name, image] : images)
+        if (!image.save(out.filePath(QLatin1String(name)), "PNG", 9))
+            return 1;
+    return 0;
+}
