@@ -1,6 +1,7 @@
 #include "repository/vendor_repositories.h"
 
 #include "repository/repositories/auradine/auradine_repository.h"
+#include "repository/repositories/braiins/braiins_repository.h"
 #include "repository/repositories/canaan/canaan_repository.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
@@ -30,6 +31,7 @@ constexpr auto table = std::to_array<std::pair<FirmwareVendorEnum, const Reposit
     {FirmwareVendorEnum::kelvo, &kelvoRepository},
     {FirmwareVendorEnum::auradine, &auradineRepository},
     {FirmwareVendorEnum::canaan, &canaanRepository},
+    {FirmwareVendorEnum::braiins, &braiinsRepository},
     {FirmwareVendorEnum::mock, &mockRepository},
 });
 

@@ -5,7 +5,7 @@
 #include "families/family.h"
 #include "protocols/cgminer_protocol.h"
 #include "protocols/http_protocol.h"
-#include "protocols/ssh_protocol.h"
+#include "protocols/ssh_server.h"
 
 #include <QSslServer>
 #include <QSslSocket>
@@ -23,7 +23,7 @@ std::unique_ptr<Protocol> protocolFor(Service service)
     case Service::cgminer:
         return std::make_unique<CgminerProtocol>();
     case Service::ssh:
-        return std::make_unique<SshProtocol>();
+        break; // served by SshServer, outside the connections of the other ports
     }
     return nullptr;
 }
@@ -50,7 +50,7 @@ void Emulator::listen()
 {
     for (const auto &device : _devices) {
         for (Service service : device->family->services()) {
-            QTcpServer *server = createServer(service);
+            QTcpServer *server = createServer(service, *device);
             // Many clients connect at once during a scan; keep them waiting rather than refused.
             server->setListenBacklogSize(1024);
             server->setMaxPendingConnections(1024);
@@ -66,8 +66,10 @@ void Emulator::listen()
     }
 }
 
-QTcpServer *Emulator::createServer(Service service)
+QTcpServer *Emulator::createServer(Service service, DeviceRecord &device)
 {
+    if (service == Service::ssh)
+        return new SshServer(device, _ports, this);
     if (service != Service::https)
         return new QTcpServer(this);
     auto *server = new QSslServer(this);

@@ -22,7 +22,7 @@ public:
     void listen();
 
 private:
-    QTcpServer *createServer(Service service);
+    QTcpServer *createServer(Service service, DeviceRecord &device);
     void acceptConnections(QTcpServer *server, DeviceRecord &device, Service service);
 
     std::vector<std::unique_ptr<DeviceRecord>> _devices; // kept in place: connections refer to them

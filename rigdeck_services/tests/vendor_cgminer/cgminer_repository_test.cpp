@@ -1,39 +1,25 @@
 // A device read through the cgminer API alone: the receivers' commands answered from reply
 // files, their result written into a miner record by the appliers.
 
-#include "fixture_files.h"
 #include "models/miner/miner_fields.h"
 #include "qt_printers.h"
+#include "reply_files.h"
 #include "repository/repositories/cgminer/cgminer_appliers.h"
 #include "repository/repositories/cgminer/cgminer_receivers.h"
-#include "scripted_transport.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using testing_support::await;
-using testing_support::fixtureBytes;
-using testing_support::ScriptedTransport;
+using testing_support::ReplyFiles;
 
 namespace {
 
-// Command -> reply file; a command without a file gets no answer.
-using Replies = std::map<QString, QString>;
-
-DeviceApiRequest<std::any> requestAnswering(const Replies &replies)
+CgMinerUpdateStatisticsResult refreshRead(const ReplyFiles &replies)
 {
-    ScriptedTransport::Script script;
-    for (const auto &[command, file] : replies)
-        script[command] = {.body = fixtureBytes("replies/" + file)};
-    return {{.client = ScriptedTransport::create(std::move(script))->client(),
-             .host = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1"))},
-            std::any()};
-}
-
-CgMinerUpdateStatisticsResult refreshRead(const Replies &replies)
-{
-    return await(cgminer_receivers::discoverReceiver(requestAnswering(replies)));
+    return await(cgminer_receivers::discoverReceiver(
+        testing_support::requestThrough(testing_support::replyingFrom(replies))));
 }
 
 MinerFields record()
@@ -42,10 +28,10 @@ MinerFields record()
                        0);
 }
 
-const Replies s19Pro{{"stats", "antminer-s19pro-stats.json"},
-                     {"summary", "antminer-s19pro-summary.json"},
-                     {"pools", "antminer-s19pro-pools.json"},
-                     {"devdetails", "invalid-command.json"}};
+const ReplyFiles s19Pro{{"stats", "antminer-s19pro-stats.json"},
+                        {"summary", "antminer-s19pro-summary.json"},
+                        {"pools", "antminer-s19pro-pools.json"},
+                        {"devdetails", "invalid-command.json"}};
 
 TEST(CgminerRepository, ARefreshWritesEverythingTheCommandsGave)
 {
@@ -97,7 +83,7 @@ TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)
 {
     const struct {
         const char *name;
-        Replies replies;
+        ReplyFiles replies;
         bool refresh;
         const char *model;
     } cases[] = {

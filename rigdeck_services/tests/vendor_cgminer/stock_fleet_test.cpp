@@ -16,24 +16,22 @@ using testing_support::await;
 
 namespace {
 
-const QByteArray fleet = R"({"devices": [
-    {"family": "antminer", "first": "127.84.1.1",
-     "pools": [{"url": "stratum+tcp://a.example.com:3333", "user": "farm.a", "pass": "x"}]},
-    {"family": "whatsminer", "first": "127.84.1.2", "password": "not-the-default",
-     "pools": [{"url": "stratum+tcp://w1.example.com:3333", "user": "farm.w", "pass": "x"},
-               {"url": "stratum+tcp://w2.example.com:3333", "user": "farm.w2", "pass": "x"}]},
-    {"family": "antminer", "first": "127.84.1.3", "misbehaviour": "no-answer"}]})";
-
 class StockFleet : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(emulator.startFleet(fleet)) << emulator.errorOutput().toStdString(); }
-
     testing_support::DiscoveryScope scope;
     testing_support::EmulatorProcess emulator;
 };
 
 TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
 {
+    ASSERT_TRUE(emulator.startFleet(R"({"devices": [
+        {"family": "antminer", "first": "127.84.1.1",
+         "pools": [{"url": "stratum+tcp://a.example.com:3333", "user": "farm.a", "pass": "x"}]},
+        {"family": "whatsminer", "first": "127.84.1.2", "password": "not-the-default",
+         "pools": [{"url": "stratum+tcp://w1.example.com:3333", "user": "farm.w", "pass": "x"},
+                   {"url": "stratum+tcp://w2.example.com:3333", "user": "farm.w2", "pass": "x"}]},
+        {"family": "antminer", "first": "127.84.1.3", "misbehaviour": "no-answer"}]})"))
+        << emulator.errorOutput().toStdString();
     MinersService service(testing_support::group("127.84.1.1", "127.84.1.3"));
     await(service.discoverMiners({.runAutoUpdate = false}));
     auto devices = service.miners().records();
@@ -72,8 +70,10 @@ TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
 
 TEST_F(StockFleet, ADeviceThatNeverAnswersIsOfflineAfterTheReceiveTimeOut)
 {
-    const auto silent = std::make_shared<Miner>(testing_support::group("127.84.1.3", "127.84.1.3"),
-                                                DeviceIpAddress::fromAddress(QStringLiteral("127.84.1.3")), 0,
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.84.2.1:misbehaviour=no-answer"}))
+        << emulator.errorOutput().toStdString();
+    const auto silent = std::make_shared<Miner>(testing_support::group("127.84.2.1", "127.84.2.1"),
+                                                DeviceIpAddress::fromAddress(QStringLiteral("127.84.2.1")), 0,
                                                 scope.settingsService, FirmwareVendorEnum::bitmain);
     const auto refresh = std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{silent});
     await(refresh->start());

@@ -29,7 +29,8 @@ protected:
         MinersService service(testing_support::group("127.83.1.1", "127.83.1.2"));
         await(service.discoverMiners({.runAutoUpdate = false}));
         auto devices = service.miners().records();
-        std::ranges::sort(devices, [](const auto &a, const auto &b) { return a->ip().compareTo(b->ip()) < 0; });
+        std::ranges::sort(devices,
+                          [](const auto &a, const auto &b) { return a->ip().compareTo(b->ip()) < 0; });
         return devices;
     }
 
@@ -52,7 +53,8 @@ TEST_F(LuxorFleet, DevicesAreReadWithoutCredentialsAndLoseTheirFirmwareOnRequest
     EXPECT_EQ(device.power, 3250);
     EXPECT_TRUE(device.chipTemp && device.boardTemp && device.cooling && device.uptime);
     ASSERT_TRUE(device.pools);
-    EXPECT_EQ(device.pools->front(), (MinerPool{.url = "stratum+tcp://btc.example.com:700", .worker = "farm.rig"}));
+    EXPECT_EQ(device.pools->front(),
+              (MinerPool{.url = "stratum+tcp://btc.example.com:700", .worker = "farm.rig"}));
 
     const auto removal = std::make_shared<RemoveFirmwareTask>(MinersTask::Miners{devices.front()});
     await(MinersTaskService::instance()->addTaskToQueue(removal));

@@ -1,13 +1,12 @@
 // LuxOS devices read and their firmware removed through the cgminer API: the receivers'
 // commands answered from reply files, their results written by the appliers.
 
-#include "qt_printers.h"
 #include "exceptions/app_exception.h"
-#include "fixture_files.h"
 #include "models/miner/miner_fields.h"
+#include "qt_printers.h"
+#include "reply_files.h"
 #include "repository/repositories/luxor/luxor_appliers.h"
 #include "repository/repositories/luxor/luxor_receivers.h"
-#include "scripted_transport.h"
 #include "services/logging_service/app_log_message.h"
 #include "test_event_loop.h"
 
@@ -15,46 +14,26 @@
 
 using namespace std::chrono_literals;
 using testing_support::await;
-using testing_support::fixtureBytes;
-using testing_support::ScriptedTransport;
+using testing_support::ReplyFiles;
 
 namespace {
 
-// Command -> reply file; a command without a file gets no answer.
-using Replies = std::map<QString, QString>;
-
-std::shared_ptr<ScriptedTransport> answering(const Replies &replies)
-{
-    ScriptedTransport::Script script;
-    for (const auto &[command, file] : replies)
-        script[command] = {.body = fixtureBytes("replies/" + file)};
-    return ScriptedTransport::create(std::move(script));
-}
-
-DeviceApiRequest<std::any> requestTo(const std::shared_ptr<ScriptedTransport> &transport,
-                                     DeviceApiCallback callback = {})
-{
-    // The task's parameter, which none of the commands may send.
-    return {{.client = transport->client(),
-             .host = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
-             .callback = std::move(callback)},
-            std::any(QStringLiteral("task parameter"))};
-}
-
 MinerFields record()
 {
-    return MinerFields(FirmwareVendorEnum::luxor, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")), 0);
+    return MinerFields(FirmwareVendorEnum::luxor, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                       0);
 }
 
-const Replies s19kPro{{"version", "s19kpro-version.json"}, {"config", "s19kpro-config.json"},
-                      {"summary", "s19kpro-summary.json"}, {"temps", "s19kpro-temps.json"},
-                      {"power", "s19kpro-power.json"},     {"stats", "s19kpro-stats.json"},
-                      {"pools", "s19kpro-pools.json"}};
+const ReplyFiles s19kPro{{"version", "s19kpro-version.json"}, {"config", "s19kpro-config.json"},
+                         {"summary", "s19kpro-summary.json"}, {"temps", "s19kpro-temps.json"},
+                         {"power", "s19kpro-power.json"},     {"stats", "s19kpro-stats.json"},
+                         {"pools", "s19kpro-pools.json"}};
 
 TEST(LuxorRepository, ARefreshOfARealDeviceReadsEveryPart)
 {
     MinerFields miner = record();
-    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(requestTo(answering(s19kPro)))),
+    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
+                                        testing_support::replyingFrom(s19kPro)))),
                                     miner);
     EXPECT_FALSE(miner.flags.isOffline());
     EXPECT_EQ(miner.model, "Antminer S19k Pro#Luxor");
@@ -79,7 +58,8 @@ TEST(LuxorRepository, PartialReadsKeepWhatNoCommandGave)
 {
     MinerFields onlySummary = record();
     luxor_appliers::discoverApplier(
-        await(luxor_receivers::discoverReceiver(requestTo(answering({{"summary", "s19kpro-summary.json"}})))),
+        await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
+            testing_support::replyingFrom({{"summary", "s19kpro-summary.json"}})))),
         onlySummary);
     EXPECT_FALSE(onlySummary.flags.isOffline());
     EXPECT_EQ(onlySummary.model, "Luxor#Luxor");
@@ -88,20 +68,24 @@ TEST(LuxorRepository, PartialReadsKeepWhatNoCommandGave)
 
     // Chip values in the list, board values from the statistics.
     MinerFields chipsOnly = record();
-    luxor_appliers::updateStatsApplier(await(luxor_receivers::updateStatsReceiver(requestTo(
-                                           answering({{"temps", "temps-chip-only.json"},
-                                                      {"stats", "s19kpro-stats.json"}})))),
-                                       chipsOnly);
+    luxor_appliers::updateStatsApplier(
+        await(luxor_receivers::updateStatsReceiver(
+            testing_support::requestThrough(testing_support::replyingFrom(
+                {{"temps", "temps-chip-only.json"}, {"stats", "s19kpro-stats.json"}})))),
+        chipsOnly);
     EXPECT_EQ(chipsOnly.chipTemp, (TempRangeDto{.max = 71, .min = 69}));
     EXPECT_EQ(chipsOnly.boardTemp, (TempRangeDto{.max = 47, .min = 33}));
 
     // Nothing answers: offline, and only the firmware record is made again.
     MinerFields silent = record();
-    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(requestTo(answering(s19kPro)))),
+    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
+                                        testing_support::replyingFrom(s19kPro)))),
                                     silent);
     const MinerFields before = silent.copy();
-    luxor_appliers::updateStatsApplier(await(luxor_receivers::updateStatsReceiver(requestTo(answering({})))),
-                                       silent);
+    luxor_appliers::updateStatsApplier(
+        await(luxor_receivers::updateStatsReceiver(
+            testing_support::requestThrough(testing_support::replyingFrom({})))),
+        silent);
     EXPECT_TRUE(silent.flags.isOffline());
     EXPECT_EQ(silent.firmware, before.firmware);
     EXPECT_EQ(silent.model, before.model);
@@ -114,7 +98,7 @@ TEST(LuxorRepository, TheRemovalTakesTheOpenSessionOrOpensOne)
 {
     const struct {
         const char *name;
-        Replies replies;
+        ReplyFiles replies;
         QStringList sent;
         QString failure; // empty: success
     } cases[] = {
@@ -123,7 +107,9 @@ TEST(LuxorRepository, TheRemovalTakesTheOpenSessionOrOpensOne)
          {"session", "uninstallluxos"},
          {}},
         {"no session yet",
-         {{"session", "session-none.json"}, {"logon", "session-open.json"}, {"uninstallluxos", "uninstall-started.json"}},
+         {{"session", "session-none.json"},
+          {"logon", "session-open.json"},
+          {"uninstallluxos", "uninstall-started.json"}},
          {"session", "logon", "uninstallluxos"},
          {}},
         {"another session active",
@@ -138,14 +124,16 @@ TEST(LuxorRepository, TheRemovalTakesTheOpenSessionOrOpensOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto transport = answering(c.replies);
+        const auto transport = testing_support::replyingFrom(c.replies);
         QString failure;
         try {
-            await(luxor_receivers::removeFirmwareReceiver(requestTo(transport)));
+            await(luxor_receivers::removeFirmwareReceiver(testing_support::requestThrough(transport)));
         } catch (const AppException &error) {
             failure = error.message().value_or(QString());
-            if (failure == "error.operation_cancelled")
-                EXPECT_EQ(error.messageParams(), QStringList{"Session not found or expired. Try again in a minute"});
+            if (failure == "error.operation_cancelled") {
+                EXPECT_EQ(error.messageParams(),
+                          QStringList{"Session not found or expired. Try again in a minute"});
+            }
         }
         EXPECT_EQ(failure, c.failure);
         EXPECT_EQ(transport->sentPaths(), c.sent);
@@ -162,8 +150,11 @@ TEST(LuxorRepository, TheSessionIdReachesNoLogLine)
         if (const auto *line = std::any_cast<LeveledLogMessage>(&value))
             logged << line->message + line->error.value_or(QString());
     };
-    const auto transport = answering({{"session", "session-open.json"}, {"uninstallluxos", "uninstall-refused.json"}});
-    EXPECT_THROW(await(luxor_receivers::removeFirmwareReceiver(requestTo(transport, collect))), AppException);
+    const auto transport = testing_support::replyingFrom(
+        {{"session", "session-open.json"}, {"uninstallluxos", "uninstall-refused.json"}});
+    EXPECT_THROW(
+        await(luxor_receivers::removeFirmwareReceiver(testing_support::requestThrough(transport, collect))),
+        AppException);
     ASSERT_FALSE(logged.isEmpty());
     for (const QString &line : logged)
         EXPECT_FALSE(line.contains("Zm9vYmFy")) << line.toStdString();

@@ -107,6 +107,16 @@ public:
                                  "<div id=\"app\">Braiins OS dashboard</div></body></html>");
     }
 
+    // "bos uninstall" puts the stock firmware back.
+    SshOutcome ssh(const QString &command, DeviceContext &context) const override
+    {
+        if (command.trimmed() != QLatin1String("bos uninstall"))
+            return Family::ssh(command, context);
+        restoreStockFirmware(context.device);
+        return {.exitStatus = 0,
+                .output = "Uninstalling Braiins OS, the device restarts on its stock firmware\n"};
+    }
+
     QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const override
     {
         static const Commands commands{

@@ -9,6 +9,12 @@ QByteArray Family::cgminer(const CgminerCommand &, DeviceContext &) const
     return cgminerText(cgminerInvalidCommand());
 }
 
+SshOutcome Family::ssh(const QString &command, DeviceContext &) const
+{
+    return {.exitStatus = 127,
+            .errorOutput = "sh: " + command.section(u' ', 0, 0).toUtf8() + ": not found\n"};
+}
+
 HttpResponse Family::rootPage(const HttpRequest &request, const QByteArray &page)
 {
     if (request.method == "GET" && request.path == "/")

@@ -8,6 +8,13 @@
 #include <QList>
 #include <QString>
 
+// What a command run over SSH gave back.
+struct SshOutcome {
+    int exitStatus = 0;
+    QByteArray output;
+    QByteArray errorOutput;
+};
+
 // What a device of a family is when the fleet description leaves it open.
 struct DeviceDefaults {
     QString model;
@@ -34,6 +41,8 @@ public:
     // Answers one command on the cgminer port with the reply text as the firmware writes it;
     // knows no command unless the family adds them.
     virtual QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const;
+    // Runs one command given over SSH; the shell knows none unless the family adds them.
+    virtual SshOutcome ssh(const QString &command, DeviceContext &context) const;
 
 protected:
     // `page` for GET of the root page, the not-found page for everything else.

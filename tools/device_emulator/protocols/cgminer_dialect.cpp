@@ -37,35 +37,36 @@ Json poolList(const DeviceRecord &device)
     for (qsizetype slot = 0; slot < device.pools.size(); ++slot) {
         const PoolRecord &pool = device.pools.at(slot);
         const bool active = slot == 0 && device.mining;
-        pools.push_back(Json{{"POOL", slot},
-                             {"URL", pool.url.toStdString()},
-                             {"Status", "Alive"},
-                             {"Priority", slot},
-                             {"Quota", 1},
-                             {"Long Poll", "N"},
-                             {"Getworks", active ? 3951 : 3},
-                             {"Accepted", active ? 4057 : 0},
-                             {"Rejected", active ? 11 : 0},
-                             {"Discarded", 0},
-                             {"Stale", 0},
-                             {"Get Failures", 0},
-                             {"Remote Failures", 0},
-                             {"User", pool.user.toStdString()},
-                             {"Last Share Time", active ? "0:00:03" : "0"},
-                             {"Diff1 Shares", 0},
-                             {"Proxy Type", ""},
-                             {"Proxy", ""},
-                             {"Difficulty Accepted", active ? 1305083904.0 : 0.0},
-                             {"Difficulty Rejected", 0.0},
-                             {"Difficulty Stale", 0.0},
-                             {"Last Share Difficulty", 524288.0},
-                             {"Has Stratum", true},
-                             {"Stratum Active", active},
-                             {"Stratum URL", active ? pool.url.section(QLatin1String("://"), -1).toStdString() : ""},
-                             {"Has GBT", false},
-                             {"Best Share", 0.0},
-                             {"Pool Rejected%", 0.0},
-                             {"Pool Stale%", 0.0}});
+        pools.push_back(
+            Json{{"POOL", slot},
+                 {"URL", pool.url.toStdString()},
+                 {"Status", "Alive"},
+                 {"Priority", slot},
+                 {"Quota", 1},
+                 {"Long Poll", "N"},
+                 {"Getworks", active ? 3951 : 3},
+                 {"Accepted", active ? 4057 : 0},
+                 {"Rejected", active ? 11 : 0},
+                 {"Discarded", 0},
+                 {"Stale", 0},
+                 {"Get Failures", 0},
+                 {"Remote Failures", 0},
+                 {"User", pool.user.toStdString()},
+                 {"Last Share Time", active ? "0:00:03" : "0"},
+                 {"Diff1 Shares", 0},
+                 {"Proxy Type", ""},
+                 {"Proxy", ""},
+                 {"Difficulty Accepted", active ? 1305083904.0 : 0.0},
+                 {"Difficulty Rejected", 0.0},
+                 {"Difficulty Stale", 0.0},
+                 {"Last Share Difficulty", 524288.0},
+                 {"Has Stratum", true},
+                 {"Stratum Active", active},
+                 {"Stratum URL", active ? pool.url.section(QLatin1String("://"), -1).toStdString() : ""},
+                 {"Has GBT", false},
+                 {"Best Share", 0.0},
+                 {"Pool Rejected%", 0.0},
+                 {"Pool Stale%", 0.0}});
     }
     return pools;
 }
@@ -83,7 +84,8 @@ QString macAddress(const DeviceRecord &device)
 qint64 elapsedSeconds()
 {
     static const auto started = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count() +
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+               .count() +
            3600;
 }
 

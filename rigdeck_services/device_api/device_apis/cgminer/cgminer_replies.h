@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
 #include "dto/miner/common/miner_pool.h"
 #include "dto/miner/common/temp_range_dto.h"
 #include "models/common/firmware_vendor_enum.h"
@@ -46,6 +47,42 @@ struct CgminerResponseDto {
     static std::vector<CgminerRequestStatusDto> parseStatus(const Json &reply);
     static CgminerResponseDto fromJson(const Json &reply);
 };
+
+// A reply record made of the STATUS list and the list of objects under `key`, which it
+// cannot do without: the form of the vendors' own commands.
+template <typename Record, typename Entry>
+Record readListReply(const Json &reply, std::string_view key, std::vector<Entry> Record::*list)
+{
+    Record record{CgminerResponseDto::fromJson(reply)};
+    record.*list = cgminer_fields::requiredObjectList<Entry>(reply, key, &Entry::fromJson);
+    return record;
+}
+
+// Parts of the record of a command that may have given nothing.
+
+// The list `list` of the record.
+template <typename Record, typename Entry>
+std::optional<std::vector<Entry>> entriesOf(const std::optional<Record> &record,
+                                            std::vector<Entry> Record::*list)
+{
+    return record ? std::optional((*record).*list) : std::nullopt;
+}
+
+// The first entry of the list `list` of the record.
+template <typename Record, typename Entry>
+std::optional<Entry> firstEntryOf(const std::optional<Record> &record, std::vector<Entry> Record::*list)
+{
+    if (!record || ((*record).*list).empty())
+        return std::nullopt;
+    return ((*record).*list).front();
+}
+
+// The payload `payload` of the record.
+template <typename Record, typename T>
+std::optional<T> payloadOf(const std::optional<Record> &record, std::optional<T> Record::*payload)
+{
+    return record ? (*record).*payload : std::nullopt;
+}
 
 // One pool of the "POOLS" list.
 struct CgminerPoolInfoDto {

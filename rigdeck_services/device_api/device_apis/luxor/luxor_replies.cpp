@@ -14,14 +14,6 @@ std::optional<double> sensorValue(const Json &json, std::string_view key)
     return value && *value != 0 ? value : std::nullopt;
 }
 
-template <typename Record, typename Entry>
-Record withList(const Json &reply, std::string_view key, std::vector<Entry> Record::*list)
-{
-    Record record{CgminerResponseDto::fromJson(reply)};
-    record.*list = requiredObjectList<Entry>(reply, key, &Entry::fromJson);
-    return record;
-}
-
 } // namespace
 
 LuxorPowerDto LuxorPowerDto::fromJson(const Json &json)
@@ -57,25 +49,25 @@ BraiinsLuxorTempDto BraiinsLuxorTempDto::fromJson(const Json &json)
 
 LuxorPowerResponseDto LuxorPowerResponseDto::fromJson(const Json &reply)
 {
-    return withList(reply, "POWER", &LuxorPowerResponseDto::power);
+    return readListReply(reply, "POWER", &LuxorPowerResponseDto::power);
 }
 
 LuxorConfigResponseDto LuxorConfigResponseDto::fromJson(const Json &reply)
 {
-    return withList(reply, "CONFIG", &LuxorConfigResponseDto::config);
+    return readListReply(reply, "CONFIG", &LuxorConfigResponseDto::config);
 }
 
 LuxorVersionResponseDto LuxorVersionResponseDto::fromJson(const Json &reply)
 {
-    return withList(reply, "VERSION", &LuxorVersionResponseDto::version);
+    return readListReply(reply, "VERSION", &LuxorVersionResponseDto::version);
 }
 
 LuxorSessionResponseDto LuxorSessionResponseDto::fromJson(const Json &reply)
 {
-    return withList(reply, "SESSION", &LuxorSessionResponseDto::session);
+    return readListReply(reply, "SESSION", &LuxorSessionResponseDto::session);
 }
 
 BraiinsLuxorTempsResponseDto BraiinsLuxorTempsResponseDto::fromJson(const Json &reply)
 {
-    return withList(reply, "TEMPS", &BraiinsLuxorTempsResponseDto::temps);
+    return readListReply(reply, "TEMPS", &BraiinsLuxorTempsResponseDto::temps);
 }

@@ -34,7 +34,6 @@ void discoverApplier(const LuxorUpdateStatisticsResult &result, MinerFields &min
 
 void updateStatsApplier(const LuxorUpdateStatisticsResult &result, MinerFields &miner)
 {
-    using std::chrono::microseconds;
     miner.flags.setOffline(result.isEmpty());
     miner.firmware = FirmwareDto{
         .version = result.version ? std::optional(result.version->miner)
@@ -45,21 +44,27 @@ void updateStatsApplier(const LuxorUpdateStatisticsResult &result, MinerFields &
         miner.mac = result.config->macAddr.toUpper();
         miner.host = result.config->hostname;
     }
-    const auto stats = result.stats.value_or(CgminerCommonStatsDto{});
-    const auto summary = result.summary.value_or(CgminerCommonSummaryDto{});
-    if (const auto average = stats.hashrateAvg ? stats.hashrateAvg : summary.hashrateAvg)
-        miner.hashrate = average;
-    if (const auto units = stats.hashrateUnits ? stats.hashrateUnits : summary.hashrateUnits)
-        miner.hashrateUnits = units;
-    if (const auto elapsed = summary.elapsed ? summary.elapsed : stats.elapsed)
-        miner.uptime = std::chrono::duration_cast<microseconds>(*elapsed);
-    if (stats.fans)
-        miner.cooling = CoolingDto::fromRpmList(stats.fans);
+    applyRatesUptimeAndFans(result.stats, result.summary, miner);
     if (result.power)
         miner.power = static_cast<int>(result.power->watts);
     applyTemperatures(result.temps, result.stats, miner);
     if (result.pools && result.pools->pools)
         miner.pools = result.pools->toMinerPools();
+}
+
+void applyRatesUptimeAndFans(const std::optional<CgminerCommonStatsDto> &stats,
+                             const std::optional<CgminerCommonSummaryDto> &summary, MinerFields &miner)
+{
+    const auto statistics = stats.value_or(CgminerCommonStatsDto{});
+    const auto totals = summary.value_or(CgminerCommonSummaryDto{});
+    if (const auto average = statistics.hashrateAvg ? statistics.hashrateAvg : totals.hashrateAvg)
+        miner.hashrate = average;
+    if (const auto units = statistics.hashrateUnits ? statistics.hashrateUnits : totals.hashrateUnits)
+        miner.hashrateUnits = units;
+    if (const auto elapsed = totals.elapsed ? totals.elapsed : statistics.elapsed)
+        miner.uptime = std::chrono::duration_cast<std::chrono::microseconds>(*elapsed);
+    if (statistics.fans)
+        miner.cooling = CoolingDto::fromRpmList(statistics.fans);
 }
 
 void applyTemperatures(const std::optional<std::vector<BraiinsLuxorTempDto>> &temps,

@@ -14,6 +14,11 @@ void discoverApplier(const LuxorUpdateStatisticsResult &result, MinerFields &min
 // The statistics; never the model nor the current hash rate.
 void updateStatsApplier(const LuxorUpdateStatisticsResult &result, MinerFields &miner);
 
+// What LuxOS and Braiins OS read alike from the statistics and the summary: the average rate and
+// its unit (the statistics' first), the uptime (the summary's first) and the statistics' fans.
+void applyRatesUptimeAndFans(const std::optional<CgminerCommonStatsDto> &stats,
+                             const std::optional<CgminerCommonSummaryDto> &summary, MinerFields &miner);
+
 // The temperatures of "temps" (LuxOS and Braiins OS alike): with entries, the ranges of their
 // chip and board values, each absent without values; without, both as they were. Then a
 // range still absent is taken from the statistics.

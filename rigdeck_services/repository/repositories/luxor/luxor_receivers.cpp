@@ -8,30 +8,6 @@ namespace {
 
 const LuxorDeviceApi api;
 
-// The first entry of a reply's list.
-template <typename Record, typename Entry>
-std::optional<Entry> firstOf(const std::optional<Record> &record, std::vector<Entry> Record::*list)
-{
-    if (!record || ((*record).*list).empty())
-        return std::nullopt;
-    return ((*record).*list).front();
-}
-
-std::optional<CgminerCommonSummaryDto> summaryOf(const std::optional<CgminerSummaryDto> &record)
-{
-    return record ? record->summary : std::nullopt;
-}
-
-std::optional<CgminerCommonStatsDto> statsOf(const std::optional<CgminerStatsDto> &record)
-{
-    return record ? record->stats : std::nullopt;
-}
-
-std::optional<std::vector<BraiinsLuxorTempDto>> tempsOf(const std::optional<BraiinsLuxorTempsResponseDto> &record)
-{
-    return record ? std::optional(record->temps) : std::nullopt;
-}
-
 // The first session with an id, if any.
 std::optional<LuxorApiSession> sessionOf(const std::optional<LuxorSessionResponseDto> &record)
 {
@@ -53,10 +29,10 @@ QCoro::Task<LuxorUpdateStatisticsResult> updateStatsReceiver(DeviceApiRequest<st
     auto temps = api.temps(request);
     auto power = api.power(request);
     LuxorUpdateStatisticsResult result;
-    result.summary = summaryOf(co_await summary);
-    result.stats = statsOf(co_await stats);
-    result.temps = tempsOf(co_await temps);
-    result.power = firstOf(co_await power, &LuxorPowerResponseDto::power);
+    result.summary = payloadOf(co_await summary, &CgminerSummaryDto::summary);
+    result.stats = payloadOf(co_await stats, &CgminerStatsDto::stats);
+    result.temps = entriesOf(co_await temps, &BraiinsLuxorTempsResponseDto::temps);
+    result.power = firstEntryOf(co_await power, &LuxorPowerResponseDto::power);
     co_return result;
 }
 
@@ -70,12 +46,12 @@ QCoro::Task<LuxorUpdateStatisticsResult> discoverReceiver(DeviceApiRequest<std::
     auto stats = api.stats(request);
     auto pools = api.pools(request);
     LuxorUpdateStatisticsResult result;
-    result.version = firstOf(co_await version, &LuxorVersionResponseDto::version);
-    result.config = firstOf(co_await config, &LuxorConfigResponseDto::config);
-    result.summary = summaryOf(co_await summary);
-    result.temps = tempsOf(co_await temps);
-    result.power = firstOf(co_await power, &LuxorPowerResponseDto::power);
-    result.stats = statsOf(co_await stats);
+    result.version = firstEntryOf(co_await version, &LuxorVersionResponseDto::version);
+    result.config = firstEntryOf(co_await config, &LuxorConfigResponseDto::config);
+    result.summary = payloadOf(co_await summary, &CgminerSummaryDto::summary);
+    result.temps = entriesOf(co_await temps, &BraiinsLuxorTempsResponseDto::temps);
+    result.power = firstEntryOf(co_await power, &LuxorPowerResponseDto::power);
+    result.stats = payloadOf(co_await stats, &CgminerStatsDto::stats);
     result.pools = co_await pools;
     co_return result;
 }
@@ -92,7 +68,8 @@ QCoro::Task<CgminerResponseDto> removeFirmwareReceiver(DeviceApiRequest<std::any
     }
     if (!session)
         throw AppException(QStringLiteral("error.operation_cancelled"),
-                           {.messageParams = QStringList{QStringLiteral("Session not found or expired. Try again in a minute")}});
+                           {.messageParams = QStringList{
+                                QStringLiteral("Session not found or expired. Try again in a minute")}});
     auto uninstall = api.uninstallLuxOs(request, session->sessionId());
     co_return co_await uninstall;
 }

@@ -17,47 +17,27 @@ using RemovalHandler = RepositoryActionHandler<std::any, MinerRestartResult, Cgm
 } // namespace
 
 LuxorRepository::LuxorRepository()
-    : Repository({
-          handlerOf<RemoveFirmwareTask>(RemovalHandler{
-              .dataReceiver = luxor_receivers::removeFirmwareReceiver,
-              .dataApplier = [](const auto &, const CgminerResponseDto &,
-                                Miner &miner) { return shared_handlers::rescanAfterRemoval(miner); },
-          }),
-          handlerOf<UnlockTask>(shared_handlers::openUnlockHandler()),
-          handlerOf<RefreshStatisticsTask>(StatisticsHandler{
-              .dataReceiver = luxor_receivers::discoverReceiver,
-              .dataApplier = [](const auto &, const LuxorUpdateStatisticsResult &result,
-                                Miner &miner) { luxor_appliers::discoverApplier(result, miner); },
-          }),
-          handlerOf<UpdateStatisticsTask>(StatisticsHandler{
-              .dataReceiver = luxor_receivers::updateStatsReceiver,
-              .dataApplier = [](const auto &, const LuxorUpdateStatisticsResult &result,
-                                Miner &miner) { luxor_appliers::updateStatsApplier(result, miner); },
-          }),
-      })
+    : CgMinerVendorRepository(
+          QStringLiteral("Luxor"),
+          {
+              handlerOf<RemoveFirmwareTask>(RemovalHandler{
+                  .dataReceiver = luxor_receivers::removeFirmwareReceiver,
+                  .dataApplier = [](const auto &, const CgminerResponseDto &,
+                                    Miner &miner) { return shared_handlers::rescanAfterRemoval(miner); },
+              }),
+              handlerOf<UnlockTask>(shared_handlers::openUnlockHandler()),
+              handlerOf<RefreshStatisticsTask>(StatisticsHandler{
+                  .dataReceiver = luxor_receivers::discoverReceiver,
+                  .dataApplier = [](const auto &, const LuxorUpdateStatisticsResult &result,
+                                    Miner &miner) { luxor_appliers::discoverApplier(result, miner); },
+              }),
+              handlerOf<UpdateStatisticsTask>(StatisticsHandler{
+                  .dataReceiver = luxor_receivers::updateStatsReceiver,
+                  .dataApplier = [](const auto &, const LuxorUpdateStatisticsResult &result,
+                                    Miner &miner) { luxor_appliers::updateStatsApplier(result, miner); },
+              }),
+          })
 { }
-
-QStringList LuxorRepository::repositoryLogTags() const
-{
-    return QStringList{QStringLiteral("Luxor")} + Repository::repositoryLogTags();
-}
-
-HttpClient LuxorRepository::createClient(const Miner &miner) const
-{
-    return _cgminer.createClient(miner);
-}
-
-void LuxorRepository::updateClient(const Miner &miner) const
-{
-    _cgminer.updateClient(miner);
-    Repository::updateClient(miner);
-}
-
-void LuxorRepository::disposeClient(const Miner &miner) const
-{
-    _cgminer.disposeClient(miner);
-    Repository::disposeClient(miner);
-}
 
 const Repository &luxorRepository()
 {
