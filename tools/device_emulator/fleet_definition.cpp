@@ -96,7 +96,8 @@ const SpecKey specKeys[] = {
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour",
      "none, no-answer, close-mid-reply, garbage or failing-commands (SSH); hostile hosts: endless-body, "
-     "huge-content-length, endless-header, huge-chunk, trickle (one byte a second) or endless-continue (none)",
+     "huge-content-length, endless-header, huge-chunk, trickle (one byte a second) or endless-continue "
+     "(none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
 };
 
