@@ -34,25 +34,13 @@ protected:
         return QStringLiteral("127.93.%1.1-5").arg(block);
     }
 
-    // The exported devices by address.
-    std::map<std::string, Json> exported(const QString &range) const
-    {
-        const auto outcome =
-            cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-        std::map<std::string, Json> devices;
-        for (const Json &device : Json::parse(outcome.output.toStdString()))
-            devices[device["ip"]["address"].get<std::string>()] = device;
-        return devices;
-    }
-
     testing_support::EmulatorProcess emulator;
     CliProcess cli;
 };
 
 TEST_F(CliCgminerFleet, ExportListsEveryDeviceWithItsReadings)
 {
-    auto devices = exported(startFleet(1));
+    auto devices = cli.exportedDevices(startFleet(1));
     ASSERT_EQ(devices.size(), 5u);
     const struct {
         const char *address, *type, *model, *firmware;
@@ -92,7 +80,7 @@ TEST_F(CliCgminerFleet, RemoveFirmwareRunsEachFamilysFlowAndListsEveryOutcome)
         QStringLiteral("\t127.93.2.5: Can't uninstall firmware: bos uninstall: Input/output error\n\r\n")));
 
     // The emulated devices now run their stock firmware.
-    auto devices = exported(range);
+    auto devices = cli.exportedDevices(range);
     EXPECT_EQ(devices["127.93.2.1"]["type"], "bitmain");
     EXPECT_EQ(devices["127.93.2.1"]["model"], "Antminer S19 XP#Stock");
     EXPECT_EQ(devices["127.93.2.2"]["type"], "bitmain");

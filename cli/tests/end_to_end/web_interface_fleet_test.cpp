@@ -35,18 +35,6 @@ protected:
         return QStringLiteral("127.94.%1.1-6").arg(block);
     }
 
-    // The exported devices by address.
-    std::map<std::string, Json> exported(const QString &range) const
-    {
-        const auto outcome =
-            cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-        std::map<std::string, Json> devices;
-        for (const Json &device : Json::parse(outcome.output.toStdString()))
-            devices[device["ip"]["address"].get<std::string>()] = device;
-        return devices;
-    }
-
     static void expectAllSucceeded(const CliProcess::Outcome &outcome, const QString &title)
     {
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
@@ -80,7 +68,7 @@ TEST_F(CliWebInterfaceFleet, ExportReadsEveryDeviceWithoutItsSecrets)
     const QString range = startFleet(1);
     const auto outcome = cli.run({QStringLiteral("export"), range});
     EXPECT_EQ(outcome.exitCode, 0);
-    const auto devices = exported(range);
+    const auto devices = cli.exportedDevices(range);
     ASSERT_EQ(devices.size(), 6u);
     const struct {
         const char *address, *type, *model;
@@ -117,7 +105,7 @@ TEST_F(CliWebInterfaceFleet, PoolChangesAndRebootsReachEveryDevice)
                  QStringLiteral("stratum+tcp://new.example:443"), QStringLiteral("--p2w"),
                  QStringLiteral("farm.{ip4}"), QStringLiteral("--p2p"), QStringLiteral("x"), range}),
         QStringLiteral("Change pools"));
-    for (const auto &[address, device] : exported(range)) {
+    for (const auto &[address, device] : cli.exportedDevices(range)) {
         SCOPED_TRACE(address);
         EXPECT_EQ(device["pools"][0]["url"], "stratum+tcp://one.example:3333");
         EXPECT_EQ(device["pools"][0]["password"], "p1");
@@ -126,7 +114,7 @@ TEST_F(CliWebInterfaceFleet, PoolChangesAndRebootsReachEveryDevice)
     }
 
     expectAllSucceeded(cli.run({QStringLiteral("reboot"), range}), QStringLiteral("Reboot"));
-    for (const auto &[address, device] : exported(range))
+    for (const auto &[address, device] : cli.exportedDevices(range))
         EXPECT_LT(device["uptime"].get<qint64>(), qint64(60'000'000)) << address; // microseconds
 }
 

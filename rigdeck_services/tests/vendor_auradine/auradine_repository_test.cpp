@@ -3,91 +3,41 @@
 // session's token and cookie once logged in.
 
 #include "device_api/device_apis/auradine/auradine_api_session.h"
-#include "emulator_process.h"
-#include "engine_scope.h"
-#include "exceptions/app_exception.h"
-#include "models/miner/miner.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/reboot_task.h"
-#include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/restart_task.h"
-#include "models/tasks/implementations/unlock_task.h"
-#include "models/tasks/implementations/update_statistics_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "qt_printers.h"
-#include "test_event_loop.h"
+#include "vendor_fleet_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using testing_support::await;
 
 namespace {
 
-class AuradineRepositoryTest : public testing::Test {
+class AuradineRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
+    AuradineRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::auradine, 103) { }
+
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(103 + line / 256).arg(line % 256);
-        const Json fleet{
-            {"devices",
-             {{{"family", "auradine"},
-               {"first", _network + "1"},
-               {"count", 2},
-               {"pools",
-                Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
-                                                      {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"}])")}}}}};
-        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(fleet.dump())))
-            << emulator.errorOutput().toStdString();
-    }
-    void TearDown() override
-    {
-        for (const auto &miner : miners)
-            miner->dispose();
-        emulator.stop();
+        VendorFleetTest::SetUp();
+        startFleet(
+            {{{"family", "auradine"},
+              {"first", address(1)},
+              {"count", 2},
+              {"pools",
+               Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
+                                               {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"}])")}}});
     }
 
-    std::shared_ptr<Miner> device(int number)
+    std::string unlock(const std::shared_ptr<Miner> &miner,
+                       const QString &password = QStringLiteral("flint")) const
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
-                                             0, engine.settingsService, FirmwareVendorEnum::auradine);
-        miners.push_back(miner);
-        return miner;
+        return VendorFleetTest::unlock(miner, QStringLiteral("admin"), password);
     }
-
-    static std::string run(const std::shared_ptr<MinersTask> &task)
-    {
-        await(task->start());
-        const auto *error = task->errors().find(0);
-        return error ? exceptionText(*error).toStdString() : std::string();
-    }
-
-    static std::string unlock(const std::shared_ptr<Miner> &miner,
-                              const QString &password = QStringLiteral("flint"))
-    {
-        const auto settings = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
-            {FirmwareVendorEnum::auradine, UnlockMethod::loginPassword(QStringLiteral("admin"), password)}});
-        return run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false, settings));
-    }
-
-    static std::string refresh(const std::shared_ptr<Miner> &miner)
-    {
-        return run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner}));
-    }
-
-    static std::string update(const std::shared_ptr<Miner> &miner)
-    {
-        return run(std::make_shared<UpdateStatisticsTask>(MinersTask::Miners{miner}, nullptr));
-    }
-
-    QString _network;
-    testing_support::EngineScope engine;
-    testing_support::EmulatorProcess emulator;
-    std::vector<std::shared_ptr<Miner>> miners;
 };
 
 TEST_F(AuradineRepositoryTest, ALockedDeviceIsReadThroughTheCgminerApiThenOverHttp)

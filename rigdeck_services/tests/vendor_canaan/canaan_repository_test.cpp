@@ -2,75 +2,40 @@
 // over real sockets: the cookie login, the CGI pages and the configuration post.
 
 #include "device_api/device_apis/canaan/canaan_api_session.h"
-#include "emulator_process.h"
-#include "engine_scope.h"
-#include "exceptions/app_exception.h"
-#include "models/miner/miner.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/reboot_task.h"
-#include "models/tasks/implementations/refresh_statistics_task.h"
-#include "models/tasks/implementations/unlock_task.h"
-#include "models/tasks/implementations/update_statistics_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "qt_printers.h"
-#include "test_event_loop.h"
+#include "vendor_fleet_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using testing_support::await;
 
 namespace {
 
-class CanaanRepositoryTest : public testing::Test {
+class CanaanRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
+    CanaanRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::canaan, 105) { }
+
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(105 + line / 256).arg(line % 256);
-        const Json fleet{
-            {"devices",
-             {{{"family", "avalon"},
-               {"first", _network + "1"},
-               {"count", 2},
-               {"pools",
-                Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
-                                         {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"},
-                                         {"url": "stratum+tcp://three.example:3333", "user": "acc.three", "pass": "p3"}])")}}}}};
-        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(fleet.dump())))
-            << emulator.errorOutput().toStdString();
-    }
-    void TearDown() override
-    {
-        for (const auto &miner : miners)
-            miner->dispose();
-        emulator.stop();
+        VendorFleetTest::SetUp();
+        startFleet(
+            {{{"family", "avalon"},
+              {"first", address(1)},
+              {"count", 2},
+              {"pools",
+               Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
+                                        {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"},
+                                        {"url": "stratum+tcp://three.example:3333", "user": "acc.three", "pass": "p3"}])")}}});
     }
 
-    std::shared_ptr<Miner> device(int number)
+    std::string unlock(const std::shared_ptr<Miner> &miner,
+                       const QString &password = QStringLiteral("kelp")) const
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
-                                             0, engine.settingsService, FirmwareVendorEnum::canaan);
-        miners.push_back(miner);
-        return miner;
-    }
-
-    static std::string run(const std::shared_ptr<MinersTask> &task)
-    {
-        await(task->start());
-        const auto *error = task->errors().find(0);
-        return error ? exceptionText(*error).toStdString() : std::string();
-    }
-
-    static std::string unlock(const std::shared_ptr<Miner> &miner,
-                              const QString &password = QStringLiteral("kelp"))
-    {
-        const auto settings = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
-            {FirmwareVendorEnum::canaan, UnlockMethod::loginPassword(QStringLiteral("root"), password)}});
-        return run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false, settings));
+        return VendorFleetTest::unlock(miner, QStringLiteral("root"), password);
     }
 
     // A device logged in and read fully.
@@ -78,7 +43,7 @@ protected:
     {
         auto miner = device(number);
         EXPECT_EQ(unlock(miner), "");
-        EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
+        EXPECT_EQ(refresh(miner), "");
         return miner;
     }
 
@@ -87,11 +52,6 @@ protected:
     {
         return run(std::make_shared<ChangePoolsTask>(MinersTask::Miners{miner}, std::move(changes)));
     }
-
-    QString _network;
-    testing_support::EngineScope engine;
-    testing_support::EmulatorProcess emulator;
-    std::vector<std::shared_ptr<Miner>> miners;
 };
 
 TEST_F(CanaanRepositoryTest, ARefusedLoginFailsAndAnAcceptedOneReadsEverything)
@@ -102,7 +62,7 @@ TEST_F(CanaanRepositoryTest, ARefusedLoginFailsAndAnAcceptedOneReadsEverything)
     EXPECT_FALSE(refused->unlocked);
     ASSERT_NE(dynamic_cast<const CanaanApiSession *>(refused->apiSession.get()), nullptr);
     // Without a session every page is the login page: nothing reads.
-    EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{refused})), "");
+    EXPECT_EQ(refresh(refused), "");
     EXPECT_TRUE(refused->flags.isOffline());
     EXPECT_EQ(refused->model, "Avalon#Stock");
 
@@ -172,7 +132,7 @@ TEST_F(CanaanRepositoryTest, APoolChangeLogsInAgainAndARefusedSessionFailsComman
               "error.repository.device_not_unlocked");
     miner->apiSession = kept;
     EXPECT_EQ(run(std::make_shared<RebootTask>(MinersTask::Miners{miner})), "");
-    EXPECT_EQ(run(std::make_shared<UpdateStatisticsTask>(MinersTask::Miners{miner}, nullptr)), "");
+    EXPECT_EQ(update(miner), "");
     EXPECT_LT(*miner->uptime, 60s);
 
     // With a wrong password kept in the session, the change is refused before anything is written.

@@ -85,7 +85,7 @@ TEST(WhatsMinerPages, TheElapsedTextGivesTheUptime)
         QString text;
         std::optional<std::chrono::seconds> uptime;
     } cases[] = {
-        {"1d 2h 3m 4s", 93784s},           {"5m 7s", 307s}, {"", 0s}, {"3h x 20s", 3h + 20s},
+        {"1d 2h 3m 4s", 93784s},           {"5m 7s", 307s}, {"", 0s}, {"3h x 20s", 3h + 20s}, {"-2h 5s", 5s},
         {"99999999999999d", std::nullopt}, // beyond any running time
     };
     for (const auto &[text, uptime] : cases)

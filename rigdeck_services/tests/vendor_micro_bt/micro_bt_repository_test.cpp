@@ -3,85 +3,44 @@
 // emulator's self-signed certificate, and the cgminer API while locked.
 
 #include "device_api/device_apis/micro_bt/micro_bt_api_session.h"
-#include "emulator_process.h"
-#include "engine_scope.h"
-#include "exceptions/app_exception.h"
-#include "models/miner/miner.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/reboot_task.h"
-#include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/restart_task.h"
-#include "models/tasks/implementations/unlock_task.h"
-#include "models/tasks/implementations/update_statistics_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "qt_printers.h"
-#include "test_event_loop.h"
+#include "vendor_fleet_test.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using testing_support::await;
 
 namespace {
 
-class MicroBtRepositoryTest : public testing::Test {
+// Devices 1 and 2 run 2022 firmware (btminer pages), devices 3 and 4 firmware of 2020 (cgminer
+// pages); all hold two pools.
+class MicroBtRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
-    // Devices 1 and 2 run 2022 firmware (btminer pages), devices 3 and 4 firmware of 2020
-    // (cgminer pages); all hold two pools.
+    MicroBtRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::microBt, 101) { }
+
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(101 + line / 256).arg(line % 256);
+        VendorFleetTest::SetUp();
         const Json pools =
             Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
                                            {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p&2"}])");
-        const Json fleet{
-            {"devices",
-             {{{"family", "whatsminer"}, {"first", _network + "1"}, {"count", 2}, {"pools", pools}},
-              {{"family", "whatsminer"},
-               {"first", _network + "3"},
-               {"count", 2},
-               {"firmware", "20200917.22.REL"},
-               {"pools", pools}}}}};
-        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(fleet.dump())))
-            << emulator.errorOutput().toStdString();
-    }
-    void TearDown() override
-    {
-        for (const auto &miner : miners)
-            miner->dispose();
-        emulator.stop();
+        startFleet({{{"family", "whatsminer"}, {"first", address(1)}, {"count", 2}, {"pools", pools}},
+                    {{"family", "whatsminer"},
+                     {"first", address(3)},
+                     {"count", 2},
+                     {"firmware", "20200917.22.REL"},
+                     {"pools", pools}}});
     }
 
-    std::shared_ptr<Miner> device(int number)
+    std::string unlock(const std::shared_ptr<Miner> &miner,
+                       const QString &password = QStringLiteral("flint")) const
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
-                                             0, engine.settingsService, FirmwareVendorEnum::microBt);
-        miners.push_back(miner);
-        return miner;
-    }
-
-    static UnlockSettings loginWith(const QString &password)
-    {
-        return UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
-            {FirmwareVendorEnum::microBt, UnlockMethod::loginPassword(QStringLiteral("admin"), password)}});
-    }
-
-    // Runs the task; the error of its one device, empty when it succeeded.
-    static std::string run(const std::shared_ptr<MinersTask> &task)
-    {
-        await(task->start());
-        const auto *error = task->errors().find(0);
-        return error ? exceptionText(*error).toStdString() : std::string();
-    }
-
-    static std::string unlock(const std::shared_ptr<Miner> &miner,
-                              const QString &password = QStringLiteral("flint"))
-    {
-        return run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false, loginWith(password)));
+        return VendorFleetTest::unlock(miner, QStringLiteral("admin"), password);
     }
 
     // A device logged in and read fully.
@@ -89,19 +48,9 @@ protected:
     {
         auto miner = device(number);
         EXPECT_EQ(unlock(miner), "");
-        EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
+        EXPECT_EQ(refresh(miner), "");
         return miner;
     }
-
-    static std::shared_ptr<MinersTask> updateOf(const std::shared_ptr<Miner> &miner)
-    {
-        return std::make_shared<UpdateStatisticsTask>(MinersTask::Miners{miner}, nullptr);
-    }
-
-    QString _network;
-    testing_support::EngineScope engine;
-    testing_support::EmulatorProcess emulator;
-    std::vector<std::shared_ptr<Miner>> miners;
 };
 
 TEST_F(MicroBtRepositoryTest, ALoginWithoutSessionCookieFailsAndTheRightOneReadsEverything)
@@ -138,7 +87,7 @@ TEST_F(MicroBtRepositoryTest, ALoginWithoutSessionCookieFailsAndTheRightOneReads
 TEST_F(MicroBtRepositoryTest, ALockedDeviceIsReadThroughTheCgminerApi)
 {
     const auto miner = device(2);
-    EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
+    EXPECT_EQ(refresh(miner), "");
     EXPECT_FALSE(miner->unlocked);
     EXPECT_FALSE(miner->flags.isOffline());
     EXPECT_THAT(miner->model.value_or(QString()).toStdString(), testing::EndsWith("#Stock"));
@@ -198,7 +147,7 @@ TEST_F(MicroBtRepositoryTest, RebootAndRestartStartTheMinerAgain)
         const auto miner = readDevice(number);
         ASSERT_GE(*miner->uptime, 3600s);
         ASSERT_EQ(run(command({miner})), "") << number;
-        EXPECT_EQ(run(updateOf(miner)), "");
+        EXPECT_EQ(update(miner), "");
         EXPECT_LT(*miner->uptime, 60s) << number;
     }
 }
@@ -209,7 +158,7 @@ TEST_F(MicroBtRepositoryTest, ARefusedSessionReadsNoValuesAndFailsCommands)
     // A session the device does not know, as after its own restart.
     miner->apiSession = std::make_shared<const MicroBtApiSession>(
         MicroBtApiSession::parseFromHeaders(HttpHeaders{{"Set-Cookie", "sysauth=0000"}}));
-    EXPECT_EQ(run(updateOf(miner)), "");
+    EXPECT_EQ(update(miner), "");
     EXPECT_TRUE(miner->flags.isOffline());
     EXPECT_THAT(run(std::make_shared<RebootTask>(MinersTask::Miners{miner})), testing::HasSubstr("403"));
 }

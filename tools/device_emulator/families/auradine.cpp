@@ -1,10 +1,10 @@
+#include "families/device_states.h"
 #include "families/family_table.h"
 #include "protocols/cgminer_dialect.h"
 #include "protocols/web_forms.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <mutex>
 
 namespace {
 
@@ -16,20 +16,12 @@ struct AuradineState {
     qint64 minerStartedMs = 0;              // when the miner program last started
 };
 
-std::mutex stateMutex;
-QHash<QString, AuradineState> states;
-
-AuradineState &stateOf(const DeviceRecord &device)
+AuradineState initialState()
 {
-    const QString key = device.address.toString();
-    auto found = states.find(key);
-    if (found == states.end()) {
-        AuradineState state;
-        state.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 56'696'000;
-        found = states.insert(key, state);
-    }
-    return *found;
+    return {.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 56'696'000};
 }
+
+const DeviceStates<AuradineState> states(initialState);
 
 Json text(const QString &value)
 {
@@ -153,9 +145,9 @@ public:
         };
         if (request.path == "/")
             return rootPage(request, webApplication);
-        const std::lock_guard lock(stateMutex);
+        const auto lock = states.lock();
         DeviceRecord &device = context.device;
-        AuradineState &state = stateOf(device);
+        AuradineState &state = states.of(device);
         const Json body = Json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
         if (request.method == "POST" && request.path == "/login")
             return login(body, device, state);
@@ -180,10 +172,10 @@ public:
             {"fan", fanReply},      {"summary", summaryReply}, {"temperature", temperatureReply},
             {"ipreport", ipReport}, {"pools", poolsReply},
         };
-        const std::lock_guard lock(stateMutex);
+        const auto lock = states.lock();
         for (const auto &[name, build] : commands)
             if (command.command == QLatin1String(name))
-                return cgminerText(build(context.device, stateOf(context.device)));
+                return cgminerText(build(context.device, states.of(context.device)));
         return cgminerText(cgminerInvalidCommand());
     }
 

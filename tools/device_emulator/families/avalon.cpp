@@ -1,3 +1,4 @@
+#include "families/device_states.h"
 #include "families/family_table.h"
 #include "protocols/cgminer_dialect.h"
 #include "protocols/web_forms.h"
@@ -5,7 +6,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <mutex>
 
 namespace {
 
@@ -20,20 +20,12 @@ struct AvalonState {
     qint64 minerStartedMs = 0;
 };
 
-std::mutex stateMutex;
-QHash<QString, AvalonState> states;
-
-AvalonState &stateOf(const DeviceRecord &device)
+AvalonState initialState()
 {
-    const QString key = device.address.toString();
-    auto found = states.find(key);
-    if (found == states.end()) {
-        AvalonState state;
-        state.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 7'384'000;
-        found = states.insert(key, state);
-    }
-    return *found;
+    return {.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 7'384'000};
 }
+
+const DeviceStates<AvalonState> states(initialState);
 
 qint64 elapsedOf(const AvalonState &state)
 {
@@ -151,9 +143,9 @@ public:
     {
         if (request.path == "/")
             return rootPage(request, loginPage().body);
-        const std::lock_guard lock(stateMutex);
+        const auto lock = states.lock();
         DeviceRecord &device = context.device;
-        AvalonState &state = stateOf(device);
+        AvalonState &state = states.of(device);
         if (request.method == "POST" && request.path == "/login.cgi")
             return login(request, device, state);
         const auto cookie = web_forms::requestCookie(request, "auth");
@@ -185,10 +177,10 @@ public:
     {
         static const std::vector<std::pair<const char *, ReplyBuilder>> commands{
             {"summary", summaryReply}, {"stats", statsReply}, {"pools", poolsReply}};
-        const std::lock_guard lock(stateMutex);
+        const auto lock = states.lock();
         for (const auto &[name, build] : commands)
             if (command.command == QLatin1String(name))
-                return cgminerText(build(context.device, stateOf(context.device)));
+                return cgminerText(build(context.device, states.of(context.device)));
         return cgminerText(cgminerInvalidCommand());
     }
 

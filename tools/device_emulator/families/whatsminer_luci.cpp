@@ -1,12 +1,12 @@
 #include "families/whatsminer_luci.h"
 
+#include "families/device_states.h"
 #include "protocols/cgminer_dialect.h"
 #include "protocols/web_forms.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <array>
-#include <mutex>
 
 using web_forms::htmlEscaped;
 
@@ -23,21 +23,13 @@ struct LuciState {
     qint64 minerStartedMs = 0; // when the miner program last started
 };
 
-std::mutex stateMutex;
-QHash<QString, LuciState> states;
-
-LuciState &stateOf(const DeviceRecord &device)
+LuciState initialState()
 {
-    const QString key = device.address.toString();
-    auto found = states.find(key);
-    if (found == states.end()) {
-        LuciState state;
-        // Running for a day and a bit, as a device found in a farm does.
-        state.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 93'784'000;
-        found = states.insert(key, state);
-    }
-    return *found;
+    // Running for a day and a bit, as a device found in a farm does.
+    return {.minerStartedMs = QDateTime::currentMSecsSinceEpoch() - 93'784'000};
 }
+
+const DeviceStates<LuciState> states(initialState);
 
 // Firmware from 2021 on: btminer pages, Chinese overview labels.
 bool isBtMiner(const DeviceRecord &device)
@@ -160,7 +152,7 @@ HttpResponse forbidden()
 class Luci {
 public:
     Luci(const HttpRequest &request, DeviceContext &context)
-        : _request(request), _device(context.device), _state(stateOf(context.device)),
+        : _request(request), _device(context.device), _state(states.of(context.device)),
           _path(request.path.mid(luciPrefix.size()))
     { }
 
@@ -259,6 +251,6 @@ HttpResponse whatsminerLuci(const HttpRequest &request, DeviceContext &context)
 {
     if (!request.path.startsWith(luciPrefix))
         return HttpResponse::notFound();
-    const std::lock_guard lock(stateMutex);
+    const auto lock = states.lock();
     return Luci(request, context).answer();
 }

@@ -101,7 +101,7 @@ QCoro::Task<HttpHeaders> CanaanDeviceApi::headersCreator(DeviceApiCall call) con
                         {"Accept", "*/*"},
                         {"Content-Type", "application/x-www-form-urlencoded"},
                         {"Connection", "Keep-Alive"}};
-    if (const auto *session = dynamic_cast<const CanaanApiSession *>(call.apiSession.get()))
+    if (const auto *session = dynamic_cast<const CookieApiSession *>(call.apiSession.get()))
         if (const auto cookie = session->toRequestHeader())
             headers.append(*cookie);
     co_return headers;

@@ -154,7 +154,7 @@ QCoro::Task<HttpHeaders> MicroBtDeviceApi::headersCreator(DeviceApiCall call) co
     HttpHeaders headers;
     if (!std::holds_alternative<std::monostate>(call.body))
         headers.append(QPair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
-    if (const auto *session = dynamic_cast<const MicroBtApiSession *>(call.apiSession.get()))
+    if (const auto *session = dynamic_cast<const CookieApiSession *>(call.apiSession.get()))
         if (const auto cookie = session->toRequestHeader())
             headers.append(*cookie);
     co_return headers;

@@ -81,7 +81,7 @@ std::optional<TempRangeDto> chipTempOf(const QString &page)
 }
 
 // "1d 2h 3m 4s": for each letter the first blank-separated piece holding it, the letter
-// removed, read as a whole number (0 when there is none or it does not read).
+// removed, read as a whole number (0 when there is none, it does not read or is negative).
 std::optional<std::chrono::seconds> uptimeOf(const QString &page)
 {
     static const QRegularExpression elapsed =
@@ -102,8 +102,10 @@ std::optional<std::chrono::seconds> uptimeOf(const QString &page)
         for (const QString &piece : pieces) {
             if (!piece.contains(part.letter))
                 continue;
-            const qint64 count = dart_text::intTryParse(QString(piece).remove(part.letter)).value_or(0);
-            if (std::abs(count) > limit / part.seconds)
+            // No running time is negative: such a piece counts 0 as one that does not read.
+            const qint64 count =
+                std::max<qint64>(0, dart_text::intTryParse(QString(piece).remove(part.letter)).value_or(0));
+            if (count > limit / part.seconds)
                 return std::nullopt;
             total += count * part.seconds;
             break;
