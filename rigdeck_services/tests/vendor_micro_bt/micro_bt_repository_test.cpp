@@ -8,6 +8,8 @@
 #include "models/tasks/implementations/restart_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "qt_printers.h"
+#include "repository/repositories/cgminer/cgminer_repository.h"
+#include "repository/repositories/micro_bt/micro_bt_repository.h"
 #include "vendor_fleet_test.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +97,16 @@ TEST_F(MicroBtRepositoryTest, ALockedDeviceIsReadThroughTheCgminerApi)
     EXPECT_FALSE(miner->cache);   // no LuCI page was read
     // Of its commands only the unlock is offered.
     EXPECT_EQ(miner->supportedTasks(), (std::unordered_set<std::type_index>{typeid(UnlockTask)}));
+}
+
+// Only the LuCI client takes the device's self-signed certificate; the cgminer API is plain TCP.
+TEST_F(MicroBtRepositoryTest, TheLuciClientSpeaksHttpsAndAcceptsTheDevicesCertificate)
+{
+    const auto miner = device(1);
+    const HttpClient luci = microBtRepository().createClient(*miner);
+    EXPECT_EQ(luci.baseUrl(), QStringLiteral("https://%1/cgi-bin/luci").arg(address(1)));
+    EXPECT_TRUE(luci.acceptsAnyCertificate());
+    EXPECT_FALSE(stockCgMinerRepository().createClient(*miner).acceptsAnyCertificate());
 }
 
 TEST_F(MicroBtRepositoryTest, CommandsNeedThePoolsFormOfAFullRead)
