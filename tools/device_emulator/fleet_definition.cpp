@@ -95,9 +95,9 @@ const SpecKey specKeys[] = {
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour",
-     "none, no-answer, close-mid-reply, garbage or failing-commands (SSH); hostile hosts: endless-body, "
-     "huge-content-length, endless-header, huge-chunk, trickle (one byte a second) or endless-continue "
-     "(none)",
+     "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
+     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; "
+     "failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
 };
 

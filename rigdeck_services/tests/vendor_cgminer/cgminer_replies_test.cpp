@@ -82,13 +82,13 @@ const StatsCase statsCases[] = {
       .pcbTemp = range(60, 62),
       .fans = std::vector{5000, 5100},
       .detectedType = FirmwareVendorEnum::bitmain}},
-    // Glued entries repaired; "ner Z" in the type counts solutions.
+    // Glued entries repaired; "ner Z" in the type counts thousands of solutions.
     {"stats-glued-z-series.json",
      {.type = "Antminer Z15",
       .firmware = "CG 4.9.0",
       .elapsed = 68493s,
-      .hashrateAvg = rate(139.59, HrMeasureEnum::sols),
-      .hashrateUnits = HrMeasureEnum::sols,
+      .hashrateAvg = rate(139.59, HrMeasureEnum::kSols),
+      .hashrateUnits = HrMeasureEnum::kSols,
       .totalConsumption = 0,
       .chipTemp = range(83, 90),
       .pcbTemp = range(63, 63),

@@ -63,6 +63,12 @@ TEST(CgminerReplyDecoder, RepairIsAHeuristicThatCanFail)
     const QString cut = QStringLiteral(R"({"x":{"list":[1,2)");
     EXPECT_EQ(repair(cut), QStringLiteral(R"({"x":{"list":[1,2}]})"));
     EXPECT_THROW(decode(cut), Json::parse_error);
+    // A number beyond a double is malformed JSON: as the last member the repair drops it, anywhere
+    // else the reply fails as one that cannot be repaired.
+    EXPECT_EQ(decode(QStringLiteral(R"({"STATUS":[{"STATUS":"S","When":1604777777E7777}]})")),
+              Json::parse(R"({"STATUS":[{"STATUS":"S"}]})"));
+    EXPECT_THROW(decode(QStringLiteral(R"({"When":1604777777E7777,"STATUS":[{"STATUS":"S"}]})")),
+                 Json::exception);
 }
 
 } // namespace

@@ -2,20 +2,21 @@
 
 #include "families/family.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <future>
 #include <libssh/libssh.h>
 #include <libssh/server.h>
 #include <mutex>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
-#include <type_traits>
 #include <unistd.h>
 
 namespace {
 
-// The emulator's host key, made at the first connection, and the bind that hands it to every
-// session; sessions are accepted one at a time.
+// The emulator's host key, made when the first SSH port opens, and the bind that hands it to
+// every session; sessions are accepted one at a time.
 struct HostKey {
     std::mutex mutex;
     ssh_bind bind = nullptr;
@@ -36,58 +37,51 @@ HostKey &hostKey()
     return key;
 }
 
-// What the session needs of the device, read on the main thread.
+// What the session needs of the device from the start, read on the main thread when the
+// connection is accepted.
 struct Account {
     QString login;
     bool open = false; // no password: the account needs no credentials
+    Behaviour behaviour;
 };
 
-// One SSH connection, served on its own thread.
-class SshSession {
-public:
-    SshSession(int descriptor, QObject *mainThread, DeviceContext context)
-        : _descriptor(descriptor), _mainThread(mainThread), _context(context)
-    { }
+} // namespace
+
+// One SSH connection, served on its own thread. The device is touched on the main thread only,
+// and only while its sessions are not stopping: a command that arrives while the emulator shuts
+// down changes nothing.
+struct SshSessions::Session {
+    int descriptor;
+    DeviceContext context;
+    Account account;
+    SshSessions &sessions;
 
     void serve()
     {
-        const Behaviour behaviour = onMainThread([&] { return _context.device.behaviour; });
-        if (behaviour.misbehaviour == Misbehaviour::noAnswer) {
+        if (account.behaviour.misbehaviour == Misbehaviour::noAnswer) {
             char buffer[4096];
-            while (::recv(_descriptor, buffer, sizeof buffer, 0) > 0) { }
-            ::close(_descriptor);
+            while (::recv(descriptor, buffer, sizeof buffer, 0) > 0) { }
+        } else if (sessions.waitUnlessStopping(account.behaviour.latency)) { // a slow device greets late
+            ssh_session session = ssh_new();
+            HostKey &key = hostKey();
+            int accepted;
+            {
+                const std::lock_guard lock(key.mutex);
+                accepted = ssh_bind_accept_fd(key.bind, session, descriptor);
+            }
+            if (accepted == SSH_OK && ssh_handle_key_exchange(session) == SSH_OK)
+                converse(session);
+            sessions.finished(descriptor);
+            ssh_disconnect(session);
+            ssh_free(session);
             return;
         }
-        // The greeting, as every reply of a slow device, comes late.
-        std::this_thread::sleep_for(behaviour.latency);
-        ssh_session session = ssh_new();
-        HostKey &key = hostKey();
-        int accepted;
-        {
-            const std::lock_guard lock(key.mutex);
-            accepted = ssh_bind_accept_fd(key.bind, session, _descriptor);
-        }
-        if (accepted == SSH_OK && ssh_handle_key_exchange(session) == SSH_OK)
-            converse(session);
-        ssh_disconnect(session);
-        ssh_free(session);
-    }
-
-private:
-    template <typename F>
-    std::invoke_result_t<F> onMainThread(F work)
-    {
-        std::invoke_result_t<F> result{};
-        QMetaObject::invokeMethod(
-            _mainThread, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-        return result;
+        sessions.finished(descriptor);
+        ::close(descriptor);
     }
 
     void converse(ssh_session session)
     {
-        const Account account = onMainThread([&] {
-            return Account{_context.device.login, _context.device.password.isEmpty()};
-        });
         bool authenticated = false;
         ssh_channel channel = nullptr;
         while (ssh_message message = ssh_message_get(session)) {
@@ -117,14 +111,35 @@ private:
         }
     }
 
+    // The command's outcome, made on the main thread; a failure without output when the emulator
+    // stops meanwhile.
+    SshOutcome outcomeOf(const QString &command) const
+    {
+        const SshOutcome stopped{.exitStatus = 255};
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application || sessions.stopping())
+            return stopped;
+        auto outcome = std::make_shared<std::promise<SshOutcome>>();
+        std::future<SshOutcome> future = outcome->get_future();
+        QMetaObject::invokeMethod(
+            application,
+            [outcome, command, context = context, misbehaviour = account.behaviour.misbehaviour]() mutable {
+                if (misbehaviour == Misbehaviour::failingCommands)
+                    outcome->set_value(SshOutcome{
+                        .exitStatus = 1, .errorOutput = command.toUtf8() + ": Input/output error\n"});
+                else
+                    outcome->set_value(context.device.family->ssh(command, context));
+            },
+            Qt::QueuedConnection);
+        while (future.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout)
+            if (sessions.stopping())
+                return stopped;
+        return future.get();
+    }
+
     void run(ssh_channel channel, const QString &command)
     {
-        const SshOutcome outcome = onMainThread([&] {
-            if (_context.device.behaviour.misbehaviour == Misbehaviour::failingCommands)
-                return SshOutcome{.exitStatus = 1,
-                                  .errorOutput = command.toUtf8() + ": Input/output error\n"};
-            return _context.device.family->ssh(command, _context);
-        });
+        const SshOutcome outcome = outcomeOf(command);
         if (!outcome.output.isEmpty())
             ssh_channel_write(channel, outcome.output.constData(),
                               static_cast<uint32_t>(outcome.output.size()));
@@ -139,13 +154,7 @@ private:
         ssh_channel_close(channel);
         ssh_channel_free(channel);
     }
-
-    int _descriptor;
-    QObject *_mainThread;
-    DeviceContext _context;
 };
-
-} // namespace
 
 SshServer::SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent)
     : QTcpServer(parent), _device(device), _ports(ports)
@@ -153,8 +162,65 @@ SshServer::SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent
 
 void SshServer::incomingConnection(qintptr descriptor)
 {
-    std::thread([descriptor, mainThread = static_cast<QObject *>(this),
-                 context = DeviceContext{_device, _ports, Service::ssh}] {
-        SshSession(static_cast<int>(descriptor), mainThread, context).serve();
-    }).detach();
+    _sessions.serve(descriptor, DeviceContext{_device, _ports, Service::ssh});
+}
+
+SshSessions::SshSessions()
+{
+    hostKey();
+}
+
+SshSessions::~SshSessions()
+{
+    std::vector<Running> running;
+    {
+        const std::lock_guard lock(_mutex);
+        _stopping = true;
+        // The sessions' calls on their connections fail at once; the sessions close them.
+        for (int descriptor : _open)
+            ::shutdown(descriptor, SHUT_RDWR);
+        running.swap(_running);
+    }
+    _stopped.notify_all();
+    for (Running &session : running)
+        session.thread.join();
+}
+
+void SshSessions::serve(qintptr descriptor, DeviceContext context)
+{
+    const int socket = static_cast<int>(descriptor);
+    Account account{context.device.login, context.device.password.isEmpty(), context.device.behaviour};
+    const std::lock_guard lock(_mutex);
+    std::erase_if(_running, [](Running &session) {
+        if (!*session.done)
+            return false;
+        session.thread.join();
+        return true;
+    });
+    _open.push_back(socket);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    _running.push_back(
+        {std::thread([session = Session{socket, context, std::move(account), *this}, done]() mutable {
+             session.serve();
+             *done = true;
+         }),
+         done});
+}
+
+bool SshSessions::stopping() const
+{
+    const std::lock_guard lock(_mutex);
+    return _stopping;
+}
+
+bool SshSessions::waitUnlessStopping(std::chrono::milliseconds duration) const
+{
+    std::unique_lock lock(_mutex);
+    return !_stopped.wait_for(lock, duration, [this] { return _stopping; });
+}
+
+void SshSessions::finished(int descriptor)
+{
+    const std::lock_guard lock(_mutex);
+    std::erase(_open, descriptor);
 }

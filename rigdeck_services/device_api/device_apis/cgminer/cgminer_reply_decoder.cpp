@@ -106,7 +106,8 @@ Json decode(const QString &text)
 {
     try {
         return decodeOnce(text, false);
-    } catch (const Json::parse_error &) {
+    } catch (const Json::exception &) {
+        // Malformed JSON, a number beyond a double included: repair, then try once more.
         return decodeOnce(text, true);
     }
 }

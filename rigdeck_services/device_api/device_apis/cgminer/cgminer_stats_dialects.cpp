@@ -139,9 +139,11 @@ Stats fromStockAntminerJson(const Json &first, const Json &second)
     const auto chainRate = textAt(second, "CHAIN AVG HASHRATE1");
     if (chainRate && chainRate->contains(QLatin1String("/s")))
         stats.hashrateUnits = tryParseHrMeasure(chainRate->section(u' ', -1, -1, QString::SectionSkipEmpty));
+    // The Equihash models ("Antminer Z11") count thousands of solutions where the others count
+    // giga hashes: an Antminer Z11 of 135 kSol/s reports "GHS av" 139.59.
     if (!stats.hashrateUnits)
         stats.hashrateUnits = stats.type.value_or(QString()).contains(QLatin1String("ner Z"))
-                                  ? HrMeasureEnum::sols
+                                  ? HrMeasureEnum::kSols
                                   : HrMeasureEnum::gHs;
     stats.hashrateAvg = normalised(realAt(second, "GHS av"), stats.hashrateUnits);
     stats.hashrateInst = normalised(realAt(second, "GHS 5s"), stats.hashrateUnits);
