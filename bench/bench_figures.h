@@ -9,7 +9,9 @@
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,4 +59,29 @@ T runToEnd(QCoro::Task<T> task)
     while (!value)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *value;
+}
+
+// One simulated device call's wait: `min` plus a whole number of milliseconds drawn uniformly
+// from 0 to `spread` - 1.
+struct UniformWait {
+    int min;
+    int spread;
+};
+
+// The exact mean, in milliseconds, of the longest of independent simulated waits started
+// together: the sum over t of P(longest > t), where P(longest <= t) is the product of each
+// wait's P(wait <= t).
+inline double meanLongestWaitMs(std::initializer_list<UniformWait> waits)
+{
+    int last = 0;
+    for (const UniformWait &wait : waits)
+        last = std::max(last, wait.min + wait.spread - 1);
+    double mean = 0;
+    for (int t = 0; t < last; ++t) {
+        double allDone = 1;
+        for (const UniformWait &wait : waits)
+            allDone *= std::clamp((t - wait.min + 1) / static_cast<double>(wait.spread), 0.0, 1.0);
+        mean += 1 - allDone;
+    }
+    return mean;
 }

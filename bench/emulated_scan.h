@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <vector>
@@ -46,6 +47,14 @@ inline double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Processor seconds of the calling thread.
+inline double threadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec + time.tv_nsec / 1e9;
+}
+
 inline double peakMemoryMiB()
 {
     rusage usage{};
@@ -59,6 +68,8 @@ struct Outcome {
     // Devices stored, and devices recognised whose family has no adapter yet.
     int stored;
     int probedOnly;
+    // The part of `cpuSeconds` that the main thread used.
+    double mainThreadSeconds;
 };
 
 inline int probedOnly(const Task &scan)
@@ -81,14 +92,18 @@ inline Outcome scan(const Farm &farm)
         });
     MinersService service(farm);
     const double cpuBefore = cpuSeconds();
+    const double mainThreadBefore = threadCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     runToEnd([](MinersService &service) -> QCoro::Task<bool> {
         co_await service.discoverMiners({.runAutoUpdate = false});
         co_return true;
     }(service));
-    return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore, static_cast<int>(service.miners().size()),
-            discovery ? probedOnly(*discovery) : 0};
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double mainThread = threadCpuSeconds() - mainThreadBefore;
+    return {seconds, cpu, static_cast<int>(service.miners().size()), discovery ? probedOnly(*discovery) : 0,
+            mainThread};
 }
 
 } // namespace emulated_scan

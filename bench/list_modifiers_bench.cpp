@@ -84,25 +84,45 @@ QCoro::Task<MinerListModificationResult> listOf(IsolateResult<MinerListModificat
     co_return co_await result;
 }
 
-// From handing the copies of the records to the pool to the result on the main thread; the
-// copying itself, on the main thread, is left out.
-void listModifiers(benchmark::State &state)
+std::vector<MinerFields> fleet()
 {
     std::mt19937 random(7);
     std::vector<MinerFields> records;
     records.reserve(recordCount);
     for (int i = 0; i < recordCount; ++i)
         records.push_back(device(i, random));
+    return records;
+}
+
+// From handing the copies of the records to the pool to the result on the main thread; the
+// copying itself, on the main thread, is left out.
+void listModifiers(benchmark::State &state)
+{
+    MinerListModifiers::Copies copies;
+    for (MinerFields &record : fleet())
+        copies.push_back(std::make_shared<const MinerFields>(std::move(record)));
     const MinerListModifiers list = modifiers();
 
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<MinerFields> copies = records;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(runToEnd(listOf(list.applyToCopies(std::move(copies)))));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runToEnd(listOf(list.applyToCopies(copies))));
 }
 BENCHMARK(listModifiers)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of a computation after every record changed: a detached copy of each.
+void recordCopies(benchmark::State &state)
+{
+    const std::vector<MinerFields> records = fleet();
+    for (auto _ : state) {
+        MinerListModifiers::Copies copies;
+        copies.reserve(records.size());
+        for (const MinerFields &record : records)
+            copies.push_back(std::make_shared<const MinerFields>(record.copy()));
+        state.PauseTiming();
+        copies.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(recordCopies)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -118,5 +138,7 @@ int main(int argc, char **argv)
 
     printFigure("list_modifiers_100k", reporter.secondsPerIteration("listModifiers/iterations:5") * 1000,
                 "ms", 50);
+    printFigure("list_record_copies_100k", reporter.secondsPerIteration("recordCopies/iterations:5") * 1000,
+                "ms");
     return 0;
 }

@@ -24,19 +24,9 @@ namespace {
 constexpr int recordCount = 10'000;
 constexpr int parallelLimit = 256;
 
-// The exact mean of max(20 + r1, 23 + r2) over every pair of equally likely draws.
-double meanReceiverWaitMs()
-{
-    double sum = 0;
-    for (int r1 = 0; r1 < 50; ++r1)
-        for (int r2 = 0; r2 < 57; ++r2)
-            sum += std::max(20 + r1, 23 + r2);
-    return sum / (50.0 * 57.0);
-}
-
 double floorSeconds()
 {
-    return static_cast<double>(recordCount) / parallelLimit * meanReceiverWaitMs() / 1000;
+    return static_cast<double>(recordCount) / parallelLimit * meanLongestWaitMs({{20, 50}, {23, 57}}) / 1000;
 }
 
 // Resident memory in bytes, after handing freed memory back to the system.
@@ -53,6 +43,7 @@ struct Fleet {
     MinersStorage storage;
 
     explicit Fleet(const std::shared_ptr<SettingsService> &settings, int size, qint64 firstAddress)
+        : storage(settings)
     {
         for (int i = 0; i < size; ++i)
             storage.addMiner(std::make_shared<Miner>(Farm(QStringLiteral("bench"), {}),
@@ -109,7 +100,7 @@ int main(int argc, char **argv)
     printFigure("statistics_refresh_time_to_floor", seconds / floorSeconds(), "x", 1.2);
     printFigure("statistics_refresh_seconds", seconds, "s");
     printFigure("statistics_refresh_floor_seconds", floorSeconds(), "s");
-    printFigure("miner_record_memory", recordBytes / 1024, "KB", 8);
+    printFigure("miner_record_memory", recordBytes / 1024, "KB", 4);
 
     fleet.reset();
     IsolateService::dispose();

@@ -3,6 +3,7 @@
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
 #include "infrastructure/seasonal_theme.h"
+#include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/splash_screen_provider.h"
 #include "screens/splash_screen/window_manager.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
         SeasonalTheme::activeEgg().add(SeasonalTheme::startEgg(arguments, QDate::currentDate()));
     });
 
+    installSeasonalScenes(AppClock::system());
     AppWindow window;
     new UiThemeProvider(&window, UiTheme::dark(1.0));
     QtWindowManager windowManager(&window);

@@ -11,7 +11,7 @@ packages=(
   qcoro-qt6-dev
   nlohmann-json3-dev libcli11-dev libssh-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth nmap xdotool
+  xvfb xauth xdotool
   fonts-dejavu-core
 )
 

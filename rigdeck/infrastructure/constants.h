@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // What the build fixes about this release: its version and the maker's notice.
@@ -16,6 +17,8 @@ public:
     static QString versionString();
     // "1.2.3.134": the version with its build, for the log.
     static QString versionTag();
+    // When this release was built (UTC), shown by the about dialog.
+    static QDateTime date();
     // The maker's rights notice of the splash screen.
     static QString copyrightNotice();
 };

@@ -11,3 +11,15 @@ std::function<std::unique_ptr<QObject>()> &SeasonalScenes::newYearMusic()
     static std::function<std::unique_ptr<QObject>()> hook;
     return hook;
 }
+
+std::function<QWidget *(QWidget *)> &SeasonalScenes::appScreenBackdrop()
+{
+    static std::function<QWidget *(QWidget *)> hook;
+    return hook;
+}
+
+std::function<QWidget *(QWidget *)> &SeasonalScenes::appScreenOverlay()
+{
+    static std::function<QWidget *(QWidget *)> hook;
+    return hook;
+}

@@ -1,7 +1,9 @@
 #include "navigation/app_navigator.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
+
+#include "ui_components/dialog/ui_dialog_route.h"
 
 namespace {
 const char *kRouteProperty = "rigdeckRoute";
@@ -41,11 +43,15 @@ void AppNavigator::showPage(QWidget *page, const QString &name)
         return;
     auto *fade = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", page);
+    fade->setOpacity(0);
+    // The routes' transition: the page's opacity follows the dialog routes' curve.
+    auto *animation = new QVariantAnimation(page);
     animation->setDuration(300);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    connect(animation, &QVariantAnimation::valueChanged, fade, [fade](const QVariant &t) {
+        fade->setOpacity(UiDialogRoute::transitionOpacity(t.toDouble(), false));
+    });
+    connect(animation, &QVariantAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -1,6 +1,7 @@
 #include "navigation/app_routes.h"
 
 #include "navigation/route_placeholder.h"
+#include "screens/common/widgets/app_error_widget.h"
 
 const QMap<QString, AppRoutes::PageBuilder> &AppRoutes::appRoutesMap()
 {
@@ -21,5 +22,7 @@ QWidget *AppRoutes::getRouteBuilder(const std::optional<RouteSettings> &settings
 {
     if (!settings || !appRoutesMap().contains(settings->name))
         throw AppRouteNotFound();
-    return appRoutesMap().value(settings->name)(*settings);
+    // A screen that fails to build shows the error view in its place.
+    const PageBuilder builder = appRoutesMap().value(settings->name);
+    return buildGuarded([&] { return builder(*settings); });
 }

@@ -7,10 +7,9 @@
 #include "protocols/http_protocol.h"
 #include "protocols/ssh_server.h"
 
-#include <QSslServer>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ std::unique_ptr<Protocol> protocolFor(Service service)
     case Service::cgminer:
         return std::make_unique<CgminerProtocol>();
     case Service::ssh:
-        break; // served by SshServer, outside the connections of the other ports
+        break; // served by the SSH sessions, outside the connections of the other ports
     }
     return nullptr;
 }
@@ -48,42 +47,48 @@ int Emulator::listenerCount() const
 
 void Emulator::listen()
 {
+    // Many clients connect at once during a scan; keep them waiting rather than refused.
+    constexpr int backlog = 1024;
     for (const auto &device : _devices) {
         for (Service service : device->family->services()) {
-            QTcpServer *server = createServer(service, *device);
-            // Many clients connect at once during a scan; keep them waiting rather than refused.
-            server->setListenBacklogSize(1024);
-            server->setMaxPendingConnections(1024);
             const quint16 port = _ports.port(service);
-            if (!server->listen(device->address, port))
+            try {
+                _listeners.listen(device->address, port, backlog,
+                                  [this, &device = *device, service](qintptr descriptor) {
+                                      serve(descriptor, device, service);
+                                  });
+            } catch (const std::runtime_error &error) {
                 throw std::runtime_error(QStringLiteral("cannot listen on %1:%2 (%3): %4")
                                              .arg(device->address.toString())
                                              .arg(port)
-                                             .arg(serviceName(service), server->errorString())
+                                             .arg(serviceName(service), QString::fromLocal8Bit(error.what()))
                                              .toStdString());
-            acceptConnections(server, *device, service);
+            }
         }
     }
 }
 
-QTcpServer *Emulator::createServer(Service service, DeviceRecord &device)
+void Emulator::serve(qintptr descriptor, DeviceRecord &device, Service service)
 {
-    if (service == Service::ssh)
-        return new SshServer(device, _ports, this);
-    if (service != Service::https)
-        return new QTcpServer(this);
-    auto *server = new QSslServer(this);
-    server->setSslConfiguration(_tls);
-    return server;
-}
-
-void Emulator::acceptConnections(QTcpServer *server, DeviceRecord &device, Service service)
-{
-    connect(server, &QTcpServer::pendingConnectionAvailable, this, [this, server, &device, service] {
-        while (QTcpSocket *socket = server->nextPendingConnection()) {
-            auto *connection =
-                new Connection(socket, protocolFor(service), DeviceContext{device, _ports, service});
-            connection->setParent(server);
-        }
-    });
+    if (service == Service::ssh) {
+        _sshSessions.serve(descriptor, DeviceContext{device, _ports, service});
+        return;
+    }
+    QTcpSocket *socket = nullptr;
+    if (service == Service::https) {
+        auto *tls = new QSslSocket;
+        tls->setSslConfiguration(_tls);
+        socket = tls;
+    } else {
+        socket = new QTcpSocket;
+    }
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(descriptor);
+        return;
+    }
+    if (auto *tls = qobject_cast<QSslSocket *>(socket))
+        tls->startServerEncryption();
+    auto *connection = new Connection(socket, protocolFor(service), DeviceContext{device, _ports, service});
+    connection->setParent(this);
 }

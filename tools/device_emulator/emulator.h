@@ -1,14 +1,14 @@
 #pragma once
 
 #include "device_record.h"
+#include "listener_set.h"
+#include "protocols/ssh_server.h"
 #include "service.h"
 
 #include <QObject>
 #include <QSslConfiguration>
 #include <memory>
 #include <vector>
-
-class QTcpServer;
 
 // The emulated fleet: every device's record and one listener per device address and service port.
 class Emulator : public QObject {
@@ -22,10 +22,11 @@ public:
     void listen();
 
 private:
-    QTcpServer *createServer(Service service, DeviceRecord &device);
-    void acceptConnections(QTcpServer *server, DeviceRecord &device, Service service);
+    void serve(qintptr descriptor, DeviceRecord &device, Service service);
 
     std::vector<std::unique_ptr<DeviceRecord>> _devices; // kept in place: connections refer to them
+    ListenerSet _listeners;
     PortMap _ports;
     QSslConfiguration _tls;
+    SshSessions _sshSessions; // goes first: its sessions use the devices
 };

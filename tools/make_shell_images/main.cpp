@@ -175,6 +175,39 @@ QImage web()
     return image;
 }
 
+// The app screen's cobweb, spun from the top left corner and torn a little at its edge.
+QImage cornerWeb()
+{
+    QImage image = canvas(1000, 640);
+    paint(image, [](QPainter &p) {
+        const QPointF corner(0, 0);
+        p.setPen(QPen(QColor(255, 255, 255, 220), 2.5));
+        constexpr int spokes = 8;
+        const auto along = [&](double step, double length) {
+            const double a = qDegreesToRadians(4 + 82.0 * step / spokes);
+            return corner + QPointF(std::cos(a), std::sin(a) * 0.9) * length;
+        };
+        for (int i = 0; i <= spokes; ++i)
+            p.drawLine(corner, along(i, 1200));
+        for (int ring = 1; ring <= 9; ++ring) {
+            QPainterPath path;
+            const double r = ring * 78.0 + (ring % 2) * 9;
+            const int last = ring > 6 ? spokes - 2 : spokes; // the outer threads are broken
+            for (int i = 0; i <= last; ++i) {
+                const QPointF point = along(i, r * (1 + 0.04 * ((i + ring) % 3)));
+                if (i == 0)
+                    path.moveTo(point);
+                else
+                    path.quadTo(along(i - 0.5, r * 0.9), point);
+            }
+            p.drawPath(path);
+        }
+        p.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
+        p.drawLine(along(spokes - 2, 560), along(spokes - 1, 640)); // a loose thread
+    });
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +230,7 @@ int main(int argc, char **argv)
         {"ny_toy_1.png", toy(QColor(0xC6, 0x28, 0x28))},
         {"ny_toy_2.png", toy(QColor(0x1E, 0x88, 0xE5))},
         {"web_splash.png", web()},
+        {"web.png", cornerWeb()},
     };
     for (const auto &[name, image] : images)
         if (!image.save(out.filePath(QLatin1String(name)), "PNG", 9))

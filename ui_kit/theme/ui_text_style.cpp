@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +38,18 @@ UiTextStyle UiTextStyle::merge(const UiTextStyle &over) const
 
 QFont UiTextStyle::font(double scale, const QFont &base) const
 {
+    // Lists paint thousands of texts a frame in a handful of styles: a font made once and
+    // shared keeps its engine, so measuring and drawing with it again costs no lookup. The
+    // fonts made over the default font are kept while that default stays the same.
+    using Key = std::tuple<double, double, double, int, int, int, int>;
+    static std::map<Key, QFont> made;
+    const bool plain = base == QFont();
+    const Key key{fontSize.value_or(-1),  letterSpacing.value_or(-1e9), scale,
+                  face ? face->wght : -1, face ? face->wdth : -1,       face ? face->xtra : -1,
+                  face ? face->ytde : -1};
+    if (plain)
+        if (const auto found = made.find(key); found != made.end())
+            return found->second;
     loadUiKitFonts();
     QFont result = base;
     if (face) {
@@ -46,6 +60,8 @@ QFont UiTextStyle::font(double scale, const QFont &base) const
         result.setPointSizeF(pointsForPixels(*fontSize * scale));
     if (letterSpacing)
         result.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing * scale);
+    if (plain)
+        made.emplace(key, result);
     return result;
 }
 

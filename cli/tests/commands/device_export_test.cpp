@@ -109,4 +109,30 @@ TEST(DeviceExport, JsonKeepsPoolPasswordsAndRedactsDeviceSecrets)
     EXPECT_FALSE(compact.contains(QLatin1Char('\n')));
 }
 
+// Large exports are written in runs side by side; the text is that of the whole array.
+TEST(DeviceExport, ManyDevicesGiveTheTextOfTheWholeListInOrder)
+{
+    for (const int count : {0, 1, 1100}) {
+        std::vector<MinerFields> miners;
+        for (int i = 0; i < count; ++i)
+            miners.push_back(device(DeviceIpAddress::fromIpCode((10LL << 24) + i).toString(),
+                                    QStringLiteral("M%1").arg(i % 7)));
+        std::vector<const MinerFields *> fields;
+        Json array = Json::array();
+        for (const MinerFields &miner : miners) {
+            fields.push_back(&miner);
+            array.push_back(miner.toJson(ExportSecrets::redacted));
+        }
+        EXPECT_EQ(device_export::write(fields, QStringLiteral("pretty-json")),
+                  QString::fromStdString(array.dump(4)));
+        EXPECT_EQ(device_export::write(fields, QStringLiteral("json")), QString::fromStdString(array.dump()));
+
+        const QStringList lines =
+            device_export::write(fields, QStringLiteral("csv")).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), count + 1);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(lines[i + 1].startsWith(miners[i].ip().toString() + QLatin1Char(','))) << i;
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "test_event_loop.h"
 
@@ -11,28 +12,7 @@ using testing_support::await;
 
 namespace {
 
-// Answers every dialog with a path chosen by the test, or cancels.
-class ScriptedDialogs : public FileDialogs {
-public:
-    std::optional<QString> answer;
-    QString proposedName;
-
-    std::optional<QString> saveFilePath(QWidget *, const QString &, const QString &fileName,
-                                        const Filter &) override
-    {
-        proposedName = fileName;
-        return answer;
-    }
-    std::optional<QStringList> openFilePaths(QWidget *, const QString &, bool, const QString &,
-                                             const Filter &) override
-    {
-        return answer ? std::optional(QStringList{*answer}) : std::nullopt;
-    }
-    std::optional<QString> directoryPath(QWidget *, const QString &, const QString &) override
-    {
-        return answer;
-    }
-};
+using ScriptedDialogs = testing_support::ScriptedFileDialogs;
 
 class SafeFilePickerTest : public testing::Test {
 protected:

@@ -43,6 +43,9 @@ public:
         _now = end;
     }
 
+    // Calls still to come: one-off calls not yet due and frame callbacks not yet dropped.
+    size_t pendingCount() const { return _pending.size(); }
+
     static constexpr std::chrono::milliseconds frame{16};
 
 private:

@@ -27,8 +27,6 @@ Miner::Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsS
     if (!_settingsService)
         throw AppException(QStringLiteral("A miner record needs the settings service"));
     _timeouts = effectiveTimeouts(_farm, _settingsService->settings());
-    _settingsSubscription =
-        _settingsService->stream().listen([this](const AppSettings &settings) { onSettings(settings); });
 }
 
 Miner::~Miner() = default;
@@ -52,11 +50,23 @@ bool Miner::isTaskSupported(std::type_index taskClass) const
     return repository().handlers().contains(taskClass);
 }
 
+std::shared_ptr<const MinerFields> Miner::sharedCopy() const
+{
+    if (!_sharedCopy)
+        _sharedCopy = std::make_shared<const MinerFields>(copy());
+    return _sharedCopy;
+}
+
+void Miner::resultApplied()
+{
+    noteChange();
+    _lastUpdate.add(QDateTime::currentDateTimeUtc());
+}
+
 void Miner::dispose()
 {
     if (const Repository *found = familyRepository())
         found->disposeClient(*this);
-    _settingsSubscription.cancel();
 }
 
 const Repository *Miner::familyRepository() const
@@ -75,7 +85,7 @@ const Repository &Miner::repository() const
 // The client is renewed only when a time-out in force changes: a publication that leaves
 // them as they are (a new theme, say) renews nothing, even though every publication hands
 // over a new settings value. The group's override is read at each publication.
-void Miner::onSettings(const AppSettings &settings)
+void Miner::followSettings(const AppSettings &settings)
 {
     auto timeouts = effectiveTimeouts(_farm, settings);
     if (timeouts == _timeouts)

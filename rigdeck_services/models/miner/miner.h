@@ -26,9 +26,8 @@ class SettingsService;
 // fields (copy()), never the record. Appliers of its repository change it in place.
 class Miner : public MinerFields, public std::enable_shared_from_this<Miner> {
 public:
-    // A plain, not logged-in session, every read value absent. Listens to the settings from
-    // now on (until dispose) to keep its time-outs current. Throws AppException without a
-    // settings service.
+    // A plain, not logged-in session, every read value absent, the time-outs in force under
+    // the current settings. Throws AppException without a settings service.
     Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsService> settingsService,
           FirmwareVendorEnum type);
     virtual ~Miner();
@@ -62,8 +61,24 @@ public:
         return isTaskSupported(typeid(TaskClass));
     }
 
-    // Drops the device's client and stops listening to the settings. Never throws: a family
-    // without a repository has no client to drop.
+    // Takes the time-outs in force under `settings` and renews the device client when they
+    // changed. The miners storage that holds the record calls it for every publication of the
+    // settings (one subscription for all its records) and when the record comes in.
+    void followSettings(const AppSettings &settings);
+
+    // An immutable copy of the fields (copy()) as they are now, shared: made again only after
+    // the record changed, so that a list computed over many records copies only those that
+    // changed since the last one.
+    std::shared_ptr<const MinerFields> sharedCopy() const;
+    // Tells the record that its fields changed. The repository contract does so for every
+    // result it applies (resultApplied); whoever else changes the fields must call it.
+    void noteChange() { _sharedCopy.reset(); }
+    // A task result was applied to the record: its fields may have changed, and now is the
+    // time of its last update.
+    void resultApplied();
+
+    // Drops the device's client. Never throws: a family without a repository has no client
+    // to drop.
     void dispose();
 
     // The session its requests authenticate with; the unlock applier replaces it.
@@ -76,11 +91,10 @@ protected:
 private:
     // Throws AppException "error.repository.not_found" for a family without a repository.
     const Repository &repository() const;
-    void onSettings(const AppSettings &settings);
 
     StreamSubject<QDateTime> _lastUpdate;
     std::shared_ptr<SettingsService> _settingsService;
     Farm _farm;
     NetworkTimeoutSettings _timeouts;
-    Subscription _settingsSubscription;
+    mutable std::shared_ptr<const MinerFields> _sharedCopy; // none after a change
 };

@@ -8,7 +8,6 @@
 #include "util/class_name.h"
 #include "util/finally.h"
 
-#include <QDateTime>
 #include <QHash>
 
 namespace {
@@ -72,7 +71,7 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
     return work.continueWith([apply = handler.dataApplier, request = std::move(request),
                               miner](std::any data, IsolateAbortSignal) {
         return callFinally([&] { return apply(request, std::move(data), *miner); },
-                           [&] { miner->lastUpdate().add(QDateTime::currentDateTimeUtc()); });
+                           [&] { miner->resultApplied(); });
     });
 }
 

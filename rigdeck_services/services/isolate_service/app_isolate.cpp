@@ -22,8 +22,18 @@ AppIsolate::~AppIsolate()
 void AppIsolate::send(IsolateTaskControlMessage message)
 {
     // Once closed, the worker may end and go away at any moment.
-    if (!_closed)
-        _inbox->post(std::move(message));
+    if (_closed)
+        return;
+    if (_outbox.empty())
+        QMetaObject::invokeMethod(
+            &_flushContext, [this] { flush(); }, Qt::QueuedConnection);
+    _outbox.push_back(std::move(message));
+}
+
+void AppIsolate::flush()
+{
+    if (!_outbox.empty() && !_closed)
+        _inbox->post(std::exchange(_outbox, {}));
 }
 
 void AppIsolate::run(QString taskId, IsolateAction action)
@@ -40,6 +50,9 @@ void AppIsolate::abort(QString taskId)
 
 void AppIsolate::close()
 {
-    send({.type = IsolateTaskControlMessageTypeEnum::closeIsolate});
+    if (_closed)
+        return;
+    _outbox.push_back({.type = IsolateTaskControlMessageTypeEnum::closeIsolate});
+    _inbox->post(std::exchange(_outbox, {}));
     _closed = true;
 }

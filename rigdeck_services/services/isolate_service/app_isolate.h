@@ -3,13 +3,17 @@
 #include "services/isolate_service/isolate_mailbox.h"
 #include "services/isolate_service/isolate_worker.h"
 
+#include <QObject>
 #include <QString>
 #include <QThread>
 #include <memory>
+#include <vector>
 
 // The main thread's handle on one pool worker: a thread with its own event loop (and its
 // own network manager) that is created once and runs every piece of work handed to it.
-// Calls hand a message to the worker's loop and return at once; they keep their order.
+// Calls return at once and keep their order. What a turn of the main thread's loop hands to
+// the worker goes in one batch at the end of that turn, with one wake-up of the worker
+// however many pieces of work a task started meanwhile.
 class AppIsolate {
 public:
     AppIsolate(const QString &debugName, IsolateWorker::ResultSink sink);
@@ -27,9 +31,12 @@ public:
 
 private:
     void send(IsolateTaskControlMessage message);
+    void flush();
 
     QThread _thread;
     IsolateWorker *_worker; // lives on `_thread`, deleted when it ends
     std::unique_ptr<IsolateMailbox<IsolateTaskControlMessage>> _inbox;
+    std::vector<IsolateTaskControlMessage> _outbox; // this turn's messages, not handed over yet
+    QObject _flushContext;                          // ends the flush call still queued when this handle goes
     bool _closed = false;
 };

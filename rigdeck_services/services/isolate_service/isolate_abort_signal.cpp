@@ -5,12 +5,25 @@
 #include <QDebug>
 #include <QNetworkReply>
 #include <QPointer>
-#include <map>
+#include <list>
 
-struct IsolateAbortSignal::State {
+// The listeners in the order they came; each entry knows its place, so that a subscription
+// cancels without a search.
+struct IsolateAbortSignal::State : SubscriptionSource, std::enable_shared_from_this<State> {
+    struct Entry {
+        std::function<void()> listener;
+        std::list<Entry>::iterator place;
+    };
+
+    void cancelListener(void *entry) override
+    {
+        // Firing took every listener already.
+        if (!aborted)
+            listeners.erase(static_cast<Entry *>(entry)->place);
+    }
+
     bool aborted = false;
-    quint64 nextId = 0;
-    std::map<quint64, std::function<void()>> listeners;
+    std::list<Entry> listeners;
 };
 
 IsolateAbortSignal::IsolateAbortSignal() : _state(std::make_shared<State>()) { }
@@ -26,13 +39,9 @@ Subscription IsolateAbortSignal::onAbort(std::function<void()> listener) const
         listener();
         return {};
     }
-    const auto id = ++_state->nextId;
-    _state->listeners.emplace(id, std::move(listener));
-    std::weak_ptr<State> weak = _state;
-    return Subscription([weak, id] {
-        if (auto state = weak.lock())
-            state->listeners.erase(id);
-    });
+    auto &entry = _state->listeners.emplace_back(State::Entry{std::move(listener), {}});
+    entry.place = std::prev(_state->listeners.end());
+    return Subscription(_state->weak_from_this(), &entry);
 }
 
 void IsolateAbortSignal::cancelOnAbort(QNetworkReply *reply) const
@@ -61,9 +70,9 @@ void IsolateAbortController::abort()
     state->aborted = true;
     // Listeners may resume coroutines that cancel other subscriptions: take them all first.
     auto listeners = std::exchange(state->listeners, {});
-    for (auto &[id, listener] : listeners) {
+    for (auto &entry : listeners) {
         try {
-            listener();
+            entry.listener();
         } catch (...) {
             // A listener's failure must not keep the others from stopping their work.
             qWarning() << "Abort listener failed:" << exceptionText(std::current_exception());

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -23,11 +24,22 @@ public:
 
     void post(Message message)
     {
+        std::vector<Message> one;
+        one.push_back(std::move(message));
+        post(std::move(one));
+    }
+
+    // Posts several messages in order, with at most one wake-up.
+    void post(std::vector<Message> messages)
+    {
         bool wake;
         {
             std::lock_guard lock(_mutex);
             wake = _queue.empty();
-            _queue.push_back(std::move(message));
+            if (wake)
+                _queue.swap(messages);
+            else
+                std::move(messages.begin(), messages.end(), std::back_inserter(_queue));
         }
         if (wake)
             QMetaObject::invokeMethod(

@@ -10,5 +10,6 @@ void AppMemoryLogOutput::output(const LogEvent &event)
     if (std::ssize(*_ring) >= _capacity)
         _ring->pop_front();
     _ring->push_back(event);
+    ++_total;
     _stream.add(_ring);
 }

@@ -18,11 +18,15 @@ public:
     void output(const LogEvent &event) override;
 
     int capacity() const { return _capacity; }
+    // How many events the ring has taken in all; the oldest event in the ring is number
+    // total() - events().size(), so a reader can tell what came and went since it last looked.
+    quint64 total() const { return _total; }
     const Ring &events() const { return *_ring; }
     StreamSubject<std::shared_ptr<const Ring>> &stream() { return _stream; }
 
 private:
     int _capacity;
+    quint64 _total = 0;
     std::shared_ptr<Ring> _ring = std::make_shared<Ring>();
     StreamSubject<std::shared_ptr<const Ring>> _stream{std::make_shared<const Ring>()};
 };

@@ -4,6 +4,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "repository/vendor_repositories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/miner_probe.h"
 #include "services/miners_service/miners_storage.h"
@@ -44,10 +45,11 @@ QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner>
 MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
                                  std::shared_ptr<SettingsService> settingsService)
     : _farm(std::move(farm)), _storage(std::move(storage)), _settingsService(std::move(settingsService)),
-      _unlockSettings(unlockSettingsOf(_farm, settingsOf(_settingsService))),
+      _unlockSettings(
+          std::make_shared<const UnlockSettings>(unlockSettingsOf(_farm, settingsOf(_settingsService)))),
       _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
       _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
-      _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, _unlockSettings))
+      _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, *_unlockSettings))
 { }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
@@ -56,7 +58,7 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 inde
 {
     const DeviceAddressTuple position = _farm.addressAt(index);
     DeviceIpAddress address = position.address();
-    auto known = _storage->miners().value(address);
+    auto known = _storage->miner(address);
     return discoverInternal({.address = std::move(address),
                              .range = static_cast<int>(position.rangeIndex()),
                              .farm = _farm,
@@ -70,7 +72,7 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::sh
     return discoverInternal({.address = miner->ip(),
                              .range = miner->range,
                              .farm = miner->farm(),
-                             .known = _storage->miners().value(miner->ip()),
+                             .known = _storage->miner(miner->ip()),
                              .iteration = iteration});
 }
 
@@ -91,16 +93,27 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
     if (!family) {
         trace(QStringLiteral("no miner detected"), target.address);
         // A probe cut short by an abort says nothing about the device.
-        if (known && !abortSignal.isAborted())
+        if (known && !abortSignal.isAborted()) {
             known->flags.setOffline(true);
+            known->noteChange();
+        }
         co_return known;
     }
-    if (known)
+    if (known) {
         known->flags.rescan = false;
+        known->noteChange();
+    }
     if (known && known->type() == *family) {
         trace(QStringLiteral("already present in the list - %1").arg(enumNameText(*family)), target.address);
         co_await runOn(_refreshTask, known, target.iteration, abortSignal);
         co_return std::shared_ptr<Miner>();
+    }
+    // A family without an adapter can be neither unlocked nor read: the discovery fails as its
+    // first read would, at once, without a record that would only be dropped.
+    if (!vendorRepository(*family)) {
+        trace(QStringLiteral("miner type detected - %1. No adapter").arg(enumNameText(*family)),
+              target.address);
+        throw AppException(QStringLiteral("error.repository.not_found"));
     }
     auto miner =
         std::make_shared<Miner>(target.farm, target.address, target.range, _settingsService, *family);

@@ -36,7 +36,7 @@ public:
     const Farm &farm() const { return _farm; }
     const std::shared_ptr<MinersStorage> &storage() const { return _storage; }
     // The group's unlock methods over the application's.
-    const UnlockSettings &unlockSettings() const { return _unlockSettings; }
+    const UnlockSettings &unlockSettings() const { return *_unlockSettings; }
 
     // Discovers position `index` of the group's enabled addresses. Yields the new record; the
     // known record when nothing answered there (now marked offline); none when nothing was
@@ -66,7 +66,7 @@ private:
     Farm _farm;
     std::shared_ptr<MinersStorage> _storage;
     std::shared_ptr<SettingsService> _settingsService;
-    UnlockSettings _unlockSettings;
+    std::shared_ptr<const UnlockSettings> _unlockSettings; // shared by every probe
     HttpClient _probeClient;
     // Never queued: they name the work run on one record through its repository.
     std::shared_ptr<RefreshStatisticsTask> _refreshTask;

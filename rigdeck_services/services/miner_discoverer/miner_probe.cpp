@@ -93,9 +93,9 @@ HttpClient MinerProbe::createClient(const Farm &farm, const AppSettings &setting
          }});
 }
 
-IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpClient &client,
-                                                                   const DeviceIpAddress &address,
-                                                                   const UnlockSettings &unlockSettings)
+IsolateResult<std::optional<FirmwareVendorEnum>>
+MinerProbe::probe(const HttpClient &client, const DeviceIpAddress &address,
+                  std::shared_ptr<const UnlockSettings> unlockSettings)
 {
     return IsolateService::instance().runIsolatedTask(
         [client, address, unlockSettings](IsolateAbortSignal abortSignal, IsolateSender<std::monostate>)
@@ -108,7 +108,8 @@ IsolateResult<std::optional<FirmwareVendorEnum>> MinerProbe::probe(const HttpCli
 }
 
 QCoro::Task<std::optional<FirmwareVendorEnum>>
-MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address, UnlockSettings unlockSettings,
+MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
+                                 std::shared_ptr<const UnlockSettings> unlockSettings,
                                  IsolateAbortSignal abortSignal)
 {
     std::optional<FirmwareVendorEnum> family;
@@ -125,7 +126,7 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address, Unl
             // No connection, a time-out, the abort or a reply that cannot be read: nothing there.
         }
     }
-    if (!family || !isAllowedToDiscover(*family, unlockSettings))
+    if (!family || !isAllowedToDiscover(*family, *unlockSettings))
         co_return std::nullopt;
     co_return family;
 }

@@ -9,6 +9,7 @@
 #include "services/isolate_service/isolate_result.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
 #include <optional>
 
 class AppSettings;
@@ -35,13 +36,15 @@ public:
     // Probes `address` in the worker pool (task identity "[discovery-<address>]", 30 s
     // time-out whatever the settings say) and yields the family found, or none: nothing
     // answered, the reply could not be read, or the family is not to be discovered. Aborting
-    // the result cancels the request.
+    // the result cancels the request. The unlock settings are shared by all probes of a scan.
     static IsolateResult<std::optional<FirmwareVendorEnum>>
-    probe(const HttpClient &client, const DeviceIpAddress &address, const UnlockSettings &unlockSettings);
+    probe(const HttpClient &client, const DeviceIpAddress &address,
+          std::shared_ptr<const UnlockSettings> unlockSettings);
 
     // The probe's work, on the calling thread: any failure gives no family.
     static QCoro::Task<std::optional<FirmwareVendorEnum>>
-    discoverMinerIfExist(HttpClient client, DeviceIpAddress address, UnlockSettings unlockSettings,
+    discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
+                         std::shared_ptr<const UnlockSettings> unlockSettings,
                          IsolateAbortSignal abortSignal);
 
     // The family a reply shows (`unknown` when it shows none); none for a redirect without

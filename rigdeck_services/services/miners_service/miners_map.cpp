@@ -8,51 +8,42 @@ MinersMap::MinersMap(const Records &records)
 {
     auto body = std::make_shared<Body>();
     body->records.reserve(records.size());
-    body->positions.reserve(static_cast<qsizetype>(records.size()));
-    for (const auto &miner : records)
-        body->put(miner);
+    QHash<DeviceIpAddress, qsizetype> places;
+    places.reserve(static_cast<qsizetype>(records.size()));
+    for (const auto &miner : records) {
+        const auto found = places.constFind(miner->ip());
+        if (found != places.constEnd()) {
+            body->records[*found] = miner;
+        } else {
+            places.insert(miner->ip(), static_cast<qsizetype>(body->records.size()));
+            body->records.push_back(miner);
+        }
+    }
+    body->madeIndex = std::move(places);
     _body = std::move(body);
 }
 
-void MinersMap::Body::put(std::shared_ptr<Miner> miner)
+MinersMap MinersMap::ofDistinct(Records records)
 {
-    const auto found = positions.constFind(miner->ip());
-    if (found != positions.constEnd())
-        records[*found] = std::move(miner);
-    else
-        append(std::move(miner));
+    auto body = std::make_shared<Body>();
+    body->records = std::move(records);
+    return MinersMap(std::move(body));
 }
 
-void MinersMap::Body::append(std::shared_ptr<Miner> miner)
+const QHash<DeviceIpAddress, qsizetype> &MinersMap::Body::index() const
 {
-    positions.insert(miner->ip(), static_cast<qsizetype>(records.size()));
-    records.push_back(std::move(miner));
+    if (!madeIndex) {
+        madeIndex.emplace();
+        madeIndex->reserve(static_cast<qsizetype>(records.size()));
+        for (qsizetype i = 0; i < static_cast<qsizetype>(records.size()); ++i)
+            madeIndex->insert(records[i]->ip(), i);
+    }
+    return *madeIndex;
 }
 
 std::shared_ptr<Miner> MinersMap::value(const DeviceIpAddress &address) const
 {
-    const auto found = _body->positions.constFind(address);
-    return found == _body->positions.constEnd() ? nullptr : _body->records[*found];
-}
-
-MinersMap MinersMap::with(std::shared_ptr<Miner> miner) const
-{
-    auto body = std::make_shared<Body>(*_body);
-    body->put(std::move(miner));
-    return MinersMap(std::move(body));
-}
-
-MinersMap MinersMap::without(const DeviceIpAddress &address) const
-{
-    const auto found = _body->positions.constFind(address);
-    if (found == _body->positions.constEnd())
-        return *this;
-    const qsizetype removed = *found;
-    auto body = std::make_shared<Body>();
-    body->records.reserve(_body->records.size() - 1);
-    body->positions.reserve(size() - 1);
-    for (qsizetype i = 0; i < size(); ++i)
-        if (i != removed)
-            body->append(_body->records[i]);
-    return MinersMap(std::move(body));
+    const auto &index = _body->index();
+    const auto found = index.constFind(address);
+    return found == index.constEnd() ? nullptr : _body->records[*found];
 }

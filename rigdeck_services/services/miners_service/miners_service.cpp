@@ -60,7 +60,7 @@ QCoro::Task<DevicesSummary> totalsOf(QCoro::Task<MinersMap> scan)
 MinersService::MinersService(Farm farm)
     : _taskService(required(MinersTaskService::instance(), "task service")),
       _settingsService(required(SettingsService::instance(), "settings service")),
-      _storage(std::make_shared<MinersStorage>()), _farm(std::move(farm)),
+      _storage(std::make_shared<MinersStorage>(_settingsService)), _farm(std::move(farm)),
       _minerUpdateCompletion([self = QPointer<MinersService>(this)](MinersMap miners) {
           return listModification(self, std::move(miners));
       }),
@@ -269,7 +269,7 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
     }
     const auto started = Clock::now();
     const bool rescan =
-        (rediscoveryIterations > 0 && counter % rediscoveryIterations == 0) || _storage->miners().empty();
+        (rediscoveryIterations > 0 && counter % rediscoveryIterations == 0) || _storage->empty();
     // Started here, so that the records are dropped while it has just begun.
     QCoro::Task<void> work = rescan ? discoverMiners() : updateStatistics();
     if (rescan)
@@ -287,14 +287,13 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
 QCoro::Task<void> MinersService::updateStatistics()
 {
     const QPointer<MinersService> self(this);
-    const MinersMap latest = _storage->miners();
     MinersTask::Miners miners;
     if (const auto &result = _listResult.value()) {
         for (const DeviceIpAddress &address : result->ips)
-            if (auto miner = latest.value(address))
+            if (auto miner = _storage->miner(address))
                 miners.push_back(std::move(miner));
     } else {
-        miners = latest.records();
+        miners = _storage->miners().records();
     }
     co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(std::move(miners), _discoverer));
     if (self)

@@ -1,53 +1,117 @@
 #include "services/miners_service/miners_storage.h"
 
+#include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
+#include "services/settings_service/settings_service.h"
 
-MinersStorage::MinersStorage() : _subject(_latest, throttle) { }
+MinersStorage::MinersStorage(std::shared_ptr<SettingsService> settingsService)
+    : _settingsService(std::move(settingsService)), _map(MinersMap()), _subject(*_map, throttle)
+{
+    if (!_settingsService)
+        throw AppException(QStringLiteral("The miners storage needs the settings service"));
+    _settingsSubscription =
+        _settingsService->stream().listen([this](const AppSettings &settings) { onSettings(settings); });
+}
+
+const MinersMap &MinersStorage::miners() const
+{
+    if (!_map) {
+        MinersMap::Records records;
+        records.reserve(_positions.size());
+        for (const auto &miner : _records)
+            if (miner)
+                records.push_back(miner);
+        _map = MinersMap::ofDistinct(std::move(records));
+    }
+    return *_map;
+}
+
+std::shared_ptr<Miner> MinersStorage::miner(const DeviceIpAddress &address) const
+{
+    const auto found = _positions.constFind(address);
+    return found == _positions.constEnd() ? nullptr : _records[*found];
+}
 
 // A record replaced at its address is disposed and the new one takes its place in a single
-// map, so no publication ever lacks a device that is only being replaced.
+// change, so no publication ever lacks a device that is only being replaced.
 void MinersStorage::addMiner(std::shared_ptr<Miner> miner)
 {
     if (_disposed)
         return;
-    const auto previous = _latest.value(miner->ip());
-    if (previous == miner)
-        return;
-    if (previous)
-        previous->dispose();
-    add(_latest.with(std::move(miner)));
+    // Made before it came in, the record may have missed a publication of the settings.
+    miner->followSettings(_settingsService->settings());
+    const auto found = _positions.find(miner->ip());
+    if (found == _positions.end()) {
+        _positions.insert(miner->ip(), static_cast<qsizetype>(_records.size()));
+        _records.push_back(std::move(miner));
+    } else {
+        auto &place = _records[*found];
+        if (place == miner)
+            return;
+        place->dispose();
+        place = std::move(miner);
+    }
+    changed();
 }
 
 void MinersStorage::removeMiner(const DeviceIpAddress &address)
 {
-    const auto previous = _latest.value(address);
-    if (!previous)
+    const auto found = _positions.find(address);
+    if (found == _positions.end())
         return;
-    previous->dispose();
-    add(_latest.without(address));
+    auto removed = std::move(_records[*found]);
+    _positions.erase(found);
+    removed->dispose();
+    compactIfSparse();
+    changed();
+}
+
+void MinersStorage::compactIfSparse()
+{
+    if (_records.size() < 64 || _records.size() < 2 * static_cast<size_t>(_positions.size()))
+        return;
+    std::erase(_records, nullptr);
+    for (qsizetype i = 0; i < static_cast<qsizetype>(_records.size()); ++i)
+        _positions[_records[i]->ip()] = i;
 }
 
 void MinersStorage::clear()
 {
-    for (const auto &miner : _latest)
-        miner->dispose();
-    add(MinersMap());
+    const auto records = std::exchange(_records, {});
+    _positions.clear();
+    for (const auto &miner : records)
+        if (miner)
+            miner->dispose();
+    changed();
 }
 
 void MinersStorage::notifyListeners()
 {
-    add(_latest);
+    publish();
 }
 
 void MinersStorage::dispose()
 {
     _disposed = true;
+    _settingsSubscription.cancel();
     clear();
     _subject.close();
 }
 
-void MinersStorage::add(MinersMap map)
+void MinersStorage::changed()
 {
-    _latest = std::move(map);
-    _subject.add(_latest);
+    _map.reset();
+    publish();
+}
+
+void MinersStorage::publish()
+{
+    _subject.addLazily([this] { return miners(); });
+}
+
+void MinersStorage::onSettings(const AppSettings &settings)
+{
+    for (const auto &miner : _records)
+        if (miner)
+            miner->followSettings(settings);
 }

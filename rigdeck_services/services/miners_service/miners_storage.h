@@ -3,45 +3,73 @@
 #include "services/miners_service/miners_map.h"
 #include "util/streams/throttled_stream_subject.h"
 
+#include <QHash>
 #include <chrono>
 #include <memory>
+#include <vector>
+
+class AppSettings;
+class SettingsService;
 
 // The records of one miners service: the map from device address to miner record of one
 // network group, published as a throttled stream. Discovery adds, replaces and removes
 // records; the miners service reads the latest map and recomputes its list on every
 // publication.
 //
-// Every change adds a new map; a map once added never changes. Main thread only.
+// Changes cost the same however many records there are: they go into a working list, and the
+// immutable map is made from it in one pass when it is asked for or published (at most once
+// per 300 ms while changes keep coming), never per change. A map once made never changes.
+//
+// The records follow the settings through the storage's one subscription: each publication of
+// the settings reaches every record it holds, and a record that comes in catches up with the
+// settings of that moment. Main thread only.
 class MinersStorage {
 public:
     static constexpr std::chrono::milliseconds throttle{300};
 
-    MinersStorage();
+    // Throws AppException without a settings service.
+    explicit MinersStorage(std::shared_ptr<SettingsService> settingsService);
+    MinersStorage(const MinersStorage &) = delete;
+    MinersStorage &operator=(const MinersStorage &) = delete;
 
-    // The map added last, published or not yet.
-    const MinersMap &miners() const { return _latest; }
+    // The records as they are now (published or not yet), as one map: made at the first call
+    // after a change, then the same map until the next change.
+    const MinersMap &miners() const;
+    // The record under `address` now; null when there is none.
+    std::shared_ptr<Miner> miner(const DeviceIpAddress &address) const;
+    qsizetype size() const { return _positions.size(); }
+    bool empty() const { return _positions.isEmpty(); }
     // The maps as published: the first at once, then at most one (the latest) per 300 ms.
     Stream<MinersMap> stream() const { return _subject.stream(); }
 
     // Puts `miner` under its address, in the place of the record there, which is disposed;
-    // a new address goes last. Nothing when the latest map holds this very record there, and
-    // nothing after dispose().
+    // a new address goes last. Nothing when this very record is there already, and nothing
+    // after dispose().
     void addMiner(std::shared_ptr<Miner> miner);
-    // Disposes the record under `address` and adds a map without it; nothing when the latest
-    // map holds none.
+    // Disposes the record under `address` and removes it; nothing when there is none.
     void removeMiner(const DeviceIpAddress &address);
-    // Disposes every record and adds an empty map.
+    // Disposes every record and removes them all.
     void clear();
-    // Adds the latest map again, which publishes it (within the throttle) unchanged.
+    // Publishes the records again (within the throttle), changed or not.
     void notifyListeners();
     // Clears, closes the stream and ignores every later change.
     void dispose();
     bool isDisposed() const { return _disposed; }
 
 private:
-    void add(MinersMap map);
+    void changed();
+    void publish();
+    void onSettings(const AppSettings &settings);
+    // Drops the places of removed records once they are the majority.
+    void compactIfSparse();
 
-    MinersMap _latest;
+    std::shared_ptr<SettingsService> _settingsService;
+    // In the order the addresses came in; a removed record leaves an empty place behind.
+    std::vector<std::shared_ptr<Miner>> _records;
+    QHash<DeviceIpAddress, qsizetype> _positions;
+    // The map of the records as they are, once made; none after a change.
+    mutable std::optional<MinersMap> _map;
     ThrottledStreamSubject<MinersMap> _subject;
+    Subscription _settingsSubscription;
     bool _disposed = false;
 };

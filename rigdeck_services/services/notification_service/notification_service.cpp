@@ -25,6 +25,18 @@ void NotificationService::initialize(std::shared_ptr<Notificator> notificator)
     instance();
 }
 
+void NotificationService::replaceNotificator(std::shared_ptr<Notificator> notificator)
+{
+    registeredNotificator() = std::move(notificator);
+    instance();
+}
+
+void NotificationService::unregisterNotificator(const Notificator *notificator)
+{
+    if (registeredNotificator().get() == notificator)
+        registeredNotificator().reset();
+}
+
 NotificationService &NotificationService::instance()
 {
     if (!service())

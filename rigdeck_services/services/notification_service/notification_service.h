@@ -14,6 +14,12 @@ public:
     // Registers `notificator` unless one is registered already (the first stays) and makes
     // the service if there is none.
     static void initialize(std::shared_ptr<Notificator> notificator);
+    // Registers `notificator` in place of any other (a front end made anew, such as the
+    // window's screen after a restart) and makes the service if there is none.
+    static void replaceNotificator(std::shared_ptr<Notificator> notificator);
+    // Forgets `notificator` if it is the registered one, so that nothing reaches a front end
+    // that is going away; another one registered meanwhile stays.
+    static void unregisterNotificator(const Notificator *notificator);
     // The service, made with an empty list when there is none.
     static NotificationService &instance();
     // The service, or null while none was made.

@@ -45,7 +45,7 @@ protected:
     Farm farm{QStringLiteral("group"),
               {IpAddressRange(ip("198.18.0.1"), ip("198.18.0.5")),
                IpAddressRange(ip("127.82.3.1"), ip("127.82.3.1"))}};
-    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
+    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>(scope.settingsService);
     std::shared_ptr<MinerDiscoverer> discoverer =
         std::make_shared<MinerDiscoverer>(farm, storage, scope.settingsService);
     std::shared_ptr<DiscoverTask> task;

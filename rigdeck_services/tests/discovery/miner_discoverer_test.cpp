@@ -40,7 +40,7 @@ protected:
     }
 
     testing_support::DiscoveryScope scope;
-    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>();
+    std::shared_ptr<MinersStorage> storage = std::make_shared<MinersStorage>(scope.settingsService);
     testing_support::EmulatorProcess emulator;
 };
 

@@ -145,7 +145,8 @@ protected:
     static std::optional<V> probe(const char *address,
                                   const UnlockSettings &unlock = UnlockSettings::defaults())
     {
-        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address), unlock));
+        return valueOf(MinerProbe::probe(client(), DeviceIpAddress::fromAddress(address),
+                                         std::make_shared<const UnlockSettings>(unlock)));
     }
 
     testing_support::EngineScope engine{testing_support::discoverySettings()};
@@ -196,8 +197,8 @@ TEST_F(MinerProbeTest, AbortingGivesUpAtOnce)
     // The device answers after 3 s; the receive time-out here is far longer.
     const HttpClient patient(
         {.timeouts = {.connectTimeout = 10s, .sendTimeout = 10s, .receiveTimeout = 10s}});
-    const auto result =
-        MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"), UnlockSettings::defaults());
+    const auto result = MinerProbe::probe(patient, DeviceIpAddress::fromAddress("127.82.6.1"),
+                                          std::make_shared<const UnlockSettings>(UnlockSettings::defaults()));
     testing_support::spin(200ms);
     const auto started = std::chrono::steady_clock::now();
     result.abort();
@@ -231,7 +232,8 @@ TEST_F(MinerProbeTest, HostileHostsEndAtABoundOrAtTheDeadline)
     std::vector<IsolateResult<std::optional<V>>> probes;
     for (int i = 0; i < int(std::size(hosts)); ++i) {
         const auto address = DeviceIpAddress::fromAddress(QStringLiteral("127.82.7.%1").arg(i + 1));
-        probes.push_back(MinerProbe::probe(client, address, UnlockSettings::defaults()));
+        probes.push_back(MinerProbe::probe(
+            client, address, std::make_shared<const UnlockSettings>(UnlockSettings::defaults())));
         failures.push_back(IsolateService::instance().runIsolatedTask(
             [client, address](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<QString> {
                 HttpRequest request{.path = QStringLiteral("http://") + address.toString(),

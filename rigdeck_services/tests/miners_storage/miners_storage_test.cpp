@@ -51,7 +51,7 @@ protected:
 
 TEST_F(MinersStorageTest, recordsKeepTheOrderInWhichTheirAddressesCameIn)
 {
-    MinersStorage storage;
+    MinersStorage storage(settings);
     for (const auto *text : {"10.2.0.3", "10.2.0.1", "10.2.0.2"})
         storage.addMiner(miner(QString::fromLatin1(text)));
     EXPECT_EQ(addresses(storage.miners()), (QStringList{"10.2.0.3", "10.2.0.1", "10.2.0.2"}));
@@ -76,7 +76,7 @@ TEST_F(MinersStorageTest, aMapMadeAtOnceKeepsTheFirstPlaceAndTheLastRecordOfAnAd
 
 TEST_F(MinersStorageTest, newRecordForAKnownAddressTakesTheOldOnesPlaceAndDisposesIt)
 {
-    MinersStorage storage;
+    MinersStorage storage(settings);
     const auto old = miner(QStringLiteral("10.2.1.1"));
     storage.addMiner(old);
     storage.addMiner(miner(QStringLiteral("10.2.1.2")));
@@ -97,7 +97,7 @@ TEST_F(MinersStorageTest, newRecordForAKnownAddressTakesTheOldOnesPlaceAndDispos
 
 TEST_F(MinersStorageTest, changesThatChangeNothingAddNoMap)
 {
-    MinersStorage storage;
+    MinersStorage storage(settings);
     const auto known = miner(QStringLiteral("10.2.2.1"));
     storage.addMiner(known);
     const MinersMap latest = storage.miners();
@@ -120,7 +120,7 @@ TEST_F(MinersStorageTest, changesThatChangeNothingAddNoMap)
 
 TEST_F(MinersStorageTest, changesWithinAPeriodPublishTheFirstMapAtOnceAndTheLatestAtItsEnd)
 {
-    MinersStorage storage;
+    MinersStorage storage(settings);
     record(storage);
     published.clear();
     spin(400ms); // past the seed's period
@@ -141,7 +141,7 @@ TEST_F(MinersStorageTest, changesWithinAPeriodPublishTheFirstMapAtOnceAndTheLate
 
 TEST_F(MinersStorageTest, clearAndDisposeDisposeEveryRecordAndDisposedStorageIgnoresChanges)
 {
-    MinersStorage storage;
+    MinersStorage storage(settings);
     const auto first = miner(QStringLiteral("10.2.4.1"));
     const auto second = miner(QStringLiteral("10.2.4.2"));
     storage.addMiner(first);
@@ -165,6 +165,41 @@ TEST_F(MinersStorageTest, clearAndDisposeDisposeEveryRecordAndDisposedStorageIgn
     EXPECT_TRUE(storage.miners().empty());
     EXPECT_FALSE(isDisposed(*late));
     late->dispose();
+}
+
+TEST_F(MinersStorageTest, manyRemovalsKeepTheOrderAndEveryLookup)
+{
+    MinersStorage storage(settings);
+    for (int i = 0; i < 200; ++i)
+        storage.addMiner(miner(QStringLiteral("10.2.5.%1").arg(i)));
+    for (int i = 0; i < 200; ++i)
+        if (i % 10 != 3)
+            storage.removeMiner(address(QStringLiteral("10.2.5.%1").arg(i)));
+    storage.addMiner(miner(QStringLiteral("10.2.5.3"))); // replaced in its place
+    storage.addMiner(miner(QStringLiteral("10.2.5.0"))); // back, now last
+
+    QStringList expected;
+    for (int i = 3; i < 200; i += 10)
+        expected << QStringLiteral("10.2.5.%1").arg(i);
+    expected << QStringLiteral("10.2.5.0");
+    EXPECT_EQ(addresses(storage.miners()), expected);
+    EXPECT_EQ(storage.size(), expected.size());
+    for (const QString &text : expected)
+        EXPECT_EQ(storage.miner(address(text))->ip().toString(), text);
+    EXPECT_EQ(storage.miner(address(QStringLiteral("10.2.5.4"))), nullptr);
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, aRecordMadeBeforeASettingsChangeCatchesUpWhenItComesIn)
+{
+    MinersStorage storage(settings);
+    const auto record = miner(QStringLiteral("10.2.6.1"));
+    publishNewTimeouts();
+    EXPECT_NE(record->timeouts(), settings->settings().timeouts);
+
+    storage.addMiner(record);
+    EXPECT_EQ(record->timeouts(), settings->settings().timeouts);
+    storage.dispose();
 }
 
 } // namespace

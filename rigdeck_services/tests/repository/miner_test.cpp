@@ -2,6 +2,7 @@
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
 #include "models/tasks/implementations/reboot_task.h"
+#include "services/miners_service/miners_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,10 @@ TEST_F(MinerTest, eachTimeoutComesFromTheGroupThenTheApplicationThenTheDefaults)
     EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 20s, 3s}));
 }
 
+// The records follow the settings through the storage that holds them.
 TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
 {
+    MinersStorage storage(engine.settingsService);
     const auto plain = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.3"), repository);
     const auto overridden = std::make_shared<BoundMiner>(
         QStringLiteral("10.1.0.4"), repository,
@@ -75,6 +78,8 @@ TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
     const auto renewals = [&](const char *address) {
         return repository.updated[QString::fromLatin1(address)];
     };
+    for (const auto &miner : {plain, overridden, partly})
+        storage.addMiner(miner);
 
     publish([](AppSettings &settings) { settings.appearance.theme = QStringLiteral("light"); });
     publish([](AppSettings &settings) {
@@ -95,20 +100,37 @@ TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
     EXPECT_EQ(partly->timeouts().receive, 1.0);
     EXPECT_EQ(renewals("10.1.0.4"), 0);
     EXPECT_EQ(overridden->timeouts().send, 1.0);
-
-    for (const auto &miner : {plain, overridden, partly})
-        miner->dispose();
+    storage.dispose();
 }
 
 TEST_F(MinerTest, disposedRecordDropsItsClientAndNoLongerFollowsTheSettings)
 {
+    MinersStorage storage(engine.settingsService);
     const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.6"), repository);
-    miner->dispose();
+    storage.addMiner(miner);
+    storage.removeMiner(miner->ip());
     EXPECT_EQ(repository.disposed[QStringLiteral("10.1.0.6")], 1);
 
     publish([](AppSettings &settings) { settings.timeouts.receive = 8.0; });
     EXPECT_EQ(repository.updated[QStringLiteral("10.1.0.6")], 0);
     EXPECT_EQ(miner->timeouts().receive, 15.0);
+}
+
+TEST_F(MinerTest, sharedCopyIsMadeAgainOnlyAfterAChange)
+{
+    const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.1.0.10"), repository);
+    const auto first = miner->sharedCopy();
+    EXPECT_EQ(miner->sharedCopy(), first);
+
+    miner->model = QStringLiteral("M1");
+    miner->flags.setOffline(true);
+    miner->noteChange();
+    const auto second = miner->sharedCopy();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->model, QStringLiteral("M1"));
+    EXPECT_TRUE(second->flags.isOffline());
+    EXPECT_FALSE(first->model); // a copy handed out never changes
+    miner->dispose();
 }
 
 TEST_F(MinerTest, lockedDeviceOffersOnlyTasksAvailableWhileLocked)
@@ -128,9 +150,11 @@ TEST_F(MinerTest, lockedDeviceOffersOnlyTasksAvailableWhileLocked)
 
 TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
 {
+    MinersStorage storage(engine.settingsService);
     const auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
                                                DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.8")), 0,
                                                engine.settingsService, FirmwareVendorEnum::unknown);
+    storage.addMiner(miner);
     RebootTask task({miner});
     const std::function<void()> uses[] = {
         [&] { miner->runMinerTask(task, 0); },
@@ -147,7 +171,7 @@ TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
     }
     publish([](AppSettings &settings) { settings.timeouts.receive = 5.0; }); // nothing to renew
     EXPECT_EQ(miner->timeouts().receive, 5.0);
-    EXPECT_NO_THROW(miner->dispose());
+    EXPECT_NO_THROW(storage.dispose());
 }
 
 TEST(MinerWithoutSettings, isRefused)

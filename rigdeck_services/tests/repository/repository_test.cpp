@@ -92,6 +92,7 @@ TEST_F(RepositoryTest, receiverRunsInAWorkerOnACopyAndTheApplierOnTheMainThread)
     const auto task = std::make_shared<ProbeTask>(minersOf(miner), false, QStringLiteral("read"));
     const ApiSession *dispatchedSession = miner->apiSession.get();
     miner->lastUpdate().add(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    const auto copyBefore = miner->sharedCopy();
 
     auto work = miner->runMinerTask(*task, 0);
     // Whatever the record becomes meanwhile, the receiver works on what it was given.
@@ -104,6 +105,9 @@ TEST_F(RepositoryTest, receiverRunsInAWorkerOnACopyAndTheApplierOnTheMainThread)
     EXPECT_EQ(seen->applierThread, QThread::currentThread());
     EXPECT_EQ(seen->receiverSession.load(), dispatchedSession);
     EXPECT_GT(miner->lastUpdate().value(), QDateTime::currentDateTimeUtc().addSecs(-60));
+    // The list's copy of the record is made again with what was applied.
+    EXPECT_EQ(miner->sharedCopy()->model, QStringLiteral("read@10.0.0.5"));
+    EXPECT_FALSE(copyBefore->model);
 }
 
 TEST_F(RepositoryTest, unsupportedTaskClassThrowsAtOnceAndTheOtherDevicesContinue)
@@ -183,7 +187,7 @@ TEST_F(RepositoryTest, renewedClientCarriesTheNewTimeouts)
     AppSettings settings = engine.settingsService->settings();
     settings.timeouts.receive = 3.0;
     settings.timeouts.updateConnection = 4.5;
-    engine.settingsService->stream().add(settings);
+    miner->followSettings(settings);
 
     EXPECT_EQ(clientTimeouts(), (DeviceApiTimeouts{4500ms, 120s, 3s}));
     miner->dispose();

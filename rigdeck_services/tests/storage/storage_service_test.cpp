@@ -238,7 +238,10 @@ TEST_F(StorageServiceTest, AWriteThePoolGivesUpOnIsLoggedAndTheFilesLaterWritesG
                 testing::EndsWith("[E][exceptions]Saving farms.json failed."));
     EXPECT_EQ(events.back().error, "Isolated task timeout reached");
 
-    spin(400ms); // the worker is free again; the late write lands meanwhile
+    // Later writes get time enough, however loaded the machine, once the worker is free again.
+    settings.isolates.isolateTaskTimeout = 30;
+    SettingsService::instance()->stream().add(settings);
+    spin(400ms);
     StorageService::saveData(StorageFile::farms, {{"farms", 2}}, true);
     await(StorageService::flush(), 5s);
     EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", 2}}));

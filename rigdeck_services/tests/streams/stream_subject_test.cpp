@@ -132,3 +132,59 @@ TEST(StreamSubject, ListenerMayCancelItselfAndOthersDuringDelivery)
     subject.add(2);
     EXPECT_THAT(seenByB, IsEmpty());
 }
+
+TEST(StreamSubject, ListenerAddedDuringDeliveryWaitsForTheNextValue)
+{
+    auto subject = StreamSubject<int>::seeded(0);
+    std::vector<int> late;
+    Subscription added;
+    auto a = subject.listen([&](int v) {
+        if (v == 1)
+            added = subject.listen([&](int w) { late.push_back(w); });
+    });
+
+    subject.add(1);
+    EXPECT_THAT(late, IsEmpty());
+    subject.add(2);
+    EXPECT_THAT(late, ElementsAre(2));
+}
+
+TEST(StreamSubject, ClosingDuringDeliveryStopsItAndEndsEveryListenerOnce)
+{
+    auto subject = StreamSubject<int>::seeded(0);
+    std::vector<char> log;
+    auto a = subject.listen(
+        [&](int v) {
+            log.push_back('a');
+            if (v == 1)
+                subject.close();
+        },
+        [&] { log.push_back('x'); });
+    auto b = subject.listen([&](int) { log.push_back('b'); }, [&] { log.push_back('y'); });
+    log.clear();
+
+    subject.add(1);
+    EXPECT_THAT(log, ElementsAre('a', 'x', 'y'));
+    a.cancel(); // cancelling after the close changes nothing
+    EXPECT_FALSE(subject.hasListener());
+}
+
+TEST(StreamSubject, CancellingInAnyOrderKeepsTheOthersInOrder)
+{
+    auto subject = StreamSubject<int>::seeded(0);
+    std::vector<int> seen;
+    std::vector<Subscription> subscriptions;
+    for (int i = 0; i < 6; ++i)
+        subscriptions.push_back(subject.listen([&seen, i](int v) {
+            if (v > 0)
+                seen.push_back(i);
+        }));
+    for (int i : {5, 0, 3})
+        subscriptions[i].cancel();
+    subscriptions[3].cancel(); // twice
+
+    subject.add(1);
+    EXPECT_THAT(seen, ElementsAre(1, 2, 4));
+    subscriptions.clear();
+    EXPECT_FALSE(subject.hasListener());
+}

@@ -62,6 +62,11 @@ int EmulatorProcess::stop()
     return _process->exitStatus() == QProcess::NormalExit ? _process->exitCode() : -1;
 }
 
+qint64 EmulatorProcess::processId() const
+{
+    return _process ? _process->processId() : 0;
+}
+
 QString EmulatorProcess::errorOutput() const
 {
     return _process ? QString::fromUtf8(_process->readAllStandardError()) : QString();

@@ -31,6 +31,8 @@ public:
 
     // The listeners the ready line counted.
     int listenerCount() const { return _listeners; }
+    // The running emulator's process id; 0 when none runs.
+    qint64 processId() const;
     // What it wrote to stderr so far.
     QString errorOutput() const;
 

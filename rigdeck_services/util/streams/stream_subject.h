@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -16,17 +17,36 @@
 // the current value during `listen`. After `close` values are ignored, listeners get their
 // done callback and later subscribers get only that.
 //
-// Listening returns a `Subscription`; dropping it (or calling `cancel`) unsubscribes.
+// Listening returns a `Subscription`; dropping it (or calling `cancel`) unsubscribes. Both
+// subscribing and cancelling cost the same however many listeners there are, and delivery
+// costs the same per listener.
+
+// What a subscription cancels: a listener list that knows its entries by address.
+class SubscriptionSource {
+public:
+    // Drops the listener `entry` names. Called at most once per entry.
+    virtual void cancelListener(void *entry) = 0;
+
+protected:
+    ~SubscriptionSource() = default;
+};
+
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) { }
-    Subscription(Subscription &&other) noexcept : _cancel(std::exchange(other._cancel, {})) { }
+    // Cancels `entry` of `source`, unless the source has gone.
+    Subscription(std::weak_ptr<SubscriptionSource> source, void *entry)
+        : _source(std::move(source)), _entry(entry)
+    { }
+    Subscription(Subscription &&other) noexcept
+        : _source(std::move(other._source)), _entry(std::exchange(other._entry, nullptr))
+    { }
     Subscription &operator=(Subscription &&other) noexcept
     {
         if (this != &other) {
             cancel();
-            _cancel = std::exchange(other._cancel, {});
+            _source = std::move(other._source);
+            _entry = std::exchange(other._entry, nullptr);
         }
         return *this;
     }
@@ -36,64 +56,125 @@ public:
 
     void cancel()
     {
-        if (auto cancel = std::exchange(_cancel, {}))
-            cancel();
+        if (void *entry = std::exchange(_entry, nullptr))
+            if (auto source = std::exchange(_source, {}).lock())
+                source->cancelListener(entry);
     }
-    bool active() const { return static_cast<bool>(_cancel); }
+    bool active() const { return _entry != nullptr; }
 
 private:
-    std::function<void()> _cancel;
+    std::weak_ptr<SubscriptionSource> _source;
+    void *_entry = nullptr;
 };
 
 namespace stream_detail {
 
 // What a subject and all views of its stream share; it outlives the subject while a view
 // or a delivery in progress still holds it.
+//
+// The listeners stand in a list in subscription order; each entry knows its own place, so
+// that cancelling one takes no search. An entry cancelled while a delivery runs is only
+// marked, and goes once the delivery is over, so that the delivery can walk on past it.
 template <typename T>
-struct State {
+struct State : SubscriptionSource, std::enable_shared_from_this<State<T>> {
     using Listener = std::function<void(const T &)>;
     struct Entry {
-        quint64 id;
         Listener onValue;
         std::function<void()> onDone;
+        typename std::list<Entry>::iterator place;
+        bool cancelled = false;
     };
 
     explicit State(T seed) : value(std::move(seed)) { }
 
-    // Hands the current value to the listeners with `ids` (those present when delivery
-    // started). Delivery is not re-entrant: adding to a subject from one of its own
-    // listeners is refused, after the value has become current. The value is copied so
-    // that later listeners still get it if one of them replaces it.
-    void deliver(const std::vector<quint64> &ids)
+    Subscription add(Listener onValue, std::function<void()> onDone)
     {
-        if (delivering)
-            throw std::logic_error("StreamSubject: add during delivery of the same subject");
-        delivering = true;
-        const T delivered = value;
-        for (const auto id : ids)
-            deliverTo(id, delivered);
-        delivering = false;
+        auto &entry = listeners.emplace_back(Entry{std::move(onValue), std::move(onDone), {}, false});
+        entry.place = std::prev(listeners.end());
+        ++live;
+        return Subscription(this->weak_from_this(), &entry);
     }
 
-    // A listener's failure is reported and does not keep the value from the other listeners.
-    void deliverTo(quint64 id, const T &delivered)
+    void cancelListener(void *cancelled) override
     {
-        for (auto &entry : listeners) {
-            if (entry.id != id)
-                continue;
-            auto listener = entry.onValue; // the entry may go away while it runs
-            try {
-                listener(delivered);
-            } catch (...) {
-                reportUncaughtError("StreamSubject listener", std::current_exception());
-            }
+        // Closing took every listener already.
+        if (closed && !delivering)
             return;
+        auto *entry = static_cast<Entry *>(cancelled);
+        if (entry->cancelled)
+            return;
+        entry->cancelled = true;
+        --live;
+        if (!delivering)
+            listeners.erase(entry->place);
+    }
+
+    // Makes `next` the current value. Delivery is not re-entrant: adding to a subject from one
+    // of its own listeners is refused, after the value has become current; the value being
+    // delivered is then kept aside, so that the listeners still to come get it all the same.
+    void replaceValue(T next)
+    {
+        if (delivering && delivered == &value) {
+            keptForDelivery = std::make_unique<T>(std::move(value));
+            delivered = keptForDelivery.get();
         }
+        value = std::move(next);
+        if (delivering)
+            throw std::logic_error("StreamSubject: add during delivery of the same subject");
+    }
+
+    // Hands the current value to the listeners from `first` to `last` (those present when
+    // delivery started), without copying it. A listener's failure is reported and does not
+    // keep the value from the other listeners.
+    void deliver(Entry &first, Entry &last)
+    {
+        if (delivering)
+            throw std::logic_error("StreamSubject: listening during delivery of the same subject");
+        delivering = true;
+        delivered = &value;
+        for (auto place = first.place;; ++place) {
+            if (!place->cancelled) {
+                try {
+                    place->onValue(*delivered);
+                } catch (...) {
+                    reportUncaughtError("StreamSubject listener", std::current_exception());
+                }
+            }
+            if (place == last.place)
+                break;
+        }
+        delivering = false;
+        delivered = nullptr;
+        keptForDelivery.reset();
+        if (listeners.size() != static_cast<size_t>(live))
+            std::erase_if(listeners, [](const Entry &entry) { return entry.cancelled; });
+    }
+
+    // Marks every listener cancelled and gives each its done callback; they go at once, or
+    // when the delivery in progress is over.
+    void close()
+    {
+        closed = true;
+        std::vector<std::function<void()>> onDone;
+        for (auto &entry : listeners) {
+            if (entry.cancelled)
+                continue;
+            entry.cancelled = true;
+            if (entry.onDone)
+                onDone.push_back(std::move(entry.onDone));
+        }
+        live = 0;
+        if (!delivering)
+            listeners.clear();
+        for (auto &callback : onDone)
+            callback();
     }
 
     T value;
-    std::vector<Entry> listeners;
-    quint64 nextId = 0;
+    const T *delivered = nullptr;       // the value being delivered
+    std::unique_ptr<T> keptForDelivery; // a value replaced while it was being delivered
+    std::list<Entry> listeners;
+    qsizetype live = 0; // the listeners not cancelled
     bool closed = false;
     bool delivering = false;
 };
@@ -119,17 +200,11 @@ public:
                 onDone();
             return {};
         }
-        const auto id = ++state->nextId;
-        state->listeners.push_back({id, std::move(onValue), std::move(onDone)});
-        std::weak_ptr<stream_detail::State<T>> weak = state;
         // Made before the first delivery: when that delivery is refused (listening from a
         // listener of the same subject), unwinding drops the new listener with it.
-        Subscription subscription([weak, id] {
-            if (auto s = weak.lock())
-                std::erase_if(s->listeners, [id](const auto &e) { return e.id == id; });
-        });
-        if (state->listeners.size() == 1)
-            state->deliver({id});
+        Subscription subscription = state->add(std::move(onValue), std::move(onDone));
+        if (state->live == 1)
+            state->deliver(state->listeners.back(), state->listeners.back());
         return subscription;
     }
 
@@ -153,7 +228,7 @@ public:
 
     const T &value() const { return _state->value; }
     bool isClosed() const { return _state->closed; }
-    bool hasListener() const { return !_state->listeners.empty(); }
+    bool hasListener() const { return _state->live > 0; }
 
     Stream<T> stream() const { return Stream<T>(_state); }
     [[nodiscard]] Subscription listen(Listener onValue, std::function<void()> onDone = {}) const
@@ -169,11 +244,7 @@ public:
         if (state->closed)
             return;
         // Closed first, so that a done callback that adds or listens meets a closed subject.
-        state->closed = true;
-        auto listeners = std::exchange(state->listeners, {});
-        for (auto &entry : listeners)
-            if (entry.onDone)
-                entry.onDone();
+        state->close();
     }
 
 protected:
@@ -182,13 +253,9 @@ protected:
         auto state = _state;
         if (state->closed)
             return;
-        state->value = std::move(value);
-        // Listeners may cancel themselves or others while we deliver: walk a snapshot of ids.
-        std::vector<quint64> ids;
-        ids.reserve(state->listeners.size());
-        for (const auto &entry : state->listeners)
-            ids.push_back(entry.id);
-        state->deliver(ids);
+        state->replaceValue(std::move(value));
+        if (state->live > 0)
+            state->deliver(state->listeners.front(), state->listeners.back());
     }
 
 private:

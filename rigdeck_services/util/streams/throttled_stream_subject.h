@@ -4,6 +4,8 @@
 
 #include <QTimer>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 // A StreamSubject that bounds how often it publishes: the first value after a quiet period
 // is published at once; while values keep coming, at most one (the latest) is published at
@@ -29,13 +31,19 @@ public:
         if (this->isClosed())
             return;
         _lastValue = std::move(value);
-        if (_timer.isActive()) {
-            _pending = true;
+        _makeLastValue = nullptr;
+        publishOrWait();
+    }
+
+    // As add(make()), except that `make` runs only when its value is published (at once after
+    // a quiet period, else at the end of the period) and not at all when a later value takes
+    // its place first: an owner whose value is costly to make makes at most one per period.
+    void addLazily(std::function<T()> make)
+    {
+        if (this->isClosed())
             return;
-        }
-        _pending = false;
-        this->publish(_lastValue);
-        _timer.start();
+        _makeLastValue = std::move(make);
+        publishOrWait();
     }
 
     void close() override
@@ -45,13 +53,28 @@ public:
     }
 
 private:
+    void publishOrWait()
+    {
+        if (_timer.isActive()) {
+            _pending = true;
+            return;
+        }
+        _pending = false;
+        if (_makeLastValue)
+            _lastValue = std::exchange(_makeLastValue, nullptr)();
+        // A published value is not needed here again: another is added before the next one.
+        this->publish(std::move(_lastValue));
+        _timer.start();
+    }
+
     void throttledUpdate()
     {
         if (_pending)
-            add(_lastValue);
+            publishOrWait();
     }
 
     T _lastValue;
+    std::function<T()> _makeLastValue; // set when the last value is still to be made
     bool _pending = false;
     QTimer _timer;
 };

@@ -1,108 +1,197 @@
 #include "screens/common/app_screen/app_screen.h"
 
-#include "infrastructure/constants.h"
 #include "infrastructure/localization/translator.h"
+#include "infrastructure/seasonal_scenes.h"
 #include "navigation/app_navigator.h"
-#include "screens/common/app_screen_window_controls.h"
+#include "screens/common/app_dialogs.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/app_screen/app_screen_content.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/app_screen_footer.h"
+#include "screens/common/app_screen/app_screen_header.h"
+#include "screens/common/notifications/app_notification_container.h"
+#include "screens/common/notifications/ui_notificator.h"
 #include "screens/common/rigdeck_app.h"
-#include "screens/splash_screen/app_window_frame.h"
+#include "screens/common/widgets/app_drop_service.h"
+#include "services/notification_service/notification_service.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/text/ui_text.h"
 
-#include <QDate>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
 
-// The header's left part: a press there moves the window.
-class AppScreen::HeaderDragArea : public QWidget {
+// The drop place over the whole screen while files can be dropped: the screen darkened, and a
+// box with the drop icon and what a drop does.
+class AppScreen::DropPlace : public UiThemedWidget {
 public:
-    using QWidget::QWidget;
+    explicit DropPlace(QWidget *parent) : UiThemedWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        _icon = new UiIcon(AppIcons::drop, [](const UiSize &size) { return 8 * size.u2(); });
+        _title = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.title")));
+        _title->setStyleSelector([](const UiTextStyles &styles) { return styles.subtitle().large; });
+        _description = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.description")));
+        _description->setStyleSelector(
+            [](const UiTextStyles &styles) { return styles.inputLabel().regular; });
+        _box = new QWidget(this);
+        auto *column = new QVBoxLayout(_box);
+        column->addStretch(1);
+        for (QWidget *item : std::initializer_list<QWidget *>{_icon, _title, _description})
+            column->addWidget(item, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
+    void themeChanged() override
     {
-        if (event->button() != Qt::LeftButton)
+        UiThemedWidget::themeChanged();
+        if (!hasTheme())
             return;
-        if (AppWindowFrame *frame = AppWindowFrame::of(this); frame && !frame->isFlat())
-            frame->windowManager().startDrag({}, event->globalPosition().toPoint());
+        const auto text = theme()->colorScheme().text();
+        _icon->setColor(text.regular());
+        _title->setColor(text.primary());
+        _description->setColor(text.regular());
+        resizeEvent(nullptr);
     }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (!hasTheme())
+            return;
+        const double u2 = theme()->size().u2();
+        const QSize box(std::min(width() - qRound(8 * u2), qRound(120 * u2)), qRound(36 * u2));
+        _box->setGeometry(QRect(rect().center() - QPoint(box.width() / 2, box.height() / 2), box));
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.4f));
+        const double radius = 3 * theme()->size().u1();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme()->colorScheme().bg().pageColor());
+        painter.drawRoundedRect(QRectF(_box->geometry()), radius, radius);
+    }
+
+private:
+    QWidget *_box;
+    UiIcon *_icon;
+    UiText *_title;
+    UiText *_description;
 };
 
 AppScreen::AppScreen(QWidget *parent)
-    : UiThemedWidget(parent), _navigator(new AppNavigator), _title(new QLabel(QStringLiteral("RIGDECK"))),
-      _subtitle(new QLabel(i18n::tr(QStringLiteral("app_screen.header.subtitle")))),
-      _copyright(
-          new QLabel(i18n::tr(QStringLiteral("app_screen.footer.copyright"),
-                              {{QStringLiteral("year"), QString::number(QDate::currentDate().year())}}))),
-      _version(new QLabel(QStringLiteral("v") + Constants::versionString()))
+    : UiThemedWidget(parent), _taskHistory(AppDialogs::current().createTaskHistory()),
+      _notificator(std::make_shared<UiNotificator>(this)), _navigator(new AppNavigator)
 {
+    // This screen's cards replace those of a screen before it (a restart).
+    NotificationService::replaceNotificator(_notificator);
     RigdeckApp::saveNavigatorState(_navigator);
+    setAcceptDrops(true);
+    // The drop zones of dialogs follow the window-wide drag from the start.
+    AppDropService::instance();
 
-    auto *drag = new HeaderDragArea;
-    auto *dragRow = new QHBoxLayout(drag);
-    dragRow->setContentsMargins(20, 0, 0, 0);
-    dragRow->setSpacing(12);
-    dragRow->addWidget(_title);
-    dragRow->addWidget(_subtitle);
-    dragRow->addStretch(1);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(0);
-    header->addWidget(drag, 1);
-    header->addWidget(new AppScreenWindowControls);
-
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 8, 20, 8);
-    footer->addWidget(_copyright);
-    footer->addStretch(1);
-    footer->addWidget(_version);
-
+    _header = new AppScreenHeader(*_taskHistory, [this] { _drawer->open(); });
+    _content = new AppScreenContent(_navigator, _isLogsOpened);
+    _footer = new AppScreenFooter(_isLogsOpened);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *headerBox = new QWidget;
-    headerBox->setFixedHeight(headerHeight);
-    headerBox->setLayout(header);
-    column->addWidget(headerBox);
-    auto *content = new QHBoxLayout;
-    content->setContentsMargins(20, 0, 20, 0);
-    content->addWidget(_navigator);
-    column->addLayout(content, 1);
-    column->addLayout(footer);
+    column->addWidget(_header);
+    column->addWidget(_content, 1);
+    column->addWidget(_footer);
+
+    _dropPlace = new DropPlace(this);
+    _dropPlace->hide();
+    _dropSubscription = _drop.stream().listen([this](bool shown) {
+        _dropPlace->setVisible(shown);
+        _dropPlace->raise();
+    });
+    _drawer = new AppScreenEndDrawer(*_taskHistory, this);
+    AppNotificationContainer::openDrawer() = [drawer = QPointer<AppScreenEndDrawer>(_drawer)] {
+        if (drawer)
+            drawer->open();
+    };
+
+    // The seasonal layers: the snow under the header, the content and the footer, the cobweb
+    // over them and under the drawer.
+    if (const auto &backdrop = SeasonalScenes::appScreenBackdrop())
+        backdrop(this)->lower();
+    if (const auto &overlay = SeasonalScenes::appScreenOverlay())
+        overlay(this)->stackUnder(_drawer);
 }
 
-void AppScreen::themeChanged()
+AppScreen::~AppScreen()
 {
-    UiThemedWidget::themeChanged();
-    if (!hasTheme())
+    // Nothing reaches this screen once it goes; a newer screen's registrations stay.
+    NotificationService::unregisterNotificator(_notificator.get());
+    _dropSubscription.cancel();
+    // The parts hold the screen's subjects and task history: they go before those do.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    _isLogsOpened.close();
+    _drop.close();
+}
+
+bool AppScreen::isDropAvailable() const
+{
+    const bool dialogOpen = !window()->findChildren<UiDialogRoute *>().isEmpty();
+    return AppDialogs::networkGroupListController() != nullptr && !dialogOpen;
+}
+
+void AppScreen::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
         return;
-    const auto theme = this->theme();
-    const auto &scheme = theme->colorScheme();
-    const double scale = theme->size().scale();
-    const auto colored = [](QLabel *label, const UiTextStyle &style, const QColor &color, double scale) {
-        label->setFont(style.font(scale));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    };
-    colored(_title, theme->textStyles().header().small, scheme.text().primary(), scale);
-    colored(_subtitle, theme->textStyles().body().medium, scheme.text().secondary(), scale);
-    colored(_copyright, theme->textStyles().body().small, scheme.text().secondary(), scale);
-    colored(_version, theme->textStyles().body().small, scheme.success().main, scale);
+    event->acceptProposedAction();
+    _drop.add(isDropAvailable());
+}
+
+void AppScreen::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void AppScreen::dragLeaveEvent(QDragLeaveEvent *)
+{
+    _drop.add(false);
+}
+
+void AppScreen::dropEvent(QDropEvent *event)
+{
+    // The drop place goes first; the drop then counts only where it was available.
+    _drop.add(false);
+    if (!isDropAvailable())
+        return;
+    event->acceptProposedAction();
+    const QStringList files = DroppedPaths::classify(event->mimeData()).files;
+    if (!files.isEmpty())
+        AppDialogs::current().showImportDialog(this, files, AppDialogs::networkGroupListController());
+}
+
+void AppScreen::resizeEvent(QResizeEvent *)
+{
+    _dropPlace->setGeometry(rect());
 }
 
 void AppScreen::paintEvent(QPaintEvent *)
 {
     if (!hasTheme())
         return;
-    const auto &scheme = theme()->colorScheme();
+    const UiTheme &theme = *this->theme();
     QPainter painter(this);
-    painter.fillRect(rect(), scheme.bg().pageColor());
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect content = _navigator->geometry().adjusted(-1, -1, 1, 1);
-    painter.setPen(QPen(scheme.lines().line1, 1));
-    painter.setBrush(scheme.bg().color());
-    painter.drawRoundedRect(QRectF(content).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillRect(rect(), theme.colorScheme().bg().pageColor());
+    // The dot texture over the whole screen, 2.5 times smaller than the image.
+    static const QPixmap dots(QStringLiteral(":/images/dots.png"));
+    if (!dots.isNull()) {
+        painter.setOpacity(theme.colorScheme().brightness() == UiBrightness::light ? 0.7 : 0.3);
+        painter.save();
+        painter.scale(1 / 2.5, 1 / 2.5);
+        painter.fillRect(QRectF(0, 0, width() * 2.5, height() * 2.5), QBrush(dots));
+        painter.restore();
+        painter.setOpacity(1);
+    }
 }

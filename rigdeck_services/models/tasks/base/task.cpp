@@ -128,7 +128,10 @@ QCoro::Task<void> Task::processIteration(int iteration, std::any param)
             setStarted(QDateTime::currentDateTime());
         try {
             auto value = co_await iterate(iteration, std::move(param));
-            _results.insert(iteration, std::move(value));
+            if (const auto *failure = std::any_cast<IterationFailure>(&value))
+                _errors.insert(iteration, failure->error);
+            else
+                _results.insert(iteration, std::move(value));
         } catch (...) {
             _errors.insert(iteration, std::current_exception());
         }

@@ -19,6 +19,12 @@
 #include <type_traits>
 #include <vector>
 
+// What an iteration yields to fail without throwing, for failures that are common rather than
+// exceptional (an address where nothing answers): its error is recorded as if thrown.
+struct IterationFailure {
+    std::exception_ptr error;
+};
+
 // Work on a fixed number of devices or addresses, one iteration each.
 //
 // Iterations run in a sliding window as wide as the parallel limit; each one records a
@@ -95,7 +101,7 @@ public:
     void setFinished(const QDateTime &time);
 
 protected:
-    // The work of one iteration.
+    // The work of one iteration: its result, or an IterationFailure.
     virtual QCoro::Task<std::any> iterate(int iteration, std::any param) = 0;
     // Runs once after the last iteration, before the result is made.
     virtual QCoro::Task<void> onTaskCompleted();

@@ -28,25 +28,26 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
 {
     std::shared_ptr<Miner> found;
     if (_addresses && !_addresses->empty()) {
-        if (const auto known = _discoverer->storage()->miners().value(_addresses->at(iteration)))
+        if (const auto known = _discoverer->storage()->miner(_addresses->at(iteration)))
             found = co_await abortOnCancel(_discoverer->rescanMiner(known, iteration));
     } else {
         found = co_await abortOnCancel(_discoverer->discoverMiner(iteration));
     }
-    // Most addresses of a range hold nothing: not worth more than a trace line.
+    // Most addresses of a range hold nothing: not worth more than a trace line, nor a throw.
     if (!found)
-        throw AppException(QStringLiteral("Miner not found"), {.suppressLogging = true});
+        co_return IterationFailure{std::make_exception_ptr(
+            AppException(QStringLiteral("Miner not found"), {.suppressLogging = true}))};
     co_return found;
 }
 
 std::any DiscoverTask::createResultFromIterations(std::vector<std::any>)
 {
-    const MinersMap &all = _discoverer->storage()->miners();
+    const MinersStorage &storage = *_discoverer->storage();
     if (!_addresses)
-        return all;
+        return storage.miners();
     MinersMap::Records listed;
     for (const DeviceIpAddress &address : *_addresses)
-        if (auto miner = all.value(address))
+        if (auto miner = storage.miner(address))
             listed.push_back(std::move(miner));
     return MinersMap(listed);
 }

@@ -4,7 +4,7 @@
 #include "models/miner/miner_fields.h"
 #include "services/miners_service/list_modifiers/miner_fits_predicate.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
-#include "services/miners_service/list_modifiers/parallel_chunks.h"
+#include "util/parallel_chunks.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -73,19 +73,20 @@ struct ChunkResult {
 
 // The isolated records in the order of the isolated set (addresses without a record left
 // out), or every record.
-std::vector<const MinerFields *> consideredRecords(const MinerListModifiers &modifiers,
-                                                   const std::vector<MinerFields> &records)
+std::vector<const MinerFields *>
+consideredRecords(const MinerListModifiers &modifiers,
+                  const std::vector<std::shared_ptr<const MinerFields>> &records)
 {
     std::vector<const MinerFields *> considered;
     if (modifiers.isolatedIps().empty()) {
         considered.reserve(records.size());
-        for (const MinerFields &record : records)
-            considered.push_back(&record);
+        for (const auto &record : records)
+            considered.push_back(record.get());
         return considered;
     }
     std::unordered_map<DeviceIpAddress, const MinerFields *> byAddress;
-    for (const MinerFields &record : records)
-        byAddress.emplace(record.ip(), &record);
+    for (const auto &record : records)
+        byAddress.emplace(record->ip(), record.get());
     for (const DeviceIpAddress &ip : modifiers.isolatedIps())
         if (const auto found = byAddress.find(ip); found != byAddress.end())
             considered.push_back(found->second);
@@ -94,7 +95,8 @@ std::vector<const MinerFields *> consideredRecords(const MinerListModifiers &mod
 
 class Computation {
 public:
-    Computation(const MinerListModifiers &modifiers, const std::vector<MinerFields> &records)
+    Computation(const MinerListModifiers &modifiers,
+                const std::vector<std::shared_ptr<const MinerFields>> &records)
         : _considered(consideredRecords(modifiers, records)),
           _sort(modifiers.ordering().empty() ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
                                              : modifiers.ordering().front()),
@@ -192,8 +194,9 @@ private:
 
 } // namespace
 
-MinerListModificationResult MinerListComputation::compute(const MinerListModifiers &modifiers,
-                                                          const std::vector<MinerFields> &records)
+MinerListModificationResult
+MinerListComputation::compute(const MinerListModifiers &modifiers,
+                              const std::vector<std::shared_ptr<const MinerFields>> &records)
 {
     return Computation(modifiers, records).run();
 }

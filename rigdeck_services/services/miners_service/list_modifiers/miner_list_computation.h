@@ -2,6 +2,7 @@
 
 #include "services/miners_service/list_modifiers/miner_list_modification_result.h"
 
+#include <memory>
 #include <vector>
 
 class MinerFields;
@@ -11,6 +12,7 @@ class MinerListModifiers;
 // worker pool's part of MinerListModifiers::apply; any thread may run it).
 class MinerListComputation {
 public:
-    static MinerListModificationResult compute(const MinerListModifiers &modifiers,
-                                               const std::vector<MinerFields> &records);
+    static MinerListModificationResult
+    compute(const MinerListModifiers &modifiers,
+            const std::vector<std::shared_ptr<const MinerFields>> &records);
 };

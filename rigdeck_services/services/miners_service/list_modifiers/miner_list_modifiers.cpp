@@ -88,8 +88,7 @@ bool MinerListModifiers::isFiltrationEmpty() const
     return _filters.empty() && _isolatedIps.empty();
 }
 
-IsolateResult<MinerListModificationResult>
-MinerListModifiers::applyToCopies(std::vector<MinerFields> copies) const
+IsolateResult<MinerListModificationResult> MinerListModifiers::applyToCopies(Copies copies) const
 {
     return IsolateService::instance().runIsolatedTask(
         [modifiers = *this, records = std::move(copies)](

@@ -49,19 +49,26 @@ public:
     // Neither filters nor isolated devices; ordering, grouping and search do not count.
     bool isFiltrationEmpty() const;
 
+    // Detached copies of device records, which any thread may read.
+    using Copies = std::vector<std::shared_ptr<const MinerFields>>;
+
     // The list of `records` (pointers or shared pointers to device records, in the list's
-    // order, one per address). The records are copied here and the list is computed on the
-    // copies in the worker pool.
+    // order, one per address), computed in the worker pool on detached copies of them: the
+    // copy a miner record keeps of itself until it changes, else one made here.
     template <typename Records>
     IsolateResult<MinerListModificationResult> apply(const Records &records) const
     {
-        std::vector<MinerFields> copies;
+        Copies copies;
         copies.reserve(records.size());
-        for (const auto &record : records)
-            copies.push_back(record->copy());
+        for (const auto &record : records) {
+            if constexpr (requires { record->sharedCopy(); })
+                copies.push_back(record->sharedCopy());
+            else
+                copies.push_back(std::make_shared<const MinerFields>(record->copy()));
+        }
         return applyToCopies(std::move(copies));
     }
-    IsolateResult<MinerListModificationResult> applyToCopies(std::vector<MinerFields> copies) const;
+    IsolateResult<MinerListModificationResult> applyToCopies(Copies copies) const;
 
     // Maps compare by their entries in any order, the isolated addresses as a set.
     bool operator==(const MinerListModifiers &other) const;

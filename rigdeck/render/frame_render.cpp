@@ -1,0 +1,320 @@
+// Shows the app screen frame and the common views in a real window on the X screen named by
+// DISPLAY (run it under xvfb-run -a) in each palette at scales 1.0 and 0.75, and saves what the
+// screen shows as PNG files in the folder given as the argument, for a person to look at:
+// the app screen with the logs panel open, the four kinds of card and a task's card, the side
+// drawer, the drop place, the about dialog, the header at 999 and 1000 px, and a gallery.
+
+#include "engine_scope.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/unlock_task.h"
+#include "screens/common/app_dialogs.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/app_screen/app_about_dialog.h"
+#include "screens/common/app_screen/app_screen.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/notifications/ui_notificator.h"
+#include "screens/common/value_group/app_value_group.h"
+#include "screens/common/widgets/app_commands_dialog.h"
+#include "screens/common/widgets/app_drop_target.h"
+#include "screens/common/widgets/app_error_widget.h"
+#include "screens/common/widgets/app_header_info.h"
+#include "screens/common/widgets/app_hot_key.h"
+#include "screens/common/widgets/app_loader.h"
+#include "screens/common/widgets/app_logo.h"
+#include "screens/common/widgets/app_titled_back_menu_item.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/notification_service/notification_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void settle(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Shooter {
+    QDir out;
+    int failures = 0;
+
+    // Saves the part of the X screen under `window`. The dialog layer is a translucent window
+    // of its own, which an X screen without a compositor shows black: it is laid over the shot
+    // as it draws itself.
+    void shoot(QWidget *window, const QString &name)
+    {
+        settle(650ms);
+        const auto routes = window->findChildren<UiDialogRoute *>();
+        QPixmap shot = routes.isEmpty() ? QGuiApplication::primaryScreen()->grabWindow(
+                                              0, window->x(), window->y(), window->width(), window->height())
+                                        : window->grab();
+        for (UiDialogRoute *route : routes) {
+            QPainter painter(&shot);
+            painter.drawPixmap(route->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), route->grab());
+        }
+        const QString file = out.filePath(name + QStringLiteral(".png"));
+        if (shot.isNull() || !shot.save(file)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+            ++failures;
+        }
+    }
+};
+
+// A top-level window at the screen's corner with a theme provider and one child filling it.
+struct Window {
+    Window(const UiThemePtr &theme, QSize size)
+    {
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        new UiThemeProvider(&window, theme);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.setGeometry(QRect(QPoint(0, 0), size));
+    }
+    void show(QWidget *child)
+    {
+        child->setParent(&window);
+        child->setGeometry(window.rect());
+        window.show();
+        window.raise();
+    }
+    QWidget window;
+};
+
+QWidget *gallery()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setSpacing(16);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(new AppValueGroup({.value = QStringLiteral("1450"),
+                                         .valueUnits = QStringLiteral(" W"),
+                                         .label = QStringLiteral("Power")},
+                                        {.hideDivider = true}));
+    groups->addWidget(new AppValueGroup({.label = QStringLiteral("No value"), .icon = AppIcons::warning}));
+    groups->addWidget(new AppValueGroup({.value = QStringLiteral("110.5"),
+                                         .valueUnits = QStringLiteral(" TH/s"),
+                                         .label = QStringLiteral("Hashrate"),
+                                         .size = AppValueGroupSizeEnum::small}));
+    groups->addWidget(new AppValueGroup({.value = QStringLiteral("A very long value that is elided"),
+                                         .label = QStringLiteral("Fixed 90"),
+                                         .fixedWidth = 90}));
+    groups->addWidget(new AppValueGroup({.value = QStringLiteral("72"), .label = QStringLiteral("Reversed")},
+                                        {.reverseValueOrder = true}));
+    groups->addStretch(1);
+    grid->addLayout(groups, 0, 0, 1, 2);
+
+    auto *figures = new QHBoxLayout;
+    const UiColorScheme scheme = UiColorScheme::dark();
+    figures->addWidget(
+        new AppHeaderInfo({.title = QStringLiteral("Devices"), .value = QStringLiteral("1,024")}));
+    figures->addWidget(new AppHeaderInfo({.title = QStringLiteral("Online"),
+                                          .value = QStringLiteral("1,000"),
+                                          .colorSet = scheme.success(),
+                                          .onTap = [] {},
+                                          .progress = 0.97}));
+    figures->addWidget(new AppHeaderInfo({.title = QStringLiteral("Empty level"),
+                                          .value = QStringLiteral("0"),
+                                          .colorSet = scheme.error(),
+                                          .progress = 0}));
+    figures->addWidget(new AppHeaderInfo({.title = QStringLiteral("Refresh"),
+                                          .value = QStringLiteral("15 s"),
+                                          .menuBuilder = [](const PopoverMenuContentBuilderParams &) {
+                                              return new QLabel(QStringLiteral("menu"));
+                                          }}));
+    figures->addStretch(1);
+    grid->addLayout(figures, 1, 0, 1, 2);
+
+    auto *keys = new QHBoxLayout;
+    keys->addWidget(new AppHotKey({.label = QStringLiteral("A"), .withCtrl = true}));
+    keys->addWidget(new AppHotKey({.label = QStringLiteral("1"), .withCtrl = true, .withAlt = true}));
+    keys->addWidget(new AppHotKey({.label = QStringLiteral("ESC"), .description = QStringLiteral("cancel")}));
+    keys->addWidget(new AppHotKey(
+        {.label = QStringLiteral("ESC"), .description = QStringLiteral("inverted"), .invert = true}));
+    keys->addWidget(new AppHotKey({.icon = AppIcons::arrowUp}));
+    keys->addWidget(new AppHotKey({.icon = AppIcons::enter, .withCtrl = true}));
+    keys->addWidget(new AppLogo);
+    keys->addStretch(1);
+    grid->addLayout(keys, 2, 0, 1, 2);
+
+    auto *commands = new QLabel(QStringLiteral("commands…"));
+    auto *palette = new AppCommandsDialog(nullptr, 3, commands);
+    palette->setFixedSize(520, 150);
+    grid->addWidget(palette, 3, 0);
+    auto *side = new QVBoxLayout;
+    side->addWidget(new AppTitledBackMenuItem(QStringLiteral("Pools"), [] {}));
+    side->addWidget(new AppCommandsDialogFooter);
+    grid->addLayout(side, 3, 1);
+
+    auto *zone = new AppDropTarget(new QLabel(QStringLiteral("drop zone")),
+                                   QStringLiteral("Drop a folder here"), [](const QStringList &) {});
+    zone->setFixedSize(300, 120);
+    grid->addWidget(zone, 4, 0);
+    auto *loader = new AppLoader;
+    grid->addWidget(loader, 4, 1, Qt::AlignCenter);
+    auto *error = buildGuarded([]() -> QWidget * { throw std::runtime_error("gallery"); });
+    error->setFixedHeight(260);
+    grid->addWidget(error, 5, 0, 1, 2);
+    return page;
+}
+
+void postCards(const std::shared_ptr<SettingsService> &settings)
+{
+    auto &service = NotificationService::instance();
+    service.add(std::make_shared<AppNotification>(QStringLiteral("notifications.task_empty"), nullptr,
+                                                  NotificationTypeEnum::information, 0ms));
+    service.add(std::make_shared<SuccessNotification>(
+        QStringLiteral("settings_dialog.logs.diag_report_saved"), nullptr, 0ms));
+    service.add(
+        std::make_shared<WarningNotification>(QStringLiteral("notifications.task_empty"), nullptr, 0ms));
+    service.add(
+        std::make_shared<ErrorNotification>(QStringLiteral("notifications.task_empty"), nullptr, 0ms));
+    // A real task over ten simulated devices, one of a family without a repository.
+    MinersTask::Miners miners;
+    for (int i = 0; i < 10; ++i)
+        miners.push_back(std::make_shared<Miner>(
+            Farm(QStringLiteral("fleet"), {}), DeviceIpAddress::fromIpCode(0xC6120001 + i), 0, settings,
+            i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
+    bool done = false;
+    auto run = [](std::shared_ptr<UnlockTask> task, bool *done) -> QCoro::Task<void> {
+        try {
+            co_await MinersTaskService::instance()->addTaskToQueue(task);
+        } catch (...) { }
+        *done = true;
+    }(std::make_shared<UnlockTask>(miners), &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (const auto &miner : miners)
+        miner->dispose();
+}
+
+void clearCards()
+{
+    while (!NotificationService::instance().notifications().empty())
+        NotificationService::instance().remove(NotificationService::instance().notifications().front());
+}
+
+// A task that runs until told, for the header's ring.
+class HeldTask : public NotifiableTask {
+public:
+    HeldTask() : NotifiableTask(std::nullopt, 10, false, QStringLiteral("held")) { }
+    std::any getIterationParam(int iteration) override { return iteration; }
+    Completer<void> gate;
+
+protected:
+    QCoro::Task<std::any> iterate(int iteration, std::any) override
+    {
+        if (iteration >= 4)
+            co_await gate.future();
+        co_return iteration;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: frame_render OUT_DIR\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
+    shooter.out.mkpath(QStringLiteral("."));
+
+    testing_support::EngineScope engine;
+    LoggingService::initialize(engine.settingsService);
+    MinersTaskService::initialize();
+    const auto held = std::make_shared<HeldTask>();
+    auto heldRun = MinersTaskService::instance()->addTaskToQueue(held);
+    for (int i = 0; i < 30; ++i)
+        LoggingService::logger(i % 3 ? LoggerNamesEnum::ui : LoggerNamesEnum::api)
+            .log(i % 7 == 0 ? LogLevel::warning : (i % 11 == 0 ? LogLevel::error : LogLevel::info),
+                 QStringLiteral("Line %1 of the render session").arg(i),
+                 i % 11 == 0 ? std::optional(QStringLiteral("timeout")) : std::nullopt);
+
+    const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {
+        {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
+    for (const auto &[paletteName, make] : palettes) {
+        for (const double scale : {1.0, 0.75}) {
+            const UiThemePtr theme = make(scale);
+            const QString suffix =
+                QStringLiteral("_%1_%2").arg(QLatin1String(paletteName)).arg(scale == 1 ? "100" : "75");
+            {
+                Window window(theme, QSize(1280, 832));
+                auto *screen = new AppScreen;
+                window.show(screen);
+                screen->isLogsOpenedSubject().add(true);
+                shooter.shoot(&window.window, QStringLiteral("app_logs") + suffix);
+                screen->isLogsOpenedSubject().add(false);
+
+                postCards(engine.settingsService);
+                shooter.shoot(&window.window, QStringLiteral("cards") + suffix);
+                clearCards();
+
+                screen->endDrawer()->open();
+                shooter.shoot(&window.window, QStringLiteral("drawer") + suffix);
+                screen->endDrawer()->close();
+
+                AppDialogs::networkGroupListController() = reinterpret_cast<NetworkGroupListController *>(8);
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(home.path())});
+                QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &mime, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(screen, &enter);
+                shooter.shoot(&window.window, QStringLiteral("drop") + suffix);
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(screen, &leave);
+                AppDialogs::networkGroupListController() = nullptr;
+
+                auto about = showAppAboutDialog(screen);
+                shooter.shoot(&window.window, QStringLiteral("about") + suffix);
+                for (auto *route : window.window.findChildren<UiDialogRoute *>())
+                    route->close({});
+                settle(400ms);
+                delete screen;
+            }
+            for (const int width : {999, 1000}) {
+                Window window(theme, QSize(width, 300));
+                window.show(new AppScreen);
+                shooter.shoot(&window.window, QStringLiteral("header_%1").arg(width) + suffix);
+            }
+            {
+                Window window(theme, QSize(1100, 820));
+                window.show(gallery());
+                shooter.shoot(&window.window, QStringLiteral("gallery") + suffix);
+            }
+        }
+    }
+    held->gate.complete();
+    NotificationService::dispose();
+    MinersTaskService::dispose();
+    LoggingService::dispose();
+    std::printf("%d failures\n", shooter.failures);
+    return shooter.failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/ui_icons.h"
+
+// The icons of the application's frame and common views.
+namespace AppIcons {
+inline constexpr UiIconGlyph search = lineIcon(0xE700);
+inline constexpr UiIconGlyph back = lineIcon(0xE701);
+inline constexpr UiIconGlyph arrowUp = lineIcon(0xE702);
+inline constexpr UiIconGlyph arrowDown = lineIcon(0xE703);
+inline constexpr UiIconGlyph enter = lineIcon(0xE704);
+inline constexpr UiIconGlyph settings = lineIcon(0xE705);
+inline constexpr UiIconGlyph success = lineIcon(0xE706);
+inline constexpr UiIconGlyph error = lineIcon(0xE707);
+inline constexpr UiIconGlyph drop = lineIcon(0xE708);
+inline constexpr UiIconGlyph details = lineIcon(0xE709);
+inline constexpr UiIconGlyph egg = lineIcon(0xE70A);
+inline constexpr UiIconGlyph support = lineIcon(0xE70B);
+inline constexpr UiIconGlyph save = lineIcon(0xE70C);
+inline constexpr UiIconGlyph failedView = lineIcon(0xE70D);
+inline constexpr UiIconGlyph newVersion = lineIcon(0xE70E);
+inline constexpr UiIconGlyph information = lineIcon(0xE9C8);
+inline constexpr UiIconGlyph warning = lineIcon(0xE9C6);
+inline constexpr UiIconGlyph close = lineIcon(0xEC3C);
+inline constexpr UiIconGlyph operations = lineIcon(0xEA50);
+inline constexpr UiIconGlyph presets = lineIcon(0xE8D3);
+inline constexpr UiIconGlyph chevronDown = lineIcon(0xE822);
+inline constexpr UiIconGlyph check = solidIcon(0xE836);
+} // namespace AppIcons

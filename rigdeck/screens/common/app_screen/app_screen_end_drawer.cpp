@@ -1,0 +1,107 @@
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+
+#include "screens/common/app_dialogs.h"
+#include "screens/common/rigdeck_app.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *parent)
+    : UiThemedWidget(parent), _taskHistory(taskHistory)
+{
+    parent->installEventFilter(this);
+    _slide.setDuration(250);
+    _slide.setEasingCurve(QEasingCurve::OutCubic);
+    _slide.setStartValue(0.0);
+    _slide.setEndValue(0.0);
+    connect(&_slide, &QVariantAnimation::valueChanged, this, &AppScreenEndDrawer::place);
+    _selected = RigdeckApp::selectedDevice().stream().listen(
+        [this](const std::shared_ptr<MinerController> &device) { rebuild(device); });
+    hide();
+}
+
+double AppScreenEndDrawer::panelWidth() const
+{
+    const double units = RigdeckApp::selectedDevice().value() ? AppDialogs::deviceInfoWidthUnits
+                                                              : AppDialogs::taskHistoryWidthUnits;
+    return units * (hasTheme() ? theme()->size().u2() : 5.0);
+}
+
+void AppScreenEndDrawer::rebuild(const std::shared_ptr<MinerController> &device)
+{
+    delete _panel;
+    _panel = device ? AppDialogs::current().createDeviceInfoPanel(device) : _taskHistory.createPanel();
+    _panel->setParent(this);
+    _panel->show();
+    place();
+}
+
+void AppScreenEndDrawer::open()
+{
+    if (_open)
+        return;
+    _open = true;
+    _taskHistory.setViewed();
+    show();
+    raise();
+    setFocus();
+    animateTo(1);
+}
+
+void AppScreenEndDrawer::close()
+{
+    if (!_open)
+        return;
+    _open = false;
+    _taskHistory.setViewed();
+    animateTo(0);
+}
+
+void AppScreenEndDrawer::animateTo(double target)
+{
+    _slide.stop();
+    _slide.setStartValue(_slide.currentValue());
+    _slide.setEndValue(target);
+    _slide.start();
+}
+
+void AppScreenEndDrawer::place()
+{
+    setGeometry(parentWidget()->rect());
+    const double shown = _slide.currentValue().toDouble();
+    const int width = qRound(panelWidth());
+    if (_panel)
+        _panel->setGeometry(this->width() - qRound(width * shown), 0, width, height());
+    setVisible(shown > 0 || _open);
+    update();
+}
+
+bool AppScreenEndDrawer::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        place();
+    return false;
+}
+
+void AppScreenEndDrawer::mousePressEvent(QMouseEvent *)
+{
+    // A press beside the panel closes the drawer.
+    close();
+}
+
+void AppScreenEndDrawer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+}
+
+void AppScreenEndDrawer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(0.3 * _slide.currentValue().toDouble())));
+    if (_panel && hasTheme()) {
+        painter.fillRect(_panel->geometry(), theme()->colorScheme().bg().overlayColor());
+        // The drawer's surface is tinted black at 10 %.
+        painter.fillRect(_panel->geometry(), QColor::fromRgbF(0, 0, 0, 0.1f));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "util/streams/stream_subject.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
+
+class MinerController;
+class TaskHistoryLink;
+
+// The panel that slides in from the right edge of the app screen over a dimmed screen: the
+// task history (80 u2 wide) while no device is selected, else the details of the selected
+// device (72 u2). Opening and closing it mark the task history as viewed.
+class AppScreenEndDrawer : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *parent);
+
+    void open();
+    void close();
+    bool isOpen() const { return _open; }
+    QWidget *panel() const { return _panel; }
+    // The panel's width for the current selection.
+    double panelWidth() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void rebuild(const std::shared_ptr<MinerController> &device);
+    void place();
+    void animateTo(double target);
+
+    TaskHistoryLink &_taskHistory;
+    QPointer<QWidget> _panel;
+    QVariantAnimation _slide;
+    bool _open = false;
+    Subscription _selected;
+};

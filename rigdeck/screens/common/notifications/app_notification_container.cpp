@@ -1,0 +1,151 @@
+#include "screens/common/notifications/app_notification_container.h"
+
+#include "effects/ui_curves.h"
+#include "services/notification_service/notification_service.h"
+#include "services/settings_service/settings_service.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+AppNotificationContainer::AppNotificationContainer(UiThemePtr theme,
+                                                   std::shared_ptr<AppNotification> notification,
+                                                   UiColorSet colorSet,
+                                                   std::optional<std::chrono::milliseconds> defaultTimeout,
+                                                   const ContentBuilder &content, QWidget *parent)
+    : UiThemedWidget(parent), _notification(std::move(notification)), _colorSet(std::move(colorSet)),
+      _timeout(resolveTimeout(*_notification, defaultTimeout)), _opacity(new QGraphicsOpacityEffect(this))
+{
+    _content = content([this] { close(); });
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(_content);
+    setTheme(std::move(theme));
+    setGraphicsEffect(_opacity);
+    _opacity->setOpacity(0);
+
+    _autoClose.setSingleShot(true);
+    connect(&_autoClose, &QTimer::timeout, this, &AppNotificationContainer::close);
+    if (_timeout.count() > 0)
+        _autoClose.start(_timeout);
+
+    _entry.setDuration(int(animationDuration.count()));
+    _entry.setEasingCurve(uiFastOutSlowIn());
+    _entry.setStartValue(0.0);
+    _entry.setEndValue(0.0);
+    connect(&_entry, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        _opacity->setOpacity(value.toDouble());
+        emit slid();
+    });
+    connect(&_entry, &QVariantAnimation::finished, this, &AppNotificationContainer::animationEnded);
+    animateTo(1);
+}
+
+std::chrono::milliseconds
+AppNotificationContainer::resolveTimeout(const AppNotification &notification,
+                                         std::optional<std::chrono::milliseconds> defaultTimeout)
+{
+    if (notification.autoCloseTimeout())
+        return *notification.autoCloseTimeout();
+    if (defaultTimeout)
+        return *defaultTimeout;
+    const auto settings = SettingsService::instance();
+    const auto durations = (settings ? settings->settings().notifications : NotificationSettings::defaults())
+                               .autoHideDurations();
+    const auto found = durations.find(notification.type());
+    return found != durations.end() ? found->second : std::chrono::milliseconds(0);
+}
+
+std::function<void()> &AppNotificationContainer::openDrawer()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+double AppNotificationContainer::slideOffset() const
+{
+    return 3 * height() * (1 - shown());
+}
+
+void AppNotificationContainer::animateTo(double target)
+{
+    _entry.stop();
+    _entry.setStartValue(shown());
+    _entry.setEndValue(target);
+    _entry.start();
+}
+
+void AppNotificationContainer::close()
+{
+    if (_closing)
+        return;
+    _closing = true;
+    _autoClose.stop();
+    animateTo(0);
+}
+
+void AppNotificationContainer::animationEnded()
+{
+    if (!_closing)
+        return;
+    // The service tells the notificator, which takes the card away.
+    NotificationService::instance().remove(_notification);
+}
+
+void AppNotificationContainer::enterEvent(QEnterEvent *event)
+{
+    _autoClose.stop();
+    UiThemedWidget::enterEvent(event);
+}
+
+void AppNotificationContainer::leaveEvent(QEvent *event)
+{
+    if (_timeout.count() > 0 && !_closing)
+        _autoClose.start(_timeout);
+    UiThemedWidget::leaveEvent(event);
+}
+
+void AppNotificationContainer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && _notification->task() &&
+        rect().contains(event->position().toPoint())) {
+        if (openDrawer())
+            openDrawer()();
+        close();
+    }
+}
+
+QSize AppNotificationContainer::sizeHint() const
+{
+    const QSize content = layout()->sizeHint();
+    if (!hasTheme())
+        return content;
+    return QSize(std::min(content.width(), qRound(100 * theme()->size().u2())), content.height());
+}
+
+void AppNotificationContainer::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!hasTheme())
+        return;
+    const int u2 = qRound(theme()->size().u2());
+    layout()->setContentsMargins(2 * u2, u2 + u2 / 2, u2, u2 + u2 / 2);
+    setMaximumWidth(qRound(100 * theme()->size().u2()));
+}
+
+void AppNotificationContainer::resizeEvent(QResizeEvent *)
+{
+    emit slid();
+}
+
+void AppNotificationContainer::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const double radius = 3 * theme()->size().u1();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_colorSet.tint30, 1));
+    painter.setBrush(_colorSet.tint10);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}

@@ -1,0 +1,157 @@
+#include "screens/common/notifications/ui_notificator.h"
+
+#include "effects/ui_shadow_painter.h"
+#include "screens/common/notifications/app_notification_renderer.h"
+#include "services/notification_service/notification_service.h"
+#include "support/ui_themed_widget.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+// The layer over the window: it keeps one card per listed notification and lays them out in a
+// column anchored at the bottom, each moved down by its slide.
+class UiNotificator::Overlay : public QWidget {
+public:
+    Overlay(QWidget *window, UiThemePtr theme) : QWidget(window), _theme(std::move(theme))
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        window->installEventFilter(this);
+        place();
+        show();
+    }
+
+    std::map<AppNotification *, AppNotificationContainer *> cards;
+
+    // Matches the cards to the service's list: new notifications get cards, gone ones lose them.
+    void rebuild()
+    {
+        const auto &listed = NotificationService::instance().notifications();
+        for (auto it = cards.begin(); it != cards.end();) {
+            const bool kept = std::any_of(listed.begin(), listed.end(), [&](const auto &notification) {
+                return notification.get() == it->first;
+            });
+            if (kept) {
+                ++it;
+                continue;
+            }
+            it->second->hide();
+            it->second->deleteLater();
+            it = cards.erase(it);
+        }
+        _order.clear();
+        for (const auto &notification : listed) {
+            auto &card = cards[notification.get()];
+            if (!card) {
+                card = buildNotificationCard(_theme, notification);
+                card->setParent(this);
+                QObject::connect(card, &AppNotificationContainer::slid, this, [this] { layoutCards(); });
+                card->show();
+            }
+            _order.push_back(card);
+        }
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double radius = 3 * _theme->size().u1();
+        for (const AppNotificationContainer *card : _order) {
+            painter.setOpacity(card->shown());
+            UiShadowPainter::paint(painter, card->geometry(), UiBorderRadius::circular(radius),
+                                   _theme->shadow().panel);
+        }
+    }
+
+private:
+    // Over the whole window: the cards decide where they are drawn.
+    void place()
+    {
+        setGeometry(parentWidget()->rect());
+        raise();
+        layoutCards();
+    }
+
+    void layoutCards()
+    {
+        const double u2 = _theme->size().u2();
+        const int gap = qRound(u2);
+        // Newest at the bottom, 20 u2 above the window's edge; a column taller than the
+        // window keeps its newest cards.
+        int bottom = height() - qRound(20 * u2);
+        for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
+            AppNotificationContainer *card = *it;
+            const QSize size = card->sizeHint().boundedTo(QSize(width() - 2 * gap, height()));
+            const int top = bottom - size.height();
+            card->setGeometry((width() - size.width()) / 2, top + qRound(card->slideOffset()), size.width(),
+                              size.height());
+            bottom = top - gap;
+        }
+        // Only the cards (and their shadows) take the pointer; the window stays usable around them.
+        QRegion mask;
+        const QMarginsF shadow = UiShadowPainter::extent(_theme->shadow().panel);
+        for (const AppNotificationContainer *card : _order)
+            mask += QRectF(card->geometry()).marginsAdded(shadow).toAlignedRect();
+        setMask(mask.isEmpty() ? QRegion(0, 0, 1, 1) : mask);
+        update();
+    }
+
+    UiThemePtr _theme;
+    std::vector<AppNotificationContainer *> _order;
+};
+
+UiNotificator::UiNotificator(QWidget *context) : _context(context) { }
+
+UiNotificator::~UiNotificator()
+{
+    delete _overlay;
+}
+
+UiNotificator::Overlay *UiNotificator::overlay() const
+{
+    return _overlay;
+}
+
+AppNotificationContainer *UiNotificator::cardOf(const std::shared_ptr<AppNotification> &notification) const
+{
+    if (!_overlay)
+        return nullptr;
+    const auto found = _overlay->cards.find(notification.get());
+    return found == _overlay->cards.end() ? nullptr : found->second;
+}
+
+void UiNotificator::add()
+{
+    if (!_context || !NotificationService::current())
+        return;
+    if (!_overlay) {
+        auto *themed = qobject_cast<UiThemedWidget *>(_context.data());
+        _overlay = new Overlay(_context->window(),
+                               themed && themed->hasTheme() ? themed->theme() : UiTheme::of(_context));
+    }
+    _overlay->rebuild();
+}
+
+void UiNotificator::remove()
+{
+    if (!_overlay)
+        return;
+    const auto *service = NotificationService::current();
+    if (service && !service->notifications().empty()) {
+        _overlay->rebuild();
+        return;
+    }
+    _overlay->deleteLater();
+    _overlay.clear();
+}

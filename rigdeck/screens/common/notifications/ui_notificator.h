@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/notification_service/notificator.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+class AppNotification;
+class AppNotificationContainer;
+
+// The window's side of the notification service: the cards of its list, oldest at the top,
+// at the bottom centre of the window 20 u2 above its edge, over everything else. The layer
+// that holds them exists while the list has notifications.
+class UiNotificator : public Notificator {
+public:
+    // `context` gives the theme and the window the cards stand over.
+    explicit UiNotificator(QWidget *context);
+    ~UiNotificator() override;
+
+    void add() override;
+    void remove() override;
+
+    class Overlay;
+    Overlay *overlay() const;
+    // The card of a listed notification, or null.
+    AppNotificationContainer *cardOf(const std::shared_ptr<AppNotification> &notification) const;
+
+private:
+    QPointer<QWidget> _context;
+    QPointer<Overlay> _overlay;
+};

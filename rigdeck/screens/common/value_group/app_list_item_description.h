@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/ui_icons.h"
+#include "ui_components/value_group/ui_value_group.h"
+#include "util/enum_names.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+// The two sizes of a value cell; their text styles are the kit's value-group styles.
+enum class AppValueGroupSizeEnum { small, medium };
+
+template <>
+struct EnumNames<AppValueGroupSizeEnum> {
+    static constexpr const char *typeName = "AppValueGroupSizeEnum";
+    static constexpr std::array<std::pair<AppValueGroupSizeEnum, const char *>, 2> table{{
+        {AppValueGroupSizeEnum::small, "small"},
+        {AppValueGroupSizeEnum::medium, "medium"},
+    }};
+};
+
+UiTextStyle getValueStyle(AppValueGroupSizeEnum size, const UiTheme &theme);
+UiTextStyle getDescriptionStyle(AppValueGroupSizeEnum size, const UiTheme &theme);
+
+// One value cell: the value with its units, the label under it and how it reacts. A cell that
+// shows a view in place of its text (`AppValueGroup::setValueWidget`) keeps that view apart,
+// so a description stays a plain value that list delegates can paint from.
+struct AppListItemDescription {
+    std::optional<QString> value;
+    std::optional<QString> valueUnits;
+    std::optional<QString> label;
+    std::optional<QString> tooltip;
+    std::optional<UiIconGlyph> icon; // before the label
+    std::optional<double> fixedWidth;
+    std::optional<QColor> valueColor;
+    std::optional<QColor> descriptionColor; // the label's; the secondary text colour otherwise
+    AppValueGroupSizeEnum size = AppValueGroupSizeEnum::medium;
+    std::function<void()> onTap;
+};

@@ -1,0 +1,186 @@
+#include "screens/common/value_group/app_value_group_painter.h"
+
+#include "ui_components/icon/ui_icon.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QStaticText>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+UiValueGroupSizeEnum kitSize(AppValueGroupSizeEnum size)
+{
+    return size == AppValueGroupSizeEnum::small ? UiValueGroupSizeEnum::small : UiValueGroupSizeEnum::medium;
+}
+
+// One line of a style: its font and the height it takes.
+struct TextLine {
+    QFont font;
+    double height;
+
+    TextLine(const UiTextStyle &style, double scale)
+        : font(style.font(scale)), height(style.lineHeight(scale).value_or(QFontMetricsF(font).height()))
+    { }
+
+    double width(const QString &text) const { return QFontMetricsF(font).horizontalAdvance(text); }
+
+    // The text elided to the rectangle's width, its glyphs centred in the line.
+    void paint(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color) const
+    {
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(color);
+        const QStaticText &shown = laidOut(metrics, text, rect.width());
+        painter.drawStaticText(QPointF(rect.left(), rect.top() + (rect.height() - metrics.height()) / 2),
+                               shown);
+    }
+
+private:
+    // Lists paint the same few texts (labels, states, units) in row after row: each text is
+    // elided and laid out once per font and width, and drawn from that layout after.
+    const QStaticText &laidOut(const QFontMetricsF &metrics, const QString &text, double width) const
+    {
+        struct Key {
+            QString text;
+            QFont font;
+            int width;
+            bool operator==(const Key &) const = default;
+        };
+        struct Hash {
+            size_t operator()(const Key &key) const
+            {
+                return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.weight(), key.width);
+            }
+        };
+        static std::unordered_map<Key, QStaticText, Hash> cache;
+        Key key{text, font, static_cast<int>(width)};
+        if (const auto found = cache.find(key); found != cache.end())
+            return found->second;
+        if (cache.size() >= 4096)
+            cache.clear(); // a bound, not a policy: the texts of a screenful come back at once
+        QStaticText laid(metrics.elidedText(text, Qt::ElideRight, width));
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        return cache.emplace(std::move(key), std::move(laid)).first->second;
+    }
+};
+
+double dividerSpace(const UiTheme &theme, const AppValueGroupOptions &options)
+{
+    return options.hideDivider ? 0 : 4 * theme.size().u2() + 1;
+}
+
+double iconSpace(const UiTheme &theme, const AppListItemDescription &description)
+{
+    return description.icon ? 2 * theme.size().u2() + theme.size().u1() : 0;
+}
+
+} // namespace
+
+UiTextStyle getValueStyle(AppValueGroupSizeEnum size, const UiTheme &theme)
+{
+    return getValueStyle(kitSize(size), theme);
+}
+
+UiTextStyle getDescriptionStyle(AppValueGroupSizeEnum size, const UiTheme &theme)
+{
+    return getDescriptionStyle(kitSize(size), theme);
+}
+
+double AppValueGroupPainter::height(const UiTheme &theme)
+{
+    return 30 * theme.size().scale() + theme.size().u2();
+}
+
+QString AppValueGroupPainter::valueText(const AppListItemDescription &description)
+{
+    static const QString absent = QStringLiteral("--");
+    if (!description.value || *description.value == absent)
+        return absent;
+    return *description.value + description.valueUnits.value_or(QString());
+}
+
+double AppValueGroupPainter::width(const UiTheme &theme, const AppListItemDescription &description,
+                                   const AppValueGroupOptions &options)
+{
+    if (description.fixedWidth)
+        return *description.fixedWidth;
+    const double scale = theme.size().scale();
+    double content = TextLine(getValueStyle(description.size, theme), scale).width(valueText(description));
+    if (description.label) {
+        const TextLine label(getDescriptionStyle(description.size, theme), scale);
+        content = std::max(content, iconSpace(theme, description) + label.width(*description.label));
+    }
+    return dividerSpace(theme, options) + std::ceil(content);
+}
+
+AppValueGroupGeometry AppValueGroupPainter::layout(const UiTheme &theme,
+                                                   const AppListItemDescription &description,
+                                                   const AppValueGroupOptions &options, const QRectF &rect)
+{
+    const UiSize &size = theme.size();
+    AppValueGroupGeometry geometry;
+    if (!options.hideDivider) {
+        const double length = (description.label ? 5 : 3) * size.u2();
+        geometry.divider = QRectF(rect.left() + 2 * size.u2(), rect.center().y() - length / 2, 1, length);
+    }
+    const double left = rect.left() + dividerSpace(theme, options);
+    const double available = std::max(0.0, rect.right() - left);
+    const bool fills = options.expanded || description.fixedWidth.value_or(0) != 0;
+    const double columnWidth =
+        fills ? available : std::min(available, width(theme, description, {.hideDivider = true}));
+
+    const double valueHeight = TextLine(getValueStyle(description.size, theme), size.scale()).height;
+    const double labelHeight =
+        description.label ? TextLine(getDescriptionStyle(description.size, theme), size.scale()).height : 0;
+    const double top = rect.top() + (rect.height() - valueHeight - labelHeight) / 2;
+    const double valueTop = options.reverseValueOrder ? top + labelHeight : top;
+    geometry.value = QRectF(left, valueTop, columnWidth, valueHeight);
+    if (description.label) {
+        const QRectF row(left, options.reverseValueOrder ? top : top + valueHeight, columnWidth, labelHeight);
+        const double indent = iconSpace(theme, description);
+        if (description.icon) {
+            const double side = 2 * size.u2();
+            geometry.icon = QRectF(row.left(), row.center().y() - side / 2, side, side);
+        }
+        geometry.label = row.adjusted(std::min(indent, row.width()), 0, 0, 0);
+    }
+    return geometry;
+}
+
+QColor AppValueGroupPainter::valueColor(const UiTheme &theme, const AppListItemDescription &description)
+{
+    return description.valueColor.value_or(theme.colorScheme().text().primary());
+}
+
+QColor AppValueGroupPainter::labelColor(const UiTheme &theme, const AppListItemDescription &description)
+{
+    return description.descriptionColor.value_or(theme.colorScheme().text().secondary());
+}
+
+void AppValueGroupPainter::paint(QPainter &painter, const UiTheme &theme,
+                                 const AppListItemDescription &description,
+                                 const AppValueGroupOptions &options, const QRectF &rect, bool paintValue)
+{
+    const AppValueGroupGeometry geometry = layout(theme, description, options, rect);
+    const double scale = theme.size().scale();
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (geometry.divider)
+        painter.fillRect(*geometry.divider, theme.colorScheme().lines().line1);
+    if (paintValue)
+        TextLine(getValueStyle(description.size, theme), scale)
+            .paint(painter, geometry.value, valueText(description), valueColor(theme, description));
+    if (geometry.label) {
+        const QColor color = labelColor(theme, description);
+        if (geometry.icon)
+            UiIcon::paint(painter, *geometry.icon, *description.icon, color);
+        TextLine(getDescriptionStyle(description.size, theme), scale)
+            .paint(painter, *geometry.label, *description.label, color);
+    }
+    painter.restore();
+}

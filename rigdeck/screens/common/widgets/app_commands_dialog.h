@@ -1,0 +1,47 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+
+class UiInput;
+class UiInputController;
+class UiTag;
+
+// The body of the command palettes: the filter input with the count of the items the commands
+// act on, a divider and the list of commands.
+class AppCommandsDialog : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    AppCommandsDialog(UiInputController *filter, int itemCount, QWidget *commands, QWidget *parent = nullptr);
+
+    // The palette is 104 u2 by 80 u2; its close button sits 2 u2 higher than a dialog's.
+    static double getDialogWidth(const UiTheme &theme) { return 104 * theme.size().u2(); }
+    static double getDialogHeight(const UiTheme &theme) { return 80 * theme.size().u2(); }
+    static QPointF getCloseButtonOffset(const UiTheme &theme) { return {0, -2 * theme.size().u2()}; }
+
+    UiInput *input() const { return _input; }
+    UiTag *countTag() const { return _count; }
+
+protected:
+    void themeChanged() override;
+
+private:
+    class InputRow;
+    InputRow *_row;
+    UiInput *_input;
+    UiTag *_count;
+};
+
+// The palettes' footer: how to move through the list, pick and cancel with the keyboard.
+class AppCommandsDialogFooter : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit AppCommandsDialogFooter(QWidget *parent = nullptr);
+
+    // 4 u2 left and right, 1.5 u2 above and below.
+    static QMarginsF getPadding(const UiTheme &theme);
+
+protected:
+    void themeChanged() override;
+};

@@ -1,0 +1,276 @@
+#include "screens/common/widgets/app_header_info.h"
+
+#include "effects/ui_shadow_painter.h"
+#include "screens/common/app_icons.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/menu/ui_menu_button.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The box before the figure; it paints the level bar when it holds no view of its own.
+class LeadingBox : public UiThemedWidget {
+public:
+    LeadingBox(QWidget *leading, std::optional<double> progress, std::optional<UiColorSet> colorSet)
+        : _progress(progress), _colorSet(std::move(colorSet))
+    {
+        if (leading) {
+            auto *layout = new QHBoxLayout(this);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(leading, 0, Qt::AlignCenter);
+        }
+        _hasLeading = leading != nullptr;
+    }
+
+    QRectF barRect() const
+    {
+        const UiSize &size = theme()->size();
+        const double length = AppValueGroup::getHeight(*theme()) - 3 * size.u2();
+        const double thickness = 2 * size.u1();
+        return QRectF((width() - thickness) / 2, (height() - length) / 2, thickness, length);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!hasTheme())
+            return {};
+        const UiSize &size = theme()->size();
+        if (_hasLeading)
+            return layout()->sizeHint() + QSize(qRound(2 * size.u1()), qRound(2 * size.u1()));
+        return QSize(qRound(4 * size.u1()), qRound(AppValueGroup::getHeight(*theme()) - 2 * size.u2()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const UiTheme &theme = *this->theme();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double radius = 3 * theme.size().u1();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.colorScheme().standardSetOf(theme.colorScheme().neutral()).tint04);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        if (_hasLeading || !_progress)
+            return;
+        const UiColorSet set = _colorSet.value_or(theme.colorScheme().neutral());
+        const QRectF bar = barRect();
+        const double r = bar.width() / 2;
+        painter.setBrush(set.tint10);
+        painter.drawRoundedRect(bar, r, r);
+        const double filled = bar.height() * AppHeaderInfo::levelFill(*_progress);
+        painter.setBrush(_colorSet ? set.main : theme.colorScheme().text().primary());
+        painter.drawRoundedRect(QRectF(bar.left(), bar.bottom() - filled, bar.width(), filled), r, r);
+    }
+
+private:
+    std::optional<double> _progress;
+    std::optional<UiColorSet> _colorSet;
+    bool _hasLeading = false;
+};
+
+} // namespace
+
+AppHeaderInfo::AppHeaderInfo(Options options, QWidget *parent) : UiThemedWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    _frame = new Frame(options);
+    if (options.menuBuilder) {
+        UiMenuButton::Options menu;
+        menu.menuBuilder = std::move(options.menuBuilder);
+        menu.builder = [frame = _frame](std::function<void()> open) -> QWidget * {
+            frame->setOnTap(std::move(open));
+            return frame;
+        };
+        _menuButton = new UiMenuButton(std::move(menu));
+        layout->addWidget(_menuButton);
+    } else {
+        if (options.onTap)
+            _frame->setOnTap(std::move(options.onTap));
+        layout->addWidget(_frame);
+    }
+}
+
+void AppHeaderInfo::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!hasTheme())
+        return;
+    const double u2 = theme()->size().u2();
+    layout()->setContentsMargins(qRound(u2), 0, qRound(u2), 0);
+}
+
+AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *parent)
+    : UiTappable(parent), _colorSet(options.colorSet), _progress(options.progress)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    if (options.leading || options.progress) {
+        _box = new LeadingBox(options.leading, options.progress, options.colorSet);
+        row->addWidget(_box, 0, Qt::AlignVCenter);
+    }
+    _figure = new AppValueGroup({.value = options.value,
+                                 .label = options.title,
+                                 .tooltip = options.tooltip,
+                                 .fixedWidth = options.fixedWidth},
+                                {.hideDivider = true});
+    _figure->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (options.valueWidget)
+        _figure->setValueWidget(options.valueWidget);
+    row->addWidget(_figure, 1, Qt::AlignVCenter);
+    if (options.menuBuilder) {
+        _chevron = new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); });
+        row->addWidget(_chevron, 0, Qt::AlignVCenter);
+    }
+    setToolTip(options.tooltip.value_or(QString()));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)
+{
+    const bool first = !_onTap;
+    _onTap = std::move(onTap);
+    setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (first && _onTap)
+        makeFocusable([this] {
+            const UiTheme &theme = *this->theme();
+            return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1,
+                                         theme.size().u1(), theme.colorScheme().accent().main};
+        });
+}
+
+void AppHeaderInfo::Frame::tapped()
+{
+    if (_onTap)
+        _onTap();
+}
+
+void AppHeaderInfo::Frame::themeChanged()
+{
+    UiTappable::themeChanged();
+    if (hasTheme())
+        applyTheme();
+}
+
+void AppHeaderInfo::Frame::applyTheme()
+{
+    const UiTheme &theme = *this->theme();
+    const double u2 = theme.size().u2();
+    setFixedHeight(qRound(AppContentHeader::getHeight(theme)));
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->setContentsMargins(qRound(u2), 0, qRound(u2), 0);
+    row->setSpacing(qRound(u2));
+    AppListItemDescription description = _figure->description();
+    description.valueColor = _colorSet ? std::optional(_colorSet->main) : std::nullopt;
+    description.descriptionColor = theme.colorScheme().text().regular();
+    _figure->setDescription(description);
+    if (_chevron)
+        static_cast<UiIcon *>(_chevron)->setColor(theme.colorScheme().text().regular());
+}
+
+std::pair<QColor, QColor> AppHeaderInfo::Frame::colors() const
+{
+    const UiTheme &theme = *this->theme();
+    const bool hovered = isHovered() && isInteractive();
+    if (_colorSet)
+        return hovered ? std::pair(_colorSet->tint10, _colorSet->tint50)
+                       : std::pair(_colorSet->tint04, _colorSet->tint30);
+    const auto &scheme = theme.colorScheme();
+    return {scheme.bg().color(), hovered ? scheme.lines().line2 : scheme.lines().line1};
+}
+
+QRectF AppHeaderInfo::Frame::levelBarRect() const
+{
+    auto *box = static_cast<LeadingBox *>(_box);
+    return box ? box->barRect().translated(box->pos()) : QRectF();
+}
+
+void AppHeaderInfo::Frame::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const auto [background, border] = colors();
+    const double radius = 2 * theme()->size().u1();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The border lies outside the box: the box is inset by its width.
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+AppContentHeader::AppContentHeader(QWidget *leading, QWidget *trailing, QWidget *parent)
+    : UiThemedWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    if (leading)
+        row->addWidget(leading, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AppContentHeader::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!hasTheme())
+        return;
+    const double u2 = theme()->size().u2();
+    layout()->setContentsMargins(qRound(4 * u2), qRound(2 * u2), qRound(4 * u2), qRound(2 * u2));
+    setFixedHeight(qRound(getHeight(*theme()) + 4 * u2));
+}
+
+void AppContentHeader::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const auto &scheme = theme()->colorScheme();
+    QPainter painter(this);
+    painter.fillRect(rect(), scheme.bg().color());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), scheme.lines().line1);
+}
+
+AppControlPanel::AppControlPanel(QWidget *child, QWidget *parent) : UiThemedWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(child);
+}
+
+void AppControlPanel::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!hasTheme())
+        return;
+    const UiTheme &theme = *this->theme();
+    // Room for the shadow, the thick outline, the inner border and the inner padding.
+    const QMarginsF shadow = UiShadowPainter::extent(theme.shadow().panel);
+    const double inset = 3 * theme.size().u1() + 1 + theme.size().u1();
+    layout()->setContentsMargins(qRound(shadow.left() + inset), qRound(shadow.top() + inset),
+                                 qRound(shadow.right() + inset), qRound(shadow.bottom() + inset));
+}
+
+void AppControlPanel::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const UiTheme &theme = *this->theme();
+    const auto &scheme = theme.colorScheme();
+    const QRectF outer = QRectF(rect()) - UiShadowPainter::extent(theme.shadow().panel);
+    const double outline = 3 * theme.size().u1();
+    const double radius = 2 * theme.size().u1();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    UiShadowPainter::paint(painter, outer, UiBorderRadius::circular(radius + outline), theme.shadow().panel);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(scheme.bg().color());
+    painter.drawRoundedRect(outer, radius + outline, radius + outline);
+    const QRectF inner = outer.adjusted(outline, outline, -outline, -outline);
+    painter.setPen(QPen(scheme.lines().line1, 1));
+    painter.setBrush(scheme.bg().color());
+    painter.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}

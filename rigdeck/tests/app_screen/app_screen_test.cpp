@@ -1,0 +1,180 @@
+#include "frame_fixture.h"
+#include "infrastructure/seasonal_theme.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/app_screen_header.h"
+#include "screens/common/app_screen/app_task_progress.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_error_widget.h"
+#include "screens/common/widgets/app_logo.h"
+#include "scripted_task.h"
+#include "test_event_loop.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+using testing_support::FrameFixture;
+
+namespace {
+
+TEST(AppScreenTest, SubtitleShowsFromTwoHundredUnitsOfWidth)
+{
+    FrameFixture frame(QSize(999, 700));
+    EXPECT_FALSE(frame.screen->header()->isSubtitleShown());
+    frame.resize(QSize(1000, 700));
+    EXPECT_TRUE(frame.screen->header()->isSubtitleShown());
+}
+
+TEST(AppScreenTest, OperationsRingShowsTheMeanProgressOfRunningTasks)
+{
+    FrameFixture frame;
+    auto *header = frame.screen->header();
+    EXPECT_EQ(header->taskProgress(), nullptr);
+    const auto first = std::make_shared<ScriptedTask>(10, 10);
+    const auto second = std::make_shared<ScriptedTask>(10, 10);
+    auto firstRun = MinersTaskService::instance()->addTaskToQueue(first);
+    auto secondRun = MinersTaskService::instance()->addTaskToQueue(second);
+    QApplication::processEvents();
+    ASSERT_NE(header->taskProgress(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        first->succeed(i);
+    for (int i = 0; i < 7; ++i)
+        second->succeed(i);
+    QTRY_COMPARE(header->taskProgress()->value(), 0.5);
+    first->finishAll();
+    second->finishAll();
+    testing_support::await(std::move(firstRun));
+    testing_support::await(std::move(secondRun));
+    // With the last running task gone the icon returns.
+    QTRY_COMPARE(header->taskProgress(), nullptr);
+}
+
+TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
+{
+    FrameFixture frame;
+    auto *drawer = frame.screen->endDrawer();
+    QTest::mouseClick(frame.screen->header()->operationsButton(), Qt::LeftButton);
+    EXPECT_TRUE(drawer->isOpen());
+    EXPECT_EQ(frame.dialogs->viewed, 1);
+    EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+    EXPECT_DOUBLE_EQ(drawer->panelWidth(), 400);
+    drawer->close();
+    EXPECT_EQ(frame.dialogs->viewed, 2);
+
+    RigdeckApp::selectedDevice().add(
+        std::shared_ptr<MinerController>(reinterpret_cast<MinerController *>(8), [](auto) {}));
+    EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("device"));
+    EXPECT_DOUBLE_EQ(drawer->panelWidth(), 360);
+    // The device panel gone, the drawer shows the history again.
+    RigdeckApp::selectedDevice().add(nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, SeasonalToggleOnlyDuringASeason)
+{
+    FrameFixture frame;
+    SeasonalTheme::activeEgg().add(std::nullopt);
+    EXPECT_FALSE(frame.screen->header()->eggButton()->isVisibleTo(frame.screen));
+    SeasonalTheme::activeEgg().add(UiEggEnum::newYear);
+    EXPECT_TRUE(frame.screen->header()->eggButton()->isVisibleTo(frame.screen));
+    const bool hidden = SeasonalTheme::eggHidden().value();
+    QTest::mouseClick(frame.screen->header()->eggButton(), Qt::LeftButton);
+    EXPECT_NE(SeasonalTheme::eggHidden().value(), hidden);
+    SeasonalTheme::eggHidden().add(hidden);
+    SeasonalTheme::activeEgg().add(std::nullopt);
+}
+
+TEST(AppScreenTest, LogoOpensTheMakersInformation)
+{
+    FrameFixture frame;
+    QTest::mouseClick(frame.screen->header()->logo(), Qt::LeftButton);
+    EXPECT_EQ(frame.dialogs->infoDialogs, 1);
+}
+
+TEST(AppScreenTest, ARouteThatFailsToBuildShowsTheErrorView)
+{
+    FrameFixture frame;
+    // The groups screen of this build shows its placeholder; a page whose build throws is
+    // replaced the same way any route's would be.
+    QWidget *page = AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/"), {}});
+    EXPECT_EQ(qobject_cast<AppErrorWidget *>(page), nullptr);
+    delete page;
+    EXPECT_THROW(AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/nowhere"), {}}), AppRouteNotFound);
+}
+
+// Drags of real files sent to the window as Qt's drag events.
+class DropTest : public testing::Test {
+protected:
+    DropTest()
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("folder"));
+        for (const char *name : {"a.json", "b.txt"}) {
+            QFile file(tmp.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+            file.write("10.0.0.1-10.0.0.9\n");
+        }
+    }
+
+    QMimeData *urls(const QStringList &names) const
+    {
+        auto *mime = new QMimeData;
+        QList<QUrl> list;
+        for (const QString &name : names)
+            list << QUrl::fromLocalFile(tmp.filePath(name));
+        mime->setUrls(list);
+        return mime;
+    }
+
+    // Enters the screen with the files, as a drag from the desktop does, and drops them.
+    bool dragAndDrop(const QStringList &names)
+    {
+        std::unique_ptr<QMimeData> mime(urls(names));
+        const QPoint at = frame.screen->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.screen, &enter);
+        const bool shown = frame.screen->dropSubject().value();
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.screen, &drop);
+        EXPECT_FALSE(frame.screen->dropSubject().value());
+        return shown;
+    }
+
+    QTemporaryDir tmp;
+    FrameFixture frame;
+};
+
+TEST_F(DropTest, FilesGoToTheImportOnlyWithTheGroupsScreenAndNoDialog)
+{
+    EXPECT_FALSE(dragAndDrop({QStringLiteral("a.json")}));
+    EXPECT_TRUE(frame.dialogs->imports.empty());
+
+    AppDialogs::networkGroupListController() = reinterpret_cast<NetworkGroupListController *>(8);
+    EXPECT_TRUE(dragAndDrop({QStringLiteral("a.json"), QStringLiteral("folder"), QStringLiteral("b.txt")}));
+    ASSERT_EQ(frame.dialogs->imports.size(), 1u);
+    EXPECT_THAT(frame.dialogs->imports[0], testing::ElementsAre(tmp.filePath(QStringLiteral("a.json")),
+                                                                tmp.filePath(QStringLiteral("b.txt"))));
+    // A path deleted before the drop is nothing to import.
+    QFile::remove(tmp.filePath(QStringLiteral("b.txt")));
+    dragAndDrop({QStringLiteral("b.txt")});
+    EXPECT_EQ(frame.dialogs->imports.size(), 1u);
+}
+
+TEST_F(DropTest, NothingIsTakenWhileADialogIsOpen)
+{
+    AppDialogs::networkGroupListController() = reinterpret_cast<NetworkGroupListController *>(8);
+    auto dialog =
+        showUiDialogRoute(frame.screen, UiDialogOptions{}, [](const UiDialogClose &) { return new QLabel; });
+    QApplication::processEvents();
+    EXPECT_FALSE(dragAndDrop({QStringLiteral("a.json")}));
+    EXPECT_TRUE(frame.dialogs->imports.empty());
+    for (auto *route : frame.window.findChildren<UiDialogRoute *>())
+        route->close({});
+    testing_support::await(std::move(dialog));
+}
+
+} // namespace

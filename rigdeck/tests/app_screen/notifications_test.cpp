@@ -1,0 +1,147 @@
+#include "frame_fixture.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/unlock_task.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/notifications/app_notification_renderer.h"
+#include "screens/common/notifications/ui_notificator.h"
+#include "services/notification_service/task_notifications.h"
+#include "services/settings_service/settings_service.h"
+#include "test_event_loop.h"
+#include "ui_components/button/ui_button.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::FrameFixture;
+
+namespace {
+
+TEST(NotificationTimeoutTest, OwnThenCardDefaultThenSettingsThenNone)
+{
+    AppSettings settings = AppSettings::defaults();
+    settings.notifications.autoHideTimeouts = {{NotificationTypeEnum::information, 5},
+                                               {NotificationTypeEnum::error, 0}};
+    testing_support::EngineScope engine(settings);
+    struct Case {
+        std::shared_ptr<AppNotification> notification;
+        std::optional<std::chrono::milliseconds> cardDefault;
+        std::chrono::milliseconds timeout;
+    };
+    const Case cases[] = {
+        {std::make_shared<WarningNotification>("w", nullptr, 10s), std::nullopt, 10s},
+        {std::make_shared<SuccessNotification>("s", nullptr, 0ms), 7500ms, 0ms},
+        {std::make_shared<SuccessNotification>("s"), 7500ms, 7500ms},
+        {std::make_shared<AppNotification>("i", nullptr, NotificationTypeEnum::information), std::nullopt,
+         5s},
+        {std::make_shared<ErrorNotification>("e"), std::nullopt, 0ms},
+        {std::make_shared<WarningNotification>("w"), std::nullopt, 0ms}, // a type the settings lack
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppNotificationContainer::resolveTimeout(*c.notification, c.cardDefault), c.timeout)
+            << c.notification->message().toStdString();
+}
+
+class NotificationCardsTest : public testing::Test {
+protected:
+    AppNotificationContainer *post(std::shared_ptr<AppNotification> notification)
+    {
+        NotificationService::instance().add(notification);
+        return frame.screen->notificator()->cardOf(notification);
+    }
+    static size_t listed() { return NotificationService::instance().notifications().size(); }
+
+    FrameFixture frame;
+};
+
+TEST_F(NotificationCardsTest, HoverPausesAndLeavingRestartsTheFullTimeout)
+{
+    auto *card = post(std::make_shared<WarningNotification>("w", nullptr, 10s));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isAutoCloseRunning());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(card, &enter);
+    EXPECT_FALSE(card->isAutoCloseRunning());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    EXPECT_TRUE(card->isAutoCloseRunning());
+    EXPECT_EQ(card->autoCloseTimeout(), 10s);
+    EXPECT_GT(card->autoCloseRemainingMs(), 9000);
+}
+
+TEST_F(NotificationCardsTest, OverlayComesWithTheFirstCardAndGoesWithTheLast)
+{
+    EXPECT_EQ(frame.screen->notificator()->overlay(), nullptr);
+    auto *first = post(std::make_shared<SuccessNotification>("a", nullptr, 0ms));
+    auto *second = post(std::make_shared<SuccessNotification>("b", nullptr, 0ms));
+    EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
+    // Newest at the bottom, 20 u2 above the window's edge once in place.
+    QTRY_COMPARE(second->shown(), 1.0);
+    EXPECT_LT(first->geometry().bottom(), second->geometry().top());
+    EXPECT_EQ(second->geometry().bottom() + 1, frame.window.height() - 100);
+    // Closing twice removes once.
+    first->close();
+    first->close();
+    QTRY_COMPARE(listed(), 1u);
+    EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
+    QTest::mouseClick(second->findChild<UiButton *>(QStringLiteral("close")), Qt::LeftButton);
+    QTRY_COMPARE(listed(), 0u);
+    QTRY_COMPARE(frame.screen->notificator()->overlay(), nullptr);
+    post(std::make_shared<SuccessNotification>("c", nullptr, 0ms));
+    EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
+}
+
+TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
+{
+    // Ten simulated devices, one of a family without a repository: 1 failure in 10.
+    MinersTask::Miners miners;
+    for (int i = 0; i < 10; ++i)
+        miners.push_back(std::make_shared<Miner>(
+            Farm(QStringLiteral("fleet"), {}), DeviceIpAddress::fromIpCode(0xC6120001 + i), 0,
+            frame.scope.engine->settingsService,
+            i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
+    testing_support::await(
+        MinersTaskService::instance()->addTaskToQueue(std::make_shared<UnlockTask>(miners)));
+    std::shared_ptr<AppNotification> completed;
+    for (const auto &notification : NotificationService::instance().notifications())
+        if (dynamic_cast<TaskCompletedNotification *>(notification.get()))
+            completed = notification;
+    ASSERT_NE(completed, nullptr);
+    auto *card = frame.screen->notificator()->cardOf(completed);
+    ASSERT_NE(card, nullptr);
+    const auto look = AppNotificationLook::of(*completed, *UiTheme::dark(1));
+    EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().success());
+    EXPECT_EQ(card->autoCloseTimeout(), 7500ms);
+    EXPECT_THAT(notificationMessage(*completed).toStdString(), testing::HasSubstr("completed with errors"));
+    QTest::mouseClick(card->findChild<UiButton *>(QStringLiteral("details")), Qt::LeftButton);
+    EXPECT_TRUE(frame.screen->endDrawer()->isOpen());
+    EXPECT_TRUE(card->isClosing());
+    for (const auto &miner : miners)
+        miner->dispose();
+}
+
+TEST_F(NotificationCardsTest, ACardWithoutTaskIgnoresClicks)
+{
+    auto *card = post(std::make_shared<SuccessNotification>("s", nullptr, 0ms));
+    QTRY_COMPARE(card->shown(), 1.0);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(card->isClosing());
+    EXPECT_FALSE(frame.screen->endDrawer()->isOpen());
+}
+
+TEST(NotificatorTest, ARestartedScreensNotificatorReplacesTheOldOne)
+{
+    FrameFixture frame;
+    auto *second = new AppScreen(&frame.window);
+    delete frame.screen; // the first screen goes after the second came
+    frame.screen = second;
+    const auto notification = std::make_shared<SuccessNotification>("s", nullptr, 0ms);
+    NotificationService::instance().add(notification);
+    EXPECT_NE(second->notificator()->cardOf(notification), nullptr);
+    delete second;
+    frame.screen = nullptr;
+    // Without a screen nothing is shown, and nothing reaches a screen that is gone.
+    NotificationService::instance().add(std::make_shared<SuccessNotification>("t", nullptr, 0ms));
+    EXPECT_EQ(NotificationService::instance().notifications().size(), 1u);
+}
+
+} // namespace

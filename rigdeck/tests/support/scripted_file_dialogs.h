@@ -1,0 +1,31 @@
+#pragma once
+
+#include "services/file_picker/file_dialogs.h"
+
+namespace testing_support {
+
+// Answers every file dialog with a path chosen by the test, or cancels; remembers the name
+// the last save dialog proposed.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> answer;
+    QString proposedName;
+
+    std::optional<QString> saveFilePath(QWidget *, const QString &, const QString &fileName,
+                                        const Filter &) override
+    {
+        proposedName = fileName;
+        return answer;
+    }
+    std::optional<QStringList> openFilePaths(QWidget *, const QString &, bool, const QString &,
+                                             const Filter &) override
+    {
+        return answer ? std::optional(QStringList{*answer}) : std::nullopt;
+    }
+    std::optional<QString> directoryPath(QWidget *, const QString &, const QString &) override
+    {
+        return answer;
+    }
+};
+
+} // namespace testing_support
