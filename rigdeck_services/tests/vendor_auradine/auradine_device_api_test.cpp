@@ -89,11 +89,13 @@ TEST(AuradineDeviceApi, RefusalsAndUnreadableRepliesGiveNoRecord)
         {"/fan", file("fan-without-target.json")},
         {"/summary", file("login-refused.json")},
         {"/temperature", {.body = "<html>502 Bad Gateway</html>", .status = 200}},
+        {"/pools", {.body = R"({"STATUS":{"STATUS":"S"},"POOLS":[]})"}},
     });
     EXPECT_FALSE(await(api.fan(requestOn(transport))));
     EXPECT_FALSE(await(api.auradineSummary(requestOn(transport))));
     EXPECT_FALSE(await(api.temperature(requestOn(transport))));
     EXPECT_FALSE(await(api.ipReport(requestOn(transport))));
+    EXPECT_FALSE(await(api.auradinePools(requestOn(transport))));
 }
 
 TEST(AuradineDeviceApi, CommandsSendTheirJsonAndFailOnARefusal)

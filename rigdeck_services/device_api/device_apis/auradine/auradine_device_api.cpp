@@ -34,9 +34,16 @@ AuradineApiSession sessionOf(const Json &reply)
 template <typename R>
 AuradineDeviceApi::Read<R> AuradineDeviceApi::read(QString path, DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(fetchRequest<std::monostate, R>(
-        HttpMethod::get, std::move(path),
-        [](const Json &reply) { return readAuradineReply<R>(responseOf(reply)); }, std::move(request), {}));
+    auto running = performRequestSafe(
+        fetchRequest<std::monostate, R>(HttpMethod::get, std::move(path),
+                                        [](const Json &reply) {
+                                            // Over HTTP a STATUS, when there is one, is a list.
+                                            const Json &response = responseOf(reply);
+                                            if (response.contains("STATUS") && !response["STATUS"].is_array())
+                                                throw std::invalid_argument("a STATUS that is no list");
+                                            return readAuradineReply<R>(response);
+                                        },
+                                        std::move(request), {}));
     co_return co_await running;
 }
 
