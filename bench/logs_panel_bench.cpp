@@ -12,6 +12,7 @@
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "xvfb_display.h"
 
@@ -60,6 +61,7 @@ double percentile(std::vector<double> values, double p)
 int measure(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new UiScrollBarStyle); // the list's bar as the application draws it
     QStandardPaths::setTestModeEnabled(true);
     testing_support::EngineScope engine;
     LoggingService::initialize(engine.settingsService);

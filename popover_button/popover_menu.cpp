@@ -1,5 +1,7 @@
 #include "popover_menu.h"
 
+#include "translucent_window.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,6 +62,8 @@ void PopoverMenu::setPlacement(const Placement &placement)
     const QRectF box = bodyRect().marginsRemoved(placement.padding);
     _content->setGeometry(box.toRect());
     update();
+    if (isVisible())
+        fitTranslucentWindow(this);
 }
 
 void PopoverMenu::setDecoration(std::shared_ptr<const PopoverDecoration> decoration)
@@ -134,6 +138,12 @@ void PopoverMenu::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (std::exchange(_backgroundPressed, false))
         emit dismissed();
+}
+
+void PopoverMenu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitTranslucentWindow(this);
 }
 
 void PopoverMenu::closeEvent(QCloseEvent *event)

@@ -7,6 +7,7 @@
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/splash_screen_provider.h"
 #include "screens/splash_screen/window_manager.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 
 #include <QDate>
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
         return runCommandLine(argc, argv);
 
     GuardedApplication app(argc, argv);
+    QApplication::setStyle(new UiScrollBarStyle);
     // The arguments choose now; the date's theme, known a moment later, replaces theirs.
     SeasonalTheme::activeEgg().add(SeasonalTheme::eggOfArguments(arguments));
     QTimer::singleShot(0, [arguments] {

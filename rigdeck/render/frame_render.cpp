@@ -2,7 +2,8 @@
 // DISPLAY (run it under xvfb-run -a) in each palette at scales 1.0 and 0.75, and saves what the
 // screen shows as PNG files in the folder given as the argument, for a person to look at:
 // the app screen with the logs panel open, the four kinds of card and a task's card, the side
-// drawer, the drop place, the about dialog, the header at 999 and 1000 px, and a gallery.
+// drawer, the drop place, the about dialog, the header at 999 and 1000 px, a gallery, and a
+// figure's menu and hot key hints over it (windows of their own, shaped where nothing composites).
 
 #include "engine_scope.h"
 #include "models/miner/miner.h"
@@ -25,8 +26,13 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +40,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,20 +61,12 @@ struct Shooter {
     QDir out;
     int failures = 0;
 
-    // Saves the part of the X screen under `window`. The dialog layer is a translucent window
-    // of its own, which an X screen without a compositor shows black: it is laid over the shot
-    // as it draws itself.
+    // Saves the part of the X screen under `window`, as a person would see it.
     void shoot(QWidget *window, const QString &name)
     {
         settle(650ms);
-        const auto routes = window->findChildren<UiDialogRoute *>();
-        QPixmap shot = routes.isEmpty() ? QGuiApplication::primaryScreen()->grabWindow(
-                                              0, window->x(), window->y(), window->width(), window->height())
-                                        : window->grab();
-        for (UiDialogRoute *route : routes) {
-            QPainter painter(&shot);
-            painter.drawPixmap(route->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), route->grab());
-        }
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(),
+                                                                          window->width(), window->height());
         const QString file = out.filePath(name + QStringLiteral(".png"));
         if (shot.isNull() || !shot.save(file)) {
             std::fprintf(stderr, "could not save %s\n", qPrintable(file));
@@ -100,7 +97,31 @@ struct Window {
     QWidget window;
 };
 
-QWidget *gallery()
+// A short menu of the kit's rows, as the figures' menus are.
+QWidget *figureMenu(const UiThemePtr &theme, const PopoverMenuContentBuilderParams &params)
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const char *text : {"Every 5 s", "Every 15 s", "Every minute"}) {
+        auto *row = new UiMenuListItem(QString::fromLatin1(text));
+        row->setOnTap(params.close);
+        column->addWidget(row);
+    }
+    return new UiDefaultMenuWrapper(theme, rows);
+}
+
+// A button that shows its hot key under it while the pointer is over it.
+QWidget *hotKeyButton(const QString &text, AppHotKeySpec spec)
+{
+    auto *button = new UiButton(text);
+    button->setOnPressed([] {});
+    button->setObjectName(QStringLiteral("hot-key-button"));
+    return withHotKeyTooltip(button, std::move(spec));
+}
+
+QWidget *gallery(const UiThemePtr &theme)
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
@@ -136,11 +157,12 @@ QWidget *gallery()
                                           .value = QStringLiteral("0"),
                                           .colorSet = scheme.error(),
                                           .progress = 0}));
-    figures->addWidget(new AppHeaderInfo({.title = QStringLiteral("Refresh"),
-                                          .value = QStringLiteral("15 s"),
-                                          .menuBuilder = [](const PopoverMenuContentBuilderParams &) {
-                                              return new QLabel(QStringLiteral("menu"));
-                                          }}));
+    figures->addWidget(
+        new AppHeaderInfo({.title = QStringLiteral("Refresh"),
+                           .value = QStringLiteral("15 s"),
+                           .menuBuilder = [theme](const PopoverMenuContentBuilderParams &params) {
+                               return figureMenu(theme, params);
+                           }}));
     figures->addStretch(1);
     grid->addLayout(figures, 1, 0, 1, 2);
 
@@ -153,6 +175,10 @@ QWidget *gallery()
     keys->addWidget(new AppHotKey({.icon = AppIcons::arrowUp}));
     keys->addWidget(new AppHotKey({.icon = AppIcons::enter, .withCtrl = true}));
     keys->addWidget(new AppLogo);
+    keys->addWidget(
+        hotKeyButton(QStringLiteral("Select all"), {.label = QStringLiteral("A"), .withCtrl = true}));
+    keys->addWidget(hotKeyButton(QStringLiteral("Close"),
+                                 {.label = QStringLiteral("ESC"), .description = QStringLiteral("close")}));
     keys->addStretch(1);
     grid->addLayout(keys, 2, 0, 1, 2);
 
@@ -243,6 +269,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
+    QApplication::setStyle(new UiScrollBarStyle); // as the application has it
     QStandardPaths::setTestModeEnabled(true);
     Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
     shooter.out.mkpath(QStringLiteral("."));
@@ -306,8 +333,17 @@ int main(int argc, char **argv)
             }
             {
                 Window window(theme, QSize(1100, 820));
-                window.show(gallery());
+                window.show(gallery(theme));
                 shooter.shoot(&window.window, QStringLiteral("gallery") + suffix);
+                // The windows of their own over it: a figure's menu and the hot key hints.
+                for (auto *figure : window.window.findChildren<AppHeaderInfo *>())
+                    if (figure->menuButton())
+                        figure->menuButton()->controller()->show();
+                for (auto *button : window.window.findChildren<QWidget *>(QStringLiteral("hot-key-button"))) {
+                    QEvent enter(QEvent::Enter);
+                    QApplication::sendEvent(button, &enter);
+                }
+                shooter.shoot(&window.window, QStringLiteral("popovers") + suffix);
             }
         }
     }

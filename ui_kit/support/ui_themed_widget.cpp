@@ -6,9 +6,9 @@
 
 UiThemedWidget::UiThemedWidget(QWidget *parent) : QWidget(parent) { }
 
-UiThemePtr UiThemedWidget::nearestTheme() const
+UiThemePtr UiThemedWidget::themeAt(const QWidget *at)
 {
-    for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
+    for (const QWidget *widget = at; widget; widget = widget->parentWidget()) {
         const auto *themed = qobject_cast<const UiThemedWidget *>(widget);
         if (themed && themed->_theme)
             return themed->_theme;
@@ -20,14 +20,14 @@ UiThemePtr UiThemedWidget::nearestTheme() const
 
 UiThemePtr UiThemedWidget::theme() const
 {
-    if (UiThemePtr nearest = nearestTheme())
+    if (UiThemePtr nearest = themeAt(this))
         return nearest;
     return UiTheme::of(this); // throws, saying what is missing
 }
 
 bool UiThemedWidget::hasTheme() const
 {
-    return nearestTheme() != nullptr;
+    return themeAt(this) != nullptr;
 }
 
 void UiThemedWidget::setTheme(UiThemePtr theme)

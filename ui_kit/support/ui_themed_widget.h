@@ -25,6 +25,10 @@ public:
     // provider's; null returns to the provider.
     void setTheme(UiThemePtr theme);
 
+    // The theme any widget at `widget`'s place reads, themed control or not (the nearest given
+    // to a control at or above it, or held by a provider, whichever is nearer); null when none.
+    static UiThemePtr themeAt(const QWidget *widget);
+
 protected:
     bool event(QEvent *event) override;
 
@@ -33,8 +37,6 @@ protected:
     virtual void themeChanged();
 
 private:
-    // The nearest theme given to this control or one above it, or held by a provider.
-    UiThemePtr nearestTheme() const;
     void readTheme();
 
     UiThemePtr _theme;

@@ -21,7 +21,8 @@ public:
     }
 
 private:
-    StreamSubject<UiStatus> _status{UiStatus::info};
+    // What the task history publishes for an empty history.
+    StreamSubject<UiStatus> _status{UiStatus::standard};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "frame_fixture.h"
+#include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_theme.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
@@ -12,6 +13,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -28,6 +30,30 @@ TEST(AppScreenTest, SubtitleShowsFromTwoHundredUnitsOfWidth)
     EXPECT_FALSE(frame.screen->header()->isSubtitleShown());
     frame.resize(QSize(1000, 700));
     EXPECT_TRUE(frame.screen->header()->isSubtitleShown());
+}
+
+TEST(AppScreenTest, FrameButtonsReadInTheRegularTextColourOfEveryPalette)
+{
+    FrameFixture frame;
+    const auto labelled = [&](const QString &key) -> UiButton * {
+        for (auto *button : frame.screen->findChildren<UiButton *>())
+            for (auto *text : button->findChildren<UiText *>())
+                if (text->text() == i18n::tr(key))
+                    return button;
+        return nullptr;
+    };
+    for (const auto make : {&UiTheme::light, &UiTheme::dark, &UiTheme::blueNight}) {
+        const UiThemePtr theme = make(1);
+        UiThemeProvider::of(&frame.window)->setTheme(theme);
+        QApplication::processEvents();
+        for (const char *key :
+             {"settings_dialog.title", "app_screen.footer.logs", "app_screen.footer.about"}) {
+            UiButton *button = labelled(QString::fromLatin1(key));
+            ASSERT_NE(button, nullptr) << key;
+            EXPECT_EQ(button->shownLook().foreground, theme->colorScheme().text().regular())
+                << theme->name().toStdString() << " " << key;
+        }
+    }
 }
 
 TEST(AppScreenTest, OperationsRingShowsTheMeanProgressOfRunningTasks)

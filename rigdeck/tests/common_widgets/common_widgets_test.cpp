@@ -91,6 +91,12 @@ TEST(AppHotKeyTest, TooltipShowsTheKeyWhileThePointerIsOver)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     EXPECT_EQ(tooltip->popup(), nullptr);
+
+    // The window hides its children one by one; the hint goes without pulling one from under it.
+    QApplication::sendEvent(button, &enter);
+    ASSERT_NE(tooltip->popup(), nullptr);
+    window.window.hide();
+    EXPECT_EQ(tooltip->popup(), nullptr);
 }
 
 TEST(AppHeaderInfoTest, LevelBarShowsATenthWhenEmpty)

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -77,8 +78,9 @@ protected:
 TEST_F(DialogTest, CloseButtonGivesNoResultAfterTheClosingTransition)
 {
     UiDialogRoute *route = open({.title = "Reboot"}, label("Reboot 3 devices?"));
-    // Opened from a nested widget, it still covers the whole window.
-    EXPECT_EQ(route->geometry(), window.geometry());
+    // Opened from a nested widget, it still covers the whole window, as a layer inside it.
+    EXPECT_FALSE(route->isWindow());
+    EXPECT_EQ(route->geometry(), window.rect());
     QPointer<UiDialogRoute> alive(route);
     QTest::mouseClick(route->wrapper()->closeButton(), Qt::LeftButton);
     testing_support::spin(std::chrono::milliseconds(100));
@@ -86,6 +88,26 @@ TEST_F(DialogTest, CloseButtonGivesNoResultAfterTheClosingTransition)
     EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_EQ(result, std::nullopt);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(DialogTest, WithoutADecorationTheBoxHasTheKitsDialogLook)
+{
+    running = run({}, label("a"), {});
+    UiDialogRoute *route = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        route = window.findChild<UiDialogRoute *>();
+        return route && route->wrapper()->isVisible();
+    }));
+    const UiThemePtr theme = UiTheme::light(1);
+    EXPECT_EQ(route->wrapper()->decoration().color, theme->colorScheme().bg().overlayColor());
+    // In the content's left padding, the box's fill shows as such (not black).
+    const QRect box = route->wrapper()->geometry();
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), theme->colorScheme().bg().overlayColor());
+    // Outside the box the window shows through the barrier, darkened.
+    const QColor barrier = shot.pixelColor(box.left() - 40, box.center().y());
+    EXPECT_GT(barrier.value(), 100);
+    EXPECT_LT(barrier.value(), 200);
 }
 
 TEST_F(DialogTest, EscapeClosesWithoutAResult)
@@ -180,11 +202,44 @@ TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
         });
     content->setFocus();
     ASSERT_TRUE(content->hasFocus());
-    for (QWidget *next : {static_cast<QWidget *>(footer), static_cast<QWidget *>(headerButton),
-                          static_cast<QWidget *>(route->wrapper()->closeButton())}) {
+    // After the close button the keyboard comes round to the content, never to the window below.
+    for (QWidget *next :
+         {static_cast<QWidget *>(footer), static_cast<QWidget *>(headerButton),
+          static_cast<QWidget *>(route->wrapper()->closeButton()), static_cast<QWidget *>(content)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
+}
+
+TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGone)
+{
+    auto *below = new QPushButton("below", &window);
+    below->setGeometry(0, 0, 640, 480);
+    below->show();
+    below->setFocus();
+    int clicks = 0, saves = 0, escapes = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+    QObject::connect(new QShortcut(QKeySequence("Ctrl+S"), &window), &QShortcut::activated, [&] { ++saves; });
+    QObject::connect(new QShortcut(Qt::Key_Escape, &window), &QShortcut::activated, [&] { ++escapes; });
+    const auto click = [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5)); };
+    click();
+    QTest::keyClick(below, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(clicks, 1);
+    ASSERT_EQ(saves, 1);
+
+    UiDialogRoute *route = open({}, label("a"));
+    EXPECT_FALSE(below->hasFocus());
+    click(); // on the barrier
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(finished) << "the barrier does not close the dialog";
+    // Escape is the dialog's, although the window has a shortcut for it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(escapes, 0);
+    EXPECT_TRUE(below->hasFocus()) << "the keyboard is back where it was";
+    (void)route;
 }
 
 TEST(DialogTransition, FadesOverAScale)

@@ -6,6 +6,7 @@
 #include "effects/ui_shadow_painter.h"
 #include "support/location_wrapper.h"
 #include "support/ui_icons.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
@@ -34,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -214,9 +217,9 @@ void paintPage(QWidget *page, const UiThemePtr &theme)
     page->setPalette(colors);
 }
 
-// A control that opens a window of its own (a popover, a dialog), shown open: `open` builds
-// it on a host window, opens it and returns the window it opened; the picture is the host
-// with that window drawn over it where it lies.
+// A control that opens something over its window (a popover, a dialog), shown open: `open`
+// builds it on a host window, opens it and returns the window it opened, if any (a dialog is a
+// layer of the host); the picture is the host with that window drawn over it where it lies.
 QWidget *opened(const UiThemePtr &theme, QSize hostSize, const std::function<QWidget *(QWidget *host)> &open)
 {
     QWidget host;
@@ -589,14 +592,8 @@ std::vector<Sample> samples()
         {"dialog",
          [](const UiThemePtr &theme) {
              return opened(theme, {560, 380}, [](QWidget *host) -> QWidget * {
+                 // The kit's own box: no decoration is given.
                  UiDialogOptions options{
-                     .containerDecorationGetter =
-                         [](const UiTheme &t) {
-                             return UiBoxDecoration{.color = t.colorScheme().bg().overlayColor(),
-                                                    .borderRadius =
-                                                        UiBorderRadius::circular(3 * t.size().u1()),
-                                                    .shadows = t.shadow().panel};
-                         },
                      .title = "Change pools",
                      .titleIcon = lineIcon(0xEBCA),
                      .titleSuffix = new UiTag("3 devices"),
@@ -615,9 +612,31 @@ std::vector<Sample> samples()
                      },
                      {});
                  route->open();
-                 return route;
+                 return nullptr; // a layer of the host: the host's picture holds it
              });
          }},
+        {"scroll_bars",
+         [](const UiThemePtr &theme) {
+             // A view scrolled part way in both directions, under the application's style.
+             auto *area = new QScrollArea;
+             area->setFrameShape(QFrame::NoFrame);
+             auto *lines = new QLabel;
+             QStringList text;
+             for (int i = 1; i <= 40; ++i)
+                 text << QStringLiteral("Line %1 of a long list that is wider than its view").arg(i);
+             lines->setText(text.join(QLatin1Char('\n')));
+             QPalette colors = lines->palette();
+             colors.setColor(QPalette::WindowText, theme->colorScheme().text().regular());
+             lines->setPalette(colors);
+             area->setWidget(lines);
+             area->viewport()->setAutoFillBackground(false);
+             area->setFixedSize(260, 160);
+             QTimer::singleShot(0, area, [area] {
+                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
+             });
+             return area;
+         },
+         50ms},
         {"icons",
          [](const UiThemePtr &) {
              auto *box = new QWidget;
@@ -637,6 +656,7 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
 {
     const QDir out(QStringLiteral(UI_KIT_RENDER_DIR));
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    QApplication::setStyle(new UiScrollBarStyle); // as the application has it
     const std::pair<const char *, UiThemePtr (*)(double)> themes[] = {
         {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
     for (const Sample &sample : samples()) {

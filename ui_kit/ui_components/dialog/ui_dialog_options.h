@@ -17,11 +17,16 @@ using UiDialogClose = std::function<void(std::any result)>;
 // Builds the content or the footer of a dialog, given its close function.
 using UiDialogBuilder = std::function<QWidget *(const UiDialogClose &close)>;
 
+// The kit's dialog box: the palette's overlay background, a 1 px border in the divider colour
+// outside its edge, corners of 3·u1 and the panel shadows.
+UiBoxDecoration uiDialogDecoration(const UiTheme &theme);
+
 // How a dialog looks; see showUiDialog.
 struct UiDialogOptions {
     // Moves the close button from 3·u2 below the top and 2·u2 left of the right edge: its top
     // is 3·u2 + y, its distance from the right 2·u2 − x.
     std::optional<QPointF> closeButtonOffset;
+    // uiDialogDecoration when absent.
     std::function<UiBoxDecoration(const UiTheme &)> containerDecorationGetter;
     // 6·u2 left and right, 2·u2 above and below when absent.
     std::optional<QMarginsF> contentPadding;

@@ -3,8 +3,11 @@
 #include "effects/ui_curves.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,9 +37,6 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
                              std::function<void(const std::any &)> onDisposed)
     : UiThemedWidget(window), _window(window), _onDisposed(std::move(onDisposed))
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     _wrapper = new UiDialogWrapper(
         options, builder, footerBuilder, [this](std::any result) { close(std::move(result)); }, this);
     auto *layout = new QVBoxLayout(this);
@@ -47,12 +47,14 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
     _transition.setEndValue(1.0);
     connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&_transition, &QVariantAnimation::finished, this, &UiDialogRoute::transitionFinished);
-    window->installEventFilter(this);
+    // The window's resizes and every shortcut of the application pass by the layer.
+    qApp->installEventFilter(this);
     cover();
 }
 
 UiDialogRoute::~UiDialogRoute()
 {
+    qApp->removeEventFilter(this);
     if (_onDisposed)
         _onDisposed(_result);
 }
@@ -70,14 +72,69 @@ double UiDialogRoute::transitionScale(double t, bool leaving)
 void UiDialogRoute::cover()
 {
     if (_window)
-        setGeometry(_window->geometry());
+        setGeometry(_window->rect());
+}
+
+bool UiDialogRoute::isTopmost() const
+{
+    if (!isVisible() || !_window)
+        return false;
+    // Siblings stack in the order of the parent's children, the last one on top.
+    const auto routes = _window->findChildren<UiDialogRoute *>(Qt::FindDirectChildrenOnly);
+    const auto top =
+        std::find_if(routes.rbegin(), routes.rend(), [](auto *route) { return route->isVisible(); });
+    return top != routes.rend() && *top == this;
+}
+
+bool UiDialogRoute::isCovered(QObject *shortcut) const
+{
+    QList<QObject *> owners;
+    if (auto *action = qobject_cast<QAction *>(shortcut))
+        owners = action->associatedObjects();
+    else if (qobject_cast<QShortcut *>(shortcut))
+        owners = {shortcut->parent()};
+    return std::any_of(owners.begin(), owners.end(), [this](QObject *owner) {
+        auto *widget = qobject_cast<QWidget *>(owner);
+        return widget && widget->window() == _window && widget != this && !isAncestorOf(widget);
+    });
+}
+
+bool UiDialogRoute::event(QEvent *event)
+{
+    // Escape is the dialog's own: no shortcut of the window below may take it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return UiThemedWidget::event(event);
 }
 
 bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == _window && event->type() == QEvent::Resize)
         cover();
-    return false;
+    // The window below a dialog takes no shortcut; the dialog's own controls do.
+    return event->type() == QEvent::Shortcut && isTopmost() && isCovered(watched);
+}
+
+bool UiDialogRoute::focusNextPrevChild(bool next)
+{
+    // Tab goes round the dialog's controls and never out to the window below.
+    QList<QWidget *> stops;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    if (stops.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)
@@ -88,8 +145,21 @@ void UiDialogRoute::keyPressEvent(QKeyEvent *event)
     close({});
 }
 
+void UiDialogRoute::mousePressEvent(QMouseEvent *event)
+{
+    // The barrier takes the press: nothing below it is reached, and the dialog stays open.
+    event->accept();
+}
+
+void UiDialogRoute::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
 void UiDialogRoute::open()
 {
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() == _window)
+        _previousFocus = focused;
     show();
     raise();
     startTransition(false);
@@ -123,6 +193,8 @@ QPixmap UiDialogRoute::snapshot() const
 void UiDialogRoute::startTransition(bool leaving)
 {
     _snapshot = snapshot();
+    // The keys stay with the layer while the box is a picture.
+    setFocus(Qt::OtherFocusReason);
     _wrapper->hide();
     _transition.stop();
     _transition.setDirection(leaving ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
@@ -133,6 +205,10 @@ void UiDialogRoute::transitionFinished()
 {
     _snapshot = QPixmap();
     if (_closing) {
+        if (_previousFocus)
+            _previousFocus->setFocus(Qt::OtherFocusReason);
+        else
+            clearFocus();
         hide();
         deleteLater();
         return;

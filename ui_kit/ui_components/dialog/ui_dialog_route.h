@@ -10,10 +10,12 @@
 class UiDialogWrapper;
 
 // A modal layer over a whole window that holds one dialog centred on it; Escape closes the
-// dialog without a result. It opens and closes
-// with the application's page transition (a fade over a scale, 300 ms); closing keeps the
-// result until the transition has run to its end, and the layer then goes away, which is
-// when `onDisposed` runs with the result.
+// dialog without a result. The layer is a child of the window covering all of it, not a window
+// of its own: a translucent top-level window would show black wherever no compositing manager
+// blends it with the screen. While it is the topmost layer, the pointer, the keyboard focus and
+// the window's shortcuts stay with it. It opens and closes with the application's page
+// transition (a fade over a scale, 300 ms); closing keeps the result until the transition has
+// run to its end, and the layer then goes away, which is when `onDisposed` runs with the result.
 class UiDialogRoute : public UiThemedWidget {
     Q_OBJECT
 
@@ -38,17 +40,26 @@ public:
     static double transitionScale(double t, bool leaving);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void cover();
+    bool isTopmost() const;
+    // Whether a shortcut (or action) belongs to the window below the layer.
+    bool isCovered(QObject *shortcut) const;
     void startTransition(bool leaving);
     void transitionFinished();
     QPixmap snapshot() const;
 
     QPointer<QWidget> _window;
+    // Where the keyboard was before the dialog opened; it goes back there when it has gone.
+    QPointer<QWidget> _previousFocus;
     UiDialogWrapper *_wrapper;
     std::function<void(const std::any &)> _onDisposed;
     std::any _result;

@@ -135,11 +135,21 @@ QWidget *UiDialogWrapper::buildHeader()
     return _header;
 }
 
+UiBoxDecoration uiDialogDecoration(const UiTheme &theme)
+{
+    return UiBoxDecoration{
+        .color = theme.colorScheme().bg().overlayColor(),
+        .border = UiBorderSide{.width = 1, .color = theme.colorScheme().lines().line1},
+        .borderOutside = true,
+        .borderRadius = UiBorderRadius::circular(3 * theme.size().u1()),
+        .shadows = theme.shadow().panel,
+    };
+}
+
 UiBoxDecoration UiDialogWrapper::decoration() const
 {
-    if (!_options.containerDecorationGetter)
-        return {};
-    return _options.containerDecorationGetter(*theme());
+    const auto &getter = _options.containerDecorationGetter;
+    return getter ? getter(*theme()) : uiDialogDecoration(*theme());
 }
 
 void UiDialogWrapper::themeChanged()

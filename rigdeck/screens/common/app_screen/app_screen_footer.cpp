@@ -25,7 +25,6 @@ UiButton *footerButton(const QString &label)
     auto *button = new UiButton(label);
     button->setSize(ButtonSizeEnum::mini);
     button->setMode(ButtonModeEnum::text);
-    button->setType(ButtonTypeEnum::info);
     return button;
 }
 

@@ -71,7 +71,6 @@ UiButton *headerIconButton(UiIconGlyph glyph, const QString &tooltipKey)
 {
     auto *button = UiButton::icon(glyph, [](const UiSize &size) { return 4 * size.u2(); });
     button->setMode(ButtonModeEnum::text);
-    button->setType(ButtonTypeEnum::info);
     button->setToolTip(i18n::tr(tooltipKey));
     return button;
 }
@@ -120,7 +119,6 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
     settings->setToolTip(i18n::tr(QStringLiteral("settings_dialog.title")));
     settings->setPrefix(new UiIcon(AppIcons::settings, [](const UiSize &size) { return 3 * size.u2(); }));
     settings->setMode(ButtonModeEnum::text);
-    settings->setType(ButtonTypeEnum::info);
     settings->setSize(ButtonSizeEnum::small);
     settings->setOnPressed([this] { AppDialogs::current().showSettingsDialog(this, 0); });
 

@@ -1,6 +1,7 @@
 #include "screens/common/widgets/app_hot_key.h"
 
 #include "theme/ui_theme_provider.h"
+#include "translucent_window.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
@@ -36,6 +37,12 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        fitTranslucentWindow(this);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         if (!_boxed)
@@ -124,7 +131,7 @@ bool AppHotKeyTooltip::eventFilter(QObject *, QEvent *event)
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::MouseButtonPress:
-        delete _popup;
+        hide();
         break;
     case QEvent::ToolTip:
         return true; // the hint replaces the control's own tool tip
@@ -145,6 +152,16 @@ void AppHotKeyTooltip::show()
     const QPoint anchor = _control->mapToGlobal(QPoint(_control->width() / 2, _control->height()));
     _popup->move(anchor.x() - _popup->width() / 2, anchor.y() + _margin.top() + qRound(theme->size().u1()));
     _popup->show();
+}
+
+void AppHotKeyTooltip::hide()
+{
+    // Later, not now: a Hide can come while the window walks through its children, the hint
+    // among them.
+    if (QWidget *popup = std::exchange(_popup, nullptr)) {
+        popup->hide();
+        popup->deleteLater();
+    }
 }
 
 QWidget *withHotKeyTooltip(QWidget *control, AppHotKeySpec spec, QMargins margin)

@@ -57,6 +57,7 @@ protected:
 
 private:
     void show();
+    void hide();
 
     QWidget *_control;
     AppHotKeySpec _spec;
