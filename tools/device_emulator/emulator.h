@@ -26,7 +26,7 @@ private:
 
     std::vector<std::unique_ptr<DeviceRecord>> _devices; // kept in place: connections refer to them
     ListenerSet _listeners;
+    SshSessions _sshSessions; // ends before the devices its sessions touch
     PortMap _ports;
     QSslConfiguration _tls;
-    SshSessions _sshSessions; // goes first: its sessions use the devices
 };

@@ -156,15 +156,6 @@ struct SshSessions::Session {
     }
 };
 
-SshServer::SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent)
-    : QTcpServer(parent), _device(device), _ports(ports)
-{ }
-
-void SshServer::incomingConnection(qintptr descriptor)
-{
-    _sessions.serve(descriptor, DeviceContext{_device, _ports, Service::ssh});
-}
-
 SshSessions::SshSessions()
 {
     hostKey();

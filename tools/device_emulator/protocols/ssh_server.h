@@ -2,7 +2,8 @@
 
 #include "device_context.h"
 
-#include <QTcpServer>
+#include <QtGlobal>
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -52,18 +53,4 @@ private:
     bool _stopping = false;
     std::vector<Running> _running; // joined once done, at the next connection or at the end
     std::vector<int> _open;        // connections of running sessions
-};
-
-// The SSH port of one device as a listener.
-class SshServer : public QTcpServer {
-public:
-    SshServer(DeviceRecord &device, const PortMap &ports, QObject *parent);
-
-protected:
-    void incomingConnection(qintptr descriptor) override;
-
-private:
-    DeviceRecord &_device;
-    const PortMap &_ports;
-    SshSessions _sessions;
 };

@@ -160,13 +160,9 @@ QStringList KelvoRepository::repositoryLogTags() const
 
 HttpClient KelvoRepository::createClient(const Miner &miner) const
 {
-    const NetworkTimeoutSettings &timeouts = miner.timeouts();
-    return HttpClient({
-        .baseUrl = QStringLiteral("http://") + miner.ip().toString() + QStringLiteral("/api/v1"),
-        .timeouts = {.connectTimeout = timeouts.updateConnectionTimeoutDuration(),
-                     .sendTimeout = timeouts.sendTimeoutDuration(),
-                     .receiveTimeout = timeouts.receiveTimeoutDuration()},
-    });
+    HttpClient::Options options = baseClientOptions(miner);
+    options.baseUrl += QStringLiteral("/api/v1");
+    return HttpClient(std::move(options));
 }
 
 DeviceApiRequest<std::any> KelvoRepository::getDeviceBaseApiRequest(const MinersTask &task,
