@@ -13,9 +13,9 @@ namespace {
 
 constexpr int exitDeviceFailures = 2;
 
-// LuxOS, Braiins OS, stock Antminer (with a password the default unlock settings do not know,
-// so that it stays locked) and stock WhatsMiner devices on 127.93.<block>.1-4, and a
-// Braiins OS device whose commands fail on .5; each test takes a block of its own.
+// LuxOS, Braiins OS, stock Antminer and stock WhatsMiner devices (both with a password the default
+// unlock settings do not know, so that they stay locked) on 127.93.<block>.1-4, and a Braiins OS
+// device whose commands fail on .5; each test takes a block of its own.
 class CliCgminerFleet : public testing::Test {
 protected:
     QString startFleet(int block)
@@ -25,7 +25,7 @@ protected:
             {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
             {"family": "antminer", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
-            {"family": "whatsminer", "first": "127.93.%1.4", "pools": [%2]},
+            {"family": "whatsminer", "first": "127.93.%1.4", "password": "not-the-default", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
                 .arg(block)
                 .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
@@ -34,25 +34,13 @@ protected:
         return QStringLiteral("127.93.%1.1-5").arg(block);
     }
 
-    // The exported devices by address.
-    std::map<std::string, Json> exported(const QString &range) const
-    {
-        const auto outcome =
-            cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-        std::map<std::string, Json> devices;
-        for (const Json &device : Json::parse(outcome.output.toStdString()))
-            devices[device["ip"]["address"].get<std::string>()] = device;
-        return devices;
-    }
-
     testing_support::EmulatorProcess emulator;
     CliProcess cli;
 };
 
 TEST_F(CliCgminerFleet, ExportListsEveryDeviceWithItsReadings)
 {
-    auto devices = exported(startFleet(1));
+    auto devices = cli.exportedDevices(startFleet(1));
     ASSERT_EQ(devices.size(), 5u);
     const struct {
         const char *address, *type, *model, *firmware;
@@ -92,7 +80,7 @@ TEST_F(CliCgminerFleet, RemoveFirmwareRunsEachFamilysFlowAndListsEveryOutcome)
         QStringLiteral("\t127.93.2.5: Can't uninstall firmware: bos uninstall: Input/output error\n\r\n")));
 
     // The emulated devices now run their stock firmware.
-    auto devices = exported(range);
+    auto devices = cli.exportedDevices(range);
     EXPECT_EQ(devices["127.93.2.1"]["type"], "bitmain");
     EXPECT_EQ(devices["127.93.2.1"]["model"], "Antminer S19 XP#Stock");
     EXPECT_EQ(devices["127.93.2.2"]["type"], "bitmain");

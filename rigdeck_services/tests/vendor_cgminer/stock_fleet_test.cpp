@@ -1,6 +1,6 @@
-// Antminer and WhatsMiner devices of the device emulator that are not unlocked (the Antminer
-// with a password the default unlock settings do not know), read through
-// the stock cgminer repository over real sockets, in their firmware's dialects.
+// Antminer and WhatsMiner devices of the device emulator that are not unlocked (each with a
+// password the default unlock settings do not know), read through the stock cgminer repository
+// over real sockets, in their firmware's dialects.
 
 #include "discovery_scope.h"
 #include "emulator_process.h"
@@ -27,7 +27,7 @@ TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
     ASSERT_TRUE(emulator.startFleet(R"({"devices": [
         {"family": "antminer", "first": "127.84.1.1", "password": "changed",
          "pools": [{"url": "stratum+tcp://a.example.com:3333", "user": "farm.a", "pass": "x"}]},
-        {"family": "whatsminer", "first": "127.84.1.2",
+        {"family": "whatsminer", "first": "127.84.1.2", "password": "not-the-default",
          "pools": [{"url": "stratum+tcp://w1.example.com:3333", "user": "farm.w", "pass": "x"},
                    {"url": "stratum+tcp://w2.example.com:3333", "user": "farm.w2", "pass": "x"}]},
         {"family": "antminer", "first": "127.84.1.3", "misbehaviour": "no-answer"}]})"))

@@ -1,4 +1,5 @@
 #include "families/family_table.h"
+#include "families/whatsminer_luci.h"
 #include "protocols/cgminer_dialect.h"
 
 namespace {
@@ -76,13 +77,15 @@ public:
                  {.model = "WhatsMiner M30S+",
                   .firmware = "20220527.22.REL",
                   .login = "admin",
-                  .password = "admin"})
+                  .password = "flint"})
     { }
 
     HttpResponse http(const HttpRequest &request, DeviceContext &context) const override
     {
         if (context.service == Service::http)
             return HttpResponse::redirect(307, secureUrl(context) + request.path);
+        if (request.path.startsWith("/cgi-bin/luci"))
+            return whatsminerLuci(request, context);
         return rootPage(request, loginPage);
     }
 
