@@ -121,7 +121,7 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiInput *>(QStringLiteral("box6")) != nullptr; }));
     auto *dialog = window->findChild<UiDialogRoute *>();
     dialog->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog->window(); }));
     const char *boxes[] = {"10", "0", "1", "9", "", "5"};
     for (int i = 0; i < 6; ++i) {
         QLineEdit *box = window->findChild<UiInput *>(QStringLiteral("box%1").arg(i + 1))->lineEdit();

@@ -87,8 +87,8 @@ TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedBy
     ASSERT_TRUE(waitUntil([&] { return find<UiInput>(QStringLiteral("group-name")) != nullptr; }));
 
     auto *dialog = window.findChild<UiDialogRoute *>();
-    dialog->activateWindow(); // a window of its own, which offscreen does not activate by itself
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    dialog->activateWindow(); // its window; offscreen activates none by itself
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog->window(); }));
     QLineEdit *name = find<UiInput>(QStringLiteral("group-name"))->lineEdit();
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("Rack 7"));
@@ -183,7 +183,7 @@ TEST_F(GroupsScreenTest, TheExportColumnsNeedOneVisibleColumnAndKeepTheirChanges
     EXPECT_TRUE(exporting->isEnabled());
     auto *dialog = window.findChild<UiDialogRoute *>();
     dialog->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog->window(); }));
     click(exporting);
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_EQ(devices.exported, (std::vector{MinerFieldEnum::ip, MinerFieldEnum::model}));
@@ -220,7 +220,7 @@ TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCom
     ASSERT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() != nullptr; }));
     auto *palette = window.findChild<UiDialogRoute *>();
     palette->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == palette; }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == palette->window(); }));
     auto *reset =
         palette->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.reset_name"));
     ASSERT_TRUE(reset);
