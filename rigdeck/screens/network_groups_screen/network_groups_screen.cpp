@@ -400,7 +400,10 @@ QWidget *NetworkGroupsScreen::emptyScreen()
     column->addWidget(title);
     auto *line = new QHBoxLayout;
     line->addStretch(1);
-    line->addWidget(new UiText(i18n::tr(QStringLiteral("network_groups.empty_subtitle"))));
+    auto *subtitle = new UiText(i18n::tr(QStringLiteral("network_groups.empty_subtitle")));
+    subtitle->setObjectName(QStringLiteral("network_groups.empty_subtitle"));
+    subtitle->setColor(t.colorScheme().text().regular());
+    line->addWidget(subtitle);
     auto *import = appButton({.label = i18n::tr(QStringLiteral("network_groups.empty_import")),
                               .type = ButtonTypeEnum::primary,
                               .mode = ButtonModeEnum::text,
@@ -410,6 +413,10 @@ QWidget *NetworkGroupsScreen::emptyScreen()
                                       AppDialogs::current().showImportDialog(page, {}, list.data());
                               }});
     import->setObjectName(QStringLiteral("network_groups.empty_import"));
+    // A link in the line's text: bold 12, 18 high, without padding.
+    import->setLabelStyle(t.textStyles().bold12());
+    import->setButtonContentPadding(QMarginsF());
+    import->setFixedHeight(int(std::round(18 * t.size().scale())));
     line->addWidget(import);
     line->addStretch(1);
     column->addLayout(line);

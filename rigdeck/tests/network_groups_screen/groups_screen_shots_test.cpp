@@ -1,6 +1,8 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
-// 240 u2 of window width, two of them selected; the group editor with a row that holds no range.
+// 240 u2 of window width, two of them selected; the group editor with a row that holds no range,
+// with more rows scrolled under its pinned button bar (one selected, one switched off), and its
+// unlock and time-out tabs.
 
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
@@ -9,10 +11,12 @@
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/switcher/ui_switcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +60,11 @@ Farm farm(const QString &name, const char *first, const char *last,
 
 class GroupsScreenShots : public testing::Test {
 protected:
-    GroupsScreenShots() { MinersTaskService::initialize(); }
+    GroupsScreenShots()
+    {
+        MinersTaskService::initialize();
+        QApplication::setStyle(new UiScrollBarStyle); // as the application has it
+    }
     ~GroupsScreenShots() override
     {
         RigdeckApp::saveNavigatorState(nullptr);
@@ -131,4 +139,32 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     window->findChild<UiInput *>(QStringLiteral("group-name"))->lineEdit()->setFocus();
     testing_support::spin(600ms);
     save(*dialog, QStringLiteral("editor_invalid_row"));
+
+    for (int added = 0; added < 4; ++added)
+        QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("add-ip-range")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget *>(QStringLiteral("range-row5")); }));
+    const auto title = [&](int row) {
+        return window->findChild<QWidget *>(QStringLiteral("range-row%1").arg(row))
+            ->findChild<UiButton *>(QStringLiteral("range-title"));
+    };
+    QTest::mouseClick(title(4), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiButton *>(QStringLiteral("common.disable")); }));
+    QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("common.disable")), Qt::LeftButton);
+    QTest::mouseClick(title(4), Qt::LeftButton); // deselected again, it stays switched off
+    QTest::mouseClick(title(5), Qt::LeftButton);
+    testing_support::spin(1s); // the tab scrolls to the last row added
+    save(*dialog, QStringLiteral("editor_rows_scrolled"));
+
+    QTest::mouseClick(window->findChild<UiButton *>(
+                          QStringLiteral("network_groups.dialogs.edit_group.custom_password.title")),
+                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")),
+                      Qt::LeftButton);
+    testing_support::spin(400ms);
+    save(*dialog, QStringLiteral("editor_unlock"));
+    QTest::mouseClick(window->findChild<UiButton *>(
+                          QStringLiteral("network_groups.dialogs.edit_group.custom_timeout.title")),
+                      Qt::LeftButton);
+    testing_support::spin(400ms);
+    save(*dialog, QStringLiteral("editor_timeouts"));
 }

@@ -1,10 +1,14 @@
 // The groups screen in a window (offscreen), driven by key and mouse events only: a new group
-// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
+// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys; the
+// cards' handle and title; the editor's tabs as a person meets them.
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
+#include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "navigation/app_navigator.h"
+#include "popover_button.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
@@ -19,14 +23,21 @@
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/checkbox/ui_checkbox.h"
+#include "ui_components/control_container/ui_control_container.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/switcher/ui_switcher.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -228,4 +239,152 @@ TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCom
     QTest::mouseClick(reset, Qt::LeftButton, Qt::ControlModifier, reset->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !list.model()[0]->summary().has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() == nullptr; }));
+}
+
+TEST_F(GroupsScreenTest, ACardsHandleSaysWhatItDoesAndOnlyItsTitleOpensTheGroup)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups({Farm(QStringLiteral("Hall"), {}, {.description = QStringLiteral("Second row")})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 1; }));
+    testing_support::spin(100ms);
+    QWidget *viewport = cards->viewport();
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    const QPoint handle = at.handle.center().toPoint();
+    QHelpEvent help(QEvent::ToolTip, handle, viewport->mapToGlobal(handle));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), i18n::tr(QStringLiteral("common.reorder")));
+    QTest::mouseMove(viewport, handle);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::SizeVerCursor);
+
+    // The description under the title is the card's: a click there selects it.
+    const QRectF header = *cards->rowLayout(0).header;
+    const auto group = list.model().front();
+    const QRectF title = network_group_builders::titleRect(*cards->theme(), header, *group);
+    const QPoint description(int(title.left() + 2), int(header.center().y() + title.height()));
+    ASSERT_FALSE(title.contains(description));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, description);
+    EXPECT_TRUE(group->isSelected());
+    EXPECT_FALSE(group->isOpened());
+    QTest::mouseMove(viewport, title.center().toPoint());
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, title.center().toPoint());
+    EXPECT_TRUE(group->isOpened());
+}
+
+namespace {
+
+// The editor of a new group, opened by its button on the screen.
+UiDialogRoute *openNewGroupEditor(QWidget &window)
+{
+    QTest::mouseClick(window.findChild<UiButton *>(QStringLiteral("network_groups.new")), Qt::LeftButton);
+    const auto shown = [&] {
+        auto *box = window.findChild<UiInput *>(QStringLiteral("box6"));
+        return box && box->isVisible(); // once the dialog has come in
+    };
+    if (!waitUntil(shown))
+        return nullptr;
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow();
+    waitUntil([&] { return QApplication::activeWindow() == dialog->window(); });
+    return dialog;
+}
+
+} // namespace
+
+TEST_F(GroupsScreenTest, TheRangeTabPinsItsButtonBarAndSizesItsRowsByTheirErrors)
+{
+    UiDialogRoute *dialog = openNewGroupEditor(window);
+    ASSERT_TRUE(dialog);
+    const double u2 = UiTheme::of(dialog)->size().u2();
+    const auto row = [&](int n) { return find<QWidget>(QStringLiteral("range-row%1").arg(n)); };
+    // 300 is no octet: the row grows by the room of its message.
+    QLineEdit *first = row(1)->findChild<UiInput *>(QStringLiteral("box1"))->lineEdit();
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("300"));
+    ASSERT_TRUE(waitUntil([&] { return row(1)->height() == int(29 * u2); }));
+
+    for (int added = 0; added < 4; ++added)
+        QTest::mouseClick(find<UiButton>(QStringLiteral("add-ip-range")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows built before
+    ASSERT_TRUE(waitUntil([&] { return row(5) != nullptr; }));
+    EXPECT_EQ(row(1)->height(), int(29 * u2));
+    EXPECT_EQ(row(2)->height(), int(24 * u2));
+
+    // A row shows its checkbox only while hovered or selected.
+    const auto checkShown = [&](int n) { return row(n)->findChild<UiCheckbox *>()->isVisibleTo(row(n)); };
+    EXPECT_FALSE(checkShown(2));
+    QTest::mouseClick(row(2)->findChild<UiButton *>(QStringLiteral("range-title")), Qt::LeftButton);
+    EXPECT_TRUE(checkShown(2));
+
+    // Scrolled to the end, the bar stays at the top of the tab over the rows.
+    auto *bar = find<QWidget>(QStringLiteral("range-buttons"));
+    auto *tab = qobject_cast<QAbstractScrollArea *>(bar->parentWidget()->parentWidget());
+    ASSERT_TRUE(tab);
+    const int resting = bar->y();
+    EXPECT_GT(resting, 0);
+    ASSERT_TRUE(waitUntil([&] { return tab->verticalScrollBar()->maximum() > resting; }));
+    tab->verticalScrollBar()->setValue(tab->verticalScrollBar()->maximum());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->autoFillBackground()); // the rows do not show through it
+    tab->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(bar->y(), resting);
+}
+
+TEST_F(GroupsScreenTest, TheUnlockAndTimeOutTabsFollowTheirSwitchesAndTheSecretIsLabelledByItsType)
+{
+    UiDialogRoute *dialog = openNewGroupEditor(window);
+    ASSERT_TRUE(dialog);
+    const auto tab = [&](const char *key) {
+        QTest::mouseClick(find<UiButton>(QString::fromLatin1(key)), Qt::LeftButton);
+        testing_support::spin(100ms); // the page is laid out
+    };
+    // A new group has no time-outs of its own: no inputs until its switch is on.
+    tab("network_groups.dialogs.edit_group.custom_timeout.title");
+    auto *detection = find<UiInput>(QStringLiteral("settings_dialog.timeouts.detection"));
+    EXPECT_FALSE(detection->isVisibleTo(dialog));
+    QTest::mouseClick(find<UiSwitcher>(i18n::tr(QStringLiteral("settings_dialog.timeouts.custom_timeout"))),
+                      Qt::LeftButton);
+    EXPECT_TRUE(detection->isVisibleTo(dialog));
+    EXPECT_EQ(detection->lineEdit()->text(), QStringLiteral("10.0"));
+
+    // Kelvo's secret is a password until its type is the API key.
+    tab("network_groups.dialogs.edit_group.custom_password.title");
+    QTest::mouseClick(find<UiSwitcher>(i18n::tr(QStringLiteral("settings_dialog.unlock.custom_unlock"))),
+                      Qt::LeftButton);
+    auto *kelvo = find<UiControlContainer>(QStringLiteral("kelvo"));
+    kelvo->toggleBodyCollapse();
+    QTest::mouseClick(kelvo->findChild<UiSwitcher *>(), Qt::LeftButton); // its own method, switched on
+    testing_support::spin(400ms);                                        // the section opens
+    auto *secret = kelvo->findChild<UiInput *>(QStringLiteral("secret"));
+    EXPECT_EQ(secret->label(), i18n::tr(QStringLiteral("settings_dialog.unlock.password")));
+    auto *type = kelvo->findChild<UiInput *>(QStringLiteral("unlock-type"));
+    type->menuButton()->controller()->show();
+    ASSERT_TRUE(type->menuButton()->popover()->isOpen());
+    auto *apiKey =
+        type->menuButton()->popover()->menu()->findChild<UiMenuListItem *>(QStringLiteral("apiKey"));
+    ASSERT_TRUE(apiKey);
+    QTest::mouseClick(apiKey, Qt::LeftButton);
+    EXPECT_EQ(secret->label(), i18n::tr(QStringLiteral("settings_dialog.unlock.api_key")));
+    EXPECT_EQ(type->lineEdit()->text(), i18n::tr(QStringLiteral("enum.unlock_type_enum.apiKey")));
+}
+
+TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreensLineIsReadable)
+{
+    const UiThemePtr theme = UiTheme::of(screen);
+    const UiBoxDecoration box = app_dialog::decoration(*theme);
+    EXPECT_FALSE(box.image.isNull());
+    EXPECT_EQ(box.imageOpacity, 0.75);
+    EXPECT_TRUE(app_dialog::confirmationDecoration(*theme, Qt::red).image.isNull());
+
+    // Light text on the dark page: some of its pixels are far lighter than the page.
+    auto *line = find<QWidget>(QStringLiteral("network_groups.empty_subtitle"));
+    ASSERT_TRUE(line);
+    const QImage picture = line->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+    EXPECT_GT(lightest, 150);
 }

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -14,6 +15,8 @@ class QPainter;
 // What a row's painting may depend on beyond its item.
 struct AppRowState {
     bool hovered = false;
+    // Where the pointer is (in the list's viewport) while it is over the row.
+    std::optional<QPointF> pointer;
 };
 
 // A fixed cell of a row (its header or footer cell, or the spacer after the header), painted

@@ -189,7 +189,8 @@ void AppRowsListView::paintRow(QPainter &painter, int row)
     const AppRowLayout layout = layoutRow(row, content);
     measure(layout);
     const QString key = _model->key(row);
-    const AppRowState state{.hovered = key == _hoveredRow};
+    const bool hovered = key == _hoveredRow;
+    const AppRowState state{.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt};
     const UiTheme &theme = *_theme;
     if (content.container.paint)
         content.container.paint(painter, layout.row, state);
@@ -323,6 +324,8 @@ void AppRowsListView::hover(const Hit &hit)
             updateRow(row);
         }
         _hoveredRow = hit.key;
+    } else if (hit.row >= 0) {
+        updateRow(hit.row); // its painting may follow the pointer
     }
     setHoveredCell(hit.key, hit.cell);
 }
@@ -336,6 +339,7 @@ bool AppRowsListView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Leave:
+        _pointer.reset();
         hover({});
         break;
     case QEvent::ToolTip: {
@@ -373,6 +377,7 @@ void AppRowsListView::mousePressEvent(QMouseEvent *event)
 void AppRowsListView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!_press) {
+        _pointer = event->position();
         hover(hitAt(event->position()));
         return;
     }

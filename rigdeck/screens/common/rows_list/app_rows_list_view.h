@@ -119,6 +119,7 @@ private:
     std::vector<Subscription> _subscriptions;
 
     QString _hoveredRow;
+    std::optional<QPointF> _pointer;
     std::optional<std::pair<QString, int>> _hoveredCell;
     std::map<std::pair<QString, int>, Fade> _fades;
     std::unique_ptr<ClockTimer> _fadeFrames;

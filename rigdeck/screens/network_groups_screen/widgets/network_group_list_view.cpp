@@ -1,5 +1,6 @@
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
 
+#include "infrastructure/localization/translator.h"
 #include "screens/network_groups_screen/menu/network_groups_menus.h"
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 using namespace network_group_builders;
 
@@ -90,10 +92,45 @@ void NetworkGroupListView::mousePressEvent(QMouseEvent *event)
     AppRowsList<NetworkGroupController>::mousePressEvent(event);
 }
 
+bool NetworkGroupListView::onHandle(QPointF position) const
+{
+    const int row = rowAt(position);
+    return row >= 0 && cardGeometry(*theme(), rowRect(row)).handle.contains(position);
+}
+
+bool NetworkGroupListView::onTitle(QPointF position) const
+{
+    const int row = rowAt(position);
+    if (row < 0)
+        return false;
+    const auto header = rowLayout(row).header;
+    return header && titleRect(*theme(), *header, *items()[size_t(row)]).contains(position);
+}
+
+bool NetworkGroupListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !_drag) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (onHandle(help->pos())) {
+            QToolTip::showText(help->globalPos(), i18n::tr(QStringLiteral("common.reorder")), viewport());
+            return true;
+        }
+    }
+    return AppRowsList<NetworkGroupController>::viewportEvent(event);
+}
+
 void NetworkGroupListView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!_drag)
+    if (!_drag) {
+        const QPointF at = event->position();
+        if (onHandle(at))
+            viewport()->setCursor(Qt::SizeVerCursor);
+        else if (onTitle(at))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
         return AppRowsList<NetworkGroupController>::mouseMoveEvent(event);
+    }
     _drag->position = event->position();
     viewport()->update();
 }

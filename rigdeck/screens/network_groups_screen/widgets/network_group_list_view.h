@@ -7,7 +7,8 @@
 
 // The cards of the groups screen as a rows list. A card's checkbox selects it; its handle drags
 // it at once (no long press) to another place, which `onReorder` receives as the old index and
-// the new one counted before the removal. Each card repaints as its refresh progresses.
+// the new one counted before the removal; over the handle the pointer is the up-down one and a
+// tooltip tells what it does. Each card repaints as its refresh progresses.
 class NetworkGroupListView : public AppRowsList<NetworkGroupController> {
     Q_OBJECT
 
@@ -22,12 +23,15 @@ public:
     int dropIndexAt(QPointF position) const;
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool onHandle(QPointF position) const;
+    bool onTitle(QPointF position) const;
     void openMenu(NetworkGroupController &group, const QRectF &anchor);
 
     QPointer<NetworkGroupListController> _controller;
