@@ -385,6 +385,9 @@ QWidget *NetworkGroupsScreen::emptyScreen()
     const double u2 = t.size().u2();
     const QPointer<NetworkGroupListController> list(_controller.get());
     auto *page = new QWidget;
+    // The page takes the window's first focus, so the screen's keys work and no link of it
+    // shows a focus ring before a key moves there.
+    page->setFocusPolicy(Qt::TabFocus);
     auto *outer = new QVBoxLayout(page);
     outer->addStretch(1);
     auto *box = new QWidget;

@@ -370,7 +370,7 @@ TEST_F(GroupsScreenTest, TheUnlockAndTimeOutTabsFollowTheirSwitchesAndTheSecretI
     EXPECT_EQ(type->lineEdit()->text(), i18n::tr(QStringLiteral("enum.unlock_type_enum.apiKey")));
 }
 
-TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreensLineIsReadable)
+TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreenReadsWellAndHoldsTheFocus)
 {
     const UiThemePtr theme = UiTheme::of(screen);
     const UiBoxDecoration box = app_dialog::decoration(*theme);
@@ -387,4 +387,9 @@ TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreensLineIsReada
         for (int x = 0; x < picture.width(); ++x)
             lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
     EXPECT_GT(lightest, 150);
+
+    // The page has the first focus: the screen's keys work and its link shows no focus ring.
+    const QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && screen->isAncestorOf(focused));
+    EXPECT_FALSE(find<UiButton>(QStringLiteral("network_groups.empty_import"))->hasFocus());
 }

@@ -20,6 +20,7 @@ QWidget *notice(const QString &text, bool accent)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *label = new UiText(text);
     label->setMaxLines(4);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // grows by its lines
     row->addWidget(label, 1);
     return new UiStatusBg(accent ? UiStatusBgType::focus : UiStatusBgType::section, content);
 }
