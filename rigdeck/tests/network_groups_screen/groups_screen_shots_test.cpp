@@ -1,6 +1,7 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
-// 240 u2 of window width, two of them selected; the group editor with a row that holds no range,
+// 240 u2 of window width, two of them selected, with the commands palette and the autoscan
+// options; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
 
@@ -16,6 +17,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 
 #include <QApplication>
@@ -122,6 +124,25 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     screen->controller().model()[2]->setSelected(true);
     testing_support::spin(500ms); // the action bar slides in
     save(*window, QStringLiteral("two_selected"));
+
+    // The palette for the two, then the autoscan options it opens.
+    QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("miners_list.action_control.commands")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("palette"));
+    QTest::mouseClick(
+        window->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.autoscan_name")),
+        Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return window->findChild<UiMenuListItem *>(
+                   QStringLiteral("network_groups.commands.commands.autoscan_name")) == nullptr &&
+               window->findChild<UiDialogRoute *>() != nullptr;
+    }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("autoscan_options"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 
     screen->controller().changeAllRangesSelectionStates(false);
     testing_support::spin(400ms);

@@ -30,6 +30,7 @@
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -235,6 +236,10 @@ TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCom
     auto *reset =
         palette->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.reset_name"));
     ASSERT_TRUE(reset);
+    const auto texts = reset->findChildren<UiText *>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const UiText *text) {
+        return text->text() == i18n::tr(QStringLiteral("network_groups.commands.commands.reset_desc"));
+    })) << "the description under the name";
     // Ctrl held: the confirmation answers yes without a dialog.
     QTest::mouseClick(reset, Qt::LeftButton, Qt::ControlModifier, reset->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !list.model()[0]->summary().has_value(); }));
