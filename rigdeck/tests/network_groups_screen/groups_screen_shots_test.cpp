@@ -1,14 +1,19 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
 // 240 u2 of window width, two of them selected, with the commands palette and the autoscan
-// options; the group editor with a row that holds no range,
+// options; a card's menu, the removal's confirmation, the editor merging two groups and the
+// export columns; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
 
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
+#include "screens/network_groups_screen/miners_list_link.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
+#include "screens/network_groups_screen/widgets/network_group_list_view.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
@@ -188,4 +193,65 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
                       Qt::LeftButton);
     testing_support::spin(400ms);
     save(*dialog, QStringLiteral("editor_timeouts"));
+}
+
+namespace {
+
+// The miners list as the export dialog sees it.
+class ListedDevices : public MinersListLink {
+public:
+    void refreshMinerList() override { }
+    int visibleDeviceCount() const override { return 12; }
+    QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &) override { co_return; }
+};
+
+} // namespace
+
+TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
+{
+    open({farm(QStringLiteral("Main hall"), "10.10.0.1", "10.10.3.232", scanned(1000, true)),
+          farm(QStringLiteral("Container B"), "10.20.0.1", "10.20.0.99", scanned(12, false))},
+         1200);
+    NetworkGroupListView *cards = screen->list();
+    const double u2 = cards->theme()->size().u2();
+    const QRectF footer = *cards->rowLayout(0).footer;
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      QPoint(int(footer.left() + 61 * u2), int(footer.center().y())));
+    QWidget *remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QStringLiteral("network_groups.range_remove_menu") &&
+                widget->isVisible())
+                remove = widget;
+        return remove != nullptr;
+    }));
+    testing_support::spin(300ms);
+    save(*window, QStringLiteral("card_menu"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("confirm_remove"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
+
+    [](NetworkGroupListController &list) -> QCoro::Task<void> {
+        auto dialog = showEditGroupDialog(list, list.model());
+        co_await std::move(dialog);
+    }(screen->controller());
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("editor_merge"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
+
+    ListedDevices devices;
+    [](ListedDevices &devices) -> QCoro::Task<void> {
+        auto dialog = showExportDeviceFieldsDialog(devices);
+        co_await std::move(dialog);
+    }(devices);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("export_columns"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 }

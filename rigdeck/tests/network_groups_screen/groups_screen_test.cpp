@@ -279,6 +279,17 @@ TEST_F(GroupsScreenTest, ACardsHandleSaysWhatItDoesAndOnlyItsTitleOpensTheGroup)
 
 namespace {
 
+// The lightness of the lightest pixel a widget paints: light text on a dark theme shows.
+int lightestPixel(QWidget &widget)
+{
+    const QImage picture = widget.grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+    return lightest;
+}
+
 // The editor of a new group, opened by its button on the screen.
 UiDialogRoute *openNewGroupEditor(QWidget &window)
 {
@@ -386,15 +397,35 @@ TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreenReadsWellAnd
     // Light text on the dark page: some of its pixels are far lighter than the page.
     auto *line = find<QWidget>(QStringLiteral("network_groups.empty_subtitle"));
     ASSERT_TRUE(line);
-    const QImage picture = line->grab().toImage();
-    int lightest = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
-    EXPECT_GT(lightest, 150);
+    EXPECT_GT(lightestPixel(*line), 150);
 
     // The page has the first focus: the screen's keys work and its link shows no focus ring.
     const QWidget *focused = QApplication::focusWidget();
     EXPECT_TRUE(focused && screen->isAncestorOf(focused));
     EXPECT_FALSE(find<UiButton>(QStringLiteral("network_groups.empty_import"))->hasFocus());
+}
+
+TEST_F(GroupsScreenTest, AConfirmationShowsItsWholeMessageInTheTextColour)
+{
+    const QString message = QStringLiteral("The group Main hall and its statistics will be removed; the "
+                                           "devices themselves are left as they are.");
+    std::optional<std::optional<bool>> answer;
+    [](QString message, std::optional<std::optional<bool>> &answer) -> QCoro::Task<void> {
+        auto asking = showConfirmationDialog({.message = message, .title = QStringLiteral("Remove?")});
+        answer = co_await std::move(asking);
+    }(message, answer);
+    UiText *text = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *candidate : window.findChildren<UiText *>())
+            if (candidate->text() == message && candidate->isVisible())
+                text = candidate;
+        return text != nullptr;
+    }));
+    testing_support::spin(400ms); // the dialog has come in and is laid out
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << "every line of it";
+    EXPECT_GT(text->height(), QFontMetrics(text->font()).height()) << "wrapped";
+    EXPECT_GT(lightestPixel(*text), 150); // light text on the dark dialog
+    QTest::keyClick(window.findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
 }

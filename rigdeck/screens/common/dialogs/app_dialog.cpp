@@ -127,6 +127,8 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
         column->setSpacing(0);
         auto *text = new UiText(message);
         text->setTextAlign(Qt::AlignHCenter);
+        text->setColor(theme->colorScheme().text().regular());
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long message wraps
         column->addWidget(text);
         column->addSpacing(int(5 * u2));
         column->addWidget(

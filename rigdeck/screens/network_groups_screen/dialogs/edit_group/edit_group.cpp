@@ -126,7 +126,7 @@ public:
         setObjectName(QStringLiteral("range-row%1").arg(index + 1));
         const double u2 = _theme->size().u2();
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(int(2 * u2), int(u2), int(2 * u2), int(u2));
+        column->setContentsMargins(int(u2), int(u2), int(u2), int(u2));
         column->setSpacing(int(u2));
         auto *head = new QHBoxLayout;
         head->setSpacing(int(u2));
