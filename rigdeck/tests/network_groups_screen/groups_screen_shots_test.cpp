@@ -1,7 +1,7 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
 // 240 u2 of window width, two of them selected, with the commands palette and the autoscan
-// options; a card's menu, the removal's confirmation, the editor merging two groups and the
+// options; a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
 // export columns; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
@@ -13,6 +13,7 @@
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
 #include "screens/network_groups_screen/miners_list_link.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
@@ -214,6 +215,13 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
          1200);
     NetworkGroupListView *cards = screen->list();
     const double u2 = cards->theme()->size().u2();
+    // The first card lifted by its handle and held over the second.
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
+    QTest::mouseMove(cards->viewport(), at.handle.center().toPoint() + QPoint(0, int(17 * u2)));
+    testing_support::spin(400ms);
+    save(*window, QStringLiteral("card_dragged"));
+    QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
     const QRectF footer = *cards->rowLayout(0).footer;
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
                       QPoint(int(footer.left() + 61 * u2), int(footer.center().y())));

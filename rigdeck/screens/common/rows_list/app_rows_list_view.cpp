@@ -185,12 +185,16 @@ void AppRowsListView::paintEvent(QPaintEvent *event)
 
 void AppRowsListView::paintRow(QPainter &painter, int row)
 {
+    const bool hovered = _model->key(row) == _hoveredRow;
+    paintRow(painter, row, {.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt});
+}
+
+void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &state)
+{
     const AppRowContent content = _model->content(row, *_theme);
     const AppRowLayout layout = layoutRow(row, content);
     measure(layout);
     const QString key = _model->key(row);
-    const bool hovered = key == _hoveredRow;
-    const AppRowState state{.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt};
     const UiTheme &theme = *_theme;
     if (content.container.paint)
         content.container.paint(painter, layout.row, state);

@@ -77,6 +77,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Paints a row in `state` where the painter stands (a dragged copy moves the painter).
+    void paintRow(QPainter &painter, int row, const AppRowState &state);
 
 private:
     // What lies under a point of the viewport.

@@ -1,5 +1,6 @@
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 
+#include "effects/ui_shadow_painter.h"
 #include "extensions/value_texts.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
@@ -307,17 +308,19 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
         card.addRoundedRect(at.card.adjusted(0.5, 0.5, -0.5, -0.5), 2 * u1, 2 * u1);
+        if (state.lifted)
+            UiShadowPainter::paint(painter, at.card, UiBorderRadius::circular(2 * u1), theme->shadow().panel);
         painter.fillPath(card, scheme.bg().color());
-        const bool selected = shared->isSelected();
-        const QColor border = selected ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
-                                       : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
+        const bool primary = shared->isSelected() || state.lifted;
+        const QColor border = primary ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
+                                      : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
         painter.setPen(QPen(border, 1));
         painter.drawPath(card);
 
         // The checkbox, and the handle that drags the card.
         QPainterPath box;
         box.addRoundedRect(at.checkbox.adjusted(u1, u1, -u1, -u1), u1, u1);
-        if (selected) {
+        if (shared->isSelected()) {
             painter.fillPath(box, scheme.accent().main);
             drawIcon(painter, *theme, AppIcons::check, at.checkbox.adjusted(2 * u1, 2 * u1, -2 * u1, -2 * u1),
                      scheme.colorWhite());
@@ -329,9 +332,11 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         handle.addRoundedRect(at.handle, 3 * u1, 3 * u1);
         painter.fillPath(handle, scheme.bg().pageColor());
         const bool overHandle = state.pointer && at.handle.contains(*state.pointer);
-        drawIcon(painter, *theme, state.hovered ? AppIcons::dragHandle : AppIcons::group,
+        drawIcon(painter, *theme, state.hovered || state.lifted ? AppIcons::dragHandle : AppIcons::group,
                  at.handle.adjusted(u1, u1, -u1, -u1),
-                 overHandle ? scheme.text().primary() : scheme.text().secondary());
+                 state.lifted ? scheme.accent().main
+                 : overHandle ? scheme.text().primary()
+                              : scheme.text().secondary());
 
         // The running refresh's progress along the bottom edge.
         const auto [filled, empty] = progressFlex(shared->progressSubject().value());

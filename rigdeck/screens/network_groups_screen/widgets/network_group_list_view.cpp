@@ -38,6 +38,12 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
           parent),
       _controller(&controller)
 {
+    // A dragged card grows a little as it is lifted.
+    _lift.setStartValue(1.0);
+    _lift.setEndValue(1.02);
+    _lift.setDuration(200);
+    _lift.setEasingCurve(QEasingCurve::InOutCubic);
+    connect(&_lift, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     setGroups(controller.model());
     connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
 }
@@ -86,6 +92,8 @@ void NetworkGroupListView::mousePressEvent(QMouseEvent *event)
         if (at.handle.contains(event->position())) {
             _drag = Drag{row, event->position()};
             viewport()->setCursor(Qt::SizeVerCursor);
+            QToolTip::hideText();
+            _lift.start();
             return;
         }
     }
@@ -161,18 +169,12 @@ void NetworkGroupListView::paintEvent(QPaintEvent *event)
     painter.fillRect(QRectF(anchor.left(), y - 1, anchor.width(), 2), accent.main);
     const QRectF source = rowRect(_drag->row);
     const QRectF lifted = source.translated(0, _drag->position.y() - source.center().y());
-    painter.setOpacity(0.85);
+    const double scale = _lift.currentValue().toDouble();
     painter.translate(lifted.center());
-    painter.scale(1.02, 1.02);
+    painter.scale(scale, scale);
     painter.translate(-lifted.center());
-    const CardGeometry at = cardGeometry(*theme(), lifted);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(accent.main, 1));
-    painter.setBrush(theme()->colorScheme().bg().color());
-    painter.drawRoundedRect(at.card, 2 * theme()->size().u1(), 2 * theme()->size().u1());
-    painter.setPen(theme()->colorScheme().text().primary());
-    painter.drawText(at.card.adjusted(17 * theme()->size().u2(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     items()[size_t(_drag->row)]->model().limitedName());
+    painter.translate(0, lifted.top() - source.top());
+    paintRow(painter, _drag->row, {.hovered = true, .lifted = true});
 }
 
 void NetworkGroupListView::openMenu(NetworkGroupController &group, const QRectF &anchor)

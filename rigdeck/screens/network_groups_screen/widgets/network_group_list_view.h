@@ -3,6 +3,7 @@
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 
+#include <QVariantAnimation>
 #include <optional>
 
 // The cards of the groups screen as a rows list. A card's checkbox selects it; its handle drags
@@ -41,4 +42,5 @@ private:
         QPointF position;
     };
     std::optional<Drag> _drag;
+    QVariantAnimation _lift;
 };
