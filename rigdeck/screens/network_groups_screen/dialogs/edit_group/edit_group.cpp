@@ -456,26 +456,43 @@ private:
                      scrollToBottom();
                  }});
             addIp->setObjectName(QStringLiteral("add-ip-range"));
-            row->addWidget(addIp);
+            // The assumed ranges' menu is joined to the add-IP button: one button in two parts.
+            auto *addIpGroup = new QHBoxLayout;
+            addIpGroup->setSpacing(0);
+            addIpGroup->addWidget(addIp);
+            row->addLayout(addIpGroup);
             if (!_editor.availableRanges().isEmpty()) {
-                row->addWidget(
-                    new UiMenuButton({.menuBuilder = [editor](const PopoverMenuContentBuilderParams &params) {
-                        auto *list = new QWidget;
-                        auto *items = new QVBoxLayout(list);
-                        items->setContentsMargins(0, 0, 0, 0);
-                        auto *heading = new UiText(i18n::tr(
-                            QStringLiteral("network_groups.dialogs.edit_group.ip_range.assumed_ranges")));
-                        items->addWidget(heading);
-                        for (const IpAddressRange &range : editor->availableRanges()) {
-                            auto *item = new UiMenuListItem(range.toString());
-                            item->setOnTap([editor, range, close = params.close] {
-                                editor->addIpGroup(range);
-                                close();
-                            });
-                            items->addWidget(item);
-                        }
-                        return list;
-                    }}));
+                addIp->setGroupAlignment(UiAlignment::centerLeft());
+                addIpGroup->addWidget(new UiMenuButton({
+                    .menuBuilder =
+                        [editor](const PopoverMenuContentBuilderParams &params) {
+                            auto *list = new QWidget;
+                            auto *items = new QVBoxLayout(list);
+                            items->setContentsMargins(0, 0, 0, 0);
+                            auto *heading = new UiText(i18n::tr(
+                                QStringLiteral("network_groups.dialogs.edit_group.ip_range.assumed_ranges")));
+                            items->addWidget(heading);
+                            for (const IpAddressRange &range : editor->availableRanges()) {
+                                auto *item = new UiMenuListItem(range.toString());
+                                item->setOnTap([editor, range, close = params.close] {
+                                    editor->addIpGroup(range);
+                                    close();
+                                });
+                                items->addWidget(item);
+                            }
+                            return list;
+                        },
+                    .builder = [](std::function<void()> open) -> QWidget * {
+                        auto *more = UiButton::icon(AppIcons::chevronDown,
+                                                    [](const UiSize &size) { return 4 * size.u2(); });
+                        more->setObjectName(QStringLiteral("assumed-ranges"));
+                        more->setType(ButtonTypeEnum::primary);
+                        more->setMode(ButtonModeEnum::plain);
+                        more->setGroupAlignment(UiAlignment::centerRight());
+                        more->setOnPressed(std::move(open));
+                        return more;
+                    },
+                }));
             }
         }
         row->addStretch(1);
