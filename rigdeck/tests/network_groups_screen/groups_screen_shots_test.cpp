@@ -234,7 +234,7 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
         return remove != nullptr;
     }));
     testing_support::spin(300ms);
-    save(*window, QStringLiteral("card_menu"));
+    save(*remove->window(), QStringLiteral("card_menu"));
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
     testing_support::spin(500ms);
