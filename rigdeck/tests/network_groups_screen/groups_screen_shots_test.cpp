@@ -1,7 +1,7 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
 // 240 u2 of window width, two of them selected, with the commands palette and the autoscan
-// options; a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
+// options; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
 // export columns; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
@@ -215,7 +215,13 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
          1200);
     NetworkGroupListView *cards = screen->list();
     const double u2 = cards->theme()->size().u2();
-    // The first card lifted by its handle and held over the second.
+    // The pointer over the first card's title, then that card lifted by its handle and held
+    // over the second.
+    const QRectF title = network_group_builders::titleRect(*cards->theme(), *cards->rowLayout(0).header,
+                                                           *screen->controller().model().front());
+    QTest::mouseMove(cards->viewport(), title.center().toPoint());
+    testing_support::spin(300ms);
+    save(*window, QStringLiteral("card_title_pointed"));
     const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
     QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
     QTest::mouseMove(cards->viewport(), at.handle.center().toPoint() + QPoint(0, int(17 * u2)));

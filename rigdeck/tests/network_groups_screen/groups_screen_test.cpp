@@ -271,8 +271,13 @@ TEST_F(GroupsScreenTest, ACardsHandleSaysWhatItDoesAndOnlyItsTitleOpensTheGroup)
     QTest::mouseClick(viewport, Qt::LeftButton, {}, description);
     EXPECT_TRUE(group->isSelected());
     EXPECT_FALSE(group->isOpened());
+    EXPECT_EQ(cards->titleArrowOpacity(), 0.0);
     QTest::mouseMove(viewport, title.center().toPoint());
     EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(waitUntil([&] { return cards->titleArrowOpacity() == 1.0; })) << "the arrow fades in";
+    QTest::mouseMove(viewport, description);
+    EXPECT_TRUE(waitUntil([&] { return cards->titleArrowOpacity() == 0.0; })) << "and out again";
+    QTest::mouseMove(viewport, title.center().toPoint());
     QTest::mouseClick(viewport, Qt::LeftButton, {}, title.center().toPoint());
     EXPECT_TRUE(group->isOpened());
 }

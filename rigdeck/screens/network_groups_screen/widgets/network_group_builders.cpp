@@ -117,7 +117,6 @@ public:
         const bool offline = farm.summary() && !farm.summary()->isOnline.value_or(false);
         const QFont titleFont = fontOf(theme, theme.textStyles().bold14());
         const QString description = farm.description().value_or(QString());
-        const double u2 = theme.size().u2();
         const QRectF line = titleLine(theme, rect, farm);
         const bool overTitle = state.pointer && titleRect(theme, rect, farm).contains(*state.pointer);
         painter.setFont(titleFont);
@@ -126,11 +125,6 @@ public:
                                  : scheme.text().primary());
         const QString title = shownTitle(theme, rect, farm);
         painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft, title);
-        if (overTitle) {
-            const double end = line.left() + QFontMetricsF(titleFont).horizontalAdvance(title) + u2;
-            drawIcon(painter, theme, AppIcons::open,
-                     QRectF(end, line.center().y() - 1.5 * u2, 3 * u2, 3 * u2), scheme.accent().main);
-        }
         if (!description.isEmpty()) {
             const QFont font = fontOf(theme, theme.textStyles().body().small);
             painter.setFont(font);
@@ -357,6 +351,19 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
 QRectF titleRect(const UiTheme &theme, const QRectF &headerCell, const NetworkGroupController &group)
 {
     return HeaderCell::titleRect(theme, headerCell, group.model());
+}
+
+void paintTitleArrow(QPainter &painter, const UiTheme &theme, const QRectF &headerCell,
+                     const NetworkGroupController &group, double opacity)
+{
+    const double u2 = theme.size().u2();
+    const QRectF title = titleRect(theme, headerCell, group);
+    painter.save();
+    painter.setOpacity(opacity);
+    drawIcon(painter, theme, AppIcons::open,
+             QRectF(title.right() - 3 * u2, title.center().y() - 1.5 * u2, 3 * u2, 3 * u2),
+             theme.colorScheme().accent().main);
+    painter.restore();
 }
 
 std::shared_ptr<AppRowCell> networkGroupHeaderBuilder(const UiTheme &, NetworkGroupController &group)

@@ -44,6 +44,10 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
     _lift.setDuration(200);
     _lift.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&_lift, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    // The arrow after a title fades in and out with the pointer over the title.
+    _arrow.setDuration(150);
+    _arrow.setEndValue(0.0);
+    connect(&_arrow, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     setGroups(controller.model());
     connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
 }
@@ -115,8 +119,30 @@ bool NetworkGroupListView::onTitle(QPointF position) const
     return header && titleRect(*theme(), *header, *items()[size_t(row)]).contains(position);
 }
 
+void NetworkGroupListView::pointTitle(NetworkGroupController *group)
+{
+    if (group == _pointedTitle)
+        return;
+    _pointedTitle = group;
+    if (group)
+        _arrowGroup = group; // a direct move from one title to another starts the new one at 0
+    const double from = group ? 0.0 : titleArrowOpacity();
+    _arrow.stop();
+    _arrow.setStartValue(from);
+    _arrow.setEndValue(group ? 1.0 : 0.0);
+    _arrow.start();
+}
+
+double NetworkGroupListView::titleArrowOpacity() const
+{
+    return _arrow.state() == QAbstractAnimation::Stopped ? _arrow.endValue().toDouble()
+                                                         : _arrow.currentValue().toDouble();
+}
+
 bool NetworkGroupListView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::Leave)
+        pointTitle(nullptr);
     if (event->type() == QEvent::ToolTip && !_drag) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (onHandle(help->pos())) {
@@ -131,12 +157,14 @@ void NetworkGroupListView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!_drag) {
         const QPointF at = event->position();
+        const bool title = onTitle(at);
         if (onHandle(at))
             viewport()->setCursor(Qt::SizeVerCursor);
-        else if (onTitle(at))
+        else if (title)
             viewport()->setCursor(Qt::PointingHandCursor);
         else
             viewport()->unsetCursor();
+        pointTitle(title ? items()[size_t(rowAt(at))] : nullptr);
         return AppRowsList<NetworkGroupController>::mouseMoveEvent(event);
     }
     _drag->position = event->position();
@@ -157,10 +185,15 @@ void NetworkGroupListView::mouseReleaseEvent(QMouseEvent *event)
 void NetworkGroupListView::paintEvent(QPaintEvent *event)
 {
     AppRowsList<NetworkGroupController>::paintEvent(event);
+    QPainter painter(viewport());
+    const auto pointed = std::find(items().begin(), items().end(), _arrowGroup.data());
+    if (!_drag && pointed != items().end() && titleArrowOpacity() > 0) {
+        if (const auto header = rowLayout(int(pointed - items().begin())).header)
+            paintTitleArrow(painter, *theme(), *header, **pointed, titleArrowOpacity());
+    }
     if (!_drag)
         return;
     // The dragged card follows the pointer, slightly lifted, over a line where it would land.
-    QPainter painter(viewport());
     const int target = dropIndexAt(_drag->position);
     const int count = int(items().size());
     const QRectF anchor = rowRect(std::min(target, count - 1));

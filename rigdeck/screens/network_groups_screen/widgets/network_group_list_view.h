@@ -22,6 +22,8 @@ public:
     int rowAt(QPointF position) const;
     // Where a card dragged to `position` would go, counted before its removal.
     int dropIndexAt(QPointF position) const;
+    // The arrow after the title under the pointer: 0 hidden … 1 shown, fading over 150 ms.
+    double titleArrowOpacity() const;
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -33,6 +35,7 @@ protected:
 private:
     bool onHandle(QPointF position) const;
     bool onTitle(QPointF position) const;
+    void pointTitle(NetworkGroupController *group);
     void openMenu(NetworkGroupController &group, const QRectF &anchor);
 
     QPointer<NetworkGroupListController> _controller;
@@ -43,4 +46,7 @@ private:
     };
     std::optional<Drag> _drag;
     QVariantAnimation _lift;
+    QVariantAnimation _arrow;
+    NetworkGroupController *_pointedTitle = nullptr;
+    QPointer<NetworkGroupController> _arrowGroup; // the title whose arrow shows or fades
 };
