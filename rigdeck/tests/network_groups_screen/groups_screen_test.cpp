@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -368,6 +369,10 @@ TEST_F(GroupsScreenTest, TheUnlockAndTimeOutTabsFollowTheirSwitchesAndTheSecretI
     QTest::mouseClick(find<UiSwitcher>(i18n::tr(QStringLiteral("settings_dialog.timeouts.custom_timeout"))),
                       Qt::LeftButton);
     EXPECT_TRUE(detection->isVisibleTo(dialog));
+    auto *fading = qobject_cast<QGraphicsOpacityEffect *>(detection->parentWidget()->graphicsEffect());
+    ASSERT_TRUE(fading) << "the inputs fade in";
+    EXPECT_LT(fading->opacity(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return detection->parentWidget()->graphicsEffect() == nullptr; }));
     EXPECT_EQ(detection->lineEdit()->text(), QStringLiteral("10.0"));
 
     // Kelvo's secret is a password until its type is the API key.

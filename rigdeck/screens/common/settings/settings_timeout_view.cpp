@@ -77,7 +77,7 @@ void SettingsTimeoutView::build()
         _column->addWidget(_extra);
     _column->addStretch(1);
     const auto show = [this](bool on) {
-        _inputs->setVisible(on);
+        settings_sections::setShown(_inputs, on);
         _inputs->setEnabled(on);
     };
     // The subject hands its value only to a first listener, and the editor may listen before.

@@ -87,7 +87,7 @@ void SettingsUnlockView::build()
         // The subjects hand their value only to a first listener: each view starts from it.
         _vendors->setVisible(_controller.isCustomUnlockSubject().value());
         _subscriptions.push_back(_controller.isCustomUnlockSubject().listen(
-            [this](bool custom) { _vendors->setVisible(custom); }));
+            [this](bool custom) { settings_sections::setShown(_vendors, custom); }));
     } else {
         // The application's own methods: the vendors show when its settings name any.
         _vendors->setVisible(_controller.isCustomUnlockSubject().value());
