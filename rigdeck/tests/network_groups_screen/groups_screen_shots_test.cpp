@@ -1,13 +1,15 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
 // 240 u2 of window width, two of them selected, with the commands palette and the autoscan
-// options; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
+// options; the refresh interval menu; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
 // export columns; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
 
 #include "navigation/app_navigator.h"
+#include "popover_button.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
@@ -23,6 +25,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 
@@ -215,6 +218,16 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
          1200);
     NetworkGroupListView *cards = screen->list();
     const double u2 = cards->theme()->size().u2();
+    // The refresh interval menu of the header.
+    UiMenuButton *interval =
+        window->findChild<AppHeaderInfo *>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(waitUntil([&] { return interval->popover()->isOpen(); }));
+    testing_support::spin(300ms);
+    save(*interval->popover()->menu()->window(), QStringLiteral("interval_menu"));
+    interval->controller()->hide();
+    testing_support::spin(300ms);
+
     // The pointer over the first card's title, then that card lifted by its handle and held
     // over the second.
     const QRectF title = network_group_builders::titleRect(*cards->theme(), *cards->rowLayout(0).header,

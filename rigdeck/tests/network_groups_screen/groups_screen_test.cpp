@@ -10,6 +10,7 @@
 #include "popover_button.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
@@ -438,4 +439,28 @@ TEST_F(GroupsScreenTest, AConfirmationShowsItsWholeMessageInTheTextColour)
     QTest::keyClick(window.findChild<UiDialogRoute *>(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(answer->has_value());
+}
+
+TEST_F(GroupsScreenTest, TheIntervalMenuOffersIntervalsUnderItsWholeTitle)
+{
+    UiMenuButton *interval = find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(interval->popover()->isOpen());
+    testing_support::spin(300ms);
+    QStringList texts;
+    const UiText *title = nullptr;
+    for (const UiText *text : interval->popover()->menu()->findChildren<UiText *>()) {
+        texts.append(text->text());
+        if (text->text() == i18n::tr(QStringLiteral("network_groups.update_title")))
+            title = text;
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({QStringLiteral("0 seconds"), QStringLiteral("15 seconds"),
+                                              QStringLiteral("5 minutes"), QStringLiteral("2 hours")}));
+    ASSERT_TRUE(title);
+    // The title stands 4 u2 in from the menu's edge, and the menu holds it whole.
+    QWidget *menu = interval->popover()->menu();
+    const QPoint at = title->mapTo(menu, QPoint());
+    EXPECT_GE(at.x(), int(4 * UiTheme::of(menu)->size().u2()));
+    EXPECT_LE(at.x() + title->sizeHint().width(), menu->width());
+    interval->controller()->hide();
 }
