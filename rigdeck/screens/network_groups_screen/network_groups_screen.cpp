@@ -258,12 +258,14 @@ void NetworkGroupsScreen::rebuildHeader()
         });
         buttons->addWidget(exportButton);
     }
-    buttons->addWidget(new UiMenuButton({
+    auto *listMenu = new UiMenuButton({
         .menuBuilder = [list, theme = theme()](const PopoverMenuContentBuilderParams &params) -> QWidget * {
             return list ? network_groups_menus::groupsListMenuBuilder(*list, params, theme) : nullptr;
         },
         .alignment = PopoverAlignment::bottomRight(),
-    }));
+    });
+    listMenu->setObjectName(QStringLiteral("network_groups.list_menu"));
+    buttons->addWidget(listMenu);
 
     auto *header = new AppContentHeader(leading, trailing);
     if (_header) {

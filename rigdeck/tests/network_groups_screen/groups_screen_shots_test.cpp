@@ -1,7 +1,7 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
 // 240 u2 of window width, two of them selected, with the commands palette and the autoscan
-// options; the refresh interval menu; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
+// options; the refresh interval and list menus; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
 // export columns; the group editor with a row that holds no range,
 // with more rows scrolled under its pinned button bar (one selected, one switched off), and its
 // unlock and time-out tabs.
@@ -128,11 +128,11 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     for (const int width : {850, 1200}) {
         open(farms, width);
         save(*window, QStringLiteral("groups_%1").arg(width));
+        screen->controller().model()[0]->setSelected(true);
+        screen->controller().model()[2]->setSelected(true);
+        testing_support::spin(500ms); // the action bar slides in
+        save(*window, QStringLiteral("two_selected_%1").arg(width));
     }
-    screen->controller().model()[0]->setSelected(true);
-    screen->controller().model()[2]->setSelected(true);
-    testing_support::spin(500ms); // the action bar slides in
-    save(*window, QStringLiteral("two_selected"));
 
     // The palette for the two, then the autoscan options it opens.
     QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("miners_list.action_control.commands")),
@@ -218,7 +218,7 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
          1200);
     NetworkGroupListView *cards = screen->list();
     const double u2 = cards->theme()->size().u2();
-    // The refresh interval menu of the header.
+    // The refresh interval menu and the list menu of the header.
     UiMenuButton *interval =
         window->findChild<AppHeaderInfo *>(QStringLiteral("network_groups.update"))->menuButton();
     interval->controller()->show();
@@ -226,6 +226,13 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
     testing_support::spin(300ms);
     save(*interval->popover()->menu()->window(), QStringLiteral("interval_menu"));
     interval->controller()->hide();
+    testing_support::spin(300ms);
+    auto *listMenu = window->findChild<UiMenuButton *>(QStringLiteral("network_groups.list_menu"));
+    listMenu->controller()->show();
+    ASSERT_TRUE(waitUntil([&] { return listMenu->popover()->isOpen(); }));
+    testing_support::spin(300ms);
+    save(*listMenu->popover()->menu()->window(), QStringLiteral("list_menu"));
+    listMenu->controller()->hide();
     testing_support::spin(300ms);
 
     // The pointer over the first card's title, then that card lifted by its handle and held
