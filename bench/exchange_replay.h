@@ -27,7 +27,7 @@
 namespace exchange_replay {
 
 // What the recorded device's address is replaced with in its requests.
-inline const QByteArray addressMark = QByteArrayLiteral("\x01" "address" "\x01");
+inline const QByteArray addressMark = QByteArrayLiteral("\1address\1");
 
 // One connection of a device's scan.
 struct RecordedConnection {
@@ -109,7 +109,8 @@ inline bool isWholeHttpReply(const QByteArray &bytes)
         return false;
     const qsizetype valueStart = length + qsizetype(sizeof "\r\ncontent-length:") - 1;
     const qsizetype valueEnd = head.indexOf("\r\n", valueStart);
-    const qsizetype bodyLength = head.mid(valueStart, valueEnd < 0 ? -1 : valueEnd - valueStart).trimmed().toLongLong();
+    const qsizetype bodyLength =
+        head.mid(valueStart, valueEnd < 0 ? -1 : valueEnd - valueStart).trimmed().toLongLong();
     return bytes.size() >= headEnd + 4 + bodyLength;
 }
 
@@ -119,8 +120,7 @@ class ThreadReplay {
 public:
     ThreadReplay(const std::vector<Target> &targets, std::atomic<size_t> &next, int parallel)
         : _targets(targets), _next(next), _parallel(parallel)
-    {
-    }
+    { }
 
     // Runs on the calling thread until no target is left; gives the first failure, if any.
     QString run()
@@ -241,10 +241,11 @@ private:
             exchange->reply += socket->readAll();
             replied();
         });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket, end](QAbstractSocket::SocketError error) {
-            if (error != QAbstractSocket::RemoteHostClosedError)
-                end(socket->errorString());
-        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                         [socket, end](QAbstractSocket::SocketError error) {
+                             if (error != QAbstractSocket::RemoteHostClosedError)
+                                 end(socket->errorString());
+                         });
         if (auto *tls = qobject_cast<QSslSocket *>(socket))
             tls->connectToHostEncrypted(QString::fromLatin1(address), recorded.port);
         else

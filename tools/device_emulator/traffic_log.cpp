@@ -14,8 +14,8 @@ int TrafficLog::accepted(const QHostAddress &device, quint16 port, bool tls)
 {
     const int connection = ++_connections;
     writeLine(R"({"connection": )" + QByteArray::number(connection) + R"(, "device": ")" +
-              device.toString().toLatin1() + R"(", "port": )" + QByteArray::number(port) +
-              R"(, "tls": )" + (tls ? "true" : "false") + R"(, "accepted": )" +
+              device.toString().toLatin1() + R"(", "port": )" + QByteArray::number(port) + R"(, "tls": )" +
+              (tls ? "true" : "false") + R"(, "accepted": )" +
               QByteArray::number(_clock.nsecsElapsed() / 1000) + '}');
     return connection;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <list>
+#include <mutex>
+
+// Plain HTTP connections that a reply left open, kept for the next request to the same device.
+// One set for the process, of descriptors: a device's next request may come from any worker
+// thread, and each wraps the descriptor it takes in a socket of its own. Bounded: a few per
+// device, a few hundred in all, each for a short idle time (devices close idle connections
+// after a few seconds); one that the device closed or wrote to while idle is dropped when found.
+class IdleHttpConnections {
+public:
+    static constexpr int maxPerDevice = 1;
+    static constexpr int maxTotal = 256;
+    static constexpr std::chrono::seconds maxIdle{2};
+
+    static IdleHttpConnections &instance();
+    ~IdleHttpConnections();
+
+    // A connected descriptor to `endpoint` ("host:port"), the one put back last; the caller
+    // owns it. -1 when none is left.
+    int take(const QString &endpoint);
+    // Keeps `descriptor`, connected to `endpoint`, and owns it from now on.
+    void put(const QString &endpoint, int descriptor);
+
+private:
+    struct Idle {
+        QString endpoint;
+        int descriptor;
+        std::chrono::steady_clock::time_point since;
+    };
+
+    // Closes the connections idle for too long. Under the lock.
+    void closeExpired();
+
+    std::mutex _mutex;
+    std::list<Idle> _idle; // the oldest first
+};
