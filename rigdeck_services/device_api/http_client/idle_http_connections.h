@@ -7,9 +7,11 @@
 
 // Plain HTTP connections that a reply left open, kept for the next request to the same device.
 // One set for the process, of descriptors: a device's next request may come from any worker
-// thread, and each wraps the descriptor it takes in a socket of its own. Bounded: a few per
-// device, a few hundred in all, each for a short idle time (devices close idle connections
-// after a few seconds); one that the device closed or wrote to while idle is dropped when found.
+// thread, and each wraps the descriptor it takes in a socket of its own. Bounded: one per device
+// (a device's exchanges that follow one another need no more), a few hundred in all (each holds
+// a descriptor here and a connection on the device), each for a short idle time (devices close
+// idle connections after a few seconds); one that the device closed or wrote to while idle is
+// dropped when found. Expired ones are closed at the next take or put.
 class IdleHttpConnections {
 public:
     static constexpr int maxPerDevice = 1;
