@@ -160,7 +160,7 @@ private:
 
     void start()
     {
-        if (!isTls() && _request.repeatable && startOnIdleConnection())
+        if (!isTls() && _request.repeatable && !_retried && startOnIdleConnection())
             return;
         enter(Phase::connect);
         if (isTls()) {
@@ -188,7 +188,8 @@ private:
             return false;
         _socket = new QTcpSocket(this);
         if (!_socket->setSocketDescriptor(descriptor)) {
-            ::close(descriptor);
+            // Not closed here: the socket may have closed it, and its number may belong to
+            // another connection by now.
             delete _socket;
             _socket = nullptr;
             return false;
@@ -214,6 +215,7 @@ private:
         if (!_reused || _replyStarted || _cancelled)
             return false;
         _reused = false;
+        _retried = true;
         _socket->disconnect(this);
         _socket->abort();
         _socket->deleteLater();
@@ -390,6 +392,7 @@ private:
     Phase _phase = Phase::connect;
     bool _acceptAnyCertificate;
     bool _reused = false;       // on a connection an earlier reply left open
+    bool _retried = false;      // sent again on a new connection
     bool _replyStarted = false; // a byte of the reply came
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;
