@@ -16,16 +16,12 @@ bool isQuiet(int descriptor)
 
 } // namespace
 
+// Never destroyed: a worker thread may still end an exchange while the process exits, and the
+// descriptors close with the process.
 IdleHttpConnections &IdleHttpConnections::instance()
 {
-    static IdleHttpConnections connections;
-    return connections;
-}
-
-IdleHttpConnections::~IdleHttpConnections()
-{
-    for (const Idle &idle : _idle)
-        ::close(idle.descriptor);
+    static auto *const connections = new IdleHttpConnections;
+    return *connections;
 }
 
 int IdleHttpConnections::take(const QString &endpoint)

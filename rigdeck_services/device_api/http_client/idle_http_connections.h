@@ -19,7 +19,6 @@ public:
     static constexpr std::chrono::seconds maxIdle{2};
 
     static IdleHttpConnections &instance();
-    ~IdleHttpConnections();
 
     // A connected descriptor to `endpoint` ("host:port"), the one put back last; the caller
     // owns it. -1 when none is left.
@@ -28,6 +27,8 @@ public:
     void put(const QString &endpoint, int descriptor);
 
 private:
+    IdleHttpConnections() = default;
+
     struct Idle {
         QString endpoint;
         int descriptor;
