@@ -6,18 +6,24 @@
 //     main thread is busy.
 // Devices of a family without an adapter yet are probed only.
 //
-// The reference, in the same run, is a bare non-blocking connect sweep of the same addresses
-// at the same parallelism: one epoll loop that connects to port 80 of each address and counts
-// the open ones. A scan is one unit of work, so each side runs a few times, alternating so
-// that both see the same machine, and the medians count.
+// Two references, in the same run, at the same parallelism:
+//   - a bare non-blocking connect sweep of the same addresses: one epoll loop that connects to
+//     port 80 of each address and counts the open ones;
+//   - the exchange floor: the scan's exchanges with each device (the connections and requests
+//     that the emulator logged while a scan read one device of each family) replayed by a
+//     bare client of the benchmark's own, without the engine (exchange_replay.h).
+// A scan is one unit of work, so each runs a few times, alternating so that all see the same
+// machine, and the medians count.
 //
-// The emulator needs a descriptor per listener. It raises its open-file limit to the hard
-// limit; when a fleet needs more listeners than that allows, the fleet is split over several
-// emulator processes, and the benchmark says so.
+// The fleet is served by several emulator processes, each device by one of them in turn. An
+// emulator needs a descriptor per listener and raises its open-file limit to the hard limit;
+// when a fleet needs more listeners than the processes allow, it is split over more of them,
+// and the benchmark says so.
 
 #include "bench_figures.h"
 #include "emulated_scan.h"
 #include "emulator_process.h"
+#include "exchange_replay.h"
 #include "services/isolate_service/isolate_service.h"
 
 #include <QCoreApplication>
@@ -31,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -43,6 +50,9 @@ constexpr int runs = 3;
 // Descriptors an emulator keeps beside its listeners: its own files and the connections of a
 // scan at this parallelism.
 constexpr int emulatorReserve = 4 * parallel + 64;
+// One emulator's event loop, busy with TLS handshakes, held the scan back (2.0 s for 4,096
+// addresses; 1.0 to 1.3 s over two to four processes).
+constexpr int emulatorProcesses = 4;
 
 // The emulator's families that are miners, one after the other along the range.
 constexpr std::array<const char *, 7> families{"antminer", "whatsminer", "avalon", "luxos",
@@ -70,10 +80,11 @@ const Fleet smallFleet{"scan_4096", DeviceIpAddress::fromAddress(QStringLiteral(
 const Fleet largeFleet{"scan_65536", DeviceIpAddress::fromAddress(QStringLiteral("127.85.0.0")), 65536,
                        16384};
 
-QString writeFleetFile(const QTemporaryDir &folder, const Fleet &fleet, int from, int to)
+// The fleet's devices `first`, `first + step`, `first + 2 * step`…
+QString writeFleetFile(const QTemporaryDir &folder, const Fleet &fleet, int first, int step)
 {
     Json devices = Json::array();
-    for (int i = from; i < to; ++i)
+    for (int i = first; i < fleet.deviceCount; i += step)
         devices.push_back({{"family", families[i % families.size()]},
                            {"first", fleet.deviceAddress(i).toString()},
                            {"latency", "20ms"}});
@@ -143,7 +154,7 @@ double connectSweepSeconds(const Fleet &fleet)
     return elapsed;
 }
 
-// The emulators that serve one fleet, as few as the open-file limit allows.
+// The emulators that serve one fleet, each device by one of them, in turn along the range.
 class Emulators {
 public:
     Emulators(const QTemporaryDir &folder, const Fleet &fleet, double listenersPerDevice)
@@ -153,17 +164,17 @@ public:
         const double listeners = std::ceil(fleet.deviceCount * listenersPerDevice);
         const rlim_t room =
             limit.rlim_max == RLIM_INFINITY ? rlim_t(listeners) : limit.rlim_max - emulatorReserve;
-        const int processes = static_cast<int>(std::ceil(listeners / static_cast<double>(room)));
-        if (processes > 1)
+        const int needed = static_cast<int>(std::ceil(listeners / static_cast<double>(room)));
+        const int processes = std::max(needed, emulatorProcesses);
+        if (needed > emulatorProcesses)
             std::fprintf(stderr,
                          "scan_bench: %s: %.0f listeners exceed what the open-file limit (hard limit %llu) "
-                         "allows one emulator; the fleet is split over %d emulator processes\n",
-                         fleet.name, listeners, static_cast<unsigned long long>(limit.rlim_max), processes);
+                         "allows %d emulators; the fleet is split over %d emulator processes\n",
+                         fleet.name, listeners, static_cast<unsigned long long>(limit.rlim_max),
+                         emulatorProcesses, processes);
         for (int i = 0; i < processes; ++i) {
-            const int from = fleet.deviceCount * i / processes;
-            const int to = fleet.deviceCount * (i + 1) / processes;
             auto &emulator = *_processes.emplace_back(std::make_unique<testing_support::EmulatorProcess>());
-            if (!emulator.start({"--fleet", writeFleetFile(folder, fleet, from, to)},
+            if (!emulator.start({"--fleet", writeFleetFile(folder, fleet, i, processes)},
                                 std::chrono::minutes(5)))
                 throw std::runtime_error("the emulator did not start: " +
                                          emulator.errorOutput().toStdString());
@@ -182,33 +193,64 @@ private:
     std::vector<std::unique_ptr<testing_support::EmulatorProcess>> _processes;
 };
 
-// Listeners the emulator opens per device of the fleet's mix of families, from one device of each.
-double listenersPerDevice(const QTemporaryDir &folder)
+// What one device of each family shows: the listeners the emulator opens per device of the
+// fleet's mix, and the exchanges of each family's scan (by family, as `families` orders them),
+// from a scan of those devices with the emulator logging its traffic.
+struct Sample {
+    double listenersPerDevice;
+    std::vector<exchange_replay::Script> scripts;
+};
+
+Sample scanSample(const QTemporaryDir &folder)
 {
     const Fleet sample{"sample", DeviceIpAddress::fromAddress(QStringLiteral("127.86.0.0")),
                        4 * families.size(), families.size()};
+    const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
     testing_support::EmulatorProcess emulator;
-    if (!emulator.start({"--fleet", writeFleetFile(folder, sample, 0, sample.deviceCount)}))
+    if (!emulator.start({"--fleet", writeFleetFile(folder, sample, 0, 1), "--traffic", traffic}))
         throw std::runtime_error("the emulator did not start: " + emulator.errorOutput().toStdString());
-    return static_cast<double>(emulator.listenerCount()) / sample.deviceCount;
+    const auto outcome = emulated_scan::scan(sample.farm());
+    if (outcome.stored != sample.deviceCount)
+        throw std::runtime_error("the sample scan read " + std::to_string(outcome.stored) + " of " +
+                                 std::to_string(sample.deviceCount) + " devices");
+    const auto scripts = exchange_replay::readTrafficLog(traffic);
+    Sample result{static_cast<double>(emulator.listenerCount()) / sample.deviceCount, {}};
+    for (int i = 0; i < sample.deviceCount; ++i)
+        result.scripts.push_back(scripts.at(sample.deviceAddress(i).toString()));
+    return result;
+}
+
+// Seconds of the bare client's replay of the fleet's exchanges: every address, each device's
+// family's exchanges.
+double exchangeFloorSeconds(const Fleet &fleet, const Sample &sample, int threads)
+{
+    std::vector<exchange_replay::Target> targets;
+    for (int i = 0; i < fleet.addressCount; ++i)
+        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
+    for (int device = 0; device < fleet.deviceCount; ++device)
+        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].script =
+            &sample.scripts[device % families.size()];
+    return exchange_replay::replaySeconds(targets, threads, parallel);
 }
 
 struct Figures {
     double scanSeconds;
     double sweepSeconds;
+    double floorSeconds;
     double cpuPerThousandDevices;
     double mainThreadBusyPercent;
     double emulatorCpuPerScan;
 };
 
-Figures measure(const QTemporaryDir &folder, const Fleet &fleet, double perDevice)
+Figures measure(const QTemporaryDir &folder, const Fleet &fleet, const Sample &sample, int threads)
 {
-    const Emulators emulators(folder, fleet, perDevice);
+    const Emulators emulators(folder, fleet, sample.listenersPerDevice);
     const Farm farm = fleet.farm();
-    std::vector<double> sweeps, scans, cpu, busy;
-    const double emulatorBefore = emulators.cpuSeconds();
+    std::vector<double> sweeps, floors, scans, cpu, busy, emulatorCpu;
     for (int run = 0; run < runs; ++run) {
         sweeps.push_back(connectSweepSeconds(fleet));
+        floors.push_back(exchangeFloorSeconds(fleet, sample, threads));
+        const double emulatorBefore = emulators.cpuSeconds();
         const auto outcome = emulated_scan::scan(farm);
         if (outcome.stored + outcome.probedOnly != fleet.deviceCount)
             std::fprintf(stderr, "scan_bench: %s: the scan found %d of %d devices\n", fleet.name,
@@ -219,10 +261,11 @@ Figures measure(const QTemporaryDir &folder, const Fleet &fleet, double perDevic
         scans.push_back(outcome.seconds);
         cpu.push_back(outcome.cpuSeconds);
         busy.push_back(100 * outcome.mainThreadSeconds / outcome.seconds);
+        emulatorCpu.push_back(emulators.cpuSeconds() - emulatorBefore);
     }
-    return {emulated_scan::median(scans), emulated_scan::median(sweeps),
-            emulated_scan::median(cpu) * 1000 / fleet.deviceCount, emulated_scan::median(busy),
-            (emulators.cpuSeconds() - emulatorBefore) / runs};
+    return {emulated_scan::median(scans),  emulated_scan::median(sweeps),
+            emulated_scan::median(floors), emulated_scan::median(cpu) * 1000 / fleet.deviceCount,
+            emulated_scan::median(busy),   emulated_scan::median(emulatorCpu)};
 }
 
 } // namespace
@@ -236,12 +279,20 @@ int main(int argc, char **argv)
     IsolateService::initialize(SettingsService::initialize(settings));
     MinersTaskService::initialize();
 
-    Figures small{};
-    Figures large{};
+    // "4096" or "65536" measures that fleet only (for profiling one of them).
+    const QStringList only = app.arguments().mid(1);
+    const auto wanted = [&](const Fleet &fleet) {
+        return only.isEmpty() || only.contains(QString::fromLatin1(fleet.name).section(u'_', 1));
+    };
+    std::optional<Figures> small;
+    std::optional<Figures> large;
     try {
-        const double perDevice = listenersPerDevice(folder);
-        small = measure(folder, smallFleet, perDevice);
-        large = measure(folder, largeFleet, perDevice);
+        const Sample sample = scanSample(folder);
+        const int threads = settings.isolates.isolatesNumber;
+        if (wanted(smallFleet))
+            small = measure(folder, smallFleet, sample, threads);
+        if (wanted(largeFleet))
+            large = measure(folder, largeFleet, sample, threads);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "scan_bench: %s\n", error.what());
         return 1;
@@ -250,16 +301,25 @@ int main(int argc, char **argv)
     IsolateService::dispose();
     SettingsService::dispose();
 
-    printFigure("scan_4096_addresses", small.scanSeconds, "s");
-    printFigure("connect_sweep_4096_addresses", small.sweepSeconds, "s");
-    printFigure("scan_to_connect_sweep", small.scanSeconds / small.sweepSeconds, "x", 3);
-    printFigure("scan_cpu_per_1000_devices", small.cpuPerThousandDevices, "s");
-    printFigure("scan_65536_addresses", large.scanSeconds, "s");
-    printFigure("connect_sweep_65536_addresses", large.sweepSeconds, "s");
-    printFigure("scan_65536_to_connect_sweep", large.scanSeconds / large.sweepSeconds, "x", 2.5);
-    printFigure("scan_65536_main_thread_busy", large.mainThreadBusyPercent, "%", 50);
-    printFigure("scan_65536_cpu_per_1000_devices", large.cpuPerThousandDevices, "s");
-    printFigure("scan_65536_emulator_cpu_per_scan", large.emulatorCpuPerScan, "s");
+    if (small) {
+        printFigure("scan_4096_addresses", small->scanSeconds, "s");
+        printFigure("connect_sweep_4096_addresses", small->sweepSeconds, "s");
+        printFigure("scan_to_connect_sweep", small->scanSeconds / small->sweepSeconds, "x", 3);
+        printFigure("exchange_floor_4096_addresses", small->floorSeconds, "s");
+        printFigure("scan_to_exchange_floor", small->scanSeconds / small->floorSeconds, "x", 1.5);
+        printFigure("scan_cpu_per_1000_devices", small->cpuPerThousandDevices, "s");
+        printFigure("scan_emulator_cpu_per_scan", small->emulatorCpuPerScan, "s");
+    }
+    if (large) {
+        printFigure("scan_65536_addresses", large->scanSeconds, "s");
+        printFigure("connect_sweep_65536_addresses", large->sweepSeconds, "s");
+        printFigure("scan_65536_to_connect_sweep", large->scanSeconds / large->sweepSeconds, "x", 2.5);
+        printFigure("exchange_floor_65536_addresses", large->floorSeconds, "s");
+        printFigure("scan_65536_to_exchange_floor", large->scanSeconds / large->floorSeconds, "x", 1.5);
+        printFigure("scan_65536_main_thread_busy", large->mainThreadBusyPercent, "%", 50);
+        printFigure("scan_65536_cpu_per_1000_devices", large->cpuPerThousandDevices, "s");
+        printFigure("scan_65536_emulator_cpu_per_scan", large->emulatorCpuPerScan, "s");
+    }
     printFigure("scan_peak_memory", emulated_scan::peakMemoryMiB(), "MiB");
     return 0;
 }

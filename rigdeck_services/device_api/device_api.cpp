@@ -76,6 +76,7 @@ QCoro::Task<Json> DeviceApi::handleFetching(DeviceApiCall call) const
             .cancelToken = call.cancelToken,
             .onSendProgress = call.callback ? sendProgressConverter(call.callback) : nullptr,
             .validateStatus = [this](std::optional<int> status) { return validateStatus(status); },
+            .repeatable = call.isRepeatable(),
         };
         HttpResponse response = co_await call.client.send(std::move(request));
         value = co_await responseFactory(std::move(response));

@@ -1,13 +1,20 @@
 #include "connection.h"
 
 #include "reply_streamer.h"
+#include "traffic_log.h"
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
-Connection::Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, DeviceContext context)
-    : _socket(socket), _protocol(std::move(protocol)), _context(context)
+Connection::Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, DeviceContext context,
+                       TrafficLog *traffic)
+    : _socket(socket), _protocol(std::move(protocol)), _context(context), _traffic(traffic)
 {
+    if (_traffic)
+        _trafficConnection =
+            _traffic->accepted(_context.device.address, _context.ports.port(_context.service),
+                               _context.service == Service::https);
     _socket->setParent(this);
     connect(_socket, &QTcpSocket::readyRead, this, &Connection::readRequests);
     connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
@@ -20,9 +27,12 @@ void Connection::readRequests()
 {
     _buffer += _socket->readAll();
     while (!_replying && !_silent) {
+        const QByteArray unanswered = _buffer;
         const auto reply = _protocol->answer(_buffer, _context);
         if (!reply)
             return;
+        if (_traffic)
+            _request = unanswered.left(unanswered.size() - _buffer.size());
         send(*reply);
     }
     if (_silent)
@@ -52,6 +62,8 @@ void Connection::send(const Reply &reply)
 
 void Connection::write(const Reply &reply)
 {
+    if (_traffic)
+        _traffic->replied(_trafficConnection, std::exchange(_request, {}));
     _socket->write(reply.bytes);
     if (reply.stream) {
         _replying = true; // the stream holds the connection from now on

@@ -21,7 +21,7 @@ QSslConfiguration deviceTlsConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(QSslCertificate(readResource(QStringLiteral(":/tls/device.crt"))));
-    configuration.setPrivateKey(QSslKey(readResource(QStringLiteral(":/tls/device.key")), QSsl::Rsa));
+    configuration.setPrivateKey(QSslKey(readResource(QStringLiteral(":/tls/device.key")), QSsl::Ec));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     return configuration;
 }

@@ -29,8 +29,8 @@ std::unique_ptr<Protocol> protocolFor(Service service)
 
 } // namespace
 
-Emulator::Emulator(std::vector<DeviceRecord> devices, const PortMap &ports)
-    : _ports(ports), _tls(deviceTlsConfiguration())
+Emulator::Emulator(std::vector<DeviceRecord> devices, const PortMap &ports, TrafficLog *traffic)
+    : _ports(ports), _tls(deviceTlsConfiguration()), _traffic(traffic)
 {
     _devices.reserve(devices.size());
     for (DeviceRecord &device : devices)
@@ -89,6 +89,7 @@ void Emulator::serve(qintptr descriptor, DeviceRecord &device, Service service)
     }
     if (auto *tls = qobject_cast<QSslSocket *>(socket))
         tls->startServerEncryption();
-    auto *connection = new Connection(socket, protocolFor(service), DeviceContext{device, _ports, service});
+    auto *connection =
+        new Connection(socket, protocolFor(service), DeviceContext{device, _ports, service}, _traffic);
     connection->setParent(this);
 }

@@ -4,6 +4,7 @@
 #include "listener_set.h"
 #include "protocols/ssh_server.h"
 #include "service.h"
+#include "traffic_log.h"
 
 #include <QObject>
 #include <QSslConfiguration>
@@ -14,7 +15,8 @@
 class Emulator : public QObject {
     Q_OBJECT
 public:
-    Emulator(std::vector<DeviceRecord> devices, const PortMap &ports);
+    // Logs the clients' traffic in `traffic` when there is one.
+    Emulator(std::vector<DeviceRecord> devices, const PortMap &ports, TrafficLog *traffic = nullptr);
 
     // How many listeners listen() opens.
     int listenerCount() const;
@@ -29,4 +31,5 @@ private:
     SshSessions _sshSessions; // ends before the devices its sessions touch
     PortMap _ports;
     QSslConfiguration _tls;
+    TrafficLog *_traffic;
 };

@@ -26,7 +26,7 @@ QString helpText()
     }
     return QStringLiteral(
                "Usage: rigdeck-emulator [--device SPEC]... [--fleet FILE] [--port-offset N] [--port "
-               "SERVICE=PORT]...\n"
+               "SERVICE=PORT]... [--traffic FILE]\n"
                "\n"
                "Serves emulated mining devices on loopback addresses (127.0.0.0/8) until SIGTERM or SIGINT.\n"
                "Prints \"ready N\" (N: listeners) on stdout once every listener is bound. An address "
@@ -40,6 +40,7 @@ QString helpText()
                "                        \"pools\": [{\"url\": ..., \"user\": ..., \"pass\": ...}]}, ...]}\n"
                "  --port-offset N       add N to every port (standard ports need root)\n"
                "  --port SERVICE=PORT   listen on PORT for SERVICE (%1)\n"
+               "  --traffic FILE        log every connection and every request answered (JSON lines)\n"
                "  -h, --help            this text\n"
                "\n"
                "Families and the services their devices listen on (http 80, https 443, cgminer 4028, ssh "
@@ -76,7 +77,8 @@ EmulatorOptions EmulatorOptions::parse(const QStringList &arguments)
     const QCommandLineOption fleet(QStringLiteral("fleet"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption portOffset(QStringLiteral("port-offset"), QString(), QStringLiteral("N"));
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("SERVICE=PORT"));
-    parser.addOptions({help, device, fleet, portOffset, port});
+    const QCommandLineOption traffic(QStringLiteral("traffic"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, device, fleet, portOffset, port, traffic});
     if (!parser.parse(arguments))
         fail(parser.errorText());
     if (parser.isSet(help)) {
@@ -102,5 +104,6 @@ EmulatorOptions EmulatorOptions::parse(const QStringList &arguments)
     }
     for (const QString &override : parser.values(port))
         applyPortOverride(options.ports, override);
+    options.trafficLog = parser.value(traffic);
     return options;
 }

@@ -10,6 +10,8 @@
 struct EmulatorOptions {
     QList<DeviceGroupSpec> groups;
     PortMap ports;
+    // Where to log the clients' traffic; none when empty.
+    QString trafficLog;
 
     // Prints the help text and exits for --help; throws std::invalid_argument for bad arguments.
     static EmulatorOptions parse(const QStringList &arguments);

@@ -3,10 +3,12 @@
 #include "emulator.h"
 #include "emulator_options.h"
 #include "stop_signals.h"
+#include "traffic_log.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -39,7 +41,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     try {
         const EmulatorOptions options = EmulatorOptions::parse(app.arguments());
-        Emulator emulator(buildFleet(options.groups), options.ports);
+        std::unique_ptr<TrafficLog> traffic;
+        if (!options.trafficLog.isEmpty())
+            traffic = std::make_unique<TrafficLog>(options.trafficLog);
+        Emulator emulator(buildFleet(options.groups), options.ports, traffic.get());
         raiseOpenFileLimit(emulator.listenerCount());
         emulator.listen();
         StopSignals stopSignals;

@@ -13,6 +13,11 @@ struct DeviceApiCall : DeviceApiRequestContext {
     HttpMethod method = HttpMethod::get;
     QString path;
     HttpBody body;
+    // A GET that changes the device (a reboot).
+    bool command = false;
+
+    // Whether sending the call twice changes nothing: a GET that is no command.
+    bool isRepeatable() const { return method == HttpMethod::get && !command; }
 
     // The verb and a blank (nothing for `none`), the client's base URL, the path:
     // "GET http://10.0.0.7/cgi-bin/stats.cgi".
@@ -37,13 +42,16 @@ struct DeviceApiFetchRequest : DeviceApiRequest<D> {
         return {std::move(request), method, std::move(path), std::move(parser)};
     }
 
-    DeviceApiCall call() const { return {*this, method, path, payloadBody(this->data)}; }
+    DeviceApiCall call() const { return {*this, method, path, payloadBody(this->data), command}; }
 
     QString toString() const { return DeviceApiCall{*this, method, path, {}}.toString(); }
 
     HttpMethod method = HttpMethod::get;
     QString path;
     Parser parser;
+    // A GET that changes the device (a reboot): it is sent once, whatever happens to its
+    // connection.
+    bool command = false;
 };
 
 // The fetch request of one call: the request's context with `data` as payload.

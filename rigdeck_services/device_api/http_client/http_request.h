@@ -37,6 +37,10 @@ struct HttpRequest {
     std::optional<IsolateAbortSignal> cancelToken;
     SendProgress onSendProgress;
     StatusTest validateStatus = isSuccessStatus;
+    // Sending it twice changes nothing on the device (a read): it may go on a connection that an
+    // earlier reply left open, and when that connection fails before the reply, it is sent once
+    // more on a new one.
+    bool repeatable = false;
     // The largest body the reply may bring; a larger one fails the request.
     qint64 maxBodyBytes = HttpReplyLimits::defaultMaxBodyBytes;
 };

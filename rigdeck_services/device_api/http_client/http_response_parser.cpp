@@ -65,12 +65,25 @@ void HttpResponseParser::feed(QByteArrayView bytes)
 
 void HttpResponseParser::close()
 {
+    _endedByClose = true;
     if (_state == State::untilClose)
         _state = State::done;
     if (_state != State::done)
         throw HttpClientError(
             std::nullopt, !_receivedAny ? QStringLiteral("Connection closed without a reply")
                                         : QStringLiteral("Connection closed before the reply was complete"));
+}
+
+bool HttpResponseParser::leavesConnectionReusable() const
+{
+    if (!isComplete() || _endedByClose || !_http11 || !unread().isEmpty() || *_response.statusCode == 101)
+        return false;
+    for (const auto &[name, value] : _response.headers)
+        if (name.compare("Connection", Qt::CaseInsensitive) == 0)
+            for (const QByteArray &option : value.split(','))
+                if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                    return false;
+    return true;
 }
 
 bool HttpResponseParser::step()
@@ -168,6 +181,7 @@ void HttpResponseParser::readStatusLine(QByteArrayView line)
     const int status = (rest[0] - '0') * 100 + (rest[1] - '0') * 10 + (rest[2] - '0');
     _response =
         HttpResponse{.statusCode = status, .statusMessage = QString::fromUtf8(trimmed(rest.sliced(3)))};
+    _http11 = line.startsWith("HTTP/1.1 ");
     _state = State::headers;
 }
 

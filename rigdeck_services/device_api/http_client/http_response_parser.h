@@ -27,6 +27,9 @@ public:
     void close();
 
     bool isComplete() const { return _state == State::done; }
+    // Whether the connection may carry another request: an HTTP/1.1 reply that is complete
+    // without the close, asks for no close, and was followed by nothing.
+    bool leavesConnectionReusable() const;
     const HttpResponse &response() const { return _response; }
 
 private:
@@ -72,4 +75,6 @@ private:
     qsizetype _headerBytes = 0;
     int _interimReplies = 0;
     bool _receivedAny = false;
+    bool _http11 = false;
+    bool _endedByClose = false;
 };

@@ -3,6 +3,7 @@
 #include "device_api/http_client/http_body_stream.h"
 #include "device_api/http_client/http_client.h"
 #include "device_api/http_client/http_response_parser.h"
+#include "device_api/http_client/idle_http_connections.h"
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
 
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <array>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,14 +109,28 @@ QByteArray requestHead(const QUrl &url, const HttpRequest &request, const HttpBo
     return head;
 }
 
+bool asksForClose(const HttpHeaders &headers)
+{
+    for (const QByteArray &value : headerValues(headers, "Connection"))
+        for (const QByteArray &option : value.split(','))
+            if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 // One request on one connection: connecting, sending, receiving, each under its time-out,
 // until the reply is complete or the exchange fails. Lives on the calling thread.
+//
+// Plain HTTP connections that the reply leaves open are kept for the device's next request
+// (`IdleHttpConnections`). A repeatable request takes one of them when there is one; when that
+// connection fails before any byte of the reply came, it is sent once more on a new one.
 class HttpExchange : public QObject {
 public:
     HttpExchange(const HttpClient &client, HttpRequest request)
         : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
           _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size()),
-          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes})
+          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes}),
+          _acceptAnyCertificate(client.acceptsAnyCertificate())
     {
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, [this] {
@@ -131,20 +148,24 @@ public:
                 fail(cancelledMessage);
             });
         if (!_done)
-            start(client.acceptsAnyCertificate());
+            start();
     }
 
     QCoro::Task<HttpResponse> result() const { return _result.future(); }
 
 private:
-    void start(bool acceptAnyCertificate)
+    bool isTls() const { return _url.scheme() == QLatin1String("https"); }
+    quint16 port() const { return static_cast<quint16>(_url.port(isTls() ? 443 : 80)); }
+    QString endpoint() const { return _url.host() + QLatin1Char(':') + QString::number(port()); }
+
+    void start()
     {
+        if (!isTls() && _request.repeatable && !_retried && startOnIdleConnection())
+            return;
         enter(Phase::connect);
-        const bool tls = _url.scheme() == QLatin1String("https");
-        const auto port = static_cast<quint16>(_url.port(tls ? 443 : 80));
-        if (tls) {
+        if (isTls()) {
             auto *socket = new QSslSocket(this);
-            if (acceptAnyCertificate)
+            if (_acceptAnyCertificate)
                 socket->setPeerVerifyMode(QSslSocket::VerifyNone);
             connect(socket, &QSslSocket::encrypted, this, &HttpExchange::startSending);
             _socket = socket;
@@ -152,14 +173,57 @@ private:
             _socket = new QTcpSocket(this);
             connect(_socket, &QTcpSocket::connected, this, &HttpExchange::startSending);
         }
+        watchSocket();
+        if (auto *socket = qobject_cast<QSslSocket *>(_socket))
+            socket->connectToHostEncrypted(_url.host(), port());
+        else
+            _socket->connectToHost(_url.host(), port());
+    }
+
+    // Sends on a connection that an earlier reply left open; false when there is none.
+    bool startOnIdleConnection()
+    {
+        const int descriptor = IdleHttpConnections::instance().take(endpoint());
+        if (descriptor < 0)
+            return false;
+        _socket = new QTcpSocket(this);
+        if (!_socket->setSocketDescriptor(descriptor)) {
+            // Not closed here: the socket may have closed it, and its number may belong to
+            // another connection by now.
+            delete _socket;
+            _socket = nullptr;
+            return false;
+        }
+        _reused = true;
+        watchSocket();
+        startSending();
+        return true;
+    }
+
+    void watchSocket()
+    {
         connect(_socket, &QTcpSocket::bytesWritten, this, &HttpExchange::sent);
         connect(_socket, &QTcpSocket::readyRead, this, &HttpExchange::received);
         connect(_socket, &QTcpSocket::disconnected, this, &HttpExchange::closedByDevice);
         connect(_socket, &QTcpSocket::errorOccurred, this, &HttpExchange::socketFailed);
-        if (auto *socket = qobject_cast<QSslSocket *>(_socket))
-            socket->connectToHostEncrypted(_url.host(), port);
-        else
-            _socket->connectToHost(_url.host(), port);
+    }
+
+    // A kept connection that the device had closed, or that failed before any reply came:
+    // the request starts again on a new one, once.
+    bool retryOnNewConnection()
+    {
+        if (!_reused || _replyStarted || _cancelled)
+            return false;
+        _reused = false;
+        _retried = true;
+        _socket->disconnect(this);
+        _socket->abort();
+        _socket->deleteLater();
+        _socket = nullptr;
+        _written = 0;
+        _body = HttpBodyStream(_request.body);
+        start();
+        return true;
     }
 
     void enter(Phase phase)
@@ -218,7 +282,9 @@ private:
         if (_phase == Phase::receive)
             restartTimer();
         try {
-            _parser.feed(_socket->readAll());
+            const QByteArray bytes = _socket->readAll();
+            _replyStarted = _replyStarted || !bytes.isEmpty();
+            _parser.feed(bytes);
         } catch (...) {
             fail(std::current_exception());
             return;
@@ -232,8 +298,12 @@ private:
     {
         if (_done)
             return;
+        const QByteArray bytes = _socket->readAll();
+        _replyStarted = _replyStarted || !bytes.isEmpty();
+        if (retryOnNewConnection())
+            return;
         try {
-            _parser.feed(_socket->readAll());
+            _parser.feed(bytes);
             _parser.close();
         } catch (...) {
             fail(std::current_exception());
@@ -245,15 +315,30 @@ private:
     void socketFailed(QAbstractSocket::SocketError error)
     {
         // The device closing its end is how some replies end; `closedByDevice` decides.
-        if (error != QAbstractSocket::RemoteHostClosedError)
+        if (error == QAbstractSocket::RemoteHostClosedError || _done)
+            return;
+        if (!retryOnNewConnection())
             fail(_socket->errorString());
     }
 
     void succeed()
     {
         finish();
+        keepConnectionIfReusable();
         _socket->close();
         _result.complete(_parser.response());
+    }
+
+    // The socket closes its own descriptor; the kept one is a duplicate, so the connection
+    // stays open.
+    void keepConnectionIfReusable()
+    {
+        if (isTls() || !_parser.leavesConnectionReusable() || asksForClose(_request.headers) ||
+            _socket->state() != QAbstractSocket::ConnectedState || _socket->bytesAvailable() > 0)
+            return;
+        const int descriptor = ::fcntl(static_cast<int>(_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        if (descriptor >= 0)
+            IdleHttpConnections::instance().put(endpoint(), descriptor);
     }
 
     void fail(const QString &message)
@@ -305,6 +390,10 @@ private:
     QTimer _timer;    // the current phase's time-out
     QTimer _deadline; // the whole request's
     Phase _phase = Phase::connect;
+    bool _acceptAnyCertificate;
+    bool _reused = false;       // on a connection an earlier reply left open
+    bool _retried = false;      // sent again on a new connection
+    bool _replyStarted = false; // a byte of the reply came
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;
     bool _done = false;

@@ -2,15 +2,16 @@
 
 #include "device_api/http_client/http_transport.h"
 
-// HTTP/1.1 and HTTPS over a socket of its own for each request, on the calling thread.
+// HTTP/1.1 and HTTPS over sockets of the calling thread.
 //
 // Qt's network manager does not report when a request without body has connected, so its
 // connect and receive time-outs could not be told apart; this client sees every phase. It
 // sends exactly what the request says: the request line, Host (unless the request names
 // one), the request's headers in their order and case, Content-Length (0 without body) and
 // the body; nothing else. It follows no redirect, keeps no cookie, answers no
-// authentication challenge, asks for no compression, and closes the connection after the
-// reply.
+// authentication challenge and asks for no compression. A plain HTTP connection that the reply
+// leaves open is kept a short while for the device's next repeatable request (a read); any
+// other is closed after the reply.
 class SocketHttpTransport : public HttpTransport {
 public:
     QCoro::Task<HttpResponse> fetch(HttpClient client, HttpRequest request) const override;

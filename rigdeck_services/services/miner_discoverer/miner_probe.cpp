@@ -119,6 +119,7 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
         HttpRequest request{.path = QStringLiteral("http://") + address.hostText(),
                             .cancelToken = std::move(abortSignal),
                             .validateStatus = [](std::optional<int>) { return true; },
+                            .repeatable = true,
                             .maxBodyBytes = maxPageBytes};
         try {
             family = recognise(co_await client.send(std::move(request)));

@@ -295,6 +295,44 @@ TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight)
     EXPECT_EQ(testing_support::await(valueOf(result), 5s), "Request cancelled.");
 }
 
+TEST_F(HttpClientTest, ReadsTakeTheConnectionAReplyLeftOpenAndSendAgainWhenItWasClosed)
+{
+    const HttpRequest read{.repeatable = true};
+    const HttpRequest command{}; // a GET that changes the device
+    const HttpRequest post{.method = HttpMethod::post, .repeatable = false};
+    const TestHttpServer::Reply open = {TestHttpServer::response(200, "OK", {}, "ok"), false};
+    const TestHttpServer::Reply closing = {
+        TestHttpServer::response(200, "OK", {{"Connection", "close"}}, "ok"), false};
+    const TestHttpServer::Reply silentClose = {{}, true};
+    struct Case {
+        const char *name;
+        std::vector<TestHttpServer::Reply> replies; // to the requests in turn, on any connection
+        std::vector<HttpRequest> requests;
+        int connections;
+    };
+    const Case cases[] = {
+        {"reads after replies that left the connection open", {open, open, open}, {read, read, read}, 1},
+        {"a reply left open serves a later read, whatever request it answered",
+         {open, open},
+         {post, read},
+         1},
+        {"commands and posts never take a kept connection", {open, open, open}, {read, command, post}, 3},
+        {"a reply that asks for the close", {closing, open}, {read, read}, 2},
+        {"the device closes after its reply", {ok(), ok()}, {read, read}, 2},
+        // The kept connection closes without a reply to the second read: sent again, once.
+        {"the kept connection fails before the reply", {open, silentClose, open}, {read, read}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t next = 0;
+        TestHttpServer server([&](const auto &) { return c.replies.at(next++); });
+        for (const HttpRequest &request : c.requests)
+            EXPECT_EQ(send(clientFor(server), request).body, "ok");
+        EXPECT_EQ(server.acceptedConnections(), c.connections);
+        EXPECT_EQ(next, c.replies.size());
+    }
+}
+
 TEST_F(HttpClientTest, OnlyClientsThatAcceptAnyCertificateTalkToSelfSignedDevices)
 {
     TestHttpServer server([](const auto &) { return ok("secure"); }, Mode::answer, true);

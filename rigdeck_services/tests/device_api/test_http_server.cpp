@@ -90,6 +90,7 @@ QString TestHttpServer::baseUrl() const
 
 void TestHttpServer::accept(QTcpSocket *socket)
 {
+    ++_accepted;
     if (_mode == Mode::neverRead) {
         // Qt stops reading from the kernel once this buffer is full.
         socket->setReadBufferSize(1);

@@ -44,6 +44,8 @@ public:
     QString baseUrl() const;
     // The requests read so far, complete ones only.
     const QList<Request> &requests() const { return _requests; }
+    // Connections accepted so far.
+    int acceptedConnections() const { return _accepted; }
     // Connections the client has closed so far, and when the last of them went.
     int closedConnections() const { return _closed; }
     std::chrono::steady_clock::time_point lastClose() const { return _lastClose; }
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<QTcpServer> _server;
     std::unique_ptr<QTcpSocket> _backlogFiller;
     QList<Request> _requests;
+    int _accepted = 0;
     int _closed = 0;
     std::chrono::steady_clock::time_point _lastClose;
 };

@@ -18,6 +18,7 @@ BitmainApiSession::createSession(DeviceApiRequest<UnlockMethod> request)
             .method = HttpMethod::get,
             .cancelToken = request.cancelToken,
             .validateStatus = [](std::optional<int>) { return true; },
+            .repeatable = true, // it only asks for the challenge
         });
         const HttpResponse page = co_await asking;
         challenge = DigestChallenge::fromHeaderValues(headerValues(page.headers, "WWW-Authenticate"));

@@ -143,6 +143,7 @@ QCoro::Task<void> BitmainDeviceApi::reboot(DeviceApiRequestContext request) cons
     const auto watcher = std::make_shared<const WatchingTransport>(request.client.transport());
     request.client = WatchingTransport::watched(request.client, watcher);
     auto fetch = getOf("/cgi-bin/reboot.cgi", anyReply, request);
+    fetch.command = true;
     std::exception_ptr failure;
     try {
         auto rebooting = performRequest(std::move(fetch));

@@ -121,13 +121,15 @@ QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::setBtPools(DeviceApiRequest<Whats
 QCoro::Task<void> MicroBtDeviceApi::command(HttpMethod method, QString path, std::optional<QString> form,
                                             DeviceApiRequestContext request) const
 {
-    auto running = performRequest(fetchRequest<std::optional<QString>, bool>(
+    auto fetch = fetchRequest<std::optional<QString>, bool>(
         method, std::move(path),
         [](const Json &reply) {
             refuseLoginPage(pageOf(reply));
             return true;
         },
-        std::move(request), std::move(form)));
+        std::move(request), std::move(form));
+    fetch.command = true;
+    auto running = performRequest(std::move(fetch));
     co_await running;
 }
 

@@ -3,10 +3,12 @@
 
 #include "device_probe.h"
 #include "emulator_process.h"
+#include "util/json/json.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -54,6 +56,7 @@ TEST(Fleet, MistakesAreRefusedWithAReason)
         {{"--fleet", "/nonexistent/fleet.json"}, "cannot read fleet file"},
         {{"--device", "kelvo", "--port", "telnet=23"}, "SERVICE=PORT"},
         {{"--device", "kelvo", "--port-offset", "70000"}, "out of range"},
+        {{"--device", "kelvo", "--traffic", "/nonexistent/traffic.jsonl"}, "cannot write the traffic log"},
     };
     for (const Case &c : cases) {
         const auto outcome = testing_support::EmulatorProcess::run(c.arguments);
@@ -83,6 +86,56 @@ TEST(Fleet, PortsCanMoveForRunsWithoutRoot)
     EXPECT_EQ(httpGet("http://127.77.5.50:18080/").header("Location"), "https://127.77.5.50:20443/");
     EXPECT_EQ(httpGet("https://127.77.5.50:20443/").status, 200);
     EXPECT_TRUE(tcpExchange("127.77.5.50", 24028, {}, std::chrono::milliseconds(0)).connected);
+}
+
+// The log a benchmark replays a scan's exchanges from: each connection with its device, port and
+// TLS, then each request answered on it, whole and alone, after its connection.
+TEST(Fleet, TrafficLogHoldsEveryConnectionAndRequest)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("traffic.jsonl");
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "whatsminer:first=127.77.5.60", "--traffic", path}))
+        << emulator.errorOutput().toStdString();
+    EXPECT_EQ(httpGet("http://127.77.5.60/").status, 307);
+    EXPECT_EQ(httpGet("https://127.77.5.60/").status, 200);
+    const QByteArray command = R"({"command":"summary"})";
+    EXPECT_TRUE(tcpExchange("127.77.5.60", 4028, command).closedByDevice);
+    ASSERT_EQ(emulator.stop(), 0);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<int, Json> connections;
+    std::vector<std::pair<int, QByteArray>> requests;
+    for (const QByteArray &line : file.readAll().trimmed().split('\n')) {
+        const Json entry = Json::parse(line.toStdString());
+        const int connection = entry.at("connection").get<int>();
+        if (entry.contains("device")) {
+            connections[connection] = entry;
+            continue;
+        }
+        ASSERT_TRUE(connections.count(connection)) << line.toStdString();
+        EXPECT_GE(entry.at("replied").get<qint64>(), connections[connection].at("accepted").get<qint64>());
+        requests.emplace_back(connection, QByteArray::fromBase64(QByteArray::fromStdString(
+                                              entry.at("request").get<std::string>())));
+    }
+    ASSERT_EQ(connections.size(), 3u);
+    ASSERT_EQ(requests.size(), 3u);
+    const struct {
+        int port;
+        bool tls;
+        const char *requestStart;
+    } expected[] = {
+        {80, false, "GET / HTTP/1.1\r\n"}, {443, true, "GET / HTTP/1.1\r\n"}, {4028, false, command}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Json &connection = connections[requests[i].first];
+        EXPECT_EQ(connection.at("device"), "127.77.5.60");
+        EXPECT_EQ(connection.at("port"), expected[i].port);
+        EXPECT_EQ(connection.at("tls"), expected[i].tls);
+        EXPECT_TRUE(requests[i].second.startsWith(expected[i].requestStart))
+            << requests[i].second.toStdString();
+    }
+    EXPECT_EQ(requests[2].second, command); // nothing of another request
 }
 
 TEST(Fleet, HelpNamesFamiliesAndKeys)
