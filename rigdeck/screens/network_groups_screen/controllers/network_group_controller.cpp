@@ -79,6 +79,14 @@ std::shared_ptr<MinersService> NetworkGroupController::takeOverStatisticsService
     return _statisticsService;
 }
 
+void NetworkGroupController::releaseStatisticsService(const std::shared_ptr<MinersService> &service)
+{
+    if (!_serviceTakenOver || !service || _statisticsService != service)
+        return;
+    _statisticsService.reset();
+    _serviceTakenOver = false;
+}
+
 QCoro::Task<GroupStatsRefreshingResult> NetworkGroupController::refreshStats()
 {
     if (_abortedByUser) {

@@ -54,8 +54,12 @@ public:
     const std::shared_ptr<MinersService> &statisticsService() const { return _statisticsService; }
     const std::shared_ptr<DiscoverTask> &statisticsTask() const { return _statisticsTask; }
     // The miners list opened on this group shows the running refresh's scan instead of its
-    // own: it takes the service, and from then on disposes it. None when no refresh runs.
+    // own: it takes the service, and from then on disposes it; the refresh ends without
+    // touching it. None when no refresh runs.
     std::shared_ptr<MinersService> takeOverStatisticsService();
+    // The miners list lets go of the service it took over (it closes or shows another group):
+    // the group forgets it, so that its next refresh makes a new one.
+    void releaseStatisticsService(const std::shared_ptr<MinersService> &service);
 
     bool isOpened() const { return _isOpened; }
     // A group stopped by the user is passed over once by the running pass.

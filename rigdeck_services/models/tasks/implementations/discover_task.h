@@ -30,6 +30,8 @@ public:
     DiscoverTask(std::shared_ptr<MinerDiscoverer> discoverer, int priority, Options options = {});
 
     const std::shared_ptr<MinerDiscoverer> &discoverer() const { return _discoverer; }
+    // The addresses of a rescan; none for a scan of the whole group.
+    const std::optional<std::vector<DeviceIpAddress>> &addresses() const { return _addresses; }
 
     std::any getIterationParam(int iteration) override { return iteration; }
 

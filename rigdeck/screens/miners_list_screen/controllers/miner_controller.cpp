@@ -1,0 +1,239 @@
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+
+#include "device_api/device_apis/kelvo/kelvo_api_session.h"
+#include "extensions/semantic_version.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/miners_list_environment.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_service/miners_service.h"
+
+namespace {
+
+constexpr Qt::KeyboardModifiers selectionKeys =
+    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+
+bool failingOnline(const Miner &miner)
+{
+    const auto state = miner.minerStatus();
+    return !miner.flags.isOffline() &&
+           (state == MinerStateEnum::failure || state == MinerStateEnum::restarting);
+}
+
+} // namespace
+
+MinerController::MinerController(std::shared_ptr<Miner> miner, MinerListController *list,
+                                 std::function<void()> onSelectionChanged)
+    : AppController<std::shared_ptr<Miner>>(std::move(miner)), _list(list),
+      _onSelectionChanged(std::move(onSelectionChanged))
+{
+    subscribe();
+}
+
+MinerController::~MinerController()
+{
+    _updatedSubscription.cancel();
+    _selected.close();
+    _hovered.close();
+}
+
+MinerListController *MinerController::list() const
+{
+    return _list;
+}
+
+void MinerController::subscribe()
+{
+    // A first listener gets the current time at once; only later updates are news.
+    const auto listening = std::make_shared<bool>(false);
+    _updatedSubscription = model()->lastUpdate().stream().listen([this, listening](const QDateTime &) {
+        if (*listening)
+            notifyListeners();
+    });
+    *listening = true;
+}
+
+void MinerController::follow(std::shared_ptr<Miner> miner)
+{
+    if (isDisposed() || miner == model())
+        return;
+    _updatedSubscription.cancel();
+    updateModel(std::move(miner));
+    subscribe();
+}
+
+void MinerController::setHovered(bool hovered)
+{
+    _hovered.add(hovered);
+}
+
+void MinerController::setSelected(bool selected, Qt::KeyboardModifiers modifiers)
+{
+    if (_isCloningSource || isDisposed())
+        return;
+    if (selected)
+        handleGroupSelection(modifiers);
+    _selected.add(selected);
+    if (_onSelectionChanged)
+        _onSelectionChanged();
+    notifyListeners();
+}
+
+void MinerController::markSelected(bool selected)
+{
+    if (_isCloningSource || isDisposed())
+        return;
+    _selected.add(selected);
+}
+
+void MinerController::handleGroupSelection(Qt::KeyboardModifiers modifiers)
+{
+    if (!modifiers.testFlag(Qt::ShiftModifier) || !_list)
+        return;
+    const auto &visible = _list->filteredOrdered();
+    const auto here = std::find(visible.begin(), visible.end(), shared_from_this());
+    if (here == visible.end())
+        return;
+    const int i = int(here - visible.begin());
+    int first = -1;
+    int last = -1;
+    for (int index = 0; index < int(visible.size()); ++index) {
+        if (!visible[index]->selected())
+            continue;
+        if (first < 0)
+            first = index;
+        last = index;
+    }
+    if (first < 0)
+        return;
+    // From the nearest end of the selection up to this row; the caller selects this row.
+    int from = first;
+    int to = i;
+    if (i > last) {
+        from = last;
+    } else if (i < first) {
+        from = i;
+        to = first;
+    }
+    for (int index = from; index < to; ++index)
+        visible[index]->markSelected(true);
+}
+
+void MinerController::handleMinerClick(Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & selectionKeys)) {
+        RigdeckApp::selectedDevice().add(shared_from_this());
+        if (_list)
+            _list->environment().openDevicePanel();
+        return;
+    }
+    setSelected(!selected(), modifiers);
+}
+
+void MinerController::openMinerDashboard(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        if (!_list)
+            return;
+        auto &modifiersController = _list->modifiersController();
+        const auto *current = modifiersController.modifiers().ordering().find(MinerFieldEnum::model);
+        modifiersController.addSorting(MinerFieldEnum::model,
+                                       current && *current == OrderingDirectionEnum::asc
+                                           ? OrderingDirectionEnum::desc
+                                           : OrderingDirectionEnum::asc);
+        return;
+    }
+    const Miner &miner = *model();
+    const QUrl url = minerDashboardUrl(miner);
+    const bool withToken = url.hasQuery();
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .t(withToken ? QStringLiteral("Opening device dashboard with session token")
+                     : QStringLiteral("Opening device dashboard"),
+           {.ip = miner.ip()});
+    if (_list)
+        _list->environment().openUrl(url);
+}
+
+void MinerController::removeFromList()
+{
+    if (_list && _list->hasMinersService())
+        _list->minersService().removeMiner(model());
+}
+
+void MinerController::setCloningSourceState(bool isSource)
+{
+    if (isDisposed())
+        return;
+    _isCloningSource = isSource;
+    _selected.add(false);
+    notifyListeners();
+}
+
+QColor MinerController::getBorderColor(const UiTheme &theme) const
+{
+    const UiColorScheme &scheme = theme.colorScheme();
+    const bool isHovered = hovered();
+    if (failingOnline(*model()))
+        return isHovered ? scheme.error().tint50 : scheme.error().tint30;
+    if (_isCloningSource)
+        return scheme.accent().tint70;
+    if (selected())
+        return isHovered ? scheme.accent().tint70 : scheme.accent().tint50;
+    return isHovered ? scheme.lines().line2 : scheme.lines().line1;
+}
+
+QColor MinerController::getBackgroundColor(const UiTheme &theme) const
+{
+    const UiColorScheme &scheme = theme.colorScheme();
+    if (selected())
+        return scheme.accent().tint04;
+    if (model()->flags.isOffline())
+        return scheme.bg().overlayColor();
+    if (failingOnline(*model()))
+        return scheme.error().tint04;
+    return scheme.bg().color();
+}
+
+QColor MinerController::getPrimaryTextColor(const UiTheme &theme) const
+{
+    return theme.colorScheme().text().regular();
+}
+
+QColor MinerController::getSecondaryTextColor(const UiTheme &theme) const
+{
+    return theme.colorScheme().text().secondary();
+}
+
+void MinerController::dispose()
+{
+    _updatedSubscription.cancel();
+    _selected.close();
+    _hovered.close();
+    AppController<std::shared_ptr<Miner>>::dispose();
+}
+
+QString MinerController::toString() const
+{
+    return QStringLiteral("MinerController<%1:%2>")
+        .arg(QLatin1String(enumName(model()->type())), model()->ip().toString());
+}
+
+QUrl minerDashboardUrl(const Miner &miner)
+{
+    const QString address = miner.ip().toString();
+    if (miner.type() == FirmwareVendorEnum::microBt)
+        return QUrl(QStringLiteral("https://") + address);
+    const QUrl plain(QStringLiteral("http://") + address);
+    const auto *session = dynamic_cast<const KelvoApiSession *>(miner.apiSession.get());
+    if (!session || !session->token())
+        return plain;
+    static const SemanticVersion tokenLinks = *SemanticVersion::parse(QStringLiteral("1.2.6-alpha4"));
+    const QString text =
+        miner.firmware && miner.firmware->version ? *miner.firmware->version : QStringLiteral("0.0.0");
+    const auto version = SemanticVersion::parse(text);
+    // A firmware whose version cannot be read opens the page that always works.
+    if (!version || *version < tokenLinks)
+        return plain;
+    return QUrl(QStringLiteral("http://%1/?token=%2").arg(address, *session->token()));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "models/miner/miner.h"
+#include "screens/controllers/app_controller.h"
+#include "theme/ui_theme.h"
+#include "util/streams/stream_subject.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MinerListController;
+
+// One device row of the device list: its record (followed when the engine replaces it), its
+// selection and hover, whether it is the source of settings cloning, what a click does, its
+// colours and the way to the device's own web page.
+//
+// The list makes one per device address, keeps it across results and disposes it one frame
+// after its address left the group's records. The modifier keys of a click come with the
+// click. Main thread only.
+class MinerController : public AppController<std::shared_ptr<Miner>>,
+                        public std::enable_shared_from_this<MinerController> {
+public:
+    // `onSelectionChanged` runs after every selection change of this row.
+    MinerController(std::shared_ptr<Miner> miner, MinerListController *list,
+                    std::function<void()> onSelectionChanged);
+    ~MinerController() override;
+
+    const std::shared_ptr<Miner> &miner() const { return model(); }
+    MinerListController *list() const;
+
+    bool selected() const { return _selected.value(); }
+    const StreamSubject<bool> &selectedSubject() const { return _selected; }
+    bool hovered() const { return _hovered.value(); }
+    const StreamSubject<bool> &hoveredSubject() const { return _hovered; }
+    void setHovered(bool hovered);
+    bool isCloningSource() const { return _isCloningSource; }
+
+    // Selects or deselects the row; the clone source ignores it. Selecting with Shift held
+    // first selects the visible rows between the selection and this one.
+    void setSelected(bool selected, Qt::KeyboardModifiers modifiers = {});
+    // A plain click shows the device in the side drawer; with Ctrl, Alt, Shift or Meta it
+    // flips the selection (Shift: as a range when selecting).
+    void handleMinerClick(Qt::KeyboardModifiers modifiers);
+    // Alt: sorts the list by model (ascending, unless it is already). Otherwise opens the
+    // device's web page; failures go to the caller.
+    void openMinerDashboard(Qt::KeyboardModifiers modifiers);
+    // Drops the device from the group's records; the next result drops the row.
+    void removeFromList();
+    // Marks or unmarks the row as the clone source; either way it is deselected.
+    void setCloningSourceState(bool isSource);
+
+    // The state colours of the row.
+    QColor getBorderColor(const UiTheme &theme) const;
+    QColor getBackgroundColor(const UiTheme &theme) const;
+    QColor getPrimaryTextColor(const UiTheme &theme) const;
+    QColor getSecondaryTextColor(const UiTheme &theme) const;
+
+    // Follows the record the engine put in place of this row's, keeping the row's state.
+    void follow(std::shared_ptr<Miner> miner);
+    // Selects without the range rule and without telling anyone (the list's range and bulk
+    // selection notify once at the end).
+    void markSelected(bool selected);
+
+    void dispose() override;
+
+    // "MinerController<vendor:address>", for logs.
+    QString toString() const;
+
+private:
+    void subscribe();
+    // With Shift: selects the visible rows from the nearest end of the selection up to this row.
+    void handleGroupSelection(Qt::KeyboardModifiers modifiers);
+
+    QPointer<MinerListController> _list;
+    std::function<void()> _onSelectionChanged;
+    StreamSubject<bool> _selected{false};
+    StreamSubject<bool> _hovered{false};
+    bool _isCloningSource = false;
+    Subscription _updatedSubscription;
+};
+
+// The link to a device's own web page: a Kelvo device logged in with a token from firmware
+// 1.2.6-alpha4 on gets "http://<address>/?token=<token>" (a firmware that reports no version
+// counts as 0.0.0; one whose version is no semantic version gets the plain link), a WhatsMiner
+// "https://<address>", every other device "http://<address>".
+QUrl minerDashboardUrl(const Miner &miner);

@@ -1,0 +1,514 @@
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "exceptions/app_exception.h"
+#include "infrastructure/localization/translator.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
+#include "screens/miners_list_screen/controllers/control_panel_controller.h"
+#include "screens/miners_list_screen/controllers/frame_scheduler.h"
+#include "screens/miners_list_screen/controllers/list_scroll_controller.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/miner_list_export.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/controllers/progress_bar_controller.h"
+#include "screens/miners_list_screen/miners_list_dialogs.h"
+#include "screens/miners_list_screen/miners_list_environment.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "services/file_picker/safe_file_picker.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_service/miners_service.h"
+#include "services/notification_service/notification_service.h"
+#include "ui_components/input/ui_focus_node.h"
+
+#include "util/uncaught_error.h"
+#include <QWidget>
+
+#include <QEasingCurve>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+MinerListController *currentList = nullptr;
+
+bool sameRecord(const Farm &a, const Farm &b)
+{
+    return &a.summarySubject() == &b.summarySubject();
+}
+
+// Disposed here and deleted on a later turn of the loop: a scan that ends may still be
+// unwinding inside it.
+std::shared_ptr<MinersService> makeService(const Farm &farm)
+{
+    return std::shared_ptr<MinersService>(new MinersService(farm), [](MinersService *service) {
+        service->dispose();
+        service->deleteLater();
+    });
+}
+
+const UiDialogValues &dialogState()
+{
+    return UiDialogConstants::currentOrDefaults().values();
+}
+
+} // namespace
+
+MinerListController::MinerListController(std::shared_ptr<NetworkGroupController> group,
+                                         NetworkGroupListController *groups,
+                                         std::shared_ptr<MinersListEnvironment> environment)
+    : AppController<MinerRows>(MinerRows()), _environment(std::move(environment)), _groups(groups),
+      _cloning(new CloningController(_environment->clock(), this)), _scroll(new ListScrollController(this)),
+      _focusNode(new UiFocusNode(this)),
+      _viewType(dialogState().viewType.value_or(MinerListViewTypeEnum::normal)),
+      _viewMode(dialogState().viewMode.value_or(MinerListViewModeEnum::metric)),
+      _overviewMode(dialogState().overviewMode.value_or(MinerListOverviewModeEnum::hashrate)),
+      _overviewSize(dialogState().overviewSize.value_or(MinerListOverviewSizeEnum::medium)),
+      _minerUpdateCompletion([self = QPointer<MinerListController>(this)](auto result) {
+          return handleResult(self, std::move(result));
+      })
+{
+    recomputeColumns();
+    // The scan of a statistics refresh that runs now; it may not be the service's current task
+    // before the next turn of the loop.
+    std::shared_ptr<Task> refreshScan = group->statisticsService() ? group->statisticsTask() : nullptr;
+    bind(std::move(group));
+    _controlPanel = new ControlPanelController(*this);
+    _controlPanel->setParent(this);
+
+    connect(_cloning, &AppChangeNotifier::changed, this, [this] { notifyListeners(); });
+    connect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), &AppChangeNotifier::changed, this,
+            [this] {
+                recomputeColumns();
+                notifyListeners();
+            });
+    connect(_scroll, &ListScrollController::offsetChanged, this, &MinerListController::scrollChanged);
+
+    startDiscoveryAfterFrame(std::move(refreshScan));
+    currentList = this;
+    reportOpened();
+}
+
+MinerListController::~MinerListController()
+{
+    if (currentList == this)
+        currentList = nullptr;
+}
+
+MinerListController *MinerListController::current()
+{
+    return currentList;
+}
+
+void MinerListController::bind(std::shared_ptr<NetworkGroupController> group)
+{
+    _group = std::move(group);
+    _service = _group->takeOverStatisticsService();
+    if (!_service)
+        _service = makeService(_group->model());
+    _progress = new ProgressBarController(*_service);
+    _progress->setParent(this);
+    _results = _service->listModificationStream().listen(_minerUpdateCompletion.listener());
+    if (!sameRecord(_service->farm(), _group->model()))
+        _service->setFarm(_group->model());
+    connect(_group.get(), &AppChangeNotifier::changed, this, &MinerListController::groupChanged);
+    _modifiers = new ModifiersController(_service, this);
+    connect(_modifiers, &AppChangeNotifier::changed, this, &MinerListController::modifiersChanged);
+}
+
+void MinerListController::releaseBinding()
+{
+    if (!_service)
+        return;
+    disconnect(_modifiers, nullptr, this, nullptr);
+    _modifiers->dispose();
+    _modifiers->deleteLater();
+    _modifiers = nullptr;
+    _service->stopPeriodicalUpdates();
+    _service->clearMinersList();
+    disconnect(_group.get(), nullptr, this, nullptr);
+    _results.cancel();
+    _progress->dispose();
+    _progress->deleteLater();
+    _progress = nullptr;
+    _service->dispose();
+    // The group forgets the service it handed over; a group that is gone is left alone.
+    if (!_group->isDisposed())
+        _group->releaseStatisticsService(_service);
+    _service.reset();
+}
+
+void MinerListController::startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan)
+{
+    const QPointer<MinerListController> self(this);
+    const std::weak_ptr<MinersService> bound = _service;
+    _environment->frames().afterFrame([self, bound, refreshScan] {
+        const auto service = bound.lock();
+        if (!self || self->isDisposed() || service != self->_service)
+            return;
+        // A list opened during the group's statistics refresh shows that scan.
+        const bool scanning =
+            std::dynamic_pointer_cast<DiscoverTask>(service->currentTask()) ||
+            (refreshScan && !refreshScan->isCanceled() && self->_group->statisticsTask() == refreshScan);
+        if (!scanning)
+            self->runDetached("Miners list discovery", service->discoverMiners());
+    });
+}
+
+QCoro::Task<void> MinerListController::handleResult(QPointer<MinerListController> self,
+                                                    std::optional<MinerListModificationResult> result)
+{
+    if (!self || self->isDisposed() || !self->_service)
+        co_return;
+    const auto service = self->_service;
+    const std::optional<MinerRows> rows = co_await createModel(self, service);
+    if (!rows)
+        co_return;
+    self->_lastResult = std::move(result);
+    self->updateModel(*rows);
+
+    const auto &group = self->_group;
+    if (group->isDisposed())
+        co_return;
+    group->setSummary(self->_lastResult ? std::optional(self->_lastResult->totalSummary) : std::nullopt);
+    if (!sameRecord(service->farm(), group->model()))
+        service->setFarm(group->model());
+}
+
+QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<MinerListController> self,
+                                                                       std::shared_ptr<MinersService> service)
+{
+    const MinersMap records = service->miners();
+    const MinerRows current = self->model();
+    MinerRows::Rows rows;
+    rows.reserve(std::size_t(records.size()));
+    qsizetype done = 0;
+    for (const auto &record : records) {
+        if (auto row = current.value(record->ip())) {
+            row->follow(record);
+            rows.push_back(std::move(row));
+        } else {
+            rows.push_back(std::make_shared<MinerController>(
+                record, self.data(), [list = self.data()] { list->minerSelectionChanged(); }));
+        }
+        if (++done % rowChunkSize != 0 && done != records.size())
+            continue;
+        auto frame = self->_environment->frames().endOfFrame();
+        co_await frame;
+        // Late work does nothing: rows made for a list that is gone or shows another group are
+        // dropped, and the rows of the list are not touched again.
+        if (!self || self->isDisposed() || self->_service != service) {
+            for (const auto &row : rows)
+                if (!current.contains(row->miner()->ip()))
+                    row->dispose();
+            co_return std::nullopt;
+        }
+    }
+    co_return MinerRows(std::move(rows));
+}
+
+void MinerListController::updateModel(MinerRows rows)
+{
+    if (isDisposed())
+        return;
+    const MinerRows previous = model();
+    refreshFilteredOrdered(rows);
+    AppController<MinerRows>::updateModel(rows);
+    // A frame still being built with the old rows must not meet disposed ones.
+    _environment->frames().afterFrame([previous, rows] {
+        for (const auto &row : previous)
+            if (rows.value(row->miner()->ip()) != row)
+                row->dispose();
+    });
+}
+
+void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
+{
+    _filteredOrdered.clear();
+    if (!_lastResult)
+        return;
+    _filteredOrdered.reserve(_lastResult->ips.size());
+    for (const DeviceIpAddress &address : _lastResult->ips)
+        if (auto row = rows.value(address))
+            _filteredOrdered.push_back(std::move(row));
+}
+
+MinerRows::Rows MinerListController::selected() const
+{
+    MinerRows::Rows rows;
+    for (const auto &row : _filteredOrdered)
+        if (row->selected())
+            rows.push_back(row);
+    return rows;
+}
+
+const std::vector<MinersGroup> &MinerListController::minerGroups() const
+{
+    static const std::vector<MinersGroup> none;
+    return _lastResult ? _lastResult->groups : none;
+}
+
+MinerListModifiers::Directions MinerListController::grouping() const
+{
+    return _modifiers->modifiers().grouping().value_or(MinerListModifiers::Directions());
+}
+
+const MinerListModifiers::Directions &MinerListController::ordering() const
+{
+    return _modifiers->modifiers().ordering();
+}
+
+const MinerListModifiers::Filters &MinerListController::filters() const
+{
+    return _modifiers->modifiers().filters();
+}
+
+const std::vector<DeviceIpAddress> &MinerListController::isolatedIps() const
+{
+    return _modifiers->modifiers().isolatedIps();
+}
+
+void MinerListController::groupChanged()
+{
+    if (!_service || sameRecord(_group->model(), _service->farm()))
+        return;
+    const Farm old = _service->farm();
+    _service->setFarm(_group->model());
+    notifyListeners();
+    if (_group->model().compareAddresses(old) != 0)
+        refreshMinerList();
+}
+
+void MinerListController::modifiersChanged()
+{
+    _modifiersBar.add(true);
+    if (!_controlPanel)
+        return;
+    const QString search = _modifiers->modifiers().search().value_or(QString());
+    _controlPanel->searchInputController().controller()->setText(search);
+    const bool opened = _controlPanel->model().isSearchOpened;
+    if (!search.isEmpty() && !opened)
+        _controlPanel->openSearch();
+    else if (search.isEmpty() && opened)
+        _controlPanel->closeSearch();
+}
+
+void MinerListController::scrollChanged(double offset)
+{
+    const bool expanded = offset <= 0 || (offset < _lastScrollOffset && offset < _scroll->maxScrollExtent());
+    if (expanded != _modifiersBar.value())
+        _modifiersBar.add(expanded);
+    _lastScrollOffset = offset;
+}
+
+void MinerListController::setModifiersBarExpanded(bool expanded)
+{
+    _modifiersBar.add(expanded);
+}
+
+void MinerListController::minerSelectionChanged()
+{
+    if (!_bulkSelection)
+        notifyListeners();
+}
+
+void MinerListController::setViewType(MinerListViewTypeEnum type)
+{
+    _viewType.add(type);
+    UiDialogConstants::currentOrDefaults().updateWith({.viewType = type});
+}
+
+void MinerListController::setViewMode(MinerListViewModeEnum mode)
+{
+    _viewMode.add(mode);
+    UiDialogConstants::currentOrDefaults().updateWith({.viewMode = mode});
+    recomputeColumns();
+}
+
+void MinerListController::setOverviewMode(MinerListOverviewModeEnum mode)
+{
+    _overviewMode.add(mode);
+    UiDialogConstants::currentOrDefaults().updateWith({.overviewMode = mode});
+}
+
+void MinerListController::setOverviewSize(MinerListOverviewSizeEnum size)
+{
+    _overviewSize.add(size);
+    UiDialogConstants::currentOrDefaults().updateWith({.overviewSize = size});
+}
+
+void MinerListController::recomputeColumns()
+{
+    _columns = UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration().getColumns(
+        _viewMode.value());
+}
+
+MinersTask::Miners MinerListController::selectedMiners() const
+{
+    MinersTask::Miners miners;
+    for (const auto &row : selected())
+        miners.push_back(row->miner());
+    return miners;
+}
+
+void MinerListController::runDetached(const char *what, QCoro::Task<void> work) const
+{
+    [](const char *what, QCoro::Task<void> work) -> QCoro::Task<void> {
+        try {
+            co_await std::move(work);
+        } catch (...) {
+            reportUncaughtError(what, std::current_exception());
+        }
+    }(what, std::move(work));
+}
+
+void MinerListController::showCommandsDialog()
+{
+    runDetached("Commands dialog", _environment->dialogs().showMinerCommandsDialog(_environment->context(),
+                                                                                   _group, selectedMiners()));
+}
+
+QCoro::Task<void> MinerListController::unlockSelected()
+{
+    co_await _environment->dialogs().showUnlockDialog(_environment->context(), _group, selectedMiners());
+}
+
+void MinerListController::isolateSelected()
+{
+    std::vector<DeviceIpAddress> addresses;
+    for (const auto &row : selected())
+        addresses.push_back(row->miner()->ip());
+    // Isolating nothing would only wipe the filters and the search.
+    if (!addresses.empty())
+        _modifiers->isolate(addresses);
+}
+
+QCoro::Task<void> MinerListController::refreshSelectedMinerData()
+{
+    std::vector<DeviceIpAddress> addresses;
+    for (const auto &row : selected())
+        addresses.push_back(row->miner()->ip());
+    const auto service = _service;
+    co_await service->discoverMiners({.addressesList = std::move(addresses)});
+}
+
+void MinerListController::refreshMinerList()
+{
+    if (!_service)
+        return;
+    _service->stopPeriodicalUpdates();
+    runDetached("Miners list rescan", _service->discoverMiners({.cleanCache = true}));
+}
+
+void MinerListController::changeAllMinersSelectionStates(bool selected, Qt::KeyboardModifiers modifiers)
+{
+    // Selecting every row leaves nothing for the Shift range to add.
+    Q_UNUSED(modifiers);
+    _bulkSelection = true;
+    for (const auto &row : model()) {
+        if (row->isCloningSource())
+            continue;
+        row->markSelected(selected);
+        row->notifyListeners();
+    }
+    _bulkSelection = false;
+    notifyListeners();
+}
+
+void MinerListController::changeMinersGroupSelectionStates(const std::vector<DeviceIpAddress> &addresses,
+                                                           bool selected, Qt::KeyboardModifiers modifiers)
+{
+    _bulkSelection = true;
+    const MinerRows rows = model();
+    for (const DeviceIpAddress &address : addresses)
+        if (const auto row = rows.value(address); row && !row->isCloningSource())
+            row->setSelected(selected, modifiers);
+    _bulkSelection = false;
+    notifyListeners();
+}
+
+void MinerListController::scrollToTop()
+{
+    _scroll->animateTo(0, 500ms, QEasingCurve::InOutCubic);
+}
+
+void MinerListController::changeGroup(std::shared_ptr<NetworkGroupController> group)
+{
+    if (!group || group == _group || isDisposed())
+        return;
+    releaseBinding();
+    bind(std::move(group));
+    refreshMinerList();
+    notifyListeners();
+    reportOpened();
+}
+
+void MinerListController::reportOpened()
+{
+    _environment->reportEvent(QStringLiteral("open_network_group"),
+                              NetworkGroupListController::groupDetails(_group->model()));
+}
+
+int MinerListController::visibleDeviceCount() const
+{
+    return _lastResult ? int(_lastResult->ips.size()) : 0;
+}
+
+QCoro::Task<void> MinerListController::exportMinersList(DeviceColumnsConfiguration &columns)
+{
+    const QString fileName = miner_list_export::fileName(_group->model().name(), _environment->now());
+    const MinerRows::Rows rows = _filteredOrdered;
+    const auto environment = _environment;
+    try {
+        auto content = [](QString text) -> QCoro::Task<QString> {
+            co_return text;
+        }(miner_list_export::content(columns.model(), rows));
+        const FileDialogs::Filter csvFiles{.allowedExtensions = {QStringLiteral("csv")},
+                                           .type = FilePickerType::custom};
+        const auto path = co_await SafeFilePicker::saveFile(
+            std::move(content), i18n::tr(QStringLiteral("network_groups.dialogs.export_miners_dialog_title")),
+            fileName, csvFiles);
+        if (!path)
+            co_return;
+        NotificationService::instance().add(std::make_shared<SuccessNotification>(
+            QStringLiteral("network_groups.dialogs.export_devices.success")));
+        environment->reportEvent(QStringLiteral("export_device_list"), {{"devices_count", rows.size()}});
+    } catch (...) {
+        const QString error = exceptionText(std::current_exception());
+        NotificationService::instance().add(std::make_shared<ErrorNotification>(
+            QStringLiteral("network_groups.dialogs.export_devices.failure")));
+        LoggingService::logger(LoggerNamesEnum::exceptions)
+            .e(QStringLiteral("Device list export error: ") + error, error);
+    }
+}
+
+void MinerListController::dispose()
+{
+    if (isDisposed())
+        return;
+    if (currentList == this)
+        currentList = nullptr;
+    _focusNode->unfocus();
+    disconnect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), nullptr, this, nullptr);
+    disconnect(_cloning, nullptr, this, nullptr);
+    disconnect(_scroll, nullptr, this, nullptr);
+    for (const auto &row : model())
+        row->dispose();
+    _cloning->dispose();
+    _controlPanel->dispose();
+    releaseBinding();
+    const QPointer<NetworkGroupListController> groups = _groups;
+    _environment->frames().afterFrame([groups] {
+        // The groups screen may be gone by now.
+        if (groups && !groups->isDisposed())
+            groups->refreshStatistics();
+    });
+    _viewType.close();
+    _viewMode.close();
+    _overviewMode.close();
+    _overviewSize.close();
+    _modifiersBar.close();
+    AppController<MinerRows>::dispose();
+}

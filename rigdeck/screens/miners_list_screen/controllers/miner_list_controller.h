@@ -1,0 +1,161 @@
+#pragma once
+
+#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "models/tasks/base/miners_task.h"
+#include "screens/controllers/app_controller.h"
+#include "screens/miners_list_screen/controllers/miner_rows.h"
+#include "screens/network_groups_screen/miners_list_link.h"
+#include "services/miners_service/list_modifiers/miner_list_modifiers.h"
+#include "util/streams/future_throttled_completion.h"
+#include "util/streams/stream_subject.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CloningController;
+class ControlPanelController;
+class DeviceColumnsConfiguration;
+class MinersListEnvironment;
+class MinersService;
+class ModifiersController;
+class NetworkGroupController;
+class NetworkGroupListController;
+class ListScrollController;
+class ProgressBarController;
+class Task;
+class UiFocusNode;
+
+// The controller of the device list of one network group: it binds the group's miners service
+// (taking over the scan of a statistics refresh that runs when the list opens), turns every list
+// result into rows (one per device address, kept across results), hands the group's totals back
+// to the group, keeps the list's view choices, and offers the list-wide commands: selection,
+// isolation, rescans, the unlock and commands dialogs, switching to another group and the CSV
+// export of the visible rows.
+//
+// Rows are built a chunk of 250 per frame and published once; rows whose device left the group
+// go one frame after the list without them was published. Disposing the list releases the
+// service and, a frame later, restarts the groups' statistics loop. Owns no widget: the views
+// bind to its scroll controller and focus node. Main thread only.
+class MinerListController : public AppController<MinerRows>, public MinersListLink {
+public:
+    static constexpr int rowChunkSize = 250;
+
+    MinerListController(std::shared_ptr<NetworkGroupController> group, NetworkGroupListController *groups,
+                        std::shared_ptr<MinersListEnvironment> environment);
+    ~MinerListController() override;
+
+    // The list that is open, if any.
+    static MinerListController *current();
+
+    MinersListEnvironment &environment() const { return *_environment; }
+    const std::shared_ptr<NetworkGroupController> &groupController() const { return _group; }
+    bool hasMinersService() const { return _service != nullptr; }
+    MinersService &minersService() const { return *_service; }
+    ModifiersController &modifiersController() const { return *_modifiers; }
+    ProgressBarController &progressController() const { return *_progress; }
+    ControlPanelController &controlPanelController() const { return *_controlPanel; }
+    CloningController &cloningController() const { return *_cloning; }
+    ListScrollController &scrollController() const { return *_scroll; }
+    UiFocusNode &focusNode() const { return *_focusNode; }
+
+    // Whether the modifier and progress bars stand expanded: at the top of the list, while
+    // the user scrolls up and after every change of the modifiers.
+    const StreamSubject<bool> &modifiersBarSubject() const { return _modifiersBar; }
+    void setModifiersBarExpanded(bool expanded);
+
+    const StreamSubject<MinerListViewTypeEnum> &viewType() const { return _viewType; }
+    const StreamSubject<MinerListViewModeEnum> &viewMode() const { return _viewMode; }
+    const StreamSubject<MinerListOverviewModeEnum> &overviewMode() const { return _overviewMode; }
+    const StreamSubject<MinerListOverviewSizeEnum> &overviewSize() const { return _overviewSize; }
+    // Each publishes the choice and stores it in the dialog state.
+    void setViewType(MinerListViewTypeEnum type);
+    void setViewMode(MinerListViewModeEnum mode);
+    void setOverviewMode(MinerListOverviewModeEnum mode);
+    void setOverviewSize(MinerListOverviewSizeEnum size);
+    // The view columns of the data mode.
+    const ColumnList &columns() const { return _columns; }
+
+    // The last list result; none before the first.
+    const std::optional<MinerListModificationResult> &lastResult() const { return _lastResult; }
+    // The rows of the last result's visible devices in its order.
+    const MinerRows::Rows &filteredOrdered() const { return _filteredOrdered; }
+    // The selected visible rows; a selected row the filters hide does not count.
+    MinerRows::Rows selected() const;
+    const std::vector<MinersGroup> &minerGroups() const;
+    MinerListModifiers::Directions grouping() const;
+    const MinerListModifiers::Directions &ordering() const;
+    const MinerListModifiers::Filters &filters() const;
+    const std::vector<DeviceIpAddress> &isolatedIps() const;
+
+    void showCommandsDialog();
+    QCoro::Task<void> unlockSelected();
+    // Shows only the selected devices; nothing when none is selected.
+    void isolateSelected();
+    // Rescans the selected devices (the whole group, keeping its records, when none is).
+    QCoro::Task<void> refreshSelectedMinerData();
+    // Drops the records and scans the whole group anew.
+    void refreshMinerList() override;
+    // Every row of the group, also those the filters hide; never the clone source. Notifies
+    // once.
+    void changeAllMinersSelectionStates(bool selected, Qt::KeyboardModifiers modifiers = {});
+    void changeMinersGroupSelectionStates(const std::vector<DeviceIpAddress> &addresses, bool selected,
+                                          Qt::KeyboardModifiers modifiers = {});
+    void scrollToTop();
+    // Shows another group: its own service, modifiers and progress, and a full rescan.
+    void changeGroup(std::shared_ptr<NetworkGroupController> group);
+
+    int visibleDeviceCount() const override;
+    QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &columns) override;
+
+    // Publishes the rows; rows left out are disposed a frame later.
+    void updateModel(MinerRows rows);
+
+    void dispose() override;
+
+private:
+    static QCoro::Task<void> handleResult(QPointer<MinerListController> self,
+                                          std::optional<MinerListModificationResult> result);
+    // The rows for the records, reusing the rows of known addresses; none when the list was
+    // disposed or switched to another service meanwhile (the rows made for it are dropped).
+    static QCoro::Task<std::optional<MinerRows>> createModel(QPointer<MinerListController> self,
+                                                             std::shared_ptr<MinersService> service);
+    void bind(std::shared_ptr<NetworkGroupController> group);
+    void releaseBinding();
+    void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);
+    void groupChanged();
+    void modifiersChanged();
+    void scrollChanged(double offset);
+    void minerSelectionChanged();
+    void refreshFilteredOrdered(const MinerRows &rows);
+    void recomputeColumns();
+    void reportOpened();
+    MinersTask::Miners selectedMiners() const;
+    void runDetached(const char *what, QCoro::Task<void> work) const;
+
+    std::shared_ptr<MinersListEnvironment> _environment;
+    QPointer<NetworkGroupListController> _groups;
+    std::shared_ptr<NetworkGroupController> _group;
+    std::shared_ptr<MinersService> _service;
+    ModifiersController *_modifiers = nullptr;
+    ProgressBarController *_progress = nullptr;
+    Subscription _results;
+    ControlPanelController *_controlPanel = nullptr;
+    CloningController *_cloning;
+    ListScrollController *_scroll;
+    UiFocusNode *_focusNode;
+    StreamSubject<MinerListViewTypeEnum> _viewType;
+    StreamSubject<MinerListViewModeEnum> _viewMode;
+    StreamSubject<MinerListOverviewModeEnum> _overviewMode;
+    StreamSubject<MinerListOverviewSizeEnum> _overviewSize;
+    StreamSubject<bool> _modifiersBar{true};
+    ColumnList _columns;
+    FutureThrottledCompletion<std::optional<MinerListModificationResult>> _minerUpdateCompletion;
+    std::optional<MinerListModificationResult> _lastResult;
+    MinerRows::Rows _filteredOrdered;
+    bool _bulkSelection = false;
+    double _lastScrollOffset = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "screens/miners_list_screen/controllers/miner_rows.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The CSV file of the device list: the visible columns of a column list as the header (their
+// short titles), then one line per row, separated by "\n" without a break after the last line.
+// Commas are removed from every cell. A cell is device text, so one that a spreadsheet would
+// read as a formula (beginning with =, +, -, @, a tab or a carriage return, and no plain number)
+// starts with an apostrophe, and one holding a quote or a line break is quoted.
+namespace miner_list_export {
+
+QString content(const ColumnList &columns, const MinerRows::Rows &rows);
+// The cell as written to the file.
+QString cell(QString text);
+// "<group>-YYYY-MM-DD_hh-mm-ss.csv" in the given local time.
+QString fileName(const QString &groupName, const QDateTime &now);
+
+} // namespace miner_list_export

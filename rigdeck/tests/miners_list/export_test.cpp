@@ -1,0 +1,120 @@
+// The CSV export of the device list through the file picker's seam into a real temporary
+// folder: the exact bytes, the proposed name, a cancelled dialog, and cells that hold device
+// text a spreadsheet would take for a formula or a line break.
+
+#include "miners_list_scope.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/miner_list_export.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "scripted_file_dialogs.h"
+#include "services/file_picker/safe_file_picker.h"
+#include "services/miners_service/miners_service.h"
+
+#include <gmock/gmock.h>
+
+using testing_support::await;
+using testing_support::farmOf;
+using testing_support::MinersListScope;
+
+namespace {
+
+class ExportTest : public testing::Test {
+protected:
+    ExportTest() { SafeFilePicker::setDialogs(dialogs); }
+    ~ExportTest() override { SafeFilePicker::setDialogs(nullptr); }
+
+    std::unique_ptr<MinerListController> openScanned()
+    {
+        auto list = scope.open(
+            MinersListScope::groupOf(farmOf(QStringLiteral("Rack 1"), "198.18.40.1", "198.18.40.3")));
+        EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 3; }));
+        scope.flushFrames();
+        return list;
+    }
+
+    // The address and the model, visible, and the hash rate, hidden.
+    static std::unique_ptr<DeviceColumnsConfiguration> columns()
+    {
+        return std::make_unique<DeviceColumnsConfiguration>(ColumnList{
+            {MinerFieldEnum::ip, true}, {MinerFieldEnum::hashrate, false}, {MinerFieldEnum::model, true}});
+    }
+
+    int notifications(NotificationTypeEnum type) const
+    {
+        const auto &all = NotificationService::instance().notifications();
+        return int(std::count_if(all.begin(), all.end(), [&](const auto &n) { return n->type() == type; }));
+    }
+
+    MinersListScope scope;
+    std::shared_ptr<testing_support::ScriptedFileDialogs> dialogs =
+        std::make_shared<testing_support::ScriptedFileDialogs>();
+};
+
+} // namespace
+
+TEST_F(ExportTest, WritesTheVisibleColumnsOfTheVisibleRowsInListOrder)
+{
+    const auto list = openScanned();
+    const auto model = [&](const char *address) -> std::optional<QString> & {
+        return list->model().value(testing_support::ipOf(address))->miner()->model;
+    };
+    model("198.18.40.1") = QStringLiteral("S19, \"XP\"");
+    model("198.18.40.2") = QStringLiteral("=HYPERLINK(\"x\")");
+    model("198.18.40.3") = QStringLiteral("-42");
+    list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
+    ASSERT_TRUE(scope.stepUntil([&] {
+        return list->filteredOrdered().front()->miner()->ip() == testing_support::ipOf("198.18.40.3");
+    }));
+    dialogs->answer = scope.tmp.filePath(QStringLiteral("devices.csv"));
+    auto configuration = columns();
+
+    await(list->exportMinersList(*configuration));
+    EXPECT_EQ(dialogs->proposedName, "Rack-1-2026-03-07_09-05-01.csv");
+    EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer), "IP,Model\n"
+                                                                   "198.18.40.3,-42\n"
+                                                                   "198.18.40.2,\"'=HYPERLINK(\"\"x\"\")\"\n"
+                                                                   "198.18.40.1,\"S19 \"\"XP\"\"\"");
+    EXPECT_EQ(notifications(NotificationTypeEnum::success), 1);
+    EXPECT_EQ(scope.listEnvironment->eventsNamed(QStringLiteral("export_device_list")),
+              std::vector<Json>{Json({{"devices_count", 3}})});
+}
+
+TEST_F(ExportTest, AListWithoutVisibleRowsWritesTheHeaderLineAndACancelledDialogNothing)
+{
+    const auto list = openScanned();
+    list->modifiersController().changeListModifiers({.search = QStringLiteral("no such device")});
+    ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().empty(); }));
+    auto configuration = columns();
+
+    await(list->exportMinersList(*configuration));
+    EXPECT_EQ(notifications(NotificationTypeEnum::success), 0);
+    EXPECT_TRUE(scope.listEnvironment->eventsNamed(QStringLiteral("export_device_list")).empty());
+
+    dialogs->answer = scope.tmp.filePath(QStringLiteral("empty.csv"));
+    await(list->exportMinersList(*configuration));
+    EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer), "IP,Model\n");
+
+    dialogs->answer = scope.tmp.filePath(QStringLiteral("missing/folder/x.csv"));
+    await(list->exportMinersList(*configuration));
+    EXPECT_EQ(notifications(NotificationTypeEnum::error), 1);
+}
+
+TEST(ExportCellTest, DeviceTextThatASpreadsheetWouldRunOrSplitIsDefused)
+{
+    const std::vector<std::pair<QString, QString>> cells = {
+        {QStringLiteral("S19 Pro"), QStringLiteral("S19 Pro")},
+        {QStringLiteral("a,b,c"), QStringLiteral("abc")},
+        {QStringLiteral("=1+2"), QStringLiteral("'=1+2")},
+        {QStringLiteral("+cmd"), QStringLiteral("'+cmd")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\tx"), QStringLiteral("'\tx")},
+        {QStringLiteral("-12.5"), QStringLiteral("-12.5")},
+        {QStringLiteral("+3e4"), QStringLiteral("+3e4")},
+        {QStringLiteral("-"), QStringLiteral("'-")},
+        {QStringLiteral("two\nlines"), QStringLiteral("\"two\nlines\"")},
+        {QStringLiteral("\rx"), QStringLiteral("\"'\rx\"")},
+        {QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+    };
+    for (const auto &[text, written] : cells)
+        EXPECT_EQ(miner_list_export::cell(text), written) << text.toStdString();
+}

@@ -1,0 +1,94 @@
+// The device list and the groups screen's statistics loop: a group opened during its statistics
+// refresh shows that scan, its card follows the list, and closing the list restarts the loop
+// once, a frame later, also when the group was removed meanwhile or the groups screen is gone.
+
+#include "miners_list_scope.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "services/miners_service/miners_service.h"
+
+#include <gmock/gmock.h>
+
+using testing_support::farmOf;
+using testing_support::GroupsScope;
+using testing_support::MinersListScope;
+using testing_support::waitUntil;
+
+namespace {
+
+class StatisticsHandoverTest : public testing::Test {
+protected:
+    StatisticsHandoverTest()
+    {
+        _scans = MinersTaskService::instance()->currentTaskStream().listen(
+            [this](const std::optional<QueuedTask> &queued) {
+                if (queued && queued->task()->isTaskOfType<DiscoverTask>())
+                    ++scans;
+            });
+    }
+
+    testing_support::SteppedFrames &frames() { return scope.listEnvironment->steppedFrames; }
+
+    MinersListScope scope;
+    int scans = 0;
+    Subscription _scans;
+};
+
+} // namespace
+
+TEST_F(StatisticsHandoverTest, AGroupOpenedDuringItsRefreshShowsThatScanAndClosingRestartsTheLoopOnce)
+{
+    GroupsScope::storeFarms({farmOf(QStringLiteral("sim"), "198.18.30.1", "198.18.31.200")});
+    const auto groups = scope.makeList();
+    const auto group = groups->model().front();
+    ASSERT_TRUE(waitUntil([&] { return group->statisticsService() != nullptr; }));
+    const MinersService *refreshing = group->statisticsService().get();
+
+    group->openGroup(); // waits for the list to close
+    const auto list = scope.open(group, groups.get());
+    EXPECT_EQ(&list->minersService(), refreshing);
+    ASSERT_TRUE(scope.stepUntil([&] {
+        return !group->statisticsTask() && list->filteredOrdered().size() == 456 && group->summary() &&
+               group->summary()->deviceCount == 456;
+    }));
+    EXPECT_EQ(scans, 1);
+    EXPECT_FALSE(groups->isRefreshingSubject().value());
+
+    int starts = 0;
+    const Subscription loop =
+        groups->isRefreshingSubject().stream().listen([&](bool running) { starts += running; });
+    starts = 0;
+    list->dispose();
+    EXPECT_EQ(group->statisticsService(), nullptr); // the next refresh makes a service of its own
+    EXPECT_EQ(starts, 0);
+    frames().step();
+    EXPECT_EQ(starts, 1);
+    frames().step();
+    EXPECT_EQ(starts, 1);
+    scope.environment->listClosed.complete();
+}
+
+TEST_F(StatisticsHandoverTest, ClosingAfterTheGroupWasRemovedLeavesTheGroupAloneAndAGoneScreenIsSkipped)
+{
+    GroupsScope::storeFarms({farmOf(QStringLiteral("gone"), "198.18.32.1", "198.18.32.3"),
+                             farmOf(QStringLiteral("stays"), "198.18.33.1", "198.18.33.2")});
+    auto groups = scope.makeList();
+    const auto group = groups->model().front();
+    group->openGroup();
+    const auto list = scope.open(group, groups.get());
+    ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 3; }));
+
+    const Farm removed = group->model();
+    groups->removeGroup(removed);
+    ASSERT_TRUE(group->isDisposed());
+    list->dispose();
+    EXPECT_TRUE(&group->model().summarySubject() == &removed.summarySubject());
+
+    // The groups screen closes before the list's restart comes due.
+    const auto other = scope.open(groups->model().front(), groups.get());
+    other->dispose();
+    groups->dispose();
+    groups.reset();
+    scope.flushFrames();
+    scope.environment->listClosed.complete();
+}
