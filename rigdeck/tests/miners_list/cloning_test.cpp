@@ -24,7 +24,10 @@ namespace {
 
 class CloningTest : public testing::Test {
 protected:
-    CloningTest() : scope(MinersListScope::tracedSettings()) { LoggingService::initialize(scope.engine->settingsService); }
+    CloningTest() : scope(MinersListScope::tracedSettings())
+    {
+        LoggingService::initialize(scope.engine->settingsService);
+    }
 
     // Three emulated Kelvo devices (password "flint") and the list of their group.
     void SetUp() override
@@ -34,14 +37,15 @@ protected:
         ASSERT_TRUE(emulator.start({QStringLiteral("--device"),
                                     QStringLiteral("kelvo:count=3:first=") + network + QStringLiteral("1")}))
             << emulator.errorOutput().toStdString();
-        const auto unlock = UnlockSettings::defaults().copyWith(
-            UnlockSettings::MinersUnlock{{FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
-        const Farm farm(QStringLiteral("kelvo"),
-                        {IpAddressRange(address(1), address(3))}, {.unlockSettings = unlock});
+        const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+            {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
+        const Farm farm(QStringLiteral("kelvo"), {IpAddressRange(address(1), address(3))},
+                        {.unlockSettings = unlock});
         list = scope.open(MinersListScope::groupOf(farm));
         ASSERT_TRUE(scope.stepUntil([&] {
             return list->filteredOrdered().size() == 3 &&
-                   std::all_of(list->model().begin(), list->model().end(), [](const auto &row) { return row->miner()->unlocked; });
+                   std::all_of(list->model().begin(), list->model().end(),
+                               [](const auto &row) { return row->miner()->unlocked; });
         }));
     }
     void TearDown() override
@@ -51,7 +55,10 @@ protected:
         emulator.stop();
     }
 
-    DeviceIpAddress address(int number) const { return DeviceIpAddress::fromAddress(network + QString::number(number)); }
+    DeviceIpAddress address(int number) const
+    {
+        return DeviceIpAddress::fromAddress(network + QString::number(number));
+    }
     std::shared_ptr<MinerController> row(int number) const { return list->model().value(address(number)); }
     CloningController &cloning() const { return list->cloningController(); }
 
@@ -78,7 +85,7 @@ TEST_F(CloningTest, TheChosenSettingsOfTheSourceReachTheSelectedDevicesAndNoSecr
     EXPECT_FALSE(row(1)->selected());
     ASSERT_TRUE(scope.stepUntil([&] { return cloning().cloningSettings().value() != nullptr; }));
     const auto root = cloning().cloningSettings().value();
-    root->setSelected(true); // the pools too
+    root->setSelected(true);   // the pools too
     row(1)->setSelected(true); // the source ignores it
     row(3)->setSelected(true);
     EXPECT_EQ(list->selected().size(), 2u);
@@ -90,7 +97,8 @@ TEST_F(CloningTest, TheChosenSettingsOfTheSourceReachTheSelectedDevicesAndNoSecr
     EXPECT_EQ(task->tasks()[1]->title(), "Reboot or restart if required");
     EXPECT_TRUE(std::dynamic_pointer_cast<NotifiableTask>(task->tasks()[1])->quiet());
     EXPECT_EQ(task->tasks()[1]->iterations(), 2);
-    ASSERT_TRUE(waitUntil([&] { return task->status() != TaskState::processing && task->status() != TaskState::notStarted; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return task->status() != TaskState::processing && task->status() != TaskState::notStarted; }));
     EXPECT_EQ(task->status(), TaskState::success);
 
     for (int number : {2, 3}) {
@@ -120,8 +128,9 @@ TEST_F(CloningTest, ARefusedConfirmationQueuesNothingAndAnotherFamilyIsNoSource)
 
     // A record of another family beside it changes neither the source nor the tree.
     const auto tree = cloning().cloningSettings().value();
-    auto simulated = std::make_shared<Miner>(Farm(QStringLiteral("x"), {}), DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.9")),
-                                             0, scope.engine->settingsService, FirmwareVendorEnum::mock);
+    auto simulated = std::make_shared<Miner>(Farm(QStringLiteral("x"), {}),
+                                             DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.9")), 0,
+                                             scope.engine->settingsService, FirmwareVendorEnum::mock);
     const auto other = std::make_shared<MinerController>(simulated, list.get(), [] {});
     cloning().setMinerController(other);
     EXPECT_EQ(cloning().model(), row(1));

@@ -107,7 +107,8 @@ TEST(CloningTreeTest, ValueTextsFollowTheirRules)
 {
     const auto root = publishedTree(document());
     const auto value = [&](const char *sectionName, const char *title) {
-        return child(section(root, sectionName), QStringLiteral("clone_settings.titles.") + QLatin1String(title))
+        return child(section(root, sectionName),
+                     QStringLiteral("clone_settings.titles.") + QLatin1String(title))
             ->displayValue();
     };
     EXPECT_EQ(value("general", "language"), "EN");
@@ -131,7 +132,8 @@ TEST(CloningTreeTest, ValueTextsFollowTheirRules)
         Json json = documentJson();
         json["miner"]["cooling"]["mode"] = mode;
         const auto tree = publishedTree(document(json));
-        EXPECT_EQ(child(section(tree, "cooling"), QStringLiteral("clone_settings.titles.cooling_mode"))->displayValue(),
+        EXPECT_EQ(child(section(tree, "cooling"), QStringLiteral("clone_settings.titles.cooling_mode"))
+                      ->displayValue(),
                   text);
     }
 }

@@ -5,8 +5,10 @@
 
 #include <QMarginsF>
 #include <QRectF>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -14,6 +16,10 @@ class QPainter;
 // What a row's painting may depend on beyond its item.
 struct AppRowState {
     bool hovered = false;
+    // The band cell under the pointer, if any.
+    std::optional<int> hoveredCell;
+    // How long the row has been animating (see `AppRowContent::animating`).
+    std::chrono::milliseconds animation{0};
 };
 
 // A fixed cell of a row (its header or footer cell, or the spacer after the header), painted
@@ -70,6 +76,9 @@ struct AppRowContent {
     // The value band, when the list has a values builder.
     std::optional<std::vector<AppListItemDescription>> values;
     std::shared_ptr<AppRowCell> footer;
+    // Whether something in the row moves (a pulse, a blink): the list repaints such a row in
+    // every frame while it is in view, and tells it how long it has been moving.
+    bool animating = false;
 };
 
 // The four builders of a list's rows; an absent one leaves its part out.
@@ -79,4 +88,6 @@ struct RowBuildInfo {
     std::function<std::shared_ptr<AppRowCell>(const UiTheme &, T &item)> headerCellBuilder;
     std::function<std::vector<AppListItemDescription>(const UiTheme &, T &item)> valueDescriptionsBuilder;
     std::function<std::shared_ptr<AppRowCell>(const UiTheme &, T &item)> footerCellBuilder;
+    // Whether the item's row moves now (see `AppRowContent::animating`).
+    std::function<bool(T &item)> animating;
 };
