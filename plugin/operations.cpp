@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -117,15 +118,35 @@ void simulateSteps(const EventReporter &reporter, const Target &target, const st
     }
 }
 
-void connect(const EventReporter &reporter, const Target &target)
+std::unique_ptr<DeviceShell> connect(const EventReporter &reporter, const Target &target)
 {
-    std::string identification;
-    try {
-        identification = readSshIdentification(target.ip, target.sshPort, target.connectionTimeout);
-    } catch (const std::exception &e) {
-        throw std::runtime_error("Could not connect to " + target.address() + ": " + e.what());
+    auto shell = std::make_unique<DeviceShell>(target.ip, target.sshPort, target.connectionTimeout);
+    reporter.log("debug", "Connected to " + target.address() + " (" + shell->banner() + ")");
+    return shell;
+}
+
+std::string withoutLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// Runs one step on the device, logging what it said; a step the device refuses ends the
+// operation with its reason.
+void runStep(const EventReporter &reporter, DeviceShell &shell, const Target &target,
+             const std::string &command)
+{
+    const ShellOutcome outcome = shell.run(command, target.deadline);
+    if (outcome.exitStatus != 0) {
+        const std::string reason = withoutLineEnd(outcome.errorOutput);
+        throw std::runtime_error(
+            target.ip + " refused " + command.substr(0, command.find(' ')) + ": " +
+            (reason.empty() ? "exit status " + std::to_string(outcome.exitStatus) : reason));
     }
-    reporter.log("debug", "Connected to " + target.address() + " (" + identification + ")");
+    reporter.log("debug", "Ran " + command + " on " + target.ip);
+    if (const std::string said = withoutLineEnd(outcome.output); !said.empty())
+        reporter.log("info", target.ip + ": " + said);
 }
 
 std::filesystem::path firmwareFile(const FirmwareRequest &request)
@@ -174,9 +195,14 @@ void installFirmware(const std::string &params, const EventReporter &reporter)
         if (request.forceModel)
             reporter.log("info", "Installing as model " + *request.forceModel);
         reporter.progress(0.05);
-        connect(reporter, target);
+        const auto shell = connect(reporter, target);
         transferFirmware(reporter, target, file, 0.1, 0.8);
-        simulateSteps(reporter, target, {"Installing firmware", "Rebooting"}, 0.8, 1.0);
+        std::string command = "install-firmware --name " + shellWord(file.filename().string()) +
+                              " --version " + shellWord(request.firmwareVersion.value_or(""));
+        if (request.forceModel)
+            command += " --model " + shellWord(*request.forceModel);
+        runStep(reporter, *shell, target, command);
+        reporter.progress(1.0);
         return std::string("Firmware installed");
     });
 }
@@ -199,9 +225,9 @@ void restoreCvitekFirmware(const std::string &params, const EventReporter &repor
         const auto target = Target::read(parseParams(params));
         reporter.log("info", "Restoring the firmware of " + target.ip);
         reporter.progress(0.05);
-        connect(reporter, target);
-        simulateSteps(reporter, target, {"Writing the boot loader", "Writing the system image", "Verifying"},
-                      0.1, 1.0);
+        const auto shell = connect(reporter, target);
+        runStep(reporter, *shell, target, "restore-cvitek-firmware");
+        reporter.progress(1.0);
         return std::string("Firmware restored");
     });
 }

@@ -1,6 +1,6 @@
 #include "commands/cli_number_option.h"
 
-#include "util/dart_text.h"
+#include "util/decimal_integer.h"
 
 #include <limits>
 
@@ -10,7 +10,7 @@ namespace {
 
 std::optional<int> wholeNumber(const QString &text)
 {
-    const auto number = dart_text::intTryParse(text);
+    const auto number = parseDecimalInteger(text);
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(*number);

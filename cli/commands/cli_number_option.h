@@ -3,7 +3,8 @@
 #include <QString>
 #include <optional>
 
-// Whole-number option values: "limit", "port" and "pool-id".
+// Whole-number option values: "limit", "port" and "pool-id", each a decimal integer as typed,
+// with no blanks around it and no other base ("0x2" is no number here).
 namespace cli_number_option {
 
 // The number in `text` when it is a whole number from `min` to `max`.

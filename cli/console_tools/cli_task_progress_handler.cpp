@@ -9,7 +9,6 @@
 #include "services/miners_task_service/queued_task.h"
 #include "util/dart_text.h"
 
-#include <QCoro/QCoroTask>
 #include <algorithm>
 #include <chrono>
 
@@ -73,28 +72,26 @@ CliTaskProgressHandler::CliTaskProgressHandler(ConsoleOutput output)
 
 QCoro::Task<void> CliTaskProgressHandler::dispose()
 {
-    const auto self = shared_from_this();
     _taskStreamSubscription.cancel();
-    // A task may end in the very turn in which its caller moves on to shut the engine down,
-    // before its result block had its turn.
-    const auto pending = _pending;
-    for (const auto &entry : pending)
-        if (entry.task->finished())
-            co_await entry.printed.future();
+    for (Subscription &subscription : _progressSubscriptions)
+        subscription.cancel();
     _disposed = true;
+    co_return;
 }
 
 void CliTaskProgressHandler::follow(const QueuedTask &queued)
 {
     std::weak_ptr<CliTaskProgressHandler> weak = weak_from_this();
     const Task *sender = queued.task().get();
-    auto progress =
-        std::make_shared<Subscription>(queued.task()->progressStream().listen([weak, sender](double value) {
+    _progressSubscriptions.push_back(queued.task()->progressStream().listen(
+        [weak, sender](double value) {
             if (const auto self = weak.lock())
                 self->drawProgress(*sender, value);
+        },
+        [weak, queued] {
+            if (const auto self = weak.lock())
+                self->taskEnded(queued);
         }));
-    _pending.push_back({queued.task(), Completer<void>()});
-    followToEnd(weak, queued, _pending.back(), std::move(progress));
 }
 
 void CliTaskProgressHandler::drawProgress(const Task &sender, double progress) const
@@ -104,23 +101,12 @@ void CliTaskProgressHandler::drawProgress(const Task &sender, double progress) c
     print(progressLine(current ? *current->task() : sender, progress));
 }
 
-QCoro::Task<void> CliTaskProgressHandler::followToEnd(std::weak_ptr<CliTaskProgressHandler> handler,
-                                                      QueuedTask queued, Pending pending,
-                                                      std::shared_ptr<Subscription> progress)
+void CliTaskProgressHandler::taskEnded(const QueuedTask &queued) const
 {
-    bool completed = true;
-    try {
-        co_await queued.future();
-    } catch (...) {
-        completed = false; // a task that failed as a whole has no results to show
-    }
-    progress->cancel();
-    if (const auto self = handler.lock()) {
-        if (completed)
-            self->print(self->resultBlock(*queued.task()));
-        std::erase_if(self->_pending, [&](const Pending &entry) { return entry.task == pending.task; });
-    }
-    pending.printed.complete();
+    if (!queued.ended())
+        return;
+    // A task that failed as a whole has no results to show, but its progress line ends.
+    print(queued.failed() ? QStringLiteral("\r\n") : resultBlock(*queued.task()));
 }
 
 QString CliTaskProgressHandler::progressLine(const Task &task, double progress) const

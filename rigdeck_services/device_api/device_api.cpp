@@ -33,6 +33,26 @@ QString DeviceApi::createUrlEncodedForm(const Json &map)
     return pairs.join(QLatin1Char('&'));
 }
 
+Json DeviceApi::headersToJson(const HttpHeaders &headers)
+{
+    Json list = Json::array();
+    for (const auto &[name, value] : headers)
+        list.push_back(Json::array({QString::fromLatin1(name), QString::fromLatin1(value)}));
+    return list;
+}
+
+HttpHeaders DeviceApi::headersFromJson(const Json &list)
+{
+    HttpHeaders headers;
+    if (!list.is_array())
+        return headers;
+    for (const Json &header : list)
+        if (header.is_array() && header.size() == 2 && header[0].is_string() && header[1].is_string())
+            headers.append({QString::fromStdString(header[0].get<std::string>()).toLatin1(),
+                            QString::fromStdString(header[1].get<std::string>()).toLatin1()});
+    return headers;
+}
+
 HttpRequest::SendProgress DeviceApi::sendProgressConverter(DeviceApiCallback callback)
 {
     return [callback = std::move(callback)](qint64 sent, qint64 total) {

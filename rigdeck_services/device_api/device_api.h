@@ -38,6 +38,11 @@ public:
     // a=x%20y&b=1%262. An empty object gives the empty text.
     static QString createUrlEncodedForm(const Json &map);
 
+    // Reply headers as JSON, for replies whose headers a reader needs: a list of
+    // [name, value] texts, names in their own case; and back.
+    static Json headersToJson(const HttpHeaders &headers);
+    static HttpHeaders headersFromJson(const Json &list);
+
     // The upload-progress listener that reports sent / total through `callback` (0 while the
     // total is unknown).
     static HttpRequest::SendProgress sendProgressConverter(DeviceApiCallback callback);

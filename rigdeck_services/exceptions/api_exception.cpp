@@ -48,3 +48,8 @@ ApiException ApiException::fromResponse(const HttpResponse &response)
     const QString detail = body.isEmpty() ? response.statusMessage : body;
     return ApiException(prefix + QStringLiteral("[%1]: %2").arg(statusText, detail), body);
 }
+
+bool isTimeoutError(const AppException &error)
+{
+    return error.message() && error.message()->endsWith(QStringLiteral("timeout reached."));
+}

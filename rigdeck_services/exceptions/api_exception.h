@@ -19,8 +19,19 @@ public:
     // "Unauthorized - " in front for 401 and 403. The body is the inner error.
     static ApiException fromResponse(const HttpResponse &response);
 
+    // A device that answered with an error of its own: its message, and the part of the reply
+    // that carried it as inner error.
+    static ApiException fromDeviceMessage(QString message, QString innerError)
+    {
+        return ApiException(std::move(message), std::move(innerError));
+    }
+
 private:
     ApiException(std::optional<QString> message, std::optional<QString> innerError)
         : AppException(std::move(message), {.innerError = std::move(innerError), .suppressLogging = true})
     { }
 };
+
+// Whether the request ended at one of its time-outs (the transport's "… timeout reached."):
+// a device that did not answer in time is not one that refused a login.
+bool isTimeoutError(const AppException &error);

@@ -22,6 +22,16 @@ public:
     const std::optional<QString> &message() const { return _message; }
     const std::optional<QString> &error() const { return _error; }
 
+    // Whether the whole request had gone out when the exchange failed without a reply: the
+    // device then took it (a device that restarts on a command drops the connection so).
+    bool requestSent() const { return _requestSent; }
+    HttpClientError afterSending() const
+    {
+        HttpClientError copy = *this;
+        copy._requestSent = true;
+        return copy;
+    }
+
     // "HTTP client error: <message>", then "\nError: <underlying error>" when there is one.
     QString toString() const
     {
@@ -36,5 +46,6 @@ private:
     std::optional<HttpResponse> _response;
     std::optional<QString> _message;
     std::optional<QString> _error;
+    bool _requestSent = false;
     std::string _what;
 };

@@ -26,6 +26,8 @@ public:
     Completer() : _state(std::make_shared<State>()) { }
 
     bool isCompleted() const { return _state->completed; }
+    // Completed with an error.
+    bool hasError() const { return _state->completed && _state->error; }
 
     void complete() requires std::is_void_v<T> { settle(std::monostate{}, nullptr); }
     template <typename V = T>

@@ -18,6 +18,7 @@ constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const c
     {Misbehaviour::hugeChunk, "huge-chunk"},
     {Misbehaviour::trickle, "trickle"},
     {Misbehaviour::endlessContinue, "endless-continue"},
+    {Misbehaviour::failingCommands, "failing-commands"},
 });
 
 // What the hostile modes send: a start, then a piece over and over, as fast as it is taken.
@@ -72,6 +73,7 @@ std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
 {
     switch (misbehaviour) {
     case Misbehaviour::none:
+    case Misbehaviour::failingCommands:
         return reply;
     case Misbehaviour::noAnswer:
         return std::nullopt;

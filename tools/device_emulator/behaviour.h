@@ -19,6 +19,8 @@ enum class Misbehaviour {
     hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes
     trickle,           // the true reply, one byte a second
     endlessContinue,   // "100 Continue" again and again, never the reply
+    // Commands: answers as usual, but every command run over SSH fails (status 1).
+    failingCommands,
 };
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name);

@@ -5,7 +5,7 @@
 #include "families/family.h"
 #include "protocols/cgminer_protocol.h"
 #include "protocols/http_protocol.h"
-#include "protocols/ssh_protocol.h"
+#include "protocols/ssh_server.h"
 
 #include <QSslSocket>
 #include <stdexcept>
@@ -22,7 +22,7 @@ std::unique_ptr<Protocol> protocolFor(Service service)
     case Service::cgminer:
         return std::make_unique<CgminerProtocol>();
     case Service::ssh:
-        return std::make_unique<SshProtocol>();
+        break; // served by the SSH sessions, outside the connections of the other ports
     }
     return nullptr;
 }
@@ -70,6 +70,10 @@ void Emulator::listen()
 
 void Emulator::serve(qintptr descriptor, DeviceRecord &device, Service service)
 {
+    if (service == Service::ssh) {
+        _sshSessions.serve(descriptor, DeviceContext{device, _ports, service});
+        return;
+    }
     QTcpSocket *socket = nullptr;
     if (service == Service::https) {
         auto *tls = new QSslSocket;

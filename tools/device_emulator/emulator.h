@@ -2,6 +2,7 @@
 
 #include "device_record.h"
 #include "listener_set.h"
+#include "protocols/ssh_server.h"
 #include "service.h"
 
 #include <QObject>
@@ -25,6 +26,7 @@ private:
 
     std::vector<std::unique_ptr<DeviceRecord>> _devices; // kept in place: connections refer to them
     ListenerSet _listeners;
+    SshSessions _sshSessions; // ends before the devices its sessions touch
     PortMap _ports;
     QSslConfiguration _tls;
 };

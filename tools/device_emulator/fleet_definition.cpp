@@ -67,6 +67,13 @@ bool parseSwitch(const QString &text)
     return text == QLatin1String("true");
 }
 
+QString parsePlatform(const QString &text)
+{
+    if (!QStringList{"aml", "bb", "cv", "xil"}.contains(text))
+        fail(QStringLiteral("platform must be aml, bb, cv or xil, not '%1'").arg(text));
+    return text;
+}
+
 const Family &parseFamily(const QString &text)
 {
     const Family *family = findFamily(text);
@@ -90,13 +97,18 @@ const SpecKey specKeys[] = {
     {"firmware", "firmware version", [](DeviceGroupSpec &g, const QString &v) { g.firmware = v; }},
     {"login", "login the device accepts", [](DeviceGroupSpec &g, const QString &v) { g.login = v; }},
     {"password", "password the device accepts", [](DeviceGroupSpec &g, const QString &v) { g.password = v; }},
+    {"platform", "control board: aml, bb, cv or xil (the family's usual one)",
+     [](DeviceGroupSpec &g, const QString &v) { g.platform = parsePlatform(v); }},
+    {"restorable", "version of the maker's firmware a CVITEK board can restore (none)",
+     [](DeviceGroupSpec &g, const QString &v) { g.restorable = v; }},
     {"mining", "true or false (true)",
      [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour",
      "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
-     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue (none)",
+     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; "
+     "failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
 };
 
@@ -224,6 +236,8 @@ std::vector<DeviceRecord> buildFleet(const QList<DeviceGroupSpec> &groups)
                 .login = group.login.value_or(defaults.login),
                 .password = group.password.value_or(defaults.password),
                 .pools = group.pools,
+                .platform = group.platform.value_or(QString()),
+                .restorableFirmware = group.restorable.value_or(QString()),
                 .mining = group.mining.value_or(true),
                 .behaviour = group.behaviour,
             });

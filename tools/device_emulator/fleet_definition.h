@@ -17,6 +17,8 @@ struct DeviceGroupSpec {
     std::optional<QString> firmware;
     std::optional<QString> login;
     std::optional<QString> password;
+    std::optional<QString> platform;
+    std::optional<QString> restorable;
     std::optional<bool> mining;
     QList<PoolRecord> pools;
     Behaviour behaviour;

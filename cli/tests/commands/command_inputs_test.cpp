@@ -66,7 +66,13 @@ TEST(CliNumberOption, WholeNumbersWithinBounds)
         {QStringLiteral("1"), std::nullopt},
         {QStringLiteral("0"), QStringLiteral("limit: must be 1 or greater")},
         {QStringLiteral("-2"), QStringLiteral("limit: must be 1 or greater")},
+        {QStringLiteral("+4"), std::nullopt},
         {QStringLiteral("abc"), QStringLiteral("limit: is not valid integer value")},
+        {QStringLiteral("0x2"), QStringLiteral("limit: is not valid integer value")},
+        {QStringLiteral("+0x10"), QStringLiteral("limit: is not valid integer value")},
+        {QStringLiteral(" 3"), QStringLiteral("limit: is not valid integer value")},
+        {QStringLiteral("3 "), QStringLiteral("limit: is not valid integer value")},
+        {QStringLiteral(""), QStringLiteral("limit: is not valid integer value")},
         {QStringLiteral("99999999999"), QStringLiteral("limit: is not valid integer value")},
         {std::nullopt, QStringLiteral("limit: is not valid integer value")},
     };

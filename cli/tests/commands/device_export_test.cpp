@@ -33,6 +33,66 @@ TEST(DeviceExport, CsvHasTheHeaderAndOneLinePerDeviceWithoutCommasInCells)
     EXPECT_TRUE(lines[2].contains(QStringLiteral("stratum+tcp://pool:3333")));
 }
 
+// The columns and keys that scripts reading the export rely on, written out in full.
+TEST(DeviceExport, TheCsvHeaderAndTheJsonKeysAreThoseOfTheFormat)
+{
+    const MinerFields miner = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock Test 1"));
+    const QString csv = device_export::write({&miner}, QStringLiteral("csv"));
+    EXPECT_EQ(
+        csv.section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("ip,mac,range,hasPics,model,serial,hashrate,instantHashrate,hashrateDelta,power,"
+                       "chipTemp,chipTempBoard1,chipTempBoard2,chipTempBoard3,chipTempBoard4,boardTemp,"
+                       "boardTempBoard1,boardTempBoard2,boardTempBoard3,boardTempBoard4,fanSpeed,"
+                       "minerPreset,currentPreset,minPreset,topPreset,firmware,firmwareBuildName,"
+                       "firmwareBuildDate,platform,installType,uptime,lockState,chainStatus,chainSerials,"
+                       "chainModels,psuModel,psuSerial,minerStatus,pool1url,pool1worker,pool2url,"
+                       "pool2worker,pool3url,pool3worker,hotelFeeEnabled,hotelFeeUrl,hotelFeeWorker,"
+                       "hotelFeePercent,defFeeOnline,poolAccount,poolWorker,coolingMode"));
+
+    const Json exported = Json::parse(device_export::write({&miner}, QStringLiteral("json")).toStdString());
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : exported.at(0).items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type",
+                                              "ip",
+                                              "range",
+                                              "minerStatus",
+                                              "mac",
+                                              "unlocked",
+                                              "hasPics",
+                                              "model",
+                                              "modelCode",
+                                              "serial",
+                                              "host",
+                                              "uptime",
+                                              "hashrate",
+                                              "instantHashrate",
+                                              "hashrateUnits",
+                                              "platform",
+                                              "firmware",
+                                              "power",
+                                              "chipTemp",
+                                              "boardTemp",
+                                              "cooling",
+                                              "pools",
+                                              "hotelFee",
+                                              "devFeeOnline",
+                                              "devFeePercent",
+                                              "chainState",
+                                              "minerStatusDescription",
+                                              "minerPreset",
+                                              "currentPreset",
+                                              "topPreset",
+                                              "minPreset",
+                                              "findMiner",
+                                              "chainSerials",
+                                              "chainModels",
+                                              "psuModel",
+                                              "psuSerial",
+                                              "settings",
+                                              "cache"}));
+}
+
 TEST(DeviceExport, JsonKeepsPoolPasswordsAndRedactsDeviceSecrets)
 {
     MinerFields miner = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock Test 1"));

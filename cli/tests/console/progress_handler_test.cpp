@@ -148,6 +148,26 @@ TEST_F(FollowedTasks, DrawsProgressThenTheResultBlockEvenWhenShutDownAtOnce)
     EXPECT_TRUE(written.endsWith(QStringLiteral("Success: 1\r\nErrors: 1\r\n\t2: Action not supported\r\n")));
 }
 
+// What the code that awaited a task writes next comes after the task's block, on a line of its
+// own, even when the task ends in the turn it starts.
+TEST_F(FollowedTasks, TheResultBlockComesBeforeWhatTheAwaitingCodeWritesNext)
+{
+    QString written;
+    const auto handler = CliTaskProgressHandler::create(output(std::nullopt, false, &written));
+    for (const char *title : {"Discover Miners", "Configure network"}) {
+        testing_support::await(
+            MinersTaskService::instance()->addTaskToQueue(std::make_shared<OutcomeTask>(title, 0)));
+        written += QStringLiteral("Next message\n");
+    }
+    testing_support::await(handler->dispose());
+    const QStringList blocks = written.split(QStringLiteral("Next message\n"));
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_TRUE(blocks[0].contains(QStringLiteral("Task: Discover Miners completed")));
+    EXPECT_TRUE(blocks[0].endsWith(QStringLiteral("Errors: 0\r\n")));
+    EXPECT_TRUE(blocks[1].contains(QStringLiteral("Task: Configure network completed")));
+    EXPECT_TRUE(blocks[1].endsWith(QStringLiteral("Errors: 0\r\n")));
+}
+
 TEST_F(FollowedTasks, DisposedPrintsNothing)
 {
     QString written;

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 CliProcess::CliProcess()
 {
@@ -72,4 +73,15 @@ QByteArray CliProcess::readFile(const QString &name) const
 {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::map<std::string, Json> CliProcess::exportedDevices(const QString &range) const
+{
+    const auto outcome = run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), range});
+    if (outcome.exitCode != 0)
+        throw std::runtime_error("export failed: " + outcome.output.toStdString());
+    std::map<std::string, Json> devices;
+    for (const Json &device : Json::parse(outcome.output.toStdString()))
+        devices[device["ip"]["address"].get<std::string>()] = device;
+    return devices;
 }

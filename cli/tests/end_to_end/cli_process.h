@@ -1,9 +1,12 @@
 #pragma once
 
+#include "util/json/json.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <optional>
 
 // The real `rigdeck` binary run as "rigdeck cli …" in a working folder of its own, with its
@@ -35,6 +38,8 @@ public:
     // Writes `content` to a file of the working folder and gives its path.
     QString writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;
+    // The devices "export -f json <range>" lists, by address; std::runtime_error when it fails.
+    std::map<std::string, Json> exportedDevices(const QString &range) const;
 
 private:
     Outcome runProgram(const QString &program, const QStringList &arguments,

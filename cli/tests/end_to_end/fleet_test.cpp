@@ -45,18 +45,15 @@ const std::vector<CommandCase> &commandCases()
 
 class CliFleet : public testing::Test {
 protected:
-    // One emulated device of every family without an adapter yet on 127.91.<block>.1-7, and
-    // five addresses where nothing answers; the range of all twelve. None of these families can
-    // be unlocked or read yet, so no command selects them (the Kelvo fleet has tests of its own).
-    // Tests run at the same time as each other: each takes a block of its own.
+    // Emulated web servers that are no miners on 127.91.<block>.1-4, and addresses where nothing
+    // answers; the range of all twelve. Discovery keeps none of them, so no command selects
+    // them. Tests run at the same time as each other: each takes a block of its own.
     QString startFleet(int block)
     {
         const auto first = [block](int device) {
             return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
         };
-        const QStringList devices{"antminer:count=2:" + first(1), "whatsminer:" + first(3),
-                                  "avalon:" + first(4),           "luxos:" + first(5),
-                                  "braiins:" + first(6),          "auradine:" + first(7)};
+        const QStringList devices{"basic-auth:count=2:" + first(1), "web-server:count=2:" + first(3)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;
@@ -144,8 +141,8 @@ TEST_F(CliFleet, DiscoveryErrorsAreCountedButNotListed)
     EXPECT_FALSE(outcome.output.contains(QStringLiteral("Task: Reboot")));
 }
 
-// Every command finds the emulated devices but cannot select any of them yet.
-TEST_F(CliFleet, CommandsOnEmulatedFamiliesWithoutAdapterSelectNothing)
+// Every command probes the emulated web servers but selects none of them.
+TEST_F(CliFleet, CommandsOnEmulatedWebServersSelectNothing)
 {
     const QString emulated = startFleet(3);
     for (const auto &[arguments, title] : commandCases()) {

@@ -70,6 +70,46 @@ TEST_F(CliKelvoFleet, PoolsAutotuneAndCloneRunOnEveryDevice)
     EXPECT_FALSE(clone.output.contains(QStringLiteral("127.92.2.2:"))) << clone.output.toStdString();
 }
 
+// What update-pools and switch-pool sent, read back from the device afterwards: only the slots
+// given change, and the engine's pool index is the option's number minus 1.
+TEST_F(CliKelvoFleet, PoolChangesReachOnlyTheSlotsGivenAndSwitchesTheNumberedPool)
+{
+    QByteArray pools;
+    for (const char *slot : {"a", "b", "c"})
+        pools += QStringLiteral(R"({"url": "stratum+tcp://%1.example:3333", "user": "acc.%1", "pass": "x"},)")
+                     .arg(QLatin1String(slot))
+                     .toUtf8();
+    pools.chop(1);
+    ASSERT_TRUE(emulator.startFleet(R"({"devices": [{"family": "kelvo", "first": "127.92.4.1", "pools": [)" +
+                                    pools + "]}]}"))
+        << emulator.errorOutput().toStdString();
+    const QString device = QStringLiteral("127.92.4.1");
+    cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
+    const auto poolUrls = [&] {
+        const auto outcome =
+            cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), device});
+        QStringList urls;
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        const Json devices = Json::parse(outcome.output.toStdString());
+        for (const auto &pool : devices.at(0)["pools"])
+            urls << QString::fromStdString(pool["url"].get<std::string>());
+        return urls;
+    };
+
+    const auto changed =
+        cli.run({QStringLiteral("update-pools"), QStringLiteral("--p2u"),
+                 QStringLiteral("stratum+tcp://new.example:3333"), QStringLiteral("--p2w"),
+                 QStringLiteral("acc.{ip4}"), QStringLiteral("--p2p"), QStringLiteral("x"), device});
+    EXPECT_EQ(changed.exitCode, 0) << changed.output.toStdString();
+    EXPECT_EQ(poolUrls(), (QStringList{"stratum+tcp://a.example:3333", "stratum+tcp://new.example:3333",
+                                       "stratum+tcp://c.example:3333"}));
+
+    const auto switched =
+        cli.run({QStringLiteral("switch-pool"), QStringLiteral("-n"), QStringLiteral("3"), device});
+    EXPECT_EQ(switched.exitCode, 0) << switched.output.toStdString();
+    EXPECT_EQ(poolUrls().value(0), "stratum+tcp://c.example:3333"); // the device's active pool comes first
+}
+
 TEST_F(CliKelvoFleet, UpdateUploadsTheArchiveThatFitsEachDevice)
 {
     const QString fleet = startFleet(3);

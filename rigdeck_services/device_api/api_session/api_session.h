@@ -6,8 +6,9 @@
 // session, which proves no login; a vendor's unlock replaces it with a subclass of its own
 // (token, cookie, digest state).
 //
-// Sessions are immutable and shared: a request copied into a worker thread carries the same
-// object, so nothing may change one after it was made.
+// Sessions are shared: a request copied into a worker thread carries the same object, so a
+// session never changes after it was made, except for state that a login protocol advances
+// with every request (a digest's nonce count), which the session keeps safe across threads.
 class ApiSession {
 public:
     virtual ~ApiSession() = default;

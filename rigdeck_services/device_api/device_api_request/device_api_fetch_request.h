@@ -45,3 +45,13 @@ struct DeviceApiFetchRequest : DeviceApiRequest<D> {
     QString path;
     Parser parser;
 };
+
+// The fetch request of one call: the request's context with `data` as payload.
+template <typename D, typename R>
+DeviceApiFetchRequest<D, R> fetchRequest(HttpMethod method, QString path,
+                                         typename DeviceApiFetchRequest<D, R>::Parser parser,
+                                         DeviceApiRequestContext context, D data)
+{
+    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(
+        method, std::move(path), std::move(parser), DeviceApiRequest<D>{std::move(context), std::move(data)});
+}

@@ -126,7 +126,10 @@ public:
             _deadline.start(*deadline);
         }
         if (_request.cancelToken)
-            _cancelSubscription = _request.cancelToken->onAbort([this] { fail(cancelledMessage); });
+            _cancelSubscription = _request.cancelToken->onAbort([this] {
+                _cancelled = true;
+                fail(cancelledMessage);
+            });
         if (!_done)
             start(client.acceptsAnyCertificate());
     }
@@ -265,7 +268,20 @@ private:
         finish();
         if (_socket)
             _socket->abort();
-        _result.completeError(std::move(error));
+        // Once the whole request is out, a failure without a reply still means the device took it.
+        const bool sent = _phase == Phase::receive && !_cancelled;
+        _result.completeError(sent ? afterSending(std::move(error)) : std::move(error));
+    }
+
+    static std::exception_ptr afterSending(std::exception_ptr error)
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const HttpClientError &failure) {
+            return std::make_exception_ptr(failure.afterSending());
+        } catch (...) {
+            return error;
+        }
     }
 
     void finish()
@@ -292,6 +308,7 @@ private:
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;
     bool _done = false;
+    bool _cancelled = false;
 };
 
 } // namespace

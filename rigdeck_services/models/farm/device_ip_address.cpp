@@ -111,6 +111,12 @@ QString DeviceIpAddress::toString() const
     return _port ? _address + u':' + QString::number(*_port) : _address;
 }
 
+QString DeviceIpAddress::hostText() const
+{
+    const QString dotted = stringFromInt(_ipCode);
+    return _port ? dotted + u':' + QString::number(*_port) : dotted;
+}
+
 int DeviceIpAddress::compareTo(const DeviceIpAddress &other) const
 {
     if (_ipCode != other._ipCode)

@@ -33,6 +33,9 @@ public:
     // The same /24 network with another last octet; any port is dropped.
     DeviceIpAddress copyWithOctets(int last) const;
     QString toString() const;
+    // The address as a network connection names it: the dotted form of its code, whatever was
+    // typed ("010.0.0.1" is 10.0.0.1, never read as octal), with ":port" when it has a port.
+    QString hostText() const;
 
     // By code, then by port when both have one; an address with and without a port
     // compare 0 although they are different devices.

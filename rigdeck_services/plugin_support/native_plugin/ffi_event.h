@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exceptions/app_exception.h"
 #include "util/json/json.h"
 
 #include <QString>
@@ -25,6 +26,13 @@ struct ResultEvent {
 };
 
 using FfiEvent = std::variant<FfiLogEvent, ProgressEvent, ResultEvent>;
+
+// A call that the plugin ended with a failed result; the message is the plugin's. Apart from
+// the failures of the call itself (a missing library or export), which may not be retried.
+class FfiResultException : public AppException {
+public:
+    explicit FfiResultException(const QString &message) : AppException(message) { }
+};
 
 // Reads one event as the plugin sends it: {"event": kind, "message": …}. Gives nothing for a
 // kind other than "log", "progress" and "result". Throws std::exception for an event that

@@ -131,7 +131,7 @@ void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &t
         if (result->isOk)
             call->outcome.complete(*result);
         else
-            call->outcome.completeError(std::make_exception_ptr(AppException(result->message)));
+            call->outcome.completeError(std::make_exception_ptr(FfiResultException(result->message)));
         return;
     }
     notify(call->callback, *event);

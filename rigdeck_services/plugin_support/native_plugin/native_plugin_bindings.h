@@ -27,8 +27,8 @@ public:
     // receives the call's log and progress events in the plugin's order.
     //
     // Throws AppException: the look-up error when there is no such export (then nothing is
-    // sent), or, for a result with "isOk" false, the plugin's message; `callback` then first
-    // receives that message as a "warning" FfiLogEvent.
+    // sent), or, for a result with "isOk" false, FfiResultException with the plugin's message;
+    // `callback` then first receives that message as a "warning" FfiLogEvent.
     QCoro::Task<ResultEvent> runMinerHandler(QString name, Json params, FfiEventCallback callback = {});
 
 private:

@@ -87,13 +87,18 @@ DeviceApiRequest<std::any> Repository::getDeviceBaseApiRequest(const MinersTask 
 
 HttpClient Repository::createClient(const Miner &miner) const
 {
+    return HttpClient(baseClientOptions(miner));
+}
+
+HttpClient::Options Repository::baseClientOptions(const Miner &miner)
+{
     const NetworkTimeoutSettings &timeouts = miner.timeouts();
-    return HttpClient({
-        .baseUrl = QStringLiteral("http://") + miner.ip().toString(),
+    return {
+        .baseUrl = QStringLiteral("http://") + miner.ip().hostText(),
         .timeouts = {.connectTimeout = timeouts.updateConnectionTimeoutDuration(),
                      .sendTimeout = timeouts.sendTimeoutDuration(),
                      .receiveTimeout = timeouts.receiveTimeoutDuration()},
-    });
+    };
 }
 
 void Repository::updateClient(const Miner &miner) const

@@ -56,9 +56,9 @@ public:
     virtual DeviceApiRequest<std::any> getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
                                                                int iteration) const;
 
-    // A new client for the miner: "http://<address>", its update-connection, send and receive
-    // time-outs, each from the miner's time-outs, else the defaults. Vendors override it for
-    // other base URLs and transports.
+    // A new client for the miner: "http://<address>" (the numeric address, whatever text was
+    // typed), its update-connection, send and receive time-outs, each from the miner's
+    // time-outs, else the defaults. Vendors override it for other base URLs and transports.
     virtual HttpClient createClient(const Miner &miner) const;
     // Replaces the miner's cached client by a new one, so that new time-outs take effect.
     virtual void updateClient(const Miner &miner) const;
@@ -88,6 +88,9 @@ protected:
 
     // The miner's cached client, made and cached on first use.
     HttpClient cachedClient(const Miner &miner) const;
+    // What the base client is made of: "http://" and the device's numeric address, and its
+    // update-connection, send and receive time-outs; vendors change what they need.
+    static HttpClient::Options baseClientOptions(const Miner &miner);
 
 private:
     QStringList taskLogTags(const MinersTask &task) const;

@@ -116,7 +116,7 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
     if (isSimulatedAddress(address)) {
         family = FirmwareVendorEnum::mock;
     } else {
-        HttpRequest request{.path = QStringLiteral("http://") + address.toString(),
+        HttpRequest request{.path = QStringLiteral("http://") + address.hostText(),
                             .cancelToken = std::move(abortSignal),
                             .validateStatus = [](std::optional<int>) { return true; },
                             .maxBodyBytes = maxPageBytes};

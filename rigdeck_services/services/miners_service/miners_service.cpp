@@ -183,13 +183,15 @@ QCoro::Task<void> MinersService::discoverMiners(DiscoverOptions options)
         startPeriodicalUpdates();
 }
 
-// The group's switch when its unlock settings set one, else the application's.
+// The group's switch when its unlock settings set one, else the application's. The restore
+// writes firmware to devices, so it is never guessed: settings without an unlock record or
+// without the switch leave it to the group to ask for it.
 bool MinersService::restoreCvitekFirmwareEnabled() const
 {
     if (_farm.unlockSettings() && _farm.unlockSettings()->restoreCvitekFirmware)
         return *_farm.unlockSettings()->restoreCvitekFirmware;
     const auto &application = _settingsService->settings().unlock;
-    return application.value_or(UnlockSettings::defaults()).restoreCvitekFirmware.value_or(false);
+    return application && application->restoreCvitekFirmware.value_or(false);
 }
 
 QCoro::Task<void> MinersService::restoreCvitekFirmware(const MinersMap &scanned)

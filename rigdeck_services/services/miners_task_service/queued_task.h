@@ -16,6 +16,10 @@ public:
     const std::shared_ptr<Task> &task() const { return _task; }
     // Completes with the task's result once it has ended, or fails with its error.
     QCoro::Task<std::any> future() const { return _outcome.future(); }
+    // Whether the task has ended; whether its run failed as a whole. Both are known before the
+    // task's progress stream closes, which the service does right after.
+    bool ended() const { return _outcome.isCompleted(); }
+    bool failed() const { return _outcome.hasError(); }
 
 private:
     friend class MinersTaskService;

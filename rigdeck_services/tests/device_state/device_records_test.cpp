@@ -57,12 +57,24 @@ TEST(TempRangeDto, RangeOfPlainValuesAndOrderByMax)
 
 TEST(FirmwareDto, AntminerBuildDateOnlyFromAWellShapedText)
 {
-    const auto firmware = FirmwareDto::fromAntminerVersion("Thu Feb 28 12:34:56 CST 2024");
-    EXPECT_EQ(firmware.created, QDateTime(QDate(2024, 2, 28), QTime(12, 34, 56)));
-    EXPECT_EQ(firmware.created->timeSpec(), Qt::LocalTime);
-    for (const char *text :
-         {"Thu Feb 28 12:34:56 2024", "Thu Feb 28 12:34 CST 2024", "Thu Foo 28 12:34:56 CST 2024",
-          "Thu Feb 31 12:34:56 CST 2024", "Thu Feb 28 12:xx:56 CST 2024", ""}) {
+    const struct {
+        const char *text;
+        QDateTime created;
+    } dated[] = {
+        {"Thu Feb 28 12:34:56 CST 2024", QDateTime(QDate(2024, 2, 28), QTime(12, 34, 56))},
+        // A day below 10 is padded with a blank, as asctime writes it.
+        {"Thu Feb  8 12:34:56 CST 2024", QDateTime(QDate(2024, 2, 8), QTime(12, 34, 56))},
+        // A newer build names its day in the version (an S21's system information).
+        {"FR-1.12(251009-S21)", QDateTime(QDate(2025, 10, 9), QTime(0, 0))},
+    };
+    for (const auto &[text, created] : dated) {
+        const auto firmware = FirmwareDto::fromAntminerVersion(text);
+        EXPECT_EQ(firmware.created, created) << text;
+        EXPECT_EQ(firmware.created->timeSpec(), Qt::LocalTime);
+    }
+    for (const char *text : {"Thu Feb 28 12:34:56 2024", "Thu Feb 28 12:34 CST 2024",
+                             "Thu Foo 28 12:34:56 CST 2024", "Thu Feb 31 12:34:56 CST 2024",
+                             "Thu Feb 28 12:xx:56 CST 2024", "FR-1.12(251309-S21)", "1.0.2.4(240229)", ""}) {
         const auto noDate = FirmwareDto::fromAntminerVersion(text);
         EXPECT_EQ(noDate.created, std::nullopt) << text;
         EXPECT_EQ(noDate.version, text);

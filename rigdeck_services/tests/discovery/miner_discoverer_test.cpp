@@ -1,6 +1,6 @@
 // The discoverer keeps a group's records in line with what answers at its addresses:
 // simulated devices (198.18.0.0/15) for what only needs a family with a repository, emulated
-// devices over real sockets for silence and for families without an adapter yet.
+// devices over real sockets for silence and for devices of no known family.
 
 #include "discovery_scope.h"
 #include "emulator_process.h"
@@ -118,11 +118,16 @@ TEST_F(MinerDiscovererTest, AFamilyNotToBeDiscoveredLeavesItsKnownDevicesOffline
     EXPECT_EQ(storage->miners().size(), 1);
 }
 
-TEST_F(MinerDiscovererTest, AFamilyWithoutAdapterIsProbedButNotStored)
+// Every family the probe names has a repository; a group that discovers devices of no known
+// family gets one without, whose first read fails.
+TEST_F(MinerDiscovererTest, AFamilyWithoutRepositoryIsProbedButNotStored)
 {
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.2.1"}))
+    ASSERT_TRUE(emulator.start({"--device", "web-server:first=127.82.2.1"}))
         << emulator.errorOutput().toStdString();
-    const Farm farm = testing_support::group("127.82.2.1", "127.82.2.1");
+    UnlockSettings discoverUnknown;
+    discoverUnknown.minersUnlock[V::unknown] = UnlockMethod::doNotUnlock();
+    const Farm farm("group", {IpAddressRange(ip("127.82.2.1"), ip("127.82.2.1"))},
+                    {.unlockSettings = discoverUnknown});
     try {
         valueOf(discovererOf(farm)->discoverMiner(0));
         ADD_FAILURE() << "the first read of a family without repository must fail";

@@ -5,10 +5,13 @@
 #include "emulator_process.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/discover_task.h"
+#include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
 #include "services/miners_service/miners_service.h"
 
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <set>
 
 using namespace std::chrono_literals;
 using testing_support::await;
@@ -285,6 +288,87 @@ TEST_F(MinersServiceStopTest, StoppingAbortsTheGroupsBackgroundScanOnly)
     EXPECT_TRUE(service->periodicalUpdatesRunning());
     other->stopPeriodicalUpdates();
     await(std::move(otherScan));
+}
+
+// After a scan the firmware of CVITEK control boards is restored on the Antminer devices of
+// platform "cv", half as many at a time as there are workers, when the group asks for it or,
+// where the group says nothing, the application's unlock settings do. It writes firmware, so
+// settings that say nothing never switch it on.
+class CvitekRestoreTest : public MinersServiceTest {
+protected:
+    static AppSettings eightWorkers()
+    {
+        AppSettings settings = loopSettings(30, 5);
+        settings.isolates.isolatesNumber = 8;
+        return settings;
+    }
+
+    CvitekRestoreTest() : MinersServiceTest(eightWorkers())
+    {
+        // The plugin pins the devices' host keys in the user's data folder: this test's own.
+        qputenv("XDG_DATA_HOME", dataFolder.path().toUtf8());
+    }
+
+    // The restoration a scan queued, if any.
+    std::shared_ptr<Task> restoreAfterScan(const std::optional<UnlockSettings> &application,
+                                           const std::optional<UnlockSettings> &group)
+    {
+        scope.changeSettings([&](AppSettings &settings) { settings.unlock = application; });
+        tasks.clear();
+        const auto service =
+            serviceOf(Farm(QStringLiteral("boards"), {IpAddressRange(ip("127.82.9.1"), ip("127.82.9.4"))},
+                           {.unlockSettings = group}));
+        await(service->discoverMiners({.runAutoUpdate = false}), 60s);
+        EXPECT_EQ(service->miners().size(), 3);
+        for (const auto &task : tasks)
+            if (task->isTaskOfType<RestoreCvitekFirmwareTask>())
+                return task;
+        return nullptr;
+    }
+
+    QTemporaryDir dataFolder;
+    testing_support::EmulatorProcess emulator;
+};
+
+TEST_F(CvitekRestoreTest, TheSwitchOfTheGroupElseOfTheApplicationNeverAGuess)
+{
+    // Boards without a copy to restore: the restoration leaves them as they are.
+    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.9.1:count=2:platform=cv", "--device",
+                                "antminer:first=127.82.9.3:platform=aml"}))
+        << emulator.errorOutput().toStdString();
+    const auto switched = [](std::optional<bool> restore, bool withLogins = true) {
+        UnlockSettings settings = withLogins ? UnlockSettings::defaults() : UnlockSettings{};
+        settings.restoreCvitekFirmware = restore;
+        return settings;
+    };
+    const struct {
+        const char *name;
+        std::optional<UnlockSettings> application;
+        std::optional<UnlockSettings> group;
+        bool restores;
+    } cases[] = {
+        {"application on", switched(true), std::nullopt, true},
+        {"application silent", switched(std::nullopt), std::nullopt, false},
+        {"application off", switched(false), std::nullopt, false},
+        {"no application record, group silent", std::nullopt, switched(std::nullopt), false},
+        {"no application record, group on", std::nullopt, switched(true), true},
+        {"group off over application on", switched(true), switched(false, false), false},
+        {"group on over application off", switched(false), switched(true, false), true},
+    };
+    for (const auto &[name, application, group, restores] : cases) {
+        const auto restore = restoreAfterScan(application, group);
+        ASSERT_EQ(restore != nullptr, restores) << name;
+        if (!restore)
+            continue;
+        const auto &task = dynamic_cast<const MinersTask &>(*restore);
+        ASSERT_EQ(task.iterations(), 2) << name;
+        EXPECT_EQ((std::set{task.getIpByIteration(0)->toString(), task.getIpByIteration(1)->toString()}),
+                  (std::set<QString>{"127.82.9.1", "127.82.9.2"}))
+            << name;
+        EXPECT_EQ(task.parallelExecutionsLimit(), 4) << name;
+        EXPECT_TRUE(task.quiet()) << name;
+        EXPECT_TRUE(restore->errors().empty()) << name; // the plugin reached both boards
+    }
 }
 
 } // namespace

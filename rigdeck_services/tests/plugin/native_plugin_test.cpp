@@ -1,5 +1,9 @@
-// Our plugin library through the engine's plugin operations, with a loopback device.
+// Our plugin library through the engine's plugin operations, against emulated Antminer devices
+// whose SSH service runs the plugin's steps (and changes the device), and against ports that
+// are no such service.
 
+#include "device_api/http_client/http_client.h"
+#include "emulator_process.h"
 #include "exceptions/app_exception.h"
 #include "plugin_support/native_plugin/native_plugin.h"
 #include "recorded_events.h"
@@ -19,14 +23,13 @@ using testing_support::await;
 
 namespace {
 
-// A device's SSH port: it greets each connection with `greeting`.
-class FakeSshPort {
+// A port that greets each connection with `greeting` and says nothing more.
+class GreetingPort {
 public:
-    explicit FakeSshPort(QByteArray greeting = "SSH-2.0-Device_1.0\r\n")
+    explicit GreetingPort(QByteArray greeting)
     {
         QObject::connect(&_server, &QTcpServer::newConnection, [this, greeting] {
             while (auto *socket = _server.nextPendingConnection()) {
-                ++connections;
                 socket->setParent(&_server);
                 socket->write(greeting);
             }
@@ -35,19 +38,10 @@ public:
     }
 
     int port() const { return _server.serverPort(); }
-    int connections = 0;
 
 private:
     QTcpServer _server;
 };
-
-// A loopback port with nothing listening.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
 
 void expectProgressRisesToOne(const std::vector<double> &progress)
 {
@@ -56,12 +50,28 @@ void expectProgressRisesToOne(const std::vector<double> &progress)
     EXPECT_EQ(progress.back(), 1.0);
 }
 
+// The family the device at `address` answers as on its web page now.
+bool answersAsMakersFirmware(const QString &address)
+{
+    const HttpClient client(
+        {.baseUrl = "http://" + address, .timeouts = {.receiveTimeout = std::chrono::seconds(5)}});
+    const HttpResponse page = await(client.send({.validateStatus = [](std::optional<int>) { return true; }}));
+    return page.body.contains("PelmoraOS");
+}
+
 class NativePluginTest : public testing::Test {
 protected:
-    InstallFirmwareParam installParam(int port, const QString &firmwareName = QStringLiteral("fw.bin"))
+    NativePluginTest()
+    {
+        // The plugin pins host keys in the user's data folder: this test's own.
+        qputenv("XDG_DATA_HOME", dataFolder.path().toUtf8());
+    }
+
+    InstallFirmwareParam installParam(const QString &ip, int port = 22,
+                                      const QString &firmwareName = QStringLiteral("fw.bin"))
     {
         return {
-            .ip = QStringLiteral("127.0.0.1"),
+            .ip = ip,
             .sshPort = port,
             .firmwaresDirectory = firmwares.path(),
             .firmwareName = firmwareName,
@@ -78,63 +88,99 @@ protected:
         firmware.write(QByteArray(300 * 1024, 'x'));
     }
 
+    // Devices at 127.80.<block>.1-4: each test takes a block of its own, as tests run at once.
+    void startDevices(int block)
+    {
+        ASSERT_TRUE(emulator.start(
+            {"--device",
+             QStringLiteral("antminer:first=127.80.%1.1:count=2:platform=cv:restorable=1.4.0").arg(block),
+             "--device", QStringLiteral("antminer:first=127.80.%1.3:platform=aml").arg(block), "--device",
+             QStringLiteral("antminer:first=127.80.%1.4:platform=cv").arg(block)}))
+            << emulator.errorOutput().toStdString();
+    }
+
+    QTemporaryDir dataFolder;
     QTemporaryDir firmwares;
     RecordedEvents recorded;
+    testing_support::EmulatorProcess emulator;
 };
 
-TEST_F(NativePluginTest, InstallsFirmwareOnTheDevice)
+TEST_F(NativePluginTest, InstallsTheMakersFirmwareOnTheDevice)
 {
-    FakeSshPort device;
-    const auto result =
-        await(NativePlugin::installFirmware(installParam(device.port()), recorded.callback()));
+    startDevices(1);
+    const auto result = await(NativePlugin::installFirmware(installParam("127.80.1.1"), recorded.callback()));
 
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware installed");
-    EXPECT_EQ(device.connections, 1);
-    EXPECT_THAT(recorded.logs(), Contains(StartsWith("debug: Connected to 127.0.0.1:")));
+    EXPECT_THAT(recorded.logs(), Contains(StartsWith("debug: Connected to 127.80.1.1:22 (SSH-2.0-")));
     EXPECT_THAT(recorded.logs(), Contains("info: Uploading fw.bin (307200 bytes)"));
+    EXPECT_THAT(recorded.logs(),
+                Contains("debug: Ran install-firmware --name 'fw.bin' --version '2024.1' on 127.80.1.1"));
     expectProgressRisesToOne(recorded.progress());
+    EXPECT_TRUE(answersAsMakersFirmware("127.80.1.1"));
+    // Its host key is pinned for the next time.
+    QFile pinned(dataFolder.filePath("rigdeck-plugin/known_hosts"));
+    ASSERT_TRUE(pinned.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pinned.readAll().contains("127.80.1.1"));
+    EXPECT_EQ(pinned.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
 TEST_F(NativePluginTest, SimulatedInstallLeavesTheDeviceAlone)
 {
-    FakeSshPort device;
+    startDevices(2);
     const auto result = await(NativePlugin::installFirmwareMock(
-        installParam(device.port(), QStringLiteral("none.bin")), recorded.callback()));
+        installParam("127.80.2.1", 22, QStringLiteral("none.bin")), recorded.callback()));
 
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware installation simulated");
-    EXPECT_EQ(device.connections, 0);
     EXPECT_THAT(recorded.progress(), ElementsAre(0.25, 0.5, 0.75, 1.0));
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.2.1"));
 }
 
-TEST_F(NativePluginTest, RestoresCvitekFirmware)
+TEST_F(NativePluginTest, RestoresTheFirmwareOfCvitekBoardsOnly)
 {
-    FakeSshPort device;
-    const RestoreCvitekFirmwareParam param{
-        .ip = QStringLiteral("127.0.0.1"), .sshPort = device.port(), .installFwTimeoutSec = 10.0};
-    const auto result = await(NativePlugin::restoreCvitekFirmware(param, recorded.callback()));
-
+    startDevices(3);
+    const auto restore = [&](const QString &ip) {
+        return NativePlugin::restoreCvitekFirmware({.ip = ip, .sshPort = 22, .installFwTimeoutSec = 10.0},
+                                                   recorded.callback());
+    };
+    const auto result = await(restore("127.80.3.2"));
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware restored");
-    EXPECT_EQ(device.connections, 1);
     expectProgressRisesToOne(recorded.progress());
+    EXPECT_TRUE(answersAsMakersFirmware("127.80.3.2"));
+
+    // A board without a copy to bring back is left as it is.
+    RecordedEvents untouched;
+    EXPECT_TRUE(
+        await(NativePlugin::restoreCvitekFirmware(
+                  {.ip = "127.80.3.4", .sshPort = 22, .installFwTimeoutSec = 10.0}, untouched.callback()))
+            .isOk);
+    EXPECT_THAT(untouched.logs(), Contains("info: 127.80.3.4: Nothing to restore"));
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.3.4"));
+
+    testing::internal::CaptureStdout();
+    EXPECT_THAT(
+        [&] { await(restore("127.80.3.3")); },
+        testing::ThrowsMessage<AppException>(HasSubstr(
+            "127.80.3.3 refused restore-cvitek-firmware: restore-cvitek-firmware: no CVITEK control board")));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.3.3"));
 }
 
 TEST_F(NativePluginTest, FailedInstallsEndWithThePluginsMessage)
 {
-    FakeSshPort device;
-    FakeSshPort webServer("HTTP/1.1 400 Bad Request\r\n\r\n");
-    const int nothingListens = closedPort();
-    auto notSsh = installParam(webServer.port());
-    notSsh.connectionTimeoutSec = 0.3;
+    startDevices(4);
+    GreetingPort webServer("HTTP/1.1 400 Bad Request\r\n\r\n");
+    auto notSsh = installParam(QStringLiteral("127.0.0.1"), webServer.port());
+    notSsh.connectionTimeoutSec = 0.5;
     const struct {
         InstallFirmwareParam param;
         std::string message;
     } cases[] = {
-        {installParam(device.port(), QStringLiteral("missing.bin")), "Firmware file not found: "},
-        {installParam(nothingListens), "Could not connect to 127.0.0.1:" + std::to_string(nothingListens)},
-        {notSsh, "reading the SSH identification timed out"},
+        {installParam("127.80.4.1", 22, QStringLiteral("missing.bin")), "Firmware file not found: "},
+        {installParam("127.80.4.9"), "Could not connect to 127.80.4.9:22: "},
+        {notSsh, "Could not connect to 127.0.0.1:" + std::to_string(webServer.port())},
     };
     for (const auto &[param, message] : cases) {
         RecordedEvents events;
@@ -149,7 +195,19 @@ TEST_F(NativePluginTest, FailedInstallsEndWithThePluginsMessage)
         }
         testing::internal::GetCapturedStdout();
     }
-    EXPECT_EQ(device.connections, 0);
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.4.1"));
+
+    // A device that comes back with another host key is refused before anything is sent.
+    await(NativePlugin::restoreCvitekFirmware(
+        {.ip = "127.80.4.2", .sshPort = 22, .installFwTimeoutSec = 10.0}));
+    emulator.stop();
+    startDevices(4);
+    testing::internal::CaptureStdout();
+    EXPECT_THAT([&] { await(NativePlugin::installFirmware(installParam("127.80.4.2"))); },
+                testing::ThrowsMessage<AppException>(HasSubstr(
+                    "The SSH host key of 127.80.4.2:22 is not the one trusted before: nothing was sent")));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.4.2"));
 }
 
 TEST_F(NativePluginTest, ReportsEventsInTheThreadThatMadeTheCall)
@@ -161,7 +219,8 @@ TEST_F(NativePluginTest, ReportsEventsInTheThreadThatMadeTheCall)
     std::atomic<bool> finished = false;
     // The closure outlives the coroutine, which reads its captures.
     auto install = [&]() -> QCoro::Task<void> {
-        co_await NativePlugin::installFirmwareMock(installParam(22), recorded.callback());
+        co_await NativePlugin::installFirmwareMock(installParam(QStringLiteral("127.0.0.1")),
+                                                   recorded.callback());
         finished = true;
     };
     std::optional<QCoro::Task<void>> call;

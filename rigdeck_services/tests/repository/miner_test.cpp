@@ -64,6 +64,15 @@ TEST_F(MinerTest, eachTimeoutComesFromTheGroupThenTheApplicationThenTheDefaults)
     EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 20s, 3s}));
 }
 
+// Typed with leading zeros, an address still names its device: the client connects to the
+// number it reads as, never to an octal reading of the text.
+TEST_F(MinerTest, clientConnectsToTheNumericAddressWhateverTextWasTyped)
+{
+    const BoundMiner miner(QStringLiteral("010.001.0.09:8080"), repository);
+    EXPECT_EQ(repository.createClient(miner).baseUrl(), QStringLiteral("http://10.1.0.9:8080"));
+    EXPECT_EQ(miner.ip().toString(), QStringLiteral("010.001.0.09:8080")); // shown as typed
+}
+
 // The records follow the settings through the storage that holds them.
 TEST_F(MinerTest, clientIsRenewedOnlyWhenATimeoutInForceChanges)
 {

@@ -1,7 +1,9 @@
 #include "emulator_process.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace testing_support {
 
@@ -35,6 +37,16 @@ bool EmulatorProcess::start(const QStringList &arguments, std::chrono::milliseco
         _process->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     }
     return false;
+}
+
+bool EmulatorProcess::startFleet(const QByteArray &fleet, std::chrono::milliseconds timeout)
+{
+    _fleetFolder = std::make_unique<QTemporaryDir>();
+    QFile file(_fleetFolder->filePath(QStringLiteral("fleet.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(fleet) != fleet.size())
+        return false;
+    file.close();
+    return start({QStringLiteral("--fleet"), file.fileName()}, timeout);
 }
 
 int EmulatorProcess::stop()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QProcess;
+class QTemporaryDir;
 
 namespace testing_support {
 
@@ -22,6 +23,9 @@ public:
     // Starts the emulator and waits for its "ready" line; false when it ended or did not get
     // ready in time (errorOutput() then says why).
     bool start(const QStringList &arguments, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Starts it with a fleet file of this content ({"devices": [...]}, pools included), kept
+    // for as long as this object lives.
+    bool startFleet(const QByteArray &fleet, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Stops it with SIGTERM and waits; its exit code, or -1 when it crashed or had to be killed.
     int stop();
 
@@ -45,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> _process;
+    std::unique_ptr<QTemporaryDir> _fleetFolder;
     int _listeners = 0;
 };
 

@@ -45,7 +45,7 @@ QCoro::Task<HttpResponse> ScriptedTransport::fetch(HttpClient, HttpRequest reque
     {
         const QMutexLocker lock(&_mutex);
         const QByteArray *body = std::get_if<QByteArray>(&request.body);
-        _sent.push_back({request.method, request.path, body ? *body : QByteArray()});
+        _sent.push_back({request.method, request.path, body ? *body : QByteArray(), request.headers});
         if (const auto found = _script.find(request.path); found != _script.end())
             reply = found->second;
     }

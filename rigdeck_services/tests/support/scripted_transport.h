@@ -30,6 +30,7 @@ public:
         HttpMethod method;
         QString path;
         QByteArray body;
+        HttpHeaders headers;
     };
 
     // Always held by a shared_ptr, which its clients share.

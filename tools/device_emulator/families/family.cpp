@@ -4,9 +4,15 @@ Family::Family(QString name, QList<Service> services, DeviceDefaults defaults)
     : _name(std::move(name)), _services(std::move(services)), _defaults(std::move(defaults))
 { }
 
-Json Family::cgminer(const CgminerCommand &, DeviceContext &) const
+QByteArray Family::cgminer(const CgminerCommand &, DeviceContext &) const
 {
-    return cgminerInvalidCommand();
+    return cgminerText(cgminerInvalidCommand());
+}
+
+SshOutcome Family::ssh(const QString &command, DeviceContext &) const
+{
+    return {.exitStatus = 127,
+            .errorOutput = "sh: " + command.section(u' ', 0, 0).toUtf8() + ": not found\n"};
 }
 
 HttpResponse Family::rootPage(const HttpRequest &request, const QByteArray &page)

@@ -8,6 +8,13 @@
 #include <QList>
 #include <QString>
 
+// What a command run over SSH gave back.
+struct SshOutcome {
+    int exitStatus = 0;
+    QByteArray output;
+    QByteArray errorOutput;
+};
+
 // What a device of a family is when the fleet description leaves it open.
 struct DeviceDefaults {
     QString model;
@@ -31,8 +38,14 @@ public:
 
     // Answers one request on the device's web port, plain or TLS (`context.service` tells which).
     virtual HttpResponse http(const HttpRequest &request, DeviceContext &context) const = 0;
-    // Answers one command on the cgminer port; knows no command unless the family adds them.
-    virtual Json cgminer(const CgminerCommand &command, DeviceContext &context) const;
+    // Answers one command on the cgminer port with the reply text as the firmware writes it;
+    // knows no command unless the family adds them.
+    virtual QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const;
+    // Runs one command given over SSH; the shell knows none unless the family adds them.
+    virtual SshOutcome ssh(const QString &command, DeviceContext &context) const;
+    // Whether the device's SSH login account needs no credentials: when it has no password,
+    // unless the family says otherwise.
+    virtual bool sshLoginOpen(const DeviceRecord &device) const { return device.password.isEmpty(); }
 
 protected:
     // `page` for GET of the root page, the not-found page for everything else.

@@ -20,3 +20,7 @@ const Family &auradineFamily();
 const Family &kelvoFamily();
 const Family &basicAuthFamily();
 const Family &webServerFamily();
+
+// What removing a custom firmware (LuxOS, Braiins OS) leaves on an Antminer: its stock
+// firmware, with the stock login, no open session, its model and pools kept.
+void restoreStockFirmware(DeviceRecord &device);

@@ -11,9 +11,9 @@ constexpr int invalidCommandCode = 14;
 constexpr int invalidJsonCode = 23;
 constexpr int missingCommandCode = 24;
 
-Reply toReply(const Json &reply)
+Reply toReply(const QByteArray &text)
 {
-    return Reply{QByteArray::fromStdString(reply.dump()) + '\0', true};
+    return Reply{text + '\0', true};
 }
 
 QString parameterText(const Json &request)
@@ -37,6 +37,11 @@ Json cgminerStatusReply(const char *status, int code, const QString &message)
                 {"id", 1}};
 }
 
+QByteArray cgminerText(const Json &reply)
+{
+    return QByteArray::fromStdString(reply.dump());
+}
+
 Json cgminerInvalidCommand()
 {
     return cgminerStatusReply("E", invalidCommandCode, QStringLiteral("Invalid command"));
@@ -52,12 +57,13 @@ std::optional<Reply> CgminerProtocol::answer(QByteArray &buffer, DeviceContext &
         if (error.byte > static_cast<size_t>(buffer.size()))
             return std::nullopt;
         buffer.clear();
-        return toReply(cgminerStatusReply("E", invalidJsonCode, QStringLiteral("Invalid JSON")));
+        return toReply(cgminerText(cgminerStatusReply("E", invalidJsonCode, QStringLiteral("Invalid JSON"))));
     }
     buffer.clear();
     const auto command = request.is_object() ? request.find("command") : request.end();
     if (command == request.end() || !command->is_string())
-        return toReply(cgminerStatusReply("E", missingCommandCode, QStringLiteral("Missing JSON 'command'")));
+        return toReply(cgminerText(
+            cgminerStatusReply("E", missingCommandCode, QStringLiteral("Missing JSON 'command'"))));
     const CgminerCommand parsed{QString::fromStdString(command->get<std::string>()), parameterText(request)};
     return toReply(context.device.family->cgminer(parsed, context));
 }

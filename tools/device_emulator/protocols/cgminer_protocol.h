@@ -11,8 +11,9 @@ struct CgminerCommand {
     QString parameter; // empty when the request had none
 };
 
-// The cgminer API on its TCP port: one JSON request per connection, answered with one JSON
-// object ended by a NUL byte, after which the device closes the connection.
+// The cgminer API on its TCP port: one JSON request per connection, answered with the reply
+// text the family writes (JSON, as firmware writes it, broken or not, or the plain-text form)
+// ended by a NUL byte, after which the device closes the connection.
 class CgminerProtocol final : public Protocol {
 public:
     std::optional<Reply> answer(QByteArray &buffer, DeviceContext &context) override;
@@ -22,3 +23,5 @@ public:
 Json cgminerStatusReply(const char *status, int code, const QString &message);
 // The API's error for a command it does not know.
 Json cgminerInvalidCommand();
+// A reply as compact JSON text.
+QByteArray cgminerText(const Json &reply);

@@ -32,10 +32,13 @@ struct HttpResponse {
     int status = 200;
     HttpHeaders headers;
     QByteArray body;
+    // No answer at all: the device closes the connection (it went down on taking the request).
+    bool dropConnection = false;
 
     static HttpResponse html(int status, const QByteArray &body);
     static HttpResponse notFound();
     static HttpResponse redirect(int status, const QByteArray &location);
+    static HttpResponse dropped() { return {.dropConnection = true}; }
 
     HttpResponse &withHeader(const QByteArray &name, const QByteArray &value);
     QByteArray toBytes(bool close) const;

@@ -16,5 +16,8 @@ std::optional<Reply> HttpProtocol::answer(QByteArray &buffer, DeviceContext &con
         break;
     }
     const bool close = !request.keepAlive();
-    return Reply{context.device.family->http(request, context).toBytes(close), close};
+    const HttpResponse response = context.device.family->http(request, context);
+    if (response.dropConnection)
+        return Reply{{}, true};
+    return Reply{response.toBytes(close), close};
 }

@@ -217,10 +217,25 @@ void MinerListController::updateModel(MinerRows rows)
     refreshFilteredOrdered(rows);
     AppController<MinerRows>::updateModel(rows);
     // A frame still being built with the old rows must not meet disposed ones.
-    _environment->frames().afterFrame([previous, rows] {
-        for (const auto &row : previous)
-            if (rows.value(row->miner()->ip()) != row)
-                row->dispose();
+    MinerRows::Rows gone;
+    for (const auto &row : previous)
+        if (rows.value(row->miner()->ip()) != row)
+            gone.push_back(row);
+    disposeRows(_environment, std::move(gone));
+}
+
+void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,
+                                      MinerRows::Rows rows)
+{
+    if (rows.empty())
+        return;
+    // A chunk per frame, as they were made.
+    environment->frames().afterFrame([environment, rows = std::move(rows)]() mutable {
+        const auto end = rows.begin() + std::min<std::ptrdiff_t>(rowChunkSize, std::ssize(rows));
+        for (auto it = rows.begin(); it != end; ++it)
+            (*it)->dispose();
+        rows.erase(rows.begin(), end);
+        disposeRows(environment, std::move(rows));
     });
 }
 

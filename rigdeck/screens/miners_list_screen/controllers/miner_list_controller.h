@@ -123,6 +123,8 @@ private:
     // disposed or switched to another service meanwhile (the rows made for it are dropped).
     static QCoro::Task<std::optional<MinerRows>> createModel(QPointer<MinerListController> self,
                                                              std::shared_ptr<MinersService> service);
+    // Disposes the rows a chunk per frame, from the end of this one on.
+    static void disposeRows(std::shared_ptr<MinersListEnvironment> environment, MinerRows::Rows rows);
     void bind(std::shared_ptr<NetworkGroupController> group);
     void releaseBinding();
     void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);

@@ -18,14 +18,6 @@ T parsed(const Json &json)
     return std::move(*record);
 }
 
-template <typename D, typename R>
-DeviceApiFetchRequest<D, R> fetch(HttpMethod method, QString path, std::function<R(const Json &)> parser,
-                                  DeviceApiRequestContext context, D data)
-{
-    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(
-        method, std::move(path), std::move(parser), DeviceApiRequest<D>{std::move(context), std::move(data)});
-}
-
 const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequired = false};
 
 } // namespace
@@ -35,13 +27,13 @@ KelvoDeviceApi::Read<R> KelvoDeviceApi::read(QString path, DeviceApiRequestConte
 {
     // Awaited from locals only: GCC 12 mishandles temporaries inside a co_await expression.
     auto running = performRequestSafe(
-        fetch<std::monostate, R>(HttpMethod::get, std::move(path), parsed<R>, std::move(request), {}));
+        fetchRequest<std::monostate, R>(HttpMethod::get, std::move(path), parsed<R>, std::move(request), {}));
     co_return co_await running;
 }
 
 QCoro::Task<void> KelvoDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
 {
-    auto running = performRequest(fetch<Json, bool>(
+    auto running = performRequest(fetchRequest<Json, bool>(
         HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
         std::move(body)));
     co_await running;
@@ -80,9 +72,9 @@ KelvoDeviceApi::Read<KelvoViewConfigDto> KelvoDeviceApi::getSettings(DeviceApiRe
 
 KelvoDeviceApi::Read<Json> KelvoDeviceApi::getLayout(DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(fetch<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
-                                                                  [](const Json &json) { return json; },
-                                                                  std::move(request), {}));
+    auto running = performRequestSafe(
+        fetchRequest<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
+                                           [](const Json &json) { return json; }, std::move(request), {}));
     co_return co_await running;
 }
 
@@ -98,7 +90,7 @@ KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
 KelvoDeviceApi::Read<std::vector<KelvoAutotunePresetDtoDto>>
 KelvoDeviceApi::presets(DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(fetch<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
+    auto running = performRequestSafe(fetchRequest<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
         HttpMethod::get, QStringLiteral("/autotune/presets"),
         [](const Json &json) { return KelvoAutotunePresetDtoDto::listFromJson(json.value("list", Json())); },
         std::move(request), {}));
@@ -108,7 +100,7 @@ KelvoDeviceApi::presets(DeviceApiRequestContext request) const
 QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> request) const
 {
     const Json body{{"pw", request.data.pw.toStdString()}};
-    auto running = performRequest(fetch<Json, QString>(
+    auto running = performRequest(fetchRequest<Json, QString>(
         HttpMethod::post, QStringLiteral("/unlock"),
         [](const Json &json) {
             const Json token = json.value("token", Json());
@@ -122,9 +114,9 @@ QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> r
 
 QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateSettings(DeviceApiRequest<Json> request) const
 {
-    auto running = performRequest(
-        fetch<Json, KelvoSaveConfigResultDto>(HttpMethod::post, QStringLiteral("/settings"),
-                                              parsed<KelvoSaveConfigResultDto>, request, request.data));
+    auto running = performRequest(fetchRequest<Json, KelvoSaveConfigResultDto>(
+        HttpMethod::post, QStringLiteral("/settings"), parsed<KelvoSaveConfigResultDto>, request,
+        request.data));
     co_return co_await running;
 }
 
@@ -190,7 +182,7 @@ KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) co
                    .fileName = QStringLiteral("firmware.tar.gz"),
                    .contentType = "application/octet-stream"}},
     };
-    auto running = performRequest(fetch<MultipartForm, bool>(
+    auto running = performRequest(fetchRequest<MultipartForm, bool>(
         HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; },
         std::move(request), std::move(form)));
     co_await running;

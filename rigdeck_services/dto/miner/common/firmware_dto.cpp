@@ -1,5 +1,6 @@
 #include "dto/miner/common/firmware_dto.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 
@@ -23,10 +24,11 @@ std::optional<int> integer(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// Weekday, month, day, time, zone, year, separated by single blanks.
+// Weekday, month, day, time, zone, year, separated by blanks: a day below 10 is padded with a
+// second blank ("Thu Feb  8 …"), as C's asctime writes it.
 std::optional<QDateTime> buildDate(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(' '));
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() < 6)
         return std::nullopt;
     const QStringList clock = parts[3].split(QLatin1Char(':'));
@@ -46,11 +48,28 @@ std::optional<QDateTime> buildDate(const QString &text)
     return date;
 }
 
+// Newer builds carry the date in their version instead, as two-digit year, month and day before
+// the model: "FR-1.12(251009-S21)" was built on 9 October 2025.
+std::optional<QDateTime> versionDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\((\\d{2})(\\d{2})(\\d{2})-"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(2000 + match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0));
+}
+
 } // namespace
 
 FirmwareDto FirmwareDto::fromAntminerVersion(const QString &text)
 {
-    return {.version = text, .installType = QStringLiteral("nand"), .created = buildDate(text)};
+    auto created = buildDate(text);
+    return {.version = text,
+            .installType = QStringLiteral("nand"),
+            .created = created ? created : versionDate(text)};
 }
 
 Json FirmwareDto::toJson() const

@@ -17,9 +17,10 @@ struct FirmwareDto {
     // The build date.
     std::optional<QDateTime> created;
 
-    // Stock Antminer firmware from its build text ("Thu Feb 28 12:34:56 CST 2024"): the whole
-    // text as version, installed on "nand", and the build date in local time when the text has
-    // that shape (the zone word is ignored).
+    // Stock Antminer firmware from its build text ("Thu Feb 28 12:34:56 CST 2024", the day maybe
+    // padded with a blank): the whole text as version, installed on "nand", and the build date in
+    // local time when the text has that shape (the zone word is ignored), or the day a newer
+    // build names in its version ("FR-1.12(251009-S21)": 9 October 2025).
     static FirmwareDto fromAntminerVersion(const QString &text);
 
     Json toJson() const;

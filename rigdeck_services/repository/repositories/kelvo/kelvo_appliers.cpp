@@ -1,8 +1,6 @@
 #include "repository/repositories/kelvo/kelvo_appliers.h"
 
-#include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "dto/kelvo/kelvo_fan_dto_list_extensions.h"
-#include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 
 #include <QDateTime>
@@ -185,15 +183,6 @@ void updateSettingsFields(const std::optional<KelvoViewConfigDto> &settings, Min
 } // namespace
 
 namespace kelvo_appliers {
-
-void unlockApplier(ApiSessionPtr session, Miner &miner)
-{
-    const bool kelvo = dynamic_cast<const KelvoApiSession *>(session.get()) != nullptr;
-    miner.apiSession = std::move(session);
-    miner.unlocked = kelvo;
-    if (!kelvo)
-        throw AppException(QStringLiteral("error.repository.device_not_unlocked"));
-}
 
 void findMinerApplier(const IsEnabledParam &param, Miner &miner)
 {

@@ -8,9 +8,6 @@ class Miner;
 // The main-thread side of the Kelvo tasks: what their data writes into the miner record.
 namespace kelvo_appliers {
 
-// Stores the session; the device counts as unlocked with a Kelvo session only, and fails with
-// "error.repository.device_not_unlocked" with any other.
-void unlockApplier(ApiSessionPtr session, Miner &miner);
 void findMinerApplier(const IsEnabledParam &param, Miner &miner);
 // After a firmware or settings change: the device is read anew at the next pass.
 MinerRestartResult restartResultApplier(const KelvoSaveConfigResultDto &result, Miner &miner);

@@ -3,9 +3,10 @@
 #include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "device_api/device_apis/kelvo/kelvo_device_api.h"
 #include "dto/kelvo/kelvo_input_config_dto.h"
-#include "exceptions/api_exception.h"
+#include "exceptions/app_exception.h"
 #include "models/common/firmware_vendor_enum.h"
 #include "models/settings/unlock_settings.h"
+#include "repository/base/shared_handlers.h"
 #include "util/cancellable_wait.h"
 
 #include <QDir>
@@ -25,27 +26,14 @@ ApiSessionPtr plainSession()
     return std::make_shared<const ApiSession>();
 }
 
-// A time-out ends a request with the transport's "… timeout reached." message.
-bool isTimeout(const AppException &error)
-{
-    return error.message() && error.message()->endsWith(QStringLiteral("timeout reached."));
-}
-
 QCoro::Task<ApiSessionPtr> passwordLogin(DeviceApiRequest<std::any> request, QString password)
 {
-    std::optional<ApiException> timedOut;
-    try {
-        auto running = api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)}));
-        const QString token = co_await running;
-        co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(token));
-    } catch (const ApiException &error) {
-        // A device that did not answer in time is not a device that refused the password.
-        if (isTimeout(error))
-            timedOut = error;
-    } catch (const std::exception &) { }
-    if (timedOut)
-        throw *timedOut;
-    co_return plainSession();
+    auto login = shared_handlers::loginOrRefusal(
+        api().unlock(request.copyWithData(KelvoUnlockParam{std::move(password)})));
+    const auto token = co_await login;
+    if (!token)
+        co_return plainSession();
+    co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromToken(*token));
 }
 
 const KelvoSaveConfigResultDto noRestart{.rebootRequired = false, .restartRequired = false};

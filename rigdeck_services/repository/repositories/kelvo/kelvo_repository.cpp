@@ -23,6 +23,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "repository/base/shared_handlers.h"
 #include "repository/repositories/kelvo/kelvo_appliers.h"
 #include "repository/repositories/kelvo/kelvo_receivers.h"
 #include "repository/repositories/kelvo/kelvo_request_preparation.h"
@@ -100,8 +101,10 @@ KelvoRepository::KelvoRepository()
           handlerOf<ChangePasswordTask>(
               RepositoryActionHandler<KelvoChangePasswordParam, void, ApiSessionPtr>{
                   .dataReceiver = changePasswordReceiver,
-                  .dataApplier = [](const auto &, ApiSessionPtr session,
-                                    Miner &miner) { unlockApplier(std::move(session), miner); },
+                  .dataApplier =
+                      [](const auto &, ApiSessionPtr session, Miner &miner) {
+                          shared_handlers::sessionApplier(std::move(session), miner);
+                      },
               }),
           handlerOf<AddApiKeyTask>(
               ApiKeyHandler{.dataReceiver = addApiKeyReceiver, .dataApplier = emptyApplier}),
@@ -114,7 +117,7 @@ KelvoRepository::KelvoRepository()
           handlerOf<UnlockTask>(SessionHandler{
               .dataReceiver = unlockReceiver,
               .dataApplier = [](const auto &, ApiSessionPtr session,
-                                Miner &miner) { unlockApplier(std::move(session), miner); },
+                                Miner &miner) { shared_handlers::sessionApplier(std::move(session), miner); },
               .availableWhenLocked = true,
           }),
           handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, KelvoDiscoverResult>{
@@ -157,13 +160,9 @@ QStringList KelvoRepository::repositoryLogTags() const
 
 HttpClient KelvoRepository::createClient(const Miner &miner) const
 {
-    const NetworkTimeoutSettings &timeouts = miner.timeouts();
-    return HttpClient({
-        .baseUrl = QStringLiteral("http://") + miner.ip().toString() + QStringLiteral("/api/v1"),
-        .timeouts = {.connectTimeout = timeouts.updateConnectionTimeoutDuration(),
-                     .sendTimeout = timeouts.sendTimeoutDuration(),
-                     .receiveTimeout = timeouts.receiveTimeoutDuration()},
-    });
+    HttpClient::Options options = baseClientOptions(miner);
+    options.baseUrl += QStringLiteral("/api/v1");
+    return HttpClient(std::move(options));
 }
 
 DeviceApiRequest<std::any> KelvoRepository::getDeviceBaseApiRequest(const MinersTask &task,

@@ -26,7 +26,7 @@ TEST(Fleet, FileAndCommandLineGroupsTogether)
     testing_support::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start({"--fleet", path, "--device", "web-server:first=127.77.5.20"}))
         << emulator.errorOutput().toStdString();
-    EXPECT_EQ(emulator.listenerCount(), 6);
+    EXPECT_EQ(emulator.listenerCount(), 9); // Avalon devices listen on http and cgminer
     // A group without a first address follows the previous one.
     for (const char *url : {"http://127.77.5.3/", "http://127.77.5.5/", "http://127.77.5.20/"})
         EXPECT_EQ(httpGet(url).status, 200) << url;

@@ -1,0 +1,100 @@
+// The command line on emulated devices that speak the cgminer API: LuxOS, Braiins OS and stock
+// Antminer and WhatsMiner firmware read while locked.
+
+#include "cli_process.h"
+#include "emulator_process.h"
+#include "util/json/json.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int exitDeviceFailures = 2;
+
+// LuxOS, Braiins OS, stock Antminer and stock WhatsMiner devices (both with a password the default
+// unlock settings do not know, so that they stay locked) on 127.93.<block>.1-4, and a Braiins OS
+// device whose commands fail on .5; each test takes a block of its own.
+class CliCgminerFleet : public testing::Test {
+protected:
+    QString startFleet(int block)
+    {
+        const QString fleet =
+            QStringLiteral(R"({"devices": [
+            {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
+            {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
+            {"family": "antminer", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
+            {"family": "whatsminer", "first": "127.93.%1.4", "password": "not-the-default", "pools": [%2]},
+            {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
+                .arg(block)
+                .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
+        EXPECT_TRUE(emulator.startFleet(fleet.toUtf8())) << emulator.errorOutput().toStdString();
+        cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
+        return QStringLiteral("127.93.%1.1-5").arg(block);
+    }
+
+    testing_support::EmulatorProcess emulator;
+    CliProcess cli;
+};
+
+TEST_F(CliCgminerFleet, ExportListsEveryDeviceWithItsReadings)
+{
+    auto devices = cli.exportedDevices(startFleet(1));
+    ASSERT_EQ(devices.size(), 5u);
+    const struct {
+        const char *address, *type, *model, *firmware;
+        bool power;
+    } expected[] = {
+        {"127.93.1.1", "luxor", "Antminer S19 XP#Luxor", "2024.3.1.151046", true},
+        {"127.93.1.2", "braiins", "Antminer S19#Braiins", "BraiinsOS", true},
+        {"127.93.1.3", "bitmain", "Antminer S19j Pro#Stock", "BM 1.0.0", true},
+        // The firmware's summary names its power "Power", which the cgminer API read knows not.
+        {"127.93.1.4", "microBt", "SM M30S+#Stock", "cgminer 4.9.2", false},
+    };
+    for (const auto &device : expected) {
+        SCOPED_TRACE(device.address);
+        const Json &record = devices[device.address];
+        EXPECT_EQ(record["type"], device.type);
+        EXPECT_EQ(record["model"], device.model);
+        EXPECT_EQ(record["firmware"]["version"], device.firmware);
+        EXPECT_GT(record["hashrate"]["hashrate"].get<double>(), 0);
+        EXPECT_EQ(record["power"].is_number(), device.power);
+        EXPECT_TRUE(record["chipTemp"].is_object());
+        EXPECT_EQ(record["pools"][0]["url"], "stratum+tcp://pool.example.com:3333");
+        EXPECT_EQ(record["pools"][0]["worker"], "farm.rig");
+    }
+}
+
+TEST_F(CliCgminerFleet, RemoveFirmwareRunsEachFamilysFlowAndListsEveryOutcome)
+{
+    const QString range = startFleet(2);
+    const auto outcome = cli.run({QStringLiteral("remove-firmware"), range});
+    EXPECT_EQ(outcome.exitCode, exitDeviceFailures);
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("\r\nTask: Remove firmware completed\r\n")));
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Success: 2\r\nErrors: 3\r\n")))
+        << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.3: Action not supported\r\n")));
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.4: Action not supported\r\n")));
+    EXPECT_TRUE(outcome.output.contains(
+        QStringLiteral("\t127.93.2.5: Can't uninstall firmware: bos uninstall: Input/output error\n\r\n")));
+
+    // The emulated devices now run their stock firmware.
+    auto devices = cli.exportedDevices(range);
+    EXPECT_EQ(devices["127.93.2.1"]["type"], "bitmain");
+    EXPECT_EQ(devices["127.93.2.1"]["model"], "Antminer S19 XP#Stock");
+    EXPECT_EQ(devices["127.93.2.2"]["type"], "bitmain");
+    EXPECT_EQ(devices["127.93.2.5"]["type"], "braiins");
+
+    // The Braiins OS devices' host keys are pinned in the data folder.
+    QDirIterator files(cli.path(QStringLiteral("data")), {QStringLiteral("known_hosts")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString knownHosts = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(knownHosts.contains(QStringLiteral("127.93.2.2 ssh-ed25519 "))) << knownHosts.toStdString();
+    EXPECT_TRUE(knownHosts.contains(QStringLiteral("127.93.2.5 ssh-ed25519 ")));
+}
+
+} // namespace

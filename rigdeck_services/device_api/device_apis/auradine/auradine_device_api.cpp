@@ -1,0 +1,136 @@
+#include "device_api/device_apis/auradine/auradine_device_api.h"
+
+#include "device_api/api_session/session_cookie.h"
+#include "device_api/device_apis/auradine/auradine_api_session.h"
+#include "exceptions/api_exception.h"
+
+namespace {
+
+const Json &responseOf(const Json &reply)
+{
+    static const Json none;
+    const auto found = reply.find("response");
+    return found == reply.end() ? none : *found;
+}
+
+// The session of a login reply: the token of its "Token" list and its first cookie.
+AuradineApiSession sessionOf(const Json &reply)
+{
+    const Json &tokens = responseOf(reply).value("Token", Json());
+    const Json token = tokens.is_array() && !tokens.empty() && tokens[0].is_object()
+                           ? tokens[0].value("Token", Json())
+                           : Json();
+    if (!token.is_string())
+        throw AppException(QStringLiteral("Login reply without token"));
+    const QList<QByteArray> cookies =
+        headerValues(DeviceApi::headersFromJson(reply.value("headers", Json())), "Set-Cookie");
+    if (cookies.isEmpty())
+        throw AppException(QStringLiteral("Login reply without session cookie"));
+    return {QString::fromStdString(token.get<std::string>()), session_cookie::pair(cookies.front())};
+}
+
+} // namespace
+
+template <typename R>
+AuradineDeviceApi::Read<R> AuradineDeviceApi::read(QString path, DeviceApiRequestContext request) const
+{
+    auto running = performRequestSafe(
+        fetchRequest<std::monostate, R>(HttpMethod::get, std::move(path),
+                                        [](const Json &reply) {
+                                            // Over HTTP a STATUS, when there is one, is a list.
+                                            const Json &response = responseOf(reply);
+                                            if (response.contains("STATUS") && !response["STATUS"].is_array())
+                                                throw std::invalid_argument("a STATUS that is no list");
+                                            return readAuradineReply<R>(response);
+                                        },
+                                        std::move(request), {}));
+    co_return co_await running;
+}
+
+AuradineDeviceApi::Read<AuradineFanResponseDto> AuradineDeviceApi::fan(DeviceApiRequestContext request) const
+{
+    return read<AuradineFanResponseDto>(QStringLiteral("/fan"), std::move(request));
+}
+
+AuradineDeviceApi::Read<AuradineSummaryResponseDto>
+AuradineDeviceApi::auradineSummary(DeviceApiRequestContext request) const
+{
+    return read<AuradineSummaryResponseDto>(QStringLiteral("/summary"), std::move(request));
+}
+
+AuradineDeviceApi::Read<AuradineTemperatureResponseDto>
+AuradineDeviceApi::temperature(DeviceApiRequestContext request) const
+{
+    return read<AuradineTemperatureResponseDto>(QStringLiteral("/temperature"), std::move(request));
+}
+
+AuradineDeviceApi::Read<AuradineIpReportResponseDto>
+AuradineDeviceApi::ipReport(DeviceApiRequestContext request) const
+{
+    return read<AuradineIpReportResponseDto>(QStringLiteral("/ipreport2"), std::move(request));
+}
+
+AuradineDeviceApi::Read<AuradinePoolResponseDto>
+AuradineDeviceApi::auradinePools(DeviceApiRequestContext request) const
+{
+    return read<AuradinePoolResponseDto>(QStringLiteral("/pools"), std::move(request));
+}
+
+QCoro::Task<AuradineApiSession> AuradineDeviceApi::unlock(DeviceApiRequest<UnlockMethod> request) const
+{
+    const Json body{{"command", "token"},
+                    {"user", request.data.login.value_or(QString())},
+                    {"password", request.data.password.value_or(QString())}};
+    auto running = performRequest(fetchRequest<Json, AuradineApiSession>(
+        HttpMethod::post, QStringLiteral("/login"), sessionOf, request, body));
+    co_return co_await running;
+}
+
+QCoro::Task<void> AuradineDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
+{
+    auto running = performRequest(fetchRequest<Json, bool>(
+        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
+        std::move(body)));
+    co_await running;
+}
+
+QCoro::Task<void> AuradineDeviceApi::restart(DeviceApiRequest<AuradineRestartCommandDto> request) const
+{
+    const Json body = request.data.toJson();
+    return post(QStringLiteral("/restart"), body, std::move(request));
+}
+
+QCoro::Task<void>
+AuradineDeviceApi::updatePools(DeviceApiRequest<AuradinePoolConfigurationChangeDto> request) const
+{
+    const Json body = request.data.toJson();
+    return post(QStringLiteral("/updatepools"), body, std::move(request));
+}
+
+QCoro::Task<HttpHeaders> AuradineDeviceApi::headersCreator(DeviceApiCall call) const
+{
+    HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    if (const auto *session = dynamic_cast<const AuradineApiSession *>(call.apiSession.get()))
+        headers += session->toRequestHeaders();
+    co_return headers;
+}
+
+QCoro::Task<Json> AuradineDeviceApi::responseFactory(HttpResponse response) const
+{
+    Json body = Json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
+    if (body.is_discarded())
+        body = QString::fromUtf8(response.body);
+    const Json *status = body.is_object() && body.contains("STATUS") ? &body["STATUS"] : nullptr;
+    if (status && status->is_array() && !status->empty() && status->front().is_object()) {
+        const Json &entry = status->front();
+        const Json state = entry.value("STATUS", Json());
+        if (state != "S") {
+            const Json message = entry.value("Msg", Json());
+            throw ApiException::fromDeviceMessage(message.is_string()
+                                                      ? QString::fromStdString(message.get<std::string>())
+                                                      : QStringLiteral("null"),
+                                                  QString::fromStdString(entry.dump()));
+        }
+    }
+    co_return Json{{"headers", headersToJson(response.headers)}, {"response", std::move(body)}};
+}

@@ -1,0 +1,276 @@
+#include "device_api/device_apis/bitmain/bitmain_device_api.h"
+
+#include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
+#include "device_api/http_client/http_client.h"
+#include "device_api/http_client/http_transport.h"
+#include "exceptions/app_exception.h"
+#include "exceptions/http_client_error.h"
+#include "util/json/json_helpers.h"
+
+#include <QFileInfo>
+#include <variant>
+
+namespace {
+
+// Passes a client's exchanges on to its own transport and keeps what the last one showed: the
+// Digest challenge a refusal (401) carried, and whether it failed after the whole request had
+// gone out. Lives on the calling thread for the calls of one operation.
+class WatchingTransport : public HttpTransport {
+public:
+    explicit WatchingTransport(std::shared_ptr<const HttpTransport> inner) : _inner(std::move(inner)) { }
+
+    // `client` sending through `watcher`.
+    static HttpClient watched(const HttpClient &client, std::shared_ptr<const WatchingTransport> watcher)
+    {
+        return HttpClient({.baseUrl = client.baseUrl(),
+                           .timeouts = client.timeouts(),
+                           .acceptAnyCertificate = client.acceptsAnyCertificate(),
+                           .transport = std::move(watcher)});
+    }
+
+    QCoro::Task<HttpResponse> fetch(HttpClient client, HttpRequest request) const override
+    {
+        _challenge.reset();
+        _failedAfterSending = false;
+        auto fetching = _inner->fetch(client, std::move(request));
+        try {
+            HttpResponse response = co_await fetching;
+            if (response.statusCode == 401)
+                _challenge =
+                    DigestChallenge::fromHeaderValues(headerValues(response.headers, "WWW-Authenticate"));
+            co_return response;
+        } catch (const HttpClientError &error) {
+            _failedAfterSending = error.requestSent();
+            throw;
+        }
+    }
+
+    const std::optional<DigestChallenge> &challenge() const { return _challenge; }
+    bool failedAfterSending() const { return _failedAfterSending; }
+
+private:
+    std::shared_ptr<const HttpTransport> _inner;
+    mutable std::optional<DigestChallenge> _challenge;
+    mutable bool _failedAfterSending = false;
+};
+
+const BitmainApiSession *bitmainSession(const DeviceApiRequestContext &request)
+{
+    return dynamic_cast<const BitmainApiSession *>(request.apiSession.get());
+}
+
+template <typename R>
+using Parser = std::function<R(const Json &)>;
+
+template <typename R, typename D>
+DeviceApiFetchRequest<D, R> fetchOf(HttpMethod method, const char *path, Parser<R> parser,
+                                    DeviceApiRequest<D> request)
+{
+    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(method, QString::fromLatin1(path),
+                                                             std::move(parser), std::move(request));
+}
+
+template <typename R>
+DeviceApiFetchRequest<std::monostate, R> getOf(const char *path, Parser<R> parser,
+                                               DeviceApiRequestContext request)
+{
+    return fetchOf<R>(HttpMethod::get, path, std::move(parser),
+                      DeviceApiRequest<std::monostate>{std::move(request), {}});
+}
+
+// A reply whose content does not matter.
+const Parser<Json> anyReply = [](const Json &reply) { return reply; };
+
+Parser<std::optional<bool>> switchUnder(const char *key)
+{
+    return [key](const Json &reply) { return json_helpers::optional<bool>(reply, key); };
+}
+
+} // namespace
+
+// Every call whose arguments are objects is started before it is awaited, never inside the
+// co_await expression: GCC 12 destroys such arguments twice there.
+
+QCoro::Task<std::optional<AntminerConfDto>>
+BitmainDeviceApi::getMinerConfig(DeviceApiRequestContext request) const
+{
+    return performRequestSafe(
+        getOf<AntminerConfDto>("/cgi-bin/get_miner_conf.cgi", AntminerConfDto::fromJson, std::move(request)));
+}
+
+QCoro::Task<std::optional<AntminerSSeriesStatsDto>>
+BitmainDeviceApi::getSSeriesStats(DeviceApiRequestContext request) const
+{
+    return performRequestSafe(getOf<AntminerSSeriesStatsDto>(
+        "/cgi-bin/stats.cgi", AntminerSSeriesStatsDto::fromJson, std::move(request)));
+}
+
+QCoro::Task<std::optional<AntminerZSeriesStatsDto>>
+BitmainDeviceApi::getZSeriesStats(DeviceApiRequestContext request) const
+{
+    return performRequestSafe(getOf<AntminerZSeriesStatsDto>(
+        "/cgi-bin/miner_stats.cgi", AntminerZSeriesStatsDto::fromJson, std::move(request)));
+}
+
+QCoro::Task<std::optional<bool>> BitmainDeviceApi::getSSeriesBlink(DeviceApiRequestContext request) const
+{
+    return performRequestNullableSafe(
+        getOf("/cgi-bin/get_blink_status.cgi", switchUnder("blink"), std::move(request)));
+}
+
+QCoro::Task<std::optional<bool>> BitmainDeviceApi::getZSeriesBlink(DeviceApiRequestContext request) const
+{
+    return performRequestNullableSafe(
+        fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", switchUnder("isBlinking"),
+                DeviceApiRequest<QString>{std::move(request), QStringLiteral("action=onPageLoaded")}));
+}
+
+QCoro::Task<std::optional<MinerTypeDto>> BitmainDeviceApi::getMinerType(DeviceApiRequestContext request) const
+{
+    return performRequestSafe(
+        getOf<MinerTypeDto>("/cgi-bin/miner_type.cgi", MinerTypeDto::fromJson, std::move(request)));
+}
+
+QCoro::Task<std::optional<AntminerSystemInfoDto>>
+BitmainDeviceApi::getSystemInfo(DeviceApiRequestContext request) const
+{
+    return performRequestSafe(getOf<AntminerSystemInfoDto>(
+        "/cgi-bin/get_system_info.cgi", AntminerSystemInfoDto::fromJson, std::move(request)));
+}
+
+QCoro::Task<void> BitmainDeviceApi::reboot(DeviceApiRequestContext request) const
+{
+    const auto watcher = std::make_shared<const WatchingTransport>(request.client.transport());
+    request.client = WatchingTransport::watched(request.client, watcher);
+    auto fetch = getOf("/cgi-bin/reboot.cgi", anyReply, request);
+    std::exception_ptr failure;
+    try {
+        auto rebooting = performRequest(std::move(fetch));
+        co_await rebooting;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !watcher->failedAfterSending())
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> BitmainDeviceApi::setSSeriesBlink(DeviceApiRequest<IsEnabledParam> request) const
+{
+    const Parser<Json> codeRequired = [](const Json &reply) {
+        const Json *code = json_helpers::find(reply, "code");
+        if (!code || !code->is_string())
+            throw AppException(QStringLiteral("error.unsupported"));
+        return reply;
+    };
+    Json body = Json::object();
+    body["blink"] = request.data.on;
+    auto fetch =
+        fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", codeRequired, request.copyWithData(std::move(body)));
+    auto sending = performRequest(std::move(fetch));
+    co_await sending;
+}
+
+QCoro::Task<void> BitmainDeviceApi::setZSeriesBlink(DeviceApiRequest<IsEnabledParam> request) const
+{
+    const QString action =
+        request.data.on ? QStringLiteral("action=startBlink") : QStringLiteral("action=stopBlink");
+    auto fetch = fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", anyReply, request.copyWithData(action));
+    auto sending = performRequest(std::move(fetch));
+    co_await sending;
+}
+
+QCoro::Task<AntminerConfigResponseDto>
+BitmainDeviceApi::setSMinerConfig(DeviceApiRequest<QString> request) const
+{
+    return performRequest(fetchOf<AntminerConfigResponseDto>(HttpMethod::post, "/cgi-bin/set_miner_conf.cgi",
+                                                             AntminerConfigResponseDto::fromJson,
+                                                             std::move(request)));
+}
+
+QCoro::Task<bool> BitmainDeviceApi::setZMinerConfig(DeviceApiRequest<AntminerConfDto> request) const
+{
+    const QString form = request.data.toZSeriesForm();
+    const Parser<bool> saysOk = [](const Json &reply) {
+        const Json *response = json_helpers::find(reply, "response");
+        if (!response)
+            return false;
+        return cgminer_fields::anyText(*response).toLower().contains(QLatin1String("ok"));
+    };
+    return performRequest(
+        fetchOf(HttpMethod::post, "/cgi-bin/set_miner_conf.cgi", saysOk, request.copyWithData(form)));
+}
+
+QCoro::Task<void> BitmainDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const
+{
+    MultipartForm form{.files = {{
+                           .field = QStringLiteral("datafile"),
+                           .path = request.data.file,
+                           .fileName = QFileInfo(request.data.file).fileName(),
+                           .contentType = "application/x-gzip",
+                       }}};
+    auto fetch =
+        fetchOf(HttpMethod::post, "/cgi-bin/upgrade.cgi", anyReply, request.copyWithData(std::move(form)));
+    auto sending = performRequest(std::move(fetch));
+    co_await sending;
+}
+
+QCoro::Task<std::shared_ptr<const BitmainApiSession>>
+BitmainDeviceApi::unlock(DeviceApiRequest<UnlockMethod> request) const
+{
+    auto creating = BitmainApiSession::createSession(request);
+    std::shared_ptr<const BitmainApiSession> session = co_await creating;
+    DeviceApiRequestContext check = request;
+    check.apiSession = session;
+    auto fetch = getOf("/cgi-bin/get_miner_conf.cgi", anyReply, check);
+    auto sending = performRequest(std::move(fetch));
+    co_await sending;
+    co_return session;
+}
+
+QCoro::Task<Json> BitmainDeviceApi::handleFetching(DeviceApiCall call) const
+{
+    const BitmainApiSession *session = bitmainSession(call);
+    if (!session) {
+        auto fetching = DeviceApi::handleFetching(call);
+        co_return co_await fetching;
+    }
+
+    const auto watcher = std::make_shared<const WatchingTransport>(call.client.transport());
+    DeviceApiCall watched = call;
+    watched.client = WatchingTransport::watched(call.client, watcher);
+    auto first = DeviceApi::handleFetching(watched);
+    std::optional<Json> reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await first;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (reply)
+        co_return std::move(*reply);
+    // A refusal with a fresh challenge: the device dropped or outdated the nonce (or the
+    // credentials are wrong, which the second try shows). One more try, never a loop.
+    if (!watcher->challenge())
+        std::rethrow_exception(failure);
+    session->digest().renew(*watcher->challenge());
+    auto second = DeviceApi::handleFetching(call);
+    co_return co_await second;
+}
+
+QCoro::Task<HttpHeaders> BitmainDeviceApi::headersCreator(DeviceApiCall call) const
+{
+    HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+    if (const BitmainApiSession *session = bitmainSession(call))
+        headers.append(session->toRequestHeader(call.method, call.path));
+    co_return headers;
+}
+
+QCoro::Task<Json> BitmainDeviceApi::responseFactory(HttpResponse response) const
+{
+    Json reply = Json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
+    if (reply.is_discarded())
+        co_return Json{{"response", QString::fromUtf8(response.body)}};
+    if (!reply.is_object())
+        throw AppException(QStringLiteral("The device's reply is no JSON object"));
+    co_return reply;
+}

@@ -1,0 +1,1 @@
+CGConfCallback({"pool1":"stratum+tcp://btc.example.com:3333","worker1":"farm.a1","passwd1":"x","pool2":"stratum+tcp://backup.example.com:443","worker2":"farm.a1b","passwd2":"p&2","pool3":"","worker3":"","passwd3":"","mode":"2", });

@@ -1,0 +1,213 @@
+// The replies of the four cgminer commands read into their records: every statistics dialect,
+// summaries in both rate families, pools and device details. Replies come from the files in
+// replies/ through a scripted transport, so the whole reading path runs: decoding, repair,
+// the record and the status check.
+
+#include "device_api/device_apis/cgminer/cgminer_api.h"
+#include "fixture_files.h"
+#include "qt_printers.h"
+#include "scripted_transport.h"
+#include "test_event_loop.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::await;
+using testing_support::fixtureBytes;
+using testing_support::ScriptedTransport;
+
+namespace {
+
+Hashrate rate(double value, HrMeasureEnum unit)
+{
+    return Hashrate{value, unit}.toNormalized();
+}
+
+TempRangeDto range(int min, int max)
+{
+    return {.max = max, .min = min};
+}
+
+// A request whose command `command` is answered with the reply file `file`.
+DeviceApiRequestContext answering(const QString &command, const QString &file)
+{
+    const auto transport = ScriptedTransport::create({{command, {.body = fixtureBytes("replies/" + file)}}});
+    return {.client = transport->client(), .host = DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1"))};
+}
+
+const CgMinerApi api;
+
+struct StatsCase {
+    const char *file;
+    CgminerCommonStatsDto stats;
+};
+
+const StatsCase statsCases[] = {
+    // Stock firmware with per-board sensor texts: it names its miner program, so it is not
+    // taken for the maker's firmware.
+    {"antminer-s19pro-stats.json",
+     {.type = "Antminer S19 Pro",
+      .firmware = "BM 1.0.0",
+      .elapsed = 50474s,
+      .hashrateAvg = rate(111834.63, HrMeasureEnum::gHs),
+      .hashrateInst = rate(110566.89, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .totalConsumption = 0,
+      .chipTemp = range(69, 78),
+      .pcbTemp = range(64, 73),
+      .fans = std::vector{6000, 5880, 5040, 5040},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    {"antminer-s21xp-hydro-stats.json",
+     {.type = "Antminer S21 XP Hyd.",
+      .firmware = "BM 1.0.0",
+      .elapsed = 602534s,
+      .hashrateAvg = rate(487129.33, HrMeasureEnum::gHs),
+      .hashrateInst = rate(483979.25, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .totalConsumption = 0,
+      .chipTemp = range(63, 63),
+      .pcbTemp = range(51, 52),
+      .fans = std::vector{0, 0, 0, 0},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // The unit from the chain rate's text, the version out of the type, a rate sent as text
+    // left out, the consumption of the chains summed and truncated.
+    {"stats-stock-cgminer.json",
+     {.type = "Antminer S19",
+      .firmware = "4.9.2",
+      .elapsed = 100s,
+      .hashrateAvg = rate(95000.5, HrMeasureEnum::tHs),
+      .hashrateUnits = HrMeasureEnum::tHs,
+      .totalConsumption = 2200,
+      .chipTemp = range(70, 75),
+      .pcbTemp = range(60, 62),
+      .fans = std::vector{5000, 5100},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // Glued entries repaired; "ner Z" in the type counts thousands of solutions.
+    {"stats-glued-z-series.json",
+     {.type = "Antminer Z15",
+      .firmware = "CG 4.9.0",
+      .elapsed = 68493s,
+      .hashrateAvg = rate(139.59, HrMeasureEnum::kSols),
+      .hashrateUnits = HrMeasureEnum::kSols,
+      .totalConsumption = 0,
+      .chipTemp = range(83, 90),
+      .pcbTemp = range(63, 63),
+      .fans = std::vector{5640, 5760, 0},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    {"stats-pelmora.json",
+     {.type = "Antminer S21",
+      .firmware = "Mon Jan 6 10:00:00 UTC 2025",
+      .elapsed = 3600s,
+      .hashrateAvg = rate(200000, HrMeasureEnum::gHs),
+      .hashrateInst = rate(201000.5, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .totalConsumption = 3500,
+      .chipTemp = range(60, 70),
+      .pcbTemp = range(40, 45),
+      .fans = std::vector{4000, 4100},
+      .detectedType = FirmwareVendorEnum::kelvo}},
+    {"avalon-a15-stats.json",
+     {.type = "Avalon AVA100",
+      .firmware = "15-194-24102401",
+      .elapsed = 975s,
+      .hashrateAvg = rate(184007.00, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .chipTemp = range(77, 78),
+      .fans = std::vector{4275, 4282},
+      .detectedType = FirmwareVendorEnum::canaan}},
+    {"stats-auradine.json", {.elapsed = 56696s, .detectedType = FirmwareVendorEnum::auradine}},
+    // Per-board entries of WhatsMiner firmware are no Auradine statistics.
+    {"stats-whatsminer.json", {}},
+    // Dialects that cannot be read give the empty record.
+    {"stats-avalon-without-average.json", {}},
+    {"stats-elapsed-as-text.json", {}},
+    {"stats-one-entry.json", {}},
+};
+
+TEST(CgminerReplies, EveryStatisticsDialectReadsIntoTheCommonRecord)
+{
+    for (const StatsCase &c : statsCases) {
+        SCOPED_TRACE(c.file);
+        const auto record = await(api.stats(answering("stats", c.file)));
+        ASSERT_TRUE(record && record->stats);
+        const CgminerCommonStatsDto &stats = *record->stats;
+        EXPECT_EQ(stats.type, c.stats.type);
+        EXPECT_EQ(stats.firmware, c.stats.firmware);
+        EXPECT_EQ(stats.elapsed, c.stats.elapsed);
+        EXPECT_EQ(stats.hashrateAvg, c.stats.hashrateAvg);
+        EXPECT_EQ(stats.hashrateInst, c.stats.hashrateInst);
+        EXPECT_EQ(stats.hashrateUnits, c.stats.hashrateUnits);
+        EXPECT_EQ(stats.totalConsumption, c.stats.totalConsumption);
+        EXPECT_EQ(stats.chipTemp, c.stats.chipTemp);
+        EXPECT_EQ(stats.pcbTemp, c.stats.pcbTemp);
+        EXPECT_EQ(stats.fans, c.stats.fans);
+        EXPECT_EQ(stats.detectedType, c.stats.detectedType);
+    }
+}
+
+struct SummaryCase {
+    const char *file;
+    CgminerCommonSummaryDto summary;
+};
+
+const SummaryCase summaryCases[] = {
+    // "GHS av" without a rate of the last minutes: an average and no current rate.
+    {"antminer-s19pro-summary.json",
+     {.hashrateAvg = rate(111834.85, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .elapsed = 50474s}},
+    {"auradine-summary.json",
+     {.hashrateAvg = rate(7970630.042671183, HrMeasureEnum::mHs),
+      .hashrateInst = rate(10256844.54901739, HrMeasureEnum::mHs),
+      .hashrateUnits = HrMeasureEnum::mHs,
+      .elapsed = 56696s}},
+    // Repaired (\' is no JSON escape); the rate of five minutes stands in for the last minute's.
+    {"summary-whatsminer.json",
+     {.hashrateAvg = rate(68710597.19, HrMeasureEnum::mHs),
+      .hashrateInst = rate(67827446.38, HrMeasureEnum::mHs),
+      .hashrateUnits = HrMeasureEnum::mHs,
+      .chipTemp = range(65, 87),
+      .elapsed = 66295s}},
+    {"summary-without-rates.json", {.elapsed = 5400s, .wattage = 3380.5}},
+};
+
+TEST(CgminerReplies, SummariesGiveRatesInTheirUnitTemperaturesTimeAndPower)
+{
+    for (const SummaryCase &c : summaryCases) {
+        SCOPED_TRACE(c.file);
+        const auto record = await(api.summary(answering("summary", c.file)));
+        ASSERT_TRUE(record && record->summary);
+        EXPECT_EQ(*record->summary, c.summary);
+    }
+}
+
+TEST(CgminerReplies, PoolsComeInSlotOrderAndAnIncompletePoolFailsTheRead)
+{
+    const auto ordered = await(api.pools(answering("pools", "pools-unordered.json")));
+    ASSERT_TRUE(ordered && ordered->pools);
+    QStringList workers;
+    for (const auto &pool : *ordered->pools)
+        workers << pool.toMinerPool().worker;
+    EXPECT_EQ(workers, (QStringList{"w.1", "w.2", "w.3"}));
+    EXPECT_EQ(ordered->pools->front().toMinerPool(),
+              (MinerPool{.url = "stratum+tcp://a.example:3333", .worker = "w.1", .password = ""}));
+    EXPECT_FALSE(ordered->pools->front().lastShareTime); // "0:00:03" is no date
+    EXPECT_EQ(ordered->pools->at(2).lastShareTime, QDateTime::fromSecsSinceEpoch(0));
+
+    const auto real = await(api.pools(answering("pools", "antminer-s19pro-pools.json")));
+    ASSERT_TRUE(real && real->pools);
+    EXPECT_EQ(real->pools->size(), 3u);
+
+    EXPECT_FALSE(await(api.pools(answering("pools", "pools-without-user.json"))));
+}
+
+TEST(CgminerReplies, DeviceDetailsListTheBoards)
+{
+    const auto record = await(api.devDetails(answering("devdetails", "whatsminer-m30s-devdetails.json")));
+    ASSERT_TRUE(record && record->devDetails);
+    ASSERT_EQ(record->devDetails->size(), 3u);
+    EXPECT_EQ(record->devDetails->front().name, "SM");
+    EXPECT_EQ(record->devDetails->front().model, "M30S+_VE40");
+}
+
+} // namespace
