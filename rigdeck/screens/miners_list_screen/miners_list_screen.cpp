@@ -25,6 +25,7 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -214,7 +215,13 @@ QWidget *MinersListScreen::buildEmpty()
                               }});
     button->setObjectName(key);
     column->addWidget(button, 0, Qt::AlignHCenter);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment: the subtitle wraps only where the layout asks the
+    // block for its height at its width.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(box);
+    centred->addStretch(1);
+    outer->addLayout(centred);
     outer->addStretch(1);
     // The block fades in over 500 ms after 300 ms.
     auto *fade = new QGraphicsOpacityEffect(box);

@@ -7,6 +7,7 @@
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
@@ -20,6 +21,7 @@
 #include "services/miners_service/miners_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/icon/ui_icon.h"
 
 #include <QScrollBar>
 #include <QShortcut>
@@ -49,8 +51,8 @@ protected:
         window = std::make_unique<QWidget>();
         new UiThemeProvider(window.get(), UiTheme::dark(1));
         window->resize(1280, 832);
-        screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{MinersListScope::groupOf(farm)}),
-                                      window.get());
+        screen = new MinersListScreen(
+            QVariant::fromValue(MinersListScreenArgs{MinersListScope::groupOf(farm)}), window.get());
         screen->resize(window->size());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -149,7 +151,8 @@ TEST_F(MinersListScreenTest, EmptyStatesLeadBackToDevices)
     list().modifiersController().addFilter(
         MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
     testing_support::spin(1000ms);
-    ASSERT_TRUE(waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.remove_filters")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.remove_filters")) != nullptr; }));
     EXPECT_TRUE(list().filteredOrdered().empty());
     QTest::mouseClick(find<UiButton>(QStringLiteral("miners_list.remove_filters")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 12; }));
@@ -160,13 +163,16 @@ TEST_F(MinersListScreenTest, AGroupWithoutDevicesOffersAScanThatShowsTheLoader)
 {
     // Addresses on which nothing answers.
     open(farmOf(QStringLiteral("silent"), "127.61.0.1", "127.61.0.3"), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
     QTest::mouseClick(find<UiButton>(QStringLiteral("miners_list.scan_again")), Qt::LeftButton);
     EXPECT_TRUE(std::dynamic_pointer_cast<DiscoverTask>(list().minersService().currentTask()) != nullptr);
     EXPECT_TRUE(waitUntil([&] {
-        return screen->emptyScreen() && screen->emptyScreen()->objectName() == QStringLiteral("miners_list.loader");
+        return screen->emptyScreen() &&
+               screen->emptyScreen()->objectName() == QStringLiteral("miners_list.loader");
     }));
-    EXPECT_TRUE(waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
 }
 
 TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
@@ -176,7 +182,8 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
     const auto first = list().filteredOrdered()[0];
     // A plain click on the row's frame (left of its header) shows the device.
     const QRectF row = view()->rowRect(0);
-    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(int(row.left() + 3), int(row.center().y())));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                      QPoint(int(row.left() + 3), int(row.center().y())));
     EXPECT_EQ(RigdeckApp::selectedDevice().value(), first);
     EXPECT_EQ(selectedCount(), 0);
 
@@ -245,7 +252,10 @@ TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)
     const auto onTop = [&] {
         const auto rect = view()->groupHeaderRect(last);
         const QScrollBar *bar = view()->verticalScrollBar();
-        return rect && (std::abs(rect->top()) <= 1 || bar->value() == bar->maximum());
+        // Right under the compact view's title row, if there is one.
+        const auto title = view()->titleLayout();
+        const double top = title ? title->row.bottom() : 0;
+        return rect && (std::abs(rect->top() - top) <= 1 || bar->value() == bar->maximum());
     };
     EXPECT_TRUE(waitUntil(onTop, 2s));
 }
@@ -258,12 +268,62 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     testing_support::spin(50ms);
     QTest::mouseMove(view()->viewport(), rowCentre(0));
     ASSERT_TRUE(waitUntil([&] { return screen->list()->tooltipCard()->isVisible(); }));
-    // The rows go: the card goes with them, and nothing holds them.
+    // The device under the card goes: the card goes with it, and nothing holds its row.
+    std::weak_ptr<MinerController> first = list().filteredOrdered()[0];
+    list().minersService().removeMiner(first.lock()->miner());
+    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 11; }));
+    EXPECT_TRUE(waitUntil([&] { return !screen->list()->tooltipCard()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+
+    // In the compact view the title row and the hover follow the first row; when every row
+    // goes, they go too.
+    list().setViewType(MinerListViewTypeEnum::compact);
+    ASSERT_TRUE(waitUntil([&] { return view()->titleLayout().has_value(); }));
+    QTest::mouseMove(view()->viewport(), rowCentre(0));
+    first = list().filteredOrdered()[0];
+    list().minersService().removeMiner(first.lock()->miner());
     list().modifiersController().addFilter(
         MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
     ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().empty(); }));
-    EXPECT_TRUE(waitUntil([&] { return !screen->list()->tooltipCard()->isVisible(); }));
     EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_FALSE(view()->titleLayout().has_value());
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+}
+
+TEST_F(MinersListScreenTest, TheHeaderGrowsWithTheWindowAtItsSteps)
+{
+    open(twelve, 12);
+    const double u2 = UiTheme::dark(1)->size().u2();
+    // A window one pixel narrower than a step stays below it.
+    struct Step {
+        int units;
+        int less;
+        bool hashrate, power, icons, labels;
+    };
+    const Step steps[] = {
+        {170, 1, false, false, false, false}, {170, 0, true, false, false, false},
+        {180, 1, true, false, false, false},  {180, 0, true, true, false, false},
+        {220, 1, true, true, false, false},   {220, 0, true, true, true, false},
+        {240, 1, true, true, true, false},    {240, 0, true, true, true, true},
+    };
+    for (const Step &step : steps) {
+        window->resize(int(step.units * u2) - step.less, 832);
+        screen->resize(window->size());
+        testing_support::spin(30ms);
+        QWidget *content = screen->header()->content();
+        ASSERT_NE(content, nullptr);
+        const auto *hashrate =
+            content->findChild<AppHeaderInfo *>(QStringLiteral("miners_list.header.hashrate"));
+        const auto *view = content->findChild<UiButton *>(QStringLiteral("miners_list.header.view"));
+        ASSERT_NE(view, nullptr);
+        const std::string at = std::to_string(step.units) + " u2 less " + std::to_string(step.less) + " px";
+        EXPECT_EQ(hashrate != nullptr, step.hashrate) << at;
+        EXPECT_EQ(content->findChild<AppHeaderInfo *>(QStringLiteral("miners_list.header.power")) != nullptr,
+                  step.power)
+            << at;
+        EXPECT_EQ(hashrate && !hashrate->findChildren<UiIcon *>().isEmpty(), step.icons) << at;
+        EXPECT_EQ(view->toolTip().isEmpty(), step.labels) << at;
+    }
 }
 
 TEST_F(MinersListScreenTest, AScanOfTenThousandAddressesRepaintsTheBarAtMostOnceAFrame)

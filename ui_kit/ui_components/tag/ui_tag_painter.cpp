@@ -27,7 +27,8 @@ double UiTagPainter::height(const UiTheme &theme, const UiTagSpec &spec)
 
 double UiTagPainter::width(const UiTheme &theme, const UiTagSpec &spec)
 {
-    double content = spec.label.isEmpty() ? 0 : QFontMetricsF(labelFont(theme, spec)).horizontalAdvance(spec.label);
+    double content =
+        spec.label.isEmpty() ? 0 : QFontMetricsF(labelFont(theme, spec)).horizontalAdvance(spec.label);
     if (spec.icon)
         content += iconSide(theme, spec) + (spec.label.isEmpty() ? 0 : theme.size().u2());
     const double padded = content + 2 * getPadding(spec.size, theme);
@@ -37,8 +38,8 @@ double UiTagPainter::width(const UiTheme &theme, const UiTagSpec &spec)
 QRectF UiTagPainter::paint(QPainter &painter, const UiTheme &theme, const UiTagSpec &spec, const QRectF &rect)
 {
     const double tagHeight = height(theme, spec);
-    const QRectF box(rect.left(), rect.center().y() - tagHeight / 2, std::min(rect.width(), width(theme, spec)),
-                     tagHeight);
+    const QRectF box(rect.left(), rect.center().y() - tagHeight / 2,
+                     std::min(rect.width(), width(theme, spec)), tagHeight);
     const UiBorderRadius radius = UiBorderRadius::circular(getBorderRadius(spec.size, theme));
     painter.save();
     painter.setOpacity(painter.opacity() * spec.opacity);

@@ -31,7 +31,8 @@ public:
     {
         return (_compact || !_window ? 0 : 0.02 * _window->width()) + 1;
     }
-    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, const AppRowState &) const override
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &) const override
     {
         const double length = (_compact ? 1 : 5) * theme.size().u2();
         painter.fillRect(QRectF(rect.right() - 1, rect.center().y() - length / 2, 1, length),
@@ -46,7 +47,8 @@ private:
 } // namespace
 
 MinerList::MinerList(MinerListController &list, QWidget *parent)
-    : UiThemedWidget(parent), _list(list), _column(new QVBoxLayout(this)), _card(new MinerListTooltipCard(this))
+    : UiThemedWidget(parent), _list(list), _column(new QVBoxLayout(this)),
+      _card(new MinerListTooltipCard(this))
 {
     setObjectName(QStringLiteral("miner-list"));
     _column->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +113,8 @@ void MinerList::buildView()
             return compact ? miner_list_cells::compactHeader(shared(row), host)
                            : miner_list_cells::standardHeader(shared(row), host);
         };
-        info.valueDescriptionsBuilder = [shared, compact, fields](const UiTheme &theme, MinerController &row) {
+        info.valueDescriptionsBuilder = [shared, compact, fields](const UiTheme &theme,
+                                                                  MinerController &row) {
             return compact ? miner_list_rows::compactDescriptions(theme, shared(row), fields)
                            : miner_list_rows::normalDescriptions(theme, shared(row), fields);
         };
@@ -125,7 +128,7 @@ void MinerList::buildView()
     AppRowsListView::Options options;
     options.padding = compact ? QMarginsF(0, 0, 0, 16 * u2) : QMarginsF(3 * u2, 2 * u2, 3 * u2, 16 * u2);
     options.groupHeaderExtent = 7 * u2;
-    options.groupHeaderPadding = overview ? QMarginsF(0, 3 * u2, 0, u2)
+    options.groupHeaderPadding = overview  ? QMarginsF(0, 3 * u2, 0, u2)
                                  : compact ? QMarginsF()
                                            : QMarginsF(0, u1, 0, u1);
     if (overview)
@@ -133,10 +136,8 @@ void MinerList::buildView()
     else
         options.headerSpacer = std::make_shared<HeaderSpacer>(window(), compact);
 
-    if (_rows) {
-        _column->removeWidget(_rows);
-        _rows->deleteLater();
-    }
+    if (_rows)
+        retire(_rows);
     _shown.clear();
     _shownGroups.clear();
     _type = type;
@@ -164,6 +165,20 @@ void MinerList::buildView()
     bar->setValue(int(std::round(_list.scrollController().offset())));
 }
 
+void MinerList::retire(AppRowsList<MinerController> *rows)
+{
+    // Deleted later (an event of its own may have led here), but from now on it neither shows
+    // nor holds a row: the rows may go before it does.
+    rows->verticalScrollBar()->disconnect(this);
+    rows->disconnect(this);
+    _column->removeWidget(rows);
+    rows->hide();
+    rows->setTitleRow(std::nullopt);
+    rows->setGroups({});
+    rows->setItems({});
+    rows->deleteLater();
+}
+
 void MinerList::refreshRows()
 {
     if (!_rows || !hasTheme())
@@ -188,9 +203,10 @@ void MinerList::refreshRows()
             int count = 0;
             for (const DeviceIpAddress &address : group.ips)
                 count += _list.model().contains(address) ? 1 : 0;
-            rowGroups.push_back({first, count,
-                                 miner_list_rows::groupHeader(_list, group, compact, this,
-                                                              [this](const MinersGroup &chosen) { jumpToGroup(chosen); })});
+            rowGroups.push_back(
+                {first, count,
+                 miner_list_rows::groupHeader(_list, group, compact, this,
+                                              [this](const MinersGroup &chosen) { jumpToGroup(chosen); })});
             first += count;
         }
         _rows->setGroups(std::move(rowGroups));
@@ -210,7 +226,8 @@ void MinerList::refreshRows()
     } else {
         _rows->setTitleRow(std::nullopt);
     }
-    if (const auto row = _card->row().lock(); _card->isVisible() && (!row || !_list.model().contains(row->miner()->ip())))
+    if (const auto row = _card->row().lock();
+        _card->isVisible() && (!row || !_list.model().contains(row->miner()->ip())))
         _card->hide();
 }
 
@@ -236,11 +253,12 @@ void MinerList::openMenu(const QRectF &anchor, MenuBuilder builder)
     // An invisible trigger over the painted button carries the popover.
     const QPoint topLeft = _rows->viewport()->mapTo(this, anchor.topLeft().toPoint());
     auto *menu = new UiMenuButton({.menuBuilder = std::move(builder),
-                                   .builder = [size = anchor.size().toSize()](std::function<void()>) {
-                                       auto *spot = new QWidget;
-                                       spot->setFixedSize(size);
-                                       return spot;
-                                   },
+                                   .builder =
+                                       [size = anchor.size().toSize()](std::function<void()>) {
+                                           auto *spot = new QWidget;
+                                           spot->setFixedSize(size);
+                                           return spot;
+                                       },
                                    .alignment = PopoverAlignment::bottomRight()},
                                   this);
     menu->setGeometry(QRect(topLeft, anchor.size().toSize()));
@@ -260,7 +278,7 @@ void MinerList::rowHovered(const QString &key, const QRectF &rect)
         return;
     }
     const QRect global(_rows->viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
-    _card->showFor(row, global, *theme());
+    _card->showFor(row, global, theme());
 }
 
 void MinerList::scroll(ScrollAction::Kind kind, ScrollDirection direction)

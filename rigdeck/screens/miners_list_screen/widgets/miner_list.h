@@ -45,6 +45,7 @@ protected:
 
 private:
     void buildView();
+    void retire(AppRowsList<MinerController> *rows);
     void refreshRows();
     void rowHovered(const QString &key, const QRectF &rect);
     void syncScroll();

@@ -45,8 +45,9 @@ const DeviceColumnsConfiguration &viewColumns()
 
 bool isVisible(const ColumnList &items, MinerFieldEnum field)
 {
-    return std::any_of(items.begin(), items.end(),
-                       [field](const ColumnConfigurationItem &item) { return item.column == field && item.isVisible; });
+    return std::any_of(items.begin(), items.end(), [field](const ColumnConfigurationItem &item) {
+        return item.column == field && item.isVisible;
+    });
 }
 
 void divider(QPainter &painter, const UiTheme &theme, double x, double centreY, double length)
@@ -110,13 +111,15 @@ struct ModelPart {
     {
         const double u1 = theme.size().u1(), u2 = theme.size().u2();
         double x = rect.left();
-        x += painted_text::draw(painter, QRectF(x, rect.top(), std::max(0.0, rect.width() - 4 * u2), rect.height()),
+        x += painted_text::draw(painter,
+                                QRectF(x, rect.top(), std::max(0.0, rect.width() - 4 * u2), rect.height()),
                                 text, font, color);
         if (!tags.isEmpty())
             x += u2;
         for (const QString &label : tags) {
             x += u1;
-            x += UiTagPainter::paint(painter, theme, tag(label), QRectF(x, rect.top(), rect.right() - x, rect.height()))
+            x += UiTagPainter::paint(painter, theme, tag(label),
+                                     QRectF(x, rect.top(), rect.right() - x, rect.height()))
                      .width() +
                  u1;
         }
@@ -147,7 +150,8 @@ public:
         return 7 * u2 + u2 + content + (_compact ? 2 * u2 : 0);
     }
 
-    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, const AppRowState &state) const override
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &state) const override
     {
         const Places places = placesIn(theme, rect);
         paintCheckbox(painter, theme, places.checkbox, _row->selected(), true, false);
@@ -180,7 +184,8 @@ public:
                                _row->getSecondaryTextColor(theme));
     }
 
-    bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers modifiers) override
+    bool click(const UiTheme &theme, QPointF position, const QRectF &rect,
+               Qt::KeyboardModifiers modifiers) override
     {
         const Places places = placesIn(theme, rect);
         MinerListController *list = _row->list();
@@ -224,7 +229,8 @@ private:
         const double u2 = theme.size().u2();
         Places places;
         places.checkbox = QRectF(rect.left(), rect.center().y() - 3.5 * u2, 7 * u2, 7 * u2);
-        places.content = QRectF(rect.left() + 8 * u2, rect.top(), std::max(0.0, rect.width() - 8 * u2), rect.height());
+        places.content =
+            QRectF(rect.left() + 8 * u2, rect.top(), std::max(0.0, rect.width() - 8 * u2), rect.height());
         if (_compact) {
             places.model = places.content;
             return places;
@@ -234,7 +240,8 @@ private:
         const double top = rect.center().y() - (showModel ? line : line / 2);
         if (showModel)
             places.model = QRectF(places.content.left(), top, places.content.width(), line);
-        places.address = QRectF(places.content.left(), top + (showModel ? line : 0), places.content.width(), line);
+        places.address =
+            QRectF(places.content.left(), top + (showModel ? line : 0), places.content.width(), line);
         return places;
     }
 
@@ -253,8 +260,8 @@ private:
         return painted_text::font(theme, theme.textStyles().body().small);
     }
 
-    static void paintLocate(QPainter &painter, const UiTheme &theme, QPointF leftCentre, const AppRowState &state,
-                            const QColor &color)
+    static void paintLocate(QPainter &painter, const UiTheme &theme, QPointF leftCentre,
+                            const AppRowState &state, const QColor &color)
     {
         const double side = 3 * theme.size().u2();
         painter.save();
@@ -293,17 +300,20 @@ public:
     double naturalWidth(const UiTheme &theme) const override
     {
         const double u2 = theme.size().u2();
-        return 8 * u2 + 4 * u2 + u2 + painted_text::width(font(theme), trMinerField(MinerFieldEnum::model)) + 2 * u2;
+        return 8 * u2 + 4 * u2 + u2 + painted_text::width(font(theme), trMinerField(MinerFieldEnum::model)) +
+               2 * u2;
     }
 
-    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, const AppRowState &) const override
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &) const override
     {
         const double u2 = theme.size().u2();
-        paintCheckbox(painter, theme, QRectF(rect.left(), rect.center().y() - 3.5 * u2, 7 * u2, 7 * u2), _value, true,
-                      false);
+        paintCheckbox(painter, theme, QRectF(rect.left(), rect.center().y() - 3.5 * u2, 7 * u2, 7 * u2),
+                      _value, true, false);
         const QColor color = theme.colorScheme().text().regular();
         const double x = rect.left() + 8 * u2;
-        UiIcon::paint(painter, QRectF(x, rect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), MinersListIcons::model, color);
+        UiIcon::paint(painter, QRectF(x, rect.center().y() - 1.5 * u2, 3 * u2, 3 * u2),
+                      MinersListIcons::model, color);
         painted_text::draw(painter, QRectF(x + 4 * u2, rect.top(), rect.right() - x - 4 * u2, rect.height()),
                            trMinerField(MinerFieldEnum::model), font(theme), color);
     }
@@ -320,7 +330,10 @@ public:
     }
 
 private:
-    static QFont font(const UiTheme &theme) { return painted_text::font(theme, theme.textStyles().button().small); }
+    static QFont font(const UiTheme &theme)
+    {
+        return painted_text::font(theme, theme.textStyles().button().small);
+    }
 
     QPointer<MinerListController> _list;
     std::optional<bool> _value;
@@ -333,16 +346,19 @@ public:
     {
         const double u2 = theme.size().u2();
         return 1 + 2 * u2 + 2 * u2 + theme.size().u1() + theme.size().u1() +
-               painted_text::width(font(theme), i18n::tr(QStringLiteral("miners_list.status_compact_header")));
+               painted_text::width(font(theme),
+                                   i18n::tr(QStringLiteral("miners_list.status_compact_header")));
     }
-    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, const AppRowState &) const override
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &) const override
     {
         const double u1 = theme.size().u1(), u2 = theme.size().u2();
         divider(painter, theme, rect.left(), rect.center().y(), 3 * u2);
         const QColor color = theme.colorScheme().text().regular();
         double x = rect.left() + 1 + 2 * u2;
         const double icon = 2 * u2 + u1;
-        UiIcon::paint(painter, QRectF(x, rect.center().y() - icon / 2, icon, icon), MinersListIcons::state, color);
+        UiIcon::paint(painter, QRectF(x, rect.center().y() - icon / 2, icon, icon), MinersListIcons::state,
+                      color);
         x += icon + u1;
         painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, rect.height()),
                            i18n::tr(QStringLiteral("miners_list.status_compact_header")), font(theme), color);
@@ -356,7 +372,8 @@ private:
 // row's menu.
 class Footer : public AppRowCell {
 public:
-    Footer(std::shared_ptr<MinerController> row, MinerListCellHost *host) : _row(std::move(row)), _host(host) { }
+    Footer(std::shared_ptr<MinerController> row, MinerListCellHost *host) : _row(std::move(row)), _host(host)
+    { }
 
     double naturalWidth(const UiTheme &theme) const override
     {
@@ -366,7 +383,8 @@ public:
         return width;
     }
 
-    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, const AppRowState &state) const override
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
+               const AppRowState &state) const override
     {
         for (const Part &part : parts(theme, rect, state))
             part.paint(painter);
@@ -411,8 +429,8 @@ private:
                              std::function<void(const QRectF &)> onClick = {}, QString tooltip = {},
                              bool gap = true) {
             const QRectF place(x, rect.top(), width, rect.height());
-            parts.push_back({place, [paint, place](QPainter &painter) { paint(painter, place); }, std::move(onClick),
-                             std::move(tooltip)});
+            parts.push_back({place, [paint, place](QPainter &painter) { paint(painter, place); },
+                             std::move(onClick), std::move(tooltip)});
             x += width + (gap ? u2 : 0);
         };
         const auto addDivider = [&](double length) {
@@ -420,8 +438,8 @@ private:
                 divider(painter, theme, place.left(), cy, length);
             });
         };
-        const auto addTag = [&](UiTagSpec spec, double boxWidth, std::function<void(const QRectF &)> onClick = {},
-                                QString tooltip = {}) {
+        const auto addTag = [&](UiTagSpec spec, double boxWidth,
+                                std::function<void(const QRectF &)> onClick = {}, QString tooltip = {}) {
             const double width = std::max(boxWidth, UiTagPainter::width(theme, spec));
             add(
                 width,
@@ -431,14 +449,15 @@ private:
                 std::move(onClick), std::move(tooltip));
         };
         const auto info = [](QString label) {
-            return UiTagSpec{.label = std::move(label), .type = TagTypeEnum::info, .tagTheme = TagThemeEnum::light};
+            return UiTagSpec{
+                .label = std::move(label), .type = TagTypeEnum::info, .tagTheme = TagThemeEnum::light};
         };
         addDivider(5 * u2);
         if (shown(MinerFieldEnum::platform))
             addTag(info(miner.platform.value_or(QStringLiteral("--"))), 5 * u2);
         if (shown(MinerFieldEnum::installType))
             addTag(info(miner.firmware && miner.firmware->installType ? *miner.firmware->installType
-                                                                       : QStringLiteral("--")),
+                                                                      : QStringLiteral("--")),
                    7 * u2);
         if (shown(MinerFieldEnum::platform) || shown(MinerFieldEnum::installType))
             addDivider(2 * u2);
@@ -448,7 +467,8 @@ private:
             if (has)
                 pics.type = TagTypeEnum::success;
             addTag(pics, 0, {},
-                   i18n::tr(has ? QStringLiteral("miners_list.has_pics") : QStringLiteral("miners_list.has_no_pics")));
+                   i18n::tr(has ? QStringLiteral("miners_list.has_pics")
+                                : QStringLiteral("miners_list.has_no_pics")));
         }
         if (shown(MinerFieldEnum::lockState)) {
             UiTagSpec lock = info(QString());
@@ -462,10 +482,13 @@ private:
                     MinerListController *list = row->list();
                     if (!list)
                         return;
-                    runViewTask("Unlock dialog", [](QWidget *context, std::shared_ptr<NetworkGroupController> group,
-                                                    MinersTask::Miners miners) -> QCoro::Task<void> {
-                        co_await MinersListDialogs::current().showUnlockDialog(context, group, std::move(miners));
-                    }(host ? host->dialogContext() : nullptr, list->groupController(), {row->miner()}));
+                    runViewTask(
+                        "Unlock dialog",
+                        [](QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                           MinersTask::Miners miners) -> QCoro::Task<void> {
+                            co_await MinersListDialogs::current().showUnlockDialog(context, group,
+                                                                                   std::move(miners));
+                        }(host ? host->dialogContext() : nullptr, list->groupController(), {row->miner()}));
                 };
             addTag(lock, 0, std::move(unlock));
         }
@@ -494,37 +517,41 @@ private:
                 UiIcon::paint(painter, QRectF(place.center() - QPointF(side, side) / 2, QSizeF(side, side)),
                               AppIcons::more, theme.colorScheme().text().regular());
             },
-            [row = _row, host = _host, theme = &theme](const QRectF &place) { openRowMenu(row, host, place); }, {},
-            false);
+            [row = _row, host = _host, theme = &theme](const QRectF &place) {
+                openRowMenu(row, host, place);
+            },
+            {}, false);
         return parts;
     }
 
-    static void openRowMenu(const std::shared_ptr<MinerController> &row, MinerListCellHost *host, const QRectF &place)
+    static void openRowMenu(const std::shared_ptr<MinerController> &row, MinerListCellHost *host,
+                            const QRectF &place)
     {
         MinerListController *list = row->list();
         if (!host || !list)
             return;
         const QPointer<MinerListController> guard(list);
         const std::weak_ptr<MinerController> weakRow = row;
-        host->openMenu(place, [guard, weakRow, host](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            const auto row = weakRow.lock();
-            if (!guard || !row || row->isDisposed())
-                return nullptr;
-            const auto chosen = [guard, weakRow, host, close = params.close](TaskTypeEnum type) {
-                close();
+        host->openMenu(
+            place, [guard, weakRow, host](const PopoverMenuContentBuilderParams &params) -> QWidget * {
                 const auto row = weakRow.lock();
                 if (!guard || !row || row->isDisposed())
-                    return;
-                if (type == TaskTypeEnum::cloneSettings) {
-                    guard->cloningController().setMinerController(row);
-                    return;
-                }
-                runViewTask("Row command", MinersListDialogs::current().createAndConfirmTask(
-                                               host->dialogContext(), guard->groupController(),
-                                               {row->miner()}, type));
-            };
-            return MinersListDialogs::current().itemCommandsMenu(row, chosen, params, UiThemePtr());
-        });
+                    return nullptr;
+                const auto chosen = [guard, weakRow, host, close = params.close](TaskTypeEnum type) {
+                    close();
+                    const auto row = weakRow.lock();
+                    if (!guard || !row || row->isDisposed())
+                        return;
+                    if (type == TaskTypeEnum::cloneSettings) {
+                        guard->cloningController().setMinerController(row);
+                        return;
+                    }
+                    runViewTask("Row command",
+                                MinersListDialogs::current().createAndConfirmTask(
+                                    host->dialogContext(), guard->groupController(), {row->miner()}, type));
+                };
+                return MinersListDialogs::current().itemCommandsMenu(row, chosen, params, UiThemePtr());
+            });
     }
 
     std::shared_ptr<MinerController> _row;
@@ -608,8 +635,8 @@ UiIconGlyph stateIcon(std::optional<MinerStateEnum> state)
     return MinersListIcons::state;
 }
 
-double pulse(std::chrono::milliseconds elapsed, std::chrono::milliseconds delay, std::chrono::milliseconds period,
-             double low)
+double pulse(std::chrono::milliseconds elapsed, std::chrono::milliseconds delay,
+             std::chrono::milliseconds period, double low)
 {
     if (elapsed <= delay || period.count() <= 0)
         return 1;
@@ -677,7 +704,8 @@ QString presetText(const MinerFields &miner)
     };
     if (disabled(miner.minerPreset) || disabled(miner.currentPreset))
         return miner.minerPreset.value_or(miner.currentPreset.value_or(QString()));
-    return QStringList{miner.minerPreset.value_or(QString()), miner.currentPreset.value_or(QStringLiteral("----")),
+    return QStringList{miner.minerPreset.value_or(QString()),
+                       miner.currentPreset.value_or(QStringLiteral("----")),
                        miner.minPreset.value_or(QString()), miner.topPreset.value_or(QString())}
         .join(QStringLiteral(" / "));
 }
@@ -690,7 +718,8 @@ void toggleSorting(MinerListController &list, MinerFieldEnum field)
     const auto found = std::find_if(ordering.begin(), ordering.end(),
                                     [field](const auto &entry) { return entry.first == field; });
     const bool ascending = found != ordering.end() && found->second == OrderingDirectionEnum::asc;
-    list.modifiersController().addSorting(field, ascending ? OrderingDirectionEnum::desc : OrderingDirectionEnum::asc);
+    list.modifiersController().addSorting(field, ascending ? OrderingDirectionEnum::desc
+                                                           : OrderingDirectionEnum::asc);
 }
 
 bool isAnimating(const MinerFields &miner)
@@ -729,16 +758,16 @@ std::shared_ptr<AppRowCell> footer(std::shared_ptr<MinerController> row, MinerLi
     return std::make_shared<Footer>(std::move(row), host);
 }
 
-std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnum field,
-                                                                   const std::shared_ptr<MinerController> &row,
-                                                                   const UiTheme &theme, bool compact)
+std::function<void(QPainter &, const QRectF &, bool)>
+valuePainter(MinerFieldEnum field, const std::shared_ptr<MinerController> &row, const UiTheme &theme,
+             bool compact)
 {
     const std::shared_ptr<Miner> miner = row->miner();
     const QColor primary = row->getPrimaryTextColor(theme);
     const UiTheme *t = &theme;
     const auto line = [t](QPainter &painter, const QRectF &rect, const QString &text, const QColor &color) {
-        painted_text::draw(painter, rect, text, painted_text::font(*t, getValueStyle(AppValueGroupSizeEnum::small, *t)),
-                           color);
+        painted_text::draw(painter, rect, text,
+                           painted_text::font(*t, getValueStyle(AppValueGroupSizeEnum::small, *t)), color);
     };
     switch (field) {
     case MinerFieldEnum::chainStatus: {
@@ -773,7 +802,8 @@ std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnu
         QColor dot = infoSet(theme).tint70;
         if (miner->type() == FirmwareVendorEnum::kelvo && miner->firmware->version)
             dot = kelvoFirmwareDot(theme, *miner->firmware->version);
-        return [t, dot, text = firmwareText(*miner), primary, line](QPainter &painter, const QRectF &rect, bool) {
+        return [t, dot, text = firmwareText(*miner), primary, line](QPainter &painter, const QRectF &rect,
+                                                                    bool) {
             const double u1 = t->size().u1(), u2 = t->size().u2();
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
@@ -785,21 +815,22 @@ std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnu
     case MinerFieldEnum::fanSpeed: {
         const auto &cooling = miner->cooling;
         if (!cooling || !cooling->fans) {
-            return [text = miner_texts::fieldText(*miner, field), primary, line](QPainter &painter, const QRectF &rect,
-                                                                                  bool) { line(painter, rect, text, primary); };
+            return [text = miner_texts::fieldText(*miner, field), primary, line](
+                       QPainter &painter, const QRectF &rect, bool) { line(painter, rect, text, primary); };
         }
         if (cooling->coolingMode == CoolingModeEnum::immers)
-            return [text = i18n::tr(QStringLiteral("miners_list.immersion_mode")), primary,
-                    line](QPainter &painter, const QRectF &rect, bool) { line(painter, rect, text, primary); };
+            return [text = i18n::tr(QStringLiteral("miners_list.immersion_mode")), primary, line](
+                       QPainter &painter, const QRectF &rect, bool) { line(painter, rect, text, primary); };
         return [t, fans = *cooling->fans, primary](QPainter &painter, const QRectF &rect, bool) {
             const QFont font = painted_text::font(*t, getValueStyle(AppValueGroupSizeEnum::small, *t));
             double x = rect.left();
             for (const FanDto &fan : fans) {
                 const bool ok = fan.isOk;
                 const QString text =
-                    (ok ? QString::number(fan.rpm) : i18n::tr(QStringLiteral("common.error_short"))) + QLatin1Char(' ');
-                x += painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, rect.height()), text, font,
-                                        ok ? primary : t->colorScheme().error().main);
+                    (ok ? QString::number(fan.rpm) : i18n::tr(QStringLiteral("common.error_short"))) +
+                    QLatin1Char(' ');
+                x += painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, rect.height()), text,
+                                        font, ok ? primary : t->colorScheme().error().main);
                 if (x >= rect.right())
                     break;
             }
@@ -814,14 +845,17 @@ std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnu
             return [primary, line](QPainter &painter, const QRectF &rect, bool) {
                 line(painter, rect, QStringLiteral("--"), primary);
             };
-        return [t, url = miner->hotelFee->url, primary, compact](QPainter &painter, const QRectF &rect, bool) {
-            const QFont font = painted_text::font(*t, getValueStyle(AppValueGroupSizeEnum::small, *t));
-            double x = rect.left();
-            if (!compact)
-                x += painted_text::draw(painter, rect, minerFieldColumnName(MinerFieldEnum::hotelFeeUrl) + ": ", font,
-                                        t->colorScheme().accent().main);
-            painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, rect.height()), url, font, primary);
-        };
+        return
+            [t, url = miner->hotelFee->url, primary, compact](QPainter &painter, const QRectF &rect, bool) {
+                const QFont font = painted_text::font(*t, getValueStyle(AppValueGroupSizeEnum::small, *t));
+                double x = rect.left();
+                if (!compact)
+                    x += painted_text::draw(painter, rect,
+                                            minerFieldColumnName(MinerFieldEnum::hotelFeeUrl) + ": ", font,
+                                            t->colorScheme().accent().main);
+                painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, rect.height()), url, font,
+                                   primary);
+            };
     }
     case MinerFieldEnum::pool1url:
     case MinerFieldEnum::pool2url:
@@ -839,18 +873,20 @@ std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnu
             double x = rect.left();
             const double half = rect.height() / 2;
             if (!compact) {
-                const QString nr =
-                    i18n::tr(QStringLiteral("miners_list.pool_nr"), {{QStringLiteral("nr"), QString::number(slot + 1)}});
+                const QString nr = i18n::tr(QStringLiteral("miners_list.pool_nr"),
+                                            {{QStringLiteral("nr"), QString::number(slot + 1)}});
                 const QString worker = i18n::tr(QStringLiteral("miners_list.pool_worker"));
-                const double width = std::max(painted_text::width(small, nr), painted_text::width(small, worker)) +
-                                     t->size().u1();
+                const double width =
+                    std::max(painted_text::width(small, nr), painted_text::width(small, worker)) +
+                    t->size().u1();
                 const QColor label = t->colorScheme().accent().tint70;
                 painted_text::draw(painter, QRectF(x, rect.top(), width, half), nr, small, label);
                 painted_text::draw(painter, QRectF(x, rect.top() + half, width, half), worker, small, label);
                 x += width + t->size().u1();
-                painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, half), pool.url, font, primary);
-                painted_text::draw(painter, QRectF(x, rect.top() + half, rect.right() - x, half), pool.worker, small,
+                painted_text::draw(painter, QRectF(x, rect.top(), rect.right() - x, half), pool.url, font,
                                    primary);
+                painted_text::draw(painter, QRectF(x, rect.top() + half, rect.right() - x, half), pool.worker,
+                                   small, primary);
                 return;
             }
             painted_text::draw(painter, rect, pool.url, font, primary);

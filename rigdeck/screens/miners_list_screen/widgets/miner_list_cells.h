@@ -32,8 +32,8 @@ UiIconGlyph stateIcon(std::optional<MinerStateEnum> state);
 
 // How far a pulse has faded (1 solid … `low`) `elapsed` after it started: still for `delay`,
 // then towards `low` and back over `period` each way, again and again.
-double pulse(std::chrono::milliseconds elapsed, std::chrono::milliseconds delay, std::chrono::milliseconds period,
-             double low);
+double pulse(std::chrono::milliseconds elapsed, std::chrono::milliseconds delay,
+             std::chrono::milliseconds period, double low);
 // The locate light's blink: fades in over 300 ms, stays 400 ms, fades out over 300 ms.
 double blink(std::chrono::milliseconds elapsed);
 
@@ -61,8 +61,8 @@ std::shared_ptr<AppRowCell> titleFooter();
 std::shared_ptr<AppRowCell> footer(std::shared_ptr<MinerController> row, MinerListCellHost *host);
 
 // The painted view of a value cell in place of its text, or none for a plain text.
-std::function<void(QPainter &, const QRectF &, bool)> valuePainter(MinerFieldEnum field,
-                                                                   const std::shared_ptr<MinerController> &row,
-                                                                   const UiTheme &theme, bool compact);
+std::function<void(QPainter &, const QRectF &, bool)>
+valuePainter(MinerFieldEnum field, const std::shared_ptr<MinerController> &row, const UiTheme &theme,
+             bool compact);
 
 } // namespace miner_list_cells

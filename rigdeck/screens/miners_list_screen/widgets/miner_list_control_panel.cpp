@@ -1,5 +1,6 @@
 #include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
 
+#include "dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
@@ -17,7 +18,6 @@
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 #include "ui_components/divider/ui_divider.h"
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -120,7 +120,8 @@ MinerListControlPanel::MinerListControlPanel(MinerListController &list, QWidget 
     if (_list.hasMinersService()) {
         connect(&_list.controlPanelController(), &AppChangeNotifier::changed, this,
                 &MinerListControlPanel::scheduleRebuild);
-        connect(&_list.cloningController(), &AppChangeNotifier::changed, this, &MinerListControlPanel::scheduleRebuild);
+        connect(&_list.cloningController(), &AppChangeNotifier::changed, this,
+                &MinerListControlPanel::scheduleRebuild);
     }
     const auto rebuild = [this](const auto &) { scheduleRebuild(); };
     _subscriptions.push_back(_list.viewType().listen(rebuild));
@@ -227,8 +228,9 @@ QWidget *MinerListControlPanel::buildActions()
     selection->setObjectName(QStringLiteral("miners_list.action_control.selected"));
     auto *close = new UiIcon(AppIcons::close, [](const UiSize &size) { return 3 * size.u2(); });
     selection->setSuffix(close);
-    line->addWidget(withKey(selection, {.label = QStringLiteral("ESC"),
-                                        .description = i18n::tr(QStringLiteral("miners_list.action_control.unselect"))}));
+    line->addWidget(
+        withKey(selection, {.label = QStringLiteral("ESC"),
+                            .description = i18n::tr(QStringLiteral("miners_list.action_control.unselect"))}));
     struct Action {
         const char *key;
         UiIconGlyph icon;
@@ -249,18 +251,19 @@ QWidget *MinerListControlPanel::buildActions()
                          if (guard)
                              guard->isolateSelected();
                      }});
-    first.push_back({"miners_list.action_control.rescan", AppIcons::scan, "R", from200, ButtonTypeEnum::standard,
-                     [guard] {
+    first.push_back({"miners_list.action_control.rescan", AppIcons::scan, "R", from200,
+                     ButtonTypeEnum::standard, [guard] {
                          if (guard)
                              runViewTask("Rescan of the selected devices", guard->refreshSelectedMinerData());
                      }});
     const auto button = [](const Action &action) {
-        auto *made = appButton({.label = action.labelled ? i18n::tr(QString::fromLatin1(action.key)) : QString(),
-                                .icon = action.icon,
-                                .type = action.type,
-                                .mode = ButtonModeEnum::backgroundedText,
-                                .size = ButtonSizeEnum::small,
-                                .onPressed = action.run});
+        auto *made =
+            appButton({.label = action.labelled ? i18n::tr(QString::fromLatin1(action.key)) : QString(),
+                       .icon = action.icon,
+                       .type = action.type,
+                       .mode = ButtonModeEnum::backgroundedText,
+                       .size = ButtonSizeEnum::small,
+                       .onPressed = action.run});
         made->setObjectName(QString::fromLatin1(action.key));
         return withKey(made, {.label = QString::fromLatin1(action.letter),
                               .description = i18n::tr(QString::fromLatin1(action.key)),
@@ -272,26 +275,27 @@ QWidget *MinerListControlPanel::buildActions()
     CloningController &cloning = _list.cloningController();
     const auto &tree = cloning.cloningSettings().value();
     if (cloning.model() && tree) {
-        auto *clone = appButton({.label = i18n::tr(QStringLiteral("miners_list.action_control.clone")),
-                                 .icon = MinersListIcons::clone,
-                                 .type = ButtonTypeEnum::primary,
-                                 .mode = ButtonModeEnum::backgroundedText,
-                                 .size = ButtonSizeEnum::small,
-                                 .onPressed = [guard] {
-                                     if (guard)
-                                         runViewTask("Settings clone", [](QPointer<MinerListController> list)
-                                                                           -> QCoro::Task<void> {
-                                             co_await clone_settings_action::cloneMiners(*list);
-                                         }(guard));
-                                 }});
+        auto *clone =
+            appButton({.label = i18n::tr(QStringLiteral("miners_list.action_control.clone")),
+                       .icon = MinersListIcons::clone,
+                       .type = ButtonTypeEnum::primary,
+                       .mode = ButtonModeEnum::backgroundedText,
+                       .size = ButtonSizeEnum::small,
+                       .onPressed = [guard] {
+                           if (guard)
+                               runViewTask("Settings clone",
+                                           [](QPointer<MinerListController> list) -> QCoro::Task<void> {
+                                               co_await clone_settings_action::cloneMiners(*list);
+                                           }(guard));
+                       }});
         clone->setObjectName(QStringLiteral("miners_list.action_control.clone"));
         clone->setEnabled(tree->selectedCount() >= 1);
         line->addWidget(clone);
     }
     std::vector<Action> second;
     if (locked)
-        second.push_back({"miners_list.action_control.unlock", AppIcons::unlock, "U", true, ButtonTypeEnum::success,
-                          [guard] {
+        second.push_back({"miners_list.action_control.unlock", AppIcons::unlock, "U", true,
+                          ButtonTypeEnum::success, [guard] {
                               if (guard)
                                   runViewTask("Unlock of the selected devices", guard->unlockSelected());
                           }});
@@ -339,9 +343,10 @@ QWidget *MinerListControlPanel::buildSearch()
     line->addWidget(close);
     line->addWidget(UiDivider::vertical(4 * u2));
     auto *prefix = new UiIcon(AppIcons::search, [](const UiSize &size) { return 4 * size.u2(); });
-    auto *input = new UiInput({.controller = &_list.controlPanelController().searchInputController(),
-                               .prefix = prefix,
-                               .placeholder = i18n::tr(QStringLiteral("miners_list.search_control.search_placeholder"))});
+    auto *input = new UiInput(
+        {.controller = &_list.controlPanelController().searchInputController(),
+         .prefix = prefix,
+         .placeholder = i18n::tr(QStringLiteral("miners_list.search_control.search_placeholder"))});
     input->setObjectName(QStringLiteral("miners_list.search_control.search_placeholder"));
     input->setFixedSize(int(72 * u2), int(6 * u2));
     line->addWidget(input);
@@ -377,7 +382,8 @@ QWidget *MinerListControlPanel::buildView()
         line->addWidget(buildSearch());
     } else {
         if (state.isGroupOperationsAvailable) {
-            auto *actions = UiButton::icon(AppIcons::selectAll, [](const UiSize &size) { return 4 * size.u2(); });
+            auto *actions =
+                UiButton::icon(AppIcons::selectAll, [](const UiSize &size) { return 4 * size.u2(); });
             actions->setObjectName(QStringLiteral("miners_list.view_control.show_actions"));
             actions->setType(ButtonTypeEnum::primary);
             actions->setToolTip(i18n::tr(QStringLiteral("miners_list.view_control.show_actions")));
@@ -394,18 +400,20 @@ QWidget *MinerListControlPanel::buildView()
             if (guard)
                 guard->controlPanelController().openSearch(false);
         });
-        line->addWidget(withKey(search, {.label = QStringLiteral("F"),
-                                         .description = i18n::tr(QStringLiteral("miners_list.view_control.search")),
-                                         .withCtrl = true}));
+        line->addWidget(
+            withKey(search, {.label = QStringLiteral("F"),
+                             .description = i18n::tr(QStringLiteral("miners_list.view_control.search")),
+                             .withCtrl = true}));
         // The view toggles: the view types, then the data or overview modes.
         auto *types = row(0);
-        const MinerListViewTypeEnum allTypes[] = {MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact,
-                                                  MinerListViewTypeEnum::overview};
+        const MinerListViewTypeEnum allTypes[] = {
+            MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact, MinerListViewTypeEnum::overview};
         for (int i = 0; i < 3; ++i) {
-            auto *toggle = new ToggleButton(trViewType(allTypes[i]), allTypes[i] == type, [guard, value = allTypes[i]] {
-                if (guard)
-                    guard->setViewType(value);
-            });
+            auto *toggle =
+                new ToggleButton(trViewType(allTypes[i]), allTypes[i] == type, [guard, value = allTypes[i]] {
+                    if (guard)
+                        guard->setViewType(value);
+                });
             toggle->setObjectName(QString::fromLatin1(enumName(allTypes[i])));
             new AppHotKeyTooltip(toggle, {.label = QString::number(i + 1), .withCtrl = true});
             lineOf(types)->addWidget(toggle);
@@ -417,26 +425,28 @@ QWidget *MinerListControlPanel::buildView()
             const MinerListOverviewModeEnum all[] = {MinerListOverviewModeEnum::hashrate,
                                                      MinerListOverviewModeEnum::temperature};
             for (int i = 0; i < 2; ++i) {
-                auto *toggle =
-                    new ToggleButton(trOverviewMode(all[i]), all[i] == _list.overviewMode().value(), [guard, value = all[i]] {
+                auto *toggle = new ToggleButton(
+                    trOverviewMode(all[i]), all[i] == _list.overviewMode().value(), [guard, value = all[i]] {
                         if (guard)
                             guard->setOverviewMode(value);
                     });
                 toggle->setObjectName(QString::fromLatin1(enumName(all[i])));
-                new AppHotKeyTooltip(toggle, {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
+                new AppHotKeyTooltip(toggle,
+                                     {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
                 lineOf(modes)->addWidget(toggle);
             }
         } else {
             const MinerListViewModeEnum all[] = {MinerListViewModeEnum::metric, MinerListViewModeEnum::pools,
                                                  MinerListViewModeEnum::custom};
             for (int i = 0; i < 3; ++i) {
-                auto *toggle =
-                    new ToggleButton(trViewModeShort(all[i]), all[i] == _list.viewMode().value(), [guard, value = all[i]] {
-                        if (guard)
-                            guard->setViewMode(value);
-                    });
+                auto *toggle = new ToggleButton(trViewModeShort(all[i]), all[i] == _list.viewMode().value(),
+                                                [guard, value = all[i]] {
+                                                    if (guard)
+                                                        guard->setViewMode(value);
+                                                });
                 toggle->setObjectName(QString::fromLatin1(enumName(all[i])));
-                new AppHotKeyTooltip(toggle, {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
+                new AppHotKeyTooltip(toggle,
+                                     {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
                 lineOf(modes)->addWidget(toggle);
             }
         }
@@ -449,8 +459,10 @@ QWidget *MinerListControlPanel::buildView()
         MinersListMenu menu;
     };
     const Menu menus[] = {
-        {"miners_list.view_control.sorting", MinersListIcons::sort, !_list.ordering().empty(), MinersListMenu::sort},
-        {"miners_list.view_control.filtering", MinersListIcons::filter, !_list.filters().empty(), MinersListMenu::filter},
+        {"miners_list.view_control.sorting", MinersListIcons::sort, !_list.ordering().empty(),
+         MinersListMenu::sort},
+        {"miners_list.view_control.filtering", MinersListIcons::filter, !_list.filters().empty(),
+         MinersListMenu::filter},
         {"miners_list.view_control.grouping", MinersListIcons::grouping, !_list.grouping().empty(),
          MinersListMenu::grouping},
         {"miners_list.view_control.customization", MinersListIcons::customize, false,
@@ -460,8 +472,10 @@ QWidget *MinerListControlPanel::buildView()
         if (menu.menu == MinersListMenu::overviewSize || menu.menu == MinersListMenu::columns)
             line->addWidget(UiDivider::vertical(4 * u2));
         auto *button = new UiMenuButton({
-            .menuBuilder = [guard, which = menu.menu](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                return guard ? MinersListDialogs::current().menu(which, *guard, params, UiThemePtr()) : nullptr;
+            .menuBuilder = [guard,
+                            which = menu.menu](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                return guard ? MinersListDialogs::current().menu(which, *guard, params, UiThemePtr())
+                             : nullptr;
             },
             .builder = [&t, menu](std::function<void()> open) -> QWidget * {
                 auto *trigger = UiButton::icon(menu.icon, [](const UiSize &size) { return 4 * size.u2(); });
@@ -487,7 +501,8 @@ QWidget *MinerListControlPanel::buildView()
         if (guard)
             guard->scrollToTop();
     });
-    line->addWidget(withKey(top, {.label = QStringLiteral("Home"),
-                                  .description = i18n::tr(QStringLiteral("miners_list.view_control.go_to_top"))}));
+    line->addWidget(
+        withKey(top, {.label = QStringLiteral("Home"),
+                      .description = i18n::tr(QStringLiteral("miners_list.view_control.go_to_top"))}));
     return holder;
 }

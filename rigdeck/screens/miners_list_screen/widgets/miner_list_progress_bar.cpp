@@ -59,7 +59,8 @@ MinerListProgressBar::MinerListProgressBar(MinerListController &list, QWidget *p
         _fold.setEndValue(target);
         _fold.start();
     });
-    _taskSubscription = list.progressController().modelSubject().listen([this](const auto &) { taskChanged(); });
+    _taskSubscription =
+        list.progressController().modelSubject().listen([this](const auto &) { taskChanged(); });
     taskChanged();
 }
 
@@ -114,7 +115,8 @@ void MinerListProgressBar::refreshButton()
     const QString key = running ? QStringLiteral("miners_list.progress_bar.stop")
                                 : QStringLiteral("miners_list.progress_bar.rescan");
     if (!_button) {
-        _button = appButton({.type = ButtonTypeEnum::primary, .mode = ButtonModeEnum::text, .size = ButtonSizeEnum::small});
+        _button = appButton(
+            {.type = ButtonTypeEnum::primary, .mode = ButtonModeEnum::text, .size = ButtonSizeEnum::small});
         _button->setParent(this);
         _button->show();
     }
@@ -140,7 +142,8 @@ void MinerListProgressBar::placeButton()
     const QSize size = _button->sizeHint();
     const double u2 = theme()->size().u2();
     const int right = int(width() - 4 * u2 * _expansion);
-    _button->setGeometry(right - size.width(), int((height() - size.height()) / 2.0), size.width(), size.height());
+    _button->setGeometry(right - size.width(), int((height() - size.height()) / 2.0), size.width(),
+                         size.height());
     _button->setVisible(_expansion > 0.05);
 }
 
@@ -167,13 +170,16 @@ QString MinerListProgressBar::detailsText() const
     };
     if (_task) {
         const int percent = int(std::trunc(100 * std::clamp(_progress, 0.0, 1.0)));
-        return i18n::tr(QStringLiteral("miners_list.progress_bar.progress"), {{QStringLiteral("task"), task_type::trTask(*_task)}}) +
+        return i18n::tr(QStringLiteral("miners_list.progress_bar.progress"),
+                        {{QStringLiteral("task"), task_type::trTask(*_task)}}) +
                QString::number(percent) + QLatin1Char('%') + QStringLiteral(" - ") +
-               QString::number(_task->completedIterations()) + QStringLiteral(" / ") + addresses(_task->iterations());
+               QString::number(_task->completedIterations()) + QStringLiteral(" / ") +
+               addresses(_task->iterations());
     }
     if (_list.hasMinersService())
         if (const auto &scan = _list.progressController().lastFullScan())
-            return i18n::tr(QStringLiteral("miners_list.progress_bar.result"), {{QStringLiteral("task"), task_type::trTask(*scan)}}) +
+            return i18n::tr(QStringLiteral("miners_list.progress_bar.result"),
+                            {{QStringLiteral("task"), task_type::trTask(*scan)}}) +
                    value_texts::taskDuration(*scan).value_or(QStringLiteral("--")) + QStringLiteral(" - ") +
                    addresses(scan->iterations());
     return {};
@@ -228,8 +234,9 @@ void MinerListProgressBar::paintEvent(QPaintEvent *)
             halo.setAlphaF(0.12);
             painter.setPen(Qt::NoPen);
             painter.setBrush(halo);
-            painter.drawRoundedRect(QRectF(left - glow, baseline - bar / 2 - glow, barWidth + 2 * glow, bar + 2 * glow),
-                                    bar / 2 + glow, bar / 2 + glow);
+            painter.drawRoundedRect(
+                QRectF(left - glow, baseline - bar / 2 - glow, barWidth + 2 * glow, bar + 2 * glow),
+                bar / 2 + glow, bar / 2 + glow);
         }
         color = QColor::fromRgbF((color.redF() + 1) / 2, (color.greenF() + 1) / 2, (color.blueF() + 1) / 2);
     } else if (newYear) {
@@ -253,7 +260,8 @@ void MinerListProgressBar::paintEvent(QPaintEvent *)
         painter.setOpacity(_expansion);
         double dx = right + 2 * u2;
         const double textWidth = painted_text::width(font, details);
-        painted_text::draw(painter, QRectF(dx, 0, textWidth + 1, height()), details, font, scheme.text().regular());
+        painted_text::draw(painter, QRectF(dx, 0, textWidth + 1, height()), details, font,
+                           scheme.text().regular());
         dx += textWidth + u2;
         painter.fillRect(QRectF(dx, cy - u2, 1, 2 * u2), scheme.lines().line1);
     }
@@ -288,7 +296,8 @@ void progress_ornaments::paintGarland(QPainter &painter, const QRectF &rect)
     // A string of coloured lights hanging between two points.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor lights[] = {QColor(230, 60, 60), QColor(250, 200, 40), QColor(60, 190, 90), QColor(70, 140, 250)};
+    const QColor lights[] = {QColor(230, 60, 60), QColor(250, 200, 40), QColor(60, 190, 90),
+                             QColor(70, 140, 250)};
     QPainterPath wire;
     wire.moveTo(rect.left(), rect.top() + rect.height() * 0.25);
     wire.quadTo(rect.center().x(), rect.bottom(), rect.right(), rect.top() + rect.height() * 0.25);
@@ -300,7 +309,8 @@ void progress_ornaments::paintGarland(QPainter &painter, const QRectF &rect)
     for (int i = 0; i < count; ++i) {
         const QPointF at = wire.pointAtPercent((i + 0.5) / count);
         painter.setBrush(lights[i % 4]);
-        painter.drawEllipse(at + QPointF(0, rect.height() * 0.12), rect.height() * 0.14, rect.height() * 0.18);
+        painter.drawEllipse(at + QPointF(0, rect.height() * 0.12), rect.height() * 0.14,
+                            rect.height() * 0.18);
     }
     painter.restore();
 }

@@ -105,8 +105,8 @@ std::function<void()> cellTap(F field, const std::shared_ptr<MinerController> &r
 
 class GroupHeader : public AppRowsGroupHeader {
 public:
-    GroupHeader(MinerListController &list, MinersGroup group, QString label, bool compact, MinerListCellHost *host,
-                std::function<void(const MinersGroup &)> jump)
+    GroupHeader(MinerListController &list, MinersGroup group, QString label, bool compact,
+                MinerListCellHost *host, std::function<void(const MinersGroup &)> jump)
         : _list(&list), _group(std::move(group)), _label(std::move(label)), _compact(compact), _host(host),
           _jump(std::move(jump))
     {
@@ -133,11 +133,11 @@ public:
         const double cy = inner.center().y();
         double x = inner.left();
         if (hovered) {
-            paintCheckbox(painter, theme, QRectF(x, cy - 3.5 * u2, 7 * u2, 7 * u2), groupCheckState(*_list, _group),
-                          true, false);
+            paintCheckbox(painter, theme, QRectF(x, cy - 3.5 * u2, 7 * u2, 7 * u2),
+                          groupCheckState(*_list, _group), true, false);
         } else if (_field) {
-            UiIcon::paint(painter, QRectF(x + 1.5 * u2, cy - 2 * u2, 4 * u2, 4 * u2), MinersListIcons::fieldIcon(*_field),
-                          scheme.text().secondary());
+            UiIcon::paint(painter, QRectF(x + 1.5 * u2, cy - 2 * u2, 4 * u2, 4 * u2),
+                          MinersListIcons::fieldIcon(*_field), scheme.text().secondary());
         }
         x += 7 * u2 + u2;
         // The totals stand at the right, before the menu button; the names take what is left.
@@ -152,12 +152,14 @@ public:
         if (_field)
             used += painted_text::draw(painter, names, trMinerField(*_field) + QStringLiteral(": "), font,
                                        scheme.text().regular());
-        used += painted_text::draw(painter, names.adjusted(used, 0, 0, 0), _label, font, scheme.accent().main);
+        used +=
+            painted_text::draw(painter, names.adjusted(used, 0, 0, 0), _label, font, scheme.accent().main);
         used += u2;
         painter.fillRect(QRectF(names.left() + used, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
         used += u2;
         painted_text::draw(painter, names.adjusted(used, 0, 0, 0),
-                           i18n::plural(QStringLiteral("miners_list.header.devices_count"), double(_group.ips.size()),
+                           i18n::plural(QStringLiteral("miners_list.header.devices_count"),
+                                        double(_group.ips.size()),
                                         {{QStringLiteral("count"), QString::number(_group.ips.size())}}),
                            font, scheme.text().secondary());
         x = namesRight + u2;
@@ -166,9 +168,11 @@ public:
             const double numberWidth = painted_text::width(font, total.number);
             const double textWidth = numberWidth + painted_text::width(font, total.rest);
             const double start = box.left() + std::max(0.0, (box.width() - textWidth) / 2);
-            const double drawn = painted_text::draw(painter, QRectF(start, box.top(), box.right() - start, box.height()),
-                                                    total.number, font, total.color);
-            painted_text::draw(painter, QRectF(start + drawn, box.top(), box.right() - start - drawn, box.height()),
+            const double drawn =
+                painted_text::draw(painter, QRectF(start, box.top(), box.right() - start, box.height()),
+                                   total.number, font, total.color);
+            painted_text::draw(painter,
+                               QRectF(start + drawn, box.top(), box.right() - start - drawn, box.height()),
                                total.rest, font, scheme.text().secondary());
             x += total.width + u2 / 2;
             painter.fillRect(QRectF(x, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
@@ -178,7 +182,8 @@ public:
                       scheme.text().secondary());
     }
 
-    void click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers modifiers) override
+    void click(const UiTheme &theme, QPointF position, const QRectF &rect,
+               Qt::KeyboardModifiers modifiers) override
     {
         if (!_list)
             return;
@@ -187,9 +192,13 @@ public:
         const QRectF menu(inner.right() - 5 * u2, inner.center().y() - 2.5 * u2, 5 * u2, 5 * u2);
         if (menu.contains(position)) {
             if (_host)
-                _host->openMenu(menu, [list = _list, jump = _jump](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                    return list ? MinersListDialogs::current().groupJumpMenu(*list, jump, params, UiThemePtr()) : nullptr;
-                });
+                _host->openMenu(
+                    menu,
+                    [list = _list, jump = _jump](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                        return list ? MinersListDialogs::current().groupJumpMenu(*list, jump, params,
+                                                                                 UiThemePtr())
+                                    : nullptr;
+                    });
             return;
         }
         const QRectF checkbox(inner.left(), inner.center().y() - 3.5 * u2, 7 * u2, 7 * u2);
@@ -219,14 +228,16 @@ private:
         const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero());
         const Power power = summary.power.value_or(Power{});
         return {
-            {QString::number(summary.errorDevices.value_or(0)), QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.errors")),
-             scheme.error().main, 14 * u2},
-            {QString::number(summary.offlineCount.value_or(0)), QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.offline")),
-             scheme.text().secondary(), 14 * u2},
-            {QString::number(hashrate.hashrate, 'f', 2), QLatin1Char(' ') + displayText(hashrate.unit), scheme.accent().main,
-             12 * u2},
-            {QString::number(power.power, 'f', 2), QLatin1Char(' ') + displayText(power.unit), scheme.text().primary(),
-             10 * u2},
+            {QString::number(summary.errorDevices.value_or(0)),
+             QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.errors")), scheme.error().main,
+             14 * u2},
+            {QString::number(summary.offlineCount.value_or(0)),
+             QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.offline")), scheme.text().secondary(),
+             14 * u2},
+            {QString::number(hashrate.hashrate, 'f', 2), QLatin1Char(' ') + displayText(hashrate.unit),
+             scheme.accent().main, 12 * u2},
+            {QString::number(power.power, 'f', 2), QLatin1Char(' ') + displayText(power.unit),
+             scheme.text().primary(), 10 * u2},
         };
     }
 
@@ -265,7 +276,8 @@ std::optional<QString> fieldLabel(F field, const Miner &miner)
         return joined({F::minerPreset, F::currentPreset, F::minPreset, F::topPreset});
     case F::fanSpeed:
         if (miner.cooling && miner.cooling->coolingMode)
-            return trMinerFieldShort(field) + QStringLiteral(": ") + trCoolingMode(*miner.cooling->coolingMode);
+            return trMinerFieldShort(field) + QStringLiteral(": ") +
+                   trCoolingMode(*miner.cooling->coolingMode);
         break;
     case F::hotelFeeUrl:
         if (!miner.hotelFee)
@@ -314,8 +326,9 @@ std::optional<QString> fieldTooltip(F field, const Miner &miner)
         if (!miner.devFeeOnline)
             return std::nullopt;
         if (*miner.devFeeOnline)
-            return i18n::trArgs(QStringLiteral("miners_list.dev_fee_online"),
-                                {miner.devFeePercent ? oneDecimal(*miner.devFeePercent) : QStringLiteral("3")});
+            return i18n::trArgs(
+                QStringLiteral("miners_list.dev_fee_online"),
+                {miner.devFeePercent ? oneDecimal(*miner.devFeePercent) : QStringLiteral("3")});
         return i18n::trArgs(QStringLiteral("miners_list.dev_fee_offline"), {QStringLiteral("10")});
     case F::chipTemp:
     case F::boardTemp: {
@@ -336,8 +349,10 @@ std::vector<F> rowFields(const MinerListController &list, MinerListViewTypeEnum 
 {
     ColumnList items;
     if (type == MinerListViewTypeEnum::compact)
-        for (const ColumnConfigurationItem &item :
-             UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration().getHeaderConfig())
+        for (const ColumnConfigurationItem &item : UiDialogConstants::currentOrDefaults()
+                                                       .columnsConfiguration()
+                                                       .viewConfiguration()
+                                                       .getHeaderConfig())
             if (item.column == F::ip)
                 items.push_back(item);
     items.insert(items.end(), list.columns().begin(), list.columns().end());
@@ -350,8 +365,8 @@ std::vector<F> rowFields(const MinerListController &list, MinerListViewTypeEnum 
 
 namespace {
 
-AppListItemDescription baseDescription(const UiTheme &theme, const std::shared_ptr<MinerController> &row, F field,
-                                       bool compact)
+AppListItemDescription baseDescription(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+                                       F field, bool compact)
 {
     const Miner &miner = *row->miner();
     AppListItemDescription description;
@@ -367,7 +382,8 @@ AppListItemDescription baseDescription(const UiTheme &theme, const std::shared_p
 
 } // namespace
 
-std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme,
+                                                       const std::shared_ptr<MinerController> &row,
                                                        const std::vector<F> &fields)
 {
     const Miner &miner = *row->miner();
@@ -454,8 +470,8 @@ AppRowContainer compactContainer(const UiTheme &theme, const std::shared_ptr<Min
     container.padding = QMarginsF(2 * u2, 0, 2 * u2, 0);
     const bool source = row->isCloningSource();
     container.paint = [background = row->getBackgroundColor(theme), border = row->getBorderColor(theme),
-                       line = theme.colorScheme().lines().line1, source](QPainter &painter, const QRectF &rect,
-                                                                         const AppRowState &) {
+                       line = theme.colorScheme().lines().line1,
+                       source](QPainter &painter, const QRectF &rect, const AppRowState &) {
         painter.fillRect(rect, background);
         if (source)
             paintBox(painter, rect, 0, Qt::transparent, border);
@@ -501,19 +517,20 @@ AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<Mi
     container.height = overviewCellSize(size, theme);
     const double fontSize = size == MinerListOverviewSizeEnum::small    ? 8
                             : size == MinerListOverviewSizeEnum::medium ? 10
-                                                                       : 12;
-    container.paint = [look = tileLook(theme, *row, mode), radius = theme.size().u1(),
-                       font = painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))](
-                          QPainter &painter, const QRectF &rect, const AppRowState &) {
-        paintBox(painter, rect, radius, look.background, look.border);
-        // The text shrinks to fit its tile.
-        QFont fitted = font;
-        const double width = painted_text::width(font, look.label);
-        const double room = rect.width() - 2;
-        if (width > room && width > 0)
-            fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / width));
-        painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
-    };
+                                                                        : 12;
+    container.paint =
+        [look = tileLook(theme, *row, mode), radius = theme.size().u1(),
+         font = painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))](
+            QPainter &painter, const QRectF &rect, const AppRowState &) {
+            paintBox(painter, rect, radius, look.background, look.border);
+            // The text shrinks to fit its tile.
+            QFont fitted = font;
+            const double width = painted_text::width(font, look.label);
+            const double room = rect.width() - 2;
+            if (width > room && width > 0)
+                fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / width));
+            painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
+        };
     return container;
 }
 
@@ -546,8 +563,9 @@ std::optional<bool> groupCheckState(const MinerListController &list, const Miner
     return reference.value_or(false);
 }
 
-std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group, bool compact,
-                                                MinerListCellHost *host, std::function<void(const MinersGroup &)> jump)
+std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,
+                                                bool compact, MinerListCellHost *host,
+                                                std::function<void(const MinersGroup &)> jump)
 {
     const auto label = groupLabel(list, group);
     if (!label)

@@ -26,7 +26,8 @@ std::optional<QString> fieldUnits(MinerFieldEnum field);
 // address when the header's address is visible).
 std::vector<MinerFieldEnum> rowFields(const MinerListController &list, MinerListViewTypeEnum type);
 
-std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme,
+                                                       const std::shared_ptr<MinerController> &row,
                                                        const std::vector<MinerFieldEnum> &fields);
 std::vector<AppListItemDescription> compactDescriptions(const UiTheme &theme,
                                                         const std::shared_ptr<MinerController> &row,
@@ -51,8 +52,8 @@ TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOve
 
 // The header of a group of rows: selection checkbox or field icon, the grouping field and
 // value, the group's count and totals, and the jump-to-group menu.
-std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group, bool compact,
-                                                MinerListCellHost *host,
+std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,
+                                                bool compact, MinerListCellHost *host,
                                                 std::function<void(const MinersGroup &)> jump);
 // The label of a group: the grouping field's text of its first row; none without a grouping
 // or a first row.

@@ -35,36 +35,37 @@ QWidget *menuTrigger(const UiTheme &theme, const QString &key, UiIconGlyph icon,
 {
     return new UiMenuButton({
         .menuBuilder = std::move(menu),
-        .builder =
-            [&theme, key, icon, labelled, badge, enabled, before](std::function<void()> open) -> QWidget * {
-                auto *button = appButton({.label = labelled ? i18n::tr(key) : QString(),
-                                          .icon = icon,
-                                          .mode = ButtonModeEnum::plain,
-                                          .size = ButtonSizeEnum::medium,
-                                          .onPressed = [open, before] {
-                                              if (before)
-                                                  before();
-                                              open();
-                                          }});
-                button->setObjectName(key);
-                if (!labelled)
-                    button->setToolTip(i18n::tr(key));
-                auto *suffix = new QWidget;
-                auto *row = new QHBoxLayout(suffix);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(int(theme.size().u1()));
-                if (badge > 0) {
-                    auto *count = new UiText(QString::number(badge));
-                    count->setStyle(theme.textStyles().bold12().merge({.fontSize = 10}));
-                    count->setColor(theme.colorScheme().accent().main);
-                    row->addWidget(count);
-                }
-                auto *chevron = new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); });
-                row->addWidget(chevron);
-                button->setSuffix(suffix);
-                button->setEnabled(enabled);
-                return button;
-            },
+        .builder = [&theme, key, icon, labelled, badge, enabled,
+                    before](std::function<void()> open) -> QWidget * {
+            auto *button = appButton({.label = labelled ? i18n::tr(key) : QString(),
+                                      .icon = icon,
+                                      .mode = ButtonModeEnum::plain,
+                                      .size = ButtonSizeEnum::medium,
+                                      .onPressed = [open, before] {
+                                          if (before)
+                                              before();
+                                          open();
+                                      }});
+            button->setObjectName(key);
+            if (!labelled)
+                button->setToolTip(i18n::tr(key));
+            auto *suffix = new QWidget;
+            auto *row = new QHBoxLayout(suffix);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(int(theme.size().u1()));
+            if (badge > 0) {
+                auto *count = new UiText(QString::number(badge));
+                count->setStyle(theme.textStyles().bold12().merge({.fontSize = 10}));
+                count->setColor(theme.colorScheme().accent().main);
+                row->addWidget(count);
+            }
+            auto *chevron =
+                new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); });
+            row->addWidget(chevron);
+            button->setSuffix(suffix);
+            button->setEnabled(enabled);
+            return button;
+        },
         .enabled = enabled,
         .alignment = PopoverAlignment::bottomRight(),
     });
@@ -154,7 +155,8 @@ void MinerListScreenHeader::rebuild()
             navigator->pop();
     });
     row->addWidget(back);
-    auto *separator = new UiIcon(MinersListIcons::separator, [](const UiSize &size) { return 3 * size.u2(); });
+    auto *separator =
+        new UiIcon(MinersListIcons::separator, [](const UiSize &size) { return 3 * size.u2(); });
     separator->setColor(scheme.text().secondary());
     row->addWidget(separator);
 
@@ -166,7 +168,8 @@ void MinerListScreenHeader::rebuild()
         .value = farm.name(),
         .tooltip = farm.name(),
         .menuBuilder = [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list ? MinersListDialogs::current().menu(MinersListMenu::changeGroup, *list, params, UiThemePtr())
+            return list ? MinersListDialogs::current().menu(MinersListMenu::changeGroup, *list, params,
+                                                            UiThemePtr())
                         : nullptr;
         },
         .fixedWidth = 28 * u2,
@@ -190,7 +193,8 @@ void MinerListScreenHeader::rebuild()
         {"miners_list.header.unlocked", &DevicesSummary::unlockedCount, scheme.success(),
          [list] {
              if (list)
-                 list->modifiersController().addFilter(MinerFilterBool{MinerFieldEnum::lockState, true, true});
+                 list->modifiersController().addFilter(
+                     MinerFilterBool{MinerFieldEnum::lockState, true, true});
          }},
         {"miners_list.header.errors", &DevicesSummary::errorDevices, scheme.error(),
          [list] {
@@ -203,9 +207,9 @@ void MinerListScreenHeader::rebuild()
         const std::optional<int> value = summary ? (*summary).*count.field : std::nullopt;
         const bool devices = count.field == &DevicesSummary::deviceCount;
         const std::optional<int> numerator =
-            devices ? (summary && summary->deviceCount ? std::optional(*summary->deviceCount -
-                                                                       summary->offlineCount.value_or(0))
-                                                       : std::nullopt)
+            devices ? (summary && summary->deviceCount
+                           ? std::optional(*summary->deviceCount - summary->offlineCount.value_or(0))
+                           : std::nullopt)
                     : value;
         AppHeaderInfo::Options options{
             .title = i18n::tr(QString::fromLatin1(count.key)),
@@ -296,24 +300,27 @@ void MinerListScreenHeader::rebuild()
     buttons->setContentsMargins(int(2 * u2), 0, 0, 0);
     buttons->setSpacing(int(2 * u2));
     const bool labelled = from(labelsFrom);
-    buttons->addWidget(menuTrigger(t, QStringLiteral("miners_list.header.view"), MinersListIcons::view, labelled, 0,
-                                   hasRows, [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                                       return list ? MinersListDialogs::current().menu(MinersListMenu::viewMode, *list,
-                                                                                       params, UiThemePtr())
-                                                   : nullptr;
-                                   }));
+    buttons->addWidget(
+        menuTrigger(t, QStringLiteral("miners_list.header.view"), MinersListIcons::view, labelled, 0, hasRows,
+                    [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                        return list ? MinersListDialogs::current().menu(MinersListMenu::viewMode, *list,
+                                                                        params, UiThemePtr())
+                                    : nullptr;
+                    }));
     buttons->addWidget(menuTrigger(
-        t, QStringLiteral("miners_list.header.filter"), MinersListIcons::filter, labelled, int(_list.filters().size()),
-        hasRows,
+        t, QStringLiteral("miners_list.header.filter"), MinersListIcons::filter, labelled,
+        int(_list.filters().size()), hasRows,
         [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list ? MinersListDialogs::current().menu(MinersListMenu::filter, *list, params, UiThemePtr())
+            return list ? MinersListDialogs::current().menu(MinersListMenu::filter, *list, params,
+                                                            UiThemePtr())
                         : nullptr;
         },
         [list] {
             if (list)
                 list->setModifiersBarExpanded(true);
         }));
-    auto *exportButton = UiButton::icon(AppIcons::exportIcon, [](const UiSize &size) { return 4 * size.u2(); });
+    auto *exportButton =
+        UiButton::icon(AppIcons::exportIcon, [](const UiSize &size) { return 4 * size.u2(); });
     exportButton->setObjectName(QStringLiteral("network_groups.range_export"));
     exportButton->setMode(ButtonModeEnum::plain);
     exportButton->setToolTip(i18n::tr(QStringLiteral("network_groups.range_export")));

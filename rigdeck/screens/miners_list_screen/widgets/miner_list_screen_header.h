@@ -21,7 +21,8 @@ public:
     ~MinerListScreenHeader() override;
 
     // The width steps, in u2, at which the header changes.
-    static constexpr double hashrateFrom = 170, powerFrom = 180, sharesFrom = 200, iconsFrom = 220, labelsFrom = 240;
+    static constexpr double hashrateFrom = 170, powerFrom = 180, sharesFrom = 200, iconsFrom = 220,
+                            labelsFrom = 240;
     // A share of the devices for a header cell: 0 without a summary, figures or devices.
     static double share(std::optional<int> count, std::optional<int> deviceCount);
 

@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr MinerFieldEnum cardFields[] = {MinerFieldEnum::model,   MinerFieldEnum::hashrate, MinerFieldEnum::power,
-                                         MinerFieldEnum::chipTemp, MinerFieldEnum::uptime,  MinerFieldEnum::firmware};
+constexpr MinerFieldEnum cardFields[] = {MinerFieldEnum::model,  MinerFieldEnum::hashrate,
+                                         MinerFieldEnum::power,  MinerFieldEnum::chipTemp,
+                                         MinerFieldEnum::uptime, MinerFieldEnum::firmware};
 
 } // namespace
 
@@ -34,7 +35,7 @@ MinerListTooltipCard::MinerListTooltipCard(QWidget *owner)
 }
 
 void MinerListTooltipCard::showFor(const std::shared_ptr<MinerController> &row, const QRect &tile,
-                                   const UiTheme &theme)
+                                   UiThemePtr theme)
 {
     _hideTimer->stop();
     if (!row || row->isDisposed()) {
@@ -43,9 +44,9 @@ void MinerListTooltipCard::showFor(const std::shared_ptr<MinerController> &row, 
         return;
     }
     _row = row;
-    _theme = &theme;
+    _theme = std::move(theme);
     relayout();
-    const double u2 = theme.size().u2();
+    const double u2 = _theme->size().u2();
     // Centred on the tile, moved down by half of the tile and a unit.
     const QPoint centre = tile.center() + QPoint(0, int((tile.height() + u2) / 2));
     move(centre.x() - width() / 2, centre.y());
@@ -95,12 +96,13 @@ void MinerListTooltipCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(scheme.lines().line1, 1));
     painter.setBrush(scheme.bg().overlayColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * t.size().u1(), 2 * t.size().u1());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * t.size().u1(),
+                            2 * t.size().u1());
     const QFont font = painted_text::font(t, t.textStyles().bold12());
     const Miner &miner = *row->miner();
     const QColor linkColor = _linkHovered ? scheme.accent().main : scheme.text().regular();
-    const double used = painted_text::draw(painter, QRectF(_link), miner.ip().toString() + QLatin1Char(' '), font,
-                                           linkColor);
+    const double used =
+        painted_text::draw(painter, QRectF(_link), miner.ip().toString() + QLatin1Char(' '), font, linkColor);
     if (_linkHovered)
         UiIcon::paint(painter, QRectF(_link.left() + used, _link.center().y() - 1.5 * u2, 3 * u2, 3 * u2),
                       MinersListIcons::link, scheme.accent().main);
@@ -117,8 +119,8 @@ void MinerListTooltipCard::paintEvent(QPaintEvent *)
         const QColor value = field == MinerFieldEnum::hashrate && miner.devFeeOnline == false
                                  ? scheme.error().main
                                  : scheme.text().primary();
-        painted_text::draw(painter, line.adjusted(titles + 2 * u2, 0, 0, 0), miner_texts::fieldText(miner, field),
-                           font, value);
+        painted_text::draw(painter, line.adjusted(titles + 2 * u2, 0, 0, 0),
+                           miner_texts::fieldText(miner, field), font, value);
         y += 4 * u2;
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "theme/ui_theme.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class MinerController;
-class UiTheme;
 
 // The card over an overview tile: the device's address as a link to its web page, then its
 // model, hash rate, power, chip temperature, uptime and firmware. It shows as soon as the
@@ -18,7 +19,7 @@ public:
     explicit MinerListTooltipCard(QWidget *owner);
 
     // Shows the row's card centred below `tile` (in global coordinates); none hides it.
-    void showFor(const std::shared_ptr<MinerController> &row, const QRect &tile, const UiTheme &theme);
+    void showFor(const std::shared_ptr<MinerController> &row, const QRect &tile, UiThemePtr theme);
     void hideSoon();
     const std::weak_ptr<MinerController> &row() const { return _row; }
     // The link line, in the card.
@@ -35,7 +36,8 @@ private:
     void relayout();
 
     std::weak_ptr<MinerController> _row;
-    const UiTheme *_theme = nullptr;
+    // Held, so that a change of theme leaves the card a theme to paint with.
+    UiThemePtr _theme;
     QRect _link;
     bool _linkHovered = false;
     bool _pointerInside = false;

@@ -14,8 +14,8 @@
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
@@ -25,8 +25,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -35,7 +35,10 @@ namespace {
 // Lays its widgets out in lines, wrapping where a line is full; items centred on their line.
 class FlowLayout : public QLayout {
 public:
-    FlowLayout(QWidget *parent, int spacing) : QLayout(parent), _spacing(spacing) { setContentsMargins(0, 0, 0, 0); }
+    FlowLayout(QWidget *parent, int spacing) : QLayout(parent), _spacing(spacing)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
     ~FlowLayout() override
     {
         while (QLayoutItem *item = takeAt(0))
@@ -73,8 +76,9 @@ private:
         const auto flush = [&] {
             if (place)
                 for (const auto &[item, at] : line)
-                    item->setGeometry(QRect(QPoint(at.x(), at.y() + (lineHeight - item->sizeHint().height()) / 2),
-                                            item->sizeHint()));
+                    item->setGeometry(
+                        QRect(QPoint(at.x(), at.y() + (lineHeight - item->sizeHint().height()) / 2),
+                              item->sizeHint()));
             line.clear();
         };
         for (QLayoutItem *item : _items) {
@@ -114,11 +118,15 @@ UiIcon *icon(UiIconGlyph glyph, double units, const QColor &color)
 UiText *chipText(const UiTheme &theme, const QString &lead, const QString &middle, const QString &value)
 {
     const auto &scheme = theme.colorScheme();
-    const auto html = [](const QString &text, const QColor &color) {
-        return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped());
+    const auto part = [](const QString &text, const QColor &color) {
+        return UiTextSpan{text, UiTextStyle{.color = color}};
     };
-    auto *text = new UiText(html(lead, scheme.text().regular()) + html(middle, scheme.text().secondary()) +
-                            html(value, scheme.accent().main));
+    auto *text = new UiText;
+    text->setTextSpan(
+        UiTextSpan{{},
+                   std::nullopt,
+                   {part(lead, scheme.text().regular()), part(middle, scheme.text().secondary()),
+                    part(value, scheme.accent().main)}});
     text->setStyle(getLabelStyle(TagSizeEnum::medium, theme));
     return text;
 }
@@ -191,7 +199,8 @@ OrderingDirectionEnum opposite(OrderingDirectionEnum direction)
 
 UiIconGlyph directionIcon(OrderingDirectionEnum direction)
 {
-    return direction == OrderingDirectionEnum::asc ? MinersListIcons::sortAscending : MinersListIcons::sortDescending;
+    return direction == OrderingDirectionEnum::asc ? MinersListIcons::sortAscending
+                                                   : MinersListIcons::sortDescending;
 }
 
 } // namespace
@@ -321,7 +330,8 @@ QWidget *MinerListViewHeader::buildModifiers()
             [&t, guard, field = sortField, direction = sortDirection] {
                 return chip(t, TagTypeEnum::info,
                             chipText(t, i18n::tr(QStringLiteral("miners_list.sort.sort")),
-                                     QLatin1Char(' ') + i18n::tr(QStringLiteral("miners_list.sort.by")) + QLatin1Char(' '),
+                                     QLatin1Char(' ') + i18n::tr(QStringLiteral("miners_list.sort.by")) +
+                                         QLatin1Char(' '),
                                      trMinerField(field)),
                             new ChipIcon(directionIcon(direction), 3, t,
                                          [guard, field, direction] {
@@ -339,7 +349,8 @@ QWidget *MinerListViewHeader::buildModifiers()
                 [&t, guard, field = field, direction = direction] {
                     return chip(t, TagTypeEnum::info,
                                 chipText(t, i18n::tr(QStringLiteral("miners_list.grouping.grouping")),
-                                         QLatin1Char(' ') + i18n::tr(QStringLiteral("miners_list.grouping.by")) +
+                                         QLatin1Char(' ') +
+                                             i18n::tr(QStringLiteral("miners_list.grouping.by")) +
                                              QLatin1Char(' '),
                                          trMinerField(field)),
                                 new ChipIcon(directionIcon(direction), 3, t,
@@ -385,8 +396,8 @@ QWidget *MinerListViewHeader::buildModifiers()
             if (text.icon)
                 line->addWidget(icon(*text.icon, 3, t.colorScheme().accent().main));
             line->addWidget(chipText(t, {}, {}, text.value));
-            UiTag *tag = chip(t, TagTypeEnum::info, nullptr, icon(MinersListIcons::fieldIcon(field), 3,
-                                                                    t.colorScheme().text().secondary()),
+            UiTag *tag = chip(t, TagTypeEnum::info, nullptr,
+                              icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()),
                               new ChipIcon(AppIcons::close, 2, t, [guard, field] {
                                   if (guard)
                                       guard->removeFilter(field);
@@ -397,28 +408,31 @@ QWidget *MinerListViewHeader::buildModifiers()
             auto *prefixLine = new QHBoxLayout(prefix);
             prefixLine->setContentsMargins(0, 0, 0, 0);
             prefixLine->setSpacing(int(t.size().u2()));
-            prefixLine->addWidget(icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()));
+            prefixLine->addWidget(
+                icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()));
             prefixLine->addWidget(value);
             tag->setPrefix(prefix);
             return tag;
         };
         QWidget *filterChip =
-            editable ? menuChip(build,
-                                [list, field = field](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                                    return list ? MinersListDialogs::current().filterItemMenu(*list, field, params,
-                                                                                              UiThemePtr())
-                                                : nullptr;
-                                })
-                     : build();
+            editable
+                ? menuChip(build,
+                           [list, field = field](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                               return list ? MinersListDialogs::current().filterItemMenu(*list, field, params,
+                                                                                         UiThemePtr())
+                                           : nullptr;
+                           })
+                : build();
         add(filterChip, "modifiers.filter");
     }
     add(new UiMenuButton({.menuBuilder = listMenu(_list, MinersListMenu::filter),
                           .builder = [](std::function<void()> open) -> QWidget * {
-                              auto *button = appButton({.label = i18n::tr(QStringLiteral("miners_list.header.add_filter")),
-                                                        .icon = AppIcons::add,
-                                                        .mode = ButtonModeEnum::text,
-                                                        .size = ButtonSizeEnum::small,
-                                                        .onPressed = open});
+                              auto *button = appButton(
+                                  {.label = i18n::tr(QStringLiteral("miners_list.header.add_filter")),
+                                   .icon = AppIcons::add,
+                                   .mode = ButtonModeEnum::text,
+                                   .size = ButtonSizeEnum::small,
+                                   .onPressed = open});
                               return button;
                           },
                           .alignment = PopoverAlignment::bottomRight()}),
@@ -442,7 +456,8 @@ QWidget *MinerListViewHeader::buildModifiers()
     new AppHotKeyTooltip(clear, {.label = QStringLiteral("ESC"), .withCtrl = true});
     controls->addWidget(clear);
     if (!modifiers.isSaved()) {
-        auto *save = UiButton::icon(AppIcons::save, [](const UiSize &size) { return 4 * size.u2() - size.u1(); });
+        auto *save =
+            UiButton::icon(AppIcons::save, [](const UiSize &size) { return 4 * size.u2() - size.u1(); });
         save->setObjectName(QStringLiteral("miners_list.header.save_filter"));
         save->setType(ButtonTypeEnum::primary);
         save->setMode(ButtonModeEnum::plain);
@@ -487,9 +502,10 @@ QWidget *MinerListViewHeader::buildCloneSource()
     outerLine->setContentsMargins(int(3 * u2), int(2 * u2), int(3 * u2), int(2 * u2));
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("miner_list_clone_source"));
-    bar->setStyleSheet(QStringLiteral("#miner_list_clone_source { border: 1px solid %1; border-radius: %2px; }")
-                           .arg(scheme.accent().main.name())
-                           .arg(2 * t.size().u1()));
+    bar->setStyleSheet(
+        QStringLiteral("#miner_list_clone_source { border: 1px solid %1; border-radius: %2px; }")
+            .arg(scheme.accent().main.name())
+            .arg(2 * t.size().u1()));
     outerLine->addWidget(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(int(2 * u2), int(u2), int(2 * u2), int(u2));
@@ -520,17 +536,18 @@ QWidget *MinerListViewHeader::buildCloneSource()
     row->addWidget(description, 1);
     const QString count = tree ? QString::number(tree->selectedCount()) : QStringLiteral("--");
     const QString total = tree ? QString::number(tree->total()) : QStringLiteral("--");
-    auto *settings = appButton({.label = i18n::tr(QStringLiteral("miners_list.settings_selected"),
-                                                  {{QStringLiteral("count"), count}, {QStringLiteral("total"), total}}),
-                                .icon = tree ? std::optional(AppIcons::settings) : std::nullopt,
-                                .type = ButtonTypeEnum::primary,
-                                .mode = ButtonModeEnum::plain,
-                                .size = ButtonSizeEnum::small,
-                                .onPressed = [list, this] {
-                                    if (list)
-                                        runViewTask("Clone settings choice",
-                                                    MinersListDialogs::current().showSelectCloneSettingsDialog(this, *list));
-                                }});
+    auto *settings = appButton(
+        {.label = i18n::tr(QStringLiteral("miners_list.settings_selected"),
+                           {{QStringLiteral("count"), count}, {QStringLiteral("total"), total}}),
+         .icon = tree ? std::optional(AppIcons::settings) : std::nullopt,
+         .type = ButtonTypeEnum::primary,
+         .mode = ButtonModeEnum::plain,
+         .size = ButtonSizeEnum::small,
+         .onPressed = [list, this] {
+             if (list)
+                 runViewTask("Clone settings choice",
+                             MinersListDialogs::current().showSelectCloneSettingsDialog(this, *list));
+         }});
     settings->setObjectName(QStringLiteral("miners_list.settings_selected"));
     settings->setEnabled(tree != nullptr);
     row->addWidget(settings);

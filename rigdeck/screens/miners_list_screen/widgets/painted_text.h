@@ -14,6 +14,6 @@ namespace painted_text {
 QFont font(const UiTheme &theme, const UiTextStyle &style);
 double width(const QFont &font, const QString &text);
 // Draws the text at the start of `rect` (or centred), centred vertically; the width it took.
-double draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &color,
-            Qt::Alignment alignment = Qt::AlignLeft);
+double draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+            const QColor &color, Qt::Alignment alignment = Qt::AlignLeft);
 } // namespace painted_text
