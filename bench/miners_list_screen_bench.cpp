@@ -95,13 +95,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")), folders.filePath(QStringLiteral("logs")));
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
     AppSettings settings = AppSettings::defaults();
     settings.minersService.statisticsRefreshTime = 30;
     const auto settingsService = SettingsService::initialize(settings);
     IsolateService::initialize(settingsService);
     MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
 
     // 10,000 simulated devices.
     const Farm farm(QStringLiteral("Large"),
@@ -115,15 +117,26 @@ int main(int argc, char **argv)
         QWidget window;
         new UiThemeProvider(&window, UiTheme::dark(1));
         window.resize(1280, 832);
-        auto *screen =
-            new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
+        auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
         screen->resize(window.size());
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         MinerListController &list = *screen->listController();
-        if (!waitFor([&] { return !list.minersService().currentTask() && !list.filteredOrdered().empty(); },
-                     300s)) {
+        // The scan is over once no task runs and the rows have stopped coming for a second.
+        std::size_t shown = 0;
+        QElapsedTimer steady;
+        steady.start();
+        const bool scanned = waitFor(
+            [&] {
+                if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
+                    shown = list.filteredOrdered().size();
+                    steady.restart();
+                }
+                return shown > 0 && steady.elapsed() > 1000;
+            },
+            300s);
+        if (!scanned) {
             std::fprintf(stderr, "the scan found no device\n");
             return 1;
         }

@@ -9,9 +9,9 @@
 // running and the header at 169, 170, 180, 200, 220 and 240 u2 of width.
 
 #include "engine_scope.h"
-#include "render_support.h"
 #include "models/miner/miner.h"
 #include "models/miner/miner_field_filters.h"
+#include "render_support.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
@@ -99,7 +99,8 @@ struct ShownList {
         screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}));
         window.show(screen);
         if (waitForScan) {
-            waitFor([&] { return !list().minersService().currentTask() && !list().filteredOrdered().empty(); });
+            waitFor(
+                [&] { return !list().minersService().currentTask() && !list().filteredOrdered().empty(); });
             injectStates(list());
             settle(200ms);
         }
@@ -144,15 +145,17 @@ int main(int argc, char **argv)
         const QString suffix = QStringLiteral("_") + QLatin1String(paletteName);
         ShownList shown(make(1.0), size, fleet);
         MinerListController &list = shown.list();
-        const std::pair<const char *, MinerListViewModeEnum> modes[] = {{"metric", MinerListViewModeEnum::metric},
-                                                                        {"pools", MinerListViewModeEnum::pools},
-                                                                        {"custom", MinerListViewModeEnum::custom}};
-        for (const auto &[typeName, type] :
-             {std::pair{"normal", MinerListViewTypeEnum::normal}, {"compact", MinerListViewTypeEnum::compact}}) {
+        const std::pair<const char *, MinerListViewModeEnum> modes[] = {
+            {"metric", MinerListViewModeEnum::metric},
+            {"pools", MinerListViewModeEnum::pools},
+            {"custom", MinerListViewModeEnum::custom}};
+        for (const auto &[typeName, type] : {std::pair{"normal", MinerListViewTypeEnum::normal},
+                                             {"compact", MinerListViewTypeEnum::compact}}) {
             list.setViewType(type);
             for (const auto &[modeName, mode] : modes) {
                 list.setViewMode(mode);
-                shooter.shoot(&shown.window.window, QStringLiteral("%1_%2%3").arg(typeName, modeName, suffix));
+                shooter.shoot(&shown.window.window,
+                              QStringLiteral("%1_%2%3").arg(typeName, modeName, suffix));
             }
         }
         list.setViewType(MinerListViewTypeEnum::overview);
@@ -190,7 +193,8 @@ int main(int argc, char **argv)
 
         // Chips: an ordering, the grouping, an isolation and two filters.
         list.modifiersController().addSorting(MinerFieldEnum::hashrate, OrderingDirectionEnum::desc);
-        list.modifiersController().addFilter(MinerFilterString{MinerFieldEnum::model, {list.filteredOrdered()[5]->miner()->model.value_or(QString())}, true});
+        list.modifiersController().addFilter(MinerFilterString{
+            MinerFieldEnum::model, {list.filteredOrdered()[5]->miner()->model.value_or(QString())}, true});
         shooter.shoot(&shown.window.window, QStringLiteral("chips") + suffix);
         list.modifiersController().clearModifiers();
         waitFor([&] { return list.grouping().empty(); });
@@ -221,14 +225,14 @@ int main(int argc, char **argv)
     }
     {
         // No device on the addresses; then a scan of them running.
-        ShownList silent(UiTheme::dark(1.0), size, farmOf(QStringLiteral("Silent"), "127.61.0.1", "127.61.0.3"),
-                         false);
+        ShownList silent(UiTheme::dark(1.0), size,
+                         farmOf(QStringLiteral("Silent"), "127.61.0.1", "127.61.0.3"), false);
         waitFor([&] { return !silent.list().minersService().currentTask(); });
         shooter.shoot(&silent.window.window, QStringLiteral("empty_no_devices_dark"));
     }
     {
-        ShownList large(UiTheme::dark(1.0), size, farmOf(QStringLiteral("Large"), "198.18.70.1", "198.18.85.255"),
-                        false);
+        ShownList large(UiTheme::dark(1.0), size,
+                        farmOf(QStringLiteral("Large"), "198.18.70.1", "198.18.85.255"), false);
         waitFor([&] { return large.list().filteredOrdered().size() > 200; });
         shooter.shoot(&large.window.window, QStringLiteral("scan_running_dark"));
     }

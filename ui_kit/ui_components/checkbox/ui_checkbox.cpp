@@ -82,13 +82,10 @@ void paintCheckbox(QPainter &painter, const UiTheme &theme, const QRectF &rect, 
 {
     const double inner = 3 * theme.size().u2();
     const QRectF square(rect.center() - QPointF(inner, inner) / 2, QSizeF(inner, inner));
-    const UiBorderRadius radius = UiBorderRadius::circular(theme.size().u1());
     const UiCheckboxLook look = checkboxLook(theme, value, enabled, hovered);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRectPath(square, radius), look.fill);
-    if (look.border)
-        paintBorderInside(painter, square, radius, *look.border);
+    paintRoundedBox(painter, square, theme.size().u1(), look.fill, look.border);
     if (look.glyph)
         UiIcon::paint(painter, square, *look.glyph, look.glyphColor);
     painter.restore();

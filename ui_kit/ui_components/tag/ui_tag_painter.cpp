@@ -40,15 +40,13 @@ QRectF UiTagPainter::paint(QPainter &painter, const UiTheme &theme, const UiTagS
     const double tagHeight = height(theme, spec);
     const QRectF box(rect.left(), rect.center().y() - tagHeight / 2,
                      std::min(rect.width(), width(theme, spec)), tagHeight);
-    const UiBorderRadius radius = UiBorderRadius::circular(getBorderRadius(spec.size, theme));
     painter.save();
     painter.setOpacity(painter.opacity() * spec.opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor background =
         spec.overrideBackground.value_or(getBackgroundColorProperty(spec.type, theme, spec.tagTheme)({}));
-    painter.fillPath(roundedRectPath(box, radius), background);
-    if (const auto border = getBorderSideProperty(spec.type, theme, spec.tagTheme))
-        paintBorderInside(painter, box, radius, *border);
+    paintRoundedBox(painter, box, getBorderRadius(spec.size, theme), background,
+                    getBorderSideProperty(spec.type, theme, spec.tagTheme));
     const QColor foreground = getForegroundColorProperty(spec.type, theme, spec.tagTheme);
     const double padding = getPadding(spec.size, theme);
     QRectF content = box.adjusted(padding, 0, -padding, 0);

@@ -61,13 +61,8 @@ const TempRangeDto *tempRange(F field, const Miner &miner)
 void paintBox(QPainter &painter, const QRectF &box, double radius, const QColor &fill,
               std::optional<QColor> border)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const UiBorderRadius corners = UiBorderRadius::circular(radius);
-    painter.fillPath(roundedRectPath(box, corners), fill);
-    if (border)
-        paintBorderInside(painter, box, corners, UiBorderSide{1, *border});
-    painter.restore();
+    paintRoundedBox(painter, box, radius, fill,
+                    border ? std::optional(UiBorderSide{1, *border}) : std::nullopt);
 }
 
 // The click and hover of a device row's frame.

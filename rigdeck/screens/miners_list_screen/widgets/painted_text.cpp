@@ -4,13 +4,15 @@
 #include <QHash>
 #include <QPainter>
 #include <QStaticText>
+#include <functional>
 #include <unordered_map>
 
 namespace {
 
+// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text.
 struct Key {
     QString text;
-    QString font;
+    QFont font;
     int width;
     bool operator==(const Key &) const = default;
 };
@@ -18,6 +20,19 @@ struct Key {
 struct KeyHash {
     size_t operator()(const Key &key) const { return qHashMulti(0, key.text, key.font, key.width); }
 };
+
+// Bounded: a screenful of texts comes back at once.
+template <typename Value>
+Value &cached(std::unordered_map<Key, Value, KeyHash> &cache, Key key, const std::function<Value()> &make)
+{
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() >= 4096)
+            cache.clear();
+        found = cache.emplace(std::move(key), make()).first;
+    }
+    return found->second;
+}
 
 } // namespace
 
@@ -28,7 +43,9 @@ QFont painted_text::font(const UiTheme &theme, const UiTextStyle &style)
 
 double painted_text::width(const QFont &font, const QString &text)
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    static std::unordered_map<Key, double, KeyHash> widths;
+    return cached<double>(widths, {text, font, 0},
+                          [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
 double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
@@ -36,20 +53,16 @@ double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &
 {
     if (text.isEmpty() || rect.width() <= 0)
         return 0;
-    static std::unordered_map<Key, QStaticText, KeyHash> cache;
-    Key key{text, font.key(), static_cast<int>(rect.width())};
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() >= 4096)
-            cache.clear(); // a bound: a screenful of texts comes back at once
-        const QFontMetricsF metrics(font);
-        QStaticText laid(metrics.elidedText(text, Qt::ElideRight, rect.width() + 0.5));
-        laid.setTextFormat(Qt::PlainText);
-        laid.setPerformanceHint(QStaticText::AggressiveCaching);
-        laid.prepare(QTransform(), font);
-        found = cache.emplace(std::move(key), std::move(laid)).first;
-    }
-    const QStaticText &shown = found->second;
+    static std::unordered_map<Key, QStaticText, KeyHash> laidOut;
+    const QStaticText &shown =
+        cached<QStaticText>(laidOut, {text, font, static_cast<int>(rect.width())}, [&] {
+            const QFontMetricsF metrics(font);
+            QStaticText laid(metrics.elidedText(text, Qt::ElideRight, rect.width() + 0.5));
+            laid.setTextFormat(Qt::PlainText);
+            laid.setPerformanceHint(QStaticText::AggressiveCaching);
+            laid.prepare(QTransform(), font);
+            return laid;
+        });
     const QSizeF size = shown.size();
     double x = rect.left();
     if (alignment & Qt::AlignHCenter)
