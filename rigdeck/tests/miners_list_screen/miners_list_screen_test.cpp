@@ -57,10 +57,13 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         screen->activateWindow();
-        ASSERT_TRUE(waitUntil([&] {
-            return !list().minersService().currentTask() &&
-                   (!rows || int(list().filteredOrdered().size()) == *rows);
-        }));
+        // A scan of thousands of addresses takes its time on a busy machine.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !list().minersService().currentTask() &&
+                       (!rows || int(list().filteredOrdered().size()) == *rows);
+            },
+            60s));
         testing_support::spin(50ms);
         view()->setFocus();
     }
