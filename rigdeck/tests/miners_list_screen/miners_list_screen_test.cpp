@@ -217,6 +217,28 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
     EXPECT_EQ(selectedCount(), 0);
 }
 
+TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
+{
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::normal);
+    const UiThemePtr theme = UiTheme::dark(1);
+    for (const auto mode :
+         {MinerListViewModeEnum::pools, MinerListViewModeEnum::metric, MinerListViewModeEnum::custom}) {
+        list().setViewMode(mode);
+        std::vector<MinerFieldEnum> fields;
+        for (const ColumnConfigurationItem &item :
+             UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration().getColumns(
+                 mode))
+            if (item.isVisible)
+                fields.push_back(item.column);
+        const auto shown = *view()->model()->content(0, *theme).values;
+        const auto wanted = miner_list_rows::normalDescriptions(*theme, list().filteredOrdered()[0], fields);
+        ASSERT_EQ(shown.size(), wanted.size()) << int(mode);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].label, wanted[i].label) << int(mode) << " cell " << i;
+    }
+}
+
 TEST_F(MinersListScreenTest, TheCompactTitleRowFollowsTheFirstRowAndItsColumns)
 {
     open(twelve, 12);

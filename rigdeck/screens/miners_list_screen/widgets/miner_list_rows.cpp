@@ -17,6 +17,9 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <cmath>
+#include <unordered_map>
 
 namespace miner_list_rows {
 namespace {
@@ -158,17 +161,19 @@ public:
                                         {{QStringLiteral("count"), QString::number(_group.ips.size())}}),
                            font, scheme.text().secondary());
         x = namesRight + u2;
+        // The totals in a smaller type than the names: their boxes are narrow.
+        const QFont small = painted_text::font(theme, theme.textStyles().caption10());
         for (const Total &total : totals) {
             const QRectF box(x, inner.top(), total.width, inner.height());
-            const double numberWidth = painted_text::width(font, total.number);
-            const double textWidth = numberWidth + painted_text::width(font, total.rest);
+            const double numberWidth = painted_text::width(small, total.number);
+            const double textWidth = numberWidth + painted_text::width(small, total.rest);
             const double start = box.left() + std::max(0.0, (box.width() - textWidth) / 2);
             const double drawn =
                 painted_text::draw(painter, QRectF(start, box.top(), box.right() - start, box.height()),
-                                   total.number, font, total.color);
+                                   total.number, small, total.color);
             painted_text::draw(painter,
                                QRectF(start + drawn, box.top(), box.right() - start - drawn, box.height()),
-                               total.rest, font, scheme.text().secondary());
+                               total.rest, small, scheme.text().secondary());
             x += total.width + u2 / 2;
             painter.fillRect(QRectF(x, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
             x += 1 + u2 / 2;
@@ -505,6 +510,63 @@ TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOve
     return look;
 }
 
+namespace {
+
+// A tile as a picture, kept per look and size: an overview shows thousands of tiles a frame,
+// and their looks repeat (a few states, a few hundred labels).
+const QPixmap &tilePicture(const TileLook &look, QSizeF size, double radius, const QFont &font, double ratio)
+{
+    struct Key {
+        QString label;
+        QRgb background, text, border;
+        bool bordered;
+        int width, height;
+        QFont font;
+        double ratio;
+        bool operator==(const Key &) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key &key) const
+        {
+            return qHashMulti(0, key.label, key.background, key.text, key.border, key.width, key.font,
+                              key.ratio);
+        }
+    };
+    static std::unordered_map<Key, QPixmap, Hash> pictures;
+    const int width = int(std::lround(size.width())), height = int(std::lround(size.height()));
+    Key key{look.label,
+            look.background.rgba(),
+            look.text.rgba(),
+            look.border ? look.border->rgba() : 0,
+            look.border.has_value(),
+            width,
+            height,
+            font,
+            ratio};
+    auto found = pictures.find(key);
+    if (found != pictures.end())
+        return found->second;
+    if (pictures.size() >= 4096)
+        pictures.clear(); // a bound: the tiles of a screen come back at once
+    QPixmap picture(QSize(int(std::ceil(width * ratio)), int(std::ceil(height * ratio))));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRectF rect(0, 0, width, height);
+    paintBox(painter, rect, radius, look.background, look.border);
+    // The text shrinks to fit its tile.
+    QFont fitted = font;
+    const double textWidth = painted_text::width(font, look.label);
+    const double room = rect.width() - 2;
+    if (textWidth > room && textWidth > 0)
+        fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / textWidth));
+    painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
+    painter.end();
+    return pictures.emplace(std::move(key), std::move(picture)).first->second;
+}
+
+} // namespace
+
 AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
                                   MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size)
 {
@@ -517,14 +579,8 @@ AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<Mi
         [look = tileLook(theme, *row, mode), radius = theme.size().u1(),
          font = painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))](
             QPainter &painter, const QRectF &rect, const AppRowState &) {
-            paintBox(painter, rect, radius, look.background, look.border);
-            // The text shrinks to fit its tile.
-            QFont fitted = font;
-            const double width = painted_text::width(font, look.label);
-            const double room = rect.width() - 2;
-            if (width > room && width > 0)
-                fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / width));
-            painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
+            painter.drawPixmap(rect.topLeft(), tilePicture(look, rect.size(), radius, font,
+                                                           painter.device()->devicePixelRatioF()));
         };
     return container;
 }
