@@ -157,6 +157,9 @@ void MinersListScreen::refreshBody()
             _emptyKind = kind;
             _empty = buildEmpty();
             _stack->addWidget(_empty);
+            // Measured in the themed tree, at the block's width: the subtitle wraps.
+            if (auto *subtitle = _empty->findChild<UiText *>(QStringLiteral("miners_list.empty_subtitle")))
+                subtitle->setFixedHeight(subtitle->heightForWidth(int(70 * theme()->size().u2())));
         }
         _stack->setCurrentWidget(_empty);
     }
@@ -182,6 +185,7 @@ QWidget *MinersListScreen::buildEmpty()
     auto *box = new QWidget;
     box->setFixedWidth(int(70 * u2));
     auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(2 * u2));
     auto *icon = new UiIcon(filteredOut ? MinersListIcons::nothingFound : MinersListIcons::noDevices,
                             [](const UiSize &size) { return 10 * size.u2(); });
@@ -196,6 +200,7 @@ QWidget *MinersListScreen::buildEmpty()
     auto *subtitle = new UiText(i18n::tr(filteredOut ? QStringLiteral("miners_list.empty_filters_subtitle")
                                                      : QStringLiteral("miners_list.empty_subtitle")));
     subtitle->setTextAlign(Qt::AlignHCenter);
+    subtitle->setObjectName(QStringLiteral("miners_list.empty_subtitle"));
     subtitle->setColor(t.colorScheme().text().secondary());
     column->addWidget(subtitle);
     const QPointer<MinerListController> list(_listController.get());
