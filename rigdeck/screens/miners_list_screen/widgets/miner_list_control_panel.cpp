@@ -343,10 +343,13 @@ QWidget *MinerListControlPanel::buildSearch()
     line->addWidget(close);
     line->addWidget(UiDivider::vertical(4 * u2));
     auto *prefix = new UiIcon(AppIcons::search, [](const UiSize &size) { return 4 * size.u2(); });
-    auto *input = new UiInput(
-        {.controller = &_list.controlPanelController().searchInputController(),
-         .prefix = prefix,
-         .placeholder = i18n::tr(QStringLiteral("miners_list.search_control.search_placeholder"))});
+    auto *input =
+        new UiInput({.controller = &_list.controlPanelController().searchInputController(),
+                     .prefix = prefix,
+                     .placeholder = i18n::tr(QStringLiteral("miners_list.search_control.search_placeholder")),
+                     // 6 u2 high in all: a slim field without room for a message under it.
+                     .verticalPadding = t.size().u1(),
+                     .hideErrorText = true});
     input->setObjectName(QStringLiteral("miners_list.search_control.search_placeholder"));
     input->setFixedSize(int(72 * u2), int(6 * u2));
     line->addWidget(input);
