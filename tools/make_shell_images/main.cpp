@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QtMath>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -208,6 +210,39 @@ QImage cornerWeb()
     return image;
 }
 
+// The band behind a dialog's title: a pale glow in the top-left corner over a grid of dots, both
+// fading out before the band's other edges, light enough for any theme under it.
+QImage dialogHeader()
+{
+    const QSizeF size(640, 200);
+    QImage image = canvas(int(size.width()), int(size.height()));
+    paint(image, [&](QPainter &p) {
+        QRadialGradient glow(QPointF(0, 0), 420);
+        glow.setColorAt(0, QColor(255, 255, 255, 26));
+        glow.setColorAt(1, Qt::transparent);
+        p.fillRect(QRectF(QPointF(), size), glow);
+        p.setPen(Qt::NoPen);
+        const double reach = std::hypot(size.width() * 0.8, size.height());
+        for (double y = 6; y < size.height(); y += 12)
+            for (double x = 6; x < size.width(); x += 12) {
+                const double fade = 1 - std::min(1.0, std::hypot(x * 0.8, y) / reach);
+                p.setBrush(QColor(255, 255, 255, int(48 * fade * fade)));
+                p.drawEllipse(QPointF(x, y), 1, 1);
+            }
+        // Nothing reaches the band's lower and right edges.
+        QLinearGradient down(0, 0, 0, size.height());
+        down.setColorAt(0, Qt::black);
+        down.setColorAt(1, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.fillRect(QRectF(QPointF(), size), down);
+        QLinearGradient across(0, 0, size.width(), 0);
+        across.setColorAt(0.6, Qt::black);
+        across.setColorAt(1, Qt::transparent);
+        p.fillRect(QRectF(QPointF(), size), across);
+    });
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -231,6 +266,7 @@ int main(int argc, char **argv)
         {"ny_toy_2.png", toy(QColor(0x1E, 0x88, 0xE5))},
         {"web_splash.png", web()},
         {"web.png", cornerWeb()},
+        {"dialog_header.png", dialogHeader()},
     };
     for (const auto &[name, image] : images)
         if (!image.save(out.filePath(QLatin1String(name)), "PNG", 9))

@@ -4,6 +4,7 @@
 #include "support/ui_border_painter.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +26,15 @@ void UiBoxDecoration::paint(QPainter &painter, const QRectF &box) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     UiShadowPainter::paint(painter, box, borderRadius, shadows);
-    painter.fillPath(roundedRectPath(box, borderRadius), brush ? *brush : QBrush(color));
+    const QPainterPath outline = roundedRectPath(box, borderRadius);
+    painter.fillPath(outline, brush ? *brush : QBrush(color));
+    if (!image.isNull()) {
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * imageOpacity);
+        painter.drawImage(box.topLeft(), image);
+        painter.restore();
+    }
     if (border) {
         if (borderOutside) {
             const double width = std::max(border->width, 1.0);

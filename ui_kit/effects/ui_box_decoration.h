@@ -5,6 +5,7 @@
 #include "theme/ui_shadow.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QMargins>
 #include <optional>
 #include <vector>
@@ -21,6 +22,9 @@ struct UiBoxDecoration {
     bool borderOutside = false; // drawn outside the box's edge instead of inside it
     UiBorderRadius borderRadius;
     std::vector<UiBoxShadow> shadows;
+    // Drawn over the fill at its natural size from the top-left corner, clipped to the box.
+    QImage image;
+    double imageOpacity = 1;
 
     // How far the painting reaches outside the box: the shadows and an outside border.
     QMargins outsets() const;

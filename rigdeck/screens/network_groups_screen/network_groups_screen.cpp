@@ -258,12 +258,14 @@ void NetworkGroupsScreen::rebuildHeader()
         });
         buttons->addWidget(exportButton);
     }
-    buttons->addWidget(new UiMenuButton({
+    auto *listMenu = new UiMenuButton({
         .menuBuilder = [list, theme = theme()](const PopoverMenuContentBuilderParams &params) -> QWidget * {
             return list ? network_groups_menus::groupsListMenuBuilder(*list, params, theme) : nullptr;
         },
         .alignment = PopoverAlignment::bottomRight(),
-    }));
+    });
+    listMenu->setObjectName(QStringLiteral("network_groups.list_menu"));
+    buttons->addWidget(listMenu);
 
     auto *header = new AppContentHeader(leading, trailing);
     if (_header) {
@@ -385,6 +387,9 @@ QWidget *NetworkGroupsScreen::emptyScreen()
     const double u2 = t.size().u2();
     const QPointer<NetworkGroupListController> list(_controller.get());
     auto *page = new QWidget;
+    // The page takes the window's first focus, so the screen's keys work and no link of it
+    // shows a focus ring before a key moves there.
+    page->setFocusPolicy(Qt::TabFocus);
     auto *outer = new QVBoxLayout(page);
     outer->addStretch(1);
     auto *box = new QWidget;
@@ -400,7 +405,10 @@ QWidget *NetworkGroupsScreen::emptyScreen()
     column->addWidget(title);
     auto *line = new QHBoxLayout;
     line->addStretch(1);
-    line->addWidget(new UiText(i18n::tr(QStringLiteral("network_groups.empty_subtitle"))));
+    auto *subtitle = new UiText(i18n::tr(QStringLiteral("network_groups.empty_subtitle")));
+    subtitle->setObjectName(QStringLiteral("network_groups.empty_subtitle"));
+    subtitle->setColor(t.colorScheme().text().regular());
+    line->addWidget(subtitle);
     auto *import = appButton({.label = i18n::tr(QStringLiteral("network_groups.empty_import")),
                               .type = ButtonTypeEnum::primary,
                               .mode = ButtonModeEnum::text,
@@ -410,6 +418,10 @@ QWidget *NetworkGroupsScreen::emptyScreen()
                                       AppDialogs::current().showImportDialog(page, {}, list.data());
                               }});
     import->setObjectName(QStringLiteral("network_groups.empty_import"));
+    // A link in the line's text: bold 12, 18 high, without padding.
+    import->setLabelStyle(t.textStyles().bold12());
+    import->setButtonContentPadding(QMarginsF());
+    import->setFixedHeight(int(std::round(18 * t.size().scale())));
     line->addWidget(import);
     line->addStretch(1);
     column->addLayout(line);

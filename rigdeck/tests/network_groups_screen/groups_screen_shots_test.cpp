@@ -1,18 +1,33 @@
 // Pictures of the groups screen for a person to look at (rigdeck/groups_shots/*.png in the
 // build folder): the empty screen; groups never scanned, online and offline at 170 u2 and
-// 240 u2 of window width, two of them selected; the group editor with a row that holds no range.
+// 240 u2 of window width, two of them selected, with the commands palette and the autoscan
+// options; the refresh interval and list menus; a card's title under the pointer, a card dragged, a card's menu, the removal's confirmation, the editor merging two groups and the
+// export columns; the group editor with a row that holds no range,
+// with more rows scrolled under its pinned button bar (one selected, one switched off), and its
+// unlock and time-out tabs.
 
 #include "navigation/app_navigator.h"
+#include "popover_button.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
+#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
+#include "screens/network_groups_screen/miners_list_link.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
+#include "screens/network_groups_screen/widgets/network_group_builders.h"
+#include "screens/network_groups_screen/widgets/network_group_list_view.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/switcher/ui_switcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +71,11 @@ Farm farm(const QString &name, const char *first, const char *last,
 
 class GroupsScreenShots : public testing::Test {
 protected:
-    GroupsScreenShots() { MinersTaskService::initialize(); }
+    GroupsScreenShots()
+    {
+        MinersTaskService::initialize();
+        QApplication::setStyle(new UiScrollBarStyle); // as the application has it
+    }
     ~GroupsScreenShots() override
     {
         RigdeckApp::saveNavigatorState(nullptr);
@@ -109,11 +128,30 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     for (const int width : {850, 1200}) {
         open(farms, width);
         save(*window, QStringLiteral("groups_%1").arg(width));
+        screen->controller().model()[0]->setSelected(true);
+        screen->controller().model()[2]->setSelected(true);
+        testing_support::spin(500ms); // the action bar slides in
+        save(*window, QStringLiteral("two_selected_%1").arg(width));
     }
-    screen->controller().model()[0]->setSelected(true);
-    screen->controller().model()[2]->setSelected(true);
-    testing_support::spin(500ms); // the action bar slides in
-    save(*window, QStringLiteral("two_selected"));
+
+    // The palette for the two, then the autoscan options it opens.
+    QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("miners_list.action_control.commands")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("palette"));
+    QTest::mouseClick(
+        window->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.autoscan_name")),
+        Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return window->findChild<UiMenuListItem *>(
+                   QStringLiteral("network_groups.commands.commands.autoscan_name")) == nullptr &&
+               window->findChild<UiDialogRoute *>() != nullptr;
+    }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("autoscan_options"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 
     screen->controller().changeAllRangesSelectionStates(false);
     testing_support::spin(400ms);
@@ -131,4 +169,123 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     window->findChild<UiInput *>(QStringLiteral("group-name"))->lineEdit()->setFocus();
     testing_support::spin(600ms);
     save(*dialog, QStringLiteral("editor_invalid_row"));
+
+    for (int added = 0; added < 4; ++added)
+        QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("add-ip-range")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget *>(QStringLiteral("range-row5")); }));
+    const auto title = [&](int row) {
+        return window->findChild<QWidget *>(QStringLiteral("range-row%1").arg(row))
+            ->findChild<UiButton *>(QStringLiteral("range-title"));
+    };
+    QTest::mouseClick(title(4), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiButton *>(QStringLiteral("common.disable")); }));
+    QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("common.disable")), Qt::LeftButton);
+    QTest::mouseClick(title(4), Qt::LeftButton); // deselected again, it stays switched off
+    QTest::mouseClick(title(5), Qt::LeftButton);
+    testing_support::spin(1s); // the tab scrolls to the last row added
+    save(*dialog, QStringLiteral("editor_rows_scrolled"));
+
+    QTest::mouseClick(window->findChild<UiButton *>(
+                          QStringLiteral("network_groups.dialogs.edit_group.custom_password.title")),
+                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")),
+                      Qt::LeftButton);
+    testing_support::spin(400ms);
+    save(*dialog, QStringLiteral("editor_unlock"));
+    QTest::mouseClick(window->findChild<UiButton *>(
+                          QStringLiteral("network_groups.dialogs.edit_group.custom_timeout.title")),
+                      Qt::LeftButton);
+    testing_support::spin(400ms);
+    save(*dialog, QStringLiteral("editor_timeouts"));
+}
+
+namespace {
+
+// The miners list as the export dialog sees it.
+class ListedDevices : public MinersListLink {
+public:
+    void refreshMinerList() override { }
+    int visibleDeviceCount() const override { return 12; }
+    QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &) override { co_return; }
+};
+
+} // namespace
+
+TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
+{
+    open({farm(QStringLiteral("Main hall"), "10.10.0.1", "10.10.3.232", scanned(1000, true)),
+          farm(QStringLiteral("Container B"), "10.20.0.1", "10.20.0.99", scanned(12, false))},
+         1200);
+    NetworkGroupListView *cards = screen->list();
+    const double u2 = cards->theme()->size().u2();
+    // The refresh interval menu and the list menu of the header.
+    UiMenuButton *interval =
+        window->findChild<AppHeaderInfo *>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(waitUntil([&] { return interval->popover()->isOpen(); }));
+    testing_support::spin(300ms);
+    save(*interval->popover()->menu()->window(), QStringLiteral("interval_menu"));
+    interval->controller()->hide();
+    testing_support::spin(300ms);
+    auto *listMenu = window->findChild<UiMenuButton *>(QStringLiteral("network_groups.list_menu"));
+    listMenu->controller()->show();
+    ASSERT_TRUE(waitUntil([&] { return listMenu->popover()->isOpen(); }));
+    testing_support::spin(300ms);
+    save(*listMenu->popover()->menu()->window(), QStringLiteral("list_menu"));
+    listMenu->controller()->hide();
+    testing_support::spin(300ms);
+
+    // The pointer over the first card's title, then that card lifted by its handle and held
+    // over the second.
+    const QRectF title = network_group_builders::titleRect(*cards->theme(), *cards->rowLayout(0).header,
+                                                           *screen->controller().model().front());
+    QTest::mouseMove(cards->viewport(), title.center().toPoint());
+    testing_support::spin(300ms);
+    save(*window, QStringLiteral("card_title_pointed"));
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
+    QTest::mouseMove(cards->viewport(), at.handle.center().toPoint() + QPoint(0, int(17 * u2)));
+    testing_support::spin(400ms);
+    save(*window, QStringLiteral("card_dragged"));
+    QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
+    const QRectF footer = *cards->rowLayout(0).footer;
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      QPoint(int(footer.left() + 61 * u2), int(footer.center().y())));
+    QWidget *remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QStringLiteral("network_groups.range_remove_menu") &&
+                widget->isVisible())
+                remove = widget;
+        return remove != nullptr;
+    }));
+    testing_support::spin(300ms);
+    save(*remove->window(), QStringLiteral("card_menu"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("confirm_remove"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
+
+    [](NetworkGroupListController &list) -> QCoro::Task<void> {
+        auto dialog = showEditGroupDialog(list, list.model());
+        co_await std::move(dialog);
+    }(screen->controller());
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("editor_merge"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
+
+    ListedDevices devices;
+    [](ListedDevices &devices) -> QCoro::Task<void> {
+        auto dialog = showExportDeviceFieldsDialog(devices);
+        co_await std::move(dialog);
+    }(devices);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
+    testing_support::spin(500ms);
+    save(*window, QStringLiteral("export_columns"));
+    QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 }

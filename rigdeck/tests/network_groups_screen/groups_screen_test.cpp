@@ -1,11 +1,16 @@
 // The groups screen in a window (offscreen), driven by key and mouse events only: a new group
-// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys.
+// made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys; the
+// cards' handle and title; the editor's tabs as a person meets them.
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
+#include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "navigation/app_navigator.h"
+#include "popover_button.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
@@ -19,14 +24,23 @@
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/checkbox/ui_checkbox.h"
+#include "ui_components/control_container/ui_control_container.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/switcher/ui_switcher.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -224,8 +238,229 @@ TEST_F(GroupsScreenTest, ACardDraggedByItsHandleMovesAndThePaletteRunsAChosenCom
     auto *reset =
         palette->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.reset_name"));
     ASSERT_TRUE(reset);
+    const auto texts = reset->findChildren<UiText *>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const UiText *text) {
+        return text->text() == i18n::tr(QStringLiteral("network_groups.commands.commands.reset_desc"));
+    })) << "the description under the name";
     // Ctrl held: the confirmation answers yes without a dialog.
     QTest::mouseClick(reset, Qt::LeftButton, Qt::ControlModifier, reset->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !list.model()[0]->summary().has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return window.findChild<UiDialogRoute *>() == nullptr; }));
+}
+
+TEST_F(GroupsScreenTest, ACardsHandleSaysWhatItDoesAndOnlyItsTitleOpensTheGroup)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups({Farm(QStringLiteral("Hall"), {}, {.description = QStringLiteral("Second row")})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 1; }));
+    testing_support::spin(100ms);
+    QWidget *viewport = cards->viewport();
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    const QPoint handle = at.handle.center().toPoint();
+    QHelpEvent help(QEvent::ToolTip, handle, viewport->mapToGlobal(handle));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), i18n::tr(QStringLiteral("common.reorder")));
+    QTest::mouseMove(viewport, handle);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::SizeVerCursor);
+
+    // The description under the title is the card's: a click there selects it.
+    const QRectF header = *cards->rowLayout(0).header;
+    const auto group = list.model().front();
+    const QRectF title = network_group_builders::titleRect(*cards->theme(), header, *group);
+    const QPoint description(int(title.left() + 2), int(header.center().y() + title.height()));
+    ASSERT_FALSE(title.contains(description));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, description);
+    EXPECT_TRUE(group->isSelected());
+    EXPECT_FALSE(group->isOpened());
+    EXPECT_EQ(cards->titleArrowOpacity(), 0.0);
+    QTest::mouseMove(viewport, title.center().toPoint());
+    EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(waitUntil([&] { return cards->titleArrowOpacity() == 1.0; })) << "the arrow fades in";
+    QTest::mouseMove(viewport, description);
+    EXPECT_TRUE(waitUntil([&] { return cards->titleArrowOpacity() == 0.0; })) << "and out again";
+    QTest::mouseMove(viewport, title.center().toPoint());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, title.center().toPoint());
+    EXPECT_TRUE(group->isOpened());
+}
+
+namespace {
+
+// The lightness of the lightest pixel a widget paints: light text on a dark theme shows.
+int lightestPixel(QWidget &widget)
+{
+    const QImage picture = widget.grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+    return lightest;
+}
+
+// The editor of a new group, opened by its button on the screen.
+UiDialogRoute *openNewGroupEditor(QWidget &window)
+{
+    QTest::mouseClick(window.findChild<UiButton *>(QStringLiteral("network_groups.new")), Qt::LeftButton);
+    const auto shown = [&] {
+        auto *box = window.findChild<UiInput *>(QStringLiteral("box6"));
+        return box && box->isVisible(); // once the dialog has come in
+    };
+    if (!waitUntil(shown))
+        return nullptr;
+    auto *dialog = window.findChild<UiDialogRoute *>();
+    dialog->activateWindow();
+    waitUntil([&] { return QApplication::activeWindow() == dialog->window(); });
+    return dialog;
+}
+
+} // namespace
+
+TEST_F(GroupsScreenTest, TheRangeTabPinsItsButtonBarAndSizesItsRowsByTheirErrors)
+{
+    UiDialogRoute *dialog = openNewGroupEditor(window);
+    ASSERT_TRUE(dialog);
+    const double u2 = UiTheme::of(dialog)->size().u2();
+    const auto row = [&](int n) { return find<QWidget>(QStringLiteral("range-row%1").arg(n)); };
+    // 300 is no octet: the row grows by the room of its message.
+    QLineEdit *first = row(1)->findChild<UiInput *>(QStringLiteral("box1"))->lineEdit();
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("300"));
+    ASSERT_TRUE(waitUntil([&] { return row(1)->height() == int(29 * u2); }));
+
+    for (int added = 0; added < 4; ++added)
+        QTest::mouseClick(find<UiButton>(QStringLiteral("add-ip-range")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows built before
+    ASSERT_TRUE(waitUntil([&] { return row(5) != nullptr; }));
+    EXPECT_EQ(row(1)->height(), int(29 * u2));
+    EXPECT_EQ(row(2)->height(), int(24 * u2));
+
+    // A row shows its checkbox only while hovered or selected.
+    const auto checkShown = [&](int n) { return row(n)->findChild<UiCheckbox *>()->isVisibleTo(row(n)); };
+    EXPECT_FALSE(checkShown(2));
+    QTest::mouseClick(row(2)->findChild<UiButton *>(QStringLiteral("range-title")), Qt::LeftButton);
+    EXPECT_TRUE(checkShown(2));
+
+    // Scrolled to the end, the bar stays at the top of the tab over the rows.
+    auto *bar = find<QWidget>(QStringLiteral("range-buttons"));
+    auto *tab = qobject_cast<QAbstractScrollArea *>(bar->parentWidget()->parentWidget());
+    ASSERT_TRUE(tab);
+    const int resting = bar->y();
+    EXPECT_GT(resting, 0);
+    ASSERT_TRUE(waitUntil([&] { return tab->verticalScrollBar()->maximum() > resting; }));
+    tab->verticalScrollBar()->setValue(tab->verticalScrollBar()->maximum());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->autoFillBackground()); // the rows do not show through it
+    tab->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(bar->y(), resting);
+}
+
+TEST_F(GroupsScreenTest, TheUnlockAndTimeOutTabsFollowTheirSwitchesAndTheSecretIsLabelledByItsType)
+{
+    UiDialogRoute *dialog = openNewGroupEditor(window);
+    ASSERT_TRUE(dialog);
+    const auto tab = [&](const char *key) {
+        QTest::mouseClick(find<UiButton>(QString::fromLatin1(key)), Qt::LeftButton);
+        testing_support::spin(100ms); // the page is laid out
+    };
+    // A new group has no time-outs of its own: no inputs until its switch is on.
+    tab("network_groups.dialogs.edit_group.custom_timeout.title");
+    auto *detection = find<UiInput>(QStringLiteral("settings_dialog.timeouts.detection"));
+    EXPECT_FALSE(detection->isVisibleTo(dialog));
+    QTest::mouseClick(find<UiSwitcher>(i18n::tr(QStringLiteral("settings_dialog.timeouts.custom_timeout"))),
+                      Qt::LeftButton);
+    EXPECT_TRUE(detection->isVisibleTo(dialog));
+    auto *fading = qobject_cast<QGraphicsOpacityEffect *>(detection->parentWidget()->graphicsEffect());
+    ASSERT_TRUE(fading) << "the inputs fade in";
+    EXPECT_LT(fading->opacity(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return detection->parentWidget()->graphicsEffect() == nullptr; }));
+    EXPECT_EQ(detection->lineEdit()->text(), QStringLiteral("10.0"));
+
+    // Kelvo's secret is a password until its type is the API key.
+    tab("network_groups.dialogs.edit_group.custom_password.title");
+    QTest::mouseClick(find<UiSwitcher>(i18n::tr(QStringLiteral("settings_dialog.unlock.custom_unlock"))),
+                      Qt::LeftButton);
+    auto *kelvo = find<UiControlContainer>(QStringLiteral("kelvo"));
+    kelvo->toggleBodyCollapse();
+    QTest::mouseClick(kelvo->findChild<UiSwitcher *>(), Qt::LeftButton); // its own method, switched on
+    testing_support::spin(400ms);                                        // the section opens
+    auto *secret = kelvo->findChild<UiInput *>(QStringLiteral("secret"));
+    EXPECT_EQ(secret->label(), i18n::tr(QStringLiteral("settings_dialog.unlock.password")));
+    auto *type = kelvo->findChild<UiInput *>(QStringLiteral("unlock-type"));
+    type->menuButton()->controller()->show();
+    ASSERT_TRUE(type->menuButton()->popover()->isOpen());
+    auto *apiKey =
+        type->menuButton()->popover()->menu()->findChild<UiMenuListItem *>(QStringLiteral("apiKey"));
+    ASSERT_TRUE(apiKey);
+    QTest::mouseClick(apiKey, Qt::LeftButton);
+    EXPECT_EQ(secret->label(), i18n::tr(QStringLiteral("settings_dialog.unlock.api_key")));
+    EXPECT_EQ(type->lineEdit()->text(), i18n::tr(QStringLiteral("enum.unlock_type_enum.apiKey")));
+}
+
+TEST_F(GroupsScreenTest, DialogsCarryTheHeaderImageAndTheEmptyScreenReadsWellAndHoldsTheFocus)
+{
+    const UiThemePtr theme = UiTheme::of(screen);
+    const UiBoxDecoration box = app_dialog::decoration(*theme);
+    EXPECT_FALSE(box.image.isNull());
+    EXPECT_EQ(box.imageOpacity, 0.75);
+    EXPECT_TRUE(app_dialog::confirmationDecoration(*theme, Qt::red).image.isNull());
+
+    // Light text on the dark page: some of its pixels are far lighter than the page.
+    auto *line = find<QWidget>(QStringLiteral("network_groups.empty_subtitle"));
+    ASSERT_TRUE(line);
+    EXPECT_GT(lightestPixel(*line), 150);
+
+    // The page has the first focus: the screen's keys work and its link shows no focus ring.
+    const QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && screen->isAncestorOf(focused));
+    EXPECT_FALSE(find<UiButton>(QStringLiteral("network_groups.empty_import"))->hasFocus());
+}
+
+TEST_F(GroupsScreenTest, AConfirmationShowsItsWholeMessageInTheTextColour)
+{
+    const QString message = QStringLiteral("The group Main hall and its statistics will be removed; the "
+                                           "devices themselves are left as they are.");
+    std::optional<std::optional<bool>> answer;
+    [](QString message, std::optional<std::optional<bool>> &answer) -> QCoro::Task<void> {
+        auto asking = showConfirmationDialog({.message = message, .title = QStringLiteral("Remove?")});
+        answer = co_await std::move(asking);
+    }(message, answer);
+    UiText *text = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *candidate : window.findChildren<UiText *>())
+            if (candidate->text() == message && candidate->isVisible())
+                text = candidate;
+        return text != nullptr;
+    }));
+    testing_support::spin(400ms); // the dialog has come in and is laid out
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << "every line of it";
+    EXPECT_GT(text->height(), QFontMetrics(text->font()).height()) << "wrapped";
+    EXPECT_GT(lightestPixel(*text), 150); // light text on the dark dialog
+    QTest::keyClick(window.findChild<UiDialogRoute *>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
+}
+
+TEST_F(GroupsScreenTest, TheIntervalMenuOffersIntervalsUnderItsWholeTitle)
+{
+    UiMenuButton *interval = find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(interval->popover()->isOpen());
+    testing_support::spin(300ms);
+    QStringList texts;
+    const UiText *title = nullptr;
+    for (const UiText *text : interval->popover()->menu()->findChildren<UiText *>()) {
+        texts.append(text->text());
+        if (text->text() == i18n::tr(QStringLiteral("network_groups.update_title")))
+            title = text;
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({QStringLiteral("0 seconds"), QStringLiteral("15 seconds"),
+                                              QStringLiteral("5 minutes"), QStringLiteral("2 hours")}));
+    ASSERT_TRUE(title);
+    // The title stands 4 u2 in from the menu's edge, and the menu holds it whole.
+    QWidget *menu = interval->popover()->menu();
+    const QPoint at = title->mapTo(menu, QPoint());
+    EXPECT_GE(at.x(), int(4 * UiTheme::of(menu)->size().u2()));
+    EXPECT_LE(at.x() + title->sizeHint().width(), menu->width());
+    interval->controller()->hide();
 }

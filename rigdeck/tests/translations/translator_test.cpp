@@ -63,10 +63,10 @@ TEST_F(TranslatorTest, ChoosesThePluralFormOfEachLanguage)
 
     auto &translator = Translator::instance();
     translator.setLanguage(QStringLiteral("ru"));
-    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 3), QStringLiteral("3 дня назад"));
-    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 5), QStringLiteral("5 дней назад"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 3), QStringLiteral("3 дня"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 5), QStringLiteral("5 дней"));
     translator.setLanguage(QStringLiteral("en"));
-    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 1), QStringLiteral("1 day ago"));
+    EXPECT_EQ(i18n::plural(QStringLiteral("date.duration.days"), 1), QStringLiteral("1 day"));
 }
 
 TEST(TranslatorStartTest, TakesTheStoredLanguageElseTheSystemsElseEnglish)

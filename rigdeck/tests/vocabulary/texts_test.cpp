@@ -56,12 +56,13 @@ TEST(ValueTextsTest, PadsAndFormatsDatesDurationsAndRunTimes)
         std::chrono::microseconds age;
         const char *text;
     };
-    const Ago ages[] = {{std::chrono::days(365), "12 months ago"},
-                        {std::chrono::days(366), "1 year ago"},
-                        {std::chrono::days(29), "4 weeks ago"},
-                        {std::chrono::days(1), "1 day ago"},
-                        {2h + 59min, "2 hours ago"},
-                        {45s, "45 seconds ago"}};
+    // The amount alone: a caller's own text says "ago", and the interval menu uses it as is.
+    const Ago ages[] = {{std::chrono::days(365), "12 months"},
+                        {std::chrono::days(366), "1 year"},
+                        {std::chrono::days(29), "4 weeks"},
+                        {std::chrono::days(1), "1 day"},
+                        {2h + 59min, "2 hours"},
+                        {45s, "45 seconds"}};
     for (const auto &c : ages)
         EXPECT_EQ(value_texts::toAgoShort(c.age), QLatin1String(c.text));
     EXPECT_EQ(value_texts::toAgoShort(3min, true), QStringLiteral("3 min"));

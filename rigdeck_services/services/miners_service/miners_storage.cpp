@@ -4,6 +4,10 @@
 #include "models/miner/miner.h"
 #include "services/settings_service/settings_service.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+
 MinersStorage::MinersStorage(std::shared_ptr<SettingsService> settingsService)
     : _settingsService(std::move(settingsService)), _map(MinersMap()), _subject(*_map, throttle)
 {
@@ -75,13 +79,33 @@ void MinersStorage::compactIfSparse()
         _positions[_records[i]->ip()] = i;
 }
 
+namespace {
+
+constexpr std::size_t disposalSlice = 1000;
+
+// Disposing a record drops its client from the process-wide cache, a lookup that mostly misses
+// the processor's caches: ten thousand in a row hold the main thread for about 8 ms. So a slice
+// goes now and the rest a slice per turn of the event loop (all at once where there is none).
+void disposeInSlices(std::vector<std::shared_ptr<Miner>> records)
+{
+    const bool looping = QCoreApplication::instance() != nullptr;
+    const auto end = looping ? records.begin() + std::min(records.size(), disposalSlice) : records.end();
+    for (auto it = records.begin(); it != end; ++it)
+        (*it)->dispose();
+    records.erase(records.begin(), end);
+    if (!records.empty())
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [rest = std::move(records)]() mutable { disposeInSlices(std::move(rest)); });
+}
+
+} // namespace
+
 void MinersStorage::clear()
 {
-    const auto records = std::exchange(_records, {});
+    auto records = std::exchange(_records, {});
     _positions.clear();
-    for (const auto &miner : records)
-        if (miner)
-            miner->dispose();
+    std::erase(records, nullptr);
+    disposeInSlices(std::move(records));
     changed();
 }
 

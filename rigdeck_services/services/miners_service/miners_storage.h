@@ -48,7 +48,8 @@ public:
     void addMiner(std::shared_ptr<Miner> miner);
     // Disposes the record under `address` and removes it; nothing when there is none.
     void removeMiner(const DeviceIpAddress &address);
-    // Disposes every record and removes them all.
+    // Removes every record at once; a large number are disposed over the next turns of the
+    // event loop, a slice each.
     void clear();
     // Publishes the records again (within the throttle), changed or not.
     void notifyListeners();

@@ -1,3 +1,5 @@
+#include "../repository/bound_miner.h"
+#include "engine_scope.h"
 #include "models/miner/miner.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
@@ -199,6 +201,28 @@ TEST_F(MinersStorageTest, aRecordMadeBeforeASettingsChangeCatchesUpWhenItComesIn
 
     storage.addMiner(record);
     EXPECT_EQ(record->timeouts(), settings->settings().timeouts);
+    storage.dispose();
+}
+
+TEST_F(MinersStorageTest, aLargeClearLeavesAtOnceAndDisposesEveryRecordOverTheNextTurns)
+{
+    testing_support::EngineScope engine;
+    const CountingRepository repository;
+    MinersStorage storage(settings);
+    constexpr int count = 2500;
+    for (int i = 0; i < count; ++i)
+        storage.addMiner(std::make_shared<BoundMiner>(
+            DeviceIpAddress::fromIpCode((10LL << 24) | (3LL << 16) | i).toString(), repository));
+
+    storage.clear();
+    EXPECT_TRUE(storage.empty());
+    EXPECT_TRUE(storage.miners().empty());
+    EXPECT_GT(repository.disposed.size(), 0U);
+    EXPECT_LT(repository.disposed.size(), std::size_t(count));
+
+    ASSERT_TRUE(waitUntil([&] { return repository.disposed.size() == std::size_t(count); }));
+    for (const auto &[address, times] : repository.disposed)
+        EXPECT_EQ(times, 1) << address.toStdString();
     storage.dispose();
 }
 

@@ -1,4 +1,5 @@
 #include "effects/collapse_effect.h"
+#include "effects/ui_box_decoration.h"
 #include "effects/ui_shadow_painter.h"
 #include "support/location_wrapper.h"
 #include "theme/ui_shadow.h"
@@ -96,6 +97,26 @@ public:
 private:
     QSize _size;
 };
+
+TEST(UiBoxDecoration, DrawsItsImageFromTheTopLeftAtItsOpacityInsideTheRoundedBox)
+{
+    QImage white(40, 30, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    const UiBoxDecoration box{.color = Qt::black,
+                              .borderRadius = UiBorderRadius::circular(10),
+                              .image = white,
+                              .imageOpacity = 0.5};
+    QImage canvas(100, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        box.paint(painter, QRectF(10, 10, 80, 60));
+    }
+    EXPECT_NEAR(canvas.pixelColor(30, 25).red(), 128, 2); // half white over black
+    EXPECT_EQ(canvas.pixelColor(60, 25).red(), 0);        // right of the image: the fill
+    EXPECT_EQ(canvas.pixelColor(30, 50).red(), 0);        // below it
+    EXPECT_EQ(canvas.pixelColor(11, 11).alpha(), 0);      // the rounded corner clips it
+}
 
 TEST(CollapseEffect, LimitsTheBoxToTheValueTimesTheLimitAndClipsTheChild)
 {

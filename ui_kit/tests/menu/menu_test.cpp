@@ -4,6 +4,7 @@
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/text/ui_text.h"
 
 #include "test_event_loop.h"
 
@@ -118,6 +119,12 @@ TEST_F(MenuTest, TrailingElementSitsAtTheFarEndOfTheRow)
     QCoreApplication::processEvents();
     EXPECT_EQ(trailing->geometry().right() + 1, 300 - 20); // the row's end padding, 4·u2
     EXPECT_GE(row->sizeHint().height(), 25);
+
+    // At its natural width, as a menu sizes it, the text keeps 2·u2 from the element.
+    row->resize(row->sizeHint());
+    QCoreApplication::processEvents();
+    const UiText *text = row->findChild<UiText *>();
+    EXPECT_GE(trailing->geometry().left() - (text->geometry().left() + text->sizeHint().width()), 10);
 }
 
 TEST_F(MenuTest, DefaultTriggerOpensTheMenuInTheKitsBox)

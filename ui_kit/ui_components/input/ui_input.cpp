@@ -144,6 +144,15 @@ bool UiInput::isDropDown() const
     return _options.readOnly && _options.menuBuilder;
 }
 
+void UiInput::setLabel(const QString &label)
+{
+    _options.label = label;
+    if (_label)
+        _label->setText(label);
+    if (_options.inlineLabel.isEmpty())
+        _edit->setPlaceholderText(label.isEmpty() ? _options.placeholder : label);
+}
+
 void UiInput::setReadOnly(bool readOnly)
 {
     if (readOnly == _options.readOnly)

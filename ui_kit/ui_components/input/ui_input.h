@@ -64,6 +64,9 @@ public:
     UiInputField *field() const { return _field; }
     // The menu of a field with a menu builder: the drop-down's, else the chevron's.
     UiMenuButton *menuButton() const { return _dropDown ? _dropDown : _chevron; }
+    // The label above the field (and inside it while empty), for an input made with one.
+    void setLabel(const QString &label);
+    QString label() const { return _options.label; }
     bool isReadOnly() const { return _options.readOnly; }
     void setReadOnly(bool readOnly);
     // The message shown under the field, if any.

@@ -223,7 +223,7 @@ std::vector<UiContentItem> UiMenuListItem::contentItems() const
     // The text fills the row, which puts the trailing element at the far end.
     items.push_back({_child ? _child : _text, pending, true});
     if (_trailingElement)
-        items.push_back({_trailingElement});
+        items.push_back({_trailingElement, gap}); // never touching the text in a narrow menu
     return items;
 }
 

@@ -16,16 +16,20 @@ namespace app_dialog {
 
 UiBoxDecoration decoration(const UiTheme &theme)
 {
+    static const QImage header(QStringLiteral(":/images/dialog_header.png"));
     return UiBoxDecoration{.color = theme.colorScheme().bg().overlayColor(),
                            .border = UiBorderSide{.width = 1, .color = theme.colorScheme().lines().line1},
                            .borderOutside = true,
                            .borderRadius = UiBorderRadius::circular(3 * theme.size().u1()),
-                           .shadows = theme.shadow().panel};
+                           .shadows = theme.shadow().panel,
+                           .image = header,
+                           .imageOpacity = 0.75};
 }
 
 UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint)
 {
     UiBoxDecoration box = decoration(theme);
+    box.image = QImage(); // the tint takes the header's place
     QRadialGradient gradient(QPointF(0.5, -0.35), 1.0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     QColor from = tint;
@@ -123,6 +127,8 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
         column->setSpacing(0);
         auto *text = new UiText(message);
         text->setTextAlign(Qt::AlignHCenter);
+        text->setColor(theme->colorScheme().text().regular());
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long message wraps
         column->addWidget(text);
         column->addSpacing(int(5 * u2));
         column->addWidget(

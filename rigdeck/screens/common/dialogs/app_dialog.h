@@ -11,10 +11,10 @@
 // The application's dialogs: one frame for all of them, on the window's content navigator.
 namespace app_dialog {
 
-// The palette's dialog background, a 1 px border in the divider colour outside the box,
-// corner radius 3 u1 and the panel shadows.
+// The palette's dialog background under the header image (at 0.75 opacity), a 1 px border in
+// the divider colour outside the box, corner radius 3 u1 and the panel shadows.
 UiBoxDecoration decoration(const UiTheme &theme);
-// The same tinted from above by the confirming button's colour.
+// The same without the header image, tinted from above by the confirming button's colour.
 UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint);
 
 // A wanted side fitted into the window, keeping 8 unit on either side.

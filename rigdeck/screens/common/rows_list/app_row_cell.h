@@ -20,6 +20,10 @@ struct AppRowState {
     std::optional<int> hoveredCell;
     // How long the row has been animating (see `AppRowContent::animating`).
     std::chrono::milliseconds animation{0};
+    // Where the pointer is (in the list's viewport) while it is over the row.
+    std::optional<QPointF> pointer;
+    // The copy of a row that follows the pointer while the row is dragged.
+    bool lifted = false;
 };
 
 // A fixed cell of a row (its header or footer cell, or the spacer after the header), painted

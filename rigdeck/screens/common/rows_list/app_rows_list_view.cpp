@@ -393,12 +393,18 @@ void AppRowsListView::paintTitle(QPainter &painter)
 
 void AppRowsListView::paintRow(QPainter &painter, int row)
 {
+    const bool hovered = _model->key(row) == _hoveredRow;
+    paintRow(painter, row, {.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt});
+}
+
+void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &given)
+{
     const AppRowContent content = _model->content(row, *_theme);
     const AppRowLayout layout = layoutRow(rowRect(row), content);
     measure(layout);
     const QString key = _model->key(row);
     animate(key, content.animating);
-    AppRowState state{.hovered = key == _hoveredRow};
+    AppRowState state = given;
     if (_hoveredCell && _hoveredCell->first == key)
         state.hoveredCell = _hoveredCell->second;
     if (const auto started = _animating.find(key); started != _animating.end())
@@ -593,6 +599,8 @@ void AppRowsListView::hover(const Hit &hit)
         }
         _hoveredRow = hit.key;
         emit rowHovered(hit.key, hit.row >= 0 ? rowRect(hit.row) : QRectF());
+    } else if (hit.row >= 0) {
+        updateRow(hit.row); // its painting may follow the pointer
     }
     if (hit.group != _hoveredGroup) {
         _hoveredGroup = hit.group;
@@ -613,6 +621,7 @@ bool AppRowsListView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Leave:
+        _pointer.reset();
         hover({});
         break;
     case QEvent::ToolTip: {
@@ -652,6 +661,7 @@ void AppRowsListView::mousePressEvent(QMouseEvent *event)
 void AppRowsListView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!_press) {
+        _pointer = event->position();
         hover(hitAt(event->position()));
         return;
     }

@@ -127,6 +127,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Paints a row in `state` where the painter stands (a dragged copy moves the painter).
+    void paintRow(QPainter &painter, int row, const AppRowState &state);
 
 private:
     // Where one group lies, in the coordinates of the whole list.
@@ -198,6 +200,7 @@ private:
     std::vector<Subscription> _subscriptions;
 
     QString _hoveredRow;
+    std::optional<QPointF> _pointer;
     std::optional<std::pair<QString, int>> _hoveredCell;
     std::map<std::pair<QString, int>, Fade> _fades;
     std::unique_ptr<ClockTimer> _fadeFrames;

@@ -7,7 +7,10 @@
 #include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace settings_sections {
@@ -20,6 +23,7 @@ QWidget *notice(const QString &text, bool accent)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *label = new UiText(text);
     label->setMaxLines(4);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // grows by its lines
     row->addWidget(label, 1);
     return new UiStatusBg(accent ? UiStatusBgType::focus : UiStatusBgType::section, content);
 }
@@ -56,6 +60,24 @@ QWidget *separator(const QString &title)
     }
     row->addWidget(UiDivider::horizontal(std::nullopt), 1, Qt::AlignVCenter);
     return line;
+}
+
+void setShown(QWidget *part, bool shown)
+{
+    const bool appearing = shown && part->isHidden() && part->window()->isVisible();
+    part->setVisible(shown);
+    if (!appearing)
+        return;
+    auto *effect = new QGraphicsOpacityEffect(part);
+    effect->setOpacity(0);
+    part->setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", part);
+    fade->setDuration(200);
+    fade->setEndValue(1.0);
+    // Drawn without the effect once it is opaque again.
+    QObject::connect(fade, &QAbstractAnimation::finished, part,
+                     [part] { QTimer::singleShot(0, part, [part] { part->setGraphicsEffect(nullptr); }); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace settings_sections

@@ -15,5 +15,7 @@ QWidget *notice(const QString &text, bool accent = false);
 QWidget *switchSection(const QString &title, StreamSubject<bool> &subject, const QString &description = {});
 // A line, with a title before it when one is given.
 QWidget *separator(const QString &title);
+// Shows or hides a part of an editor; a part shown in a visible window fades in over 200 ms.
+void setShown(QWidget *part, bool shown);
 
 } // namespace settings_sections

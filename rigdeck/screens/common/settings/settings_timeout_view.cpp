@@ -76,8 +76,11 @@ void SettingsTimeoutView::build()
     if (_extra)
         _column->addWidget(_extra);
     _column->addStretch(1);
-    _enabled = _controller.isEnabledSubject().listen([this](bool on) {
-        _inputs->setVisible(on);
+    const auto show = [this](bool on) {
+        settings_sections::setShown(_inputs, on);
         _inputs->setEnabled(on);
-    });
+    };
+    // The subject hands its value only to a first listener, and the editor may listen before.
+    show(_controller.isEnabledSubject().value());
+    _enabled = _controller.isEnabledSubject().listen(show);
 }

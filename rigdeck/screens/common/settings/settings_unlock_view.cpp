@@ -84,8 +84,10 @@ void SettingsUnlockView::build()
     if (_mode == SettingsUnlockViewMode::task) {
         _vendors->show();
     } else if (_mode == SettingsUnlockViewMode::range) {
+        // The subjects hand their value only to a first listener: each view starts from it.
+        _vendors->setVisible(_controller.isCustomUnlockSubject().value());
         _subscriptions.push_back(_controller.isCustomUnlockSubject().listen(
-            [this](bool custom) { _vendors->setVisible(custom); }));
+            [this](bool custom) { settings_sections::setShown(_vendors, custom); }));
     } else {
         // The application's own methods: the vendors show when its settings name any.
         _vendors->setVisible(_controller.isCustomUnlockSubject().value());
@@ -110,6 +112,7 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
             rows->setSpacing(0);
             for (const UnlockTypeEnum option : types) {
                 auto *item = new UiMenuListItem(trUnlockType(option));
+                item->setObjectName(QString::fromLatin1(enumName(option)));
                 item->setOnTap([&method, option, close = params.close] {
                     method.typeSubject().add(option);
                     close();
@@ -119,17 +122,16 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
             return list;
         },
     });
+    type->setObjectName(QStringLiteral("unlock-type"));
     column->addWidget(type);
     auto *credentials = new QWidget;
     auto *row = new QHBoxLayout(credentials);
     row->setContentsMargins(0, 0, 0, 0);
     auto *login = new UiInput({.controller = &method.loginController(),
                                .label = i18n::tr(QStringLiteral("settings_dialog.unlock.login"))});
-    const bool apiKey = method.typeSubject().value() == UnlockTypeEnum::apiKey;
-    auto *password =
-        new UiInput({.controller = &method.passwordController(),
-                     .label = i18n::tr(apiKey ? QStringLiteral("settings_dialog.unlock.api_key")
-                                              : QStringLiteral("settings_dialog.unlock.password"))});
+    auto *password = new UiInput({.controller = &method.passwordController(),
+                                  .label = i18n::tr(QStringLiteral("settings_dialog.unlock.password"))});
+    password->setObjectName(QStringLiteral("secret"));
     row->addWidget(login);
     row->addWidget(password);
     column->addWidget(credentials);
@@ -155,6 +157,9 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
     const auto refresh = [&method, login, password, type] {
         const UnlockTypeEnum current = method.typeSubject().value();
         const bool enabled = method.isEnabledSubject().value();
+        password->setLabel(i18n::tr(current == UnlockTypeEnum::apiKey
+                                        ? QStringLiteral("settings_dialog.unlock.api_key")
+                                        : QStringLiteral("settings_dialog.unlock.password")));
         login->setVisible(current == UnlockTypeEnum::loginPassword);
         password->setVisible(current != UnlockTypeEnum::doNotDiscover &&
                              current != UnlockTypeEnum::doNotUnlock);
@@ -169,5 +174,6 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
                 QStringLiteral("settings_dialog.unlock.unlock_method_detail"), {trUnlockType(current)}));
     }));
     _subscriptions.push_back(method.isEnabledSubject().listen([refresh](bool) { refresh(); }));
+    refresh(); // the method's controller listens first, so the subjects call back only on changes
     return section;
 }

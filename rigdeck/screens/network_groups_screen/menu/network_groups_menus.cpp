@@ -185,10 +185,14 @@ QWidget *refreshListDurationMenuBuilder(NetworkGroupListController &list,
     };
     const QPointer<NetworkGroupListController> owner(&list);
     const auto close = params.close;
-    auto *heading = new UiText(i18n::tr(QStringLiteral("network_groups.update_title")));
-    heading->setContentsMargins(int(4 * theme->size().u2()), int(2 * theme->size().u1()),
-                                int(4 * theme->size().u2()), int(2 * theme->size().u1()));
-    heading->setColor(theme->colorScheme().text().secondary());
+    auto *title = new UiText(i18n::tr(QStringLiteral("network_groups.update_title")));
+    title->setColor(theme->colorScheme().text().secondary());
+    // The title's own room: the menu is at least as wide as it.
+    auto *heading = new QWidget;
+    auto *around = new QVBoxLayout(heading);
+    around->setContentsMargins(int(4 * theme->size().u2()), int(2 * theme->size().u1()),
+                               int(4 * theme->size().u2()), int(2 * theme->size().u1()));
+    around->addWidget(title);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 
+#include "effects/ui_shadow_painter.h"
 #include "extensions/value_texts.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
@@ -69,6 +70,23 @@ QString ageOf(const DevicesSummary &summary)
     return value_texts::toAgoShort(std::chrono::duration_cast<std::chrono::microseconds>(age), true);
 }
 
+// The title's line in a header cell: the upper half of the 10 u2 box with a description, the
+// whole box without one.
+QRectF titleLine(const UiTheme &theme, const QRectF &rect, const Farm &farm)
+{
+    const double u2 = theme.size().u2();
+    const QRectF box(rect.left(), rect.center().y() - 5 * u2, rect.width(), 10 * u2);
+    return farm.description().value_or(QString()).isEmpty()
+               ? box
+               : QRectF(box.left(), box.top(), box.width(), box.height() / 2);
+}
+
+QString shownTitle(const UiTheme &theme, const QRectF &rect, const Farm &farm)
+{
+    const QFont font = fontOf(theme, theme.textStyles().bold14());
+    return elided(font, farm.limitedName(), rect.width() - 4 * theme.size().u2());
+}
+
 class HeaderCell : public AppRowCell {
 public:
     explicit HeaderCell(std::shared_ptr<NetworkGroupController> group) : _group(std::move(group)) { }
@@ -81,6 +99,16 @@ public:
         return std::min(50 * theme.size().u2(), title);
     }
 
+    // The title with the room of its arrow: it opens the group, and the pointer over it lights it.
+    static QRectF titleRect(const UiTheme &theme, const QRectF &rect, const Farm &farm)
+    {
+        const QFont font = fontOf(theme, theme.textStyles().bold14());
+        const QRectF line = titleLine(theme, rect, farm);
+        const double text = QFontMetricsF(font).horizontalAdvance(shownTitle(theme, rect, farm));
+        const double height = QFontMetricsF(font).height();
+        return QRectF(line.left(), line.center().y() - height / 2, text + 4 * theme.size().u2(), height);
+    }
+
     void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
                const AppRowState &state) const override
     {
@@ -89,32 +117,28 @@ public:
         const bool offline = farm.summary() && !farm.summary()->isOnline.value_or(false);
         const QFont titleFont = fontOf(theme, theme.textStyles().bold14());
         const QString description = farm.description().value_or(QString());
-        const double u2 = theme.size().u2();
-        const QRectF box(rect.left(), rect.center().y() - 5 * u2, rect.width(), 10 * u2);
-        const QRectF titleRect =
-            description.isEmpty() ? box : QRectF(box.left(), box.top(), box.width(), box.height() / 2);
+        const QRectF line = titleLine(theme, rect, farm);
+        const bool overTitle = state.pointer && titleRect(theme, rect, farm).contains(*state.pointer);
         painter.setFont(titleFont);
-        painter.setPen(state.hovered ? scheme.accent().main
-                       : offline     ? scheme.text().secondary()
-                                     : scheme.text().primary());
-        const QString title = elided(titleFont, farm.limitedName(), rect.width() - 4 * u2);
-        painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
-        if (state.hovered) {
-            const double end = titleRect.left() + QFontMetricsF(titleFont).horizontalAdvance(title) + u2;
-            drawIcon(painter, theme, AppIcons::open,
-                     QRectF(end, titleRect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), scheme.accent().main);
-        }
+        painter.setPen(overTitle ? scheme.accent().main
+                       : offline ? scheme.text().secondary()
+                                 : scheme.text().primary());
+        const QString title = shownTitle(theme, rect, farm);
+        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft, title);
         if (!description.isEmpty()) {
             const QFont font = fontOf(theme, theme.textStyles().body().small);
             painter.setFont(font);
             painter.setPen(scheme.text().secondary());
-            painter.drawText(QRectF(box.left(), box.center().y(), box.width(), box.height() / 2),
+            painter.drawText(QRectF(line.left(), line.bottom(), line.width(), line.height()),
                              Qt::AlignVCenter | Qt::AlignLeft, elided(font, description, rect.width()));
         }
     }
 
-    bool click(const UiTheme &, QPointF, const QRectF &, Qt::KeyboardModifiers) override
+    // Only the title opens the group; elsewhere the cell leaves the click to the card.
+    bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers) override
     {
+        if (!titleRect(theme, rect, _group->model()).contains(position))
+            return false;
         _group->openGroup();
         return true;
     }
@@ -278,17 +302,19 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
         card.addRoundedRect(at.card.adjusted(0.5, 0.5, -0.5, -0.5), 2 * u1, 2 * u1);
+        if (state.lifted)
+            UiShadowPainter::paint(painter, at.card, UiBorderRadius::circular(2 * u1), theme->shadow().panel);
         painter.fillPath(card, scheme.bg().color());
-        const bool selected = shared->isSelected();
-        const QColor border = selected ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
-                                       : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
+        const bool primary = shared->isSelected() || state.lifted;
+        const QColor border = primary ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
+                                      : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
         painter.setPen(QPen(border, 1));
         painter.drawPath(card);
 
         // The checkbox, and the handle that drags the card.
         QPainterPath box;
         box.addRoundedRect(at.checkbox.adjusted(u1, u1, -u1, -u1), u1, u1);
-        if (selected) {
+        if (shared->isSelected()) {
             painter.fillPath(box, scheme.accent().main);
             drawIcon(painter, *theme, AppIcons::check, at.checkbox.adjusted(2 * u1, 2 * u1, -2 * u1, -2 * u1),
                      scheme.colorWhite());
@@ -299,8 +325,12 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         QPainterPath handle;
         handle.addRoundedRect(at.handle, 3 * u1, 3 * u1);
         painter.fillPath(handle, scheme.bg().pageColor());
-        drawIcon(painter, *theme, state.hovered ? AppIcons::dragHandle : AppIcons::group,
-                 at.handle.adjusted(u1, u1, -u1, -u1), scheme.text().secondary());
+        const bool overHandle = state.pointer && at.handle.contains(*state.pointer);
+        drawIcon(painter, *theme, state.hovered || state.lifted ? AppIcons::dragHandle : AppIcons::group,
+                 at.handle.adjusted(u1, u1, -u1, -u1),
+                 state.lifted ? scheme.accent().main
+                 : overHandle ? scheme.text().primary()
+                              : scheme.text().secondary());
 
         // The running refresh's progress along the bottom edge.
         const auto [filled, empty] = progressFlex(shared->progressSubject().value());
@@ -316,6 +346,24 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
     };
     container.onClick = [shared](Qt::KeyboardModifiers) { shared->handleGroupClick(); };
     return container;
+}
+
+QRectF titleRect(const UiTheme &theme, const QRectF &headerCell, const NetworkGroupController &group)
+{
+    return HeaderCell::titleRect(theme, headerCell, group.model());
+}
+
+void paintTitleArrow(QPainter &painter, const UiTheme &theme, const QRectF &headerCell,
+                     const NetworkGroupController &group, double opacity)
+{
+    const double u2 = theme.size().u2();
+    const QRectF title = titleRect(theme, headerCell, group);
+    painter.save();
+    painter.setOpacity(opacity);
+    drawIcon(painter, theme, AppIcons::open,
+             QRectF(title.right() - 3 * u2, title.center().y() - 1.5 * u2, 3 * u2, 3 * u2),
+             theme.colorScheme().accent().main);
+    painter.restore();
 }
 
 std::shared_ptr<AppRowCell> networkGroupHeaderBuilder(const UiTheme &, NetworkGroupController &group)

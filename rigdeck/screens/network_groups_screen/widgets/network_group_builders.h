@@ -18,6 +18,12 @@ struct CardGeometry {
     QRectF progress;
 };
 CardGeometry cardGeometry(const UiTheme &theme, const QRectF &row);
+// The group's title (with its arrow) in the header cell at `headerCell`: a tap on it opens
+// the group.
+QRectF titleRect(const UiTheme &theme, const QRectF &headerCell, const NetworkGroupController &group);
+// The arrow after the title, which fades in while the pointer is over the title.
+void paintTitleArrow(QPainter &painter, const UiTheme &theme, const QRectF &headerCell,
+                     const NetworkGroupController &group, double opacity);
 
 // The flex factors of the progress line's filled and empty parts for progress p.
 std::pair<int, int> progressFlex(double p);

@@ -1,5 +1,6 @@
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
 
+#include "infrastructure/localization/translator.h"
 #include "screens/network_groups_screen/menu/network_groups_menus.h"
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 using namespace network_group_builders;
 
@@ -36,6 +38,16 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
           parent),
       _controller(&controller)
 {
+    // A dragged card grows a little as it is lifted.
+    _lift.setStartValue(1.0);
+    _lift.setEndValue(1.02);
+    _lift.setDuration(200);
+    _lift.setEasingCurve(QEasingCurve::InOutCubic);
+    connect(&_lift, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    // The arrow after a title fades in and out with the pointer over the title.
+    _arrow.setDuration(150);
+    _arrow.setEndValue(0.0);
+    connect(&_arrow, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     setGroups(controller.model());
     connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
 }
@@ -84,16 +96,77 @@ void NetworkGroupListView::mousePressEvent(QMouseEvent *event)
         if (at.handle.contains(event->position())) {
             _drag = Drag{row, event->position()};
             viewport()->setCursor(Qt::SizeVerCursor);
+            QToolTip::hideText();
+            _lift.start();
             return;
         }
     }
     AppRowsList<NetworkGroupController>::mousePressEvent(event);
 }
 
+bool NetworkGroupListView::onHandle(QPointF position) const
+{
+    const int row = rowAt(position);
+    return row >= 0 && cardGeometry(*theme(), rowRect(row)).handle.contains(position);
+}
+
+bool NetworkGroupListView::onTitle(QPointF position) const
+{
+    const int row = rowAt(position);
+    if (row < 0)
+        return false;
+    const auto header = rowLayout(row).header;
+    return header && titleRect(*theme(), *header, *items()[size_t(row)]).contains(position);
+}
+
+void NetworkGroupListView::pointTitle(NetworkGroupController *group)
+{
+    if (group == _pointedTitle)
+        return;
+    _pointedTitle = group;
+    if (group)
+        _arrowGroup = group; // a direct move from one title to another starts the new one at 0
+    const double from = group ? 0.0 : titleArrowOpacity();
+    _arrow.stop();
+    _arrow.setStartValue(from);
+    _arrow.setEndValue(group ? 1.0 : 0.0);
+    _arrow.start();
+}
+
+double NetworkGroupListView::titleArrowOpacity() const
+{
+    return _arrow.state() == QAbstractAnimation::Stopped ? _arrow.endValue().toDouble()
+                                                         : _arrow.currentValue().toDouble();
+}
+
+bool NetworkGroupListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        pointTitle(nullptr);
+    if (event->type() == QEvent::ToolTip && !_drag) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (onHandle(help->pos())) {
+            QToolTip::showText(help->globalPos(), i18n::tr(QStringLiteral("common.reorder")), viewport());
+            return true;
+        }
+    }
+    return AppRowsList<NetworkGroupController>::viewportEvent(event);
+}
+
 void NetworkGroupListView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!_drag)
+    if (!_drag) {
+        const QPointF at = event->position();
+        const bool title = onTitle(at);
+        if (onHandle(at))
+            viewport()->setCursor(Qt::SizeVerCursor);
+        else if (title)
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
+        pointTitle(title ? items()[size_t(rowAt(at))] : nullptr);
         return AppRowsList<NetworkGroupController>::mouseMoveEvent(event);
+    }
     _drag->position = event->position();
     viewport()->update();
 }
@@ -112,10 +185,15 @@ void NetworkGroupListView::mouseReleaseEvent(QMouseEvent *event)
 void NetworkGroupListView::paintEvent(QPaintEvent *event)
 {
     AppRowsList<NetworkGroupController>::paintEvent(event);
+    QPainter painter(viewport());
+    const auto pointed = std::find(items().begin(), items().end(), _arrowGroup.data());
+    if (!_drag && pointed != items().end() && titleArrowOpacity() > 0) {
+        if (const auto header = rowLayout(int(pointed - items().begin())).header)
+            paintTitleArrow(painter, *theme(), *header, **pointed, titleArrowOpacity());
+    }
     if (!_drag)
         return;
     // The dragged card follows the pointer, slightly lifted, over a line where it would land.
-    QPainter painter(viewport());
     const int target = dropIndexAt(_drag->position);
     const int count = int(items().size());
     const QRectF anchor = rowRect(std::min(target, count - 1));
@@ -124,18 +202,12 @@ void NetworkGroupListView::paintEvent(QPaintEvent *event)
     painter.fillRect(QRectF(anchor.left(), y - 1, anchor.width(), 2), accent.main);
     const QRectF source = rowRect(_drag->row);
     const QRectF lifted = source.translated(0, _drag->position.y() - source.center().y());
-    painter.setOpacity(0.85);
+    const double scale = _lift.currentValue().toDouble();
     painter.translate(lifted.center());
-    painter.scale(1.02, 1.02);
+    painter.scale(scale, scale);
     painter.translate(-lifted.center());
-    const CardGeometry at = cardGeometry(*theme(), lifted);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(accent.main, 1));
-    painter.setBrush(theme()->colorScheme().bg().color());
-    painter.drawRoundedRect(at.card, 2 * theme()->size().u1(), 2 * theme()->size().u1());
-    painter.setPen(theme()->colorScheme().text().primary());
-    painter.drawText(at.card.adjusted(17 * theme()->size().u2(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     items()[size_t(_drag->row)]->model().limitedName());
+    painter.translate(0, lifted.top() - source.top());
+    paintRow(painter, _drag->row, {.hovered = true, .lifted = true});
 }
 
 void NetworkGroupListView::openMenu(NetworkGroupController &group, const QRectF &anchor)

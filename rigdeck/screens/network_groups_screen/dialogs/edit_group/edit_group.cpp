@@ -11,6 +11,7 @@
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/divider/ui_divider.h"
+#include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -19,9 +20,12 @@
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -105,21 +109,37 @@ QCoro::Task<void> renameRange(QPointer<AppRangeController> row)
         row->setRangeName(result->isEmpty() ? std::nullopt : std::optional(*result));
 }
 
-// One range row: a checkbox (or the range icon), its title, the count of its addresses or the
-// disabled tag, its menu, and the boxes.
+// A row is 24 u2 high, and 29 u2 while it shows an error under its boxes.
+int rangeViewHeight(const AppRangeController &row, const UiTheme &theme)
+{
+    return int(std::round((row.hasError() ? 29 : 24) * theme.size().u2()));
+}
+
+// One range row: a checkbox while hovered or selected (else the range icon), its title, the count
+// of its addresses or the disabled tag, its menu, and the boxes. Selected rows are highlighted,
+// disabled ones greyed.
 class EditGroupRangeView : public QWidget {
 public:
-    EditGroupRangeView(EditRangeGroupController &editor, AppRangeController &row, int index)
-        : _editor(editor), _row(row), _index(index)
+    EditGroupRangeView(EditRangeGroupController &editor, AppRangeController &row, int index, UiThemePtr theme)
+        : _editor(editor), _row(row), _index(index), _theme(std::move(theme))
     {
+        setObjectName(QStringLiteral("range-row%1").arg(index + 1));
+        const double u2 = _theme->size().u2();
         auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(int(u2), int(u2), int(u2), int(u2));
+        column->setSpacing(int(u2));
         auto *head = new QHBoxLayout;
+        head->setSpacing(int(u2));
         _check = new UiCheckbox(row.isSelected());
         connect(_check, &UiCheckbox::changed, this,
                 [this](std::optional<bool> value) { onSelectionChanged(value.value_or(false)); });
         head->addWidget(_check);
+        _icon = new UiIcon(AppIcons::range, [](const UiSize &size) { return 4 * size.u2(); });
+        _icon->setColor(_theme->colorScheme().text().secondary());
+        head->addWidget(_icon);
         _title = appButton(
             {.mode = ButtonModeEnum::text, .onPressed = [this] { onSelectionChanged(std::nullopt); }});
+        _title->setObjectName(QStringLiteral("range-title"));
         head->addWidget(_title);
         _tag = new UiTag;
         head->addWidget(_tag);
@@ -129,17 +149,56 @@ public:
         }});
         head->addWidget(menu);
         column->addLayout(head);
-        column->addWidget(new AppRangeInput(row));
+        _input = new AppRangeInput(row);
+        _greyed = new QGraphicsOpacityEffect(_input);
+        _greyed->setOpacity(0.5);
+        _input->setGraphicsEffect(_greyed);
+        column->addWidget(_input);
+        column->addStretch(1);
         connect(&row, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
+    }
+
+protected:
+    void enterEvent(QEnterEvent *event) override
+    {
+        QWidget::enterEvent(event);
+        _hovered = true;
+        refresh();
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        QWidget::leaveEvent(event);
+        _hovered = false;
+        refresh();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!_row.isSelected())
+            return;
+        const auto &accent = _theme->colorScheme().accent();
+        const double u1 = _theme->size().u1();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(accent.tint30, 1));
+        painter.setBrush(accent.tint10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * u1, 2 * u1);
     }
 
 private:
     void refresh()
     {
+        setFixedHeight(rangeViewHeight(_row, *_theme));
+        const bool selected = _row.isSelected();
+        _check->setValue(selected);
+        _check->setVisible(_hovered || selected);
+        _icon->setVisible(!_check->isVisibleTo(this));
         _title->setLabel(rowTitle(_row, _index));
-        _check->setValue(_row.isSelected());
-        if (!_row.isEnabled()) {
+        const bool enabled = _row.isEnabled();
+        _title->setOverrideForeground(enabled ? std::nullopt
+                                              : std::optional(_theme->colorScheme().text().secondary()));
+        _greyed->setEnabled(!enabled);
+        if (!enabled) {
             _tag->setLabel(
                 i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.range_disabled")));
             _tag->show();
@@ -150,6 +209,7 @@ private:
         } else {
             _tag->hide();
         }
+        update();
     }
 
     // Shift extends the selection from the rows selected already to this one.
@@ -230,21 +290,27 @@ private:
         return column;
     }
 
-    UiThemePtr theme() const { return UiTheme::of(this); }
+    UiThemePtr theme() const { return _theme; }
 
     EditRangeGroupController &_editor;
     AppRangeController &_row;
     int _index;
+    UiThemePtr _theme;
+    bool _hovered = false;
     UiCheckbox *_check;
+    UiIcon *_icon;
     UiButton *_title;
     UiTag *_tag;
+    AppRangeInput *_input;
+    QGraphicsOpacityEffect *_greyed;
 };
 
 // The ranges tab: name and description, the keep-groups switch of a merge, the row buttons and
-// the rows.
+// the rows. The header scrolls away; the button bar stops at the top and stays there while the
+// rows scroll under it.
 class EditGroupIpView : public QScrollArea {
 public:
-    EditGroupIpView(EditRangeGroupController &editor, UiThemePtr theme) : _editor(editor)
+    EditGroupIpView(EditRangeGroupController &editor, UiThemePtr theme) : _editor(editor), _theme(theme)
     {
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
@@ -252,7 +318,7 @@ public:
         viewport()->setAutoFillBackground(false);
         // Themed from the start: the scroll area measures its content before it is shown.
         auto *content = new UiThemedWidget;
-        content->setTheme(std::move(theme));
+        content->setTheme(theme);
         _column = new QVBoxLayout(content);
         auto *names = new QHBoxLayout;
         auto *name = new UiInput(
@@ -262,14 +328,14 @@ public:
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.name_holder")),
              .autofocus = true});
         name->setObjectName(QStringLiteral("group-name"));
-        names->addWidget(name, 1);
+        names->addWidget(name, 1, Qt::AlignTop);
         auto *description = new UiInput(
             {.controller = &editor.descriptionController(),
              .label =
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_title")),
              .placeholder =
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_holder"))});
-        names->addWidget(description, 2);
+        names->addWidget(description, 2, Qt::AlignTop);
         _column->addLayout(names);
         if (editor.sources().size() >= 2)
             _column->addWidget(settings_sections::switchSection(
@@ -278,16 +344,35 @@ public:
                 i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.keep_groups_desc"))));
         _column->addWidget(settings_sections::separator(
             i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.range_title"))));
-        _buttons = new QWidget;
-        _column->addWidget(_buttons);
+        // The bar floats over the content; its place in the column keeps the room for it.
+        _buttonsPlace = new QWidget;
+        _column->addWidget(_buttonsPlace);
+        _buttons = new UiThemedWidget(viewport());
+        _buttons->setObjectName(QStringLiteral("range-buttons"));
+        _buttons->setTheme(theme);
+        // Its buttons are of the standard size.
+        _buttons->setFixedHeight(int(std::round(getHeight(ButtonSizeEnum::standard, *theme))));
+        _buttonsPlace->setFixedHeight(_buttons->height());
+        _buttonsPlace->installEventFilter(this);
         _rows = new QWidget;
-        new QVBoxLayout(_rows);
+        auto *rows = new QVBoxLayout(_rows);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(int(theme->size().u2()));
         _column->addWidget(_rows);
         _column->addStretch(1);
         setWidget(content);
         content->setAutoFillBackground(false);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeButtons(); });
         connect(&editor, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _buttonsPlace && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            placeButtons();
+        return QScrollArea::eventFilter(watched, event);
     }
 
 private:
@@ -301,7 +386,8 @@ private:
             for (QWidget *old : _rows->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
                 old->deleteLater();
             for (int index = 0; index < int(rows.size()); ++index)
-                _rows->layout()->addWidget(new EditGroupRangeView(_editor, *rows[size_t(index)], index));
+                _rows->layout()->addWidget(
+                    new EditGroupRangeView(_editor, *rows[size_t(index)], index, _theme));
         }
         if (!_buttonsBuilt || anySelected != _selectionShown) {
             _buttonsBuilt = true;
@@ -313,20 +399,26 @@ private:
     void buildButtons(bool selection)
     {
         delete _buttons->layout();
-        for (QWidget *old : _buttons->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *old : _buttons->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            old->hide();
             old->deleteLater();
+        }
         auto *row = new QHBoxLayout(_buttons);
         row->setContentsMargins(0, 0, 0, 0);
         EditRangeGroupController *editor = &_editor;
         if (selection) {
-            row->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.enable")),
+            auto *enable = appButton({.label = i18n::tr(QStringLiteral("common.enable")),
                                       .type = ButtonTypeEnum::success,
                                       .mode = ButtonModeEnum::plain,
-                                      .onPressed = [editor] { editor->enableSelected(); }}));
-            row->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.disable")),
-                                      .type = ButtonTypeEnum::warning,
-                                      .mode = ButtonModeEnum::plain,
-                                      .onPressed = [editor] { editor->disableSelected(); }}));
+                                      .onPressed = [editor] { editor->enableSelected(); }});
+            enable->setObjectName(QStringLiteral("common.enable"));
+            row->addWidget(enable);
+            auto *disable = appButton({.label = i18n::tr(QStringLiteral("common.disable")),
+                                       .type = ButtonTypeEnum::warning,
+                                       .mode = ButtonModeEnum::plain,
+                                       .onPressed = [editor] { editor->disableSelected(); }});
+            disable->setObjectName(QStringLiteral("common.disable"));
+            row->addWidget(disable);
             row->addWidget(UiDivider::vertical(20));
             row->addWidget(appButton(
                 {.label =
@@ -364,40 +456,80 @@ private:
                      scrollToBottom();
                  }});
             addIp->setObjectName(QStringLiteral("add-ip-range"));
-            row->addWidget(addIp);
+            // The assumed ranges' menu is joined to the add-IP button: one button in two parts.
+            auto *addIpGroup = new QHBoxLayout;
+            addIpGroup->setSpacing(0);
+            addIpGroup->addWidget(addIp);
+            row->addLayout(addIpGroup);
             if (!_editor.availableRanges().isEmpty()) {
-                row->addWidget(
-                    new UiMenuButton({.menuBuilder = [editor](const PopoverMenuContentBuilderParams &params) {
-                        auto *list = new QWidget;
-                        auto *items = new QVBoxLayout(list);
-                        items->setContentsMargins(0, 0, 0, 0);
-                        auto *heading = new UiText(i18n::tr(
-                            QStringLiteral("network_groups.dialogs.edit_group.ip_range.assumed_ranges")));
-                        items->addWidget(heading);
-                        for (const IpAddressRange &range : editor->availableRanges()) {
-                            auto *item = new UiMenuListItem(range.toString());
-                            item->setOnTap([editor, range, close = params.close] {
-                                editor->addIpGroup(range);
-                                close();
-                            });
-                            items->addWidget(item);
-                        }
-                        return list;
-                    }}));
+                addIp->setGroupAlignment(UiAlignment::centerLeft());
+                addIpGroup->addWidget(new UiMenuButton({
+                    .menuBuilder =
+                        [editor](const PopoverMenuContentBuilderParams &params) {
+                            auto *list = new QWidget;
+                            auto *items = new QVBoxLayout(list);
+                            items->setContentsMargins(0, 0, 0, 0);
+                            auto *heading = new UiText(i18n::tr(
+                                QStringLiteral("network_groups.dialogs.edit_group.ip_range.assumed_ranges")));
+                            items->addWidget(heading);
+                            for (const IpAddressRange &range : editor->availableRanges()) {
+                                auto *item = new UiMenuListItem(range.toString());
+                                item->setOnTap([editor, range, close = params.close] {
+                                    editor->addIpGroup(range);
+                                    close();
+                                });
+                                items->addWidget(item);
+                            }
+                            return list;
+                        },
+                    .builder = [](std::function<void()> open) -> QWidget * {
+                        auto *more = UiButton::icon(AppIcons::chevronDown,
+                                                    [](const UiSize &size) { return 4 * size.u2(); });
+                        more->setObjectName(QStringLiteral("assumed-ranges"));
+                        more->setType(ButtonTypeEnum::primary);
+                        more->setMode(ButtonModeEnum::plain);
+                        more->setGroupAlignment(UiAlignment::centerRight());
+                        more->setOnPressed(std::move(open));
+                        return more;
+                    },
+                }));
             }
         }
         row->addStretch(1);
+        placeButtons();
+    }
+
+    // Over its place while that is in view, else pinned to the top on the dialog's colour.
+    void placeButtons()
+    {
+        const QPoint place = _buttonsPlace->mapTo(widget(), QPoint()) + widget()->pos();
+        const bool pinned = place.y() < 0;
+        _buttons->setGeometry(place.x(), std::max(0, place.y()), _buttonsPlace->width(),
+                              _buttonsPlace->height());
+        QPalette colors = _buttons->palette();
+        colors.setColor(QPalette::Window, _theme->colorScheme().bg().overlayColor());
+        _buttons->setPalette(colors);
+        _buttons->setAutoFillBackground(pinned);
+        _buttons->raise();
+        _buttons->show();
     }
 
     void scrollToBottom()
     {
-        QTimer::singleShot(300, this,
-                           [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); });
+        QTimer::singleShot(300, this, [this] {
+            auto *scroll = new QPropertyAnimation(verticalScrollBar(), "value", this);
+            scroll->setDuration(300);
+            scroll->setEasingCurve(QEasingCurve::InOutCubic);
+            scroll->setEndValue(verticalScrollBar()->maximum());
+            scroll->start(QAbstractAnimation::DeleteWhenStopped);
+        });
     }
 
     EditRangeGroupController &_editor;
+    UiThemePtr _theme;
     QVBoxLayout *_column;
-    QWidget *_buttons;
+    QWidget *_buttonsPlace;
+    UiThemedWidget *_buttons;
     QWidget *_rows;
     std::vector<AppRangeController *> _shownRows;
     bool _buttonsBuilt = false;

@@ -67,8 +67,15 @@ private:
         auto *item = new UiMenuListItem(i18n::tr(command.name));
         item->setObjectName(command.name);
         item->setIcon(command.icon);
-        if (command.description)
-            item->setToolTip(i18n::tr(*command.description));
+        // The name over its description; a tinted command takes its colour, the others the
+        // secondary text colour.
+        auto *texts = new UiValueGroup(_theme, i18n::tr(command.name),
+                                       command.description ? std::optional(i18n::tr(*command.description))
+                                                           : std::nullopt);
+        texts->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the clicks
+        texts->setValueColor(command.color ? command.color(*_theme)
+                                           : _theme->colorScheme().text().secondary());
+        item->setChild(texts);
         if (command.color)
             item->setColor(command.color(*_theme));
         item->setOnTap([close = _close, command] { close(command); });

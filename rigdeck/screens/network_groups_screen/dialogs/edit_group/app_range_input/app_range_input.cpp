@@ -26,7 +26,7 @@ void AppRangeInput::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(u2));
     auto *line = new QHBoxLayout;
-    line->setSpacing(int(u2));
+    line->setSpacing(int(t.size().u1()));
     const auto separator = [&](const QString &text) {
         auto *label = new UiText(text);
         label->setStyle(digits);
