@@ -8,6 +8,7 @@
 #include "engine_scope.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "render_support.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_about_dialog.h"
@@ -50,52 +51,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void settle(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Shooter {
-    QDir out;
-    int failures = 0;
-
-    // Saves the part of the X screen under `window`, as a person would see it.
-    void shoot(QWidget *window, const QString &name)
-    {
-        settle(650ms);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(),
-                                                                          window->width(), window->height());
-        const QString file = out.filePath(name + QStringLiteral(".png"));
-        if (shot.isNull() || !shot.save(file)) {
-            std::fprintf(stderr, "could not save %s\n", qPrintable(file));
-            ++failures;
-        }
-    }
-};
-
-// A top-level window at the screen's corner with a theme provider and one child filling it.
-struct Window {
-    Window(const UiThemePtr &theme, QSize size)
-    {
-        window.setWindowFlag(Qt::FramelessWindowHint);
-        new UiThemeProvider(&window, theme);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
-        window.setPalette(palette);
-        window.setAutoFillBackground(true);
-        window.setGeometry(QRect(QPoint(0, 0), size));
-    }
-    void show(QWidget *child)
-    {
-        child->setParent(&window);
-        child->setGeometry(window.rect());
-        window.show();
-        window.raise();
-    }
-    QWidget window;
-};
+using render_support::settle;
+using render_support::Shooter;
+using render_support::Window;
 
 // A short menu of the kit's rows, as the figures' menus are.
 QWidget *figureMenu(const UiThemePtr &theme, const PopoverMenuContentBuilderParams &params)

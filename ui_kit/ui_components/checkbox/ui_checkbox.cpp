@@ -77,19 +77,22 @@ void UiCheckbox::tapped()
     emit changed(_value);
 }
 
-void UiCheckbox::paintEvent(QPaintEvent *)
+void paintCheckbox(QPainter &painter, const UiTheme &theme, const QRectF &rect, std::optional<bool> value,
+                   bool enabled, bool hovered)
 {
-    const UiThemePtr t = theme();
-    const double inner = 3 * t->size().u2();
-    const QRectF square(QPointF(width() - inner, height() - inner) / 2, QSizeF(inner, inner));
-    const UiBorderRadius radius = UiBorderRadius::circular(t->size().u1());
-    const UiCheckboxLook look = checkboxLook(*t, _value, isEnabled(), isHovered());
-
-    QPainter painter(this);
+    const double inner = 3 * theme.size().u2();
+    const QRectF square(rect.center() - QPointF(inner, inner) / 2, QSizeF(inner, inner));
+    const UiCheckboxLook look = checkboxLook(theme, value, enabled, hovered);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRectPath(square, radius), look.fill);
-    if (look.border)
-        paintBorderInside(painter, square, radius, *look.border);
+    paintRoundedBox(painter, square, theme.size().u1(), look.fill, look.border);
     if (look.glyph)
         UiIcon::paint(painter, square, *look.glyph, look.glyphColor);
+    painter.restore();
+}
+
+void UiCheckbox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCheckbox(painter, *theme(), QRectF(rect()), _value, isEnabled(), isHovered());
 }

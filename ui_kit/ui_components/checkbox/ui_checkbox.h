@@ -18,6 +18,9 @@ struct UiCheckboxLook {
 
 // The inner square of a checkbox whose value is true, false or absent (mixed).
 UiCheckboxLook checkboxLook(const UiTheme &theme, std::optional<bool> value, bool enabled, bool hovered);
+// Paints a checkbox centred in `rect` as the widget paints itself (list delegates use it).
+void paintCheckbox(QPainter &painter, const UiTheme &theme, const QRectF &rect, std::optional<bool> value,
+                   bool enabled, bool hovered);
 
 // A three-state checkbox. A click or Space/Enter released on it toggles it (mixed becomes
 // checked) and reports the new value; a disabled checkbox ignores both.

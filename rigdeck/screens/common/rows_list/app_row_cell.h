@@ -5,6 +5,7 @@
 
 #include <QMarginsF>
 #include <QRectF>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,10 @@ class QPainter;
 // What a row's painting may depend on beyond its item.
 struct AppRowState {
     bool hovered = false;
+    // The band cell under the pointer, if any.
+    std::optional<int> hoveredCell;
+    // How long the row has been animating (see `AppRowContent::animating`).
+    std::chrono::milliseconds animation{0};
     // Where the pointer is (in the list's viewport) while it is over the row.
     std::optional<QPointF> pointer;
     // The copy of a row that follows the pointer while the row is dragged.
@@ -75,6 +80,9 @@ struct AppRowContent {
     // The value band, when the list has a values builder.
     std::optional<std::vector<AppListItemDescription>> values;
     std::shared_ptr<AppRowCell> footer;
+    // Whether something in the row moves (a pulse, a blink): the list repaints such a row in
+    // every frame while it is in view, and tells it how long it has been moving.
+    bool animating = false;
 };
 
 // The four builders of a list's rows; an absent one leaves its part out.
@@ -84,4 +92,6 @@ struct RowBuildInfo {
     std::function<std::shared_ptr<AppRowCell>(const UiTheme &, T &item)> headerCellBuilder;
     std::function<std::vector<AppListItemDescription>(const UiTheme &, T &item)> valueDescriptionsBuilder;
     std::function<std::shared_ptr<AppRowCell>(const UiTheme &, T &item)> footerCellBuilder;
+    // Whether the item's row moves now (see `AppRowContent::animating`).
+    std::function<bool(T &item)> animating;
 };

@@ -69,6 +69,8 @@ public:
             content.values = _buildInfo.valueDescriptionsBuilder(theme, item);
         if (_buildInfo.footerCellBuilder)
             content.footer = _buildInfo.footerCellBuilder(theme, item);
+        if (_buildInfo.animating)
+            content.animating = _buildInfo.animating(item);
         return content;
     }
 

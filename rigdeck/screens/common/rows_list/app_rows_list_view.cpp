@@ -60,6 +60,7 @@ AppRowsListView::~AppRowsListView()
 {
     _subscriptions.clear();
     _fadeFrames.reset();
+    _animationFrames.reset();
 }
 
 void AppRowsListView::setTheme(UiThemePtr theme)
@@ -82,41 +83,203 @@ void AppRowsListView::rowsChanged()
     _rowExtent.reset();
     if (rows > 0)
         _rowExtent = _model->content(0, *_theme).container.height;
+    for (auto it = _animating.begin(); it != _animating.end();)
+        it = _rowsByKey.contains(it->first) ? std::next(it) : _animating.erase(it);
+    if (_hoveredGroup >= 0 && _hoveredGroup >= int(_groups.size()))
+        _hoveredGroup = -1;
     refreshGeometry();
     viewport()->update();
+}
+
+void AppRowsListView::setGroups(std::vector<AppRowsListGroup> groups)
+{
+    _groups = std::move(groups);
+    _hoveredGroup = -1;
+    refreshGeometry();
+    viewport()->update();
+}
+
+void AppRowsListView::setTitleRow(std::optional<AppRowContent> content)
+{
+    _titleRow = std::move(content);
+    refreshGeometry();
+    viewport()->update();
+}
+
+double AppRowsListView::titleHeight() const
+{
+    return _titleRow ? _titleRow->container.height : 0;
+}
+
+int AppRowsListView::columns() const
+{
+    if (!_options.grid)
+        return 1;
+    const double width = viewport()->width() - _options.padding.left() - _options.padding.right();
+    const double step = _options.grid->cellSize + _options.grid->spacing;
+    return std::max(1, static_cast<int>(std::ceil((width + _options.grid->spacing) / step - 1e-9)));
+}
+
+double AppRowsListView::tileSize() const
+{
+    const double width = viewport()->width() - _options.padding.left() - _options.padding.right();
+    const int count = columns();
+    return std::max(0.0, (width - _options.grid->spacing * (count - 1)) / count);
+}
+
+double AppRowsListView::lineExtent() const
+{
+    return _options.grid ? tileSize() + _options.grid->spacing : _rowExtent.value_or(0);
+}
+
+void AppRowsListView::relayout()
+{
+    _segments.clear();
+    const int rows = _model->rowCount();
+    std::vector<AppRowsListGroup> groups = _groups;
+    if (groups.empty())
+        groups.push_back({0, rows, nullptr});
+    const int perLine = columns();
+    const double line = lineExtent();
+    double y = titleHeight() + _options.padding.top();
+    for (const AppRowsListGroup &group : groups) {
+        Segment segment{group.first, std::clamp(group.count, 0, std::max(0, rows - group.first)),
+                        group.header};
+        if (segment.header) {
+            y += _options.groupHeaderPadding.top();
+            segment.headerTop = y;
+            y += _options.groupHeaderExtent + _options.groupHeaderPadding.bottom();
+        }
+        segment.rowsTop = y;
+        y += (segment.count + perLine - 1) / perLine * line;
+        segment.bottom = y;
+        _segments.push_back(std::move(segment));
+    }
+}
+
+int AppRowsListView::segmentOf(int row) const
+{
+    const auto found =
+        std::upper_bound(_segments.begin(), _segments.end(), row,
+                         [](int value, const Segment &segment) { return value < segment.first; });
+    return found == _segments.begin() ? -1 : int(std::prev(found) - _segments.begin());
 }
 
 std::pair<int, int> AppRowsListView::visibleRows() const
 {
     const int rows = _model->rowCount();
-    if (!_rowExtent || *_rowExtent <= 0 || rows == 0)
+    if (!_rowExtent || lineExtent() <= 0 || rows == 0 || _segments.empty())
         return {0, -1};
-    const double top = verticalScrollBar()->value() - _options.padding.top();
-    const int first = std::clamp(static_cast<int>(std::floor(top / *_rowExtent)), 0, rows - 1);
-    const int last =
-        std::clamp(static_cast<int>(std::ceil((top + viewport()->height()) / *_rowExtent)) - 1, 0, rows - 1);
+    const double scroll = verticalScrollBar()->value();
+    const double top = scroll + titleHeight();
+    const double bottom = scroll + viewport()->height();
+    const int perLine = columns();
+    const double line = lineExtent();
+    // The first row whose line ends below the top, the last whose line starts above the bottom.
+    auto rowAt = [&](double y, bool first) {
+        auto found = std::upper_bound(_segments.begin(), _segments.end(), y,
+                                      [](double value, const Segment &s) { return value < s.rowsTop; });
+        if (found == _segments.begin())
+            return first ? _segments.front().first : -1;
+        const Segment &segment = *std::prev(found);
+        const int lines = (segment.count + perLine - 1) / perLine;
+        const int lineIndex = static_cast<int>(std::floor((y - segment.rowsTop) / line));
+        if (lineIndex >= lines)
+            return first ? segment.first + segment.count : segment.first + segment.count - 1;
+        return first ? segment.first + lineIndex * perLine
+                     : std::min(segment.first + segment.count, segment.first + (lineIndex + 1) * perLine) - 1;
+    };
+    const int first = std::clamp(rowAt(top, true), 0, rows - 1);
+    const int last = std::clamp(rowAt(bottom, false), -1, rows - 1);
     return {first, std::max(first - 1, last)};
 }
 
 QRectF AppRowsListView::rowRect(int row) const
 {
-    const double height = _rowExtent.value_or(0);
     const QMarginsF &padding = _options.padding;
-    return QRectF(padding.left(), padding.top() + row * height - verticalScrollBar()->value(),
-                  std::max(0.0, viewport()->width() - padding.left() - padding.right()), height);
+    const int index = segmentOf(row);
+    if (index < 0)
+        return {};
+    const Segment &segment = _segments[index];
+    const int perLine = columns();
+    const int position = row - segment.first;
+    const double top = segment.rowsTop + (position / perLine) * lineExtent() - verticalScrollBar()->value();
+    if (_options.grid) {
+        const double tile = tileSize();
+        return QRectF(padding.left() + (position % perLine) * (tile + _options.grid->spacing), top, tile,
+                      tile);
+    }
+    return QRectF(padding.left(), top, std::max(0.0, viewport()->width() - padding.left() - padding.right()),
+                  _rowExtent.value_or(0));
 }
 
-AppRowLayout AppRowsListView::layoutRow(int row, const AppRowContent &content) const
+std::optional<QRectF> AppRowsListView::groupHeaderRect(int group) const
+{
+    if (group < 0 || group >= int(_segments.size()) || !_segments[group].header)
+        return std::nullopt;
+    int pinned = -1;
+    if (const auto rect = pinnedHeaderRect(pinned); rect && pinned == group)
+        return rect;
+    const QMarginsF &padding = _options.padding;
+    return QRectF(padding.left(), _segments[group].headerTop - verticalScrollBar()->value(),
+                  std::max(0.0, viewport()->width() - padding.left() - padding.right()),
+                  _options.groupHeaderExtent);
+}
+
+std::optional<int> AppRowsListView::groupHeaderOffset(int group) const
+{
+    if (group < 0 || group >= int(_segments.size()) || !_segments[group].header)
+        return std::nullopt;
+    const double offset = _segments[group].headerTop - titleHeight();
+    return std::clamp(static_cast<int>(std::round(offset)), 0, verticalScrollBar()->maximum());
+}
+
+std::optional<QRectF> AppRowsListView::pinnedHeaderRect(int &group) const
+{
+    const double scroll = verticalScrollBar()->value();
+    const double top = titleHeight();
+    // The last group whose header has passed the top while its rows have not.
+    for (int i = int(_segments.size()) - 1; i >= 0; --i) {
+        const Segment &segment = _segments[i];
+        if (segment.headerTop - scroll >= top)
+            continue;
+        if (!segment.header || segment.bottom - scroll <= top)
+            return std::nullopt;
+        double y = top;
+        if (i + 1 < int(_segments.size()) && _segments[i + 1].header)
+            y = std::min(y, _segments[i + 1].headerTop - _options.groupHeaderPadding.top() - scroll -
+                                _options.groupHeaderExtent);
+        group = i;
+        const QMarginsF &padding = _options.padding;
+        return QRectF(padding.left(), y,
+                      std::max(0.0, viewport()->width() - padding.left() - padding.right()),
+                      _options.groupHeaderExtent);
+    }
+    return std::nullopt;
+}
+
+std::optional<AppRowLayout> AppRowsListView::titleLayout() const
+{
+    if (!_titleRow)
+        return std::nullopt;
+    const QMarginsF &padding = _options.padding;
+    return layoutRow(QRectF(padding.left(), 0,
+                            std::max(0.0, viewport()->width() - padding.left() - padding.right()),
+                            titleHeight()),
+                     *_titleRow);
+}
+
+AppRowLayout AppRowsListView::layoutRow(const QRectF &rect, const AppRowContent &content) const
 {
     return AppRowLayout::compute(
-        *_theme, rowRect(row),
+        *_theme, rect,
         {content, _options.headerSpacer.get(), _widths.published(AppRowsListColumnWidths::getMapHeaderKey()),
          _widths.published(AppRowsListColumnWidths::getMapFooterKey()), _host.offset()});
 }
 
 AppRowLayout AppRowsListView::rowLayout(int row) const
 {
-    return layoutRow(row, _model->content(row, *_theme));
+    return layoutRow(rowRect(row), _model->content(row, *_theme));
 }
 
 void AppRowsListView::measure(const AppRowLayout &layout)
@@ -131,19 +294,25 @@ void AppRowsListView::measure(const AppRowLayout &layout)
 
 void AppRowsListView::refreshGeometry()
 {
-    const double height = _rowExtent.value_or(0);
-    const double total = _options.padding.top() + _model->rowCount() * height + _options.padding.bottom();
+    relayout();
+    const double rowsEnd =
+        _segments.empty() ? titleHeight() + _options.padding.top() : _segments.back().bottom;
+    const double total = rowsEnd + _options.padding.bottom();
     QScrollBar *vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, static_cast<int>(std::ceil(total - viewport()->height()))));
-    vertical->setPageStep(viewport()->height());
+    vertical->setPageStep(std::max(1, static_cast<int>(viewport()->height() - titleHeight())));
     vertical->setSingleStep(static_cast<int>(9 * _theme->size().u2()));
 
     // The rows in view decide how far the bands scroll.
     double extent = 0;
     double bandWidth = 0;
     const auto [first, last] = visibleRows();
-    for (int row = first; row <= last; ++row) {
-        const AppRowLayout layout = rowLayout(row);
+    std::vector<AppRowLayout> layouts;
+    if (const auto title = titleLayout())
+        layouts.push_back(*title);
+    for (int row = first; row <= last && !_options.grid; ++row)
+        layouts.push_back(rowLayout(row));
+    for (const AppRowLayout &layout : layouts) {
         measure(layout);
         extent = std::max(extent, layout.bandExtent);
         if (layout.band)
@@ -181,6 +350,45 @@ void AppRowsListView::paintEvent(QPaintEvent *event)
     for (int row = first; row <= last; ++row)
         if (rowRect(row).intersects(QRectF(event->rect())))
             paintRow(painter, row);
+    paintHeaders(painter);
+    paintTitle(painter);
+}
+
+void AppRowsListView::paintHeaders(QPainter &painter)
+{
+    const double scroll = verticalScrollBar()->value();
+    const double top = titleHeight();
+    int pinned = -1;
+    const auto pinnedRect = pinnedHeaderRect(pinned);
+    for (int i = 0; i < int(_segments.size()); ++i) {
+        const Segment &segment = _segments[i];
+        if (!segment.header || i == pinned)
+            continue;
+        const double y = segment.headerTop - scroll;
+        if (y + _options.groupHeaderExtent < top || y > viewport()->height())
+            continue;
+        if (const auto rect = groupHeaderRect(i))
+            segment.header->paint(painter, *_theme, *rect, _hoveredGroup == i);
+    }
+    if (pinnedRect) {
+        // The pinned header hides the rows passing under it, from the list's top down.
+        painter.fillRect(QRectF(0, top, viewport()->width(), pinnedRect->bottom() - top),
+                         _theme->colorScheme().bg().overlayColor());
+        _segments[pinned].header->paint(painter, *_theme, *pinnedRect, _hoveredGroup == pinned);
+    }
+}
+
+void AppRowsListView::paintTitle(QPainter &painter)
+{
+    const auto layout = titleLayout();
+    if (!layout)
+        return;
+    painter.fillRect(QRectF(0, 0, viewport()->width(), titleHeight()),
+                     _theme->colorScheme().bg().overlayColor());
+    AppRowState state;
+    if (_hoveredCell && _hoveredCell->first.isEmpty())
+        state.hoveredCell = _hoveredCell->second;
+    paintContent(painter, *_titleRow, *layout, QString(), state);
 }
 
 void AppRowsListView::paintRow(QPainter &painter, int row)
@@ -189,18 +397,30 @@ void AppRowsListView::paintRow(QPainter &painter, int row)
     paintRow(painter, row, {.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt});
 }
 
-void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &state)
+void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &given)
 {
     const AppRowContent content = _model->content(row, *_theme);
-    const AppRowLayout layout = layoutRow(row, content);
+    const AppRowLayout layout = layoutRow(rowRect(row), content);
     measure(layout);
     const QString key = _model->key(row);
+    animate(key, content.animating);
+    AppRowState state = given;
+    if (_hoveredCell && _hoveredCell->first == key)
+        state.hoveredCell = _hoveredCell->second;
+    if (const auto started = _animating.find(key); started != _animating.end())
+        state.animation = _options.clock->elapsed() - started->second;
+    paintContent(painter, content, layout, key, state);
+}
+
+void AppRowsListView::paintContent(QPainter &painter, const AppRowContent &content,
+                                   const AppRowLayout &layout, const QString &key, const AppRowState &state)
+{
     const UiTheme &theme = *_theme;
     if (content.container.paint)
         content.container.paint(painter, layout.row, state);
     if (content.header)
         content.header->paint(painter, theme, *layout.header, state);
-    if (_options.headerSpacer)
+    if (_options.headerSpacer && layout.spacer)
         _options.headerSpacer->paint(painter, theme, *layout.spacer, state);
     if (layout.band) {
         painter.save();
@@ -210,8 +430,16 @@ void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &st
             const QRectF &cell = layout.cells[i];
             if (!cell.intersects(*layout.band))
                 continue;
-            AppValueGroupPainter::paint(painter, theme, values[i], {.hideDivider = i == 0}, cell);
-            const double opacity = copyButtonOpacity(key, static_cast<int>(i));
+            const AppValueGroupOptions options{.hideDivider = i == 0};
+            const bool custom = bool(values[i].valuePainter);
+            AppValueGroupPainter::paint(painter, theme, values[i], options, cell, !custom);
+            if (custom) {
+                const QRectF place = AppValueGroupPainter::layout(theme, values[i], options, cell).value;
+                painter.save();
+                values[i].valuePainter(painter, place, state.hoveredCell == int(i));
+                painter.restore();
+            }
+            const double opacity = key.isEmpty() ? 0 : copyButtonOpacity(key, static_cast<int>(i));
             if (values[i].value && opacity > 0)
                 paintCopyButton(painter, cell, opacity);
         }
@@ -219,6 +447,32 @@ void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &st
     }
     if (content.footer)
         content.footer->paint(painter, theme, *layout.footer, state);
+}
+
+void AppRowsListView::animate(const QString &key, bool animating)
+{
+    if (!animating) {
+        _animating.erase(key);
+        return;
+    }
+    _animating.try_emplace(key, _options.clock->elapsed());
+    if (_animationFrames)
+        return;
+    // One clock for every moving row: each frame repaints the moving rows in view, and stops
+    // once none is left (a row that stops moving, or leaves, drops out at its next paint).
+    _animationFrames = _options.clock->everyFrame([this] {
+        const auto [first, last] = visibleRows();
+        bool any = false;
+        for (const auto &[key, started] : _animating) {
+            const int row = rowOfKey(key);
+            if (row >= first && row <= last) {
+                any = true;
+                viewport()->update(rowRect(row).toAlignedRect());
+            }
+        }
+        if (!any)
+            _animationFrames.reset();
+    });
 }
 
 QRectF AppRowsListView::copyButtonRect(const QRectF &cell) const
@@ -299,6 +553,22 @@ void AppRowsListView::animateFades()
 AppRowsListView::Hit AppRowsListView::hitAt(QPointF position) const
 {
     Hit hit;
+    if (const auto title = titleLayout(); title && position.y() < titleHeight()) {
+        hit.layout = *title;
+        hit.cell = title->cellAt(position);
+        return hit;
+    }
+    int pinned = -1;
+    if (const auto rect = pinnedHeaderRect(pinned); rect && position.y() < rect->bottom()) {
+        if (rect->contains(position))
+            hit.group = pinned;
+        return hit;
+    }
+    for (int i = 0; i < int(_segments.size()); ++i)
+        if (const auto rect = groupHeaderRect(i); rect && rect->contains(position)) {
+            hit.group = i;
+            return hit;
+        }
     const auto [first, last] = visibleRows();
     for (int row = first; row <= last; ++row) {
         if (!rowRect(row).contains(position))
@@ -306,7 +576,7 @@ AppRowsListView::Hit AppRowsListView::hitAt(QPointF position) const
         hit.row = row;
         hit.key = _model->key(row);
         const AppRowContent content = _model->content(row, *_theme);
-        hit.layout = layoutRow(row, content);
+        hit.layout = layoutRow(rowRect(row), content);
         hit.cell = hit.layout.cellAt(position);
         if (hit.cell && (*content.values)[*hit.cell].value)
             hit.onCopyButton = copyButtonRect(hit.layout.cells[*hit.cell]).contains(position) &&
@@ -328,9 +598,17 @@ void AppRowsListView::hover(const Hit &hit)
             updateRow(row);
         }
         _hoveredRow = hit.key;
+        emit rowHovered(hit.key, hit.row >= 0 ? rowRect(hit.row) : QRectF());
     } else if (hit.row >= 0) {
         updateRow(hit.row); // its painting may follow the pointer
     }
+    if (hit.group != _hoveredGroup) {
+        _hoveredGroup = hit.group;
+        viewport()->update();
+    }
+    const bool onTitle = hit.row < 0 && hit.group < 0 && hit.cell;
+    if (onTitle != (_hoveredCell && _hoveredCell->first.isEmpty()) || onTitle)
+        viewport()->update(0, 0, viewport()->width(), int(std::ceil(titleHeight())));
     setHoveredCell(hit.key, hit.cell);
 }
 
@@ -350,7 +628,9 @@ bool AppRowsListView::viewportEvent(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = hitAt(help->pos());
         QString text;
-        if (hit.row >= 0) {
+        if (hit.group >= 0) {
+            text = _segments[hit.group].header->tooltip(*_theme, help->pos(), *groupHeaderRect(hit.group));
+        } else if (hit.row >= 0) {
             const AppRowContent content = _model->content(hit.row, *_theme);
             if (hit.cell)
                 text = (*content.values)[*hit.cell].tooltip.value_or(QString());
@@ -398,12 +678,27 @@ void AppRowsListView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !_press)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const Press press = *std::exchange(_press, std::nullopt);
-    // The rows may have changed under the pointer since the press: the click goes nowhere then.
-    if (press.dragging || press.hit.row < 0 || rowOfKey(press.hit.key) != press.hit.row)
+    if (press.dragging)
         return;
     const Hit &hit = press.hit;
-    const AppRowContent content = _model->content(hit.row, *_theme);
     const QPointF at = press.position;
+    if (hit.group >= 0) {
+        if (hit.group < int(_segments.size()) && _segments[hit.group].header)
+            if (const auto rect = groupHeaderRect(hit.group))
+                _segments[hit.group].header->click(*_theme, at, *rect, event->modifiers());
+        return;
+    }
+    if (hit.row < 0 && _titleRow && at.y() < titleHeight()) {
+        if (hit.cell && (*_titleRow->values)[*hit.cell].onTap)
+            (*_titleRow->values)[*hit.cell].onTap();
+        else if (_titleRow->header && hit.layout.header && hit.layout.header->contains(at))
+            _titleRow->header->click(*_theme, at, *hit.layout.header, event->modifiers());
+        return;
+    }
+    // The rows may have changed under the pointer since the press: the click goes nowhere then.
+    if (hit.row < 0 || rowOfKey(hit.key) != hit.row)
+        return;
+    const AppRowContent content = _model->content(hit.row, *_theme);
     if (hit.cell) {
         const AppListItemDescription &cell = (*content.values)[*hit.cell];
         if (hit.onCopyButton) {

@@ -14,6 +14,34 @@
 class AppListItemScrollbar;
 class DeviceColumnsConfiguration;
 
+// The header above one group of a list's rows, painted by the list. While its group's rows
+// scroll under the top of the list the header stays pinned there, until the next group's
+// header pushes it out.
+class AppRowsGroupHeader {
+public:
+    virtual ~AppRowsGroupHeader() = default;
+
+    virtual void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, bool hovered) const = 0;
+    // A click at `position` inside `rect` (both in the list's viewport).
+    virtual void click(const UiTheme &theme, QPointF position, const QRectF &rect,
+                       Qt::KeyboardModifiers modifiers) = 0;
+    virtual QString tooltip(const UiTheme &, QPointF, const QRectF &) const { return {}; }
+};
+
+// Consecutive rows shown as one group, with a header above them or none.
+struct AppRowsListGroup {
+    int first = 0;
+    int count = 0;
+    std::shared_ptr<AppRowsGroupHeader> header;
+};
+
+// Rows laid out as square tiles in lines instead of one per line: each tile at most
+// `cellSize` wide, `spacing` apart along both axes, as many to a line as fit.
+struct AppRowsGrid {
+    double cellSize = 0;
+    double spacing = 0;
+};
+
 // The table-like list under both main screens: one row per item, each a fixed header cell, an
 // optional spacer, a band of value cells that scrolls sideways and a fixed footer cell, painted
 // by the list itself for the rows in view only (no widget per row or cell; every row is as high
@@ -39,6 +67,10 @@ public:
         // by default the device list's (the dialog state's view configuration).
         DeviceColumnsConfiguration *columns = nullptr;
         std::shared_ptr<AppClock> clock = AppClock::system();
+        // The height of a group header, and the space above and below it (top and bottom).
+        double groupHeaderExtent = 0;
+        QMarginsF groupHeaderPadding;
+        std::optional<AppRowsGrid> grid;
     };
 
     // Takes the model over.
@@ -51,6 +83,19 @@ public:
     AppListScrollControllerHost &scrollHost() { return _host; }
     AppRowsListColumnWidths &columnWidths() { return _widths; }
     AppListItemScrollbar *horizontalBar() const { return _scrollbar; }
+
+    // The groups of the rows; none (or an empty list) shows every row in one group without a
+    // header. Groups cover the rows in order.
+    void setGroups(std::vector<AppRowsListGroup> groups);
+    // A row of column titles standing above the rows, laid out with them (same header and
+    // footer widths, same band offset); none removes it.
+    void setTitleRow(std::optional<AppRowContent> content);
+    // Where a group's header is in the viewport (pinned or not); none for a group without one.
+    std::optional<QRectF> groupHeaderRect(int group) const;
+    // The scroll position that brings a group's header to the top of the list.
+    std::optional<int> groupHeaderOffset(int group) const;
+    // The title row's layout as it is painted now.
+    std::optional<AppRowLayout> titleLayout() const;
 
     // The height of every row; none while the list is empty.
     std::optional<double> rowExtent() const { return _rowExtent; }
@@ -65,6 +110,11 @@ public:
     // The copy button of a band cell, in the viewport.
     QRectF copyButtonRect(const QRectF &cell) const;
     double copyButtonOpacity(const QString &key, int cell) const;
+
+signals:
+    // The pointer entered a row (its key and its place in the viewport) or left the rows (an
+    // empty key).
+    void rowHovered(const QString &key, const QRectF &rect);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -81,8 +131,18 @@ protected:
     void paintRow(QPainter &painter, int row, const AppRowState &state);
 
 private:
+    // Where one group lies, in the coordinates of the whole list.
+    struct Segment {
+        int first = 0;
+        int count = 0;
+        std::shared_ptr<AppRowsGroupHeader> header;
+        double headerTop = 0;
+        double rowsTop = 0;
+        double bottom = 0;
+    };
     // What lies under a point of the viewport.
     struct Hit {
+        int group = -1; // a group header
         int row = -1;
         QString key;
         AppRowLayout layout;
@@ -97,9 +157,21 @@ private:
     };
 
     void rowsChanged();
+    void relayout();
+    double titleHeight() const;
+    double lineExtent() const;
+    int columns() const;
+    double tileSize() const;
+    int segmentOf(int row) const;
+    // The header place of a group, pinned at the top while its rows pass under it.
+    std::optional<QRectF> pinnedHeaderRect(int &group) const;
+    void paintHeaders(QPainter &painter);
+    void animate(const QString &key, bool animating);
     void refreshGeometry();
     void updateRow(int row);
-    AppRowLayout layoutRow(int row, const AppRowContent &content) const;
+    AppRowLayout layoutRow(const QRectF &rect, const AppRowContent &content) const;
+    void paintContent(QPainter &painter, const AppRowContent &content, const AppRowLayout &layout,
+                      const QString &key, const AppRowState &state);
     void measure(const AppRowLayout &layout);
     Hit hitAt(QPointF position) const;
     void hover(const Hit &hit);
@@ -108,6 +180,7 @@ private:
     void animateFades();
     void scrollBand(double delta);
     void paintRow(QPainter &painter, int row);
+    void paintTitle(QPainter &painter);
     void paintCopyButton(QPainter &painter, const QRectF &cell, double opacity) const;
 
     UiThemePtr _theme;
@@ -117,6 +190,12 @@ private:
     AppRowsListColumnWidths _widths;
     AppListItemScrollbar *_scrollbar;
     std::optional<double> _rowExtent;
+    std::vector<AppRowsListGroup> _groups;
+    std::vector<Segment> _segments;
+    std::optional<AppRowContent> _titleRow;
+    int _hoveredGroup = -1;
+    std::map<QString, std::chrono::milliseconds> _animating; // key → when it started
+    std::unique_ptr<ClockTimer> _animationFrames;
     QHash<QString, int> _rowsByKey;
     std::vector<Subscription> _subscriptions;
 

@@ -5,10 +5,13 @@
 #include "util/enum_names.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 // The two sizes of a value cell; their text styles are the kit's value-group styles.
 enum class AppValueGroupSizeEnum { small, medium };
@@ -39,4 +42,7 @@ struct AppListItemDescription {
     std::optional<QColor> descriptionColor; // the label's; the secondary text colour otherwise
     AppValueGroupSizeEnum size = AppValueGroupSizeEnum::medium;
     std::function<void()> onTap;
+    // A painted view in place of the value text (a list delegate's special cell); it gets the
+    // value's place and whether the pointer is over the cell.
+    std::function<void(QPainter &, const QRectF &, bool hovered)> valuePainter;
 };

@@ -337,9 +337,10 @@ void MinerListController::setViewType(MinerListViewTypeEnum type)
 
 void MinerListController::setViewMode(MinerListViewModeEnum mode)
 {
-    _viewMode.add(mode);
     UiDialogConstants::currentOrDefaults().updateWith({.viewMode = mode});
-    recomputeColumns();
+    // The columns first: the views rebuild as soon as the mode is published.
+    recomputeColumns(mode);
+    _viewMode.add(mode);
 }
 
 void MinerListController::setOverviewMode(MinerListOverviewModeEnum mode)
@@ -354,10 +355,10 @@ void MinerListController::setOverviewSize(MinerListOverviewSizeEnum size)
     UiDialogConstants::currentOrDefaults().updateWith({.overviewSize = size});
 }
 
-void MinerListController::recomputeColumns()
+void MinerListController::recomputeColumns(std::optional<MinerListViewModeEnum> mode)
 {
     _columns = UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration().getColumns(
-        _viewMode.value());
+        mode.value_or(_viewMode.value()));
 }
 
 MinersTask::Miners MinerListController::selectedMiners() const

@@ -133,7 +133,8 @@ private:
     void scrollChanged(double offset);
     void minerSelectionChanged();
     void refreshFilteredOrdered(const MinerRows &rows);
-    void recomputeColumns();
+    // The visible columns of `mode`, by default of the current view mode.
+    void recomputeColumns(std::optional<MinerListViewModeEnum> mode = std::nullopt);
     void reportOpened();
     MinersTask::Miners selectedMiners() const;
     void runDetached(const char *what, QCoro::Task<void> work) const;

@@ -1,0 +1,205 @@
+// The device list screen over 10,000 simulated devices in a 1280 × 832 window (offscreen).
+//
+// Scrolling: in each view type, ungrouped and grouped by model, 300 scrolls by a page, by a
+// line and of the value bands sideways (no bands in the overview), each timed from the scroll
+// to the end of its repaint (done at once, as a frame would); the 95th percentile of the best
+// of three passes, so that a burst of other work on the machine does not make the figure.
+//
+// Live refreshes: the screen shown mid-list with the statistics refreshed every 30 s, for two
+// refreshes; a main-thread timer of 1 ms measures how late the event loop comes back to it, and
+// the figure is the longest delay past the timer's period.
+#include "bench_figures.h"
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "infrastructure/base_directories.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "screens/common/rows_list/app_rows_list.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/miners_list_screen.h"
+#include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "screens/miners_list_screen/widgets/miner_list.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/miners_service/miners_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/settings_service/settings_service.h"
+#include "theme/ui_theme_provider.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Runs the event loop until `done` holds or `limit` has passed.
+bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// The 95th percentile of the best of three passes of 300 timed scrolls of the list shown now.
+double scrollFrameP95(MinersListScreen &screen, bool bands)
+{
+    AppRowsListView *view = screen.list()->rows();
+    QScrollBar *vertical = view->verticalScrollBar();
+    std::vector<std::function<void()>> scrolls = {
+        [&] { vertical->setValue(vertical->value() + vertical->pageStep()); },
+        [&] { vertical->setValue(vertical->value() + vertical->singleStep()); },
+    };
+    if (bands)
+        scrolls.push_back([&] {
+            auto &host = view->scrollHost();
+            host.jumpTo(host.offset() + 60 > host.extent() ? 0 : host.offset() + 60);
+        });
+    double best = INFINITY;
+    for (int pass = 0; pass < 3; ++pass) {
+        vertical->setValue(0);
+        QTest::qWait(50);
+        std::vector<double> milliseconds;
+        QElapsedTimer timer;
+        for (int i = 0; i < 300; ++i) {
+            if (vertical->value() >= vertical->maximum())
+                vertical->setValue(0);
+            timer.start();
+            scrolls[i % scrolls.size()]();
+            view->viewport()->repaint();
+            milliseconds.push_back(timer.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+        }
+        std::sort(milliseconds.begin(), milliseconds.end());
+        best = std::min(best, milliseconds[milliseconds.size() * 95 / 100]);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace std::chrono_literals;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folders;
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
+    AppSettings settings = AppSettings::defaults();
+    settings.minersService.statisticsRefreshTime = 30;
+    const auto settingsService = SettingsService::initialize(settings);
+    IsolateService::initialize(settingsService);
+    MinersTaskService::initialize();
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+
+    // 10,000 simulated devices.
+    const Farm farm(QStringLiteral("Large"),
+                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
+                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
+    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
+
+    std::map<std::string, double> scrolling;
+    double stall = 0;
+    {
+        QWidget window;
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 832);
+        auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
+        screen->resize(window.size());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        MinerListController &list = *screen->listController();
+        // The scan is over once no task runs and the rows have stopped coming for a second.
+        std::size_t shown = 0;
+        QElapsedTimer steady;
+        steady.start();
+        const bool scanned = waitFor(
+            [&] {
+                if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
+                    shown = list.filteredOrdered().size();
+                    steady.restart();
+                }
+                return shown > 0 && steady.elapsed() > 1000;
+            },
+            300s);
+        if (!scanned) {
+            std::fprintf(stderr, "the scan found no device\n");
+            return 1;
+        }
+        std::fprintf(stderr, "%zu devices shown\n", list.filteredOrdered().size());
+        QTest::qWait(200);
+
+        const struct {
+            const char *name;
+            MinerListViewTypeEnum type;
+        } views[] = {{"miners_list_scroll_frame_p95_normal", MinerListViewTypeEnum::normal},
+                     {"miners_list_scroll_frame_p95_compact", MinerListViewTypeEnum::compact},
+                     {"miners_list_scroll_frame_p95_overview", MinerListViewTypeEnum::overview}};
+        for (const bool grouped : {false, true}) {
+            if (grouped) {
+                list.modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+                waitFor([&] { return list.minerGroups().size() > 1; }, 60s);
+            }
+            for (const auto &view : views) {
+                list.setViewType(view.type);
+                QTest::qWait(200); // the new view is built and its widths settle
+                const double p95 = scrollFrameP95(*screen, view.type != MinerListViewTypeEnum::overview);
+                scrolling[view.name] = std::max(scrolling[view.name], p95);
+            }
+        }
+
+        // Live: the normal view mid-list while the statistics refresh twice.
+        list.setViewType(MinerListViewTypeEnum::normal);
+        QTest::qWait(200);
+        QScrollBar *vertical = screen->list()->rows()->verticalScrollBar();
+        vertical->setValue(vertical->maximum() / 2);
+        int refreshes = 0;
+        bool running = false;
+        const Subscription counting = list.minersService().currentTaskStream().listen([&](const auto &task) {
+            if (task && !running)
+                ++refreshes;
+            running = bool(task);
+        });
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last > 0)
+                stall = std::max(stall, (now - last) / 1e6 - 1.0);
+            last = now;
+        });
+        clock.start();
+        ticker.start();
+        if (!waitFor([&] { return refreshes >= 2 && !running; }, 150s)) {
+            std::fprintf(stderr, "the statistics did not refresh twice\n");
+            return 1;
+        }
+        ticker.stop();
+    }
+    for (const auto &[name, value] : scrolling)
+        printFigure(name.c_str(), value, "ms", 8);
+    printFigure("miners_list_live_stall_max", stall, "ms", 16);
+
+    UiDialogConstants::setCurrent(nullptr);
+    MinersTaskService::dispose();
+    IsolateService::dispose();
+    SettingsService::dispose();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "util/streams/stream_subject.h"
+
+#include <QPointer>
+
+class MinerListController;
+class UiSizeableTabView;
+
+// The floating panel at the bottom of the device list, with two tabs: the actions on the
+// selected rows (deselect, select all, isolate, rescan, clone, unlock, commands) and the view
+// controls (search, view type and data mode toggles, sort, filter, grouping, columns or tile
+// size, to the top). Labels come and go with the window's width; the keys they show are the
+// screen's. Rebuilt, once per turn of the loop, when the list or the panel's state changes.
+class MinerListControlPanel : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit MinerListControlPanel(MinerListController &list, QWidget *parent = nullptr);
+    ~MinerListControlPanel() override;
+
+    UiSizeableTabView *tabs() const { return _tabs; }
+    // Rebuilds now rather than on the next turn (for checks).
+    void rebuildNow();
+
+protected:
+    void themeChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void scheduleRebuild();
+    QWidget *buildActions();
+    QWidget *buildView();
+    QWidget *buildSearch();
+    int widthStep() const;
+
+    MinerListController &_list;
+    QPointer<QWidget> _panel;
+    UiSizeableTabView *_tabs = nullptr;
+    std::vector<Subscription> _subscriptions;
+    bool _pending = false;
+    int _step = -1;
+    bool _topEnabled = false;
+};

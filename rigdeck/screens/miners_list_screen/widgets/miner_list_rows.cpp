@@ -1,0 +1,720 @@
+#include "screens/miners_list_screen/widgets/miner_list_rows.h"
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "extensions/enum_translations.h"
+#include "extensions/miner_texts.h"
+#include "infrastructure/localization/translator.h"
+#include "screens/common/app_icons.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/miners_list_dialogs.h"
+#include "screens/miners_list_screen/miners_list_icons.h"
+#include "screens/miners_list_screen/widgets/miner_list_cells.h"
+#include "screens/miners_list_screen/widgets/painted_text.h"
+#include "support/ui_border_painter.h"
+#include "ui_components/checkbox/ui_checkbox.h"
+#include "ui_components/icon/ui_icon.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+#include <unordered_map>
+
+namespace miner_list_rows {
+namespace {
+
+using F = MinerFieldEnum;
+
+const QString degrees = QStringLiteral("\u00B0 \u0421");
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QString joined(std::initializer_list<F> fields)
+{
+    QStringList titles;
+    for (F field : fields)
+        titles << trMinerFieldShort(field);
+    return titles.join(QStringLiteral(" / "));
+}
+
+std::optional<int> poolSlot(F field)
+{
+    switch (field) {
+    case F::pool1url:
+        return 0;
+    case F::pool2url:
+        return 1;
+    case F::pool3url:
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
+const TempRangeDto *tempRange(F field, const Miner &miner)
+{
+    const auto &range = field == F::chipTemp ? miner.chipTemp : miner.boardTemp;
+    return range ? &*range : nullptr;
+}
+
+void paintBox(QPainter &painter, const QRectF &box, double radius, const QColor &fill,
+              std::optional<QColor> border)
+{
+    paintRoundedBox(painter, box, radius, fill,
+                    border ? std::optional(UiBorderSide{1, *border}) : std::nullopt);
+}
+
+// The click and hover of a device row's frame.
+AppRowContainer rowContainer(const std::shared_ptr<MinerController> &row)
+{
+    AppRowContainer container;
+    const std::weak_ptr<MinerController> weak = row;
+    container.onClick = [weak](Qt::KeyboardModifiers modifiers) {
+        if (const auto row = weak.lock(); row && !row->isDisposed())
+            row->handleMinerClick(modifiers);
+    };
+    container.onHover = [weak](bool hovered) {
+        if (const auto row = weak.lock(); row && !row->isDisposed())
+            row->setHovered(hovered);
+    };
+    return container;
+}
+
+std::function<void()> cellTap(F field, const std::shared_ptr<MinerController> &row)
+{
+    const std::weak_ptr<MinerController> weak = row;
+    return [field, weak] {
+        const auto row = weak.lock();
+        if (!row || row->isDisposed())
+            return;
+        const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+        if (modifiers & Qt::AltModifier) {
+            if (MinerListController *list = row->list())
+                miner_list_cells::toggleSorting(*list, field);
+            return;
+        }
+        row->handleMinerClick(modifiers);
+    };
+}
+
+class GroupHeader : public AppRowsGroupHeader {
+public:
+    GroupHeader(MinerListController &list, MinersGroup group, QString label, bool compact,
+                MinerListCellHost *host, std::function<void(const MinersGroup &)> jump)
+        : _list(&list), _group(std::move(group)), _label(std::move(label)), _compact(compact), _host(host),
+          _jump(std::move(jump))
+    {
+        const auto grouping = list.grouping();
+        if (!grouping.empty())
+            _field = grouping.begin()->first;
+    }
+
+    void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect, bool hovered) const override
+    {
+        if (!_list)
+            return;
+        const double u1 = theme.size().u1(), u2 = theme.size().u2();
+        const auto &scheme = theme.colorScheme();
+        const QColor page = scheme.bg().pageColor();
+        if (_compact) {
+            painter.fillRect(rect, page);
+            painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), scheme.lines().line1);
+        } else {
+            paintBox(painter, rect, 2 * u1, page, scheme.lines().line1);
+        }
+        const QRectF inner = rect.adjusted(_compact ? 4 * u2 : 2 * u2, 0, _compact ? -5 * u2 : -3 * u2, 0);
+        const QFont font = painted_text::font(theme, theme.textStyles().bold12());
+        const double cy = inner.center().y();
+        double x = inner.left();
+        if (hovered) {
+            paintCheckbox(painter, theme, QRectF(x, cy - 3.5 * u2, 7 * u2, 7 * u2),
+                          groupCheckState(*_list, _group), true, false);
+        } else if (_field) {
+            UiIcon::paint(painter, QRectF(x + 1.5 * u2, cy - 2 * u2, 4 * u2, 4 * u2),
+                          MinersListIcons::fieldIcon(*_field), scheme.text().secondary());
+        }
+        x += 7 * u2 + u2;
+        // The totals stand at the right, before the menu button; the names take what is left.
+        const QRectF menu(inner.right() - 5 * u2, cy - 2.5 * u2, 5 * u2, 5 * u2);
+        const auto totals = this->totals(theme);
+        double totalsWidth = 0;
+        for (const Total &total : totals)
+            totalsWidth += total.width + u2 + 1;
+        const double namesRight = menu.left() - totalsWidth - u2;
+        const QRectF names(x, inner.top(), std::max(0.0, namesRight - x), inner.height());
+        double used = 0;
+        if (_field)
+            used += painted_text::draw(painter, names, trMinerField(*_field) + QStringLiteral(": "), font,
+                                       scheme.text().regular());
+        used +=
+            painted_text::draw(painter, names.adjusted(used, 0, 0, 0), _label, font, scheme.accent().main);
+        used += u2;
+        painter.fillRect(QRectF(names.left() + used, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
+        used += u2;
+        painted_text::draw(painter, names.adjusted(used, 0, 0, 0),
+                           i18n::plural(QStringLiteral("miners_list.header.devices_count"),
+                                        double(_group.ips.size()),
+                                        {{QStringLiteral("count"), QString::number(_group.ips.size())}}),
+                           font, scheme.text().secondary());
+        x = namesRight + u2;
+        // The totals in a smaller type than the names: their boxes are narrow.
+        const QFont small = painted_text::font(theme, theme.textStyles().caption10());
+        for (const Total &total : totals) {
+            const QRectF box(x, inner.top(), total.width, inner.height());
+            const double numberWidth = painted_text::width(small, total.number);
+            const double textWidth = numberWidth + painted_text::width(small, total.rest);
+            const double start = box.left() + std::max(0.0, (box.width() - textWidth) / 2);
+            const double drawn =
+                painted_text::draw(painter, QRectF(start, box.top(), box.right() - start, box.height()),
+                                   total.number, small, total.color);
+            painted_text::draw(painter,
+                               QRectF(start + drawn, box.top(), box.right() - start - drawn, box.height()),
+                               total.rest, small, scheme.text().secondary());
+            x += total.width + u2 / 2;
+            painter.fillRect(QRectF(x, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
+            x += 1 + u2 / 2;
+        }
+        UiIcon::paint(painter, menu.adjusted(0.5 * u2, 0.5 * u2, -0.5 * u2, -0.5 * u2), AppIcons::more,
+                      scheme.text().secondary());
+    }
+
+    void click(const UiTheme &theme, QPointF position, const QRectF &rect,
+               Qt::KeyboardModifiers modifiers) override
+    {
+        if (!_list)
+            return;
+        const double u2 = theme.size().u2();
+        const QRectF inner = rect.adjusted(_compact ? 4 * u2 : 2 * u2, 0, _compact ? -5 * u2 : -3 * u2, 0);
+        const QRectF menu(inner.right() - 5 * u2, inner.center().y() - 2.5 * u2, 5 * u2, 5 * u2);
+        if (menu.contains(position)) {
+            if (_host)
+                _host->openMenu(
+                    menu,
+                    [list = _list, jump = _jump](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                        return list ? MinersListDialogs::current().groupJumpMenu(*list, jump, params,
+                                                                                 UiThemePtr())
+                                    : nullptr;
+                    });
+            return;
+        }
+        const QRectF checkbox(inner.left(), inner.center().y() - 3.5 * u2, 7 * u2, 7 * u2);
+        bool select;
+        if (checkbox.contains(position)) {
+            select = groupCheckState(*_list, _group) != true;
+        } else {
+            const auto first = _group.ips.empty() ? nullptr : _list->model().value(_group.ips.front());
+            select = !(first && first->selected());
+        }
+        _list->changeMinersGroupSelectionStates(_group.ips, select, modifiers & ~Qt::ShiftModifier);
+    }
+
+private:
+    struct Total {
+        QString number;
+        QString rest;
+        QColor color;
+        double width;
+    };
+
+    std::vector<Total> totals(const UiTheme &theme) const
+    {
+        const double u2 = theme.size().u2();
+        const auto &scheme = theme.colorScheme();
+        const DevicesSummary &summary = _group.summary;
+        const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero());
+        const Power power = summary.power.value_or(Power{});
+        return {
+            {QString::number(summary.errorDevices.value_or(0)),
+             QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.errors")), scheme.error().main,
+             14 * u2},
+            {QString::number(summary.offlineCount.value_or(0)),
+             QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.offline")), scheme.text().secondary(),
+             14 * u2},
+            {QString::number(hashrate.hashrate, 'f', 2), QLatin1Char(' ') + displayText(hashrate.unit),
+             scheme.accent().main, 12 * u2},
+            {QString::number(power.power, 'f', 2), QLatin1Char(' ') + displayText(power.unit),
+             scheme.text().primary(), 10 * u2},
+        };
+    }
+
+    QPointer<MinerListController> _list;
+    MinersGroup _group;
+    QString _label;
+    bool _compact;
+    MinerListCellHost *_host;
+    std::function<void(const MinersGroup &)> _jump;
+    std::optional<F> _field;
+};
+
+} // namespace
+
+std::optional<QString> fieldUnits(F field)
+{
+    switch (field) {
+    case F::power:
+        return QStringLiteral(" W");
+    case F::chipTemp:
+    case F::boardTemp:
+        return degrees;
+    case F::fanSpeed:
+        return QStringLiteral(" RPM");
+    case F::hotelFeePercent:
+        return QStringLiteral("%");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> fieldLabel(F field, const Miner &miner)
+{
+    switch (field) {
+    case F::minerPreset:
+        return joined({F::minerPreset, F::currentPreset, F::minPreset, F::topPreset});
+    case F::fanSpeed:
+        if (miner.cooling && miner.cooling->coolingMode)
+            return trMinerFieldShort(field) + QStringLiteral(": ") +
+                   trCoolingMode(*miner.cooling->coolingMode);
+        break;
+    case F::hotelFeeUrl:
+        if (!miner.hotelFee)
+            return minerFieldColumnName(F::hotelFeeUrl);
+        return miner.hotelFee->worker + QStringLiteral(" (") + QString::number(miner.hotelFee->percent) +
+               QStringLiteral("%) - ") + i18n::tr(QStringLiteral("common.enabled"));
+    case F::pool1url:
+    case F::pool2url:
+    case F::pool3url:
+        if (miner.pools && *poolSlot(field) < int(miner.pools->size()))
+            return std::nullopt;
+        break;
+    case F::hashrate:
+        if (miner.devFeeOnline == false)
+            return trMinerFieldShort(field) + QStringLiteral(" - 10%");
+        if (miner.devFeePercent)
+            return trMinerFieldShort(field) + QStringLiteral(" - ") + oneDecimal(*miner.devFeePercent) +
+                   QStringLiteral("%");
+        break;
+    default:
+        break;
+    }
+    return trMinerFieldShort(field);
+}
+
+std::optional<QString> fieldTooltip(F field, const Miner &miner)
+{
+    switch (field) {
+    case F::firmware:
+        return miner_texts::fieldText(miner, field);
+    case F::chainStatus: {
+        if (!miner.chainState)
+            return std::nullopt;
+        QStringList names;
+        for (ChainStateEnum state : *miner.chainState) {
+            QString name = QString::fromLatin1(enumName(state));
+            name[0] = name[0].toUpper();
+            names << name;
+        }
+        return names.join(QStringLiteral(", "));
+    }
+    case F::chainSerials:
+    case F::chainModels:
+        return miner_texts::fieldText(miner, field).split(QStringLiteral(", ")).join(QLatin1Char('\n'));
+    case F::hashrate:
+        if (!miner.devFeeOnline)
+            return std::nullopt;
+        if (*miner.devFeeOnline)
+            return i18n::trArgs(
+                QStringLiteral("miners_list.dev_fee_online"),
+                {miner.devFeePercent ? oneDecimal(*miner.devFeePercent) : QStringLiteral("3")});
+        return i18n::trArgs(QStringLiteral("miners_list.dev_fee_offline"), {QStringLiteral("10")});
+    case F::chipTemp:
+    case F::boardTemp: {
+        const TempRangeDto *range = tempRange(field, miner);
+        if (!range || range->plates.empty())
+            return std::nullopt;
+        QStringList lines;
+        for (const TempRangeDto &plate : range->plates)
+            lines << plate.toString() + degrees;
+        return lines.join(QLatin1Char('\n'));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<F> rowFields(const MinerListController &list, MinerListViewTypeEnum type)
+{
+    ColumnList items;
+    if (type == MinerListViewTypeEnum::compact)
+        for (const ColumnConfigurationItem &item : UiDialogConstants::currentOrDefaults()
+                                                       .columnsConfiguration()
+                                                       .viewConfiguration()
+                                                       .getHeaderConfig())
+            if (item.column == F::ip)
+                items.push_back(item);
+    items.insert(items.end(), list.columns().begin(), list.columns().end());
+    std::vector<F> fields;
+    for (const ColumnConfigurationItem &item : items)
+        if (item.isVisible)
+            fields.push_back(item.column);
+    return fields;
+}
+
+namespace {
+
+AppListItemDescription baseDescription(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+                                       F field, bool compact)
+{
+    const Miner &miner = *row->miner();
+    AppListItemDescription description;
+    description.value = miner_texts::fieldText(miner, field);
+    description.valueUnits = fieldUnits(field);
+    description.tooltip = fieldTooltip(field, miner);
+    description.fixedWidth = miner_texts::columnWidth(field, theme);
+    description.size = AppValueGroupSizeEnum::small;
+    description.onTap = cellTap(field, row);
+    description.valuePainter = miner_list_cells::valuePainter(field, row, theme, compact);
+    return description;
+}
+
+} // namespace
+
+std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme,
+                                                       const std::shared_ptr<MinerController> &row,
+                                                       const std::vector<F> &fields)
+{
+    const Miner &miner = *row->miner();
+    const bool feeOffline = miner.devFeeOnline == false;
+    std::vector<AppListItemDescription> descriptions;
+    descriptions.reserve(fields.size());
+    for (F field : fields) {
+        AppListItemDescription description = baseDescription(theme, row, field, false);
+        description.label = fieldLabel(field, miner);
+        if (field != F::minerPreset)
+            description.icon = MinersListIcons::fieldIcon(field);
+        description.valueColor = row->getPrimaryTextColor(theme);
+        description.descriptionColor = field == F::hashrate && feeOffline ? theme.colorScheme().error().main
+                                                                          : row->getSecondaryTextColor(theme);
+        descriptions.push_back(std::move(description));
+    }
+    return descriptions;
+}
+
+std::vector<AppListItemDescription> compactDescriptions(const UiTheme &theme,
+                                                        const std::shared_ptr<MinerController> &row,
+                                                        const std::vector<F> &fields)
+{
+    const bool feeOffline = row->miner()->devFeeOnline == false;
+    std::vector<AppListItemDescription> descriptions;
+    descriptions.reserve(fields.size());
+    for (F field : fields) {
+        AppListItemDescription description = baseDescription(theme, row, field, true);
+        description.valueColor = field == F::hashrate && feeOffline ? theme.colorScheme().error().main
+                                                                    : row->getPrimaryTextColor(theme);
+        description.descriptionColor = row->getSecondaryTextColor(theme);
+        descriptions.push_back(std::move(description));
+    }
+    return descriptions;
+}
+
+std::vector<AppListItemDescription> compactTitles(const UiTheme &theme, MinerListController &list,
+                                                  const std::vector<F> &fields)
+{
+    std::vector<AppListItemDescription> titles;
+    const QPointer<MinerListController> guard(&list);
+    const UiTheme *t = &theme;
+    for (F field : fields) {
+        AppListItemDescription title;
+        title.fixedWidth = miner_texts::columnWidth(field, theme);
+        title.size = AppValueGroupSizeEnum::small;
+        title.onTap = [guard, field] {
+            if (guard)
+                miner_list_cells::toggleSorting(*guard, field);
+        };
+        title.valuePainter = [t, field](QPainter &painter, const QRectF &rect, bool hovered) {
+            const double u2 = t->size().u2();
+            const QColor color = hovered ? t->colorScheme().accent().main : t->colorScheme().text().regular();
+            // The title stands in the middle of the cell, where the value would be.
+            const QRectF line(rect.left(), rect.center().y() - 2 * u2, rect.width(), 4 * u2);
+            UiIcon::paint(painter, QRectF(line.left(), line.center().y() - 1.5 * u2, 3 * u2, 3 * u2),
+                          MinersListIcons::fieldIcon(field), color);
+            painted_text::draw(painter, line.adjusted(4 * u2, 0, 0, 0), minerFieldColumnName(field),
+                               painted_text::font(*t, t->textStyles().bold12()), color);
+        };
+        titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+AppRowContainer normalContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row)
+{
+    const double u1 = theme.size().u1(), u2 = theme.size().u2();
+    AppRowContainer container = rowContainer(row);
+    container.height = 9 * u2 + 2 * u1;
+    container.padding = QMarginsF(2 * u2, u1, 2 * u2, u1);
+    container.paint = [background = row->getBackgroundColor(theme), border = row->getBorderColor(theme),
+                       u1](QPainter &painter, const QRectF &rect, const AppRowState &) {
+        paintBox(painter, rect.adjusted(0, u1, 0, -u1), 2 * u1, background, border);
+    };
+    return container;
+}
+
+AppRowContainer compactContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row)
+{
+    const double u2 = theme.size().u2();
+    AppRowContainer container = rowContainer(row);
+    container.height = 7 * u2;
+    container.padding = QMarginsF(2 * u2, 0, 2 * u2, 0);
+    const bool source = row->isCloningSource();
+    container.paint = [background = row->getBackgroundColor(theme), border = row->getBorderColor(theme),
+                       line = theme.colorScheme().lines().line1,
+                       source](QPainter &painter, const QRectF &rect, const AppRowState &) {
+        painter.fillRect(rect, background);
+        if (source)
+            paintBox(painter, rect, 0, Qt::transparent, border);
+        else
+            painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), line);
+    };
+    return container;
+}
+
+AppRowContainer compactTitleContainer(const UiTheme &theme)
+{
+    AppRowContainer container;
+    container.height = 6 * theme.size().u2();
+    container.padding = QMarginsF(2 * theme.size().u2(), 0, 2 * theme.size().u2(), 0);
+    container.paint = [line = theme.colorScheme().lines().line1](QPainter &painter, const QRectF &rect,
+                                                                 const AppRowState &) {
+        painter.fillRect(QRectF(0, rect.bottom() - 1, painter.device()->width(), 1), line);
+    };
+    return container;
+}
+
+TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOverviewModeEnum mode)
+{
+    const Miner &miner = *row.miner();
+    const TagTypeEnum type = overviewTileTag(mode, miner);
+    const TagThemeEnum tagTheme = row.selected() ? TagThemeEnum::dark : TagThemeEnum::light;
+    TileLook look;
+    look.background = getBackgroundColorProperty(type, theme, tagTheme)({});
+    const QColor foreground = getForegroundColorProperty(type, theme, tagTheme);
+    if (const auto border = getBorderSideProperty(type, theme, tagTheme))
+        look.border = row.hovered() ? foreground : border->color;
+    look.text = mode == MinerListOverviewModeEnum::hashrate && miner.devFeeOnline == false
+                    ? theme.colorScheme().error().main
+                    : foreground;
+    look.label = overviewTileText(mode, miner);
+    return look;
+}
+
+namespace {
+
+// A tile as a picture, kept per look and size: an overview shows thousands of tiles a frame,
+// and their looks repeat (a few states, a few hundred labels).
+const QPixmap &tilePicture(const TileLook &look, QSizeF size, double radius, const QFont &font, double ratio)
+{
+    struct Key {
+        QString label;
+        QRgb background, text, border;
+        bool bordered;
+        int width, height;
+        QFont font;
+        double ratio;
+        bool operator==(const Key &) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key &key) const
+        {
+            return qHashMulti(0, key.label, key.background, key.text, key.border, key.width, key.font,
+                              key.ratio);
+        }
+    };
+    static std::unordered_map<Key, QPixmap, Hash> pictures;
+    const int width = int(std::lround(size.width())), height = int(std::lround(size.height()));
+    Key key{look.label,
+            look.background.rgba(),
+            look.text.rgba(),
+            look.border ? look.border->rgba() : 0,
+            look.border.has_value(),
+            width,
+            height,
+            font,
+            ratio};
+    auto found = pictures.find(key);
+    if (found != pictures.end())
+        return found->second;
+    if (pictures.size() >= 4096)
+        pictures.clear(); // a bound: the tiles of a screen come back at once
+    QPixmap picture(QSize(int(std::ceil(width * ratio)), int(std::ceil(height * ratio))));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRectF rect(0, 0, width, height);
+    paintBox(painter, rect, radius, look.background, look.border);
+    // The text shrinks to fit its tile.
+    QFont fitted = font;
+    const double textWidth = painted_text::width(font, look.label);
+    const double room = rect.width() - 2;
+    if (textWidth > room && textWidth > 0)
+        fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / textWidth));
+    painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
+    painter.end();
+    return pictures.emplace(std::move(key), std::move(picture)).first->second;
+}
+
+} // namespace
+
+AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+                                  MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size)
+{
+    AppRowContainer container = rowContainer(row);
+    container.height = overviewCellSize(size, theme);
+    const double fontSize = size == MinerListOverviewSizeEnum::small    ? 8
+                            : size == MinerListOverviewSizeEnum::medium ? 10
+                                                                        : 12;
+    container.paint =
+        [look = tileLook(theme, *row, mode), radius = theme.size().u1(),
+         font = painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))](
+            QPainter &painter, const QRectF &rect, const AppRowState &) {
+            painter.drawPixmap(rect.topLeft(), tilePicture(look, rect.size(), radius, font,
+                                                           painter.device()->devicePixelRatioF()));
+        };
+    return container;
+}
+
+std::optional<QString> groupLabel(const MinerListController &list, const MinersGroup &group)
+{
+    const auto grouping = list.grouping();
+    if (grouping.empty() || group.ips.empty())
+        return std::nullopt;
+    const auto first = list.model().value(group.ips.front());
+    if (!first)
+        return std::nullopt;
+    QStringList texts;
+    for (const auto &[field, direction] : grouping)
+        texts << miner_texts::fieldText(*first->miner(), field);
+    return texts.join(QStringLiteral(", "));
+}
+
+std::optional<bool> groupCheckState(const MinerListController &list, const MinersGroup &group)
+{
+    std::optional<bool> reference;
+    for (const DeviceIpAddress &address : group.ips) {
+        const auto row = list.model().value(address);
+        if (!row)
+            continue;
+        if (!reference)
+            reference = row->selected();
+        else if (row->selected() != *reference)
+            return std::nullopt;
+    }
+    return reference.value_or(false);
+}
+
+std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,
+                                                bool compact, MinerListCellHost *host,
+                                                std::function<void(const MinersGroup &)> jump)
+{
+    const auto label = groupLabel(list, group);
+    if (!label)
+        return nullptr;
+    return std::make_shared<GroupHeader>(list, group, *label, compact, host, std::move(jump));
+}
+
+} // namespace miner_list_rows
+
+UiIconGlyph MinersListIcons::fieldIcon(MinerFieldEnum field)
+{
+    using F = MinerFieldEnum;
+    switch (field) {
+    case F::ip:
+        return address;
+    case F::mac:
+        return mac;
+    case F::range:
+        return range;
+    case F::hasPics:
+    case F::lockState:
+        return lock;
+    case F::model:
+        return model;
+    case F::serial:
+        return serial;
+    case F::hashrate:
+        return hashrate;
+    case F::instantHashrate:
+        return instantHashrate;
+    case F::hashrateDelta:
+        return hashrateDelta;
+    case F::power:
+        return power;
+    case F::chipTemp:
+    case F::chipTempBoard1:
+    case F::chipTempBoard2:
+    case F::chipTempBoard3:
+    case F::chipTempBoard4:
+        return chipTemp;
+    case F::boardTemp:
+    case F::boardTempBoard1:
+    case F::boardTempBoard2:
+    case F::boardTempBoard3:
+    case F::boardTempBoard4:
+        return boardTemp;
+    case F::fanSpeed:
+    case F::coolingMode:
+        return fans;
+    case F::minerPreset:
+        return minerPreset;
+    case F::currentPreset:
+    case F::minPreset:
+    case F::topPreset:
+        return preset;
+    case F::firmware:
+        return firmware;
+    case F::firmwareBuildName:
+        return buildName;
+    case F::firmwareBuildDate:
+        return buildDate;
+    case F::platform:
+        return platform;
+    case F::installType:
+        return installType;
+    case F::uptime:
+        return uptime;
+    case F::chainStatus:
+        return chains;
+    case F::chainSerials:
+        return chainSerials;
+    case F::chainModels:
+        return chainModels;
+    case F::psuModel:
+        return psuModel;
+    case F::psuSerial:
+        return psuSerial;
+    case F::minerStatus:
+        return state;
+    case F::pool1url:
+    case F::pool2url:
+    case F::pool3url:
+        return poolUrl;
+    case F::pool1worker:
+    case F::pool2worker:
+    case F::pool3worker:
+    case F::hotelFeeWorker:
+    case F::poolAccount:
+    case F::poolWorker:
+        return worker;
+    case F::hotelFeeEnabled:
+        return hotelFee;
+    case F::hotelFeeUrl:
+        return hotelFeeUrl;
+    case F::hotelFeePercent:
+        return percent;
+    case F::defFeeOnline:
+        return devFee;
+    }
+    return state;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "screens/common/rows_list/app_rows_list_view.h"
+#include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
+
+#include <memory>
+
+class Miner;
+class MinerController;
+class MinerListController;
+struct MinersGroup;
+
+// How each view type builds the device rows: their frames, header, value and footer cells,
+// the compact view's title row, the overview's tiles, and the headers of the groups.
+namespace miner_list_rows {
+
+// The label under a value in the normal view, or none.
+std::optional<QString> fieldLabel(MinerFieldEnum field, const Miner &miner);
+// The tooltip of a value cell, or none.
+std::optional<QString> fieldTooltip(MinerFieldEnum field, const Miner &miner);
+// The units after a value's text, or none.
+std::optional<QString> fieldUnits(MinerFieldEnum field);
+
+// The fields whose cells a row shows in the view type (the compact view starts with the
+// address when the header's address is visible).
+std::vector<MinerFieldEnum> rowFields(const MinerListController &list, MinerListViewTypeEnum type);
+
+std::vector<AppListItemDescription> normalDescriptions(const UiTheme &theme,
+                                                       const std::shared_ptr<MinerController> &row,
+                                                       const std::vector<MinerFieldEnum> &fields);
+std::vector<AppListItemDescription> compactDescriptions(const UiTheme &theme,
+                                                        const std::shared_ptr<MinerController> &row,
+                                                        const std::vector<MinerFieldEnum> &fields);
+std::vector<AppListItemDescription> compactTitles(const UiTheme &theme, MinerListController &list,
+                                                  const std::vector<MinerFieldEnum> &fields);
+
+AppRowContainer normalContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row);
+AppRowContainer compactContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row);
+AppRowContainer compactTitleContainer(const UiTheme &theme);
+AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+                                  MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size);
+
+// The look of an overview tile.
+struct TileLook {
+    QColor background;
+    std::optional<QColor> border;
+    QColor text;
+    QString label;
+};
+TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOverviewModeEnum mode);
+
+// The header of a group of rows: selection checkbox or field icon, the grouping field and
+// value, the group's count and totals, and the jump-to-group menu.
+std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,
+                                                bool compact, MinerListCellHost *host,
+                                                std::function<void(const MinersGroup &)> jump);
+// The label of a group: the grouping field's text of its first row; none without a grouping
+// or a first row.
+std::optional<QString> groupLabel(const MinerListController &list, const MinersGroup &group);
+// The selection of a group's rows: all (true), none (false) or mixed (none).
+std::optional<bool> groupCheckState(const MinerListController &list, const MinersGroup &group);
+
+} // namespace miner_list_rows

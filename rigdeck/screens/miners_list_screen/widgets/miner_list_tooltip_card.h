@@ -1,0 +1,45 @@
+#pragma once
+
+#include "theme/ui_theme.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class MinerController;
+
+// The card over an overview tile: the device's address as a link to its web page, then its
+// model, hash rate, power, chip temperature, uptime and firmware. It shows as soon as the
+// pointer is over a tile, stays while the pointer is on the card (a click on the link does
+// not close it), and goes when the pointer leaves both, or when its row goes.
+class MinerListTooltipCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MinerListTooltipCard(QWidget *owner);
+
+    // Shows the row's card centred below `tile` (in global coordinates); none hides it.
+    void showFor(const std::shared_ptr<MinerController> &row, const QRect &tile, UiThemePtr theme);
+    void hideSoon();
+    const std::weak_ptr<MinerController> &row() const { return _row; }
+    // The link line, in the card.
+    QRect linkRect() const { return _link; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void relayout();
+
+    std::weak_ptr<MinerController> _row;
+    // Held, so that a change of theme leaves the card a theme to paint with.
+    UiThemePtr _theme;
+    QRect _link;
+    bool _linkHovered = false;
+    bool _pointerInside = false;
+    class QTimer *_hideTimer;
+};

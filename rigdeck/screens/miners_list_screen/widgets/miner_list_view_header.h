@@ -1,0 +1,46 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "util/streams/stream_subject.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
+
+class MinerListController;
+class QVBoxLayout;
+
+// Above the device list: the modifiers in force as chips (preset, ordering, grouping,
+// isolation, each filter) with add-filter, clear and save, shown only while an ordering,
+// grouping, filter or isolation is set and folding away (150 ms) while the list scrolls down;
+// then the clone source bar while a clone source is set. Takes no space when neither shows.
+class MinerListViewHeader : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit MinerListViewHeader(MinerListController &list, QWidget *parent = nullptr);
+    ~MinerListViewHeader() override;
+
+    // Whether the status bar shows at all (an ordering, grouping, filter or isolation is set).
+    static bool showsModifiers(const MinerListController &list);
+    QWidget *modifiersBar() const { return _modifiers; }
+    QWidget *cloneSourceBar() const { return _clone; }
+
+protected:
+    void themeChanged() override;
+
+private:
+    void rebuild();
+    QWidget *buildModifiers();
+    QWidget *buildCloneSource();
+
+    MinerListController &_list;
+    QVBoxLayout *_column;
+    QPointer<QWidget> _body;
+    QPointer<QWidget> _modifiers;
+    QPointer<QWidget> _clone;
+    Subscription _expanded;
+    Subscription _tree;
+    Subscription _results;
+    QVariantAnimation _fold;
+    double _expansion = 1;
+};

@@ -1,0 +1,372 @@
+// The device list screen over a real miners service on simulated devices (198.18.0.0/15),
+// driven by keys and clicks offscreen: the keys with their exact modifiers, the Escape cascade,
+// the empty states, clicks on rows, cells and group headers, the compact title row, jumps to a
+// group and the progress bar's repaints during a large scan.
+
+#include "../miners_list/miners_list_scope.h"
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "models/tasks/implementations/discover_task.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_header_info.h"
+#include "screens/miners_list_screen/controllers/control_panel_controller.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/miners_list_screen.h"
+#include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "screens/miners_list_screen/widgets/miner_list.h"
+#include "screens/miners_list_screen/widgets/miner_list_progress_bar.h"
+#include "screens/miners_list_screen/widgets/miner_list_rows.h"
+#include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
+#include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
+#include "services/miners_service/miners_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/icon/ui_icon.h"
+
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing_support::farmOf;
+using testing_support::MinersListScope;
+using testing_support::waitUntil;
+
+namespace {
+
+class MinersListScreenTest : public testing::Test {
+protected:
+    ~MinersListScreenTest() override
+    {
+        window.reset();
+        MinersListDialogs::install(nullptr);
+    }
+
+    // Shows the screen of a group at 1280 × 832 and waits until its scan has ended and, when
+    // `rows` is given, that many rows show.
+    void open(const Farm &farm, std::optional<int> rows)
+    {
+        MinersListDialogs::install(dialogs);
+        window = std::make_unique<QWidget>();
+        new UiThemeProvider(window.get(), UiTheme::dark(1));
+        window->resize(1280, 832);
+        screen = new MinersListScreen(
+            QVariant::fromValue(MinersListScreenArgs{MinersListScope::groupOf(farm)}), window.get());
+        screen->resize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        screen->activateWindow();
+        // A scan of thousands of addresses takes its time on a busy machine.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !list().minersService().currentTask() &&
+                       (!rows || int(list().filteredOrdered().size()) == *rows);
+            },
+            60s));
+        testing_support::spin(50ms);
+        view()->setFocus();
+    }
+
+    MinerListController &list() { return *screen->listController(); }
+    AppRowsListView *view() { return screen->list()->rows(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(view(), Qt::Key(key), modifiers);
+        testing_support::spin(20ms);
+    }
+    int selectedCount() { return int(list().selected().size()); }
+    QPoint rowCentre(int row) { return view()->rowRect(row).center().toPoint(); }
+    template <typename W>
+    W *find(const QString &name)
+    {
+        return window->findChild<W *>(name);
+    }
+
+    MinersListScope scope;
+    std::shared_ptr<testing_support::ScriptedListDialogs> dialogs =
+        std::make_shared<testing_support::ScriptedListDialogs>();
+    std::unique_ptr<QWidget> window;
+    MinersListScreen *screen = nullptr;
+};
+
+const Farm twelve = farmOf(QStringLiteral("twelve"), "198.18.20.1", "198.18.20.12");
+
+} // namespace
+
+TEST_F(MinersListScreenTest, KeysFireOnlyWithTheirExactModifiers)
+{
+    open(twelve, 12);
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selectedCount(), 0) << "Ctrl+Shift+A is not Ctrl+A";
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedCount(), 12);
+
+    press(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(list().viewMode().value(), MinerListViewModeEnum::custom);
+    press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(list().viewType().value(), MinerListViewTypeEnum::overview);
+    const auto overviewMode = list().overviewMode().value();
+    press(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    press(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(list().overviewMode().value(), overviewMode) << "the overview has two modes";
+    EXPECT_EQ(list().viewMode().value(), MinerListViewModeEnum::custom);
+    press(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(list().overviewMode().value(), MinerListOverviewModeEnum::temperature);
+    press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(list().viewType().value(), MinerListViewTypeEnum::normal);
+
+    // A held Escape fires again; a held Ctrl+A does not.
+    const auto repeats = [&](QKeySequence keys) {
+        for (QShortcut *shortcut : screen->findChildren<QShortcut *>())
+            if (shortcut->key() == keys)
+                return shortcut->autoRepeat();
+        ADD_FAILURE() << keys.toString().toStdString() << " is not bound";
+        return false;
+    };
+    EXPECT_TRUE(repeats(QKeySequence(Qt::Key_Escape)));
+    EXPECT_TRUE(repeats(QKeySequence(Qt::Key_PageDown)));
+    EXPECT_FALSE(repeats(QKeySequence(Qt::CTRL | Qt::Key_A)));
+    EXPECT_FALSE(repeats(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)));
+}
+
+TEST_F(MinersListScreenTest, EscapeClosesTheSearchThenDeselects)
+{
+    open(twelve, 12);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(list().controlPanelController().model().isSearchOpened);
+    list().modifiersController().changeListModifiers({.search = QStringLiteral("198.18.20.1")});
+    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() < 12; }));
+
+    view()->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(list().controlPanelController().model().isSearchOpened);
+    EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 12; })) << "the search is dropped";
+    EXPECT_EQ(selectedCount(), 12) << "the first Escape keeps the selection";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(selectedCount(), 0);
+}
+
+TEST_F(MinersListScreenTest, EmptyStatesLeadBackToDevices)
+{
+    open(twelve, 12);
+    list().modifiersController().addFilter(
+        MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
+    testing_support::spin(1000ms);
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.remove_filters")) != nullptr; }));
+    EXPECT_TRUE(list().filteredOrdered().empty());
+    QTest::mouseClick(find<UiButton>(QStringLiteral("miners_list.remove_filters")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 12; }));
+    EXPECT_TRUE(waitUntil([&] { return screen->emptyScreen() == nullptr; }));
+}
+
+TEST_F(MinersListScreenTest, AGroupWithoutDevicesOffersAScanThatShowsTheLoader)
+{
+    // Addresses on which nothing answers.
+    open(farmOf(QStringLiteral("silent"), "127.61.0.1", "127.61.0.3"), std::nullopt);
+    ASSERT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
+    QTest::mouseClick(find<UiButton>(QStringLiteral("miners_list.scan_again")), Qt::LeftButton);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DiscoverTask>(list().minersService().currentTask()) != nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return screen->emptyScreen() &&
+               screen->emptyScreen()->objectName() == QStringLiteral("miners_list.loader");
+    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
+}
+
+TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
+{
+    open(twelve, 12);
+    RigdeckApp::selectedDevice().add(nullptr);
+    const auto first = list().filteredOrdered()[0];
+    // A plain click on the row's frame (left of its header) shows the device.
+    const QRectF row = view()->rowRect(0);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                      QPoint(int(row.left() + 3), int(row.center().y())));
+    EXPECT_EQ(RigdeckApp::selectedDevice().value(), first);
+    EXPECT_EQ(selectedCount(), 0);
+
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(1));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(3));
+    EXPECT_EQ(selectedCount(), 3) << "Ctrl selects, Shift extends as a range";
+
+    // Alt on a value cell sorts by its column, ascending, then descending.
+    const AppRowLayout layout = view()->rowLayout(5);
+    const QPoint cell = layout.cells[0].center().toPoint();
+    const MinerFieldEnum field = miner_list_rows::rowFields(list(), MinerListViewTypeEnum::normal).front();
+    for (const auto direction : {OrderingDirectionEnum::asc, OrderingDirectionEnum::desc}) {
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::AltModifier, cell);
+        ASSERT_TRUE(waitUntil([&] { return !list().ordering().empty(); }));
+        EXPECT_EQ(list().ordering().begin()->first, field);
+        EXPECT_EQ(list().ordering().begin()->second, direction);
+    }
+
+    // A group header selects its group by its first row, then deselects it.
+    list().changeAllMinersSelectionStates(false);
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    ASSERT_TRUE(waitUntil([&] { return view()->groupHeaderRect(0).has_value(); }));
+    const QPoint header = view()->groupHeaderRect(0)->center().toPoint();
+    const int groupSize = int(list().minerGroups()[0].ips.size());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(selectedCount(), groupSize);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(selectedCount(), 0);
+}
+
+TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
+{
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::normal);
+    const UiThemePtr theme = UiTheme::dark(1);
+    for (const auto mode :
+         {MinerListViewModeEnum::pools, MinerListViewModeEnum::metric, MinerListViewModeEnum::custom}) {
+        list().setViewMode(mode);
+        std::vector<MinerFieldEnum> fields;
+        for (const ColumnConfigurationItem &item :
+             UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration().getColumns(
+                 mode))
+            if (item.isVisible)
+                fields.push_back(item.column);
+        const auto shown = *view()->model()->content(0, *theme).values;
+        const auto wanted = miner_list_rows::normalDescriptions(*theme, list().filteredOrdered()[0], fields);
+        ASSERT_EQ(shown.size(), wanted.size()) << int(mode);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].label, wanted[i].label) << int(mode) << " cell " << i;
+    }
+}
+
+TEST_F(MinersListScreenTest, TheCompactTitleRowFollowsTheFirstRowAndItsColumns)
+{
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::compact);
+    ASSERT_TRUE(waitUntil([&] { return view()->titleLayout().has_value(); }));
+    const auto aligned = [&] {
+        const auto title = *view()->titleLayout();
+        const AppRowLayout row = view()->rowLayout(0);
+        if (title.cells.size() != row.cells.size())
+            return false;
+        for (size_t i = 0; i < row.cells.size(); ++i)
+            if (std::abs(title.cells[i].left() - row.cells[i].left()) > 0.5)
+                return false;
+        return true;
+    };
+    // The header and footer widths are settled a frame after the rows are measured.
+    EXPECT_TRUE(waitUntil(aligned));
+    view()->scrollHost().jumpTo(120);
+    EXPECT_TRUE(aligned()) << "the titles scroll sideways with the rows";
+    // A click on a column title sorts by it.
+    const auto title = *view()->titleLayout();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, title.cells[1].center().toPoint());
+    EXPECT_TRUE(waitUntil([&] { return !list().ordering().empty(); }));
+}
+
+TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)
+{
+    open(farmOf(QStringLiteral("many"), "198.18.30.1", "198.18.30.200"), 200);
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    ASSERT_TRUE(waitUntil([&] { return list().minerGroups().size() > 1 && view()->groupHeaderRect(0); }));
+    const auto groups = list().minerGroups();
+    const int last = int(groups.size()) - 1;
+    // The modifiers bar that the grouping brought settles the list's height first.
+    testing_support::spin(300ms);
+    screen->list()->jumpToGroup(groups[last]);
+    const auto onTop = [&] {
+        const auto rect = view()->groupHeaderRect(last);
+        const QScrollBar *bar = view()->verticalScrollBar();
+        // Right under the compact view's title row, if there is one.
+        const auto title = view()->titleLayout();
+        const double top = title ? title->row.bottom() : 0;
+        return rect && (std::abs(rect->top() - top) <= 1 || bar->value() == bar->maximum());
+    };
+    EXPECT_TRUE(waitUntil(onTop, 2s));
+}
+
+TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
+{
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::overview);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->viewType() == MinerListViewTypeEnum::overview; }));
+    testing_support::spin(50ms);
+    QTest::mouseMove(view()->viewport(), rowCentre(0));
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->tooltipCard()->isVisible(); }));
+    // The device under the card goes: the card goes with it, and nothing holds its row.
+    std::weak_ptr<MinerController> first = list().filteredOrdered()[0];
+    list().minersService().removeMiner(first.lock()->miner());
+    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 11; }));
+    EXPECT_TRUE(waitUntil([&] { return !screen->list()->tooltipCard()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+
+    // In the compact view the title row and the hover follow the first row; when every row
+    // goes, they go too.
+    list().setViewType(MinerListViewTypeEnum::compact);
+    ASSERT_TRUE(waitUntil([&] { return view()->titleLayout().has_value(); }));
+    QTest::mouseMove(view()->viewport(), rowCentre(0));
+    first = list().filteredOrdered()[0];
+    list().minersService().removeMiner(first.lock()->miner());
+    list().modifiersController().addFilter(
+        MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
+    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().empty(); }));
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_FALSE(view()->titleLayout().has_value());
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+}
+
+TEST_F(MinersListScreenTest, TheHeaderGrowsWithTheWindowAtItsSteps)
+{
+    open(twelve, 12);
+    const double u2 = UiTheme::dark(1)->size().u2();
+    // A window one pixel narrower than a step stays below it.
+    struct Step {
+        int units;
+        int less;
+        bool hashrate, power, icons, labels;
+    };
+    const Step steps[] = {
+        {170, 1, false, false, false, false}, {170, 0, true, false, false, false},
+        {180, 1, true, false, false, false},  {180, 0, true, true, false, false},
+        {220, 1, true, true, false, false},   {220, 0, true, true, true, false},
+        {240, 1, true, true, true, false},    {240, 0, true, true, true, true},
+    };
+    for (const Step &step : steps) {
+        window->resize(int(step.units * u2) - step.less, 832);
+        screen->resize(window->size());
+        testing_support::spin(30ms);
+        QWidget *content = screen->header()->content();
+        ASSERT_NE(content, nullptr);
+        const auto *hashrate =
+            content->findChild<AppHeaderInfo *>(QStringLiteral("miners_list.header.hashrate"));
+        const auto *view = content->findChild<UiButton *>(QStringLiteral("miners_list.header.view"));
+        ASSERT_NE(view, nullptr);
+        const std::string at = std::to_string(step.units) + " u2 less " + std::to_string(step.less) + " px";
+        EXPECT_EQ(hashrate != nullptr, step.hashrate) << at;
+        EXPECT_EQ(content->findChild<AppHeaderInfo *>(QStringLiteral("miners_list.header.power")) != nullptr,
+                  step.power)
+            << at;
+        EXPECT_EQ(hashrate && !hashrate->findChildren<UiIcon *>().isEmpty(), step.icons) << at;
+        EXPECT_EQ(view->toolTip().isEmpty(), step.labels) << at;
+    }
+}
+
+TEST_F(MinersListScreenTest, AScanOfTenThousandAddressesRepaintsTheBarAtMostOnceAFrame)
+{
+    open(farmOf(QStringLiteral("large"), "198.18.40.1", "198.18.79.16"), std::nullopt);
+    MinerListProgressBar *bar = screen->header()->findChild<MinerListProgressBar *>();
+    ASSERT_NE(bar, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    const int paintsBefore = bar->paintCount();
+    list().refreshMinerList();
+    int steps = 0;
+    const auto task = list().minersService().currentTask();
+    ASSERT_TRUE(task);
+    auto counting = task->progressStream().listen([&](double) { ++steps; });
+    ASSERT_TRUE(waitUntil([&] { return !list().minersService().currentTask(); }, 60s));
+    const int paints = bar->paintCount() - paintsBefore;
+    const qint64 frames = clock.elapsed() / MinerListProgressBar::frameInterval.count() + 3;
+    EXPECT_GT(steps, 1000);
+    EXPECT_LE(paints, frames) << paints << " paints in " << clock.elapsed() << " ms";
+}
