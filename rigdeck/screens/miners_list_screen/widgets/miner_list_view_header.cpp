@@ -229,12 +229,17 @@ MinerListViewHeader::MinerListViewHeader(MinerListController &list, QWidget *par
         _fold.setEndValue(target);
         _fold.start();
     });
-    _tree = list.cloningController().cloningSettings().listen([this](const auto &) { rebuild(); });
-    connect(&_list, &AppChangeNotifier::changed, this, &MinerListViewHeader::rebuild);
+    _rebuildSoon.setSingleShot(true);
+    _rebuildSoon.setInterval(0);
+    connect(&_rebuildSoon, &QTimer::timeout, this, &MinerListViewHeader::rebuild);
+    const auto rebuildSoon = [this] { _rebuildSoon.start(); };
+    _tree = list.cloningController().cloningSettings().listen([rebuildSoon](const auto &) { rebuildSoon(); });
+    connect(&_list, &AppChangeNotifier::changed, this, rebuildSoon);
     if (_list.hasMinersService()) {
         connect(&_list.modifiersController().presetController(), &AppChangeNotifier::changed, this,
-                &MinerListViewHeader::rebuild);
-        _results = _list.minersService().listModificationStream().listen([this](const auto &) { rebuild(); });
+                rebuildSoon);
+        _results = _list.minersService().listModificationStream().listen(
+            [rebuildSoon](const auto &) { rebuildSoon(); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "util/streams/stream_subject.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 
 class MinerListController;
@@ -41,6 +42,8 @@ private:
     Subscription _expanded;
     Subscription _tree;
     Subscription _results;
+    // The list's changes and results come in bursts; the bars are built again once after them.
+    QTimer _rebuildSoon;
     QVariantAnimation _fold;
     double _expansion = 1;
 };
