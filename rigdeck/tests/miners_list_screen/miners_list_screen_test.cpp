@@ -104,6 +104,7 @@ TEST_F(MinersListScreenTest, KeysFireOnlyWithTheirExactModifiers)
 
     press(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(list().viewMode().value(), MinerListViewModeEnum::custom);
+    EXPECT_TRUE(view()->hasFocus()) << "the view made for the new mode keeps the keys";
     press(Qt::Key_3, Qt::ControlModifier);
     ASSERT_EQ(list().viewType().value(), MinerListViewTypeEnum::overview);
     const auto overviewMode = list().overviewMode().value();

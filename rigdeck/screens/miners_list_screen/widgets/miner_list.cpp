@@ -9,6 +9,7 @@
 #include "ui_components/input/ui_focus_node.h"
 #include "ui_components/menu/ui_menu_button.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -136,6 +137,8 @@ void MinerList::buildView()
     else
         options.headerSpacer = std::make_shared<HeaderSpacer>(window(), compact);
 
+    // The keys of the screen go to the list: a view that had the focus hands it to the next.
+    const bool focused = _rows && (_rows->hasFocus() || _rows->isAncestorOf(QApplication::focusWidget()));
     if (_rows)
         retire(_rows);
     _shown.clear();
@@ -147,6 +150,8 @@ void MinerList::buildView()
                                    : QStringLiteral("standard-list"));
     _column->addWidget(_rows);
     _list.focusNode().attach(_rows);
+    if (focused)
+        _rows->setFocus();
     QScrollBar *bar = _rows->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
         if (_syncing)

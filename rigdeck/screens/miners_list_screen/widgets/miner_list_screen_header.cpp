@@ -81,9 +81,13 @@ MinerListScreenHeader::MinerListScreenHeader(MinerListController &list, QWidget 
     _column->setSpacing(0);
     _progress = new MinerListProgressBar(list);
     _column->addWidget(_progress);
-    connect(&_list, &AppChangeNotifier::changed, this, &MinerListScreenHeader::rebuild);
+    _rebuildSoon.setSingleShot(true);
+    _rebuildSoon.setInterval(0);
+    connect(&_rebuildSoon, &QTimer::timeout, this, &MinerListScreenHeader::rebuild);
+    connect(&_list, &AppChangeNotifier::changed, &_rebuildSoon, qOverload<>(&QTimer::start));
     if (_list.hasMinersService())
-        _results = _list.minersService().listModificationStream().listen([this](const auto &) { rebuild(); });
+        _results = _list.minersService().listModificationStream().listen(
+            [this](const auto &) { _rebuildSoon.start(); });
 }
 
 MinerListScreenHeader::~MinerListScreenHeader()

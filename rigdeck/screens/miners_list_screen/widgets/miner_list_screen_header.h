@@ -4,6 +4,7 @@
 #include "util/streams/stream_subject.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class MinerListController;
 class MinerListProgressBar;
@@ -42,5 +43,7 @@ private:
     QPointer<QWidget> _content;
     MinerListProgressBar *_progress = nullptr;
     Subscription _results;
+    // The list's changes and results come in bursts; the header is built again once after them.
+    QTimer _rebuildSoon;
     int _step = -1;
 };
