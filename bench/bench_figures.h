@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,3 +87,33 @@ inline double meanLongestWaitMs(std::initializer_list<UniformWait> waits)
     }
     return mean;
 }
+
+// How long the main thread kept its event loop from other work while the monitor ran: the
+// longest gap between two ticks of a 1 ms timer, past the period.
+class StallMonitor {
+public:
+    StallMonitor()
+    {
+        _timer.setTimerType(Qt::PreciseTimer);
+        _timer.setInterval(1);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            const qint64 now = _clock.nsecsElapsed();
+            _longest = std::max(_longest, (now - _last) / 1e6 - 1);
+            _last = now;
+        });
+    }
+    void start()
+    {
+        _clock.start();
+        _last = _clock.nsecsElapsed();
+        _timer.start();
+    }
+    void stop() { _timer.stop(); }
+    double longestMs() const { return _longest; }
+
+private:
+    QTimer _timer;
+    QElapsedTimer _clock;
+    qint64 _last = 0;
+    double _longest = 0;
+};

@@ -17,10 +17,8 @@
 #include "theme/ui_theme_provider.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 int main(int argc, char **argv)
@@ -56,18 +54,7 @@ int main(int argc, char **argv)
                 scans.push_back(queued->task());
         });
 
-    QElapsedTimer clock;
-    double worstLateness = 0;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last > 0)
-            worstLateness = std::max(worstLateness, (now - last) / 1e6 - 1.0);
-        last = now;
-    });
+    StallMonitor monitor;
 
     {
         QWidget window;
@@ -79,17 +66,16 @@ int main(int argc, char **argv)
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
-        clock.start();
-        ticker.start();
+        monitor.start();
         while (finished < 2 * groups) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             finished = int(std::count_if(scans.begin(), scans.end(),
                                          [](const auto &scan) { return scan->finished().has_value(); }));
         }
-        ticker.stop();
+        monitor.stop();
         RigdeckApp::saveNavigatorState(nullptr);
     }
-    printFigure("groups_loop_main_thread_stall_max", worstLateness, "ms", 16);
+    printFigure("groups_loop_main_thread_stall_max", monitor.longestMs(), "ms", 16);
 
     UiDialogConstants::setCurrent(nullptr);
     FarmsService::dispose();

@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -37,31 +36,6 @@ public:
     void openDevicePanel() override { }
     MinersListDialogs &dialogs() override { return MinersListDialogs::current(); }
     QWidget *context() const override { return nullptr; }
-};
-
-// The longest gap between two ticks of a 1 ms timer, past the period.
-class StallMonitor {
-public:
-    StallMonitor()
-    {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            const qint64 now = _clock.nsecsElapsed();
-            _longest = std::max(_longest, (now - _last) / 1e6 - 1);
-            _last = now;
-        });
-        _clock.start();
-        _last = _clock.nsecsElapsed();
-        _timer.start();
-    }
-    double longestMs() const { return _longest; }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _last = 0;
-    double _longest = 0;
 };
 
 // Runs the event loop until `done` holds; false after two minutes.
@@ -111,6 +85,7 @@ int main(int argc, char **argv)
     double stall = -1;
     {
         StallMonitor monitor;
+        monitor.start();
         auto list =
             std::make_unique<MinerListController>(firstGroup, nullptr, std::make_shared<BenchEnvironment>());
         bool done = runUntil([&] { return showsAllOf(*list, first); });

@@ -32,7 +32,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -174,24 +173,14 @@ int main(int argc, char **argv)
                 ++refreshes;
             running = bool(task);
         });
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last > 0)
-                stall = std::max(stall, (now - last) / 1e6 - 1.0);
-            last = now;
-        });
-        clock.start();
-        ticker.start();
+        StallMonitor monitor;
+        monitor.start();
         if (!waitFor([&] { return refreshes >= 2 && !running; }, 150s)) {
             std::fprintf(stderr, "the statistics did not refresh twice\n");
             return 1;
         }
-        ticker.stop();
+        monitor.stop();
+        stall = monitor.longestMs();
     }
     for (const auto &[name, value] : scrolling)
         printFigure(name.c_str(), value, "ms", 8);

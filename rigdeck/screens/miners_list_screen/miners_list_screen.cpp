@@ -297,20 +297,7 @@ void MinersListScreen::bindKeys()
                                              : MinerListOverviewModeEnum::temperature);
         });
     }
-    struct Scroll {
-        Qt::Key key;
-        ScrollAction::Kind kind;
-        ScrollDirection direction;
-    };
-    const Scroll scrolls[] = {
-        {Qt::Key_PageUp, ScrollAction::Kind::page, ScrollDirection::up},
-        {Qt::Key_PageDown, ScrollAction::Kind::page, ScrollDirection::down},
-        {Qt::Key_Home, ScrollAction::Kind::edge, ScrollDirection::up},
-        {Qt::Key_End, ScrollAction::Kind::edge, ScrollDirection::down},
-        {Qt::Key_Up, ScrollAction::Kind::step, ScrollDirection::up},
-        {Qt::Key_Down, ScrollAction::Kind::step, ScrollDirection::down},
-    };
-    for (const Scroll &scroll : scrolls)
+    for (const ScrollKey &scroll : scrollKeys)
         bind(QKeySequence(scroll.key), true, [this, scroll] {
             if (_list)
                 _list->scroll(scroll.kind, scroll.direction);

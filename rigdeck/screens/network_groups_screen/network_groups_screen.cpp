@@ -361,20 +361,7 @@ void NetworkGroupsScreen::bindKeys()
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), [list] { list->stopRefreshingSelected(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_P),
          [list] { showGroupsCommandsDialog(*list, RigdeckApp::rootNavigator()); });
-    struct Scroll {
-        Qt::Key key;
-        ScrollAction::Kind kind;
-        ScrollDirection direction;
-    };
-    const Scroll scrolls[] = {
-        {Qt::Key_PageUp, ScrollAction::Kind::page, ScrollDirection::up},
-        {Qt::Key_PageDown, ScrollAction::Kind::page, ScrollDirection::down},
-        {Qt::Key_Home, ScrollAction::Kind::edge, ScrollDirection::up},
-        {Qt::Key_End, ScrollAction::Kind::edge, ScrollDirection::down},
-        {Qt::Key_Up, ScrollAction::Kind::step, ScrollDirection::up},
-        {Qt::Key_Down, ScrollAction::Kind::step, ScrollDirection::down},
-    };
-    for (const Scroll &scroll : scrolls) {
+    for (const ScrollKey &scroll : scrollKeys) {
         auto *action = new ScrollAction(scroll.kind, _list->verticalScrollBar(), theme());
         action->setParent(this);
         bind(QKeySequence(scroll.key), [action, direction = scroll.direction] { action->invoke(direction); });
