@@ -27,7 +27,6 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
-#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
@@ -42,8 +41,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -221,14 +218,9 @@ int main(int argc, char **argv)
         std::fputs("usage: frame_render OUT_DIR\n", stderr);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    const render_support::Sandbox sandbox;
     QApplication app(argc, argv);
-    QApplication::setStyle(new UiScrollBarStyle); // as the application has it
-    QStandardPaths::setTestModeEnabled(true);
+    render_support::dressLikeTheApplication();
     Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
     shooter.out.mkpath(QStringLiteral("."));
 
@@ -268,7 +260,7 @@ int main(int argc, char **argv)
 
                 AppDialogs::networkGroupListController() = reinterpret_cast<NetworkGroupListController *>(8);
                 QMimeData mime;
-                mime.setUrls({QUrl::fromLocalFile(home.path())});
+                mime.setUrls({QUrl::fromLocalFile(sandbox.home.path())});
                 QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &mime, Qt::LeftButton,
                                       Qt::NoModifier);
                 QApplication::sendEvent(screen, &enter);

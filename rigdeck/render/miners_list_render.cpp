@@ -23,13 +23,10 @@
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
-#include "support/ui_scroll_bar_style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -121,14 +118,9 @@ int main(int argc, char **argv)
         std::fputs("usage: miners_list_render OUT_DIR\n", stderr);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    const render_support::Sandbox sandbox;
     QApplication app(argc, argv);
-    QApplication::setStyle(new UiScrollBarStyle); // as the application has it
-    QStandardPaths::setTestModeEnabled(true);
+    render_support::dressLikeTheApplication();
     Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
     shooter.out.mkpath(QStringLiteral("."));
 

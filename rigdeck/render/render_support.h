@@ -3,19 +3,43 @@
 // What the render programs share: a pause that lets the window settle, a shooter that saves
 // the part of the X screen under a window, and a frameless top-level window with a theme.
 
+#include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 
 namespace render_support {
+
+// The X screen and a throwaway home (settings and data folders inside it), set before the
+// application object is made.
+struct Sandbox {
+    Sandbox()
+    {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    }
+    QTemporaryDir home;
+};
+
+// The look the application gives itself, and test paths; after the application object.
+inline void dressLikeTheApplication()
+{
+    QApplication::setStyle(new UiScrollBarStyle);
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 inline void settle(std::chrono::milliseconds time)
 {
