@@ -1,13 +1,16 @@
-// The device list screen over a real miners service on simulated devices (198.18.0.0/15),
+// The device list screen over a real miners service on simulated devices (198.18.0.0/15) and,
+// for the clone source, an emulated Kelvo device,
 // driven by keys and clicks offscreen: the keys with their exact modifiers, the Escape cascade,
 // the empty states, clicks on rows, cells and group headers, the compact title row, jumps to a
 // group and the progress bar's repaints during a large scan.
 
 #include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "emulator_process.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_header_info.h"
+#include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
@@ -18,6 +21,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 #include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
+#include "screens/miners_list_screen/widgets/miner_list_view_header.h"
 #include "services/miners_service/miners_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
@@ -73,6 +77,13 @@ protected:
     void press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(view(), Qt::Key(key), modifiers);
+        testing_support::spin(20ms);
+    }
+    // A press that the keyboard repeats while the key is held.
+    void hold(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::simulateEvent(view(), true, key, modifiers, QString(), true);
+        QTest::simulateEvent(view(), false, key, modifiers, QString(), true);
         testing_support::spin(20ms);
     }
     int selectedCount() { return int(list().selected().size()); }
@@ -131,22 +142,49 @@ TEST_F(MinersListScreenTest, KeysFireOnlyWithTheirExactModifiers)
     EXPECT_FALSE(repeats(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)));
 }
 
-TEST_F(MinersListScreenTest, EscapeClosesTheSearchThenDeselects)
+TEST_F(MinersListScreenTest, EscapeClosesTheSearchThenDeselectsThenDropsTheCloneSource)
 {
-    open(twelve, 12);
+    // Beside the simulated devices an emulated Kelvo device, the family whose settings clone.
+    testing_support::EmulatorProcess emulator;
+    const auto kelvo = DeviceIpAddress::fromAddress(QStringLiteral("127.62.0.1"));
+    ASSERT_TRUE(
+        emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=127.62.0.1")}))
+        << emulator.errorOutput().toStdString();
+    const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+        {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
+    open(Farm(QStringLiteral("mixed"), {twelve.ranges().front(), IpAddressRange(kelvo, kelvo)},
+              {.unlockSettings = unlock}),
+         13);
+    // What the row menu's clone command does.
+    const auto source = list().model().value(kelvo);
+    ASSERT_TRUE(source);
+    list().cloningController().setMinerController(source);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->cloneSourceBar() != nullptr; }));
+
     press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedCount(), 12) << "the clone source takes no part in the selection";
     press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(list().controlPanelController().model().isSearchOpened);
     list().modifiersController().changeListModifiers({.search = QStringLiteral("198.18.20.1")});
-    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() < 12; }));
+    ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() < 13; }));
 
     view()->setFocus();
     press(Qt::Key_Escape);
     EXPECT_FALSE(list().controlPanelController().model().isSearchOpened);
-    EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 12; })) << "the search is dropped";
+    EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 13; })) << "the search is dropped";
     EXPECT_EQ(selectedCount(), 12) << "the first Escape keeps the selection";
-    press(Qt::Key_Escape);
+    EXPECT_TRUE(source->isCloningSource());
+
+    // A held Escape goes on down the cascade; a held Ctrl+A selects nothing.
+    hold(Qt::Key_Escape);
     EXPECT_EQ(selectedCount(), 0);
+    EXPECT_TRUE(source->isCloningSource()) << "the second Escape keeps the clone source";
+    hold(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedCount(), 0);
+    hold(Qt::Key_Escape);
+    EXPECT_FALSE(source->isCloningSource());
+    EXPECT_EQ(list().cloningController().model(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return screen->viewHeader()->cloneSourceBar() == nullptr; }));
 }
 
 TEST_F(MinersListScreenTest, EmptyStatesLeadBackToDevices)
