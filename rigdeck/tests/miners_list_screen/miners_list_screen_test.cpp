@@ -12,6 +12,7 @@
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
+#include "screens/miners_list_screen/controllers/list_scroll_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
@@ -217,7 +218,7 @@ TEST_F(MinersListScreenTest, AGroupWithoutDevicesOffersAScanThatShowsTheLoader)
         waitUntil([&] { return find<UiButton>(QStringLiteral("miners_list.scan_again")) != nullptr; }));
 }
 
-TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
+TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectAndSelectGroups)
 {
     open(twelve, 12);
     RigdeckApp::selectedDevice().add(nullptr);
@@ -233,17 +234,6 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(3));
     EXPECT_EQ(selectedCount(), 3) << "Ctrl selects, Shift extends as a range";
 
-    // Alt on a value cell sorts by its column, ascending, then descending.
-    const AppRowLayout layout = view()->rowLayout(5);
-    const QPoint cell = layout.cells[0].center().toPoint();
-    const MinerFieldEnum field = miner_list_rows::rowFields(list(), MinerListViewTypeEnum::normal).front();
-    for (const auto direction : {OrderingDirectionEnum::asc, OrderingDirectionEnum::desc}) {
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::AltModifier, cell);
-        ASSERT_TRUE(waitUntil([&] { return !list().ordering().empty(); }));
-        EXPECT_EQ(list().ordering().begin()->first, field);
-        EXPECT_EQ(list().ordering().begin()->second, direction);
-    }
-
     // A group header selects its group by its first row, then deselects it.
     list().changeAllMinersSelectionStates(false);
     list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
@@ -254,6 +244,81 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectSortAndSelectGroups)
     EXPECT_EQ(selectedCount(), groupSize);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, header);
     EXPECT_EQ(selectedCount(), 0);
+}
+
+TEST_F(MinersListScreenTest, AltClicksOnCellsModelAndAddressToggleTheSorting)
+{
+    open(twelve, 12);
+    const double u2 = UiTheme::dark(1)->size().u2();
+    using Type = MinerListViewTypeEnum;
+    enum Plain { opensPanel, togglesSelection, opensDashboard };
+    struct Case {
+        const char *name;
+        Type type;
+        // Where on a row's layout, and the column it sorts by (none: that of value cell `cell`).
+        std::function<QPointF(const AppRowLayout &)> at;
+        std::optional<MinerFieldEnum> field;
+        int cell;
+        Plain plain;
+    };
+    // The model stands on the header's first line, the address on its second; the compact
+    // header holds only the model, its address being the first value cell.
+    const Case cases[] = {
+        {"normal value cell", Type::normal, [](const AppRowLayout &row) { return row.cells[0].center(); },
+         std::nullopt, 0, opensPanel},
+        {"normal model", Type::normal,
+         [u2](const AppRowLayout &row) {
+             return QPointF(row.header->left() + 8 * u2 + 4, row.header->center().y() - 1.75 * u2);
+         },
+         MinerFieldEnum::model, 0, opensDashboard},
+        {"normal address", Type::normal,
+         [u2](const AppRowLayout &row) {
+             return QPointF(row.header->left() + 8 * u2 + 4, row.header->center().y() + 1.75 * u2);
+         },
+         MinerFieldEnum::ip, 0, togglesSelection},
+        {"compact address cell", Type::compact, [](const AppRowLayout &row) { return row.cells[0].center(); },
+         MinerFieldEnum::ip, 0, opensPanel},
+        {"compact value cell", Type::compact, [](const AppRowLayout &row) { return row.cells[1].center(); },
+         std::nullopt, 1, opensPanel},
+        {"compact model", Type::compact,
+         [u2](const AppRowLayout &row) {
+             return QPointF(row.header->left() + 8 * u2 + 4, row.header->center().y());
+         },
+         MinerFieldEnum::model, 0, opensDashboard},
+    };
+    const auto sortedBy = [&](MinerFieldEnum field, OrderingDirectionEnum direction) {
+        const auto &ordering = list().ordering();
+        return ordering.size() == 1 && ordering.begin()->first == field &&
+               ordering.begin()->second == direction;
+    };
+    for (const Case &c : cases) {
+        list().modifiersController().clearModifiers();
+        list().setViewType(c.type);
+        ASSERT_TRUE(waitUntil([&] {
+            return list().ordering().empty() && screen->list()->viewType() == c.type &&
+                   view()->rowExtent().has_value();
+        })) << c.name;
+        const MinerFieldEnum field = c.field.value_or(miner_list_rows::rowFields(list(), c.type)[c.cell]);
+        const QPoint at = c.at(view()->rowLayout(5)).toPoint();
+        // An unsorted column sorts ascending, then descending, then ascending again.
+        for (const auto direction :
+             {OrderingDirectionEnum::asc, OrderingDirectionEnum::desc, OrderingDirectionEnum::asc}) {
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::AltModifier, at);
+            EXPECT_TRUE(waitUntil([&] { return sortedBy(field, direction); }))
+                << c.name << " " << int(direction);
+        }
+        // Without Alt the same click sorts nothing.
+        if (c.plain == opensDashboard)
+            continue; // it opens the device's page in the browser
+        RigdeckApp::selectedDevice().add(nullptr);
+        list().changeAllMinersSelectionStates(false);
+        const auto row = list().filteredOrdered()[5];
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+        testing_support::spin(50ms);
+        EXPECT_TRUE(sortedBy(field, OrderingDirectionEnum::asc)) << c.name;
+        EXPECT_EQ(RigdeckApp::selectedDevice().value() == row, c.plain == opensPanel) << c.name;
+        EXPECT_EQ(row->selected(), c.plain == togglesSelection) << c.name;
+    }
 }
 
 TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
@@ -322,6 +387,69 @@ TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)
         return rect && (std::abs(rect->top() - top) <= 1 || bar->value() == bar->maximum());
     };
     EXPECT_TRUE(waitUntil(onTop, 2s));
+}
+
+TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
+{
+    open(farmOf(QStringLiteral("sixty"), "198.18.32.1", "198.18.32.60"), 60);
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    ASSERT_TRUE(waitUntil([&] { return list().minerGroups().size() > 1 && view()->groupHeaderRect(0); }));
+    // The modifiers bar that the grouping brought settles the list's height first.
+    testing_support::spin(300ms);
+    // Scrolled mid-list, a group's header near the middle of the view.
+    QScrollBar *bar = view()->verticalScrollBar();
+    std::optional<int> headerAt;
+    for (int group = 1; group < int(list().minerGroups().size()); ++group) {
+        const int at = *view()->groupHeaderOffset(group) - view()->viewport()->height() / 2;
+        if (!headerAt || std::abs(at - bar->maximum() / 2) < std::abs(*headerAt - bar->maximum() / 2))
+            headerAt = at;
+    }
+    bar->setValue(std::clamp(*headerAt, bar->maximum() / 4, bar->maximum() * 3 / 4));
+    // Scrolling down folds the modifiers bar away, and the list grows.
+    testing_support::spin(300ms);
+    const int scrolled = bar->value();
+    const int height = view()->viewport()->height();
+    ASSERT_TRUE(scrolled > 0 && scrolled < bar->maximum());
+    // The service lists the same devices again, as a refresh that found nothing new does.
+    const auto sameResultShown = [&] {
+        int changes = 0;
+        const auto connection = QObject::connect(&list(), &AppChangeNotifier::changed, [&] { ++changes; });
+        list().minersService().setModifiers(list().minersService().modifiers());
+        const bool shown = waitUntil([&] { return changes > 0; });
+        QObject::disconnect(connection);
+        testing_support::spin(50ms);
+        return shown;
+    };
+
+    // A hovered group header shows its group's checkbox in place of the field's icon.
+    std::optional<QRectF> header;
+    for (int group = 1; group < int(list().minerGroups().size()) && !header; ++group)
+        if (const auto rect = view()->groupHeaderRect(group);
+            rect && rect->top() > 0 && rect->bottom() < height)
+            header = rect;
+    ASSERT_TRUE(header);
+    const double u2 = UiTheme::dark(1)->size().u2();
+    const QRect checkbox =
+        QRectF(header->left() + 2 * u2, header->center().y() - 3.5 * u2, 7 * u2, 7 * u2).toAlignedRect();
+    const auto grab = [&] { return view()->viewport()->grab(checkbox).toImage(); };
+    const QImage unhovered = grab();
+    QTest::mouseMove(view()->viewport(), header->center().toPoint());
+    const QImage hovered = grab();
+    ASSERT_TRUE(hovered != unhovered);
+    ASSERT_TRUE(sameResultShown());
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_TRUE(grab() == hovered) << "the header keeps its hover";
+
+    const auto [first, last] = view()->visibleRows();
+    const int middle = (first + last) / 2;
+    const auto row = list().filteredOrdered()[middle];
+    QTest::mouseMove(view()->viewport(), rowCentre(middle));
+    ASSERT_TRUE(row->hovered());
+    ASSERT_TRUE(sameResultShown());
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(list().scrollController().offset(), scrolled);
+    EXPECT_EQ(view()->rowOfKey(row->miner()->ip().toString()), middle);
+    EXPECT_TRUE(row->hovered()) << "the row keeps its hover";
 }
 
 TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)

@@ -94,8 +94,9 @@ void AppRowsListView::rowsChanged()
 void AppRowsListView::setGroups(std::vector<AppRowsListGroup> groups)
 {
     _groups = std::move(groups);
-    _hoveredGroup = -1;
     refreshGeometry();
+    // The header under the pointer stays hovered: the same groups again change nothing in view.
+    _hoveredGroup = _pointer ? hitAt(*_pointer).group : -1;
     viewport()->update();
 }
 
