@@ -1,8 +1,8 @@
 // The device list screen over a real miners service on simulated devices (198.18.0.0/15) and,
-// for the clone source, an emulated Kelvo device,
-// driven by keys and clicks offscreen: the keys with their exact modifiers, the Escape cascade,
-// the empty states, clicks on rows, cells and group headers, the compact title row, jumps to a
-// group and the progress bar's repaints during a large scan.
+// for the clone source, an emulated Kelvo device, driven by keys and clicks offscreen: the keys
+// with their exact modifiers, the Escape cascade, the empty states, clicks on rows, cells and
+// group headers, the compact title row, jumps to a group, scroll and hover through a result that
+// changes nothing, and the progress bar's repaints during a large scan.
 
 #include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
