@@ -1,17 +1,24 @@
 // Shows the device list screen in a real window on the X screen named by DISPLAY (run it under
 // xvfb-run -a) and saves what the screen shows as PNG files in the folder given as the
-// argument, for a person to look at. The fleet is simulated, with one device each offline,
-// failing and initializing and one with a model with "#" suffixes, immersion cooling, three
-// pools and its fee offline, written into the records after the scan. In each palette: the
-// normal and compact views in the metric, pools and custom modes, the overview by hash rate and
-// temperature with small and large tiles. In the dark palette also: grouped by model scrolled
-// half-way, the filter chips, the search open, the actions panel, each empty state, a scan
-// running and the header at 169, 170, 180, 200, 220 and 240 u2 of width.
+// argument, for a person to look at. The group holds simulated devices and, served by the
+// device emulator that this program starts on loopback addresses of its own (127.65.0.*), a
+// device of each family the emulator serves (stock Antminer, Avalon, WhatsMiner, Braiins OS,
+// LuxOS, Auradine) and two Kelvo devices: the screen scans them as a user's would and shows
+// what each family reads. The first Kelvo device's model has "#" tags and it has three pools;
+// what the emulator does not make is written into the records after the scan: its immersion
+// cooling and offline fee, and one simulated device each offline, failing and initializing.
+// In each palette: the normal and compact views in the metric, pools and custom modes, the
+// overview by hash rate and temperature with small and large tiles. In the dark palette also:
+// grouped by model scrolled half-way, the filter chips, the search open, the actions panel, the
+// clone source bar, each empty state, a scan running and the header at 169, 170, 180, 200, 220
+// and 240 u2 of width.
 
+#include "emulator_process.h"
 #include "engine_scope.h"
 #include "models/miner/miner.h"
 #include "models/miner/miner_field_filters.h"
 #include "render_support.h"
+#include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
@@ -47,45 +54,102 @@ bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit 
     return true;
 }
 
-Farm farmOf(const QString &name, const char *first, const char *last)
+DeviceIpAddress addressOf(const char *text)
 {
-    return Farm(name, {IpAddressRange(DeviceIpAddress::fromAddress(QString::fromLatin1(first)),
-                                      DeviceIpAddress::fromAddress(QString::fromLatin1(last)))});
+    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
 }
 
-// The states a simulated fleet does not reach by itself, written into its first records.
+IpAddressRange rangeOf(const char *first, const char *last)
+{
+    return IpAddressRange(addressOf(first), addressOf(last));
+}
+
+Farm farmOf(const QString &name, const char *first, const char *last)
+{
+    return Farm(name, {rangeOf(first, last)});
+}
+
+// The emulated devices, on loopback addresses that no test of the suite binds (ctest runs them
+// side by side), from 127.65.0.1 on: two Kelvo devices, the special one first, then one of
+// each other family.
+const char *const specialKelvo = "127.65.0.1";
+const char *const otherFamilies[] = {"antminer", "avalon", "whatsminer", "braiins", "luxos", "auradine"};
+constexpr int emulatedCount = 2 + int(std::size(otherFamilies));
+const char *const firstSimulated = "198.18.60.1";
+
+DeviceIpAddress emulated(int index)
+{
+    return DeviceIpAddress::fromIpCode(addressOf(specialKelvo).ipCode() + index);
+}
+
+// `count` pools of a worker of this name.
+Json poolsOf(int count, const QString &worker)
+{
+    Json pools = Json::array();
+    for (int i = 1; i <= count; ++i)
+        pools.push_back(
+            {{"url", QStringLiteral("stratum+tcp://pool%1.example.net:3333").arg(i).toStdString()},
+             {"user", QStringLiteral("%1.rig%2").arg(worker).arg(i).toStdString()},
+             {"pass", "x"}});
+    return pools;
+}
+
+QByteArray emulatedFleet()
+{
+    Json devices = Json::array({{{"family", "kelvo"},
+                                 {"first", specialKelvo},
+                                 {"model", "Antminer S21#Hydro#Kelvo"},
+                                 {"pools", poolsOf(3, QStringLiteral("farm"))}},
+                                {{"family", "kelvo"}, {"pools", poolsOf(1, QStringLiteral("kelvo"))}}});
+    for (const char *family : otherFamilies)
+        devices.push_back({{"family", family}, {"pools", poolsOf(2, QString::fromLatin1(family))}});
+    return QByteArray::fromStdString(Json{{"devices", devices}}.dump());
+}
+
+// The states the fleet does not reach by itself, written into its records.
 void injectStates(MinerListController &list)
 {
-    const auto &rows = list.filteredOrdered();
-    if (rows.size() < 4)
-        return;
+    const auto published = [](Miner &miner) {
+        miner.noteChange();
+        miner.lastUpdate().add(QDateTime::currentDateTime());
+    };
     const MinerStateEnum states[] = {MinerStateEnum::offline, MinerStateEnum::failure,
                                      MinerStateEnum::initializing};
     for (int i = 0; i < 3; ++i) {
-        Miner &miner = *rows[i]->miner();
+        const auto row =
+            list.model().value(DeviceIpAddress::fromIpCode(addressOf(firstSimulated).ipCode() + i));
+        if (!row)
+            continue;
+        Miner &miner = *row->miner();
         miner.setMinerStatus(states[i]);
         if (states[i] == MinerStateEnum::offline)
             miner.hashrate.reset();
-        miner.noteChange();
-        miner.lastUpdate().add(QDateTime::currentDateTime());
+        published(miner);
     }
-    Miner &special = *rows[3]->miner();
-    special.model = QStringLiteral("KS5#pro#hydro");
-    CoolingDto cooling = special.cooling.value_or(CoolingDto{});
+    const auto special = list.model().value(addressOf(specialKelvo));
+    if (!special)
+        return;
+    Miner &kelvo = *special->miner();
+    CoolingDto cooling = kelvo.cooling.value_or(CoolingDto{});
     cooling.coolingMode = CoolingModeEnum::immers;
-    special.cooling = cooling;
-    special.devFeeOnline = false;
-    special.devFeePercent = 10;
-    std::vector<MinerPool> pools;
-    for (int i = 0; i < 3; ++i) {
-        MinerPool pool;
-        pool.url = QStringLiteral("stratum+tcp://pool%1.example.net:3333").arg(i + 1);
-        pool.worker = QStringLiteral("farm.rig%1").arg(i + 1);
-        pools.push_back(pool);
+    kelvo.cooling = cooling;
+    kelvo.devFeeOnline = false;
+    published(kelvo);
+    // The totals counted again with these states.
+    list.minersService().setModifiers(list.minersService().modifiers());
+}
+
+// Whether the scan has ended with every emulated device read (its model known).
+bool scannedAndRead(MinerListController &list)
+{
+    if (list.minersService().currentTask())
+        return false;
+    for (int i = 0; i < emulatedCount; ++i) {
+        const auto row = list.model().value(emulated(i));
+        if (!row || !row->miner()->model)
+            return false;
     }
-    special.pools = pools;
-    special.noteChange();
-    special.lastUpdate().add(QDateTime::currentDateTime());
+    return true;
 }
 
 // One screen over a group in a window of its own, waiting for its scan.
@@ -96,8 +160,7 @@ struct ShownList {
         screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}));
         window.show(screen);
         if (waitForScan) {
-            waitFor(
-                [&] { return !list().minersService().currentTask() && !list().filteredOrdered().empty(); });
+            scanned = waitFor([&] { return scannedAndRead(list()); });
             injectStates(list());
             settle(200ms);
         }
@@ -108,6 +171,7 @@ struct ShownList {
     Window window;
     std::shared_ptr<NetworkGroupController> group;
     MinersListScreen *screen;
+    bool scanned = false;
 };
 
 } // namespace
@@ -129,13 +193,23 @@ int main(int argc, char **argv)
     testing_support::EngineScope engine(settings);
     MinersTaskService::initialize();
 
+    testing_support::EmulatorProcess emulator;
+    if (!emulator.startFleet(emulatedFleet())) {
+        std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+        return 1;
+    }
     const QSize size(1280, 832);
-    const Farm fleet = farmOf(QStringLiteral("Main hall"), "198.18.60.1", "198.18.60.60");
+    const Farm fleet(QStringLiteral("Main hall"), {IpAddressRange(emulated(0), emulated(emulatedCount - 1)),
+                                                   rangeOf(firstSimulated, "198.18.60.60")});
     const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {
         {"dark", &UiTheme::dark}, {"light", &UiTheme::light}, {"blue_night", &UiTheme::blueNight}};
     for (const auto &[paletteName, make] : palettes) {
         const QString suffix = QStringLiteral("_") + QLatin1String(paletteName);
         ShownList shown(make(1.0), size, fleet);
+        if (!shown.scanned) {
+            std::fprintf(stderr, "the scan of the %s list did not read every emulated device\n", paletteName);
+            ++shooter.failures;
+        }
         MinerListController &list = shown.list();
         const std::pair<const char *, MinerListViewModeEnum> modes[] = {
             {"metric", MinerListViewModeEnum::metric},
@@ -200,6 +274,12 @@ int main(int argc, char **argv)
         shooter.shoot(&shown.window.window, QStringLiteral("actions_panel") + suffix);
         list.changeAllMinersSelectionStates(false);
 
+        // The special Kelvo device as the clone source, once its settings are read.
+        list.cloningController().setMinerController(list.model().value(addressOf(specialKelvo)));
+        waitFor([&] { return list.cloningController().cloningSettings().value() != nullptr; });
+        shooter.shoot(&shown.window.window, QStringLiteral("clone_source") + suffix);
+        list.cloningController().resetMinerToClone();
+
         // The empty state of filters that hide every device.
         list.modifiersController().addFilter(
             MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
@@ -230,6 +310,7 @@ int main(int argc, char **argv)
     }
     NotificationService::dispose();
     MinersTaskService::dispose();
+    emulator.stop();
     std::printf("%d failures\n", shooter.failures);
     return shooter.failures == 0 ? 0 : 1;
 }

@@ -106,6 +106,8 @@ void MinersListScreen::build()
     column->addWidget(_stack, 1);
     layout->addWidget(_area, 1);
     _panel = new MinerListControlPanel(list, _area);
+    // It floats outside any layout: placed again whenever its content asks for another size.
+    _panel->installEventFilter(this);
     _panel->raise();
     connect(&list, &AppChangeNotifier::changed, this, &MinersListScreen::refreshBody);
     if (list.hasMinersService())
@@ -118,6 +120,13 @@ void MinersListScreen::resizeEvent(QResizeEvent *event)
 {
     UiThemedWidget::resizeEvent(event);
     placePanel();
+}
+
+bool MinersListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _panel && event->type() == QEvent::LayoutRequest)
+        placePanel();
+    return UiThemedWidget::eventFilter(watched, event);
 }
 
 void MinersListScreen::placePanel()

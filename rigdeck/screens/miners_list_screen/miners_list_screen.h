@@ -40,6 +40,7 @@ public:
 protected:
     void themeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

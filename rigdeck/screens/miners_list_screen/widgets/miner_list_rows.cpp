@@ -286,10 +286,13 @@ std::optional<QString> fieldLabel(F field, const Miner &miner)
                QStringLiteral("%) - ") + i18n::tr(QStringLiteral("common.enabled"));
     case F::pool1url:
     case F::pool2url:
-    case F::pool3url:
-        if (miner.pools && *poolSlot(field) < int(miner.pools->size()))
+    case F::pool3url: {
+        // A slot the device reports empty shows "--" and the title, like a missing one.
+        const int slot = *poolSlot(field);
+        if (miner.pools && slot < int(miner.pools->size()) && !(*miner.pools)[slot].url.isEmpty())
             return std::nullopt;
         break;
+    }
     case F::hashrate:
         if (miner.devFeeOnline == false)
             return trMinerFieldShort(field) + QStringLiteral(" - 10%");

@@ -59,7 +59,15 @@ public:
         QLayout::setGeometry(rect);
         arrange(rect, true);
     }
-    QSize sizeHint() const override { return minimumSize(); }
+    // All items on one line; a narrower width wraps them (heightForWidth).
+    QSize sizeHint() const override
+    {
+        QSize size;
+        for (QLayoutItem *item : _items)
+            size = QSize(size.width() + (size.isEmpty() ? 0 : _spacing) + item->sizeHint().width(),
+                         std::max(size.height(), item->sizeHint().height()));
+        return size;
+    }
     QSize minimumSize() const override
     {
         QSize size;
@@ -216,7 +224,7 @@ MinerListViewHeader::MinerListViewHeader(MinerListController &list, QWidget *par
     connect(&_fold, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         _expansion = value.toDouble();
         if (_modifiers)
-            _modifiers->setMaximumHeight(int(_modifiers->sizeHint().height() * _expansion + 0.5) +
+            _modifiers->setMaximumHeight(int(modifiersHeight() * _expansion + 0.5) +
                                          (_expansion >= 1 ? QWIDGETSIZE_MAX / 2 : 0));
     });
     _expansion = list.modifiersBarSubject().value() ? 1 : 0;
@@ -283,17 +291,22 @@ void MinerListViewHeader::rebuild()
         _modifiers = buildModifiers();
         column->addWidget(_modifiers);
         if (_expansion < 1)
-            _modifiers->setMaximumHeight(int(_modifiers->sizeHint().height() * _expansion));
-        column->addWidget(UiDivider::horizontal(std::nullopt));
+            _modifiers->setMaximumHeight(int(modifiersHeight() * _expansion));
+        column->addWidget(UiDivider::horizontal(0));
     }
     if (clone) {
         _clone = buildCloneSource();
         column->addWidget(_clone);
-        column->addWidget(UiDivider::horizontal(std::nullopt));
+        column->addWidget(UiDivider::horizontal(0));
     }
     body->setVisible(modifiers || clone);
     _column->addWidget(body);
     _body = body;
+}
+
+int MinerListViewHeader::modifiersHeight() const
+{
+    return _modifiers->heightForWidth(width());
 }
 
 QWidget *MinerListViewHeader::buildModifiers()
@@ -520,7 +533,8 @@ QWidget *MinerListViewHeader::buildCloneSource()
     names->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->setSpacing(int(u2));
-    auto *model = new UiText(source->miner()->model.value_or(QStringLiteral("--")));
+    const auto &sourceModel = source->miner()->model;
+    auto *model = new UiText(sourceModel ? miner_texts::modelText(*sourceModel) : QStringLiteral("--"));
     model->setStyle(t.textStyles().bold13());
     model->setColor(scheme.accent().main);
     top->addWidget(model);

@@ -32,6 +32,8 @@ protected:
 private:
     void rebuild();
     QWidget *buildModifiers();
+    // The modifiers bar's height unfolded, its chips wrapped at the header's width.
+    int modifiersHeight() const;
     QWidget *buildCloneSource();
 
     MinerListController &_list;

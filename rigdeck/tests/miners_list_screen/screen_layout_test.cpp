@@ -1,0 +1,117 @@
+// The layout of the parts around the list, on a real screen offscreen over simulated devices:
+// the modifiers bar as tall as its lines of chips, and the floating control panel as large as
+// its content whenever that changes.
+
+#include "../miners_list/miners_list_scope.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/miners_list_screen.h"
+#include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "screens/miners_list_screen/widgets/miner_list.h"
+#include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
+#include "screens/miners_list_screen/widgets/miner_list_view_header.h"
+#include "services/miners_service/miners_service.h"
+#include "theme/ui_theme_provider.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::farmOf;
+using testing_support::MinersListScope;
+using testing_support::waitUntil;
+
+namespace {
+
+// The bottom of the lowest chip or button shown in the bar, in its coordinates.
+int chipsBottom(const QWidget &bar)
+{
+    int bottom = 0;
+    for (const QWidget *part : bar.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        for (const QWidget *item : part->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (item->isVisible())
+                bottom = std::max(bottom, item->mapTo(&bar, QPoint(0, item->height())).y());
+    return bottom;
+}
+
+class ScreenLayoutTest : public testing::Test {
+protected:
+    // The screen of a group of `devices` simulated devices at 1280 × 600, its scan ended.
+    void open(int devices)
+    {
+        new UiThemeProvider(&window, theme);
+        window.resize(1280, 600);
+        screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{MinersListScope::groupOf(
+                                          farmOf(QStringLiteral("layout"), "198.18.21.1",
+                                                 qPrintable(QStringLiteral("198.18.21.%1").arg(devices))))}),
+                                      &window);
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !list().minersService().currentTask() &&
+                       int(list().filteredOrdered().size()) == devices;
+            },
+            60s));
+    }
+    MinerListController &list() { return *screen->listController(); }
+
+    MinersListScope scope;
+    UiThemePtr theme = UiTheme::dark(1);
+    QWidget window;
+    MinersListScreen *screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScreenLayoutTest, TheModifiersBarIsAsTallAsItsLinesOfChips)
+{
+    open(6);
+    const auto bar = [&] { return screen->viewHeader()->modifiersBar(); };
+    const int margin = int(2 * theme->size().u2());
+    // The bar, then a one-pixel divider, then the list.
+    const auto expectFitted = [&](const char *what) {
+        testing_support::spin(100ms);
+        EXPECT_EQ(bar()->height(), chipsBottom(*bar()) + margin) << what;
+        EXPECT_EQ(screen->viewHeader()->height(), bar()->height() + 1) << what;
+    };
+
+    list().modifiersController().addSorting(MinerFieldEnum::hashrate, OrderingDirectionEnum::desc);
+    ASSERT_TRUE(waitUntil([&] { return bar() && bar()->isVisible(); }));
+    expectFitted("one line");
+    const int oneLine = bar()->height();
+
+    // A grouping and a filter that hides nothing: more than a line of a narrow window.
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    list().modifiersController().addFilter(
+        MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, false});
+    ASSERT_TRUE(
+        waitUntil([&] { return bar() && bar()->findChild<QWidget *>(QStringLiteral("modifiers.filter")); }));
+    expectFitted("one line of more chips");
+    EXPECT_EQ(bar()->height(), oneLine);
+    window.resize(520, 600);
+    screen->resize(window.size());
+    expectFitted("wrapped");
+    EXPECT_GT(bar()->height(), oneLine + margin);
+}
+
+TEST_F(ScreenLayoutTest, TheControlPanelTakesTheSizeOfWhatItShows)
+{
+    open(40);
+    MinerListControlPanel &panel = *screen->controlPanel();
+    const auto expectFitted = [&](const char *what) {
+        testing_support::spin(400ms); // past the tabs' size animation
+        EXPECT_EQ(panel.width(), panel.sizeHint().width()) << what;
+        EXPECT_EQ(panel.height(), panel.sizeHint().height()) << what;
+        EXPECT_EQ(panel.geometry().center().x(), panel.parentWidget()->rect().center().x()) << what;
+    };
+    expectFitted("at the top");
+    QScrollBar *scroll = screen->list()->rows()->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    expectFitted("scrolled down: go to top enabled");
+    for (int i = 0; i < 3; ++i)
+        list().filteredOrdered()[i]->setSelected(true);
+    expectFitted("the actions of a selection");
+}
