@@ -18,6 +18,7 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
+#include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
 #include "screens/miners_list_screen/widgets/miner_list_progress_bar.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
@@ -28,6 +29,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
@@ -436,6 +438,11 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     QTest::mouseMove(view()->viewport(), header->center().toPoint());
     const QImage hovered = grab();
     ASSERT_TRUE(hovered != unhovered);
+    // Nor are the modifiers bar and the control panel built again, and the list keeps its height.
+    const QPointer<QWidget> modifiersBar = screen->viewHeader()->modifiersBar();
+    const QPointer<QWidget> actions =
+        screen->controlPanel()->findChild<QWidget *>(QStringLiteral("miner_list_actions"));
+    ASSERT_TRUE(modifiersBar && actions);
     ASSERT_TRUE(sameResultShown());
     EXPECT_EQ(bar->value(), scrolled);
     EXPECT_TRUE(grab() == hovered) << "the header keeps its hover";
@@ -450,6 +457,10 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     EXPECT_EQ(list().scrollController().offset(), scrolled);
     EXPECT_EQ(view()->rowOfKey(row->miner()->ip().toString()), middle);
     EXPECT_TRUE(row->hovered()) << "the row keeps its hover";
+    EXPECT_EQ(screen->viewHeader()->modifiersBar(), modifiersBar.data());
+    EXPECT_EQ(screen->controlPanel()->findChild<QWidget *>(QStringLiteral("miner_list_actions")),
+              actions.data());
+    EXPECT_EQ(view()->viewport()->height(), height);
 }
 
 TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)

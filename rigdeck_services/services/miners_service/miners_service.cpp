@@ -13,9 +13,11 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "util/finally.h"
+#include "util/next_turn.h"
 #include "util/uncaught_error.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
@@ -105,7 +107,23 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, 
 {
     if (!self)
         co_return;
-    auto result = co_await self->_modifiers.apply(miners.records());
+    // After a refresh every record has changed, and ten thousand copies made in one go would
+    // hold the main thread for some 15 ms: they are made a few milliseconds at a time, each
+    // stretch ended by a turn of the loop that lets the window's frames in.
+    MinerListModifiers::Copies copies;
+    copies.reserve(miners.records().size());
+    QElapsedTimer stretch;
+    stretch.start();
+    for (const auto &record : miners.records()) {
+        copies.push_back(record->sharedCopy());
+        if (stretch.elapsed() < copyStretch.count())
+            continue;
+        co_await nextTurn();
+        if (!self)
+            co_return;
+        stretch.restart();
+    }
+    auto result = co_await self->_modifiers.applyToCopies(std::move(copies));
     if (self)
         self->_listResult.add(std::move(result));
 }

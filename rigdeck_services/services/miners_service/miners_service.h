@@ -103,6 +103,8 @@ private:
     QCoro::Task<bool> addTaskToQueue(std::shared_ptr<X> task, typename X::Result *result = nullptr);
 
     static QCoro::Task<void> listModification(QPointer<MinersService> self, MinersMap miners);
+    // The longest the main thread copies records for the list before it lets the loop run.
+    static constexpr std::chrono::milliseconds copyStretch{4};
     void recomputeList();
     QCoro::Task<void> restoreCvitekFirmware(const MinersMap &scanned);
     bool restoreCvitekFirmwareEnabled() const;

@@ -3,9 +3,9 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "services/settings_service/settings_service.h"
+#include "util/next_turn.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 
 MinersStorage::MinersStorage(std::shared_ptr<SettingsService> settingsService)
@@ -94,8 +94,7 @@ void disposeInSlices(std::vector<std::shared_ptr<Miner>> records)
         (*it)->dispose();
     records.erase(records.begin(), end);
     if (!records.empty())
-        QTimer::singleShot(0, QCoreApplication::instance(),
-                           [rest = std::move(records)]() mutable { disposeInSlices(std::move(rest)); });
+        runOnNextTurn([rest = std::move(records)]() mutable { disposeInSlices(std::move(rest)); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/base/notifiable_task.h"
+#include "util/next_turn.h"
 
 #include <algorithm>
 
@@ -42,6 +43,10 @@ std::shared_ptr<MinersTaskService> MinersTaskService::instance()
 void MinersTaskService::enqueue(const QueuedTask &queued)
 {
     _taskQueue.push_back(queued);
+    // The task this one replaces may hold the results of thousands of devices; it is let go
+    // on the next turn of the loop, not in the stretch that starts the new one.
+    if (auto replaced = _currentTask.value())
+        runOnNextTurn([replaced = std::move(*replaced)] {});
     _currentTask.add(queued);
     addToHistory(historyEntry(queued.task()));
     // A service that is no longer the current one still sees its running tasks to their end.

@@ -1,6 +1,7 @@
 #include "ui_components/tag/ui_tag_painter.h"
 
 #include "support/ui_border_painter.h"
+#include "support/ui_text_width.h"
 #include "ui_components/icon/ui_icon.h"
 
 #include <QFontMetricsF>
@@ -27,8 +28,7 @@ double UiTagPainter::height(const UiTheme &theme, const UiTagSpec &spec)
 
 double UiTagPainter::width(const UiTheme &theme, const UiTagSpec &spec)
 {
-    double content =
-        spec.label.isEmpty() ? 0 : QFontMetricsF(labelFont(theme, spec)).horizontalAdvance(spec.label);
+    double content = spec.label.isEmpty() ? 0 : uiTextWidth(labelFont(theme, spec), spec.label);
     if (spec.icon)
         content += iconSide(theme, spec) + (spec.label.isEmpty() ? 0 : theme.size().u2());
     const double padded = content + 2 * getPadding(spec.size, theme);

@@ -102,6 +102,8 @@ void AppRowsListView::setGroups(std::vector<AppRowsListGroup> groups)
 
 void AppRowsListView::setTitleRow(std::optional<AppRowContent> content)
 {
+    if (!content && !_titleRow)
+        return;
     _titleRow = std::move(content);
     refreshGeometry();
     viewport()->update();

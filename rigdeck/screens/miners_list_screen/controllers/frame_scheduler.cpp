@@ -1,14 +1,12 @@
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 
-#include <QTimer>
+#include "util/next_turn.h"
 
 namespace {
 
-// A zero timer fires after the posted events of this turn, so a repaint that was asked for
-// comes first.
 class QueuedFrames : public FrameScheduler {
 public:
-    void afterFrame(std::function<void()> callback) override { QTimer::singleShot(0, std::move(callback)); }
+    void afterFrame(std::function<void()> callback) override { runOnNextTurn(std::move(callback)); }
 };
 
 } // namespace

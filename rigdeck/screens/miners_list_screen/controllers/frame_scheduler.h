@@ -6,7 +6,8 @@
 // The end of the frame the window is building. The list builds its rows a chunk per frame and
 // drops rows one frame after the views stopped showing them; both wait here. The window's
 // scheduler runs queued work on the next turn of the event loop, after the events already
-// posted (among them the views' repaints); tests step a scheduler of their own. Main thread
+// posted (among them the views' repaints) and the timers due; tests step a scheduler of their
+// own. Main thread
 // only.
 class FrameScheduler {
 public:
@@ -31,6 +32,6 @@ public:
     };
     EndOfFrame endOfFrame() { return EndOfFrame(*this); }
 
-    // The window's: a queued call on the main thread's event loop.
+    // The window's: the next turn of the main thread's event loop.
     static FrameScheduler &system();
 };

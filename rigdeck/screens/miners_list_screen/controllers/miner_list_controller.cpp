@@ -172,7 +172,10 @@ QCoro::Task<void> MinerListController::handleResult(QPointer<MinerListController
     const auto &group = self->_group;
     if (group->isDisposed())
         co_return;
+    // The totals handed to the group change nothing this list shows.
+    self->_handingOverTotals = true;
     group->setSummary(self->_lastResult ? std::optional(self->_lastResult->totalSummary) : std::nullopt);
+    self->_handingOverTotals = false;
     if (!sameRecord(service->farm(), group->model()))
         service->setFarm(group->model());
 }
@@ -287,7 +290,7 @@ const std::vector<DeviceIpAddress> &MinerListController::isolatedIps() const
 
 void MinerListController::groupChanged()
 {
-    if (!_service || sameRecord(_group->model(), _service->farm()))
+    if (!_service || _handingOverTotals || sameRecord(_group->model(), _service->farm()))
         return;
     const Farm old = _service->farm();
     _service->setFarm(_group->model());

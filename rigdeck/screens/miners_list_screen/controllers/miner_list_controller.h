@@ -160,5 +160,7 @@ private:
     std::optional<MinerListModificationResult> _lastResult;
     MinerRows::Rows _filteredOrdered;
     bool _bulkSelection = false;
+    // Set while a result's totals go to the group, whose change then asks nothing of the list.
+    bool _handingOverTotals = false;
     double _lastScrollOffset = 0;
 };

@@ -116,7 +116,11 @@ MinerListControlPanel::MinerListControlPanel(MinerListController &list, QWidget 
     setObjectName(QStringLiteral("view-control-panel"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(&_list, &AppChangeNotifier::changed, this, &MinerListControlPanel::scheduleRebuild);
+    // A result that changes nothing the panel shows leaves it as it is.
+    connect(&_list, &AppChangeNotifier::changed, this, [this] {
+        if (listShown() != _listShown)
+            scheduleRebuild();
+    });
     if (_list.hasMinersService()) {
         connect(&_list.controlPanelController(), &AppChangeNotifier::changed, this,
                 &MinerListControlPanel::scheduleRebuild);
@@ -161,6 +165,23 @@ bool MinerListControlPanel::eventFilter(QObject *watched, QEvent *event)
     return UiThemedWidget::eventFilter(watched, event);
 }
 
+MinerListControlPanel::ListShown MinerListControlPanel::listShown() const
+{
+    ListShown shown;
+    if (_list.isDisposed() || !_list.hasMinersService())
+        return shown;
+    for (const auto &row : _list.filteredOrdered())
+        if (row->selected()) {
+            ++shown.selected;
+            shown.locked = shown.locked || !row->miner()->unlocked;
+        }
+    shown.visible = _list.lastResult() ? int(_list.lastResult()->ips.size()) : 0;
+    shown.ordered = !_list.ordering().empty();
+    shown.filtered = !_list.filters().empty();
+    shown.grouped = !_list.grouping().empty();
+    return shown;
+}
+
 void MinerListControlPanel::scheduleRebuild()
 {
     // A click that changes the list must not see its own button go: the panel is built anew on
@@ -180,6 +201,7 @@ void MinerListControlPanel::rebuildNow()
     if (!hasTheme() || _list.isDisposed() || !_list.hasMinersService())
         return;
     _step = widthStep();
+    _listShown = listShown();
     QWidget *actions = buildActions();
     QWidget *view = buildView();
     if (_tabs) {
@@ -202,14 +224,8 @@ QWidget *MinerListControlPanel::buildActions()
     const QPointer<MinerListController> guard(list);
     const double width = window()->width();
     const bool from180 = width >= 180 * u2, from200 = width >= 200 * u2;
-    int selected = 0;
-    bool locked = false;
-    for (const auto &row : _list.filteredOrdered())
-        if (row->selected()) {
-            ++selected;
-            locked = locked || !row->miner()->unlocked;
-        }
-    const int visible = _list.lastResult() ? int(_list.lastResult()->ips.size()) : 0;
+    const int selected = _listShown.selected;
+    const bool locked = _listShown.locked;
 
     QWidget *holder = row(int(2 * u2));
     holder->setObjectName(QStringLiteral("miner_list_actions"));
@@ -240,7 +256,7 @@ QWidget *MinerListControlPanel::buildActions()
         std::function<void()> run;
     };
     std::vector<Action> first;
-    if (visible != selected)
+    if (_listShown.visible != selected)
         first.push_back({"miners_list.action_control.select_all", AppIcons::selectAll, "A", from200,
                          ButtonTypeEnum::standard, [guard] {
                              if (guard)
@@ -462,11 +478,10 @@ QWidget *MinerListControlPanel::buildView()
         MinersListMenu menu;
     };
     const Menu menus[] = {
-        {"miners_list.view_control.sorting", MinersListIcons::sort, !_list.ordering().empty(),
-         MinersListMenu::sort},
-        {"miners_list.view_control.filtering", MinersListIcons::filter, !_list.filters().empty(),
+        {"miners_list.view_control.sorting", MinersListIcons::sort, _listShown.ordered, MinersListMenu::sort},
+        {"miners_list.view_control.filtering", MinersListIcons::filter, _listShown.filtered,
          MinersListMenu::filter},
-        {"miners_list.view_control.grouping", MinersListIcons::grouping, !_list.grouping().empty(),
+        {"miners_list.view_control.grouping", MinersListIcons::grouping, _listShown.grouped,
          MinersListMenu::grouping},
         {"miners_list.view_control.customization", MinersListIcons::customize, false,
          overview ? MinersListMenu::overviewSize : MinersListMenu::columns},

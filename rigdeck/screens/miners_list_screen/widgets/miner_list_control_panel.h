@@ -29,6 +29,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the panel shows of the list's rows and modifiers.
+    struct ListShown {
+        int selected = 0;
+        bool locked = false; // a selected device is locked
+        int visible = 0;
+        bool ordered = false, filtered = false, grouped = false;
+        bool operator==(const ListShown &) const = default;
+    };
+    ListShown listShown() const;
     void scheduleRebuild();
     QWidget *buildActions();
     QWidget *buildView();
@@ -42,4 +51,5 @@ private:
     bool _pending = false;
     int _step = -1;
     bool _topEnabled = false;
+    ListShown _listShown;
 };

@@ -241,14 +241,40 @@ MinerListViewHeader::MinerListViewHeader(MinerListController &list, QWidget *par
     _rebuildSoon.setInterval(0);
     connect(&_rebuildSoon, &QTimer::timeout, this, &MinerListViewHeader::rebuild);
     const auto rebuildSoon = [this] { _rebuildSoon.start(); };
+    // Most changes and results of the list leave the bars as they are: those rebuild nothing,
+    // so the list below keeps its height.
+    const auto rebuildIfShownChanged = [this] {
+        if (shown() != _shown)
+            _rebuildSoon.start();
+    };
     _tree = list.cloningController().cloningSettings().listen([rebuildSoon](const auto &) { rebuildSoon(); });
-    connect(&_list, &AppChangeNotifier::changed, this, rebuildSoon);
+    connect(&_list, &AppChangeNotifier::changed, this, rebuildIfShownChanged);
     if (_list.hasMinersService()) {
         connect(&_list.modifiersController().presetController(), &AppChangeNotifier::changed, this,
                 rebuildSoon);
         _results = _list.minersService().listModificationStream().listen(
-            [rebuildSoon](const auto &) { rebuildSoon(); });
+            [rebuildIfShownChanged](const auto &) { rebuildIfShownChanged(); });
     }
+}
+
+MinerListViewHeader::Shown MinerListViewHeader::shown() const
+{
+    Shown shown;
+    if (_list.isDisposed())
+        return shown;
+    if (_list.hasMinersService()) {
+        const ModifiersController &modifiers = _list.modifiersController();
+        shown.modifiers = modifiers.modifiers();
+        if (const auto &preset = modifiers.currentPreset())
+            shown.preset = preset->name;
+    }
+    // The filter chips name the group's ranges.
+    shown.ranges = _list.groupController()->model().toJson().value("ranges", Json());
+    if (const auto source = _list.cloningController().model()) {
+        shown.cloneSource = source.get();
+        shown.cloneModel = source->miner()->model;
+    }
+    return shown;
 }
 
 MinerListViewHeader::~MinerListViewHeader()
@@ -274,6 +300,7 @@ void MinerListViewHeader::rebuild()
 {
     if (!hasTheme() || _list.isDisposed())
         return;
+    _shown = shown();
     if (_body) {
         _column->removeWidget(_body);
         _body->deleteLater();

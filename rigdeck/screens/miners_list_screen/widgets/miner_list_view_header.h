@@ -1,6 +1,8 @@
 #pragma once
 
+#include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "support/ui_themed_widget.h"
+#include "util/json/json.h"
 #include "util/streams/stream_subject.h"
 
 #include <QPointer>
@@ -30,6 +32,16 @@ protected:
     void themeChanged() override;
 
 private:
+    // What the bars show of the list and its group.
+    struct Shown {
+        std::optional<MinerListModifiers> modifiers;
+        std::optional<QString> preset;
+        Json ranges;
+        const void *cloneSource = nullptr;
+        std::optional<QString> cloneModel;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown shown() const;
     void rebuild();
     QWidget *buildModifiers();
     // The modifiers bar's height unfolded, its chips wrapped at the header's width.
@@ -48,4 +60,5 @@ private:
     QTimer _rebuildSoon;
     QVariantAnimation _fold;
     double _expansion = 1;
+    Shown _shown;
 };

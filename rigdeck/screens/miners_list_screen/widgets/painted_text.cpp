@@ -1,11 +1,12 @@
 #include "screens/miners_list_screen/widgets/painted_text.h"
 
+#include "support/ui_recent_cache.h"
+#include "support/ui_text_width.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QStaticText>
-#include <functional>
-#include <unordered_map>
 
 namespace {
 
@@ -21,17 +22,13 @@ struct KeyHash {
     size_t operator()(const Key &key) const { return qHashMulti(0, key.text, key.font, key.width); }
 };
 
-// Bounded: a screenful of texts comes back at once.
-template <typename Value>
-Value &cached(std::unordered_map<Key, Value, KeyHash> &cache, Key key, const std::function<Value()> &make)
+QStaticText prepared(const QString &text, const QFont &font)
 {
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() >= 4096)
-            cache.clear();
-        found = cache.emplace(std::move(key), make()).first;
-    }
-    return found->second;
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return laid;
 }
 
 } // namespace
@@ -43,9 +40,7 @@ QFont painted_text::font(const UiTheme &theme, const UiTextStyle &style)
 
 double painted_text::width(const QFont &font, const QString &text)
 {
-    static std::unordered_map<Key, double, KeyHash> widths;
-    return cached<double>(widths, {text, font, 0},
-                          [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+    return uiTextWidth(font, text);
 }
 
 double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
@@ -53,16 +48,14 @@ double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &
 {
     if (text.isEmpty() || rect.width() <= 0)
         return 0;
-    static std::unordered_map<Key, QStaticText, KeyHash> laidOut;
-    const QStaticText &shown =
-        cached<QStaticText>(laidOut, {text, font, static_cast<int>(rect.width())}, [&] {
-            const QFontMetricsF metrics(font);
-            QStaticText laid(metrics.elidedText(text, Qt::ElideRight, rect.width() + 0.5));
-            laid.setTextFormat(Qt::PlainText);
-            laid.setPerformanceHint(QStaticText::AggressiveCaching);
-            laid.prepare(QTransform(), font);
-            return laid;
-        });
+    static UiRecentCache<Key, QStaticText, KeyHash> laidOut(2048);
+    const QStaticText &shown = laidOut.get({text, font, static_cast<int>(rect.width())}, [&] {
+        // Laid out as it is first; most texts fit, and only one that does not is elided.
+        QStaticText laid = prepared(text, font);
+        if (laid.size().width() > rect.width() + 0.5)
+            laid = prepared(QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width() + 0.5), font);
+        return laid;
+    });
     const QSizeF size = shown.size();
     double x = rect.left();
     if (alignment & Qt::AlignHCenter)

@@ -5,8 +5,10 @@
 #include "services/logging_service/logging_service.h"
 #include "services/settings_service/settings_service.h"
 #include "util/dart_text.h"
+#include "util/next_turn.h"
 #include "util/uncaught_error.h"
 
+#include <QElapsedTimer>
 #include <chrono>
 
 namespace {
@@ -107,9 +109,20 @@ QCoro::Task<std::any> Task::runIterations()
 QCoro::Task<void> Task::runSlidingWindow(int width)
 {
     const auto window = std::make_shared<SlidingWindow>();
+    // A wide window starts hundreds of iterations at once, each up to its first wait: they are
+    // started a few milliseconds at a time, each stretch ended by a turn of the loop, so that
+    // the window's frames go on.
+    QElapsedTimer stretch;
+    stretch.start();
     for (int iteration = 0; iteration < _iterations && !isCanceled(); ++iteration) {
-        while (window->running >= width)
-            co_await window->waitForFreeSlot();
+        if (window->running >= width) {
+            while (window->running >= width)
+                co_await window->waitForFreeSlot();
+            stretch.restart(); // a freed slot starts one iteration: no stretch to end
+        } else if (stretch.elapsed() >= startStretch.count()) {
+            co_await nextTurn();
+            stretch.restart();
+        }
         if (isCanceled())
             break;
         auto param = getIterationParam(iteration);

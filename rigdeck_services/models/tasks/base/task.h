@@ -130,6 +130,8 @@ private:
     static QCoro::Task<void> runToCompletion(std::shared_ptr<Task> self, Completer<std::any> completer);
     QCoro::Task<std::any> runIterations();
     QCoro::Task<void> runSlidingWindow(int width);
+    // The longest the main thread starts iterations in one go before it lets the loop run.
+    static constexpr std::chrono::milliseconds startStretch{4};
     void logWithDuration(const QString &event) const;
 
     QString _title;
