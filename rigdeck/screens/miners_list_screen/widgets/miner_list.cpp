@@ -142,7 +142,6 @@ void MinerList::buildView()
     if (_rows)
         retire(_rows);
     _shown.clear();
-    _shownGroups.clear();
     _type = type;
     _rows = new AppRowsList<MinerController>(theme(), {}, std::move(info), rowKey, std::move(options));
     _rows->setObjectName(overview  ? QStringLiteral("overview")
@@ -193,9 +192,6 @@ void MinerList::refreshRows()
     items.reserve(visible.size());
     for (const auto &row : visible)
         items.push_back(row.get());
-    std::vector<std::vector<DeviceIpAddress>> groups;
-    for (const MinersGroup &group : _list.minerGroups())
-        groups.push_back(group.ips);
     // Only a result that changes which rows show resets them (the hover and scroll stay by
     // key); the group headers follow every result, for their totals.
     if (items != _shown)
@@ -216,7 +212,6 @@ void MinerList::refreshRows()
         }
         _rows->setGroups(std::move(rowGroups));
         _shown = std::move(items);
-        _shownGroups = std::move(groups);
     }
     if (_type == MinerListViewTypeEnum::compact && !visible.empty()) {
         // The title row follows the first visible row.

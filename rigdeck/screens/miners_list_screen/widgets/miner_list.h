@@ -55,7 +55,6 @@ private:
     AppRowsList<MinerController> *_rows = nullptr;
     MinerListViewTypeEnum _type = MinerListViewTypeEnum::normal;
     std::vector<MinerController *> _shown;
-    std::vector<std::vector<DeviceIpAddress>> _shownGroups;
     std::vector<Subscription> _subscriptions;
     QPointer<QWidget> _menuAnchor;
     MinerListTooltipCard *_card = nullptr;
