@@ -282,19 +282,11 @@ class CompactTitleHeader : public AppRowCell {
 public:
     explicit CompactTitleHeader(MinerListController &list) : _list(&list), _value(selectionValue(list)) { }
 
-    // Every visible row but the clone source: all selected, none, or mixed (none).
+    // Every visible row but the clone source.
     static std::optional<bool> selectionValue(const MinerListController &list)
     {
-        std::optional<bool> reference;
-        for (const auto &row : list.filteredOrdered()) {
-            if (row->isCloningSource())
-                continue;
-            if (!reference)
-                reference = row->selected();
-            else if (row->selected() != *reference)
-                return std::nullopt;
-        }
-        return reference.value_or(false);
+        return checkState(list.filteredOrdered() |
+                          std::views::filter([](const auto &row) { return !row->isCloningSource(); }));
     }
 
     double naturalWidth(const UiTheme &theme) const override

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <ranges>
 
 class MinerController;
 class MinerListController;
@@ -28,6 +29,23 @@ struct StateTag {
     bool overridesBackground;
 };
 StateTag stateTag(std::optional<MinerStateEnum> state);
+
+// The check state of a checkbox over `rows` (row pointers; null ones are skipped): true when
+// every row is selected, false when none is (or there is none), none when they differ.
+template <std::ranges::input_range Rows>
+std::optional<bool> checkState(Rows &&rows)
+{
+    std::optional<bool> reference;
+    for (const auto &row : rows) {
+        if (!row)
+            continue;
+        if (!reference)
+            reference = row->selected();
+        else if (row->selected() != *reference)
+            return std::nullopt;
+    }
+    return reference.value_or(false);
+}
 UiIconGlyph stateIcon(std::optional<MinerStateEnum> state);
 
 // How far a pulse has faded (1 solid … `low`) `elapsed` after it started: still for `delay`,

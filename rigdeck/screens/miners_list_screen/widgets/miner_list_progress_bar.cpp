@@ -9,6 +9,7 @@
 #include "screens/common/widgets/app_button.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/progress_bar_controller.h"
+#include "screens/miners_list_screen/widgets/modifiers_bar_fold.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 
 #include <QPainter>
@@ -47,18 +48,7 @@ MinerListProgressBar::MinerListProgressBar(MinerListController &list, QWidget *p
         placeButton();
         update();
     });
-    _expansion = list.modifiersBarSubject().value() ? 1 : 0;
-    _expanded = list.modifiersBarSubject().listen([this](bool expanded) {
-        const double target = expanded ? 1 : 0;
-        if (_fold.endValue().toDouble() == target && _fold.state() == QAbstractAnimation::Running)
-            return;
-        if (_expansion == target)
-            return;
-        _fold.stop();
-        _fold.setStartValue(_expansion);
-        _fold.setEndValue(target);
-        _fold.start();
-    });
+    _expanded = followModifiersBar(list, _fold, _expansion);
     _taskSubscription =
         list.progressController().modelSubject().listen([this](const auto &) { taskChanged(); });
     taskChanged();

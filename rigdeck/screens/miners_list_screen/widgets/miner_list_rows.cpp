@@ -604,17 +604,10 @@ std::optional<QString> groupLabel(const MinerListController &list, const MinersG
 
 std::optional<bool> groupCheckState(const MinerListController &list, const MinersGroup &group)
 {
-    std::optional<bool> reference;
-    for (const DeviceIpAddress &address : group.ips) {
-        const auto row = list.model().value(address);
-        if (!row)
-            continue;
-        if (!reference)
-            reference = row->selected();
-        else if (row->selected() != *reference)
-            return std::nullopt;
-    }
-    return reference.value_or(false);
+    return miner_list_cells::checkState(group.ips |
+                                        std::views::transform([&list](const DeviceIpAddress &address) {
+                                            return list.model().value(address);
+                                        }));
 }
 
 std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,

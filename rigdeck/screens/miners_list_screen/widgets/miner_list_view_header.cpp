@@ -15,6 +15,7 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
+#include "screens/miners_list_screen/widgets/modifiers_bar_fold.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "ui_components/divider/ui_divider.h"
@@ -227,16 +228,7 @@ MinerListViewHeader::MinerListViewHeader(MinerListController &list, QWidget *par
             _modifiers->setMaximumHeight(int(modifiersHeight() * _expansion + 0.5) +
                                          (_expansion >= 1 ? QWIDGETSIZE_MAX / 2 : 0));
     });
-    _expansion = list.modifiersBarSubject().value() ? 1 : 0;
-    _expanded = list.modifiersBarSubject().listen([this](bool expanded) {
-        const double target = expanded ? 1 : 0;
-        if (_expansion == target)
-            return;
-        _fold.stop();
-        _fold.setStartValue(_expansion);
-        _fold.setEndValue(target);
-        _fold.start();
-    });
+    _expanded = followModifiersBar(list, _fold, _expansion);
     _rebuildSoon.setSingleShot(true);
     _rebuildSoon.setInterval(0);
     connect(&_rebuildSoon, &QTimer::timeout, this, &MinerListViewHeader::rebuild);
