@@ -7,10 +7,11 @@
 // input. A screenshot of the end of each journey lands in the shots folder, and for a failed
 // one also the probe's last answer and the application's log.
 //
-//   gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR]
+//   gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR] [--app PATH]
 //
 // Prints a line per journey and "P passed, F failed"; exits non-zero when any failed. With
 // --figure it prints how many journeys passed in every run instead, as a benchmark figure.
+// --app walks them through another build of the executable (one with AddressSanitizer).
 
 #include "emulator_process.h"
 #include "journey_app.h"
@@ -32,6 +33,7 @@ struct Arguments {
     bool figure = false;
     QString only;
     QString shots = QStringLiteral(RIGDECK_JOURNEY_SHOTS_DIR);
+    QString app = QStringLiteral(RIGDECK_BINARY_PATH);
 };
 
 Arguments parse(const QStringList &given)
@@ -50,6 +52,8 @@ Arguments parse(const QStringList &given)
             arguments.only = value;
         else if (option == QLatin1String("--shots"))
             arguments.shots = value;
+        else if (option == QLatin1String("--app"))
+            arguments.app = value;
         else
             throw std::invalid_argument("unknown argument " + option.toStdString());
         ++i;
@@ -96,8 +100,10 @@ int main(int argc, char **argv)
     try {
         arguments = parse(QCoreApplication::arguments());
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "%s\nusage: gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR]\n",
-                     error.what());
+        std::fprintf(
+            stderr,
+            "%s\nusage: gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR] [--app PATH]\n",
+            error.what());
         return 2;
     }
     XvfbDisplay display(QSize(1400, 900));
@@ -110,11 +116,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
         return 1;
     }
-    JourneyApp app(display,
-                   {.binary = QStringLiteral(RIGDECK_BINARY_PATH),
-                    .screenGrab = QStringLiteral(X_SCREEN_GRAB_PATH),
-                    .shots = arguments.shots},
-                   journey_fleet::seed);
+    JourneyApp app(
+        display,
+        {.binary = arguments.app, .screenGrab = QStringLiteral(X_SCREEN_GRAB_PATH), .shots = arguments.shots},
+        journey_fleet::seed);
 
     std::map<std::string, int> passes;
     int passed = 0;

@@ -93,7 +93,7 @@ QString JourneyApp::ending() const
         return QStringLiteral("not started");
     QFile errors(homePath(QStringLiteral("stderr.txt")));
     const QString tail =
-        errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll().right(2000)) : QString();
+        errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll().right(6000)) : QString();
     const QString how = _app->state() != QProcess::NotRunning ? QStringLiteral("still running")
                         : _app->exitStatus() == QProcess::CrashExit
                             ? QStringLiteral("crashed")
@@ -112,9 +112,12 @@ WindowState JourneyApp::state()
     probe.write("state\n");
     QByteArray answer;
     while (!answer.endsWith('\n')) {
-        if (!probe.waitForReadyRead(10000))
+        if (!probe.waitForReadyRead(10000)) {
+            // An application on its way down (an abort writing its report) answers no more.
+            _app->waitForFinished(5000);
             throw JourneyFailure(running() ? "the window probe did not answer within 10 s"
                                            : "the application has ended: " + ending().toStdString());
+        }
         answer += probe.readAll();
     }
     _lastState = Json::parse(answer.constData());

@@ -16,6 +16,7 @@ const QString groupsScreen = QStringLiteral("network_groups_screen");
 const QString devicesScreen = QStringLiteral("miners_list_screen");
 const QString groupsList = QStringLiteral("network_groups_list");
 const QString devicesList = QStringLiteral("standard-list");
+const QString backButton = QStringLiteral("miners_list.header.back");
 // The count of the selection, on the groups screen's action bar and the device list's panel.
 const QString selectionBar = QStringLiteral("miners_list.action_control.selected");
 
@@ -30,16 +31,23 @@ void check(bool holds, const QString &what)
         fail(what);
 }
 
-QPoint centre(const QRect &rect)
-{
-    return rect.center();
-}
-
 const Json &need(const Json *found, const QString &what)
 {
     if (!found)
         fail(what + QStringLiteral(" is not on the screen"));
     return *found;
+}
+
+// The middle of a part of a group's card ("title", "checkbox", "open", "menu").
+QPoint cardPart(const WindowState &state, const QString &group, const char *part)
+{
+    return WindowState::partRect(need(state.card(group), group), part).center();
+}
+
+// The middle of the widget of this name.
+QPoint middleOf(const WindowState &state, const QString &name)
+{
+    return WindowState::rectOf(need(state.widget(name), name)).center();
 }
 
 // The list's rect on the screen, found by its name.
@@ -66,7 +74,7 @@ void closeMenu(JourneyApp &app)
     const WindowState state = app.state();
     for (const Json *widget : state.widgets())
         if (WindowState::textOf(*widget).startsWith(QChar(0xA9))) {
-            app.click(centre(WindowState::rectOf(*widget)));
+            app.click(WindowState::rectOf(*widget).center());
             app.waitFor(
                 QStringLiteral("the menu closed by a click outside it"),
                 [](const WindowState &now) { return !now.popup(); }, 5s);
@@ -85,17 +93,16 @@ int tasksStarted(const JourneyApp &app, const QString &title)
 const QString groupScan = QStringLiteral("Discover Miners");
 const QString devicesRefresh = QStringLiteral("Update statistics");
 
-bool selectionReads(const WindowState &state, const QString &bar, int count)
+bool selectionReads(const WindowState &state, int count)
 {
-    const QStringList texts = state.textsInside(bar);
-    return state.shows(bar) && texts.contains(QStringLiteral("%1 selected").arg(count));
+    return state.textsInside(selectionBar).contains(QStringLiteral("%1 selected").arg(count));
 }
 
-void waitForSelection(JourneyApp &app, const QString &bar, int count)
+void waitForSelection(JourneyApp &app, int count)
 {
     app.waitFor(
         QStringLiteral("the selection bar reading \"%1 selected\"").arg(count),
-        [&](const WindowState &state) { return selectionReads(state, bar, count); }, 10s);
+        [&](const WindowState &state) { return selectionReads(state, count); }, 10s);
 }
 
 // Watches a card's status tag until it has read `ticks` more texts ("Online 3 s", "Online 4 s").
@@ -116,9 +123,7 @@ void watchTicks(JourneyApp &app, const QString &group, int ticks)
 // The group's device list, opened by a click on a part of its card, once its devices show.
 void openGroup(JourneyApp &app, const QString &group, const char *part)
 {
-    const WindowState state = app.state();
-    const QRect place = WindowState::partRect(need(state.card(group), group), part);
-    app.click(centre(place));
+    app.click(cardPart(app.state(), group, part));
     app.waitFor(QStringLiteral("the device list of %1 with its devices").arg(group),
                 [&](const WindowState &now) {
                     return now.shows(devicesScreen) && !now.shows(groupsScreen) &&
@@ -169,7 +174,7 @@ void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const Q
 // device is discovered again.
 void rescanSelection(JourneyApp &app, const QStringList &selected)
 {
-    waitForSelection(app, selectionBar, int(selected.size()));
+    waitForSelection(app, int(selected.size()));
     const qsizetype logBefore = app.log().size();
     app.key(QStringLiteral("ctrl+r"));
     app.waitFor(
@@ -205,8 +210,8 @@ void checkboxShowsActionBar(JourneyApp &app)
 {
     backToGroups(app);
     const WindowState state = app.state();
-    app.click(centre(WindowState::partRect(need(state.card(simulatedGroup), simulatedGroup), "checkbox")));
-    waitForSelection(app, selectionBar, 1);
+    app.click(cardPart(state, simulatedGroup, "checkbox"));
+    waitForSelection(app, 1);
     check(app.state().shows(groupsScreen), QStringLiteral("the checkbox opened the group"));
 }
 
@@ -214,7 +219,7 @@ void selectAllAndRescan(JourneyApp &app)
 {
     backToGroups(app);
     app.key(QStringLiteral("ctrl+a"));
-    waitForSelection(app, selectionBar, 2);
+    waitForSelection(app, 2);
     const qsizetype logBefore = app.log().size();
     app.key(QStringLiteral("ctrl+r"));
     // The rescan lets the selection go, and the groups' devices are scanned.
@@ -232,19 +237,18 @@ void cardMenuStaysOpen(JourneyApp &app)
 {
     backToGroups(app);
     const WindowState state = app.state();
-    menuStaysOpen(app, centre(WindowState::partRect(need(state.card(emulatedGroup), emulatedGroup), "menu")),
-                  QStringLiteral("the card menu"), groupScan);
+    menuStaysOpen(app, cardPart(state, emulatedGroup, "menu"), QStringLiteral("the card menu"), groupScan);
 }
 
 // Picks an entry of the header's refresh interval menu; the figure then reads `shown`.
 void pickInterval(JourneyApp &app, const QString &entry, const QString &shown)
 {
     const QString figure = QStringLiteral("network_groups.update");
-    app.click(centre(WindowState::rectOf(need(app.state().widget(figure), figure))));
+    app.click(middleOf(app.state(), figure));
     const WindowState open = app.waitFor(
         QStringLiteral("the refresh interval menu"),
         [&](const WindowState &state) { return state.popupText(entry); }, 5s);
-    app.click(centre(WindowState::rectOf(*open.popupText(entry))));
+    app.click(WindowState::rectOf(*open.popupText(entry)).center());
     app.waitFor(
         QStringLiteral("the refresh figure reading %1").arg(shown),
         [&](const WindowState &state) { return !state.popup() && state.textsInside(figure).contains(shown); },
@@ -270,8 +274,7 @@ void refreshIntervalMenu(JourneyApp &app)
 void headerMenuStaysOpen(JourneyApp &app, const QString &trigger, const QString &what)
 {
     atDevices(app);
-    const QRect place = WindowState::rectOf(need(app.state().widget(trigger), trigger));
-    menuStaysOpen(app, centre(place), what, devicesRefresh);
+    menuStaysOpen(app, middleOf(app.state(), trigger), what, devicesRefresh);
 }
 
 void groupMenuOfDevices(JourneyApp &app)
@@ -303,7 +306,7 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     const WindowState state = app.state();
     const auto rows = state.rows(devicesList);
     check(!rows.empty(), QStringLiteral("the device list shows no row"));
-    app.click(centre(WindowState::rectOf(*rows.front())), QStringLiteral("ctrl"));
+    app.click(WindowState::rectOf(*rows.front()).center(), QStringLiteral("ctrl"));
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
 }
 
@@ -363,18 +366,18 @@ void escapeInPopoverOfDialog(JourneyApp &app)
 {
     backToGroups(app);
     WindowState state = app.state();
-    app.click(centre(WindowState::partRect(need(state.card(simulatedGroup), simulatedGroup), "checkbox")));
-    waitForSelection(app, selectionBar, 1);
+    app.click(cardPart(state, simulatedGroup, "checkbox"));
+    waitForSelection(app, 1);
     state = app.state();
-    app.click(centre(WindowState::partRect(need(state.card(emulatedGroup), emulatedGroup), "menu")));
+    app.click(cardPart(state, emulatedGroup, "menu"));
     const QString edit = QStringLiteral("network_groups.range_edit_menu");
     state = app.waitFor(
         QStringLiteral("the card menu"), [&](const WindowState &now) { return now.widget(edit); }, 5s);
-    app.click(centre(WindowState::rectOf(*state.widget(edit))));
+    app.click(WindowState::rectOf(*state.widget(edit)).center());
     const QString networks = QStringLiteral("assumed-ranges");
     state = app.waitFor(QStringLiteral("the group editor with the button of this computer's networks"),
                         [&](const WindowState &now) { return now.dialogOpen() && now.widget(networks); });
-    app.click(centre(WindowState::rectOf(*state.widget(networks))));
+    app.click(WindowState::rectOf(*state.widget(networks)).center());
     app.waitFor(
         QStringLiteral("the popover \"Networks of this computer\""),
         [](const WindowState &now) { return now.popupText(QStringLiteral("Networks of this computer")); },
@@ -387,7 +390,7 @@ void escapeInPopoverOfDialog(JourneyApp &app)
     state = app.state();
     app.shoot(QStringLiteral("popover_escaped"));
     check(state.dialogOpen(), QStringLiteral("Escape in the popover closed the group editor too"));
-    check(selectionReads(state, selectionBar, 1), QStringLiteral("the group is no longer selected"));
+    check(selectionReads(state, 1), QStringLiteral("the group is no longer selected"));
     app.key(QStringLiteral("Escape"));
     app.waitFor(
         QStringLiteral("the editor closed by a second Escape"),
@@ -398,8 +401,7 @@ void backFromDevices(JourneyApp &app)
 {
     backToGroups(app);
     openGroup(app, emulatedGroup, "open");
-    const QString back = QStringLiteral("miners_list.header.back");
-    app.click(centre(WindowState::rectOf(need(app.state().widget(back), back))));
+    app.click(middleOf(app.state(), backButton));
     app.waitFor(QStringLiteral("the groups screen with both cards"), [](const WindowState &state) {
         return state.shows(groupsScreen) && !state.shows(devicesScreen) && state.card(simulatedGroup) &&
                state.card(emulatedGroup);
@@ -417,9 +419,8 @@ void backToGroups(JourneyApp &app)
         } else if (state.dialogOpen()) {
             app.key(QStringLiteral("Escape"));
         } else if (state.shows(devicesScreen)) {
-            const QString back = QStringLiteral("miners_list.header.back");
-            if (const Json *button = state.widget(back))
-                app.click(centre(WindowState::rectOf(*button)));
+            if (state.shows(backButton))
+                app.click(middleOf(state, backButton));
         } else if (state.shows(groupsScreen) && state.card(simulatedGroup) && state.card(emulatedGroup)) {
             app.click(besideRows(state, groupsList));
             if (!state.shows(selectionBar))
