@@ -83,10 +83,11 @@ void closeMenu(JourneyApp &app)
     fail(QStringLiteral("the footer's copyright line is not on the screen"));
 }
 
-// The number of tasks of this title that the application's log says have started.
-int tasksStarted(const JourneyApp &app, const QString &title)
+// The number of tasks of this title that the application's log says have reached `event`
+// ("started", "completed").
+int tasksLogged(const JourneyApp &app, const QString &title, const char *event = "started")
 {
-    return int(app.log().count(QLatin1Char('[') + title + QStringLiteral("]started")));
+    return int(app.log().count(QLatin1Char('[') + title + QLatin1Char(']') + QLatin1String(event)));
 }
 
 // The tasks the statistics of the groups and of the device list run.
@@ -151,21 +152,26 @@ void atDevices(JourneyApp &app)
 // it must stay open where it opened, and tasks of the title `work` must have started meanwhile.
 void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const QString &work)
 {
-    const int tasksBefore = tasksStarted(app, work);
+    const int tasksBefore = tasksLogged(app, work);
     app.click(trigger);
     const WindowState opened = app.waitFor(
         what + QStringLiteral(" open"), [](const WindowState &state) { return state.popup(); }, 5s);
+    const int resultsBefore = tasksLogged(app, work, "completed");
     const QRect place = WindowState::rectOf(*opened.popup());
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
         const WindowState now = app.state();
         const auto held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         check(now.popup() && WindowState::rectOf(*now.popup()) == place,
-              QStringLiteral("%1 closed or moved after %2 s").arg(what).arg(held, 0, 'f', 1));
+              QStringLiteral("%1 closed or moved after %2 s, %3 task(s) \"%4\" having completed meanwhile")
+                  .arg(what)
+                  .arg(held, 0, 'f', 1)
+                  .arg(tasksLogged(app, work, "completed") - resultsBefore)
+                  .arg(work));
         testing_support::spin(150ms);
     }
     app.shoot(what.section(' ', 1, 1) + QStringLiteral("_held"));
-    check(tasksStarted(app, work) > tasksBefore,
+    check(tasksLogged(app, work) > tasksBefore,
           QStringLiteral("no task \"%1\" ran while %2 was open").arg(work, what));
     closeMenu(app);
 }
