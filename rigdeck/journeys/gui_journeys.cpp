@@ -61,14 +61,26 @@ Arguments parse(const QStringList &given)
     return arguments;
 }
 
+// The application on its groups screen with nothing open or selected: started again only when it
+// has ended, no longer answers, or cannot be brought back there.
+void startFromGroups(JourneyApp &app)
+{
+    if (app.answers()) {
+        try {
+            backToGroups(app);
+            return;
+        } catch (const JourneyFailure &) { }
+    }
+    app.start();
+}
+
 // Walks one journey; its failure, or the application's end during it, is told and kept.
 bool walk(JourneyApp &app, const Journey &journey, const QString &label)
 {
     const auto start = std::chrono::steady_clock::now();
     QString failure;
     try {
-        if (!app.answers())
-            app.start();
+        startFromGroups(app);
         journey.walk(app);
         if (!app.running())
             failure = QStringLiteral("the application has ended: ") + app.ending();
