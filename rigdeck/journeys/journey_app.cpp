@@ -87,18 +87,18 @@ bool JourneyApp::answers()
     }
 }
 
-QString JourneyApp::ending() const
+QString JourneyApp::ending(qsizetype tail) const
 {
     if (!_app)
         return QStringLiteral("not started");
     QFile errors(homePath(QStringLiteral("stderr.txt")));
-    const QString tail =
-        errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll().right(6000)) : QString();
+    const QString output =
+        errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll().right(tail)) : QString();
     const QString how = _app->state() != QProcess::NotRunning ? QStringLiteral("still running")
                         : _app->exitStatus() == QProcess::CrashExit
                             ? QStringLiteral("crashed")
                             : QStringLiteral("exited with code %1").arg(_app->exitCode());
-    return tail.isEmpty() ? how : how + QStringLiteral("; its error output ends with:\n") + tail;
+    return output.isEmpty() ? how : how + QStringLiteral("; its error output ends with:\n") + output;
 }
 
 WindowState JourneyApp::state()
@@ -204,7 +204,7 @@ void JourneyApp::keepEvidence(const QString &name)
         state.write(QByteArray::fromStdString(_lastState.dump(1)));
     QFile logCopy(shots.filePath(name + QStringLiteral(".log")));
     if (logCopy.open(QIODevice::WriteOnly))
-        logCopy.write((log() + QStringLiteral("\n--- error output ---\n") + ending()).toUtf8());
+        logCopy.write((log() + QStringLiteral("\n--- error output ---\n") + ending(1 << 20)).toUtf8());
 }
 
 QString JourneyApp::log() const

@@ -39,8 +39,8 @@ public:
     bool running() const { return _app && _app->state() == QProcess::Running; }
     // Whether it runs and its probe answers.
     bool answers();
-    // How the application ended, with the end of its error output.
-    QString ending() const;
+    // How the application ended, with the last `tail` bytes of its error output.
+    QString ending(qsizetype tail = 300) const;
 
     WindowState state();
     // Asks the probe until `done` holds; fails with `what` after `timeout`.

@@ -133,10 +133,18 @@ void openGroup(JourneyApp &app, const QString &group, const char *part)
                 });
 }
 
-// The device list of the emulated fleet with every device read and the keyboard in the list.
+// Whether the application's log has said `text` since it was `from` characters long.
+bool loggedSince(const JourneyApp &app, qsizetype from, const QString &text)
+{
+    return app.log().mid(from).contains(text);
+}
+
+// The device list of the emulated fleet with every device read, its statistics read every
+// second, and the keyboard in the list.
 void atDevices(JourneyApp &app)
 {
     backToGroups(app);
+    const qsizetype opened = app.log().size();
     openGroup(app, emulatedGroup, "open");
     const QString count = QString::number(journey_fleet::emulatedCount());
     const WindowState state = app.waitFor(
@@ -146,6 +154,16 @@ void atDevices(JourneyApp &app)
         },
         30s);
     app.click(besideRows(state, devicesList));
+    // A list opened during its group's statistics scan shows that scan and reads nothing more
+    // until it is scanned again: the progress bar's rescan starts its reading.
+    const QString reading = QLatin1Char('[') + devicesRefresh + QStringLiteral("]started");
+    if (testing_support::waitUntil([&] { return loggedSince(app, opened, reading); }, 4s))
+        return;
+    const qsizetype rescanned = app.log().size();
+    app.click(middleOf(app.state(), QStringLiteral("miners_list.progress_bar.rescan")));
+    app.waitFor(QStringLiteral("the device list reading its devices"),
+                [&](const WindowState &) { return loggedSince(app, rescanned, reading); });
+    app.click(besideRows(app.state(), devicesList));
 }
 
 // Opens a menu by a click on `trigger` and watches it for 3 s while the application works:
@@ -153,10 +171,13 @@ void atDevices(JourneyApp &app)
 void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const QString &work)
 {
     const int tasksBefore = tasksLogged(app, work);
+    const int shownBefore = app.state().json().at("menusShown").get<int>();
     app.click(trigger);
     const WindowState opened = app.waitFor(
-        what + QStringLiteral(" open"), [](const WindowState &state) { return state.popup(); }, 5s);
+        what + QStringLiteral(" open"),
+        [&](const WindowState &state) { return state.json().at("menusShown").get<int>() > shownBefore; }, 5s);
     const int resultsBefore = tasksLogged(app, work, "completed");
+    check(opened.popup(), what + QStringLiteral(" opened and closed before it could be seen"));
     const QRect place = WindowState::rectOf(*opened.popup());
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
@@ -232,9 +253,8 @@ void selectAllAndRescan(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the rescan of the selected groups"),
         [&](const WindowState &state) {
-            const QString since = app.log().mid(logBefore);
             return !state.shows(selectionBar) &&
-                   since.contains(QLatin1Char('[') + groupScan + QStringLiteral("]started"));
+                   loggedSince(app, logBefore, QLatin1Char('[') + groupScan + QStringLiteral("]started"));
         },
         10s);
 }

@@ -79,5 +79,6 @@ TEST(UiProbeTest, AnswersEachLineWithTheVisibleWidgetsOnASocketOfItsUserAlone)
                   Json::array({corner.x(), corner.y(), shown->width(), shown->height()}));
         EXPECT_FALSE(widgets.contains("hidden"));
         EXPECT_TRUE(answer.at("popup").is_null());
+        EXPECT_EQ(answer.at("menusShown"), 0);
     }
 }

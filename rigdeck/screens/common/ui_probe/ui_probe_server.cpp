@@ -1,7 +1,9 @@
 #include "screens/common/ui_probe/ui_probe_server.h"
 
+#include "popover_menu.h"
 #include "screens/common/ui_probe/ui_probe_snapshot.h"
 
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cstdio>
@@ -10,6 +12,14 @@ UiProbeServer::UiProbeServer(QObject *parent) : QObject(parent), _server(new QLo
 {
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(_server, &QLocalServer::newConnection, this, &UiProbeServer::serve);
+    qApp->installEventFilter(this);
+}
+
+bool UiProbeServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<PopoverMenu *>(watched))
+        ++_menusShown;
+    return false;
 }
 
 UiProbeServer *UiProbeServer::startFromEnvironment(QObject *parent)
@@ -38,10 +48,12 @@ void UiProbeServer::serve()
 {
     while (QLocalSocket *client = _server->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, client, [client] {
+        connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {
                 client->readLine();
-                client->write(QByteArray::fromStdString(ui_probe::snapshot().dump()) + '\n');
+                Json state = ui_probe::snapshot();
+                state["menusShown"] = _menusShown;
+                client->write(QByteArray::fromStdString(state.dump()) + '\n');
             }
         });
     }
