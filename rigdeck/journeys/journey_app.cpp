@@ -21,8 +21,10 @@ JourneyApp::JourneyApp(const XvfbDisplay &display, Paths paths, Seed seed)
 {
     // The pictures and evidence of an earlier walk would mix with this one's.
     QDir shots(_paths.shots);
-    shots.removeRecursively();
     shots.mkpath(QStringLiteral("."));
+    for (const QString &file : shots.entryList(
+             {QStringLiteral("*.png"), QStringLiteral("*.json"), QStringLiteral("*.log")}, QDir::Files))
+        shots.remove(file);
 }
 
 JourneyApp::~JourneyApp()
