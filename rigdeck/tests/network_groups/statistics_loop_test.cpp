@@ -72,7 +72,9 @@ TEST_F(StatisticsLoopTest, ThePassScansTheEnabledGroupsAndTheTotalsFollow)
                              farmOf(QStringLiteral("two"), "198.18.3.1", "198.18.3.2")});
     const auto list = scope.makeList();
     EXPECT_TRUE(list->isRefreshingSubject().value());
-    ASSERT_TRUE(scope.runUntil([&] { return list->model()[2]->summary().has_value(); }));
+    // The two scans run side by side: either may end first.
+    ASSERT_TRUE(scope.runUntil(
+        [&] { return list->model()[0]->summary().has_value() && list->model()[2]->summary().has_value(); }));
 
     EXPECT_EQ(list->model()[0]->summary()->deviceCount, 3);
     EXPECT_FALSE(list->model()[1]->summary());
