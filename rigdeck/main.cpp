@@ -2,17 +2,13 @@
 #include "infrastructure/app_arguments.h"
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
-#include "infrastructure/seasonal_theme.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/splash_screen/app_window.h"
-#include "screens/splash_screen/splash_screen_provider.h"
 #include "screens/splash_screen/window_manager.h"
+#include "screens/splash_screen/window_root.h"
 #include "support/ui_scroll_bar_style.h"
-#include "theme/ui_theme_provider.h"
 
 #include <QDate>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,21 +31,12 @@ int main(int argc, char **argv)
 
     GuardedApplication app(argc, argv);
     QApplication::setStyle(new UiScrollBarStyle);
-    // The arguments choose now; the date's theme, known a moment later, replaces theirs.
-    SeasonalTheme::activeEgg().add(SeasonalTheme::eggOfArguments(arguments));
-    QTimer::singleShot(0, [arguments] {
-        SeasonalTheme::activeEgg().add(SeasonalTheme::startEgg(arguments, QDate::currentDate()));
-    });
-
     installSeasonalScenes(AppClock::system());
     AppWindow window;
-    new UiThemeProvider(&window, UiTheme::dark(1.0));
     QtWindowManager windowManager(&window);
     StreamSubject<bool> warmUpDone(false);
-    auto *provider = new SplashScreenProvider(warmUpDone, windowManager, AppClock::system(), {}, &window);
-    auto *fill = new QVBoxLayout(&window);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(provider);
+    auto *provider = buildWindowRoot(window, arguments, QDate::currentDate(), warmUpDone, windowManager,
+                                     AppClock::system());
     window.setBeforeClose([provider] { return provider->shutDown(); });
     app.closeWindowOnTermination(&window);
     warmUp(window, warmUpDone);
