@@ -2,10 +2,12 @@
 #include "infrastructure/app_arguments.h"
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
+#include "infrastructure/localization/log_wording.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/window_manager.h"
 #include "screens/splash_screen/window_root.h"
+#include "services/logging_service/app_log_printer.h"
 #include "support/ui_scroll_bar_style.h"
 
 #include <QDate>
@@ -26,6 +28,8 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // Both faces write log files; their application errors read in English there.
+    AppLogPrinter::setWording(englishLogText);
     if (commandLineRequested(arguments))
         return runCommandLine(argc, argv);
 
