@@ -11,6 +11,7 @@ QString wordedLogText(const LogText &text, const Translator &translator)
 
 QString englishLogText(const LogText &text)
 {
-    static const Translator english = Translator::inLanguage(QString::fromLatin1(Translator::fallbackLanguage));
+    static const Translator english =
+        Translator::inLanguage(QString::fromLatin1(Translator::fallbackLanguage));
     return wordedLogText(text, english);
 }
