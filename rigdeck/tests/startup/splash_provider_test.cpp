@@ -2,13 +2,16 @@
 #include "fake_window_manager.h"
 #include "infrastructure/seasonal_scenes.h"
 #include "infrastructure/seasonal_theme.h"
+#include "infrastructure/theme_helper.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
+#include "screens/common/widgets/app_logo.h"
 #include "screens/splash_screen/app_splash_screen.h"
 #include "screens/splash_screen/intro/intro_show.h"
 #include "screens/splash_screen/window_root.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -169,4 +172,30 @@ TEST(WindowRootTest, TheStartDatesThemeChoosesTheSplashAndTheMusic)
     SeasonalScenes::newYearMusic() = {};
     SeasonalScenes::appScreenBackdrop() = {};
     SeasonalScenes::appScreenOverlay() = {};
+}
+
+TEST_F(SplashProviderTest, UnderTheMaySeasonTheLogosFrontImagePlaysTheSplashAgain)
+{
+    warmUp.add(true);
+    play(4s);
+    ASSERT_TRUE(waitUntil([&] { return !splashShown(); }));
+    QWidget header;
+    new UiThemeProvider(&header, UiTheme::dark(1.0));
+    auto *logo = new AppLogo(&header);
+    logo->resize(logo->sizeHint());
+    header.show();
+    const QSize plain = logo->sizeHint();
+    EXPECT_TRUE(logo->frontImageRect().isEmpty()) << "two words only";
+
+    SeasonalTheme::activeEgg().add(UiEggEnum::starWars);
+    ThemeHelper::setTheme(&header, UiTheme::dark(1.0)); // as the date check makes every view draw again
+    logo->resize(logo->sizeHint());
+    EXPECT_EQ(logo->sizeHint().height(), 50);
+    EXPECT_GT(logo->sizeHint().width(), plain.width()) << "the artwork reaches past the words";
+    const QRect front = logo->frontImageRect();
+    ASSERT_FALSE(front.isEmpty());
+    EXPECT_TRUE(logo->rect().contains(front));
+    QTest::mouseClick(logo, Qt::LeftButton, {}, front.center());
+    EXPECT_TRUE(splashShown());
+    SeasonalTheme::activeEgg().add(std::nullopt);
 }
