@@ -2,12 +2,17 @@
 // DISPLAY (run it under xvfb-run -a) in each palette at scales 1.0 and 0.75, and saves what the
 // screen shows as PNG files in the folder given as the argument, for a person to look at:
 // the app screen with the logs panel open, the four kinds of card and a task's card, the side
-// drawer, the drop place, the about dialog, the header at 999 and 1000 px, a gallery, and a
-// figure's menu and hot key hints over it (windows of their own, shaped where nothing composites).
+// drawer, the drop place, the about dialog, the header at 999 and 1000 px and under the May 4
+// season, a page pushed and a page popped part of the way through their transitions, a gallery, and a
+// figure's menu and hot key hints over it (windows of their own, shaped where nothing composites);
+// and once, the splash of the Halloween season holding at 0.8.
 
 #include "engine_scope.h"
+#include "fake_clock.h"
+#include "infrastructure/seasonal_theme.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "navigation/page_transition.h"
 #include "render_support.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
@@ -24,6 +29,7 @@
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_logo.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
+#include "screens/splash_screen/app_splash_screen.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
@@ -158,6 +164,44 @@ QWidget *gallery(const UiThemePtr &theme)
     return page;
 }
 
+// A page to move over the gallery: the page colour, a title and the loader.
+QWidget *plainPage(const UiThemePtr &theme)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette colors = page->palette();
+    colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+    page->setPalette(colors);
+    auto *column = new QVBoxLayout(page);
+    auto *title = new QLabel(QStringLiteral("A page in transition"));
+    title->setStyleSheet(QStringLiteral("color: %1").arg(theme->colorScheme().text().primary().name()));
+    column->addWidget(title, 0, Qt::AlignCenter);
+    column->addWidget(new AppLoader, 1);
+    return page;
+}
+
+// A page pushed over the gallery, shot a sixth of the way in, and a page popped off it, shot a
+// third of the way out.
+void shootTransitions(Shooter &shooter, const UiThemePtr &theme, const QString &suffix)
+{
+    for (const bool leaving : {false, true}) {
+        Window window(theme, QSize(1000, 700));
+        auto *stack = new QWidget;
+        window.show(stack);
+        QWidget *under = gallery(theme);
+        QWidget *moving = plainPage(theme);
+        for (QWidget *page : {under, moving}) {
+            page->setParent(stack);
+            page->setGeometry(window.window.rect());
+        }
+        const auto clock = std::make_shared<FakeClock>();
+        auto *transition = new PageTransition(moving, under, leaving, clock, stack);
+        clock->advance(leaving ? 100ms : 50ms);
+        shooter.shoot(&window.window, QString::fromLatin1(leaving ? "page_pop" : "page_push") + suffix);
+        transition->finish();
+    }
+}
+
 void postCards(const std::shared_ptr<SettingsService> &settings)
 {
     auto &service = NotificationService::instance();
@@ -281,6 +325,14 @@ int main(int argc, char **argv)
                 window.show(new AppScreen);
                 shooter.shoot(&window.window, QStringLiteral("header_%1").arg(width) + suffix);
             }
+            SeasonalTheme::activeEgg().add(UiEggEnum::starWars);
+            {
+                Window window(theme, QSize(1000, 300));
+                window.show(new AppScreen);
+                shooter.shoot(&window.window, QStringLiteral("header_star_season") + suffix);
+            }
+            SeasonalTheme::activeEgg().add(std::nullopt);
+            shootTransitions(shooter, theme, suffix);
             {
                 Window window(theme, QSize(1100, 820));
                 window.show(gallery(theme));
@@ -296,6 +348,15 @@ int main(int argc, char **argv)
                 shooter.shoot(&window.window, QStringLiteral("popovers") + suffix);
             }
         }
+    }
+    {
+        SeasonalTheme::activeEgg().add(UiEggEnum::halloween);
+        const auto clock = std::make_shared<FakeClock>();
+        Window window(UiTheme::dark(1), QSize(1280, 832));
+        window.show(new AppSplashScreen([] {}, false, clock));
+        clock->advance(2s); // holding at 0.8: everything but the fade-out has played
+        shooter.shoot(&window.window, QStringLiteral("splash_halloween"));
+        SeasonalTheme::activeEgg().add(std::nullopt);
     }
     held->gate.complete();
     NotificationService::dispose();
