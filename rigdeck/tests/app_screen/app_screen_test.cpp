@@ -2,9 +2,12 @@
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_theme.h"
 #include "navigation/app_navigator.h"
+#include "screens/common/app_screen/app_screen_content.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/app_screen_footer.h"
 #include "screens/common/app_screen/app_screen_header.h"
 #include "screens/common/app_screen/app_task_progress.h"
+#include "screens/common/app_screen/logs/app_screen_logs_output.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_logo.h"
@@ -131,6 +134,28 @@ TEST(AppScreenTest, ARouteThatFailsToBuildShowsTheErrorView)
     EXPECT_EQ(qobject_cast<AppErrorWidget *>(page), nullptr);
     delete page;
     EXPECT_THROW(AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/nowhere"), {}}), AppRouteNotFound);
+}
+
+TEST(AppScreenTest, LogsToolBarStaysInViewAtEveryHeight)
+{
+    FrameFixture frame;
+    AppScreenLogsOutput *logs = frame.screen->content()->logsOutput();
+    frame.screen->isLogsOpenedSubject().add(true);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return frame.screen->content()->logsShown() == 1; }));
+    // From the least height to the most, dragged by the grip as a user does.
+    for (const double dy : {400.0, 0.0, -300.0, -2000.0}) {
+        const QPoint grip = logs->grip()->rect().center();
+        QTest::mousePress(logs->grip(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(logs->grip(), grip + QPoint(0, int(dy)));
+        QTest::mouseRelease(logs->grip(), Qt::LeftButton, {}, grip + QPoint(0, int(dy)));
+        QApplication::processEvents();
+        const QRect bar(logs->toolBar()->mapTo(&frame.window, QPoint()), logs->toolBar()->size());
+        const int footer = frame.screen->footer()->mapTo(&frame.window, QPoint()).y();
+        EXPECT_GE(bar.top(), 0) << dy;
+        EXPECT_LE(bar.bottom(), footer) << dy;
+        EXPECT_EQ(logs->height(), logs->wantedPanelHeight()) << dy;
+    }
+    EXPECT_EQ(logs->wantedPanelHeight(), 832 - 250);
 }
 
 // Drags of real files sent to the window as Qt's drag events.

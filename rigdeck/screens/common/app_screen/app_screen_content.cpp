@@ -22,6 +22,8 @@ AppScreenContent::AppScreenContent(AppNavigator *navigator, StreamSubject<bool> 
     auto *column = new QVBoxLayout(_frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
+    // The screens take what the logs panel leaves, however little: the panel keeps its tool bar.
+    _navigator->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(_navigator, 1);
     column->addWidget(_logsArea);
     auto *outer = new QVBoxLayout(this);
