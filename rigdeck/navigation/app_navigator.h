@@ -18,9 +18,6 @@ public:
     bool pop();
     bool canPop() const { return count() > 1; }
     QString currentRoute() const;
-    // The page fills whatever height the navigator gets; a page's text that wraps to its width
-    // must not make the navigator ask for more and push the logs panel out of the window.
-    bool hasHeightForWidth() const override { return false; }
 
 private:
     void showPage(QWidget *page, const QString &name);
