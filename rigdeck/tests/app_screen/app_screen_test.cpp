@@ -74,13 +74,13 @@ TEST(AppScreenTest, OperationsRingShowsTheMeanProgressOfRunningTasks)
         first->succeed(i);
     for (int i = 0; i < 7; ++i)
         second->succeed(i);
-    QTRY_COMPARE(header->taskProgress()->value(), 0.5);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return header->taskProgress()->value() == 0.5; }));
     first->finishAll();
     second->finishAll();
     testing_support::await(std::move(firstRun));
     testing_support::await(std::move(secondRun));
     // With the last running task gone the icon returns.
-    QTRY_COMPARE(header->taskProgress(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return header->taskProgress() == nullptr; }));
 }
 
 TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
