@@ -137,6 +137,30 @@ TEST(LogsPanelTest, PickedTagsAreListedAsPickedAndRemovedTogether)
     EXPECT_EQ(level.value(), LogLevel::warning);
 }
 
+TEST(LogsPanelTest, TheBarKeepsItsTagsWhileTheChoicesChange)
+{
+    QWidget window;
+    new UiThemeProvider(&window, UiTheme::light(1));
+    StreamSubject<LogLevel> level{LogLevel::all};
+    StreamSubject<QStringList> tags{QStringList{}};
+    auto *filter = new AppLogsFilter(level, tags, &window);
+    window.show();
+    const QPointer<UiTag> info = filter->findChild<UiTag *>(QStringLiteral("level:info"));
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_EQ(level.value(), LogLevel::info);
+    level.add(LogLevel::error);
+    tags.add({QStringLiteral("api")});
+    const QPointer<UiTag> api = filter->findChild<UiTag *>(QStringLiteral("tag:api"));
+    tags.add({QStringLiteral("api"), QStringLiteral("ui")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The level's tag under the pointer and the first picked tag are the same widgets.
+    ASSERT_FALSE(info.isNull());
+    EXPECT_EQ(filter->findChild<UiTag *>(QStringLiteral("level:info")), info.data());
+    ASSERT_FALSE(api.isNull());
+    EXPECT_EQ(filter->findChild<UiTag *>(QStringLiteral("tag:api")), api.data());
+    EXPECT_NE(filter->findChild<UiTag *>(QStringLiteral("tag:ui")), nullptr);
+}
+
 // The list over a real logging session whose ring holds 40 lines.
 class LogsListTest : public testing::Test {
 protected:
