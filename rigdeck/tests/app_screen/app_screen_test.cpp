@@ -8,6 +8,7 @@
 #include "screens/common/app_screen/app_screen_header.h"
 #include "screens/common/app_screen/app_task_progress.h"
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_logo.h"
@@ -102,6 +103,44 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     // The device panel gone, the drawer shows the history again.
     RigdeckApp::selectedDevice().add(nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThatFails)
+{
+    FrameFixture frame;
+    auto *drawer = frame.screen->endDrawer();
+    const auto device = [](std::intptr_t id) {
+        return std::shared_ptr<MinerController>(reinterpret_cast<MinerController *>(id), [](auto) {});
+    };
+    const auto first = device(8);
+    RigdeckApp::selectedDevice().add(first);
+    const QPointer<QWidget> panel = drawer->panel();
+    RigdeckApp::selectedDevice().add(first); // the row opened again
+    EXPECT_EQ(drawer->panel(), panel.data());
+    EXPECT_EQ(frame.dialogs->devicePanels, 1);
+
+    RigdeckApp::selectedDevice().add(device(16));
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(frame.dialogs->devicePanels, 2);
+
+    frame.dialogs->failingPanels = true;
+    RigdeckApp::selectedDevice().add(device(24));
+    EXPECT_NE(qobject_cast<AppErrorWidget *>(drawer->panel()), nullptr);
+    RigdeckApp::selectedDevice().add(nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, ADialogWhoseContentFailsShowsTheErrorViewInIt)
+{
+    FrameFixture frame;
+    auto dialog =
+        showAppDialog<int>([](const UiDialogCloseOf<int> &) -> QWidget * { throw std::runtime_error("x"); },
+                           {}, {}, frame.screen);
+    auto *route = frame.window.findChild<UiDialogRoute *>();
+    ASSERT_NE(route, nullptr);
+    EXPECT_NE(route->findChild<AppErrorWidget *>(), nullptr);
+    route->close({});
+    EXPECT_EQ(testing_support::await(std::move(dialog)), std::nullopt);
 }
 
 TEST(AppScreenTest, SeasonalToggleOnlyDuringASeason)
