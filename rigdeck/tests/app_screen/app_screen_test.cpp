@@ -71,11 +71,14 @@ TEST(AppScreenTest, OperationsRingShowsTheMeanProgressOfRunningTasks)
     auto secondRun = MinersTaskService::instance()->addTaskToQueue(second);
     QApplication::processEvents();
     ASSERT_NE(header->taskProgress(), nullptr);
+    // The ring moves in place: the button under the pointer keeps its parts while tasks progress.
+    const QPointer<AppTaskProgress> ring = header->taskProgress();
     for (int i = 0; i < 3; ++i)
         first->succeed(i);
     for (int i = 0; i < 7; ++i)
         second->succeed(i);
     ASSERT_TRUE(testing_support::waitUntil([&] { return header->taskProgress()->value() == 0.5; }));
+    EXPECT_EQ(header->taskProgress(), ring.data());
     first->finishAll();
     second->finishAll();
     testing_support::await(std::move(firstRun));
