@@ -5,8 +5,8 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "util/completer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QGuiApplication>
 
 std::shared_ptr<AppClock> AppNetworkGroupsEnvironment::clock() const
@@ -43,7 +43,12 @@ QCoro::Task<void> AppNetworkGroupsEnvironment::openMinersList(std::shared_ptr<Ne
         co_return;
     navigator->push(
         {QStringLiteral("/miners_list"), QVariant::fromValue(MinersListScreenArgs{std::move(group)})});
-    const QPointer<QWidget> page = navigator->currentWidget();
-    if (page)
-        co_await qCoro(page.data(), &QObject::destroyed);
+    QWidget *page = navigator->currentWidget();
+    if (!page)
+        co_return;
+    // Not qCoro(page, &QObject::destroyed): its queued resumption goes to the page, and a
+    // deleted page drops it, so the group would stay open for good.
+    Completer<void> closed;
+    QObject::connect(page, &QObject::destroyed, [closed]() mutable { closed.complete(); });
+    co_await closed.future();
 }

@@ -3,13 +3,14 @@
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
-#include <QPointer>
 #include <memory>
 #include <vector>
 
 class AppActionBar;
 class NetworkGroupListController;
 class NetworkGroupListView;
+class NetworkGroupsActionBar;
+class NetworkGroupsScreenHeader;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -26,6 +27,7 @@ public:
 
     NetworkGroupListController &controller() const { return *_controller; }
     NetworkGroupListView *list() const { return _list; }
+    NetworkGroupsScreenHeader *header() const { return _header; }
     AppActionBar *actionBar() const { return _actionBar; }
 
 protected:
@@ -35,18 +37,20 @@ protected:
 private:
     void build();
     void bindKeys();
-    void rebuildHeader();
-    void rebuildActionBar();
+    // The header and the action bar are made anew for a theme only; everything else they show
+    // changes in place.
+    void buildBars();
+    void followWidth();
     void modelChanged();
     QWidget *emptyScreen();
 
     std::unique_ptr<NetworkGroupListController> _controller;
     QVBoxLayout *_column = nullptr;
-    QPointer<QWidget> _header;
+    NetworkGroupsScreenHeader *_header = nullptr;
     QStackedWidget *_body = nullptr;
     NetworkGroupListView *_list = nullptr;
+    NetworkGroupsActionBar *_bar = nullptr;
+    QWidget *_barHolder = nullptr; // what the action bar slides, around the bar of the theme
     AppActionBar *_actionBar = nullptr;
-    QWidget *_barHolder = nullptr;
     std::vector<Subscription> _subscriptions;
-    bool _narrow = false;
 };

@@ -10,6 +10,7 @@
 #include "popover_button.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_action_bar.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
@@ -18,6 +19,7 @@
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
+#include "screens/network_groups_screen/widgets/network_groups_screen_header.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/storage_service/storage_service.h"
@@ -463,4 +465,143 @@ TEST_F(GroupsScreenTest, TheIntervalMenuOffersIntervalsUnderItsWholeTitle)
     EXPECT_GE(at.x(), int(4 * UiTheme::of(menu)->size().u2()));
     EXPECT_LE(at.x() + title->sizeHint().width(), menu->width());
     interval->controller()->hide();
+}
+
+namespace {
+
+DevicesSummary scannedNow(int devices)
+{
+    DevicesSummary summary = DevicesSummary::empty();
+    summary.deviceCount = devices;
+    summary.unlockedCount = devices;
+    summary.lastScan = QDateTime::currentDateTimeUtc();
+    summary.isOnline = true;
+    return summary;
+}
+
+} // namespace
+
+TEST_F(GroupsScreenTest, AScannedCardOpensByItsTitleOrOpenButtonThroughATickAndAResultAndClosesWithItsList)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups({Farm(QStringLiteral("Rack"), {})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 1; }));
+    testing_support::spin(100ms);
+    const auto group = list.model().front();
+    QWidget *viewport = cards->viewport();
+    const UiTheme &theme = *cards->theme();
+    const AppRowLayout layout = cards->rowLayout(0);
+    const struct {
+        const char *part;
+        QPoint at;
+    } targets[] = {
+        {"title", network_group_builders::titleRect(theme, *layout.header, *group).center().toPoint()},
+        {"open", network_group_builders::footerGeometry(theme, *layout.footer).open.center().toPoint()},
+    };
+    int devices = 10;
+    for (const auto &target : targets) {
+        SCOPED_TRACE(target.part);
+        group->setSummary(scannedNow(++devices)); // scanned before the press
+        QTest::mouseMove(viewport, target.at);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, target.at);
+        list.notifyListeners(); // the second's tick
+        group->setSummary(scannedNow(++devices));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, target.at);
+        ASSERT_TRUE(group->isOpened());
+        ASSERT_TRUE(navigator->pop());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the miners list closes
+        ASSERT_TRUE(waitUntil([&] { return !group->isOpened(); }));
+    }
+}
+
+TEST_F(GroupsScreenTest, TicksAndResultsChangeTheBarsInPlaceAndLeaveTheirMenusOpen)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups({Farm(QStringLiteral("A"), {}), Farm(QStringLiteral("B"), {})});
+    NetworkGroupListView *cards = screen->list();
+    ASSERT_TRUE(waitUntil([&] { return cards->items().size() == 2; }));
+    testing_support::spin(100ms);
+    const auto first = list.model().front();
+    AppActionBar *bar = screen->actionBar();
+    const auto barButton = [&](const char *key) { return find<UiButton>(QString::fromLatin1(key)); };
+    const auto selectionTexts = [&] {
+        QStringList texts;
+        for (const UiText *text : barButton("miners_list.action_control.selected")->findChildren<UiText *>())
+            texts.append(text->text());
+        return texts;
+    };
+
+    // A real click on the first card's checkbox brings the bar in.
+    const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, at.checkbox.center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return bar->position() == 1.0; }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_LE(bar->geometry().bottom(), bar->parentWidget()->height());
+    EXPECT_THAT(selectionTexts(),
+                testing::Contains(i18n::plural(QStringLiteral("miners_list.action_control.selected"), 1)));
+    EXPECT_TRUE(barButton("miners_list.action_control.select_all")->isVisible());
+
+    // The widgets a pointer could be on, and two open menus: the interval's and the card's.
+    const std::vector<QPointer<QWidget>> widgets{
+        screen->header(),
+        find<AppHeaderInfo>(QStringLiteral("network_groups.miners")),
+        find<AppHeaderInfo>(QStringLiteral("network_groups.update")),
+        find<UiButton>(QStringLiteral("network_groups.new")),
+        find<UiButton>(QStringLiteral("network_groups.ranges_export")),
+        find<UiMenuButton>(QStringLiteral("network_groups.list_menu")),
+        barButton("miners_list.action_control.selected"),
+        barButton("miners_list.action_control.select_all"),
+        barButton("miners_list.action_control.commands"),
+    };
+    ASSERT_THAT(widgets, testing::Each(testing::Ne(nullptr)));
+    const QRectF footer = *cards->rowLayout(0).footer; // the card whose results come
+    const QPoint menuAt =
+        network_group_builders::footerGeometry(*cards->theme(), footer).menu.center().toPoint();
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, menuAt);
+    const auto cardMenuShown = [] {
+        const auto all = QApplication::allWidgets();
+        return std::any_of(all.begin(), all.end(), [](const QWidget *widget) {
+            return widget->objectName() == QStringLiteral("network_groups.range_remove_menu") &&
+                   widget->isVisible();
+        });
+    };
+    ASSERT_TRUE(waitUntil(cardMenuShown));
+    UiMenuButton *interval = find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(interval->popover()->isOpen());
+
+    for (int devices : {12, 40}) {
+        list.notifyListeners();
+        first->setSummary(scannedNow(devices));
+        testing_support::spin(50ms); // anything deleted later is gone
+    }
+    list.setUpdateDuration(5h);
+    testing_support::spin(50ms);
+    EXPECT_THAT(widgets, testing::Each(testing::Ne(nullptr))) << "none made anew";
+    EXPECT_EQ(
+        find<AppHeaderInfo>(QStringLiteral("network_groups.miners"))->frame()->figure()->description().value,
+        QStringLiteral("40"));
+    EXPECT_EQ(
+        find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->frame()->figure()->description().value,
+        QStringLiteral("5 h"));
+    EXPECT_TRUE(interval->popover()->isOpen());
+    EXPECT_TRUE(cardMenuShown());
+
+    // A press below the cards closes both menus. Ctrl+A selects both cards: select all goes;
+    // Escape empties the selection and the bar leaves.
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, QPoint(10, cards->viewport()->height() - 10));
+    ASSERT_TRUE(waitUntil([&] { return !interval->popover()->isOpen() && !cardMenuShown(); }));
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    cards->setFocus();
+    QTest::keyClick(cards, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(barButton("miners_list.action_control.select_all")->isVisible());
+    EXPECT_THAT(selectionTexts(),
+                testing::Contains(i18n::plural(QStringLiteral("miners_list.action_control.selected"), 2)));
+    QTest::keyClick(cards, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isOpened());
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_THAT(widgets, testing::Each(testing::Ne(nullptr)));
 }

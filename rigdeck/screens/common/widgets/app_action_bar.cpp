@@ -12,6 +12,7 @@ AppActionBar::AppActionBar(QWidget *bar, QWidget *parent) : QWidget(parent), _ba
     _slide.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&_slide, &QVariantAnimation::valueChanged, this, &AppActionBar::place);
     parent->installEventFilter(this);
+    _bar->installEventFilter(this);
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     place();
 }
@@ -34,9 +35,11 @@ void AppActionBar::setOpened(bool opened)
     isOpenedSubject().add(opened);
 }
 
-bool AppActionBar::eventFilter(QObject *, QEvent *event)
+bool AppActionBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize)
+    // The parent's size moves the bar; the bar's content, once its size changes, resizes it.
+    if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
+        (watched == _bar && event->type() == QEvent::LayoutRequest))
         place();
     return false;
 }

@@ -25,6 +25,12 @@ public:
         _hasLeading = leading != nullptr;
     }
 
+    void setProgress(double progress)
+    {
+        _progress = progress;
+        update();
+    }
+
     QRectF barRect() const
     {
         const UiSize &size = theme()->size();
@@ -94,6 +100,20 @@ AppHeaderInfo::AppHeaderInfo(Options options, QWidget *parent) : UiThemedWidget(
     }
 }
 
+void AppHeaderInfo::setValue(std::optional<QString> value)
+{
+    AppListItemDescription description = _frame->figure()->description();
+    if (description.value == value)
+        return;
+    description.value = std::move(value);
+    _frame->figure()->setDescription(std::move(description));
+}
+
+void AppHeaderInfo::setProgress(double progress)
+{
+    _frame->setProgress(progress);
+}
+
 void AppHeaderInfo::themeChanged()
 {
     UiThemedWidget::themeChanged();
@@ -140,6 +160,12 @@ void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)
             return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1,
                                          theme.size().u1(), theme.colorScheme().accent().main};
         });
+}
+
+void AppHeaderInfo::Frame::setProgress(double progress)
+{
+    if (auto *box = static_cast<LeadingBox *>(_box))
+        box->setProgress(progress);
 }
 
 void AppHeaderInfo::Frame::tapped()

@@ -37,6 +37,10 @@ public:
     // How high the bar is filled for a progress: a tenth even when empty.
     static double levelFill(double progress) { return 0.1 + 0.9 * std::clamp(progress, 0.0, 1.0); }
 
+    // The value and the level bar change in place: an open menu of the figure stays open.
+    void setValue(std::optional<QString> value);
+    void setProgress(double progress);
+
     class Frame;
     Frame *frame() const { return _frame; }
     UiMenuButton *menuButton() const { return _menuButton; }
@@ -58,6 +62,7 @@ public:
 
     bool isInteractive() const { return static_cast<bool>(_onTap); }
     void setOnTap(std::function<void()> onTap);
+    void setProgress(double progress);
     // The colours in use now: background and border.
     std::pair<QColor, QColor> colors() const;
     QRectF levelBarRect() const;

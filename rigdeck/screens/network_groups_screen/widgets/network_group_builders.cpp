@@ -153,32 +153,13 @@ public:
         : _group(std::move(group)), _openMenu(std::move(openMenu))
     { }
 
-    struct Parts {
-        QRectF autoscan;
-        QRectF status;
-        QRectF open;
-        QRectF menu;
-    };
-
-    static Parts parts(const UiTheme &theme, const QRectF &rect)
-    {
-        const double u2 = theme.size().u2();
-        const double y = rect.center().y();
-        const double left = rect.left() + 2 * u2;
-        const QRectF autoscan(left, y - 3 * u2, 6 * u2, 6 * u2);
-        const QRectF status(autoscan.right() + 2 * u2, y - 3 * u2, 24 * u2, 6 * u2);
-        const QRectF open(status.right() + 2 * u2, y - 3 * u2, 20 * u2, 6 * u2);
-        const QRectF menu(open.right() + 2 * u2, y - 3 * u2, 6 * u2, 6 * u2);
-        return {autoscan, status, open, menu};
-    }
-
     double naturalWidth(const UiTheme &theme) const override { return 62 * theme.size().u2(); }
 
     void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
                const AppRowState &) const override
     {
         const auto &scheme = theme.colorScheme();
-        const Parts at = parts(theme, rect);
+        const FooterGeometry at = footerGeometry(theme, rect);
         const bool autoscan = _group->enabled();
         drawTag(painter, theme, at.autoscan, autoscan ? scheme.success() : scheme.neutral(), AppIcons::scan,
                 {});
@@ -213,7 +194,7 @@ public:
 
     bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers) override
     {
-        const Parts at = parts(theme, rect);
+        const FooterGeometry at = footerGeometry(theme, rect);
         if (at.open.contains(position)) {
             _group->openGroup();
             return true;
@@ -228,7 +209,7 @@ public:
 
     QString tooltip(const UiTheme &theme, QPointF position, const QRectF &rect) const override
     {
-        const Parts at = parts(theme, rect);
+        const FooterGeometry at = footerGeometry(theme, rect);
         if (at.autoscan.contains(position))
             return i18n::tr(_group->enabled() ? QStringLiteral("network_groups.auto_scan_enabled_tooltip")
                                               : QStringLiteral("network_groups.auto_scan_disabled_tooltip"));
@@ -346,6 +327,17 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
     };
     container.onClick = [shared](Qt::KeyboardModifiers) { shared->handleGroupClick(); };
     return container;
+}
+
+FooterGeometry footerGeometry(const UiTheme &theme, const QRectF &footerCell)
+{
+    const double u2 = theme.size().u2();
+    const double y = footerCell.center().y();
+    const QRectF autoscan(footerCell.left() + 2 * u2, y - 3 * u2, 6 * u2, 6 * u2);
+    const QRectF status(autoscan.right() + 2 * u2, y - 3 * u2, 24 * u2, 6 * u2);
+    const QRectF open(status.right() + 2 * u2, y - 3 * u2, 20 * u2, 6 * u2);
+    const QRectF menu(open.right() + 2 * u2, y - 3 * u2, 6 * u2, 6 * u2);
+    return {autoscan, status, open, menu};
 }
 
 QRectF titleRect(const UiTheme &theme, const QRectF &headerCell, const NetworkGroupController &group)

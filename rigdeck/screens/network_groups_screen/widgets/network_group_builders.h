@@ -18,6 +18,14 @@ struct CardGeometry {
     QRectF progress;
 };
 CardGeometry cardGeometry(const UiTheme &theme, const QRectF &row);
+// Where the parts of a card's footer lie in the footer cell at `footerCell`.
+struct FooterGeometry {
+    QRectF autoscan;
+    QRectF status;
+    QRectF open;
+    QRectF menu;
+};
+FooterGeometry footerGeometry(const UiTheme &theme, const QRectF &footerCell);
 // The group's title (with its arrow) in the header cell at `headerCell`: a tap on it opens
 // the group.
 QRectF titleRect(const UiTheme &theme, const QRectF &headerCell, const NetworkGroupController &group);

@@ -27,10 +27,9 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
                           [this](NetworkGroupController &g, const QRectF &anchor) { openMenu(g, anchor); });
                   },
           },
-          [](const NetworkGroupController &group) {
-              // A replaced farm (new statistics, an edit) is a new row.
-              return QString::number(reinterpret_cast<quintptr>(&group.model().summarySubject()), 16);
-          },
+          // A row is its group: new statistics or an edit change its values, never which row it
+          // is, so a press on it survives them.
+          identityKey,
           Options{.headerSpacer =
                       networkGroupSpacer([this] { return window() ? window()->width() : width(); }),
                   .padding = QMarginsF(4 * theme->size().u2(), 3 * theme->size().u2(), 4 * theme->size().u2(),
