@@ -12,6 +12,7 @@
 #include "services/file_picker/safe_file_picker.h"
 #include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
+#include "test_event_loop.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -215,9 +216,9 @@ TEST(ScrollActionTest, StepAnimatesTheScrollBarByNineUnits)
     bar.setValue(990);
     ScrollAction step(ScrollAction::Kind::step, &bar, UiTheme::light(1));
     step.invoke(ScrollDirection::down);
-    QTRY_COMPARE(bar.value(), 1000);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return bar.value() == 1000; })) << bar.value();
     step.invoke(ScrollDirection::up);
-    QTRY_COMPARE(bar.value(), 955);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return bar.value() == 955; })) << bar.value();
 }
 
 TEST(AppLoaderTest, PairsTurnTheirWaysAndRepeat)
@@ -450,7 +451,7 @@ TEST_F(AppDropTargetTest, OverlayFollowsTheDragOverTheWindowAndMarksTheZone)
     // Leaving the window: no enter follows the leave.
     QDragLeaveEvent leave;
     QApplication::sendEvent(zone, &leave);
-    QTRY_VERIFY(!zone->isOverlayShown());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !zone->isOverlayShown(); }));
 }
 
 } // namespace
