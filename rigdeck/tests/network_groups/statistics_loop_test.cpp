@@ -176,6 +176,20 @@ TEST_F(SmallParallelTest, AFewParallelTasksStillLimitTheScan)
 // Emulated devices that answer slowly, so that scans overlap for real.
 class SlowScansTest : public StatisticsLoopTest {
 protected:
+    // Time-outs far beyond the devices' latency: on a starved machine a late answer must not
+    // become a device missing from a group's totals.
+    static AppSettings patient()
+    {
+        AppSettings settings = testing_support::groupsSettings();
+        settings.timeouts = NetworkTimeoutSettings{.detectConnection = 60.0,
+                                                   .updateConnection = 60.0,
+                                                   .sendFile = 60.0,
+                                                   .send = 60.0,
+                                                   .receive = 60.0};
+        return settings;
+    }
+    SlowScansTest() : StatisticsLoopTest(patient()) { }
+
     // Each test on addresses of its own (127.120.<network>.*), so that tests run side by side.
     void startFleet(int groups, int network)
     {
