@@ -2,18 +2,16 @@
 #include "infrastructure/app_arguments.h"
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
-#include "infrastructure/seasonal_theme.h"
+#include "infrastructure/localization/log_wording.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/common/ui_probe/ui_probe_server.h"
 #include "screens/splash_screen/app_window.h"
-#include "screens/splash_screen/splash_screen_provider.h"
 #include "screens/splash_screen/window_manager.h"
+#include "screens/splash_screen/window_root.h"
+#include "services/logging_service/app_log_printer.h"
 #include "support/ui_scroll_bar_style.h"
-#include "theme/ui_theme_provider.h"
 
 #include <QDate>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,27 +29,20 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // Both faces write log files; their application errors read in English there.
+    AppLogPrinter::setWording(englishLogText);
     if (commandLineRequested(arguments))
         return runCommandLine(argc, argv);
 
     GuardedApplication app(argc, argv);
     QApplication::setStyle(new UiScrollBarStyle);
     UiProbeServer::startFromEnvironment(&app);
-    // The arguments choose now; the date's theme, known a moment later, replaces theirs.
-    SeasonalTheme::activeEgg().add(SeasonalTheme::eggOfArguments(arguments));
-    QTimer::singleShot(0, [arguments] {
-        SeasonalTheme::activeEgg().add(SeasonalTheme::startEgg(arguments, QDate::currentDate()));
-    });
-
     installSeasonalScenes(AppClock::system());
     AppWindow window;
-    new UiThemeProvider(&window, UiTheme::dark(1.0));
     QtWindowManager windowManager(&window);
     StreamSubject<bool> warmUpDone(false);
-    auto *provider = new SplashScreenProvider(warmUpDone, windowManager, AppClock::system(), {}, &window);
-    auto *fill = new QVBoxLayout(&window);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(provider);
+    auto *provider = buildWindowRoot(window, arguments, QDate::currentDate(), warmUpDone, windowManager,
+                                     AppClock::system());
     window.setBeforeClose([provider] { return provider->shutDown(); });
     app.closeWindowOnTermination(&window);
     warmUp(window, warmUpDone);

@@ -1,6 +1,5 @@
 #include "infrastructure/guarded_application.h"
 
-#include "exceptions/app_exception.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QSocketNotifier>
@@ -26,7 +25,7 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     } catch (...) {
         const auto error = std::current_exception();
         LoggingService::logger(LoggerNamesEnum::exceptions)
-            .w(QStringLiteral("Framework zone error:"), {.error = exceptionText(error)});
+            .w(QStringLiteral("Framework zone error:"), {.error = LogText::ofError(error)});
         return false;
     }
 }

@@ -1,17 +1,18 @@
 #include "navigation/app_navigator.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QVariantAnimation>
-
-#include "ui_components/dialog/ui_dialog_route.h"
-
 namespace {
 const char *kRouteProperty = "rigdeckRoute";
 }
 
-AppNavigator::AppNavigator(QWidget *parent) : QStackedWidget(parent)
+AppNavigator::AppNavigator(QWidget *parent, std::shared_ptr<AppClock> clock)
+    : QStackedWidget(parent), _clock(std::move(clock))
 {
     showPage(AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/"), {}}), QStringLiteral("/"));
+}
+
+AppNavigator::~AppNavigator()
+{
+    delete _transition.data();
 }
 
 void AppNavigator::push(const RouteSettings &settings)
@@ -23,9 +24,11 @@ bool AppNavigator::pop()
 {
     if (!canPop())
         return false;
+    finishTransition();
+    // Out of the stack at once; it stays a child, drawn over the page under it while it goes.
     QWidget *top = currentWidget();
     removeWidget(top);
-    top->deleteLater();
+    _transition = new PageTransition(top, currentWidget(), true, _clock, this);
     return true;
 }
 
@@ -36,22 +39,17 @@ QString AppNavigator::currentRoute() const
 
 void AppNavigator::showPage(QWidget *page, const QString &name)
 {
+    finishTransition();
+    QWidget *under = currentWidget();
     page->setProperty(kRouteProperty, name);
     addWidget(page);
     setCurrentWidget(page);
-    if (count() == 1)
-        return;
-    auto *fade = new QGraphicsOpacityEffect(page);
-    page->setGraphicsEffect(fade);
-    fade->setOpacity(0);
-    // The routes' transition: the page's opacity follows the dialog routes' curve.
-    auto *animation = new QVariantAnimation(page);
-    animation->setDuration(300);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    connect(animation, &QVariantAnimation::valueChanged, fade, [fade](const QVariant &t) {
-        fade->setOpacity(UiDialogRoute::transitionOpacity(t.toDouble(), false));
-    });
-    connect(animation, &QVariantAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (under)
+        _transition = new PageTransition(page, under, false, _clock, this);
+}
+
+void AppNavigator::finishTransition()
+{
+    if (_transition)
+        _transition->finish();
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "infrastructure/app_clock.h"
 #include "navigation/app_routes.h"
+#include "navigation/page_transition.h"
 
+#include <QPointer>
 #include <QStackedWidget>
+#include <memory>
 
 // The app screen's content navigator: a stack of route pages that starts on "/". A pushed page
-// fades in over its scaling from half size, as the routes' transition.
+// comes in and a popped one goes out with the routes' transition, timed by the clock; the stack
+// itself changes at once.
 class AppNavigator : public QStackedWidget {
     Q_OBJECT
 
 public:
-    explicit AppNavigator(QWidget *parent = nullptr);
+    explicit AppNavigator(QWidget *parent = nullptr, std::shared_ptr<AppClock> clock = AppClock::system());
+    ~AppNavigator() override;
 
     // Opens the route above the current page; throws AppRouteNotFound for an unknown name.
     void push(const RouteSettings &settings);
@@ -19,6 +25,13 @@ public:
     bool canPop() const { return count() > 1; }
     QString currentRoute() const;
 
+    // The transition under way, else none.
+    PageTransition *transition() const { return _transition; }
+
 private:
     void showPage(QWidget *page, const QString &name);
+    void finishTransition();
+
+    std::shared_ptr<AppClock> _clock;
+    QPointer<PageTransition> _transition;
 };

@@ -1,19 +1,27 @@
 // Shows the app screen frame and the common views in a real window on the X screen named by
 // DISPLAY (run it under xvfb-run -a) in each palette at scales 1.0 and 0.75, and saves what the
 // screen shows as PNG files in the folder given as the argument, for a person to look at:
-// the app screen with the logs panel open, the four kinds of card and a task's card, the side
-// drawer, the drop place, the about dialog, the header at 999 and 1000 px, a gallery, and a
-// figure's menu and hot key hints over it (windows of their own, shaped where nothing composites).
+// the app screen with the logs panel open and at its tallest, the four kinds of card and a
+// task's card, a column of more cards than the window holds (at rest and scrolled to its
+// oldest), the side drawer, the drop place, the about dialog, the header at 999 and 1000 px and
+// under the May 4 season, a page pushed and a page popped part of the way through their
+// transitions, a gallery, and a figure's menu and hot key hints over it (windows of their own,
+// shaped where nothing composites); and once, the splash of the Halloween season holding at 0.8.
 
 #include "engine_scope.h"
+#include "fake_clock.h"
+#include "infrastructure/seasonal_theme.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "navigation/page_transition.h"
 #include "render_support.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_about_dialog.h"
 #include "screens/common/app_screen/app_screen.h"
+#include "screens/common/app_screen/app_screen_content.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/logs/app_screen_logs_output.h"
 #include "screens/common/notifications/ui_notificator.h"
 #include "screens/common/value_group/app_value_group.h"
 #include "screens/common/widgets/app_commands_dialog.h"
@@ -24,6 +32,7 @@
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_logo.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
+#include "screens/splash_screen/app_splash_screen.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
@@ -41,6 +50,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -158,6 +168,44 @@ QWidget *gallery(const UiThemePtr &theme)
     return page;
 }
 
+// A page to move over the gallery: the page colour, a title and the loader.
+QWidget *plainPage(const UiThemePtr &theme)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette colors = page->palette();
+    colors.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+    page->setPalette(colors);
+    auto *column = new QVBoxLayout(page);
+    auto *title = new QLabel(QStringLiteral("A page in transition"));
+    title->setStyleSheet(QStringLiteral("color: %1").arg(theme->colorScheme().text().primary().name()));
+    column->addWidget(title, 0, Qt::AlignCenter);
+    column->addWidget(new AppLoader, 1);
+    return page;
+}
+
+// A page pushed over the gallery, shot a sixth of the way in, and a page popped off it, shot a
+// third of the way out.
+void shootTransitions(Shooter &shooter, const UiThemePtr &theme, const QString &suffix)
+{
+    for (const bool leaving : {false, true}) {
+        Window window(theme, QSize(1000, 700));
+        auto *stack = new QWidget;
+        window.show(stack);
+        QWidget *under = gallery(theme);
+        QWidget *moving = plainPage(theme);
+        for (QWidget *page : {under, moving}) {
+            page->setParent(stack);
+            page->setGeometry(window.window.rect());
+        }
+        const auto clock = std::make_shared<FakeClock>();
+        auto *transition = new PageTransition(moving, under, leaving, clock, stack);
+        clock->advance(leaving ? 100ms : 50ms);
+        shooter.shoot(&window.window, QString::fromLatin1(leaving ? "page_pop" : "page_push") + suffix);
+        transition->finish();
+    }
+}
+
 void postCards(const std::shared_ptr<SettingsService> &settings)
 {
     auto &service = NotificationService::instance();
@@ -186,6 +234,15 @@ void postCards(const std::shared_ptr<SettingsService> &settings)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (const auto &miner : miners)
         miner->dispose();
+}
+
+void postMoreCards(int count)
+{
+    for (int i = 0; i < count; ++i)
+        NotificationService::instance().add(std::make_shared<WarningNotification>(
+            i % 2 ? QStringLiteral("notifications.task_empty")
+                  : QStringLiteral("settings_dialog.logs.diag_report_failed"),
+            nullptr, std::chrono::milliseconds(0)));
 }
 
 void clearCards()
@@ -248,10 +305,23 @@ int main(int argc, char **argv)
                 window.show(screen);
                 screen->isLogsOpenedSubject().add(true);
                 shooter.shoot(&window.window, QStringLiteral("app_logs") + suffix);
+                // At its tallest: the window's height less 250, its tool bar still in view.
+                screen->content()->logsOutput()->containerHeightSubject().add(10000);
+                shooter.shoot(&window.window, QStringLiteral("app_logs_tallest") + suffix);
+                screen->content()->logsOutput()->containerHeightSubject().add(
+                    AppScreenLogsOutput::defaultHeight);
                 screen->isLogsOpenedSubject().add(false);
 
                 postCards(engine.settingsService);
                 shooter.shoot(&window.window, QStringLiteral("cards") + suffix);
+                // More cards than the window holds: the newest in place, the column scrollable
+                // to its oldest.
+                postMoreCards(12);
+                shooter.shoot(&window.window, QStringLiteral("cards_stack") + suffix);
+                for (auto *bar : window.window.findChildren<QScrollBar *>())
+                    if (bar->isVisible() && bar->parentWidget()->parentWidget() == &window.window)
+                        bar->setValue(0);
+                shooter.shoot(&window.window, QStringLiteral("cards_stack_oldest") + suffix);
                 clearCards();
 
                 screen->endDrawer()->open();
@@ -281,6 +351,14 @@ int main(int argc, char **argv)
                 window.show(new AppScreen);
                 shooter.shoot(&window.window, QStringLiteral("header_%1").arg(width) + suffix);
             }
+            SeasonalTheme::activeEgg().add(UiEggEnum::starWars);
+            {
+                Window window(theme, QSize(1000, 300));
+                window.show(new AppScreen);
+                shooter.shoot(&window.window, QStringLiteral("header_star_season") + suffix);
+            }
+            SeasonalTheme::activeEgg().add(std::nullopt);
+            shootTransitions(shooter, theme, suffix);
             {
                 Window window(theme, QSize(1100, 820));
                 window.show(gallery(theme));
@@ -296,6 +374,15 @@ int main(int argc, char **argv)
                 shooter.shoot(&window.window, QStringLiteral("popovers") + suffix);
             }
         }
+    }
+    {
+        SeasonalTheme::activeEgg().add(UiEggEnum::halloween);
+        const auto clock = std::make_shared<FakeClock>();
+        Window window(UiTheme::dark(1), QSize(1280, 832));
+        window.show(new AppSplashScreen([] {}, false, clock));
+        clock->advance(2s); // holding at 0.8: everything but the fade-out has played
+        shooter.shoot(&window.window, QStringLiteral("splash_halloween"));
+        SeasonalTheme::activeEgg().add(std::nullopt);
     }
     held->gate.complete();
     NotificationService::dispose();

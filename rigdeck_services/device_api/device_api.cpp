@@ -126,5 +126,5 @@ void DeviceApi::reportParsingFailure(const DeviceApiRequestContext &request, con
 {
     request.report(LeveledLogMessage(request.host, LogLevel::debug,
                                      QStringLiteral("Parsing api response failed:"),
-                                     {.error = exceptionText(error)}));
+                                     {.error = LogText::ofError(error)}));
 }

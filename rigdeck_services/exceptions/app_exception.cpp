@@ -24,12 +24,9 @@ AppException::AppException(std::optional<QString> message, Options options)
     // The logger lives on the main thread; exceptions made in workers are logged by no one.
     if (!onMainThread() || !logSink())
         return;
-    QString line = _message.value_or(QString());
-    if (_messageParams)
-        line += QStringLiteral(": ") + _messageParams->join(QStringLiteral(", "));
     // Creating an error must not fail because writing it down did.
     try {
-        logSink()(options.suppressLogging ? LogLevel::trace : LogLevel::error, line, _innerError);
+        logSink()(options.suppressLogging ? LogLevel::trace : LogLevel::error, *this);
     } catch (...) { }
 }
 

@@ -23,8 +23,8 @@ class AppException : public std::exception {
 public:
     using Options = AppExceptionOptions;
     enum class LogLevel { trace, error };
-    // Receives (level, line text, inner error text) for each exception created.
-    using LogSink = std::function<void(LogLevel, const QString &, const std::optional<QString> &)>;
+    // Receives each exception created, with the level it is logged at.
+    using LogSink = std::function<void(LogLevel, const AppException &)>;
 
     explicit AppException(std::optional<QString> message, Options options = {});
 

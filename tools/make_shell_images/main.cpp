@@ -1,5 +1,7 @@
-// Draws the splash screen's images: make_shell_images OUTPUT_FOLDER
+// Draws the window application's images: make_shell_images ASSETS_FOLDER (the images go to its
+// "images" folder, the application icon to "icon").
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -30,11 +33,12 @@ void paint(QImage &image, const std::function<void(QPainter &)> &draw)
     draw(painter);
 }
 
-// The product's mark: three stacked rack shelves in a rounded square.
-QImage icon()
+// The product's mark: three stacked rack shelves in a rounded square, `side` pixels wide.
+QImage icon(int side)
 {
-    QImage image = canvas(210, 210);
-    paint(image, [](QPainter &p) {
+    QImage image = canvas(side, side);
+    paint(image, [side](QPainter &p) {
+        p.scale(side / 210.0, side / 210.0);
         QLinearGradient fill(0, 0, 210, 210);
         fill.setColorAt(0, kTeal);
         fill.setColorAt(1, kAccent);
@@ -117,13 +121,14 @@ QImage stroke(int seed, int arcs, double width)
     return image;
 }
 
+// One dot of the background texture, made for drawing 2.5 times smaller: an 8 px grid of dots.
 QImage dots()
 {
-    QImage image = canvas(8, 8);
+    QImage image = canvas(20, 20);
     paint(image, [](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 70));
-        p.drawEllipse(QPointF(1.5, 1.5), 0.8, 0.8);
+        p.drawEllipse(QPointF(3.75, 3.75), 2.0, 2.0);
     });
     return image;
 }
@@ -243,6 +248,114 @@ QImage dialogHeader()
     return image;
 }
 
+// The header's artwork, drawn over the whole window scaled to its height and aligned right: a
+// faint mesh of linked devices that gathers in the top right corner, behind the header's buttons,
+// and fades out downwards and to the left. Its slate blue reads on light and dark pages alike.
+QImage appHeader()
+{
+    const QSizeF size(1600, 832);
+    QImage image = canvas(int(size.width()), int(size.height()));
+    paint(image, [&](QPainter &p) {
+        const QColor slate(0x6F, 0x8F, 0xB8);
+        QRandomGenerator random(7);
+        std::vector<QPointF> nodes;
+        for (int i = 0; i < 70; ++i) {
+            // Denser towards the corner: squared draws pull the points to it.
+            const double fromRight = std::pow(random.generateDouble(), 1.6) * 900;
+            const double fromTop = 8 + std::pow(random.generateDouble(), 1.3) * 170;
+            nodes.emplace_back(size.width() - fromRight, fromTop);
+        }
+        const auto fade = [&](QPointF at) {
+            const double across = std::clamp((at.x() - (size.width() - 900)) / 900, 0.0, 1.0);
+            const double down = 1 - std::clamp(at.y() / 190, 0.0, 1.0);
+            return across * down;
+        };
+        for (size_t i = 0; i < nodes.size(); ++i)
+            for (size_t j = i + 1; j < nodes.size(); ++j) {
+                const QLineF link(nodes[i], nodes[j]);
+                if (link.length() > 110)
+                    continue;
+                QColor line = slate;
+                line.setAlphaF(0.28 * std::min(fade(nodes[i]), fade(nodes[j])));
+                p.setPen(QPen(line, 1.2));
+                p.drawLine(link);
+            }
+        p.setPen(Qt::NoPen);
+        for (const QPointF &node : nodes) {
+            QColor dot = slate;
+            dot.setAlphaF(0.5 * fade(node));
+            p.setBrush(dot);
+            p.drawEllipse(node, 2.2, 2.2);
+        }
+        QRadialGradient glow(QPointF(size.width(), 0), 360);
+        glow.setColorAt(0, QColor(slate.red(), slate.green(), slate.blue(), 40));
+        glow.setColorAt(1, Qt::transparent);
+        p.fillRect(QRectF(QPointF(), size), glow);
+    });
+    return image;
+}
+
+// The logo's seasonal artwork for May 4, as wide as the logo with a margin and 50 high (drawn
+// twice as large): a ring of orbits around the words, its far half behind them with a field of
+// stars and its near half in front of them with a shooting star. Pale gold, light enough for
+// both palettes.
+const QColor kStarGold(0xF2, 0xC9, 0x6B);
+const QRectF kOrbit(12, 14, 576, 72);
+
+QImage starSeasonBack()
+{
+    QImage image = canvas(600, 100);
+    paint(image, [](QPainter &p) {
+        QRandomGenerator random(11);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 60; ++i) {
+            const QPointF at(random.bounded(600.0), random.bounded(100.0));
+            QColor star = i % 5 ? QColor(255, 255, 255) : kStarGold;
+            star.setAlpha(60 + random.bounded(140));
+            p.setBrush(star);
+            p.drawEllipse(at, 1.0 + random.bounded(1.4), 1.0 + random.bounded(1.4));
+        }
+        QColor far = kStarGold;
+        far.setAlpha(110);
+        p.setPen(QPen(far, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(kOrbit, 0, 180 * 16); // the upper half lies behind the words
+        p.setPen(QPen(QColor(far.red(), far.green(), far.blue(), 60), 2, Qt::DashLine, Qt::RoundCap));
+        p.drawArc(kOrbit.adjusted(30, 8, -30, -8), 0, 180 * 16);
+    });
+    return image;
+}
+
+QImage starSeasonFront()
+{
+    QImage image = canvas(600, 100);
+    paint(image, [](QPainter &p) {
+        p.setPen(QPen(kStarGold, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(kOrbit, 180 * 16, 180 * 16); // the lower half passes in front
+        // A shooting star over the first word, its trail fading behind it.
+        const QPointF head(92, 12);
+        QLinearGradient trail(QPointF(8, 40), head);
+        trail.setColorAt(0, Qt::transparent);
+        trail.setColorAt(1, kStarGold);
+        p.setPen(QPen(QBrush(trail), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 40), head);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 246, 220));
+        QPainterPath sparkle;
+        for (int i = 0; i < 8; ++i) {
+            const double a = qDegreesToRadians(45.0 * i);
+            const QPointF tip = head + QPointF(std::cos(a), std::sin(a)) * (i % 2 ? 3.5 : 9.0);
+            i == 0 ? sparkle.moveTo(tip) : sparkle.lineTo(tip);
+        }
+        sparkle.closeSubpath();
+        p.drawPath(sparkle);
+        p.setBrush(kStarGold);
+        p.drawEllipse(QPointF(560, 80), 5, 5); // a small moon on the near side of the ring
+    });
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -250,26 +363,32 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: make_shell_images OUTPUT_FOLDER\n", stderr);
+        std::fputs("usage: make_shell_images ASSETS_FOLDER\n", stderr);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const std::pair<const char *, QImage> images[] = {
-        {"splash_icon.png", icon()},
-        {"splash_logo.png", logo()},
-        {"splash_gradient.png", gradient()},
-        {"splash_stroke_a.png", stroke(1, 9, 3)},
-        {"splash_stroke_b.png", stroke(2, 7, 2)},
-        {"splash_stroke_c.png", stroke(3, 5, 1.5)},
-        {"dots.png", dots()},
-        {"ny_toy_1.png", toy(QColor(0xC6, 0x28, 0x28))},
-        {"ny_toy_2.png", toy(QColor(0x1E, 0x88, 0xE5))},
-        {"web_splash.png", web()},
-        {"web.png", cornerWeb()},
-        {"dialog_header.png", dialogHeader()},
+        {"icon/app_icon.png", icon(256)},
+        {"images/splash_icon.png", icon(210)},
+        {"images/splash_logo.png", logo()},
+        {"images/splash_gradient.png", gradient()},
+        {"images/splash_stroke_a.png", stroke(1, 9, 3)},
+        {"images/splash_stroke_b.png", stroke(2, 7, 2)},
+        {"images/splash_stroke_c.png", stroke(3, 5, 1.5)},
+        {"images/dots.png", dots()},
+        {"images/ny_toy_1.png", toy(QColor(0xC6, 0x28, 0x28))},
+        {"images/ny_toy_2.png", toy(QColor(0x1E, 0x88, 0xE5))},
+        {"images/web_splash.png", web()},
+        {"images/web.png", cornerWeb()},
+        {"images/dialog_header.png", dialogHeader()},
+        {"images/app_header.png", appHeader()},
+        {"images/sw_logo_back.png", starSeasonBack()},
+        {"images/sw_logo_front.png", starSeasonFront()},
     };
-    for (const auto &[name, image] : images)
-        if (!image.save(out.filePath(QLatin1String(name)), "PNG", 9))
+    for (const auto &[name, image] : images) {
+        const QString path = out.filePath(QLatin1String(name));
+        if (!out.mkpath(QFileInfo(path).path()) || !image.save(path, "PNG", 9))
             return 1;
+    }
     return 0;
 }

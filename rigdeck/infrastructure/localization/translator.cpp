@@ -63,12 +63,15 @@ const QStringList &Translator::supportedLanguages()
 
 Translator &Translator::instance()
 {
-    static Translator translator = [] {
-        Translator t;
-        t._fallback = readLanguage(QString::fromLatin1(fallbackLanguage));
-        t._current = t._fallback;
-        return t;
-    }();
+    static Translator translator = inLanguage(QString::fromLatin1(fallbackLanguage));
+    return translator;
+}
+
+Translator Translator::inLanguage(const QString &language)
+{
+    Translator translator;
+    translator._fallback = readLanguage(QString::fromLatin1(fallbackLanguage));
+    translator.setLanguage(language);
     return translator;
 }
 

@@ -22,6 +22,8 @@ public:
 
     // The process-wide translator, in English until `setLanguage`.
     static Translator &instance();
+    // A translator of its own, in `language`.
+    static Translator inLanguage(const QString &language);
 
     // Reads the translation files of `language` (a supported code; anything else gives the
     // fallback language). Returns the code in force.

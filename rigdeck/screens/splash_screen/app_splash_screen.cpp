@@ -4,6 +4,7 @@
 #include "infrastructure/seasonal_theme.h"
 #include "infrastructure/startup_trace.h"
 #include "screens/common/app_screen_window_controls.h"
+#include "screens/common/widgets/app_artwork.h"
 #include "screens/splash_screen/splash_fonts.h"
 
 #include <QGraphicsOpacityEffect>
@@ -40,7 +41,7 @@ AppSplashScreen::AppSplashScreen(std::function<void()> onComplete, bool services
       _gradientImage(image("splash_gradient.png")), _strokes{image("splash_stroke_a.png"),
                                                              image("splash_stroke_b.png"),
                                                              image("splash_stroke_c.png")},
-      _dots(image("dots.png")), _icon(image("splash_icon.png"))
+      _icon(image("splash_icon.png"))
 {
     loadSplashFonts();
     _controls->setTheme(_theme);
@@ -89,17 +90,17 @@ void AppSplashScreen::paintEvent(QPaintEvent *)
     const double base = painter.opacity();
 
     if (egg == UiEggEnum::halloween) {
-        static const QPixmap web = image("web_splash.png");
-        const QRectF area(0, 0, w - w / 3, h - h / 3);
-        const QPixmap cover =
-            web.scaled(area.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QSize area(qRound(w - w / 3), qRound(h - h / 3));
+        if (_web.size() != area) {
+            static const QPixmap web = image("web_splash.png");
+            _web = app_artwork::coverTinted(web, area, scheme.text().primary());
+        }
         painter.save();
         painter.setOpacity(base * 0.4 * _gradient.at(t));
-        painter.setClipRect(area);
-        // Mirrored, with its bottom right corner at the area's bottom left after the mirror.
+        // Mirrored: its bottom right corner comes to the area's bottom left.
         painter.translate(area.width(), 0);
         painter.scale(-1, 1);
-        painter.drawPixmap(QPointF(area.width() - cover.width(), area.height() - cover.height()), cover);
+        painter.drawImage(QPointF(0, 0), _web);
         painter.restore();
     }
 
@@ -136,11 +137,7 @@ void AppSplashScreen::paintEvent(QPaintEvent *)
         painter.restore();
     }
 
-    painter.save();
-    painter.setOpacity(base * 0.3);
-    painter.scale(2.5, 2.5);
-    painter.drawTiledPixmap(QRectF(0, 0, w / 2.5 + 1, h / 2.5 + 1), _dots);
-    painter.restore();
+    app_artwork::paintDots(painter, rect(), scheme);
 
     paintTitle(painter, t);
 

@@ -5,6 +5,7 @@
 #include "screens/splash_screen/splash_timeline.h"
 #include "theme/ui_theme.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -52,6 +53,6 @@ private:
     QPixmap _logoImage;
     QPixmap _gradientImage;
     QPixmap _strokes[3];
-    QPixmap _dots;
     QPixmap _icon;
+    QImage _web; // the Halloween web, tinted and cut to the splash's size
 };

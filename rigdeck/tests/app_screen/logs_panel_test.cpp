@@ -1,7 +1,10 @@
+#include "exceptions/app_exception.h"
+#include "infrastructure/localization/log_wording.h"
 #include "screens/common/app_screen/logs/app_log_entry.h"
 #include "screens/common/app_screen/logs/app_logs.h"
 #include "screens/common/app_screen/logs/app_logs_filter.h"
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
+#include "services/logging_service/app_log_printer.h"
 #include "services/logging_service/logging_service.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
@@ -67,7 +70,7 @@ TEST(LogsPanelTest, LevelsAndTagsFilterTheLines)
     };
     for (const Case &c : cases)
         EXPECT_EQ(AppLogsModel::passes(c.event, c.level, c.tags), c.shown)
-            << c.event.message.message.toStdString();
+            << c.event.message.message.text.toStdString();
 }
 
 TEST(LogsPanelTest, ModelFollowsTheRingByAddedAndDroppedRowsOnly)
@@ -91,15 +94,15 @@ TEST(LogsPanelTest, ModelFollowsTheRingByAddedAndDroppedRowsOnly)
     sync = model.sync();
     EXPECT_EQ(sync.dropped, 3);
     EXPECT_EQ(sync.added, 3);
-    EXPECT_EQ(model.event(0).message.message, QStringLiteral("3"));
-    EXPECT_EQ(model.event(2).message.message, QStringLiteral("5"));
+    EXPECT_EQ(model.event(0).message.message.text, QStringLiteral("3"));
+    EXPECT_EQ(model.event(2).message.message.text, QStringLiteral("5"));
     // Lines that came and went between two looks are never shown.
     for (int i = 6; i < 16; ++i)
         ring->output(event(LogLevel::info, QString::number(i)));
     sync = model.sync();
     EXPECT_EQ(sync.dropped, 3);
     EXPECT_EQ(sync.added, 4);
-    EXPECT_EQ(model.event(0).message.message, QStringLiteral("12"));
+    EXPECT_EQ(model.event(0).message.message.text, QStringLiteral("12"));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(inserted.count(), 3);
     EXPECT_EQ(removed.count(), 2);
@@ -119,22 +122,51 @@ TEST(LogsPanelTest, TagColoursFollowTheLevel)
     EXPECT_EQ(AppLogEntry::messageText(failed), QStringLiteral("Request failed: timeout"));
 }
 
-TEST(LogsPanelTest, PickedTagsAreListedAsPickedAndRemovedTogether)
-{
+// The filter bar in a window, over its own level and tags.
+class LogsFilterTest : public testing::Test {
+protected:
+    LogsFilterTest()
+    {
+        new UiThemeProvider(&window, UiTheme::light(1));
+        filter = new AppLogsFilter(level, tags, &window);
+        window.show();
+    }
+    UiTag *tag(const QString &name) const { return filter->findChild<UiTag *>(name); }
+
     QWidget window;
-    new UiThemeProvider(&window, UiTheme::light(1));
     StreamSubject<LogLevel> level{LogLevel::all};
     StreamSubject<QStringList> tags{QStringList{}};
-    auto *filter = new AppLogsFilter(level, tags, &window);
-    window.show();
+    AppLogsFilter *filter;
+};
+
+TEST_F(LogsFilterTest, PickedTagsAreListedAsPickedAndRemovedTogether)
+{
     tags.add({QStringLiteral("api"), QStringLiteral("api"), QStringLiteral("ui")});
     QApplication::processEvents();
     EXPECT_EQ(filter->findChildren<UiTag *>(QStringLiteral("tag:api")).size(), 2);
-    QTest::mouseClick(filter->findChild<UiTag *>(QStringLiteral("tag:api")), Qt::LeftButton);
+    QTest::mouseClick(tag(QStringLiteral("tag:api")), Qt::LeftButton);
     EXPECT_EQ(tags.value(), QStringList{QStringLiteral("ui")});
     QApplication::processEvents();
-    QTest::mouseClick(filter->findChild<UiTag *>(QStringLiteral("level:warning")), Qt::LeftButton);
+    QTest::mouseClick(tag(QStringLiteral("level:warning")), Qt::LeftButton);
     EXPECT_EQ(level.value(), LogLevel::warning);
+}
+
+TEST_F(LogsFilterTest, TheBarKeepsItsTagsWhileTheChoicesChange)
+{
+    const QPointer<UiTag> info = tag(QStringLiteral("level:info"));
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_EQ(level.value(), LogLevel::info);
+    level.add(LogLevel::error);
+    tags.add({QStringLiteral("api")});
+    const QPointer<UiTag> api = tag(QStringLiteral("tag:api"));
+    tags.add({QStringLiteral("api"), QStringLiteral("ui")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The level's tag under the pointer and the first picked tag are the same widgets.
+    ASSERT_FALSE(info.isNull());
+    EXPECT_EQ(tag(QStringLiteral("level:info")), info.data());
+    ASSERT_FALSE(api.isNull());
+    EXPECT_EQ(tag(QStringLiteral("tag:api")), api.data());
+    EXPECT_NE(tag(QStringLiteral("tag:ui")), nullptr);
 }
 
 // The list over a real logging session whose ring holds 40 lines.
@@ -163,7 +195,7 @@ protected:
     QString lineAt(int y) const
     {
         const QModelIndex index = logs->indexAt(QPoint(10, y));
-        return index.isValid() ? logs->logsModel()->event(index.row()).message.message : QString();
+        return index.isValid() ? logs->logsModel()->event(index.row()).message.message.text : QString();
     }
 
     testing_support::ShellScope scope;
@@ -212,6 +244,43 @@ TEST_F(LogsListTest, ClicksOnTheTimeSwitchTheFormatAndOnATagFilter)
     EXPECT_EQ(tags.value(), QStringList{QStringLiteral("ui")});
     logs->syncNow();
     EXPECT_EQ(logs->logsModel()->rowCount(), 3);
+}
+
+TEST_F(LogsListTest, AnErrorsKeyReadsInTheWindowsLanguageHereAndInEnglishInTheFiles)
+{
+    AppLogPrinter::setWording(englishLogText);
+    Translator::instance().setLanguage(QStringLiteral("ru"));
+    // An error with an argument whose inner error is another error's key, and a warning about an
+    // error caught elsewhere; a text no translation holds reads as it is.
+    AppException(QStringLiteral("error.operation_cancelled"),
+                 {.innerError = QStringLiteral("error.repository.device_not_unlocked"),
+                  .messageParams = QStringList{QStringLiteral("No session")}});
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .w(QStringLiteral("Task callback failed:"),
+           {.error = LogText::ofError(
+                std::make_exception_ptr(AppException(QStringLiteral("error.unsupported"))))});
+    AppException(QStringLiteral("Socket error"), {.messageParams = QStringList{QStringLiteral("closed")}});
+    logs->syncNow();
+    const AppLogsModel &model = *logs->logsModel();
+    ASSERT_EQ(model.rowCount(), 4);
+    const auto shown = [&](int row) { return model.data(model.index(row), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(0),
+              QStringLiteral("[exceptions]Операция отменена. No session Устройство не разблокировано. "
+                             "Проверьте учётные данные"));
+    EXPECT_EQ(shown(2), QStringLiteral("[ui]Task callback failed: Действие не поддерживается"));
+    EXPECT_EQ(shown(3), QStringLiteral("[exceptions]Socket error: closed"));
+    // The event keeps the key and its argument; the file's lines are in English.
+    const LogEvent &cancelled = model.event(0);
+    EXPECT_EQ(cancelled.message.message, LogText(QStringLiteral("error.operation_cancelled"),
+                                                 QStringList{QStringLiteral("No session")}));
+    EXPECT_TRUE(
+        cancelled.lines[0].endsWith(QStringLiteral("[exceptions]Operation was cancelled. No session")))
+        << cancelled.lines[0].toStdString();
+    EXPECT_EQ(cancelled.lines[1], QStringLiteral("Device not unlocked. Check credentials"));
+    EXPECT_EQ(model.event(2).lines[1], QStringLiteral("Action not supported"));
+
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    AppLogPrinter::setWording({});
 }
 
 } // namespace

@@ -1,9 +1,17 @@
 #include "fake_clock.h"
 #include "fake_window_manager.h"
-#include "screens/splash_screen/splash_screen_provider.h"
+#include "infrastructure/seasonal_scenes.h"
+#include "infrastructure/seasonal_theme.h"
+#include "infrastructure/theme_helper.h"
+#include "screens/common/seasonal/seasonal_scenes_setup.h"
+#include "screens/common/widgets/app_logo.h"
+#include "screens/splash_screen/app_splash_screen.h"
+#include "screens/splash_screen/intro/intro_show.h"
+#include "screens/splash_screen/window_root.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -116,4 +124,78 @@ TEST_F(SplashProviderTest, ARestartStopsEveryServiceAndStartsThemAgainWithoutASe
     EXPECT_THAT(warmUpHistory, testing::ElementsAre(true, false, true));
     play(4s);
     EXPECT_TRUE(waitUntil([&] { return !splashShown(); }));
+}
+
+TEST(WindowRootTest, TheStartDatesThemeChoosesTheSplashAndTheMusic)
+{
+    ShellScope scope;
+    const auto clock = std::make_shared<FakeClock>();
+    installSeasonalScenes(clock);
+    int tunes = 0;
+    SeasonalScenes::newYearMusic() = [&tunes] {
+        ++tunes;
+        return std::make_unique<QObject>();
+    };
+    const QDate plainDay(2025, 3, 10);
+    struct Case {
+        QStringList arguments;
+        QDate today;
+        std::optional<UiEggEnum> egg;
+        bool intro;
+        bool music;
+    };
+    const Case cases[] = {
+        {{}, QDate(2025, 5, 4), UiEggEnum::starWars, true, false},
+        {{}, QDate(2025, 12, 24), UiEggEnum::newYear, false, true},
+        {{}, QDate(2026, 1, 7), UiEggEnum::newYear, false, true},
+        {{}, QDate(2025, 10, 31), UiEggEnum::halloween, false, false},
+        {{}, plainDay, std::nullopt, false, false},
+        {{QStringLiteral("sw")}, plainDay, UiEggEnum::starWars, true, false},
+        {{QStringLiteral("sw")}, QDate(2025, 12, 31), UiEggEnum::newYear, false, true},
+    };
+    for (const auto &c : cases) {
+        const std::string name =
+            c.arguments.join(' ').toStdString() + " " + c.today.toString(Qt::ISODate).toStdString();
+        tunes = 0;
+        StreamSubject<bool> warmUp(false);
+        FakeWindowManager windows;
+        QWidget window;
+        SplashScreenProvider *provider =
+            buildWindowRoot(window, c.arguments, c.today, warmUp, windows, clock);
+        EXPECT_EQ(SeasonalTheme::activeEgg().value(), c.egg) << name;
+        EXPECT_EQ(qobject_cast<IntroShow *>(provider->splashLayer()) != nullptr, c.intro) << name;
+        EXPECT_EQ(qobject_cast<AppSplashScreen *>(provider->splashLayer()) != nullptr, !c.intro) << name;
+        EXPECT_EQ(tunes, c.music ? 1 : 0) << name;
+    }
+    SeasonalTheme::activeEgg().add(std::nullopt);
+    SeasonalScenes::starWarsIntro() = {};
+    SeasonalScenes::newYearMusic() = {};
+    SeasonalScenes::appScreenBackdrop() = {};
+    SeasonalScenes::appScreenOverlay() = {};
+}
+
+TEST_F(SplashProviderTest, UnderTheMaySeasonTheLogosFrontImagePlaysTheSplashAgain)
+{
+    warmUp.add(true);
+    play(4s);
+    ASSERT_TRUE(waitUntil([&] { return !splashShown(); }));
+    QWidget header;
+    new UiThemeProvider(&header, UiTheme::dark(1.0));
+    auto *logo = new AppLogo(&header);
+    logo->resize(logo->sizeHint());
+    header.show();
+    const QSize plain = logo->sizeHint();
+    EXPECT_TRUE(logo->frontImageRect().isEmpty()) << "two words only";
+
+    SeasonalTheme::activeEgg().add(UiEggEnum::starWars);
+    ThemeHelper::setTheme(&header, UiTheme::dark(1.0)); // as the date check makes every view draw again
+    logo->resize(logo->sizeHint());
+    EXPECT_EQ(logo->sizeHint().height(), 50);
+    EXPECT_GT(logo->sizeHint().width(), plain.width()) << "the artwork reaches past the words";
+    const QRect front = logo->frontImageRect();
+    ASSERT_FALSE(front.isEmpty());
+    EXPECT_TRUE(logo->rect().contains(front));
+    QTest::mouseClick(logo, Qt::LeftButton, {}, front.center());
+    EXPECT_TRUE(splashShown());
+    SeasonalTheme::activeEgg().add(std::nullopt);
 }

@@ -1,6 +1,8 @@
 #include "extensions/enum_translations.h"
 #include "infrastructure/localization/translator.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <gmock/gmock.h>
@@ -20,6 +22,31 @@ QSet<QString> placeholders(const QString &text)
     for (const auto &match : placeholder.globalMatch(text))
         found << match.captured();
     return found;
+}
+
+// The keys the engine raises its errors with, read from its sources (tests aside): every "error."
+// text, and any key an exception is made with directly.
+QSet<QString> raisedErrorKeys()
+{
+    static const QRegularExpression errorKey(QStringLiteral(R"re("(error\.[a-z0-9_.]+)")re"));
+    static const QRegularExpression exceptionKey(
+        QStringLiteral(R"re(Exception\(\s*QStringLiteral\("([a-z0-9_]+(?:\.[a-z0-9_]+)+)"\))re"));
+    const QDir root(QStringLiteral(RIGDECK_SERVICES_SOURCE_DIR));
+    QSet<QString> keys;
+    QDirIterator sources(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        const QString path = sources.next();
+        if (root.relativeFilePath(path).startsWith(QLatin1String("tests/")))
+            continue;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString code = QString::fromUtf8(file.readAll());
+        for (const auto *pattern : {&errorKey, &exceptionKey})
+            for (const auto &match : pattern->globalMatch(code))
+                keys << match.captured(1);
+    }
+    return keys;
 }
 
 } // namespace
@@ -118,4 +145,18 @@ TEST(TranslationFilesTest, HoldEveryKeyTheEnumTablesLookUp)
     const auto english = Translator::readLanguage(QStringLiteral("en"));
     for (const QString &key : enumTranslationKeys())
         EXPECT_TRUE(english.contains(key)) << key.toStdString();
+}
+
+TEST(TranslationFilesTest, HoldEveryKeyTheEnginesErrorsAreRaisedWith)
+{
+    const QSet<QString> keys = raisedErrorKeys();
+    for (const char *key :
+         {"error.repository.not_found", "error.operation_cancelled",
+          "miners_list.dialogs.install_firmware.reject_firmware_message", "validation.farm.invalid_ip"})
+        ASSERT_TRUE(keys.contains(QLatin1String(key))) << "the scan missed " << key;
+    for (const QString &language : Translator::supportedLanguages()) {
+        const auto entries = Translator::readLanguage(language);
+        for (const QString &key : keys)
+            EXPECT_TRUE(entries.contains(key)) << language.toStdString() << " lacks " << key.toStdString();
+    }
 }

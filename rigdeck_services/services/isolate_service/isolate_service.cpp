@@ -40,7 +40,7 @@ QString isolateDebugName(int index)
         .arg(micros % 1000000, 6, 10, QLatin1Char('0'));
 }
 
-void logWarning(const QString &message, std::optional<QString> error = {})
+void logWarning(const QString &message, std::optional<LogText> error = {})
 {
     LoggingService::logger(LoggerNamesEnum::isolate).w(message, {.error = std::move(error)});
 }
@@ -166,7 +166,7 @@ void IsolateService::handleResult(IsolateResultMessage message)
         } catch (...) {
             // The caller's callback failed; the work itself goes on.
             logWarning(QStringLiteral("Task callback failed: %1").arg(message.taskId),
-                       exceptionText(std::current_exception()));
+                       LogText::ofError(std::current_exception()));
         }
         break;
     case IsolateResultMessageTypeEnum::result:

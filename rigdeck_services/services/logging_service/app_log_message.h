@@ -2,24 +2,26 @@
 
 #include "models/farm/device_ip_address.h"
 #include "models/settings/log_level.h"
+#include "services/logging_service/log_text.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// The message of one log event: its text and the tags printed before it.
+// The message of one log event: its text (an application error's key with its arguments, or
+// plain English) and the tags printed before it.
 class AppLogMessage {
 public:
-    explicit AppLogMessage(QString message, QStringList tags = {})
+    explicit AppLogMessage(LogText message, QStringList tags = {})
         : message(std::move(message)), tags(std::move(tags))
     { }
 
     // Each tag in square brackets, with nothing between them.
     QString getTagsString() const;
-    // The tags text directly followed by the message.
-    QString toString() const { return getTagsString() + message; }
+    // The tags text directly followed by the message's text.
+    QString toString() const { return getTagsString() + message.toString(); }
 
-    QString message;
+    LogText message;
     QStringList tags;
 };
 
@@ -28,12 +30,12 @@ public:
 class LeveledLogMessage : public AppLogMessage {
 public:
     struct Options {
-        std::optional<QString> error;
+        std::optional<LogText> error;
         std::optional<QString> stackTrace;
         QStringList tags;
     };
 
-    LeveledLogMessage(DeviceIpAddress address, LogLevel level, QString message, Options options = {})
+    LeveledLogMessage(DeviceIpAddress address, LogLevel level, LogText message, Options options = {})
         : AppLogMessage(std::move(message), std::move(options.tags)), level(level),
           error(std::move(options.error)), stackTrace(std::move(options.stackTrace)),
           address(std::move(address))
@@ -47,7 +49,7 @@ public:
     }
 
     LogLevel level;
-    std::optional<QString> error;
+    std::optional<LogText> error;
     std::optional<QString> stackTrace;
     DeviceIpAddress address;
 };

@@ -8,7 +8,23 @@ QChar levelLetter(LogLevel level)
 {
     return QChar(QLatin1Char(enumName(level)[0])).toUpper();
 }
+
+AppLogPrinter::Wording &wording()
+{
+    static AppLogPrinter::Wording value;
+    return value;
+}
+
+QString worded(const LogText &text)
+{
+    return wording() ? wording()(text) : text.toString();
+}
 } // namespace
+
+void AppLogPrinter::setWording(Wording wording)
+{
+    ::wording() = std::move(wording);
+}
 
 QString AppLogPrinter::formatLocalTime(std::chrono::system_clock::time_point time, QChar separator)
 {
@@ -26,9 +42,9 @@ QString AppLogPrinter::formatLocalTime(std::chrono::system_clock::time_point tim
 QStringList AppLogPrinter::log(const LogEvent &event)
 {
     QStringList lines{formatLocalTime(event.time) + QLatin1Char('[') + levelLetter(event.level) +
-                      QLatin1Char(']') + event.message.toString()};
+                      QLatin1Char(']') + event.message.getTagsString() + worded(event.message.message)};
     if (event.error)
-        lines << *event.error;
+        lines << worded(*event.error);
     if (event.stackTrace)
         lines << *event.stackTrace;
     return lines;

@@ -29,13 +29,13 @@ void AppLogger::w(const QString &message, WarningOptions options) const
     log(LogLevel::warning, message, std::move(options.error), {}, std::move(options.stackTrace));
 }
 
-void AppLogger::e(const QString &message, std::optional<QString> error,
+void AppLogger::e(const QString &message, std::optional<LogText> error,
                   std::optional<QString> stackTrace) const
 {
     log(LogLevel::error, message, std::move(error), {}, std::move(stackTrace));
 }
 
-void AppLogger::log(LogLevel level, const QString &message, std::optional<QString> error,
+void AppLogger::log(LogLevel level, const LogText &message, std::optional<LogText> error,
                     const std::optional<DeviceIpAddress> &address, std::optional<QString> stackTrace,
                     QStringList tags) const
 {

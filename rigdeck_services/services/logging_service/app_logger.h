@@ -3,6 +3,7 @@
 #include "models/farm/device_ip_address.h"
 #include "models/settings/log_level.h"
 #include "services/logging_service/app_log_message.h"
+#include "services/logging_service/log_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,12 @@ public:
     AppLogger(QString name, std::shared_ptr<SharedLogger> logger);
 
     struct TraceOptions {
-        std::optional<QString> error;
+        std::optional<LogText> error;
         std::optional<DeviceIpAddress> ip;
         QStringList tags;
     };
     struct WarningOptions {
-        std::optional<QString> error;
+        std::optional<LogText> error;
         std::optional<QString> stackTrace;
     };
 
@@ -35,11 +36,11 @@ public:
     void d(const QString &message, QStringList tags = {}) const;
     void i(const QString &message, QStringList tags = {}) const;
     void w(const QString &message, WarningOptions options = {}) const;
-    void e(const QString &message, std::optional<QString> error,
+    void e(const QString &message, std::optional<LogText> error,
            std::optional<QString> stackTrace = {}) const;
 
     // The common path of the calls above; nothing happens once the shared logger is closed.
-    void log(LogLevel level, const QString &message, std::optional<QString> error = {},
+    void log(LogLevel level, const LogText &message, std::optional<LogText> error = {},
              const std::optional<DeviceIpAddress> &address = {}, std::optional<QString> stackTrace = {},
              QStringList tags = {}) const;
 

@@ -18,7 +18,7 @@ constexpr bool isEventLevel(LogLevel level)
 struct LogEvent {
     LogLevel level;
     AppLogMessage message;
-    std::optional<QString> error;
+    std::optional<LogText> error;
     std::optional<QString> stackTrace;
     std::chrono::system_clock::time_point time;
     // Filled by the shared logger before the outputs see the event: the printed lines, and

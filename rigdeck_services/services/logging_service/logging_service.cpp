@@ -46,10 +46,12 @@ QString sessionFileName(std::chrono::system_clock::time_point start)
            QStringLiteral(".log");
 }
 
-void logException(AppException::LogLevel level, const QString &line, const std::optional<QString> &innerError)
+// The message (empty when there is none) with its arguments, and the inner error.
+void logException(AppException::LogLevel level, const AppException &error)
 {
     LoggingService::logger(LoggerNamesEnum::exceptions)
-        .log(level == AppException::LogLevel::trace ? LogLevel::trace : LogLevel::error, line, innerError);
+        .log(level == AppException::LogLevel::trace ? LogLevel::trace : LogLevel::error,
+             LogText(error.message().value_or(QString()), error.messageParams()), error.innerError());
 }
 
 } // namespace

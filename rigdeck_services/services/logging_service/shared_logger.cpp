@@ -7,6 +7,14 @@
 #include <stdexcept>
 
 namespace {
+void redact(LogText &text)
+{
+    text.text = SecretRedactor::redact(text.text);
+    if (text.params)
+        for (QString &param : *text.params)
+            param = SecretRedactor::redact(param);
+}
+
 void report(const char *what, const std::exception &e)
 {
     std::fprintf(stdout, "Log output failed to %s: %s\n", what, e.what());
@@ -35,11 +43,11 @@ void SharedLogger::log(LogEvent event)
     if (event.level < LogLevel::trace)
         return;
 
-    event.message.message = SecretRedactor::redact(event.message.message);
+    redact(event.message.message);
     for (QString &tag : event.message.tags)
         tag = SecretRedactor::redact(tag);
     if (event.error)
-        event.error = SecretRedactor::redact(*event.error);
+        redact(*event.error);
     if (event.stackTrace)
         event.stackTrace = SecretRedactor::redact(*event.stackTrace);
     // Masked and printed once, whatever the number of outputs.

@@ -143,10 +143,10 @@ TEST_F(DeviceApiTest, AFailedRequestIsReportedAndRaisedAsApiException)
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].level, LogLevel::debug);
-    EXPECT_TRUE(lines[0].message.startsWith(
+    EXPECT_TRUE(lines[0].message.text.startsWith(
         QStringLiteral("Request \"POST %1/reboot\" failed.\nDetails: HTTP client error: Status 500 rejected")
             .arg(server.baseUrl())))
-        << lines[0].message.toStdString();
+        << lines[0].message.text.toStdString();
 }
 
 TEST_F(DeviceApiTest, ARequestWithoutCallbackReportsNothing)
@@ -196,12 +196,12 @@ TEST_F(DeviceApiTest, SafeRequestsGiveNothingOnFailureAndStillReportIt)
     EXPECT_FALSE(unreachable);
     QStringList messages;
     for (const auto &line : logLines())
-        messages << line.message.section('\n', 0, 0);
+        messages << line.message.text.section('\n', 0, 0);
     EXPECT_THAT(messages, ElementsAre(QStringLiteral("Request \"GET %1/\" succeeded").arg(server.baseUrl()),
                                       "Parsing api response failed:",
                                       QStringLiteral("Request \"GET %1/\" succeeded").arg(server.baseUrl()),
                                       "Request \"GET http://127.0.0.1:1/\" failed."));
-    EXPECT_EQ(logLines()[1].error, "no such member");
+    EXPECT_EQ(logLines()[1].error, LogText(QStringLiteral("no such member")));
 }
 
 TEST_F(DeviceApiTest, AnApiExceptionOfTheResponseFactoryPassesUnchanged)

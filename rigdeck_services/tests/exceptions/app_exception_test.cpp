@@ -52,9 +52,7 @@ TEST(AppException, LogsOnceOnTheMainThreadOnly)
 TEST(AppException, CreationSurvivesAFailingOrMissingLogger)
 {
     EXPECT_NO_THROW(AppException(QStringLiteral("no logger yet")));
-    AppException::setLogSink([](Level, const QString &, const std::optional<QString> &) {
-        throw std::runtime_error("disk full");
-    });
+    AppException::setLogSink([](Level, const AppException &) { throw std::runtime_error("disk full"); });
     EXPECT_NO_THROW(AppException(QStringLiteral("logger fails")));
     AppException::setLogSink({});
 }

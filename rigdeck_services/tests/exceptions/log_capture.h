@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exceptions/app_exception.h"
+#include "services/logging_service/log_text.h"
 
 #include <vector>
 
@@ -14,10 +15,11 @@ struct LogCapture {
 
     LogCapture()
     {
-        AppException::setLogSink(
-            [this](AppException::LogLevel level, const QString &text, const std::optional<QString> &inner) {
-                events.push_back({level, text, inner});
-            });
+        AppException::setLogSink([this](AppException::LogLevel level, const AppException &error) {
+            events.push_back({level,
+                              LogText(error.message().value_or(QString()), error.messageParams()).toString(),
+                              error.innerError()});
+        });
     }
     ~LogCapture() { AppException::setLogSink({}); }
 

@@ -62,7 +62,7 @@ std::vector<std::string> warnings()
     for (const LogEvent &event : LoggingService::instance()->memoryOutput()->events())
         if (event.level == LogLevel::warning)
             lines.push_back(event.lines.first().section(']', 2).toStdString() + " | " +
-                            event.error.value_or(QString()).toStdString());
+                            event.error.value_or(LogText()).toString().toStdString());
     return lines;
 }
 

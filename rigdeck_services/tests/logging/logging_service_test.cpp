@@ -160,8 +160,8 @@ TEST_F(LoggingServiceTest, TheRingKeepsTheNewestEventsUpToItsLimit)
 
     const auto &events = LoggingService::instance()->memoryOutput()->events();
     ASSERT_EQ(events.size(), 2048u);
-    EXPECT_EQ(events.front().message.message, "2");
-    EXPECT_EQ(events.back().message.message, "2049");
+    EXPECT_EQ(events.front().message.message.text, "2");
+    EXPECT_EQ(events.back().message.message.text, "2049");
     EXPECT_EQ(published, 2048u);
 }
 
@@ -226,7 +226,8 @@ TEST_F(LoggingServiceTest, ApplicationErrorsLogThemselvesToTheExceptionsLogger)
                  {.innerError = QStringLiteral("inner"), .messageParams = QStringList{"a", "b"}});
     AppException(QStringLiteral("quiet"), {.suppressLogging = true});
     EXPECT_THAT(ring(), ElementsAre("[E][exceptions]error.key: a, b", "[T][exceptions]quiet"));
-    EXPECT_EQ(LoggingService::instance()->memoryOutput()->events().front().error, "inner");
+    EXPECT_EQ(LoggingService::instance()->memoryOutput()->events().front().error,
+              LogText(QStringLiteral("inner")));
 
     LoggingService::dispose();
     AppException(QStringLiteral("after the logging service is gone"));
@@ -251,7 +252,7 @@ TEST_F(LoggingServiceTest, SecretsNeverReachTheLogs)
     QStringList outputs{readFile(supportFile("current.log")), readFile(sessionFile(sessionFiles().value(0)))};
     for (const LogEvent &event : ring)
         outputs << event.lines.join(QLatin1Char('\n')) + event.message.toString() +
-                       event.error.value_or(QString());
+                       event.error.value_or(LogText()).toString();
     EXPECT_TRUE(outputs.first().contains(QStringLiteral(R"("password":"***")")))
         << outputs.first().toStdString();
     EXPECT_EQ(ring.size(), 3u);

@@ -236,7 +236,7 @@ TEST_F(StorageServiceTest, AWriteThePoolGivesUpOnIsLoggedAndTheFilesLaterWritesG
     ASSERT_FALSE(events.empty());
     EXPECT_THAT(events.back().lines.first().toStdString(),
                 testing::EndsWith("[E][exceptions]Saving farms.json failed."));
-    EXPECT_EQ(events.back().error, "Isolated task timeout reached");
+    EXPECT_EQ(events.back().error, LogText(QStringLiteral("Isolated task timeout reached")));
 
     // Later writes get time enough, however loaded the machine, once the worker is free again.
     settings.isolates.isolateTaskTimeout = 30;

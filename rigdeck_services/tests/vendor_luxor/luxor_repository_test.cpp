@@ -148,7 +148,7 @@ TEST(LuxorRepository, TheSessionIdReachesNoLogLine)
     QStringList logged;
     const DeviceApiCallback collect = [&](const std::any &value) {
         if (const auto *line = std::any_cast<LeveledLogMessage>(&value))
-            logged << line->message + line->error.value_or(QString());
+            logged << line->message.toString() + line->error.value_or(LogText()).toString();
     };
     const auto transport = testing_support::replyingFrom(
         {{"session", "session-open.json"}, {"uninstallluxos", "uninstall-refused.json"}});

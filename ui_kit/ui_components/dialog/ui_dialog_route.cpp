@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr auto kTransition = std::chrono::milliseconds(300);
 // The barrier darkens the window under the dialog; it does not close the dialog when pressed.
 const QColor kBarrier = QColor::fromRgbF(0, 0, 0, 0.4f);
 
@@ -42,7 +41,7 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(_wrapper, 0, Qt::AlignCenter);
 
-    _transition.setDuration(int(kTransition.count()));
+    _transition.setDuration(int(transitionDuration.count()));
     _transition.setStartValue(0.0);
     _transition.setEndValue(1.0);
     connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));

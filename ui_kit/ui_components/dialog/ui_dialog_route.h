@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <chrono>
 
 class UiDialogWrapper;
 
@@ -35,7 +36,8 @@ public:
     // Ignored once the dialog is closing.
     void close(std::any result);
 
-    // The page transition at route value t, entering or leaving.
+    // The page transition at route value t, entering or leaving, and its length.
+    static constexpr std::chrono::milliseconds transitionDuration{300};
     static double transitionOpacity(double t, bool leaving);
     static double transitionScale(double t, bool leaving);
 

@@ -37,8 +37,11 @@ QString AppAboutDialogContent::copyrightText(int year)
                     {{QStringLiteral("year"), QString::number(year)}});
 }
 
-AppAboutDialogContent::AppAboutDialogContent(QWidget *parent) : UiThemedWidget(parent)
+AppAboutDialogContent::AppAboutDialogContent(QWidget *parent)
+    : UiThemedWidget(parent), _inner(new QVBoxLayout), _logoGap(new QSpacerItem(0, 0)),
+      _subtitleGap(new QSpacerItem(0, 0)), _iconGap(new QSpacerItem(0, 0)), _icon(new QLabel)
 {
+    _icon->setObjectName(QStringLiteral("app-icon"));
     const auto text = [this](const QString &value, bool primary) {
         auto *label = new UiText(value);
         label->setStyleSelector([](const UiTextStyles &styles) { return styles.body().medium; });
@@ -47,20 +50,18 @@ AppAboutDialogContent::AppAboutDialogContent(QWidget *parent) : UiThemedWidget(p
     };
     auto *info = new QVBoxLayout;
     info->setSpacing(0);
-    info->addWidget(new AppLogo);
-    info->addSpacing(5);
+    info->addWidget(new AppLogo, 0, Qt::AlignLeft);
+    info->addSpacerItem(_logoGap);
     info->addWidget(text(i18n::tr(QStringLiteral("app_screen.header.subtitle")), false));
-    info->addSpacing(20);
+    info->addSpacerItem(_subtitleGap);
     info->addWidget(text(versionText(), true));
     info->addWidget(text(buildText(), true));
-    auto *icon = new QLabel;
-    icon->setPixmap(QPixmap(QStringLiteral(":/images/splash_icon.png"))
-                        .scaled(90, 90, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *top = new QHBoxLayout;
+    top->setSpacing(0);
     top->addStretch(1);
     top->addLayout(info);
-    top->addSpacing(20);
-    top->addWidget(icon, 0, Qt::AlignVCenter);
+    top->addSpacerItem(_iconGap);
+    top->addWidget(_icon, 0, Qt::AlignVCenter);
     top->addStretch(1);
 
     auto *support = new UiButton(i18n::tr(QStringLiteral("app_screen.about_dialog.support")));
@@ -69,19 +70,19 @@ AppAboutDialogContent::AppAboutDialogContent(QWidget *parent) : UiThemedWidget(p
     support->setOnPressed([] { openSupportLink(); });
     support->setVisible(hasSupportLink());
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(text(copyrightText(QDate::currentDate().year()), false));
+    UiText *copyright = text(copyrightText(QDate::currentDate().year()), false);
+    copyright->setObjectName(QStringLiteral("copyright"));
+    bottom->addWidget(copyright);
     bottom->addStretch(1);
     bottom->addWidget(support);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(UiDivider::horizontal(0));
-    auto *inner = new QVBoxLayout;
-    inner->setContentsMargins(30, 15, 30, 15);
-    inner->addLayout(top);
-    inner->addStretch(1);
-    inner->addLayout(bottom);
-    column->addLayout(inner, 1);
+    _inner->addLayout(top);
+    _inner->addStretch(1);
+    _inner->addLayout(bottom);
+    column->addLayout(_inner, 1);
 }
 
 void AppAboutDialogContent::themeChanged()
@@ -93,12 +94,21 @@ void AppAboutDialogContent::themeChanged()
         text->setColor(theme()->colorScheme().text().primary());
     for (UiText *text : _regularTexts)
         text->setColor(theme()->colorScheme().text().regular());
-    if (!_icon)
-        return;
-    // The application icon, 18 u2 square.
-    const int side = qRound(18 * theme()->size().u2());
-    _icon->setPixmap(QPixmap(QStringLiteral(":/images/splash_icon.png"))
-                         .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Insets, gaps and the icon follow the theme's scale.
+    const double u2 = theme()->size().u2();
+    const auto units = [u2](double count) { return qRound(count * u2); };
+    _inner->setContentsMargins(units(6), units(3), units(6), units(3));
+    _logoGap->changeSize(0, units(1), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _subtitleGap->changeSize(0, units(4), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _iconGap->changeSize(units(4), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    const int side = units(18);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap icon = QPixmap(QStringLiteral(":/icon/app_icon.png"))
+                       .scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon.setDevicePixelRatio(ratio);
+    _icon->setPixmap(icon);
+    _icon->setFixedSize(side, side);
+    _inner->invalidate();
 }
 
 QCoro::Task<void> showAppAboutDialog(QWidget *context)

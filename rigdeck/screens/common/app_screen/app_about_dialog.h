@@ -4,6 +4,9 @@
 
 #include <QCoro/QCoroTask>
 
+class QLabel;
+class QSpacerItem;
+class QVBoxLayout;
 class UiText;
 
 // The about dialog's content: the logo, the subtitle, the version and build, the application
@@ -24,7 +27,11 @@ protected:
 private:
     std::vector<UiText *> _primaryTexts;
     std::vector<UiText *> _regularTexts;
-    class QLabel *_icon = nullptr;
+    QVBoxLayout *_inner;
+    QSpacerItem *_logoGap;
+    QSpacerItem *_subtitleGap;
+    QSpacerItem *_iconGap;
+    QLabel *_icon;
 };
 
 // Opens the about dialog over the window of `context`, 92 u2 by 52 u2.

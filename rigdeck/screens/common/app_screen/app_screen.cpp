@@ -12,6 +12,7 @@
 #include "screens/common/notifications/app_notification_container.h"
 #include "screens/common/notifications/ui_notificator.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_artwork.h"
 #include "screens/common/widgets/app_drop_service.h"
 #include "services/notification_service/notification_service.h"
 #include "ui_components/dialog/ui_dialog_route.h"
@@ -184,14 +185,6 @@ void AppScreen::paintEvent(QPaintEvent *)
     const UiTheme &theme = *this->theme();
     QPainter painter(this);
     painter.fillRect(rect(), theme.colorScheme().bg().pageColor());
-    // The dot texture over the whole screen, 2.5 times smaller than the image.
-    static const QPixmap dots(QStringLiteral(":/images/dots.png"));
-    if (!dots.isNull()) {
-        painter.setOpacity(theme.colorScheme().brightness() == UiBrightness::light ? 0.7 : 0.3);
-        painter.save();
-        painter.scale(1 / 2.5, 1 / 2.5);
-        painter.fillRect(QRectF(0, 0, width() * 2.5, height() * 2.5), QBrush(dots));
-        painter.restore();
-        painter.setOpacity(1);
-    }
+    app_artwork::paintDots(painter, rect(), theme.colorScheme());
+    app_artwork::paintHeaderArt(painter, rect());
 }

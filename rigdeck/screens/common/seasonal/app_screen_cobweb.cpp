@@ -1,5 +1,7 @@
 #include "screens/common/seasonal/app_screen_cobweb.h"
 
+#include "screens/common/widgets/app_artwork.h"
+
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -68,16 +70,8 @@ const QPixmap &AppScreenCobweb::web()
     const QSize size = webRect().size().toSize();
     if (_web.size() == size || !hasTheme())
         return _web;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = app_artwork::coverTinted(_source, size, theme()->colorScheme().text().primary());
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Cover the box, aligned bottom right.
-    const QSizeF cover = QSizeF(_source.size()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
-    painter.drawPixmap(QRectF(QPointF(size.width() - cover.width(), size.height() - cover.height()), cover),
-                       _source, QRectF(_source.rect()));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), theme()->colorScheme().text().primary());
     // Opaque at the corner, gone towards the bottom right: a radial gradient centred at
     // (−0.75, −1.2) of the box with the radius of its shorter side.
     const QPointF centre(size.width() / 2.0 * (1 - 0.75), size.height() / 2.0 * (1 - 1.2));

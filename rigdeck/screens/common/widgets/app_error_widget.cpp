@@ -1,6 +1,5 @@
 #include "screens/common/widgets/app_error_widget.h"
 
-#include "exceptions/app_exception.h"
 #include "screens/common/app_icons.h"
 #include "services/diag_report/diag_report.h"
 #include "services/logging_service/logging_service.h"
@@ -20,8 +19,7 @@ AppErrorWidget::AppErrorWidget(std::exception_ptr error, QWidget *parent)
       _explanation(new UiText(explanation)),
       _icon(new UiIcon(AppIcons::failedView, [](const UiSize &size) { return 10 * size.u2(); }))
 {
-    LoggingService::logger(LoggerNamesEnum::exceptions)
-        .w(QStringLiteral("Widget error displayed:"), {.error = exceptionText(error)});
+    reportViewFailure(error);
     _title->setStyleSelector([](const UiTextStyles &styles) { return styles.header().medium; });
     _title->setTextAlign(Qt::AlignHCenter);
     _explanation->setStyleSelector([](const UiTextStyles &styles) { return styles.body().large; });
@@ -66,4 +64,10 @@ QWidget *buildGuarded(const std::function<QWidget *()> &build)
     } catch (...) {
         return new AppErrorWidget(std::current_exception());
     }
+}
+
+void reportViewFailure(std::exception_ptr error)
+{
+    LoggingService::logger(LoggerNamesEnum::exceptions)
+        .w(QStringLiteral("Widget error displayed:"), {.error = LogText::ofError(error)});
 }

@@ -67,13 +67,17 @@ double AppLogo::gap() const
     return hasTheme() ? theme()->size().u2() : 5;
 }
 
+double AppLogo::wordsWidth() const
+{
+    return QFontMetricsF(makerFont()).horizontalAdvance(maker) + gap() +
+           QFontMetricsF(productFont()).horizontalAdvance(product);
+}
+
 QSize AppLogo::sizeHint() const
 {
-    const double width = QFontMetricsF(makerFont()).horizontalAdvance(maker) + gap() +
-                         QFontMetricsF(productFont()).horizontalAdvance(product);
-    // A line height of 1: the words take their font size; the seasonal art is taller.
-    const double height = seasonal() ? artHeight : fontSize * scale();
-    return QSize(qCeil(width), qCeil(height));
+    // A line height of 1: the words take their font size; the seasonal art is wider and taller.
+    const QSize words(qCeil(wordsWidth()), qCeil(fontSize * scale()));
+    return seasonal() ? words.expandedTo(art(QStringLiteral("sw_logo_back.png")).size()) : words;
 }
 
 QRect AppLogo::frontImageRect() const
@@ -102,8 +106,9 @@ void AppLogo::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(makerWord);
     const double size = fontSize * scale();
     const double baseline = (height() - size) / 2 + metrics.ascent() - (metrics.height() - size) / 2;
+    const double left = (width() - wordsWidth()) / 2;
     QPainterPath word;
-    word.addText(0, baseline, makerWord, maker);
+    word.addText(left, baseline, makerWord, maker);
     const QRectF box = word.boundingRect();
     const QColor accent = scheme.accent().main;
     QLinearGradient fill(0, box.top(), 0, box.top() + box.height() / (1.1631 - 0.4521) * 1.1631);
@@ -113,7 +118,7 @@ void AppLogo::paintEvent(QPaintEvent *)
     painter.fillPath(word, fill);
     painter.setFont(productFont());
     painter.setPen(scheme.text().primary());
-    painter.drawText(QPointF(metrics.horizontalAdvance(maker) + gap(), baseline), product);
+    painter.drawText(QPointF(left + metrics.horizontalAdvance(maker) + gap(), baseline), product);
     if (seasonal())
         painter.drawPixmap(frontImageRect().topLeft(), art(QStringLiteral("sw_logo_front.png")));
 }
@@ -133,4 +138,12 @@ void AppLogo::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     UiThemedWidget::mouseReleaseEvent(event);
+}
+
+void AppLogo::themeChanged()
+{
+    // The season and the scale come with a new theme; both change the logo's size.
+    UiThemedWidget::themeChanged();
+    updateGeometry();
+    update();
 }

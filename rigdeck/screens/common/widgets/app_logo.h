@@ -25,11 +25,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void themeChanged() override;
 
 private:
     bool seasonal() const;
     QFont makerFont() const;
     QFont productFont() const;
     double gap() const;
+    double wordsWidth() const;
     double scale() const;
 };

@@ -1,6 +1,7 @@
 #include "screens/common/app_screen/logs/app_log_entry.h"
 
 #include "extensions/value_texts.h"
+#include "infrastructure/localization/log_wording.h"
 #include "screens/common/app_screen/logs/app_logs_model.h"
 
 #include <QDateTime>
@@ -46,7 +47,9 @@ QString AppLogEntry::timeText(const LogEvent &event, AppDateFormat format)
 
 QString AppLogEntry::messageText(const LogEvent &event)
 {
-    return event.error ? event.message.message + QLatin1Char(' ') + *event.error : event.message.message;
+    const Translator &translator = Translator::instance();
+    const QString message = wordedLogText(event.message.message, translator);
+    return event.error ? message + QLatin1Char(' ') + wordedLogText(*event.error, translator) : message;
 }
 
 AppLogEntry::Layout AppLogEntry::layout(const LogEvent &event, const QRectF &rect) const

@@ -28,7 +28,7 @@ public:
     static double rowHeight(const UiTheme &theme) { return 18 * theme.size().scale(); }
     static QColor colorByLogLevel(LogLevel level, const UiTheme &theme);
     static QString timeText(const LogEvent &event, AppDateFormat format);
-    // The message followed by the error's text, when there is one.
+    // The message followed by the error's text, when there is one, both in the window's language.
     static QString messageText(const LogEvent &event);
 
     // What lies at `x` in a line drawn `left` from the view's edge.

@@ -1,5 +1,7 @@
 #include "screens/common/app_screen/logs/app_logs_model.h"
 
+#include "screens/common/app_screen/logs/app_log_entry.h"
+
 AppLogsModel::AppLogsModel(QObject *parent) : QAbstractListModel(parent) { }
 
 bool AppLogsModel::passes(const LogEvent &event, LogLevel level, const QStringList &tags)
@@ -85,5 +87,6 @@ QVariant AppLogsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    return event(index.row()).message.toString();
+    const LogEvent &shown = event(index.row());
+    return shown.message.getTagsString() + AppLogEntry::messageText(shown);
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "infrastructure/app_clock.h"
+#include "screens/splash_screen/animation_controller.h"
+
+#include <QGraphicsEffect>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+// Draws a page at a point of the routes' transition: faded and scaled about its centre.
+class PageTransitionEffect : public QGraphicsEffect {
+    Q_OBJECT
+
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    // `t` is the route's value: 0 … 1 coming in, 1 … 0 going out.
+    void setValue(double t, bool leaving);
+    double opacity() const;
+    double scale() const;
+
+protected:
+    void draw(QPainter *painter) override;
+
+private:
+    double _t = 1;
+    bool _leaving = false;
+};
+
+// One page moving over the content navigator's page under it, both live: a pushed page comes in
+// (it scales up from its middle size as it fades in), a popped one goes out (it shrinks and is
+// gone after half of its exit). The page under shows through for as long as it plays; at its
+// end the page under is hidden again after a push, and the popped page is deleted after a pop.
+class PageTransition : public QObject {
+    Q_OBJECT
+
+public:
+    PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
+                   QObject *parent = nullptr);
+    ~PageTransition() override;
+
+    QWidget *moving() const { return _moving; }
+    PageTransitionEffect *effect() const { return _effect; }
+    // Jumps to the end; the transition then goes away by itself.
+    void finish();
+
+private:
+    // The pages as they stay once it has played.
+    void settle();
+
+    QPointer<QWidget> _moving;
+    QPointer<QWidget> _under;
+    bool _leaving;
+    QPointer<PageTransitionEffect> _effect;
+    AnimationController _controller;
+    bool _settled = false;
+};

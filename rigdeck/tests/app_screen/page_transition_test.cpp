@@ -1,0 +1,77 @@
+#include "fake_clock.h"
+#include "navigation/page_transition.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Two pages of a navigator: `under` shown, `moving` coming in over it or going out of it.
+class PageTransitionTest : public testing::Test {
+protected:
+    PageTransitionTest()
+    {
+        window.resize(400, 300);
+        under->setGeometry(window.rect());
+        moving->setGeometry(window.rect());
+        window.show();
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    QWidget window;
+    QWidget *under = new QWidget(&window);
+    QPointer<QWidget> moving = new QWidget(&window);
+};
+
+} // namespace
+
+TEST_F(PageTransitionTest, APushedPageScalesUpAsItFadesInOverThePageUnderIt)
+{
+    moving->raise();
+    under->hide(); // as the stack leaves it
+    auto *transition = new PageTransition(moving, under, false, clock);
+    const PageTransitionEffect *effect = transition->effect();
+    EXPECT_TRUE(under->isVisible()) << "the page under shows through";
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0);
+    const double startScale = effect->scale();
+    EXPECT_GT(startScale, 0.5);
+    EXPECT_LT(startScale, 1);
+    clock->advance(150ms);
+    EXPECT_GT(effect->opacity(), 0.5);
+    EXPECT_GT(effect->scale(), startScale);
+    clock->advance(160ms);
+    EXPECT_EQ(moving->graphicsEffect(), nullptr) << "drawn plainly once in";
+    EXPECT_FALSE(under->isVisible());
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(PageTransitionTest, APoppedPageShrinksAndIsGoneAfterHalfItsExitThenDeleted)
+{
+    auto *transition = new PageTransition(moving, under, true, clock);
+    const QPointer<PageTransitionEffect> effect = transition->effect();
+    EXPECT_DOUBLE_EQ(effect->opacity(), 1);
+    EXPECT_NEAR(effect->scale(), 1, 1e-9);
+    EXPECT_TRUE(moving->isVisible());
+    clock->advance(100ms);
+    EXPECT_GT(effect->opacity(), 0);
+    EXPECT_LT(effect->scale(), 1);
+    clock->advance(60ms);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0) << "gone at half of its exit";
+    clock->advance(150ms);
+    EXPECT_TRUE(moving.isNull());
+    EXPECT_TRUE(under->isVisible());
+}
+
+TEST_F(PageTransitionTest, FinishingEarlyLeavesThePagesAsAtTheEnd)
+{
+    auto *transition = new PageTransition(moving, under, false, clock);
+    clock->advance(50ms);
+    transition->finish();
+    EXPECT_EQ(moving->graphicsEffect(), nullptr);
+    EXPECT_FALSE(under->isVisible());
+    clock->advance(300ms); // the frames still due change nothing
+    EXPECT_EQ(moving->graphicsEffect(), nullptr);
+}
