@@ -33,6 +33,14 @@ public:
         return QRectF((width() - thickness) / 2, (height() - length) / 2, thickness, length);
     }
 
+    void setProgress(std::optional<double> progress)
+    {
+        if (progress == _progress)
+            return;
+        _progress = progress;
+        update();
+    }
+
     QSize sizeHint() const override
     {
         if (!hasTheme())
@@ -94,6 +102,13 @@ AppHeaderInfo::AppHeaderInfo(Options options, QWidget *parent) : UiThemedWidget(
     }
 }
 
+void AppHeaderInfo::setValues(const Options &options)
+{
+    _frame->setValues(options);
+    if (!_menuButton)
+        _frame->setOnTap(options.onTap);
+}
+
 void AppHeaderInfo::themeChanged()
 {
     UiThemedWidget::themeChanged();
@@ -104,7 +119,7 @@ void AppHeaderInfo::themeChanged()
 }
 
 AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *parent)
-    : UiTappable(parent), _colorSet(options.colorSet), _progress(options.progress)
+    : UiTappable(parent), _colorSet(options.colorSet)
 {
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
@@ -131,15 +146,32 @@ AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *pare
 
 void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)
 {
-    const bool first = !_onTap;
     _onTap = std::move(onTap);
     setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (first && _onTap)
+    if (_onTap && !std::exchange(_focusable, true))
         makeFocusable([this] {
             const UiTheme &theme = *this->theme();
             return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1,
                                          theme.size().u1(), theme.colorScheme().accent().main};
         });
+    if (_focusable)
+        setFocusPolicy(_onTap ? Qt::TabFocus : Qt::NoFocus);
+    update();
+}
+
+void AppHeaderInfo::Frame::setValues(const AppHeaderInfo::Options &options)
+{
+    AppListItemDescription description = _figure->description();
+    if (description.value != options.value || description.label != options.title ||
+        description.tooltip != options.tooltip) {
+        description.value = options.value;
+        description.label = options.title;
+        description.tooltip = options.tooltip;
+        _figure->setDescription(std::move(description));
+        setToolTip(options.tooltip.value_or(QString()));
+    }
+    if (auto *box = static_cast<LeadingBox *>(_box))
+        box->setProgress(options.progress);
 }
 
 void AppHeaderInfo::Frame::tapped()
