@@ -36,6 +36,7 @@ private:
     struct Shown {
         std::optional<MinerListModifiers> modifiers;
         std::optional<QString> preset;
+        bool saved = false, changed = false;
         Json ranges;
         const void *cloneSource = nullptr;
         std::optional<QString> cloneModel;
