@@ -336,9 +336,11 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
 }
 
-// Types into what has the keyboard after `chord`: it must be the text field of `what`, and
-// what it filters must follow (`filtered` compares the screen before typing with now).
-void typeAfter(JourneyApp &app, const QString &chord, const QString &text, const QString &what,
+// Types into what has the keyboard after `chord`: it must be the text field of `what`, and once
+// it holds the text (and `confirm`, when given, is pressed) what it filters must follow
+// (`filtered` compares the screen before typing with now).
+void typeAfter(JourneyApp &app, const QString &chord, const QString &text, const QString &confirm,
+               const QString &what,
                const std::function<bool(const WindowState &before, const WindowState &now)> &filtered)
 {
     atDevices(app);
@@ -348,12 +350,17 @@ void typeAfter(JourneyApp &app, const QString &chord, const QString &text, const
         [](const WindowState &state) { return state.focusClass() == QLatin1String("QLineEdit"); }, 5s);
     app.type(text);
     app.waitFor(
-        what + QStringLiteral(" holding \"") + text + QStringLiteral("\" and filtered"),
+        what + QStringLiteral(" holding \"") + text + QLatin1Char('"'),
         [&](const WindowState &state) {
             const Json &focus = state.json().at("focus");
-            return focus.is_object() && WindowState::textOf(focus) == text && filtered(before, state);
+            return focus.is_object() && WindowState::textOf(focus) == text;
         },
         5s);
+    if (!confirm.isEmpty())
+        app.key(confirm);
+    app.waitFor(
+        what + QStringLiteral(" filtered by \"") + text + QLatin1Char('"'),
+        [&](const WindowState &state) { return filtered(before, state); }, 5s);
     app.shoot(QStringLiteral("typed_") + chord.section('+', 1));
     app.key(QStringLiteral("Escape"));
 }
@@ -369,8 +376,8 @@ int commandsListed(const WindowState &state)
 
 void commandPalette(JourneyApp &app)
 {
-    typeAfter(app, QStringLiteral("ctrl+p"), QStringLiteral("reboot"), QStringLiteral("the command palette"),
-              [](const WindowState &before, const WindowState &now) {
+    typeAfter(app, QStringLiteral("ctrl+p"), QStringLiteral("reboot"), {},
+              QStringLiteral("the command palette"), [](const WindowState &before, const WindowState &now) {
                   return now.dialogOpen() && commandsListed(now) > 0 &&
                          commandsListed(now) < commandsListed(before);
               });
@@ -379,7 +386,8 @@ void commandPalette(JourneyApp &app)
 void searchDevices(JourneyApp &app)
 {
     const QString address = QStringLiteral("127.97.0.3");
-    typeAfter(app, QStringLiteral("ctrl+f"), address, QStringLiteral("the search"),
+    // The search runs on Enter.
+    typeAfter(app, QStringLiteral("ctrl+f"), address, QStringLiteral("Return"), QStringLiteral("the search"),
               [&](const WindowState &, const WindowState &now) {
                   const auto rows = now.rows(devicesList);
                   return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const Json *row) {
