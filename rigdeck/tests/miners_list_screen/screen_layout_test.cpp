@@ -116,7 +116,8 @@ TEST_F(ScreenLayoutTest, TheControlPanelTakesTheSizeOfWhatItShows)
     open(40);
     MinerListControlPanel &panel = *screen->controlPanel();
     const auto expectFitted = [&](const char *what) {
-        testing_support::spin(400ms); // past the tabs' size animation
+        // Once the tabs' size animation is over.
+        waitUntil([&] { return panel.size() == panel.sizeHint(); });
         EXPECT_EQ(panel.width(), panel.sizeHint().width()) << what;
         EXPECT_EQ(panel.height(), panel.sizeHint().height()) << what;
         EXPECT_EQ(panel.geometry().center().x(), panel.parentWidget()->rect().center().x()) << what;
@@ -134,21 +135,29 @@ TEST_F(ScreenLayoutTest, TheControlPanelFitsA800By600Window)
     open(40);
     resizeTo(800, 600);
     const QWidget &area = *screen->controlPanel()->parentWidget();
-    // Every control of the tab shown lies inside the panel's tabs and the list area.
-    const auto expectInside = [&](const char *what) {
-        testing_support::spin(400ms); // past the tabs' size and slide animations
+    // Every control of the tab shown lies inside the panel's tabs and the list area once the
+    // tabs' size and slide animations are over; the names of those that do not.
+    const auto outside = [&]() -> QStringList {
         const UiSizeableTabView &tabs = *screen->controlPanel()->tabs();
         const QRect shownTabs(tabs.mapTo(&area, QPoint(0, 0)), tabs.size());
         const QWidget *tab =
             tabs.findChild<QWidget *>(tabs.currentIndex() == 0 ? "miner_list_actions" : "miner_list_view");
-        ASSERT_NE(tab, nullptr) << what;
+        if (!tab)
+            return {QStringLiteral("(no tab)")};
         const auto controls = tab->findChildren<UiButton *>();
-        EXPECT_GT(controls.size(), 3) << what;
+        if (controls.size() <= 3)
+            return {QStringLiteral("(%1 controls)").arg(controls.size())};
+        QStringList names;
         for (const QWidget *control : controls) {
             const QRect place(control->mapTo(&area, QPoint(0, 0)), control->size());
-            EXPECT_TRUE(shownTabs.contains(place) && area.rect().contains(place))
-                << what << ": " << control->objectName().toStdString();
+            if (!shownTabs.contains(place) || !area.rect().contains(place))
+                names << control->objectName();
         }
+        return names;
+    };
+    const auto expectInside = [&](const char *what) {
+        EXPECT_TRUE(waitUntil([&] { return outside().isEmpty(); }))
+            << what << ": " << outside().join(QStringLiteral(", ")).toStdString();
     };
     expectInside("the view controls");
     list().controlPanelController().openSearch();
