@@ -242,11 +242,16 @@ void checkboxShowsActionBar(JourneyApp &app)
     check(app.state().shows(groupsScreen), QStringLiteral("the checkbox opened the group"));
 }
 
-void selectAllAndRescan(JourneyApp &app)
+void selectAllGroups(JourneyApp &app)
 {
     backToGroups(app);
     app.key(QStringLiteral("ctrl+a"));
     waitForSelection(app, 2);
+}
+
+void selectAllAndRescan(JourneyApp &app)
+{
+    selectAllGroups(app);
     const qsizetype logBefore = app.log().size();
     app.key(QStringLiteral("ctrl+r"));
     // The rescan lets the selection go, and the groups' devices are scanned.
@@ -336,14 +341,14 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
 }
 
-// Types into what has the keyboard after `chord`: it must be the text field of `what`, and once
-// it holds the text (and `confirm`, when given, is pressed) what it filters must follow
-// (`filtered` compares the screen before typing with now).
-void typeAfter(JourneyApp &app, const QString &chord, const QString &text, const QString &confirm,
-               const QString &what,
+// On the screen `goThere` brings, types into what has the keyboard after `chord`: it must be the
+// text field of `what`, and once it holds the text (and `confirm`, when given, is pressed) what it
+// filters must follow (`filtered` compares the screen before typing with now).
+void typeAfter(JourneyApp &app, void (*goThere)(JourneyApp &), const QString &chord, const QString &text,
+               const QString &confirm, const QString &what,
                const std::function<bool(const WindowState &before, const WindowState &now)> &filtered)
 {
-    atDevices(app);
+    goThere(app);
     app.key(chord);
     const WindowState before = app.waitFor(
         what + QStringLiteral(" with the keyboard in its field"),
@@ -374,9 +379,10 @@ int commandsListed(const WindowState &state)
     }));
 }
 
+// The groups' command palette, over the groups selected by Ctrl+A.
 void commandPalette(JourneyApp &app)
 {
-    typeAfter(app, QStringLiteral("ctrl+p"), QStringLiteral("reboot"), {},
+    typeAfter(app, selectAllGroups, QStringLiteral("ctrl+p"), QStringLiteral("groups"), {},
               QStringLiteral("the command palette"), [](const WindowState &before, const WindowState &now) {
                   return now.dialogOpen() && commandsListed(now) > 0 &&
                          commandsListed(now) < commandsListed(before);
@@ -387,8 +393,8 @@ void searchDevices(JourneyApp &app)
 {
     const QString address = QStringLiteral("127.97.0.3");
     // The search runs on Enter.
-    typeAfter(app, QStringLiteral("ctrl+f"), address, QStringLiteral("Return"), QStringLiteral("the search"),
-              [&](const WindowState &, const WindowState &now) {
+    typeAfter(app, atDevices, QStringLiteral("ctrl+f"), address, QStringLiteral("Return"),
+              QStringLiteral("the search"), [&](const WindowState &, const WindowState &now) {
                   const auto rows = now.rows(devicesList);
                   return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const Json *row) {
                       return row->at("key").get<QString>().startsWith(address);
