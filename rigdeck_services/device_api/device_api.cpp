@@ -2,6 +2,7 @@
 
 #include "exceptions/api_exception.h"
 #include "services/logging_service/app_log_message.h"
+#include "util/json/bounded_json.h"
 
 #include <QUrl>
 
@@ -104,7 +105,7 @@ QCoro::Task<Json> DeviceApi::responseFactory(HttpResponse response) const
     if (response.body.isEmpty())
         co_return Json::object();
     if (isJsonMediaType(response.header("Content-Type")))
-        co_return Json::parse(response.body.constBegin(), response.body.constEnd());
+        co_return bounded_json::parse(response.body);
     co_return Json(response.body.toStdString());
 }
 
@@ -113,13 +114,14 @@ bool DeviceApi::validateStatus(std::optional<int> status) const
     return HttpRequest::isSuccessStatus(status);
 }
 
-Json DeviceApi::parserInput(const Json &reply)
+Json DeviceApi::parserInput(Json reply)
 {
     if (reply.is_object())
         return reply;
+    Json input = Json::object();
     if (reply.is_array())
-        return Json{{"list", reply}};
-    return Json::object();
+        input["list"] = std::move(reply);
+    return input;
 }
 
 void DeviceApi::reportParsingFailure(const DeviceApiRequestContext &request, const std::exception_ptr &error)

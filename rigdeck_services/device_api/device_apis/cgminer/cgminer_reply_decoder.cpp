@@ -1,6 +1,7 @@
 #include "device_api/device_apis/cgminer/cgminer_reply_decoder.h"
 
 #include "util/decimal_integer.h"
+#include "util/json/bounded_json.h"
 
 #include <QRegularExpression>
 
@@ -92,7 +93,7 @@ Json decodeOnce(QString text, bool repaired)
     while (end > 0 && text.at(end - 1) == QChar(0))
         --end;
     const QByteArray bytes = QStringView(text).first(end).toUtf8();
-    Json decoded = Json::parse(bytes.constBegin(), bytes.constEnd());
+    Json decoded = bounded_json::parse(bytes);
     if (!decoded.is_object())
         throw std::invalid_argument("the reply is no JSON object");
     return decoded;

@@ -13,7 +13,8 @@ namespace cgminer_reply_decoder {
 // The reply as an object: JSON as it is, broken JSON once repaired, the plain-text form as a
 // map whose "STATUS" lists the pairs, and any other text as {"raw_response": text}. Throws
 // Json::exception (a parse error, or a number beyond a double) when a reply that begins as
-// JSON cannot be read even after repair.
+// JSON cannot be read even after repair, and bounded_json::LimitExceeded, without a repair,
+// when it is over the JSON limits.
 Json decode(const QString &text);
 
 // The repair of a JSON reply that did not decode: the glued objects separated, stray commas

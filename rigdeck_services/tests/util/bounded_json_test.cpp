@@ -1,0 +1,91 @@
+#include "util/json/bounded_json.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray nestedArrays(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+QByteArray nestedObjects(int levels)
+{
+    return QByteArray("{\"a\":").repeated(levels) + "0" + QByteArray(levels, '}');
+}
+
+// `count` values: a list of count - 1 zeros.
+QByteArray values(int count)
+{
+    return '[' + QByteArray("0,").repeated(count - 2) + "0]";
+}
+
+// The key of the limit that `text` is over; empty when it parses.
+std::string limitOf(const QByteArray &text)
+{
+    try {
+        bounded_json::parse(text);
+    } catch (const bounded_json::LimitExceeded &error) {
+        return error.message()->toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(BoundedJson, ValuesUpToTheLimitsParseAndOneMoreFailsWithTheLimitsKey)
+{
+    constexpr int depth = bounded_json::maxDepth;
+    constexpr int count = static_cast<int>(bounded_json::maxValues);
+    const struct {
+        const char *name;
+        QByteArray text;
+        std::string limit;
+    } cases[] = {
+        {"arrays at the depth", nestedArrays(depth), ""},
+        {"arrays one deeper", nestedArrays(depth + 1), "error.json.too_deep"},
+        {"objects at the depth", nestedObjects(depth), ""},
+        {"objects one deeper", nestedObjects(depth + 1), "error.json.too_deep"},
+        {"values at the budget", values(count), ""},
+        {"one value more", values(count + 1), "error.json.too_many_values"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(limitOf(c.text), c.limit) << c.name;
+}
+
+TEST(BoundedJson, BombsFailAtTheirLimit)
+{
+    // Each would cost gigabytes, or overflow the stack of a recursive copy or comparison.
+    const std::pair<QByteArray, std::string> bombs[] = {
+        {nestedArrays(400'000), "error.json.too_deep"},
+        {QByteArray(8 * 1024 * 1024, '['), "error.json.too_deep"},
+        {QByteArray("{\"a\":").repeated(400'000), "error.json.too_deep"},
+        {values(3'000'000), "error.json.too_many_values"},
+    };
+    for (const auto &[bomb, limit] : bombs)
+        EXPECT_EQ(limitOf(bomb), limit) << bomb.left(16).toStdString();
+}
+
+TEST(BoundedJson, TheErrorsSayWhatFailed)
+{
+    try {
+        bounded_json::parse(nestedArrays(600));
+        FAIL() << "parsed";
+    } catch (const bounded_json::LimitExceeded &error) {
+        EXPECT_EQ(error.messageParams(), QStringList{QStringLiteral("512")});
+        EXPECT_STREQ(error.what(), "it is nested deeper than 512 levels");
+    }
+    // Text that is no JSON is a parse error, or nothing for the tolerant reader, which still
+    // refuses a bomb.
+    EXPECT_THROW(bounded_json::parse("{\"a\": [1,"), Json::parse_error);
+    EXPECT_EQ(bounded_json::parseIfValid("<html>"), std::nullopt);
+    EXPECT_EQ(bounded_json::parseIfValid("[1, 2.0]"), Json::parse("[1, 2.0]"));
+    EXPECT_THROW(bounded_json::parseIfValid(nestedArrays(600)), bounded_json::LimitExceeded);
+    // A stored text may hold a password: its syntax error names the place only.
+    try {
+        bounded_json::parseStored(R"({"password": "s3cret)");
+        FAIL() << "parsed";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "not valid JSON (at byte 21)");
+    }
+}
