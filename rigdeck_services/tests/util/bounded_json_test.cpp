@@ -20,6 +20,16 @@ QByteArray values(int count)
     return '[' + QByteArray("0,").repeated(count - 2) + "0]";
 }
 
+// An object of `count` members, each named apart: {"0":{},"1":{},…}.
+QByteArray members(int count)
+{
+    QByteArray text = "{";
+    for (int i = 0; i < count; ++i)
+        text += '"' + QByteArray::number(i) + "\":{},";
+    text.back() = '}';
+    return text;
+}
+
 // The key of the limit that `text` is over; empty when it parses.
 std::string limitOf(const QByteArray &text)
 {
@@ -48,6 +58,10 @@ TEST(BoundedJson, ValuesUpToTheLimitsParseAndOneMoreFailsWithTheLimitsKey)
         {"objects one deeper", nestedObjects(depth + 1), "error.json.too_deep"},
         {"values at the budget", values(count), ""},
         {"one value more", values(count + 1), "error.json.too_many_values"},
+        // Wide values are built in steps that cost the same however wide: these take a moment
+        // each, where a builder that walks the siblings at each step takes hours.
+        {"a list of empty objects", '[' + QByteArray("{},").repeated(count / 2) + "{}]", ""},
+        {"an object of named objects", members(count / 2 - 1), ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(limitOf(c.text), c.limit) << c.name;
@@ -61,6 +75,8 @@ TEST(BoundedJson, BombsFailAtTheirLimit)
         {QByteArray(8 * 1024 * 1024, '['), "error.json.too_deep"},
         {QByteArray("{\"a\":").repeated(400'000), "error.json.too_deep"},
         {values(3'000'000), "error.json.too_many_values"},
+        {'[' + QByteArray("[],").repeated(1'000'000) + "[]]", "error.json.too_many_values"},
+        {members(300'000), "error.json.too_many_values"},
     };
     for (const auto &[bomb, limit] : bombs)
         EXPECT_EQ(limitOf(bomb), limit) << bomb.left(16).toStdString();
@@ -81,6 +97,9 @@ TEST(BoundedJson, TheErrorsSayWhatFailed)
     EXPECT_EQ(bounded_json::parseIfValid("<html>"), std::nullopt);
     EXPECT_EQ(bounded_json::parseIfValid("[1, 2.0]"), Json::parse("[1, 2.0]"));
     EXPECT_THROW(bounded_json::parseIfValid(nestedArrays(600)), bounded_json::LimitExceeded);
+    // A key given twice keeps its first place and takes its last value.
+    EXPECT_EQ(bounded_json::parse(R"({"a": 1, "b": [], "a": {"c": 2.0}})").dump(),
+              R"({"a":{"c":2.0},"b":[]})");
     // A stored text may hold a password: its syntax error names the place only.
     try {
         bounded_json::parseStored(R"({"password": "s3cret)");

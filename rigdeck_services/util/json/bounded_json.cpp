@@ -1,33 +1,119 @@
 #include "util/json/bounded_json.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace bounded_json {
 
 namespace {
 
-// nlohmann's parser builds the value without recursion and calls this for every value it
-// starts, before the value takes any room; `depth` counts the containers around it.
-class LimitCheck {
+// Builds the value from nlohmann's parser events, without recursion, and checks the limits at
+// each value before it takes any room. Written out rather than taken from nlohmann: its
+// builder with a callback walks the whole parent at the end of every object (a list of a
+// quarter million objects costs hours), and both of its builders look a new key up among all
+// the keys before it (an object with a quarter million keys costs as long); here a large
+// object's keys are found through an index, and every step costs the same.
+class LimitedBuilder {
 public:
-    bool operator()(int depth, Json::parse_event_t event, const Json &)
+    LimitedBuilder(Json &root, bool allowExceptions) : _root(root), _allowExceptions(allowExceptions) { }
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(Json::number_integer_t value) { return add(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t &) { return add(value); }
+    bool string(Json::string_t &value) { return add(std::move(value)); }
+    bool binary(Json::binary_t &value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    // The slot of the member named `key`; a key given twice names the member given first, which
+    // takes the later value, as nlohmann's own builder does.
+    bool key(Json::string_t &key)
     {
-        const bool container =
-            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (container && depth >= maxDepth)
-            throw LimitExceeded("error.json.too_deep", maxDepth,
-                                "it is nested deeper than " + std::to_string(maxDepth) + " levels");
-        if ((container || event == Json::parse_event_t::value) && ++_values > maxValues)
-            throw LimitExceeded("error.json.too_many_values", maxValues,
-                                "it holds more than " + std::to_string(maxValues) + " values");
+        Container &object = _open.back();
+        auto &members = object.value->get_ref<Json::object_t &>();
+        const auto [known, added] = object.keys.try_emplace(key, members.size());
+        if (added)
+            members.emplace_back(std::move(key), nullptr);
+        _member = &members.begin()[static_cast<std::ptrdiff_t>(known->second)].second;
         return true;
     }
 
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string &, const Exception &error)
+    {
+        if (_allowExceptions)
+            throw error;
+        return false;
+    }
+
 private:
+    struct Container {
+        Json *value;
+        std::unordered_map<std::string, std::size_t> keys; // an object's member index by key
+    };
+
+    // The value in its place: the root, the next element of a list or the member of the last key.
+    Json *place(Json value)
+    {
+        if (++_values > maxValues)
+            throw LimitExceeded("error.json.too_many_values", maxValues,
+                                "it holds more than " + std::to_string(maxValues) + " values");
+        if (_open.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Json &container = *_open.back().value;
+        if (container.is_array()) {
+            auto &elements = container.get_ref<Json::array_t &>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *_member = std::move(value);
+        return _member;
+    }
+
+    bool add(Json value)
+    {
+        place(std::move(value));
+        return true;
+    }
+
+    bool open(Json empty)
+    {
+        if (_open.size() >= static_cast<std::size_t>(maxDepth))
+            throw LimitExceeded("error.json.too_deep", maxDepth,
+                                "it is nested deeper than " + std::to_string(maxDepth) + " levels");
+        _open.push_back({place(std::move(empty)), {}});
+        return true;
+    }
+
+    bool close()
+    {
+        _open.pop_back();
+        return true;
+    }
+
+    Json &_root;
+    bool _allowExceptions;
+    std::vector<Container> _open; // a container's slot stays put while it is open: nothing is
+                                  // added to its parent meanwhile
+    Json *_member = nullptr;
     std::size_t _values = 0;
 };
 
-Json parseChecked(QByteArrayView text, bool allowExceptions)
+// The value; discarded when the text is no JSON and exceptions are not allowed.
+Json parseLimited(QByteArrayView text, bool allowExceptions)
 {
-    return Json::parse(text.begin(), text.end(), LimitCheck(), allowExceptions);
+    Json value;
+    LimitedBuilder builder(value, allowExceptions);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+        return Json(Json::value_t::discarded);
+    return value;
 }
 
 } // namespace
@@ -40,7 +126,7 @@ LimitExceeded::LimitExceeded(const char *key, std::size_t limit, std::string eng
 
 Json parse(QByteArrayView text)
 {
-    return parseChecked(text, true);
+    return parseLimited(text, true);
 }
 
 Json parseStored(QByteArrayView text)
@@ -54,7 +140,7 @@ Json parseStored(QByteArrayView text)
 
 std::optional<Json> parseIfValid(QByteArrayView text)
 {
-    Json value = parseChecked(text, false);
+    Json value = parseLimited(text, false);
     if (value.is_discarded())
         return std::nullopt;
     return value;
