@@ -78,6 +78,7 @@ QCoro::Task<Json> DeviceApi::handleFetching(DeviceApiCall call) const
             .onSendProgress = call.callback ? sendProgressConverter(call.callback) : nullptr,
             .validateStatus = [this](std::optional<int> status) { return validateStatus(status); },
             .repeatable = call.isRepeatable(),
+            .jsonBody = repliesAreJson(),
         };
         HttpResponse response = co_await call.client.send(std::move(request));
         value = co_await responseFactory(std::move(response));
@@ -107,6 +108,11 @@ QCoro::Task<Json> DeviceApi::responseFactory(HttpResponse response) const
     if (isJsonMediaType(response.header("Content-Type")))
         co_return bounded_json::parse(response.body);
     co_return Json(response.body.toStdString());
+}
+
+bool DeviceApi::repliesAreJson() const
+{
+    return true;
 }
 
 bool DeviceApi::validateStatus(std::optional<int> status) const

@@ -62,6 +62,10 @@ public:
     // The statuses that count as success: 200 to 299; a missing status never does.
     virtual bool validateStatus(std::optional<int> status) const;
 
+    // Whether the replies are read as JSON, so that a body over the JSON limits fails as it
+    // arrives (HttpRequest::jsonBody); true in the base.
+    virtual bool repliesAreJson() const;
+
 private:
     // What the parser receives: an object as it is, a list as {"list": <the list>}, anything
     // else as the empty object. Moves: a reply may be megabytes, and a copy walks it recursively.

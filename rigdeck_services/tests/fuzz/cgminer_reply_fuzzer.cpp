@@ -52,12 +52,11 @@ void readEveryRecord(const Json &reply)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    cgminer_reply_decoder::repair(text);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    cgminer_reply_decoder::repair(QString::fromUtf8(bytes));
     Json reply;
     try {
-        reply = cgminer_reply_decoder::decode(text);
+        reply = cgminer_reply_decoder::decode(bytes);
     } catch (const Json::exception &) {
         return 0;
     } catch (const bounded_json::LimitExceeded &) {

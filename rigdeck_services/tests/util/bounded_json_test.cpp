@@ -82,6 +82,35 @@ TEST(BoundedJson, BombsFailAtTheirLimit)
         EXPECT_EQ(limitOf(bomb), limit) << bomb.left(16).toStdString();
 }
 
+TEST(BoundedJson, TheStreamWatchFailsATextAsSoonAsItMustBeOverTheLimits)
+{
+    const struct {
+        const char *name;
+        QByteArray text;
+        std::string limit;
+    } cases[] = {
+        {"at the depth", QByteArray(512, '['), ""},
+        {"one deeper", QByteArray(513, '['), "error.json.too_deep"},
+        {"levels closed again", QByteArray("{\"a\":[]}").repeated(1000), ""},
+        {"brackets in a text", R"([" \")" + QByteArray(600, '[') + R"("])", ""},
+        {"no JSON", " <p>" + QByteArray(600, '['), ""},
+        {"values at the budget", values(static_cast<int>(bounded_json::maxValues)), ""},
+        {"commas past the budget", '[' + QByteArray("0,").repeated(250'000), "error.json.too_many_values"},
+        {"commas in a text", "[\"" + QByteArray(300'000, ',') + "\"]", ""},
+    };
+    for (const auto &c : cases) {
+        bounded_json::StreamWatch watch;
+        std::string limit;
+        try {
+            for (qsizetype at = 0; at < c.text.size(); at += 7) // as a connection splits it
+                watch.feed(QByteArrayView(c.text).sliced(at, std::min<qsizetype>(7, c.text.size() - at)));
+        } catch (const bounded_json::LimitExceeded &error) {
+            limit = error.message()->toStdString();
+        }
+        EXPECT_EQ(limit, c.limit) << c.name;
+    }
+}
+
 TEST(BoundedJson, TheErrorsSayWhatFailed)
 {
     try {

@@ -1,11 +1,24 @@
 #include "util/json/bounded_json.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 namespace bounded_json {
 
 namespace {
+
+LimitExceeded tooDeep()
+{
+    return {"error.json.too_deep", maxDepth,
+            "it is nested deeper than " + std::to_string(maxDepth) + " levels"};
+}
+
+LimitExceeded tooManyValues()
+{
+    return {"error.json.too_many_values", maxValues,
+            "it holds more than " + std::to_string(maxValues) + " values"};
+}
 
 // Builds the value from nlohmann's parser events, without recursion, and checks the limits at
 // each value before it takes any room. Written out rather than taken from nlohmann: its
@@ -61,8 +74,7 @@ private:
     Json *place(Json value)
     {
         if (++_values > maxValues)
-            throw LimitExceeded("error.json.too_many_values", maxValues,
-                                "it holds more than " + std::to_string(maxValues) + " values");
+            throw tooManyValues();
         if (_open.empty()) {
             _root = std::move(value);
             return &_root;
@@ -86,8 +98,7 @@ private:
     bool open(Json empty)
     {
         if (_open.size() >= static_cast<std::size_t>(maxDepth))
-            throw LimitExceeded("error.json.too_deep", maxDepth,
-                                "it is nested deeper than " + std::to_string(maxDepth) + " levels");
+            throw tooDeep();
         _open.push_back({place(std::move(empty)), {}});
         return true;
     }
@@ -123,6 +134,45 @@ LimitExceeded::LimitExceeded(const char *key, std::size_t limit, std::string eng
                    {.messageParams = QStringList{QString::number(limit)}, .suppressLogging = true}),
       _english(std::move(english))
 { }
+
+void StreamWatch::feed(QByteArrayView piece)
+{
+    for (const char byte : piece) {
+        switch (_state) {
+        case State::notJson:
+            return;
+        case State::start:
+            if (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n')
+                break;
+            if (byte != '{' && byte != '[') {
+                _state = State::notJson;
+                return;
+            }
+            _state = State::json;
+            [[fallthrough]];
+        case State::json:
+            if (byte == '"') {
+                _state = State::text;
+            } else if (byte == '{' || byte == '[') {
+                if (++_depth > maxDepth)
+                    throw tooDeep();
+                if (++_values > maxValues)
+                    throw tooManyValues();
+            } else if (byte == '}' || byte == ']') {
+                _depth = std::max(_depth - 1, 0);
+            } else if (byte == ',' && ++_values > maxValues) {
+                throw tooManyValues();
+            }
+            break;
+        case State::text:
+            _state = byte == '\\' ? State::escape : byte == '"' ? State::json : State::text;
+            break;
+        case State::escape:
+            _state = State::text;
+            break;
+        }
+    }
+}
 
 Json parse(QByteArrayView text)
 {

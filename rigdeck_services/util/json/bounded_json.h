@@ -41,6 +41,23 @@ Json parse(QByteArrayView text);
 // naming its place only, never the text around it, which may be a password.
 Json parseStored(QByteArrayView text);
 
+// A JSON text as it arrives (a device's reply), watched for the limits before it is whole: a
+// text that must be over them fails with LimitExceeded at the piece that shows it, so that the
+// rest is never received. Only a text that starts as JSON (its first byte past blanks is "{" or
+// "[") is watched; any other passes. It counts the values from below (the lists, the objects
+// and the commas between them), so a text it passes may still fail `parse`, never the other
+// way round.
+class StreamWatch {
+public:
+    void feed(QByteArrayView piece);
+
+private:
+    enum class State { start, json, text, escape, notJson };
+    State _state = State::start;
+    int _depth = 0;
+    std::size_t _values = 0;
+};
+
 // As `parse`, with nothing for text that is no JSON. Still throws LimitExceeded: a reply that
 // is too large to read is a failure, not a reply of another kind.
 std::optional<Json> parseIfValid(QByteArrayView text);

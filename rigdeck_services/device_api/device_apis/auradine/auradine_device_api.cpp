@@ -118,7 +118,8 @@ QCoro::Task<HttpHeaders> AuradineDeviceApi::headersCreator(DeviceApiCall call) c
 
 QCoro::Task<Json> AuradineDeviceApi::responseFactory(HttpResponse response) const
 {
-    Json body = bounded_json::parseIfValid(response.body).value_or(Json(QString::fromUtf8(response.body)));
+    std::optional<Json> parsed = bounded_json::parseIfValid(response.body);
+    Json body = parsed ? std::move(*parsed) : Json(QString::fromUtf8(response.body));
     const Json *status = body.is_object() && body.contains("STATUS") ? &body["STATUS"] : nullptr;
     if (status && status->is_array() && !status->empty() && status->front().is_object()) {
         const Json &entry = status->front();
