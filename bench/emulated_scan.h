@@ -5,6 +5,7 @@
 
 #include "exceptions/app_exception.h"
 #include "models/farm/farm.h"
+#include "models/miner/miner.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
@@ -70,6 +71,8 @@ struct Outcome {
     int probedOnly;
     // The part of `cpuSeconds` that the main thread used.
     double mainThreadSeconds;
+    // The addresses of the devices stored.
+    std::vector<DeviceIpAddress> storedAddresses;
 };
 
 inline int probedOnly(const Task &scan)
@@ -104,8 +107,15 @@ inline Outcome scan(const Farm &farm)
     const double seconds = clock.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
     const double mainThread = threadCpuSeconds() - mainThreadBefore;
-    return {seconds, cpu, static_cast<int>(service.miners().size()), discovery ? probedOnly(*discovery) : 0,
-            mainThread};
+    std::vector<DeviceIpAddress> stored;
+    for (const auto &miner : service.miners())
+        stored.push_back(miner->ip());
+    return {seconds,
+            cpu,
+            static_cast<int>(service.miners().size()),
+            discovery ? probedOnly(*discovery) : 0,
+            mainThread,
+            std::move(stored)};
 }
 
 } // namespace emulated_scan

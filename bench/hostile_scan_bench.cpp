@@ -7,47 +7,26 @@
 // good devices found.
 
 #include "bench_figures.h"
-#include "emulated_scan.h"
-#include "emulator_process.h"
-#include "models/settings/app_settings.h"
-#include "services/isolate_service/isolate_service.h"
+#include "hostile_farm.h"
 #include "services/miner_discoverer/miner_probe.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <array>
-#include <cstdio>
 
 namespace {
 
-constexpr int goodCount = 1000;
 constexpr int hostileCount = 20;
 constexpr int runs = 3;
-const auto firstGood = DeviceIpAddress::fromAddress(QStringLiteral("127.86.0.1"));
-const auto firstHostile = DeviceIpAddress::fromAddress(QStringLiteral("127.86.8.1"));
+const hostile_farm::Addresses addresses{DeviceIpAddress::fromAddress(QStringLiteral("127.86.0.1")),
+                                        DeviceIpAddress::fromAddress(QStringLiteral("127.86.8.1"))};
 
-constexpr auto families = std::to_array<const char *>(
-    {"antminer", "whatsminer", "avalon", "luxos", "braiins", "auradine", "kelvo"});
 constexpr auto hostileModes = std::to_array<const char *>(
     {"endless-body", "huge-content-length", "endless-header", "huge-chunk", "trickle", "endless-continue"});
 
-DeviceIpAddress after(const DeviceIpAddress &first, int offset)
+std::vector<Json> hostileHosts()
 {
-    return DeviceIpAddress::fromIpCode(first.ipCode() + offset);
-}
-
-QString writeFleet(const QTemporaryDir &folder)
-{
-    Json devices = Json::array();
-    for (int i = 0; i < goodCount; ++i)
-        devices.push_back({{"family", families[i % families.size()]},
-                           {"first", after(firstGood, i).toString()},
-                           {"latency", "20ms"}});
+    std::vector<Json> hosts;
     for (int i = 0; i < hostileCount; ++i)
-        devices.push_back({{"family", families[i % families.size()]},
-                           {"first", after(firstHostile, i).toString()},
-                           {"misbehaviour", hostileModes[i % hostileModes.size()]}});
-    return emulated_scan::writeFleet(folder, devices);
+        hosts.push_back({{"family", hostile_farm::families[i % hostile_farm::families.size()]},
+                         {"misbehaviour", hostileModes[i % hostileModes.size()]}});
+    return hosts;
 }
 
 // The longest one host may cost a scan with these settings: its request deadline (the three
@@ -62,66 +41,23 @@ double slowestLimitSeconds(const AppSettings &settings)
         .count();
 }
 
-// The child's side: one scan, with or without the hostile hosts; prints its outcome.
-int scanOnce(bool withHostile)
+hostile_farm::ChildOutcome runChild(bool withHostile)
 {
-    QList<IpAddressRange> ranges{IpAddressRange(firstGood, after(firstGood, goodCount - 1))};
-    if (withHostile)
-        ranges << IpAddressRange(firstHostile, after(firstHostile, hostileCount - 1));
-    IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
-    MinersTaskService::initialize();
-    const auto outcome = emulated_scan::scan(Farm(QStringLiteral("bench"), ranges));
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
-    std::printf("outcome %f %f %d\n", outcome.seconds, emulated_scan::peakMemoryMiB(),
-                outcome.stored + outcome.probedOnly);
-    return 0;
-}
-
-struct ChildOutcome {
-    double seconds;
-    double peakMiB;
-    int found;
-};
-
-ChildOutcome runChild(bool withHostile)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--scan"), withHostile ? QStringLiteral("all") : QStringLiteral("good")});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        throw std::runtime_error("a scan process failed");
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() == 4 && words[0] == "outcome")
-            return {words[1].toDouble(), words[2].toDouble(), words[3].toInt()};
-    }
-    throw std::runtime_error("a scan process said nothing");
+    if (const auto outcome = hostile_farm::runChild(withHostile))
+        return *outcome;
+    throw std::runtime_error("a scan process failed");
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int measure()
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--scan")
-        return scanOnce(QByteArray(argv[2]) == "all");
-
-    QTemporaryDir folder;
-    testing_support::EmulatorProcess emulator;
-    if (!emulator.start({"--fleet", writeFleet(folder)})) {
-        std::fprintf(stderr, "hostile_scan_bench: the emulator did not start: %s\n",
-                     qPrintable(emulator.errorOutput()));
-        return 1;
-    }
     const double slowest = slowestLimitSeconds(AppSettings::defaults());
     std::vector<double> extraMemory, timeRatio;
-    int fewestFound = goodCount;
+    int fewestFound = hostile_farm::goodCount;
     for (int run = 0; run < runs; ++run) {
-        const ChildOutcome good = runChild(false);
-        const ChildOutcome all = runChild(true);
+        const auto good = runChild(false);
+        const auto all = runChild(true);
         extraMemory.push_back(all.peakMiB - good.peakMiB);
         timeRatio.push_back(all.seconds / slowest);
         fewestFound = std::min({fewestFound, good.found, all.found});
@@ -132,6 +68,11 @@ int main(int argc, char **argv)
     }
     printFigure("hostile_scan_extra_memory", emulated_scan::median(extraMemory), "MiB", 64);
     printFigure("hostile_scan_time_over_slowest_timeout", emulated_scan::median(timeRatio), "x", 1.1);
-    printFigureAtLeast("hostile_scan_good_devices_found", fewestFound, "devices", goodCount);
+    printFigureAtLeast("hostile_scan_good_devices_found", fewestFound, "devices", hostile_farm::goodCount);
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    return hostile_farm::run(argc, argv, {"hostile_scan_bench", addresses, hostileHosts()}, measure);
 }

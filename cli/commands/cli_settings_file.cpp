@@ -2,8 +2,9 @@
 
 #include "console_tools/console.h"
 
-#include "models/settings/settings_json.h"
 #include "util/files/bounded_input.h"
+#include "util/files/owner_only.h"
+#include "util/json/bounded_json.h"
 
 #include <QSaveFile>
 
@@ -13,7 +14,7 @@ namespace {
 
 AppSettings read(const QString &path)
 {
-    const Json json = settings_json::parse(bounded_input::readFile(path));
+    const Json json = bounded_json::parseStored(bounded_input::readFile(path));
     if (!json.is_object())
         throw std::runtime_error("the settings are not a JSON object");
     return AppSettings::fromJson(json);
@@ -23,9 +24,8 @@ AppSettings read(const QString &path)
 bool write(const QString &path, const AppSettings &settings)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!owner_only::open(file))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QByteArray::fromStdString(settings.toJson().dump(4)));
     return file.commit();
 }

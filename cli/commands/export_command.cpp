@@ -3,6 +3,7 @@
 #include "commands/device_export.h"
 #include "console_tools/console.h"
 #include "models/miner/miner.h"
+#include "util/files/owner_only.h"
 
 #include <QSaveFile>
 
@@ -39,7 +40,7 @@ QCoro::Task<void> ExportCommand::runCliCommand(const MinersTask::Miners &miners)
         co_return;
     }
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!owner_only::open(file) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw std::runtime_error(
             QStringLiteral("Cannot write file \"%1\": %2").arg(*path, file.errorString()).toStdString());
     console::writeLine(QStringLiteral("Device data saved to ") + *path);

@@ -11,10 +11,26 @@
 namespace {
 int signalSockets[2] = {-1, -1};
 
+// The orderly close normally takes well under a second; whatever holds it longer (a stuck
+// read of a file, a service that does not stop) must not keep the program alive.
+constexpr unsigned closeDeadlineSeconds = 4;
+
+void onCloseDeadline(int)
+{
+    ::signal(SIGTERM, SIG_DFL);
+    ::raise(SIGTERM);
+}
+
+volatile std::sig_atomic_t closing = 0;
+
 void onTerminationSignal(int)
 {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
+    if (!closing) { // a second signal does not put the deadline off
+        closing = 1;
+        ::alarm(closeDeadlineSeconds);
+    }
 }
 } // namespace
 
@@ -46,4 +62,8 @@ void GuardedApplication::closeWindowOnTermination(QWidget *window)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction deadline = {};
+    deadline.sa_handler = onCloseDeadline;
+    sigemptyset(&deadline.sa_mask);
+    sigaction(SIGALRM, &deadline, nullptr);
 }

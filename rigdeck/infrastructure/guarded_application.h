@@ -10,6 +10,7 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // SIGINT and SIGTERM close the window the orderly way (services stopped, writes done).
+    // SIGINT and SIGTERM close the window the orderly way (services stopped, writes done); a
+    // close that has not ended the program 4 s later ends it at once, as SIGTERM does.
     void closeWindowOnTermination(QWidget *window);
 };

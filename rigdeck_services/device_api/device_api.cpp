@@ -2,6 +2,7 @@
 
 #include "exceptions/api_exception.h"
 #include "services/logging_service/app_log_message.h"
+#include "util/json/bounded_json.h"
 
 #include <QUrl>
 
@@ -77,6 +78,7 @@ QCoro::Task<Json> DeviceApi::handleFetching(DeviceApiCall call) const
             .onSendProgress = call.callback ? sendProgressConverter(call.callback) : nullptr,
             .validateStatus = [this](std::optional<int> status) { return validateStatus(status); },
             .repeatable = call.isRepeatable(),
+            .jsonBody = repliesAreJson(),
         };
         HttpResponse response = co_await call.client.send(std::move(request));
         value = co_await responseFactory(std::move(response));
@@ -104,8 +106,13 @@ QCoro::Task<Json> DeviceApi::responseFactory(HttpResponse response) const
     if (response.body.isEmpty())
         co_return Json::object();
     if (isJsonMediaType(response.header("Content-Type")))
-        co_return Json::parse(response.body.constBegin(), response.body.constEnd());
+        co_return bounded_json::parse(response.body);
     co_return Json(response.body.toStdString());
+}
+
+bool DeviceApi::repliesAreJson() const
+{
+    return true;
 }
 
 bool DeviceApi::validateStatus(std::optional<int> status) const
@@ -113,13 +120,14 @@ bool DeviceApi::validateStatus(std::optional<int> status) const
     return HttpRequest::isSuccessStatus(status);
 }
 
-Json DeviceApi::parserInput(const Json &reply)
+Json DeviceApi::parserInput(Json reply)
 {
     if (reply.is_object())
         return reply;
+    Json input = Json::object();
     if (reply.is_array())
-        return Json{{"list", reply}};
-    return Json::object();
+        input["list"] = std::move(reply);
+    return input;
 }
 
 void DeviceApi::reportParsingFailure(const DeviceApiRequestContext &request, const std::exception_ptr &error)

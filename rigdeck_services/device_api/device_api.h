@@ -62,19 +62,23 @@ public:
     // The statuses that count as success: 200 to 299; a missing status never does.
     virtual bool validateStatus(std::optional<int> status) const;
 
+    // Whether the replies are read as JSON, so that a body over the JSON limits fails as it
+    // arrives (HttpRequest::jsonBody); true in the base.
+    virtual bool repliesAreJson() const;
+
 private:
     // What the parser receives: an object as it is, a list as {"list": <the list>}, anything
-    // else as the empty object.
-    static Json parserInput(const Json &reply);
+    // else as the empty object. Moves: a reply may be megabytes, and a copy walks it recursively.
+    static Json parserInput(Json reply);
     static void reportParsingFailure(const DeviceApiRequestContext &request, const std::exception_ptr &error);
 };
 
 template <typename D, typename R>
 QCoro::Task<R> DeviceApi::performRequest(DeviceApiFetchRequest<D, R> request) const
 {
-    const Json reply = co_await handleFetching(request.call());
+    Json reply = co_await handleFetching(request.call());
     try {
-        co_return request.parser(parserInput(reply));
+        co_return request.parser(parserInput(std::move(reply)));
     } catch (...) {
         reportParsingFailure(request, std::current_exception());
         throw;

@@ -1,16 +1,22 @@
 #include "exceptions/api_exception.h"
 
 #include "exceptions/http_client_error.h"
-#include "util/json/json.h"
+#include "util/json/bounded_json.h"
 
 namespace {
 // The "err" entry of a JSON body as text; absent when the body is no object, has no such
-// entry, the entry is null or the body does not parse.
+// entry, the entry is null or the body does not parse (a body over the limits included).
 std::optional<QString> jsonErrorEntry(const QByteArray &body)
 {
-    const Json decoded = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (!decoded.is_object())
+    std::optional<Json> parsed;
+    try {
+        parsed = bounded_json::parseIfValid(body);
+    } catch (const bounded_json::LimitExceeded &) {
         return std::nullopt;
+    }
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    const Json &decoded = *parsed;
     const auto it = decoded.find("err");
     if (it == decoded.end() || it->is_null())
         return std::nullopt;
@@ -24,6 +30,8 @@ ApiException ApiException::fromError(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const ApiException &e) {
         return e;
+    } catch (const bounded_json::LimitExceeded &e) {
+        return ApiException(e.message(), QString::fromUtf8(e.what()), e.messageParams());
     } catch (const HttpClientError &e) {
         if (e.response())
             return fromResponse(*e.response());

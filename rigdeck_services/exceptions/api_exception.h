@@ -10,8 +10,8 @@
 class ApiException : public AppException {
 public:
     // An ApiException is passed on unchanged; a client error becomes its response's error or
-    // its message; anything else is "Unknown error" with the original text as inner error.
-    // Never throws.
+    // its message; a reply over the JSON limits keeps its message; anything else is "Unknown
+    // error" with the original text as inner error. Never throws.
     static ApiException fromError(const std::exception_ptr &error);
 
     // A reply the caller treats as a failure: the JSON "err" entry when the reply says it is
@@ -27,8 +27,11 @@ public:
     }
 
 private:
-    ApiException(std::optional<QString> message, std::optional<QString> innerError)
-        : AppException(std::move(message), {.innerError = std::move(innerError), .suppressLogging = true})
+    ApiException(std::optional<QString> message, std::optional<QString> innerError,
+                 std::optional<QStringList> messageParams = std::nullopt)
+        : AppException(std::move(message), {.innerError = std::move(innerError),
+                                            .messageParams = std::move(messageParams),
+                                            .suppressLogging = true})
     { }
 };
 

@@ -4,6 +4,7 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
 #include "util/uncaught_error.h"
 
 namespace {
@@ -25,6 +26,7 @@ RigdeckServicesManager::RigdeckServicesManager(std::shared_ptr<SettingsService> 
 void RigdeckServicesManager::initServices()
 {
     LoggingService::initialize(_settingsService);
+    StorageService::logStartFindings();
     IsolateService::initialize(_settingsService);
     MinersTaskService::initialize();
     startFrontEnd(_setup);

@@ -1,6 +1,7 @@
 #include "behaviour.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -18,6 +19,8 @@ constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const c
     {Misbehaviour::hugeChunk, "huge-chunk"},
     {Misbehaviour::trickle, "trickle"},
     {Misbehaviour::endlessContinue, "endless-continue"},
+    {Misbehaviour::deepJson, "deep-json"},
+    {Misbehaviour::bracketRun, "bracket-run"},
     {Misbehaviour::failingCommands, "failing-commands"},
 });
 
@@ -50,6 +53,44 @@ QByteArray garbageBytes(qsizetype size)
     return bytes;
 }
 
+// The bomb opens as an object, as readers that only parse an object (cgminer's) want it.
+QByteArray jsonBomb(const Behaviour &behaviour)
+{
+    const QByteArray start = "{\"STATUS\":";
+    if (behaviour.misbehaviour == Misbehaviour::deepJson) {
+        const qsizetype lists = std::max<qsizetype>(behaviour.size - 1, 0);
+        return start + QByteArray(lists, '[') + QByteArray(lists, ']') + '}';
+    }
+    return start + QByteArray(std::max<qsizetype>(behaviour.size - start.size(), 0), '[');
+}
+
+bool isJson(const QByteArray &bytes)
+{
+    return bytes.startsWith('{') || bytes.startsWith('[');
+}
+
+// The reply with a JSON bomb in place of the JSON it carries: the body of an HTTP reply (its
+// length told anew), or a whole cgminer reply (its closing NUL kept).
+Reply withJsonBomb(const Reply &reply, const Behaviour &behaviour)
+{
+    if (!reply.bytes.startsWith("HTTP/")) {
+        if (!isJson(reply.bytes))
+            return reply;
+        QByteArray bytes = jsonBomb(behaviour);
+        if (reply.bytes.endsWith('\0'))
+            bytes += '\0';
+        return Reply{bytes, reply.close};
+    }
+    const qsizetype headersEnd = reply.bytes.indexOf("\r\n\r\n");
+    if (headersEnd < 0 || !isJson(reply.bytes.mid(headersEnd + 4)))
+        return reply;
+    static const QRegularExpression length(QStringLiteral("Content-Length: \\d+"));
+    const QByteArray bomb = jsonBomb(behaviour);
+    QString headers = QString::fromLatin1(reply.bytes.left(headersEnd));
+    headers.replace(length, QStringLiteral("Content-Length: %1").arg(bomb.size()));
+    return Reply{headers.toLatin1() + "\r\n\r\n" + bomb, reply.close};
+}
+
 } // namespace
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name)
@@ -69,8 +110,9 @@ QStringList misbehaviourNames()
     return names;
 }
 
-std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
+std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)
 {
+    const Misbehaviour misbehaviour = behaviour.misbehaviour;
     switch (misbehaviour) {
     case Misbehaviour::none:
     case Misbehaviour::failingCommands:
@@ -83,6 +125,9 @@ std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
         return Reply{garbageBytes(reply.bytes.size()), true};
     case Misbehaviour::trickle:
         return Reply{{}, reply.close, ReplyStream{reply.bytes, 1, std::chrono::seconds(1), false}};
+    case Misbehaviour::deepJson:
+    case Misbehaviour::bracketRun:
+        return withJsonBomb(reply, behaviour);
     default:
         break;
     }

@@ -19,6 +19,10 @@ enum class Misbehaviour {
     hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes
     trickle,           // the true reply, one byte a second
     endlessContinue,   // "100 Continue" again and again, never the reply
+    // Every reply that carries JSON (an HTTP body, a cgminer reply) carries a JSON bomb
+    // instead, of `Behaviour::size`; other replies go as they are.
+    deepJson,   // valid JSON nested `size` levels deep
+    bracketRun, // `size` bytes of JSON that open a list after another, never closed
     // Commands: answers as usual, but every command run over SSH fails (status 1).
     failingCommands,
 };
@@ -29,6 +33,7 @@ QStringList misbehaviourNames();
 struct Behaviour {
     Misbehaviour misbehaviour = Misbehaviour::none;
     std::chrono::milliseconds latency{0}; // waited before every reply
+    qsizetype size = 100'000;             // of a JSON bomb: levels, or bytes of a bracket run
 };
 
 // What a device goes on sending after a reply's bytes: `bytes`, `step` bytes at a time, every
@@ -48,5 +53,5 @@ struct Reply {
     std::optional<ReplyStream> stream;
 };
 
-// The reply as a device with `misbehaviour` sends it; nothing when it never answers.
-std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour);
+// The reply as a device with `behaviour` sends it; nothing when it never answers.
+std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour);

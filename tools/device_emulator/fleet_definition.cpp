@@ -60,6 +60,15 @@ Misbehaviour parseMisbehaviour(const QString &text)
     return *misbehaviour;
 }
 
+qsizetype parseBombSize(const QString &text)
+{
+    bool ok = false;
+    const qsizetype size = text.toLongLong(&ok);
+    if (!ok || size < 2 || size > 64 * 1024 * 1024)
+        fail(QStringLiteral("size must be a whole number from 2 to 67108864, not '%1'").arg(text));
+    return size;
+}
+
 bool parseSwitch(const QString &text)
 {
     if (text != QLatin1String("true") && text != QLatin1String("false"))
@@ -107,9 +116,12 @@ const SpecKey specKeys[] = {
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
     {"misbehaviour",
      "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
-     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; "
+     "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; JSON bombs in every "
+     "JSON reply: deep-json (valid JSON nested `size` levels) or bracket-run (`size` bytes of \"[\"); "
      "failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
+    {"size", "of a JSON bomb: levels of deep-json, bytes of bracket-run, 2 to 64 Mi (100000)",
+     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseBombSize(v); }},
 };
 
 void applyKey(DeviceGroupSpec &group, const QString &key, const QString &value)

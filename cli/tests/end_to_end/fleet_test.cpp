@@ -2,6 +2,7 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -102,6 +103,10 @@ TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
 
 TEST_F(CliFleet, ExportToACsvFile)
 {
+    // The export may hold pool passwords: it is for its owner alone, also where a file that
+    // others could read stood.
+    const QString exported = cli.writeFile(QStringLiteral("devices.csv"), "older");
+    QFile::setPermissions(exported, QFile::permissions(exported) | QFileDevice::ReadOther);
     const auto outcome =
         cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("csv"), QStringLiteral("-e"),
                  QStringLiteral("devices.csv"), QStringLiteral("198.18.0.1-2")});
@@ -110,6 +115,8 @@ TEST_F(CliFleet, ExportToACsvFile)
     EXPECT_TRUE(outcome.output.contains(
         QStringLiteral("2 total miners found, 2 unlocked\r\ntotalMiners: 2\n\n2 miners selected\r\n")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("Device data saved to devices.csv\n")));
+    EXPECT_EQ(QFile::permissions(exported) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QStringList lines =
         QString::fromUtf8(cli.readFile(QStringLiteral("devices.csv"))).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);

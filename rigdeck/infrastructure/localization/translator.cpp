@@ -1,6 +1,6 @@
 #include "infrastructure/localization/translator.h"
 
-#include "util/json/json.h"
+#include "util/json/bounded_json.h"
 
 #include <QFile>
 #include <QLocale>
@@ -96,9 +96,9 @@ QHash<QString, Translator::Entry> Translator::readLanguage(const QString &langua
     QFile file(QStringLiteral(":/translations/%1.json").arg(language));
     if (!file.open(QIODevice::ReadOnly))
         return entries;
-    const Json document = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (document.is_object())
-        flatten(document, {}, entries);
+    const std::optional<Json> document = bounded_json::parseIfValid(file.readAll());
+    if (document && document->is_object())
+        flatten(*document, {}, entries);
     return entries;
 }
 

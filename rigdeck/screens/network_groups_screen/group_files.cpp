@@ -1,6 +1,8 @@
 #include "screens/network_groups_screen/group_files.h"
 
+#include "services/logging_service/logging_service.h"
 #include "util/files/bounded_input.h"
+#include "util/json/bounded_json.h"
 
 #include <QFileInfo>
 
@@ -10,7 +12,7 @@ namespace {
 
 QList<Farm> parseExport(const QByteArray &content)
 {
-    const Json json = Json::parse(content.toStdString());
+    const Json json = bounded_json::parse(content);
     QList<Farm> farms;
     if (json.is_array()) {
         for (const Json &group : json) {
@@ -41,6 +43,8 @@ QList<Farm> parseFileContent(const QByteArray &content, const QString &fileName)
 {
     try {
         return parseExport(content);
+    } catch (const bounded_json::LimitExceeded &) {
+        throw; // JSON, and more of it than any export holds
     } catch (...) {
         // Not our export: the address ranges written in it.
     }
@@ -57,7 +61,10 @@ QList<Farm> readFiles(const QStringList &paths)
         try {
             farms.append(parseFileContent(bounded_input::readFile(path), QFileInfo(path).fileName()));
         } catch (...) {
-            // An unreadable file gives no group.
+            // An unreadable file gives no group; the logs say why.
+            LoggingService::logger(LoggerNamesEnum::ui)
+                .w(QStringLiteral("Importing groups from %1 failed.").arg(path),
+                   {.error = LogText::ofError(std::current_exception())});
         }
     }
     return farms;

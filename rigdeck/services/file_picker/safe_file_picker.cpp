@@ -2,6 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "services/logging_service/logging_service.h"
+#include "util/files/owner_only.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -41,7 +42,7 @@ auto logged(const QString &action, Step step)
 void writeWhole(const QString &path, const QString &content)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!owner_only::open(file))
         throw std::runtime_error(file.errorString().toStdString());
     file.write(content.toUtf8());
     if (!file.commit())

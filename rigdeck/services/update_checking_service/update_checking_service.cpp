@@ -4,6 +4,7 @@
 #include "infrastructure/constants.h"
 #include "infrastructure/preference_store.h"
 #include "infrastructure/seasonal_theme.h"
+#include "util/json/bounded_json.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -129,7 +130,7 @@ QCoro::Task<UpdateCheckingService::Versions> UpdateCheckingService::getActualVer
 
 UpdateCheckingService::Versions UpdateCheckingService::parseVersions(const QByteArray &body)
 {
-    const Json document = body.trimmed().isEmpty() ? Json::object() : Json::parse(body.toStdString());
+    const Json document = body.trimmed().isEmpty() ? Json::object() : bounded_json::parse(body);
     if (!document.is_object())
         throw std::invalid_argument("the version document is no object");
     Versions versions;

@@ -43,10 +43,16 @@ TEST(SafeFileNameTest, ReplacesEveryUnsafeCharacterOnce)
     EXPECT_EQ(SafeFilePicker::safeFileName(once), once);
 }
 
-TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseAndNothingWhenCancelled)
+TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseForTheOwnerAloneAndNothingWhenCancelled)
 {
+    // An export may hold pool passwords: it is for its owner alone, also where a file that
+    // others could read stood.
     bool awaited = false;
     dialogs->answer = tmp.filePath(QStringLiteral("out.csv"));
+    QFile older(*dialogs->answer);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.close();
+    older.setPermissions(older.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
     EXPECT_EQ(await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"),
                                              QStringLiteral("group 1.csv"))),
               dialogs->answer);
@@ -54,6 +60,8 @@ TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseAndNothingWhenCancel
     QFile written(*dialogs->answer);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "ip,model\n10.0.0.1,S19\n");
+    EXPECT_EQ(written.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     dialogs->answer.reset();
     bool cancelledAwaited = false;

@@ -2,6 +2,8 @@
 // group, order, replacement by name, removal, confirmations, selection ranges and the export.
 
 #include "groups_scope.h"
+#include "qt_printers.h"
+#include "screens/common/app_dialogs.h"
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 
@@ -294,4 +296,47 @@ TEST_F(GroupListTest, ExportWritesTheGroupsWithoutTheirSecrets)
     const Json exported = Json::parse(GroupsScope::read(path).toStdString());
     EXPECT_EQ(Farm::fromJson(exported[0]).compareAddresses(rack), 0);
     EXPECT_EQ(Farm::fromJson(exported[0]).description(), QStringLiteral("left"));
+}
+
+TEST_F(GroupListTest, DroppedAndPickedGroupFilesMeetTheLimitsOfTheJsonReader)
+{
+    LoggingService::initialize(nullptr);
+    LoggingService::logger(LoggerNamesEnum::ui); // the ring exists from here on
+    const auto list = listOf({"A"});
+    const auto file = [&](const char *name, const QByteArray &content) {
+        const QString path = scope.tmp.filePath(QString::fromLatin1(name));
+        GroupsScope::write(path, content);
+        return path;
+    };
+    const std::pair<QString, QString> bombs[] = {
+        {file("deep.json", QByteArray(100'000, '[') + QByteArray(100'000, ']')), "error.json.too_deep"},
+        {file("run.json", QByteArray(8 * 1024 * 1024, '[')), "error.json.too_deep"},
+        {file("wide.json", '[' + QByteArray("{},").repeated(250'000) + "{}]"), "error.json.too_many_values"},
+    };
+    const QString good =
+        file("good.json", QByteArray::fromStdString(
+                              farmOf(QStringLiteral("Good"), "198.18.5.1", "198.18.5.2").toJson().dump()));
+    const auto warnings = [] {
+        QStringList errors;
+        for (const auto &event : LoggingService::instance()->memoryOutput()->events())
+            if (event.lines.first().contains(QStringLiteral("Importing groups from")))
+                errors << event.error->text;
+        return errors;
+    };
+
+    // Dropped together with a good file: the good one is imported (in front), each bomb is logged.
+    AppDialogs::current().showImportDialog(nullptr, {bombs[0].first, bombs[1].first, bombs[2].first, good},
+                                           list.get());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return list->model().size() == 2; }));
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"Good", "A"}));
+    EXPECT_EQ(warnings(), (QStringList{bombs[0].second, bombs[1].second, bombs[2].second}));
+
+    // Picked one by one: nothing is imported.
+    for (const auto &[path, error] : bombs) {
+        dialogs->answer = path;
+        AppDialogs::current().showImportDialog(nullptr, {}, list.get());
+    }
+    testing_support::spin(100ms);
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"Good", "A"}));
+    EXPECT_EQ(warnings().size(), 6);
 }

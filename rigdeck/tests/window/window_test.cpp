@@ -7,11 +7,13 @@
 #include "xvfb_display.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using testing_support::waitUntil;
@@ -144,4 +146,39 @@ TEST_F(WindowTest, FirstStartIsCentredThenMovedResizedClosedAndRestored)
     ASSERT_TRUE(exitsCleanly());
     EXPECT_EQ(storedGeometry(), resized);
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/rigdeck/current.log"))));
+}
+
+TEST_F(WindowTest, AGroupsFileThatIsAPipeIsMovedAsideAndSigtermAlwaysEndsTheWindowInTime)
+{
+    // Nothing ever writes to the pipe: a read of it would wait for ever.
+    const QDir data(home.filePath(QStringLiteral("data/rigdeck/data")));
+    ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
+    const QByteArray groups = QFile::encodeName(data.filePath(QStringLiteral("farms.json")));
+    ASSERT_EQ(::mkfifo(groups.constData(), 0600), 0);
+    const auto endsWithinFiveSeconds = [this] {
+        QElapsedTimer clock;
+        clock.start();
+        app.terminate();
+        return app.waitForFinished(5000) && clock.elapsed() <= 5000;
+    };
+
+    // While it starts,
+    start();
+    ASSERT_TRUE(waitFor("splash_0.5"));
+    EXPECT_TRUE(endsWithinFiveSeconds());
+
+    // and once it runs, the pipe kept aside unopened.
+    start();
+    ASSERT_TRUE(waitFor("splash_complete"));
+    const QStringList aside = data.entryList({QStringLiteral("farms.json.broken-*")}, QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(data.filePath(aside.first())).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    QFile log(home.filePath(QStringLiteral("data/rigdeck/current.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("[exceptions]Reading farms.json failed.")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("it is a pipe, not a file"));
+    EXPECT_TRUE(endsWithinFiveSeconds());
 }

@@ -16,4 +16,7 @@ struct HttpReplyLimits {
     static constexpr qint64 defaultMaxBodyBytes = 8 * 1024 * 1024;
 
     qint64 maxBodyBytes = defaultMaxBodyBytes;
+    // The body is read as JSON: it fails as soon as it must be over the JSON reader's limits
+    // (bounded_json::StreamWatch), before the rest arrives.
+    bool jsonBody = false;
 };

@@ -43,4 +43,6 @@ struct HttpRequest {
     bool repeatable = false;
     // The largest body the reply may bring; a larger one fails the request.
     qint64 maxBodyBytes = HttpReplyLimits::defaultMaxBodyBytes;
+    // See `HttpReplyLimits::jsonBody`.
+    bool jsonBody = false;
 };

@@ -269,6 +269,8 @@ bool HttpResponseParser::takeBodyBytes()
 void HttpResponseParser::appendBody(QByteArrayView bytes)
 {
     checkBodyRoom(bytes.size());
+    if (_jsonWatch)
+        _jsonWatch->feed(bytes);
     _response.body.append(bytes);
 }
 

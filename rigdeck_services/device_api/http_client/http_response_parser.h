@@ -2,6 +2,7 @@
 
 #include "device_api/http_client/http_reply_limits.h"
 #include "exceptions/http_response.h"
+#include "util/json/bounded_json.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,10 +17,14 @@
 // grows past `HttpReplyLimits`.
 class HttpResponseParser {
 public:
-    explicit HttpResponseParser(HttpReplyLimits limits = {}) : _limits(limits) { }
+    explicit HttpResponseParser(HttpReplyLimits limits = {}) : _limits(limits)
+    {
+        if (limits.jsonBody)
+            _jsonWatch.emplace();
+    }
 
     // Takes the next bytes. Throws `HttpClientError` on a reply that cannot be read or that
-    // is over a bound.
+    // is over a bound, and bounded_json::LimitExceeded on a JSON body over the JSON limits.
     void feed(QByteArrayView bytes);
 
     // The device closed the connection: a body that runs to the close ends here. Throws
@@ -62,6 +67,7 @@ private:
     QByteArrayView unread() const { return QByteArrayView(_buffer).sliced(_read); }
 
     HttpReplyLimits _limits;
+    std::optional<bounded_json::StreamWatch> _jsonWatch;
     // Bytes received and not yet consumed start at `_read`; the consumed front is dropped
     // once it is at least half the buffer, so that dropping costs no more than appending.
     QByteArray _buffer;

@@ -129,7 +129,7 @@ public:
     HttpExchange(const HttpClient &client, HttpRequest request)
         : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
           _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size()),
-          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes}),
+          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes, .jsonBody = _request.jsonBody}),
           _acceptAnyCertificate(client.acceptsAnyCertificate())
     {
         _timer.setSingleShot(true);

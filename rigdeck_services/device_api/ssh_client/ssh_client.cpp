@@ -2,6 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "infrastructure/base_directories.h"
+#include "util/files/owner_only.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -61,7 +62,7 @@ struct Channel {
 // The file exists, readable and writable by its owner only, before libssh appends to it.
 void prepareKnownHostsFile(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    owner_only::makePath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly))

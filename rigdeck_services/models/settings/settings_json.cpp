@@ -48,15 +48,6 @@ double checked(std::string_view key, double value, NumberRange range)
 }
 } // namespace
 
-Json parse(QByteArrayView text)
-{
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error &error) {
-        throw std::invalid_argument("not valid JSON (at byte " + std::to_string(error.byte) + ")");
-    }
-}
-
 void requireObject(const Json &json, std::string_view what)
 {
     if (!json.is_object())

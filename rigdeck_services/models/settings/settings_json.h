@@ -9,7 +9,6 @@
 
 #include "util/json/json.h"
 
-#include <QByteArrayView>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -34,10 +33,6 @@ inline constexpr NumberRange anyInteger{std::numeric_limits<int>::min(), std::nu
 
 // Time-outs: more than nothing, at most a day.
 inline constexpr NumberRange timeoutRange{0, 86400, true};
-
-// The settings text as JSON. A syntax error names its place only, never the text around it,
-// which may be a password.
-Json parse(QByteArrayView text);
 
 // Fails unless `json` is an object; `what` names the record in the error.
 void requireObject(const Json &json, std::string_view what);

@@ -6,6 +6,7 @@
 #include "services/logging_service/logging_service.h"
 #include "services/logging_service/secret_redactor.h"
 #include "util/completer.h"
+#include "util/json/bounded_json.h"
 #include "util/uncaught_error.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &t
         return;
     std::optional<FfiEvent> event;
     try {
-        event = readFfiEvent(Json::parse(text.cbegin(), text.cend()));
+        event = readFfiEvent(bounded_json::parse(text));
     } catch (const std::exception &e) {
         logTaskDebug(
             QStringLiteral("Callback error: could not parse ffi event. Skip callback invocation\n%1\n")

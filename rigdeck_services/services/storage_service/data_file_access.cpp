@@ -1,5 +1,9 @@
 #include "services/storage_service/data_file_access.h"
 
+#include "util/files/bounded_input.h"
+#include "util/files/owner_only.h"
+#include "util/json/bounded_json.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +11,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,40 +26,40 @@ std::runtime_error fileError(const QString &path, const QString &reason)
     return std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
 }
 
-QByteArray readBytes(const QString &path)
+// The JSON object of a data file's bytes. Throws when they are no JSON, are over the reader's
+// limits or hold another kind of value.
+Json objectOf(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(path, file.errorString());
-    return bytes;
+    Json content = bounded_json::parseStored(bytes);
+    if (!content.is_object())
+        throw std::invalid_argument(std::string("it holds a JSON ") + content.type_name() +
+                                    ", not an object");
+    return content;
 }
 
-Json parse(const QByteArray &bytes)
+// The data folder and the file in it are made for their owner alone; a data folder made by an
+// earlier version is narrowed too.
+void prepareFolder(const QString &path)
 {
-    return Json::parse(bytes.cbegin(), bytes.cend());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!owner_only::makePath(folder) || !QFile::setPermissions(folder, owner_only::folderPermissions))
+        throw fileError(path, QStringLiteral("cannot create its folder"));
 }
 
 // The new content replaces the file only once it is completely on disk.
-void writeBytes(const QString &path, const QByteArray &bytes, bool ownerOnly)
+void writeBytes(const QString &path, const QByteArray &bytes)
 {
+    prepareFolder(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(path, file.errorString());
-    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!owner_only::open(file))
         throw fileError(path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw fileError(path, file.errorString());
 }
 
-// The document indented by four spaces, its folder made first.
-void writeDocument(const QString &path, const Json &content, bool ownerOnly)
+QByteArray documentBytes(const Json &content)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw fileError(path, QStringLiteral("cannot create its folder"));
-    writeBytes(path, QByteArray::fromStdString(content.dump(4)), ownerOnly);
+    return QByteArray::fromStdString(content.dump(4));
 }
 
 QString asidePath(const QString &path)
@@ -63,81 +68,125 @@ QString asidePath(const QString &path)
         .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
 }
 
-void moveAside(const QString &path)
+// Moves what stands at `path` aside; gives its new name. A regular file is narrowed to its
+// owner; anything else (a link, a pipe) is moved as it is, never opened.
+QString moveAside(const QString &path)
 {
     const QString aside = asidePath(path);
-    if (QFile::rename(path, aside))
-        print(QStringLiteral("unreadable data file kept as %1").arg(aside));
+    // Never over a file kept before, which rename(2) would replace. Qt's rename takes a link
+    // that points nowhere for no file at all: the system call moves the link itself.
+    if (bounded_input::anythingAt(aside) ||
+        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw fileError(path, QStringLiteral("cannot be moved aside to %1").arg(aside));
+    struct stat info { };
+    if (::lstat(QFile::encodeName(aside).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        QFile::setPermissions(aside, owner_only::filePermissions);
+    print(QStringLiteral("unreadable data file kept as %1").arg(aside));
+    return aside;
 }
 
-std::optional<Json> readBackup(const QString &path)
+// Moves the unreadable file at `path` aside, noting its new name; false when it stays.
+bool moveAsideInto(const QString &path, DataFileReading &reading)
 {
-    const QString backup = DataFileAccess::backupPath(path);
-    if (!QFile::exists(backup)) {
-        print(QStringLiteral("no backup rethrowing"));
-        return std::nullopt;
-    }
     try {
-        Json content = parse(readBytes(backup));
-        print(QStringLiteral("restored from backup"));
-        return content;
+        reading.keptAside << moveAside(path);
+        return true;
     } catch (const std::exception &) {
-        return std::nullopt;
+        return false;
     }
+}
+
+DataFileOutcome failure(const std::exception &error)
+{
+    return {.error = QString::fromUtf8(error.what())};
 }
 
 } // namespace
 
-std::optional<Json> DataFileAccess::read(const DataFileLocation &location)
+DataFileReading DataFileAccess::read(const DataFileLocation &location)
 {
-    QString path = location.path;
-    if (!QFile::exists(path) && location.olderPath)
-        path = *location.olderPath;
-    if (!QFile::exists(path))
-        return std::nullopt;
+    const bool inDataFolder = bounded_input::anythingAt(location.path);
+    if (!inDataFolder && !(location.olderPath && bounded_input::anythingAt(*location.olderPath)))
+        return {};
+    const QString path = inDataFolder ? location.path : *location.olderPath;
 
-    std::optional<Json> content;
+    DataFileReading reading;
     try {
-        content = parse(readBytes(path));
-    } catch (const std::exception &) {
-        content = readBackup(path);
-        // Only the data folder is ours to tidy; the executable's folder is never written.
-        if (!content && path == location.path)
-            moveAside(path);
+        reading.content = objectOf(bounded_input::readOwnFile(path));
+        return reading;
+    } catch (...) {
+        reading.failure = std::current_exception();
     }
-    if (!content)
-        return std::nullopt;
-    return content->is_object() ? std::move(*content) : Json::object();
+    // Only the data folder is ours to tidy; the executable's folder is never written.
+    reading.leftInPlace = inDataFolder && !moveAsideInto(path, reading);
+
+    const QString backup = backupPath(path);
+    if (!bounded_input::anythingAt(backup)) {
+        print(QStringLiteral("no backup rethrowing"));
+        return reading;
+    }
+    QByteArray bytes;
+    try {
+        bytes = bounded_input::readOwnFile(backup);
+        reading.content = objectOf(bytes);
+    } catch (const std::exception &) {
+        if (inDataFolder)
+            moveAsideInto(backup, reading); // else the next write would replace it
+        return reading;
+    }
+    reading.restored = true;
+    print(QStringLiteral("restored from backup"));
+    if (inDataFolder && !reading.leftInPlace) {
+        try {
+            writeBytes(path, bytes);
+        } catch (const std::exception &) {
+            // The content is cached all the same: the next save writes it.
+        }
+    }
+    return reading;
 }
 
-std::optional<QString> DataFileAccess::write(const DataFileLocation &location, const Json &content)
+DataFileOutcome DataFileAccess::write(const DataFileLocation &location, const Json &content)
 {
     const QString &path = location.path;
     try {
-        writeDocument(path, content, location.ownerOnly);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        writeBytes(path, documentBytes(content));
+    } catch (const std::exception &error) {
+        return failure(error);
     }
 
     // The backup only ever receives a file that parsed, so it can stand in for a damaged one.
     try {
-        const QByteArray written = readBytes(path);
-        parse(written);
-        writeBytes(backupPath(path), written, location.ownerOnly);
+        const QByteArray written = bounded_input::readOwnFile(path);
+        bounded_json::parseStored(written);
+        writeBytes(backupPath(path), written);
     } catch (const std::exception &) {
         print(QStringLiteral("file backup failed"));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> DataFileAccess::keepAside(const DataFileLocation &location, const Json &content)
+DataFileOutcome DataFileAccess::keepAside(const DataFileLocation &location, const Json &content)
 {
     const QString aside = asidePath(location.path);
     try {
-        writeDocument(aside, content, location.ownerOnly);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        if (bounded_input::anythingAt(aside))
+            throw fileError(aside, QStringLiteral("exists already"));
+        writeBytes(aside, documentBytes(content));
+    } catch (const std::exception &error) {
+        return failure(error);
     }
     print(QStringLiteral("unreadable data file kept as %1").arg(aside));
-    return std::nullopt;
+    return {.keptAs = aside};
+}
+
+DataFileOutcome DataFileAccess::moveAside(const DataFileLocation &location)
+{
+    if (!bounded_input::anythingAt(location.path))
+        return {};
+    try {
+        return {.keptAs = ::moveAside(location.path)};
+    } catch (const std::exception &error) {
+        return failure(error);
+    }
 }

@@ -13,17 +13,15 @@ struct StorageFileInfo {
     // Earlier versions kept the file beside the executable; read it there while the data
     // folder has none. Writes always go to the data folder.
     bool readFromExecutableFolder;
-    // The file holds passwords, API keys or keys of services: only its owner may read it.
-    bool ownerOnly;
 };
 
 inline constexpr std::array<StorageFileInfo, 5> storageFiles{{
-    {StorageFile::filters, "filters.json", true, false},
-    {StorageFile::presets, "presets.json", true, true}, // pool presets carry pool passwords
-    {StorageFile::farms, "farms.json", true, true},     // unlock passwords per network group
-    {StorageFile::settings, "settings.json", true, true},
-    {StorageFile::uiConstants, "defaults.json", true,
-     false}, // a "defaults.json" shipped beside the program seeds the GUI
+    {StorageFile::filters, "filters.json", true},
+    {StorageFile::presets, "presets.json", true},
+    {StorageFile::farms, "farms.json", true},
+    {StorageFile::settings, "settings.json", true},
+    // A "defaults.json" shipped beside the program seeds the GUI.
+    {StorageFile::uiConstants, "defaults.json", true},
 }};
 
 constexpr const StorageFileInfo &storageFileInfo(StorageFile file)

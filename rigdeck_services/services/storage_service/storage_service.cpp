@@ -5,6 +5,7 @@
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_work.h"
+#include "util/completer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,14 +16,27 @@
 
 namespace {
 
+// A log line held until the logging service exists.
+struct Finding {
+    LogLevel level;
+    QString message;
+    std::optional<LogText> error;
+};
+
+// What must be kept of a data file before it is next written.
+struct Keeping {
+    // Content its service could not read, written beside the file; when empty, the file itself,
+    // which could not be read, moved aside.
+    std::optional<Json> content;
+};
+
 struct StorageState {
     StorageService::Options options;
     std::map<StorageFile, Json> preloaded;
     std::map<StorageFile, Json> throttleData;
     std::map<StorageFile, std::unique_ptr<QTimer>> throttleTimers;
-    // Content that its service could not read, to be kept beside the file before it is
-    // next written.
-    std::map<StorageFile, Json> unreadable;
+    std::map<StorageFile, Keeping> unreadable;
+    std::vector<Finding> unlogged;
     // The completion of each file's newest work: the next work on the file waits for it, so
     // that writes of one file never overlap and the newest content ends on disk.
     std::map<StorageFile, QFuture<void>> lastWrites;
@@ -34,10 +48,24 @@ StorageState &state()
     return value;
 }
 
+// Logs on the `exceptions` logger, or holds the line while there is no logging service.
+void report(LogLevel level, QString message, std::optional<LogText> error = std::nullopt)
+{
+    if (LoggingService::instance())
+        LoggingService::logger(LoggerNamesEnum::exceptions).log(level, message, std::move(error));
+    else
+        state().unlogged.push_back({level, std::move(message), std::move(error)});
+}
+
+void reportKeptAside(const QString &path)
+{
+    report(LogLevel::warning, QStringLiteral("Unreadable data kept as %1.").arg(path));
+}
+
 DataFileLocation locationOf(StorageFile file)
 {
     const StorageFileInfo &info = storageFileInfo(file);
-    DataFileLocation location{.path = StorageService::dataFilePath(file), .ownerOnly = info.ownerOnly};
+    DataFileLocation location{.path = StorageService::dataFilePath(file)};
     if (info.readFromExecutableFolder) {
         const QString folder = state().options.olderFolder.value_or(QCoreApplication::applicationDirPath());
         location.olderPath = QDir(folder).filePath(QString::fromLatin1(info.fileName));
@@ -45,9 +73,8 @@ DataFileLocation locationOf(StorageFile file)
     return location;
 }
 
-// The file work of one data file: the blocking part, given the file's location, returns
-// the error text of a failure.
-using FileWork = std::function<std::optional<QString>(const DataFileLocation &)>;
+// The file work of one data file: the blocking part, given the file's location.
+using FileWork = std::function<DataFileOutcome(const DataFileLocation &)>;
 
 // `onFailure` runs on the main thread after a failure has been logged.
 QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork work, QString failure,
@@ -55,21 +82,23 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork wo
 {
     co_await previous;
     const DataFileLocation location = locationOf(file);
-    std::optional<QString> error = QStringLiteral("the application support directory is unknown");
+    DataFileOutcome outcome{.error = QStringLiteral("the application support directory is unknown")};
     if (!location.path.isEmpty()) {
         // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
-        std::function<std::optional<QString>()> blocking = [location, work = std::move(work)] {
+        std::function<DataFileOutcome()> blocking = [location, work = std::move(work)] {
             return work(location);
         };
         // The pool may fail the work itself (its time-out): logged like any failed write.
         try {
-            error = co_await runStorageWork(std::move(blocking));
+            outcome = co_await runStorageWork(std::move(blocking));
         } catch (...) {
-            error = exceptionText(std::current_exception());
+            outcome = {.error = exceptionText(std::current_exception())};
         }
     }
-    if (error) {
-        LoggingService::logger(LoggerNamesEnum::exceptions).e(failure.arg(storageFileName(file)), error);
+    if (outcome.keptAs)
+        reportKeptAside(*outcome.keptAs);
+    if (outcome.error) {
+        report(LogLevel::error, failure.arg(storageFileName(file)), LogText(*outcome.error));
         if (onFailure)
             onFailure();
     }
@@ -88,28 +117,65 @@ void startFileWork(StorageFile file, FileWork work, QString failure, std::functi
              std::move(done));
 }
 
-// Writes `content`; content of the file that its service could not read goes beside the file
+// Writes `content`; what of the file must be kept (see `Keeping`) is kept
 // first, and when that fails the file is left as it is.
 void startWrite(StorageFile file, Json content)
 {
-    std::optional<Json> unreadable;
+    std::optional<Keeping> keeping;
     if (auto kept = state().unreadable.extract(file); !kept.empty())
-        unreadable = std::move(kept.mapped());
+        keeping = std::move(kept.mapped());
     std::function<void()> keepTrying;
-    if (unreadable) {
-        // A later write tries again, unless the content has been marked anew meanwhile.
-        keepTrying = [file, unreadable] { state().unreadable.try_emplace(file, *unreadable); };
+    if (keeping) {
+        // A later write tries again, unless the file has been marked anew meanwhile.
+        keepTrying = [file, keeping] { state().unreadable.try_emplace(file, *keeping); };
     }
     startFileWork(
         file,
-        [content = std::move(content), unreadable = std::move(unreadable)](const DataFileLocation &location) {
-            if (unreadable) {
-                if (auto error = DataFileAccess::keepAside(location, *unreadable))
-                    return error;
+        [content = std::move(content), keeping = std::move(keeping)](const DataFileLocation &location) {
+            DataFileOutcome kept;
+            if (keeping) {
+                kept = keeping->content ? DataFileAccess::keepAside(location, *keeping->content)
+                                        : DataFileAccess::moveAside(location);
+                if (kept.error)
+                    return kept;
             }
-            return DataFileAccess::write(location, content);
+            DataFileOutcome written = DataFileAccess::write(location, content);
+            written.keptAs = kept.keptAs;
+            return written;
         },
         QStringLiteral("Saving %1 failed."), std::move(keepTrying));
+}
+
+// Caches what the read of `file` gave and reports what it found.
+void takeReading(StorageFile file, DataFileReading reading)
+{
+    const QString name = storageFileName(file);
+    if (reading.failure)
+        report(LogLevel::error, QStringLiteral("Reading %1 failed.").arg(name),
+               LogText::ofError(reading.failure));
+    for (const QString &path : reading.keptAside)
+        reportKeptAside(path);
+    if (reading.restored)
+        report(LogLevel::info, QStringLiteral("%1 was restored from its backup.").arg(name));
+    if (reading.leftInPlace)
+        state().unreadable[file] = Keeping{};
+    if (reading.content)
+        state().preloaded[file] = std::move(*reading.content);
+}
+
+// Settles `done` with the read of `location` unless the read deadline settled it first.
+QCoro::Task<void> readInto(Completer<std::optional<DataFileReading>> done, DataFileLocation location)
+{
+    std::optional<DataFileReading> reading;
+    try {
+        // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
+        auto read = runStorageWork<DataFileReading>([location] { return DataFileAccess::read(location); });
+        reading = co_await std::move(read);
+    } catch (...) {
+        reading = DataFileReading{.failure = std::current_exception()};
+    }
+    if (!done.isCompleted())
+        done.complete(std::move(reading));
 }
 
 void onThrottleTimer(StorageFile file)
@@ -136,20 +202,36 @@ QString StorageService::dataFilePath(StorageFile file)
 
 QCoro::Task<void> StorageService::preloadData()
 {
-    std::vector<QCoro::Task<std::optional<Json>>> reads;
-    for (const auto &info : storageFiles) {
-        const DataFileLocation location = locationOf(info.file);
-        reads.push_back(
-            runStorageWork<std::optional<Json>>([location] { return DataFileAccess::read(location); }));
-    }
+    // A file on a stuck disk or share must not hold the start: its read is left behind.
+    std::vector<Completer<std::optional<DataFileReading>>> reads(storageFiles.size());
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        readInto(reads[i], locationOf(storageFiles[i].file));
+    const auto deadline = state().options.readDeadline;
+    QTimer::singleShot(deadline, [reads]() mutable {
+        for (auto &read : reads)
+            if (!read.isCompleted())
+                read.complete(std::nullopt);
+    });
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        try {
-            if (auto content = co_await std::move(reads[i]))
-                state().preloaded[storageFiles[i].file] = std::move(*content);
-        } catch (const std::exception &) {
-            // A file that cannot be read caches nothing; its service starts from defaults.
+        auto read = reads[i].future();
+        std::optional<DataFileReading> reading = co_await std::move(read);
+        if (!reading) {
+            const auto seconds = std::chrono::duration<double>(deadline).count();
+            reading = DataFileReading{
+                .failure = std::make_exception_ptr(std::runtime_error(
+                    QStringLiteral("it could not be read within %1 s").arg(seconds).toStdString())),
+                .leftInPlace = true};
         }
+        takeReading(storageFiles[i].file, std::move(*reading));
     }
+}
+
+void StorageService::logStartFindings()
+{
+    if (!LoggingService::instance())
+        return;
+    for (Finding &finding : std::exchange(state().unlogged, {}))
+        report(finding.level, std::move(finding.message), std::move(finding.error));
 }
 
 Json StorageService::readData(StorageFile file)
@@ -180,11 +262,10 @@ void StorageService::saveData(StorageFile file, Json data, bool urgent)
 
 void StorageService::keepUnreadable(StorageFile file, const QString &error)
 {
-    LoggingService::logger(LoggerNamesEnum::exceptions)
-        .e(QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), error);
+    report(LogLevel::error, QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), LogText(error));
     auto &s = state();
     if (const auto cached = s.preloaded.find(file); cached != s.preloaded.end())
-        s.unreadable[file] = cached->second;
+        s.unreadable[file] = Keeping{cached->second};
 }
 
 QCoro::Task<void> StorageService::flush()
@@ -207,5 +288,6 @@ void StorageService::configure(Options options)
     s.throttleData.clear();
     s.preloaded.clear();
     s.unreadable.clear();
+    s.unlogged.clear();
     s.options = std::move(options);
 }

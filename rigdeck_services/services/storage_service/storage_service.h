@@ -18,9 +18,15 @@
 class StorageService {
 public:
     static constexpr std::chrono::milliseconds defaultThrottleDuration{15000};
+    static constexpr std::chrono::milliseconds defaultReadDeadline{3000};
 
     // Reads every data file into the cache; never fails (an unreadable file caches nothing).
+    // A file not read within the read deadline counts as unreadable: it caches nothing, and
+    // it is moved aside before it is next written.
     static QCoro::Task<void> preloadData();
+    // Logs what the reads found (failures, files kept aside, backups restored) while no
+    // logging service existed yet; later findings are logged at once.
+    static void logStartFindings();
     // The cached content of the file, or an empty object.
     static Json readData(StorageFile file);
     // Caches `data` and schedules its write; callers never wait for it.
@@ -34,6 +40,7 @@ public:
 
     struct Options {
         std::chrono::milliseconds throttleDuration = defaultThrottleDuration;
+        std::chrono::milliseconds readDeadline = defaultReadDeadline;
         // Stands in for the executable's folder as the files' older location.
         std::optional<QString> olderFolder;
     };

@@ -2,6 +2,7 @@
 #include "exceptions/app_exception.h"
 #include "exceptions/http_client_error.h"
 #include "test_http_server.h"
+#include "util/json/bounded_json.h"
 #include "worker_pool_fixture.h"
 
 #include <gmock/gmock.h>
@@ -169,6 +170,25 @@ TEST_F(HttpClientTest, ARepliesBodyIsBoundedUnlessTheRequestRaisesTheBound)
 
     EXPECT_EQ(failure(clientFor(server)).message(), "Reply too large: body over 8388608 bytes");
     EXPECT_EQ(send(clientFor(server), {.maxBodyBytes = 16 << 20}).body.size(), nineMiB.size());
+}
+
+TEST_F(HttpClientTest, AJsonBodyOverTheJsonLimitsFailsAsItArrivesAndOtherBodiesAreNotWatched)
+{
+    // An 8 MiB body announced, of which only its start ever comes.
+    const QByteArray start = QByteArray(600, '[');
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 8388608\r\n\r\n";
+    TestHttpServer deep([&](const auto &) { return TestHttpServer::Reply{head + start, false}; });
+    TestHttpServer page([&](const auto &) { return ok("<p>" + start); });
+
+    try {
+        send(clientFor(deep, {.receiveTimeout = 20s}), {.jsonBody = true});
+        ADD_FAILURE() << "the body was read";
+    } catch (const bounded_json::LimitExceeded &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("error.json.too_deep"));
+    }
+    // Without the watch the client waits for the rest; a body that is no JSON is not watched.
+    EXPECT_EQ(failure(clientFor(deep, {.receiveTimeout = 300ms})).message(), "Receive timeout reached.");
+    EXPECT_EQ(send(clientFor(page), {.jsonBody = true}).body, "<p>" + start);
 }
 
 TEST_F(HttpClientTest, ThePoolAbortsWorkItReportedAsTimedOutClosingItsConnection)

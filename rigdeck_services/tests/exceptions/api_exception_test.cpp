@@ -1,6 +1,7 @@
 #include "exceptions/api_exception.h"
 #include "exceptions/http_client_error.h"
 #include "log_capture.h"
+#include "util/json/bounded_json.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,22 @@ TEST(ApiException, FromAnyOtherErrorIsUnknownErrorWithItsText)
     EXPECT_EQ(app.innerError(), "error.unsupported");
 
     EXPECT_EQ(ApiException::fromError(thrown(42)).message(), "Unknown error");
+}
+
+TEST(ApiException, AReplyOverTheJsonLimitsKeepsItsMessage)
+{
+    // An error reply over the limits has no "err" entry to read.
+    EXPECT_EQ(ApiException::fromResponse(response(502, "application/json", QByteArray(600, '['))).message(),
+              "[502]: " + QString(600, u'['));
+    try {
+        bounded_json::parse(QByteArray(600, '['));
+        ADD_FAILURE() << "parsed";
+    } catch (...) {
+        const auto error = ApiException::fromError(std::current_exception());
+        EXPECT_EQ(error.message(), "error.json.too_deep");
+        EXPECT_EQ(error.messageParams(), QStringList{QStringLiteral("512")});
+        EXPECT_EQ(error.innerError(), "it is nested deeper than 512 levels");
+    }
 }
 
 TEST(ApiException, ConvertingAnApiExceptionAgainKeepsItAndLogsNothingMore)

@@ -1,11 +1,12 @@
 // Avalon pages and statistics come from devices on the network. The first byte of an input
 // picks what the rest is: the "MM ID0" text of a STATS entry, whose items name[value] the
 // statistics read, or a whole CGI page (the miner program's log, the miner information, the
-// configuration). Whatever the bytes, reading must give records, no records, or the readers'
-// std::invalid_argument, never crash; what a record holds must be sound, and a configuration
+// configuration). Whatever the bytes, reading must give records, no records, the readers'
+// std::invalid_argument or the JSON reader's limit error, never crash; what a record holds must be sound, and a configuration
 // must write itself back as JSON that reads as an equal one.
 
 #include "device_api/device_apis/canaan/canaan_replies.h"
+#include "util/json/bounded_json.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -73,9 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    if (data[0] % 2 == 0)
-        readItems(text);
-    else
-        readPage(text);
+    try {
+        if (data[0] % 2 == 0)
+            readItems(text);
+        else
+            readPage(text);
+    } catch (const bounded_json::LimitExceeded &) { }
     return 0;
 }

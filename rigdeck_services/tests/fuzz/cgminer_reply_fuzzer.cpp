@@ -1,11 +1,13 @@
 // cgminer API replies are whatever a device on the network sends. Whatever the bytes, decoding
-// a reply must end in a JSON object or a JSON error, repairing one must end in a text,
+// a reply must end in a JSON object, a JSON error or the JSON reader's limit error (deep or
+// huge replies), repairing one must end in a text,
 // and reading the decoded object into any record of the cgminer, LuxOS or Braiins OS commands
 // must end in a record or a reading error: never a crash, a hang or undefined behaviour.
 
 #include "device_api/device_apis/braiins/braiins_replies.h"
 #include "device_api/device_apis/cgminer/cgminer_reply_decoder.h"
 #include "device_api/device_apis/luxor/luxor_replies.h"
+#include "util/json/bounded_json.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +52,14 @@ void readEveryRecord(const Json &reply)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    cgminer_reply_decoder::repair(text);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    cgminer_reply_decoder::repair(QString::fromUtf8(bytes));
     Json reply;
     try {
-        reply = cgminer_reply_decoder::decode(text);
+        reply = cgminer_reply_decoder::decode(bytes);
     } catch (const Json::exception &) {
+        return 0;
+    } catch (const bounded_json::LimitExceeded &) {
         return 0;
     }
     require(reply.is_object(), "a decoded reply that is no object");

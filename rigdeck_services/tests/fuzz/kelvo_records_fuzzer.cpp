@@ -1,6 +1,7 @@
-// Kelvo replies come from devices on the network. Whatever the bytes, reading them as any
-// reply record must give a record, no record, or a KelvoDecodeError, never a crash or another
-// kind of error; a record read must write itself back as JSON that reads as an equal record.
+// Kelvo replies come from devices on the network. Whatever the bytes, the JSON reader gives a
+// value, nothing, or its limit error; reading a value as any reply record must give a record,
+// no record, or a KelvoDecodeError, never a crash or another kind of error; a record read must
+// write itself back as JSON that reads as an equal record.
 
 #include "dto/kelvo/kelvo_autotune_preset_dto_dto.h"
 #include "dto/kelvo/kelvo_factory_info_reply_dto.h"
@@ -11,6 +12,7 @@
 #include "dto/kelvo/kelvo_status_pane_dto.h"
 #include "dto/kelvo/kelvo_summary_dto.h"
 #include "dto/kelvo/kelvo_view_config_dto.h"
+#include "util/json/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,7 +41,7 @@ void check(const Json &json)
     if (!record)
         return;
     const std::string written = record->toJson().dump();
-    const auto again = T::fromJson(Json::parse(written));
+    const auto again = T::fromJson(bounded_json::parse(written));
     // NaN never reaches here: JSON has none, and a number too large for a double reads as
     // infinity, which writes as null.
     require(again.has_value(), "a written record does not read back");
@@ -52,9 +54,15 @@ void check(const Json &json)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const Json json = Json::parse(data, data + size, nullptr, false);
-    if (json.is_discarded())
+    std::optional<Json> parsed;
+    try {
+        parsed = bounded_json::parseIfValid(QByteArrayView(data, static_cast<qsizetype>(size)));
+    } catch (const bounded_json::LimitExceeded &) {
         return 0;
+    }
+    if (!parsed)
+        return 0;
+    const Json &json = *parsed;
     check<KelvoSummaryDto>(json);
     check<KelvoStatusPaneDto>(json);
     check<KelvoPerfSummaryDto>(json);

@@ -1,7 +1,7 @@
 #include "fixture_files.h"
 #include "infrastructure/base_directories.h"
 #include "models/settings/app_settings.h"
-#include "models/settings/settings_json.h"
+#include "util/json/bounded_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using testing_support::fixtureJson;
 std::string readFailure(const std::string &text)
 {
     try {
-        AppSettings::fromJson(settings_json::parse(QByteArrayView(text.data(), qsizetype(text.size()))));
+        AppSettings::fromJson(bounded_json::parseStored(QByteArrayView(text.data(), qsizetype(text.size()))));
     } catch (const std::exception &error) {
         return error.what();
     }

@@ -1,4 +1,5 @@
 #include "infrastructure/base_directories.h"
+#include "qt_printers.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/settings_service/settings_service.h"
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testing_support::await;
@@ -58,6 +62,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     static Json readJson(const QString &path) { return Json::parse(readFile(path).toStdString()); }
+    // The permission bits, as ls shows them in octal; links are not followed.
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+    // The files kept aside for the data file, oldest first.
+    static QStringList keptAside(const QString &dataFile)
+    {
+        const QFileInfo info(dataFile);
+        const QDir folder = info.absoluteDir();
+        QStringList paths;
+        for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".broken-*")},
+                                                    QDir::AllEntries | QDir::System, QDir::Name))
+            paths << folder.filePath(name);
+        return paths;
+    }
 
     // Waits for a write, then removes the file, so that any further write shows up as well.
     static Json takeWrittenJson(StorageFile file)
@@ -98,8 +119,13 @@ TEST_F(StorageServiceTest, AnUrgentSaveWritesAtOnceAndEndsTheWaitingDelay)
     EXPECT_FALSE(QFile::exists(path(StorageFile::farms)));
 }
 
-TEST_F(StorageServiceTest, WritesIndentedJsonAndABackupWithOwnerOnlyAccessForSecrets)
+TEST_F(StorageServiceTest, WritesIndentedJsonAndABackupForTheirOwnerAlone)
 {
+    // A data folder and a file that an earlier version left readable by others are narrowed.
+    writeFile(path(StorageFile::uiConstants), "{}");
+    const QString folder = QFileInfo(path(StorageFile::settings)).absolutePath();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(path(StorageFile::uiConstants)).constData(), 0644);
     const Json content = {{"unlock", {{"password", "pw"}}}, {"list", Json::array({1, 2.0})}};
     StorageService::saveData(StorageFile::settings, content, true);
     StorageService::saveData(StorageFile::uiConstants, content, true);
@@ -114,15 +140,13 @@ TEST_F(StorageServiceTest, WritesIndentedJsonAndABackupWithOwnerOnlyAccessForSec
                                 "        2.0\n"
                                 "    ]\n"
                                 "}";
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    for (const QString &file :
-         {path(StorageFile::settings), DataFileAccess::backupPath(path(StorageFile::settings))}) {
-        EXPECT_EQ(readFile(file), expected) << file.toStdString();
-        EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly)
-            << file.toStdString();
+    for (const StorageFile file : {StorageFile::settings, StorageFile::uiConstants}) {
+        for (const QString &written : {path(file), DataFileAccess::backupPath(path(file))}) {
+            EXPECT_EQ(readFile(written), expected) << written.toStdString();
+            EXPECT_EQ(modeOf(written), 0600) << written.toStdString();
+        }
     }
-    EXPECT_EQ(readFile(DataFileAccess::backupPath(path(StorageFile::uiConstants))), expected);
-    EXPECT_TRUE(QFile::permissions(path(StorageFile::uiConstants)) & QFileDevice::ReadOther);
+    EXPECT_EQ(modeOf(folder), 0700);
 }
 
 TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFileItCannotRead)
@@ -142,15 +166,21 @@ TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFi
     EXPECT_EQ(StorageService::readData(StorageFile::filters), Json({{"filters", Json::object()}}));
     EXPECT_EQ(StorageService::readData(StorageFile::uiConstants), Json({{"from", "exe"}}));
 
-    // The damaged data file with its backup stays for the next save to replace.
-    EXPECT_EQ(readFile(path(StorageFile::farms)), R"({"farms": [)");
-    // The one without a backup is kept aside, so defaults saved later cannot destroy it.
+    // Every data file that did not read is kept aside, for its owner alone, so that no save
+    // destroys it; the one with a backup is the backup again, so the next start reads it too.
+    const std::pair<StorageFile, QByteArray> unreadable[] = {{StorageFile::presets, R"([1, 2])"},
+                                                             {StorageFile::farms, R"({"farms": [)"},
+                                                             {StorageFile::settings, R"({"timeouts": )"}};
+    for (const auto &[file, content] : unreadable) {
+        const QStringList aside = keptAside(path(file));
+        ASSERT_EQ(aside.size(), 1) << storageFileName(file).toStdString();
+        EXPECT_EQ(readFile(aside.first()), content);
+        EXPECT_EQ(modeOf(aside.first()), 0600);
+    }
+    EXPECT_EQ(readFile(path(StorageFile::farms)), R"({"farms": []})");
     EXPECT_FALSE(QFile::exists(path(StorageFile::settings)));
-    const QStringList aside = QDir(QFileInfo(path(StorageFile::settings)).absolutePath())
-                                  .entryList({QStringLiteral("settings.json.broken-*")});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readFile(QFileInfo(path(StorageFile::settings)).absoluteDir().filePath(aside.first())),
-              R"({"timeouts": )");
+    EXPECT_FALSE(QFile::exists(path(StorageFile::presets)));
+    EXPECT_TRUE(QFile::exists(olderPath(StorageFile::uiConstants))); // never moved: not ours
 }
 
 TEST_F(StorageServiceTest, SavesOfOneFileEndWithTheNewestContentOnDisk)
@@ -263,6 +293,122 @@ TEST_F(StorageServiceTest, AWriteHandedOutJustBeforeThePoolGoesCompletesWithoutA
     EXPECT_EQ(readJson(path(StorageFile::presets)), Json({{"pools", Json::object()}}));
     for (const auto &event : LoggingService::instance()->memoryOutput()->events())
         ADD_FAILURE() << event.lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// Texts that cost far more memory than their size, or overflow the stack of a recursive walk.
+struct Bomb {
+    const char *name;
+    QByteArray text;
+    const char *error; // the reader's message
+};
+
+std::vector<Bomb> jsonBombs()
+{
+    const int levels = 100'000;
+    return {{"a depth bomb", QByteArray(levels, '[') + QByteArray(levels, ']'), "error.json.too_deep"},
+            {"a run of 8 MiB of [", QByteArray(8 * 1024 * 1024, '['), "error.json.too_deep"},
+            {"a quarter of a million values",
+             "{\"farms\": [" + QByteArray(250'000, '0').replace("0", "0,") + "0]}",
+             "error.json.too_many_values"}};
+}
+
+TEST_F(StorageServiceTest, AJsonBombInADataFileIsKeptAsideAndLoggedAndNothingOfItIsRead)
+{
+    LoggingService::initialize(nullptr);
+    LoggingService::logger(LoggerNamesEnum::exceptions); // the ring exists from here on
+    const auto bombs = jsonBombs();
+    for (const Bomb &bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        for (const StorageFile file : {StorageFile::farms, StorageFile::settings, StorageFile::uiConstants})
+            writeFile(path(file), bomb.text);
+        const auto before = LoggingService::instance()->memoryOutput()->events().size();
+
+        await(StorageService::preloadData());
+
+        const auto &events = LoggingService::instance()->memoryOutput()->events();
+        for (const StorageFile file : {StorageFile::farms, StorageFile::settings, StorageFile::uiConstants}) {
+            const std::string name = storageFileName(file).toStdString();
+            EXPECT_EQ(StorageService::readData(file), Json::object()) << name;
+            const QStringList aside = keptAside(path(file));
+            ASSERT_FALSE(aside.isEmpty()) << name;
+            EXPECT_EQ(readFile(aside.last()).size(), bomb.text.size()) << name;
+            const auto failed = std::find_if(events.begin() + before, events.end(), [&](const LogEvent &e) {
+                return e.lines.first().endsWith(
+                    QStringLiteral("Reading %1 failed.").arg(storageFileName(file)));
+            });
+            ASSERT_NE(failed, events.end()) << name;
+            EXPECT_EQ(failed->error->text, QLatin1String(bomb.error)) << name;
+        }
+    }
+}
+
+TEST_F(StorageServiceTest, LinksPipesAndFoldersInTheDataFolderAreMovedAsideUnopenedAndNeverWrittenThrough)
+{
+    writeFile(tmp.filePath(QStringLiteral("elsewhere.json")), R"({"farms": []})");
+    QDir().mkpath(QFileInfo(path(StorageFile::farms)).absolutePath());
+    const QByteArray farms = QFile::encodeName(path(StorageFile::farms));
+    const QByteArray presets = QFile::encodeName(path(StorageFile::presets));
+    const QByteArray settings = QFile::encodeName(path(StorageFile::settings));
+    ASSERT_EQ(::mkfifo(farms.constData(), 0600), 0); // nothing ever writes to it
+    ASSERT_EQ(::symlink(presets.constData(), presets.constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(tmp.filePath(QStringLiteral("elsewhere.json"))).constData(),
+                        settings.constData()),
+              0);
+    QDir().mkpath(path(StorageFile::uiConstants));
+
+    await(StorageService::preloadData(), 5s);
+
+    for (const StorageFile file :
+         {StorageFile::farms, StorageFile::presets, StorageFile::settings, StorageFile::uiConstants}) {
+        EXPECT_EQ(StorageService::readData(file), Json::object()) << storageFileName(file).toStdString();
+        EXPECT_EQ(keptAside(path(file)).size(), 1) << storageFileName(file).toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(keptAside(path(StorageFile::settings)).first()).isSymLink());
+    EXPECT_TRUE(QFileInfo(keptAside(path(StorageFile::uiConstants)).first()).isDir());
+
+    StorageService::saveData(StorageFile::settings, {{"n", 1}}, true);
+    await(StorageService::flush());
+    EXPECT_FALSE(QFileInfo(path(StorageFile::settings)).isSymLink());
+    EXPECT_EQ(readJson(tmp.filePath(QStringLiteral("elsewhere.json"))), Json({{"farms", Json::array()}}));
+}
+
+TEST_F(StorageServiceTest, AReadThatDoesNotFinishInTimeCountsAsUnreadableAndIsMovedAsideBeforeTheNextWrite)
+{
+    writeFile(path(StorageFile::farms), R"({"farms": ["mine"]})");
+    StorageService::configure({.throttleDuration = throttle,
+                               .readDeadline = 200ms,
+                               .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+    // The reads wait behind work that holds every thread of Qt's global pool, as a read of a
+    // stuck disk would.
+    QSemaphore release;
+    QThreadPool &global = *QThreadPool::globalInstance();
+    for (int i = 0; i < global.maxThreadCount(); ++i)
+        global.start([&release] { release.acquire(); });
+
+    await(StorageService::preloadData(), 5s);
+    release.release(global.maxThreadCount());
+    global.waitForDone();
+
+    EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
+    StorageService::saveData(StorageFile::farms, {{"farms", Json::array()}}, true);
+    await(StorageService::flush());
+    const QStringList aside = keptAside(path(StorageFile::farms));
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readJson(aside.first()), Json({{"farms", {"mine"}}}));
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", Json::array()}}));
+
+    // What the start found waited for the logging service.
+    LoggingService::initialize(nullptr);
+    StorageService::logStartFindings();
+    QStringList lines;
+    for (const auto &event : LoggingService::instance()->memoryOutput()->events())
+        if (event.lines.first().contains(QStringLiteral("farms.json")))
+            lines << event.lines.first().section(QLatin1Char(']'), -1) + QLatin1Char(' ') +
+                         (event.error ? event.error->toString() : QString());
+    EXPECT_THAT(lines, testing::ElementsAre(
+                           QStringLiteral("Reading farms.json failed. it could not be read within 0.2 s"),
+                           QStringLiteral("Unreadable data kept as %1. ").arg(aside.first())));
 }
 
 } // namespace

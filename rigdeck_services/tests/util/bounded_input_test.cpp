@@ -88,4 +88,27 @@ TEST_F(BoundedInputTest, AFileOrAPipeIsReadUpToItsBound)
     }
 }
 
+TEST_F(BoundedInputTest, TheProgramsOwnFilesAreRegularFilesReachedWithoutALink)
+{
+    const QString file = write("own.json", "{}");
+    ASSERT_EQ(::mkfifo(nativePath("fifo").constData(), 0600), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), nativePath("link").constData()), 0);
+    ASSERT_EQ(::symlink(nativePath("loop").constData(), nativePath("loop").constData()), 0);
+
+    EXPECT_EQ(bounded_input::readOwnFile(file), "{}");
+    const std::pair<QString, const char *> cases[] = {
+        {path("fifo"), "it is a pipe, not a file"},     {path("link"), "it is a link, not a file"},
+        {path("loop"), "it is a link, not a file"},     {folder.path(), "it is a directory"},
+        {path("missing"), "No such file or directory"},
+    };
+    for (const auto &[target, expected] : cases) {
+        try {
+            bounded_input::readOwnFile(target);
+            ADD_FAILURE() << target.toStdString() << " was read";
+        } catch (const bounded_input::UnreadableInput &error) {
+            EXPECT_STREQ(error.what(), expected) << target.toStdString();
+        }
+    }
+}
+
 } // namespace

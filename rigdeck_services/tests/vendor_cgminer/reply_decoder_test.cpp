@@ -53,7 +53,7 @@ TEST(CgminerReplyDecoder, RepliesDecodeAsDevicesSendThem)
 {
     for (const DecodeCase &c : decodeCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(decode(c.reply), c.decoded);
+        EXPECT_EQ(decode(c.reply.toUtf8()), c.decoded);
     }
 }
 
@@ -62,13 +62,12 @@ TEST(CgminerReplyDecoder, RepairIsAHeuristicThatCanFail)
     // A list of numbers cut inside an object nested in the outer one gets "}" before "]".
     const QString cut = QStringLiteral(R"({"x":{"list":[1,2)");
     EXPECT_EQ(repair(cut), QStringLiteral(R"({"x":{"list":[1,2}]})"));
-    EXPECT_THROW(decode(cut), Json::parse_error);
+    EXPECT_THROW(decode(cut.toUtf8()), Json::parse_error);
     // A number beyond a double is malformed JSON: as the last member the repair drops it, anywhere
     // else the reply fails as one that cannot be repaired.
-    EXPECT_EQ(decode(QStringLiteral(R"({"STATUS":[{"STATUS":"S","When":1604777777E7777}]})")),
+    EXPECT_EQ(decode(R"({"STATUS":[{"STATUS":"S","When":1604777777E7777}]})"),
               Json::parse(R"({"STATUS":[{"STATUS":"S"}]})"));
-    EXPECT_THROW(decode(QStringLiteral(R"({"When":1604777777E7777,"STATUS":[{"STATUS":"S"}]})")),
-                 Json::exception);
+    EXPECT_THROW(decode(R"({"When":1604777777E7777,"STATUS":[{"STATUS":"S"}]})"), Json::exception);
 }
 
 } // namespace

@@ -29,14 +29,19 @@ std::string sizeText(qint64 bytes)
                                  : std::to_string(bytes) + " bytes";
 }
 
-// Only regular files and pipes are read; a device may never end, and opening one may act.
-void requireReadableKind(mode_t mode)
+enum class Kinds { filesAndPipes, regularFiles };
+
+// Only regular files and, where allowed, pipes are read; a device may never end, and opening
+// one may act.
+void requireReadableKind(mode_t mode, Kinds kinds)
 {
-    if (S_ISREG(mode) || S_ISFIFO(mode))
+    if (S_ISREG(mode) || (S_ISFIFO(mode) && kinds == Kinds::filesAndPipes))
         return;
     refuse(S_ISDIR(mode)                    ? "it is a directory"
            : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device, not a file"
            : S_ISSOCK(mode)                 ? "it is a socket, not a file"
+           : S_ISFIFO(mode)                 ? "it is a pipe, not a file"
+           : S_ISLNK(mode)                  ? "it is a link, not a file"
                                             : "it is not a regular file or a pipe");
 }
 
@@ -67,36 +72,21 @@ void awaitPipe(int descriptor)
     }
 }
 
-} // namespace
-
-QByteArray readFile(const QString &path, qint64 maxBytes)
+// Without blocking, opening a pipe that nobody writes to returns at once.
+int openWithoutBlocking(const QByteArray &name, int flags = 0)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info { };
-    if (::stat(name.constData(), &info) != 0) {
-        const int error = errno;
-        struct stat link { };
-        if (error == ELOOP)
-            refuse("it is a link that loops");
-        if (error == ENOENT && ::lstat(name.constData(), &link) == 0)
-            refuse("it is a link that points nowhere");
-        refuseWithError(error);
-    }
-    requireReadableKind(info.st_mode);
-    // Without blocking, opening a pipe that nobody writes to returns at once.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
     if (descriptor < 0)
         refuseWithError(errno);
-    const Descriptor open(descriptor);
-    return readDescriptor(open.get(), maxBytes);
+    return descriptor;
 }
 
-QByteArray readDescriptor(int descriptor, qint64 maxBytes)
+QByteArray readOpen(int descriptor, qint64 maxBytes, Kinds kinds)
 {
     struct stat info { };
     if (::fstat(descriptor, &info) != 0)
         refuseWithError(errno);
-    requireReadableKind(info.st_mode); // again: the path may have changed since
+    requireReadableKind(info.st_mode, kinds); // again: the path may have changed since
     const auto tooLarge = [maxBytes] { refuse("it is larger than " + sizeText(maxBytes)); };
     if (S_ISREG(info.st_mode) && info.st_size > maxBytes)
         tooLarge();
@@ -120,6 +110,43 @@ QByteArray readDescriptor(int descriptor, qint64 maxBytes)
             refuseWithError(errno);
         }
     }
+}
+
+} // namespace
+
+QByteArray readFile(const QString &path, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::stat(name.constData(), &info) != 0) {
+        const int error = errno;
+        struct stat link { };
+        if (error == ELOOP)
+            refuse("it is a link that loops");
+        if (error == ENOENT && ::lstat(name.constData(), &link) == 0)
+            refuse("it is a link that points nowhere");
+        refuseWithError(error);
+    }
+    requireReadableKind(info.st_mode, Kinds::filesAndPipes);
+    const Descriptor open(openWithoutBlocking(name));
+    return readOpen(open.get(), maxBytes, Kinds::filesAndPipes);
+}
+
+QByteArray readOwnFile(const QString &path, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::lstat(name.constData(), &info) != 0)
+        refuseWithError(errno);
+    requireReadableKind(info.st_mode, Kinds::regularFiles);
+    // A link put there since is refused too.
+    const Descriptor open(openWithoutBlocking(name, O_NOFOLLOW));
+    return readOpen(open.get(), maxBytes, Kinds::regularFiles);
+}
+
+QByteArray readDescriptor(int descriptor, qint64 maxBytes)
+{
+    return readOpen(descriptor, maxBytes, Kinds::filesAndPipes);
 }
 
 bool anythingAt(const QString &path)

@@ -24,6 +24,11 @@ public:
 // The whole content of `path`. Throws `UnreadableInput`.
 QByteArray readFile(const QString &path, qint64 maxBytes = maxInputBytes);
 
+// The whole content of `path`, a file the program keeps itself: a regular file only, never
+// one reached through a link (nothing but the program puts its files there), opened without
+// blocking and within the same bound. Throws `UnreadableInput`.
+QByteArray readOwnFile(const QString &path, qint64 maxBytes = maxInputBytes);
+
 // The rest of an open descriptor (standard input), under the same rules. Throws
 // `UnreadableInput`.
 QByteArray readDescriptor(int descriptor, qint64 maxBytes = maxInputBytes);

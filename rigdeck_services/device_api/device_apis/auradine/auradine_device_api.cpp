@@ -3,6 +3,7 @@
 #include "device_api/api_session/session_cookie.h"
 #include "device_api/device_apis/auradine/auradine_api_session.h"
 #include "exceptions/api_exception.h"
+#include "util/json/bounded_json.h"
 
 namespace {
 
@@ -117,9 +118,8 @@ QCoro::Task<HttpHeaders> AuradineDeviceApi::headersCreator(DeviceApiCall call) c
 
 QCoro::Task<Json> AuradineDeviceApi::responseFactory(HttpResponse response) const
 {
-    Json body = Json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
-    if (body.is_discarded())
-        body = QString::fromUtf8(response.body);
+    std::optional<Json> parsed = bounded_json::parseIfValid(response.body);
+    Json body = parsed ? std::move(*parsed) : Json(QString::fromUtf8(response.body));
     const Json *status = body.is_object() && body.contains("STATUS") ? &body["STATUS"] : nullptr;
     if (status && status->is_array() && !status->empty() && status->front().is_object()) {
         const Json &entry = status->front();

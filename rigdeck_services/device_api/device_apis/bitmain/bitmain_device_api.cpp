@@ -5,6 +5,7 @@
 #include "device_api/http_client/http_transport.h"
 #include "exceptions/app_exception.h"
 #include "exceptions/http_client_error.h"
+#include "util/json/bounded_json.h"
 #include "util/json/json_helpers.h"
 
 #include <QFileInfo>
@@ -268,10 +269,10 @@ QCoro::Task<HttpHeaders> BitmainDeviceApi::headersCreator(DeviceApiCall call) co
 
 QCoro::Task<Json> BitmainDeviceApi::responseFactory(HttpResponse response) const
 {
-    Json reply = Json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
-    if (reply.is_discarded())
+    std::optional<Json> reply = bounded_json::parseIfValid(response.body);
+    if (!reply)
         co_return Json{{"response", QString::fromUtf8(response.body)}};
-    if (!reply.is_object())
+    if (!reply->is_object())
         throw AppException(QStringLiteral("The device's reply is no JSON object"));
-    co_return reply;
+    co_return std::move(*reply);
 }

@@ -31,6 +31,8 @@ public:
     QCoro::Task<HttpHeaders> headersCreator(DeviceApiCall call) const override;
     // {"headers": [[name, value], …], "body": the body's text, or null without one}.
     QCoro::Task<Json> responseFactory(HttpResponse response) const override;
+    // Web pages, read as text.
+    bool repliesAreJson() const override { return false; }
 
 private:
     template <typename R>

@@ -1,6 +1,7 @@
 #include "device_api/device_apis/canaan/canaan_replies.h"
 
 #include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
+#include "util/json/bounded_json.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -35,11 +36,11 @@ template <typename Record>
 std::optional<Record> logPart(const QString &part)
 {
     const QByteArray text = (part + QStringLiteral("]}")).toUtf8();
-    const Json json = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-    if (!json.is_object())
+    const std::optional<Json> json = bounded_json::parseIfValid(text);
+    if (!json || !json->is_object())
         return std::nullopt;
     try {
-        return Record::fromJson(json);
+        return Record::fromJson(*json);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -101,8 +102,8 @@ Json jsonFromCallback(const QString &page, const QString &callback)
     if (!match.hasMatch())
         return Json::object();
     const QByteArray object = match.captured(1).replace(trailingComma, QStringLiteral("}")).toUtf8();
-    Json json = Json::parse(object.constBegin(), object.constEnd(), nullptr, false);
-    return json.is_object() ? json : Json::object();
+    std::optional<Json> json = bounded_json::parseIfValid(object);
+    return json && json->is_object() ? std::move(*json) : Json::object();
 }
 
 CgLog cgLogFromPage(const QString &page)

@@ -47,7 +47,7 @@ QCoro::Task<Json> CgMinerApi::responseFactory(HttpResponse response) const
 {
     if (response.body.isEmpty())
         co_return Json::object();
-    co_return cgminer_reply_decoder::decode(QString::fromUtf8(response.body));
+    co_return cgminer_reply_decoder::decode(response.body);
 }
 
 void CgMinerApi::checkStatus(const CgminerResponseDto &record, const std::optional<QString> &parameter)

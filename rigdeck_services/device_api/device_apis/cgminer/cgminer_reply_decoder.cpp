@@ -1,6 +1,7 @@
 #include "device_api/device_apis/cgminer/cgminer_reply_decoder.h"
 
 #include "util/decimal_integer.h"
+#include "util/json/bounded_json.h"
 
 #include <QRegularExpression>
 
@@ -79,20 +80,23 @@ QString withoutStrayCommas(const QString &text)
     return result;
 }
 
-Json decodeOnce(QString text, bool repaired)
+// The bytes of a JSON reply are read as they are, without a copy: a reply may be megabytes.
+// Bytes that are no UTF-8 are read as their text, each such byte a replacement character.
+Json decodeOnce(const QByteArray &bytes)
 {
-    if (repaired)
-        text = cgminer_reply_decoder::repair(text);
-    if (!text.startsWith(u'{')) {
+    const bool utf8 = bytes.isValidUtf8();
+    const QByteArray replaced = utf8 ? QByteArray() : QString::fromUtf8(bytes).toUtf8();
+    const QByteArray &reply = utf8 ? bytes : replaced;
+    if (!reply.startsWith('{')) {
+        const QString text = QString::fromUtf8(reply);
         if (text.startsWith(QLatin1String("STATUS")))
             return cgminer_reply_decoder::plainTextForm(text);
         return Json{{"raw_response", text}};
     }
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QChar(0))
+    qsizetype end = reply.size();
+    while (end > 0 && reply.at(end - 1) == '\0')
         --end;
-    const QByteArray bytes = QStringView(text).first(end).toUtf8();
-    Json decoded = Json::parse(bytes.constBegin(), bytes.constEnd());
+    Json decoded = bounded_json::parse(QByteArrayView(reply).first(end));
     if (!decoded.is_object())
         throw std::invalid_argument("the reply is no JSON object");
     return decoded;
@@ -102,13 +106,13 @@ Json decodeOnce(QString text, bool repaired)
 
 namespace cgminer_reply_decoder {
 
-Json decode(const QString &text)
+Json decode(const QByteArray &reply)
 {
     try {
-        return decodeOnce(text, false);
+        return decodeOnce(reply);
     } catch (const Json::exception &) {
         // Malformed JSON, a number beyond a double included: repair, then try once more.
-        return decodeOnce(text, true);
+        return decodeOnce(repair(QString::fromUtf8(reply)).toUtf8());
     }
 }
 

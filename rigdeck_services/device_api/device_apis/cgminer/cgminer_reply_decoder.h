@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// How a cgminer API reply text becomes the JSON object its records are read from. Devices
+// How a cgminer API reply becomes the JSON object its records are read from. Devices
 // send JSON with a trailing NUL, JSON that is broken in known ways (objects glued without a
 // comma, stray commas, replies cut short), the plain-text "STATUS=…" form, or anything else.
 // Pure functions: they run on untrusted text from any thread.
@@ -13,8 +13,9 @@ namespace cgminer_reply_decoder {
 // The reply as an object: JSON as it is, broken JSON once repaired, the plain-text form as a
 // map whose "STATUS" lists the pairs, and any other text as {"raw_response": text}. Throws
 // Json::exception (a parse error, or a number beyond a double) when a reply that begins as
-// JSON cannot be read even after repair.
-Json decode(const QString &text);
+// JSON cannot be read even after repair, and bounded_json::LimitExceeded, without a repair,
+// when it is over the JSON limits.
+Json decode(const QByteArray &reply);
 
 // The repair of a JSON reply that did not decode: the glued objects separated, stray commas
 // and the invalid escape \' dropped, an odd quote closed, an incomplete or simple last member

@@ -3,7 +3,7 @@
 #include "device_api/http_client/http_client.h"
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
-#include "util/json/json.h"
+#include "util/json/bounded_json.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -75,7 +75,14 @@ private:
     {
         if (_done)
             return;
-        _reply += _socket->readAll();
+        const QByteArray bytes = _socket->readAll();
+        try {
+            _jsonWatch.feed(bytes);
+        } catch (...) {
+            failWith(std::current_exception());
+            return;
+        }
+        _reply += bytes;
         if (_reply.size() > CgMinerRequestAdapter::maxReplySize)
             fail(QStringLiteral("Reply larger than %1 bytes").arg(CgMinerRequestAdapter::maxReplySize));
     }
@@ -102,13 +109,17 @@ private:
 
     void fail(const QString &message, std::optional<QString> error = std::nullopt)
     {
+        failWith(std::make_exception_ptr(HttpClientError(std::nullopt, message, std::move(error))));
+    }
+
+    void failWith(std::exception_ptr error)
+    {
         if (_done)
             return;
         finish();
         if (_socket)
             _socket->abort();
-        _result.completeError(
-            std::make_exception_ptr(HttpClientError(std::nullopt, message, std::move(error))));
+        _result.completeError(std::move(error));
     }
 
     void finish()
@@ -124,6 +135,8 @@ private:
     DeviceApiTimeouts _timeouts;
     QTcpSocket *_socket = nullptr; // a child of this exchange
     QByteArray _reply;
+    // A reply over the JSON reader's limits fails before the rest of it arrives.
+    bounded_json::StreamWatch _jsonWatch;
     qint64 _written = 0;
     bool _receiving = false;
     QTimer _deadline;

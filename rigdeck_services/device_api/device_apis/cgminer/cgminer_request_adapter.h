@@ -13,9 +13,10 @@
 // Each phase has its deadline: connecting (the connect time-out, else the send time-out),
 // flushing the request (the send time-out, 10 s when none) and the whole reply (the receive
 // time-out, 10 s when none; bytes trickling in do not extend it). A reply beyond
-// `maxReplySize` or none at all fails the exchange. Failures are HttpClientError: "Socket
-// error" (with the socket's error), "Send timeout reached.", "Receive timeout reached.",
-// "Request cancelled.". Nothing outlives the exchange.
+// `maxReplySize` or none at all fails the exchange, and a JSON reply over the JSON reader's
+// limits as soon as that shows (bounded_json::LimitExceeded). Other failures are
+// HttpClientError: "Socket error" (with the socket's error), "Send timeout reached.", "Receive
+// timeout reached.", "Request cancelled.". Nothing outlives the exchange.
 class CgMinerRequestAdapter : public HttpTransport {
 public:
     static constexpr quint16 port = 4028;

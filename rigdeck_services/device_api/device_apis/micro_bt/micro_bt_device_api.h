@@ -40,6 +40,8 @@ public:
     // The form content type when the request has a body, then the session's cookie.
     QCoro::Task<HttpHeaders> headersCreator(DeviceApiCall call) const override;
     QCoro::Task<Json> responseFactory(HttpResponse response) const override;
+    // Web pages, read as text.
+    bool repliesAreJson() const override { return false; }
     bool validateStatus(std::optional<int> status) const override;
 
     // "luci_username=…&luci_password=…", each the empty text when absent.

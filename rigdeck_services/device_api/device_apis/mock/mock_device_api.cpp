@@ -2,6 +2,7 @@
 
 #include "exceptions/http_client_error.h"
 #include "util/cancellable_wait.h"
+#include "util/json/bounded_json.h"
 
 #include <QDateTime>
 #include <chrono>
@@ -35,7 +36,7 @@ QCoro::Task<void> MockDeviceApi::mockApiCall(DeviceApiRequestContext request, do
 QCoro::Task<Json> MockDeviceApi::handleFetching(DeviceApiCall call) const
 {
     const QByteArray *body = std::get_if<QByteArray>(&call.body);
-    const Json range = body ? Json::parse(body->constBegin(), body->constEnd(), nullptr, false) : Json();
+    const Json range = body ? bounded_json::parseIfValid(*body).value_or(Json()) : Json();
     const auto min = static_cast<qint64>(numberAt(range, 0, 40));
     const auto max = static_cast<qint64>(numberAt(range, 1, 100));
     const qint64 extra = max > 0 ? std::uniform_int_distribution<qint64>(0, max - 1)(generator()) : 0;

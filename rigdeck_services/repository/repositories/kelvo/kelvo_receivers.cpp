@@ -8,6 +8,7 @@
 #include "models/settings/unlock_settings.h"
 #include "repository/base/shared_handlers.h"
 #include "util/cancellable_wait.h"
+#include "util/files/owner_only.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -209,7 +210,7 @@ QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnost
     // Written beside its final name and renamed into place: an interrupted download never
     // leaves a truncated report under the report's name.
     QSaveFile file(QDir(request.data.directory).filePath(diagnosticReportFileName(request.host)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size() || !file.commit())
+    if (!owner_only::open(file) || file.write(report) != report.size() || !file.commit())
         throw AppException(file.errorString());
 }
 

@@ -55,6 +55,26 @@ TEST(Misbehaviour, EachModeSpoilsTheReplyItsOwnWay)
     EXPECT_TRUE(tcpExchange("127.77.4.2", 22, {}, std::chrono::milliseconds(300)).received.isEmpty());
 }
 
+TEST(Misbehaviour, JsonBombsTakeThePlaceOfEveryJsonReplyAndOfNothingElse)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.77.4.31:misbehaviour=deep-json:size=1000",
+                                "--device", "kelvo:first=127.77.4.32:misbehaviour=bracket-run:size=4096"}))
+        << emulator.errorOutput().toStdString();
+    const QByteArray deep = "{\"STATUS\":" + QByteArray(999, '[') + QByteArray(999, ']') + '}';
+    const QByteArray run = "{\"STATUS\":" + QByteArray(4096 - 10, '[');
+
+    EXPECT_EQ(tcpExchange("127.77.4.31", 4028, statsRequest).received, deep + '\0');
+    const QByteArray info =
+        tcpExchange("127.77.4.32", 80, "GET /api/v1/info HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+            .received;
+    EXPECT_TRUE(info.startsWith("HTTP/1.1 200 OK\r\n")) << info.left(40).toStdString();
+    EXPECT_TRUE(info.contains("\r\nContent-Length: 4096\r\n"));
+    EXPECT_TRUE(info.endsWith("\r\n\r\n" + run));
+    // A page that is no JSON comes as it is.
+    EXPECT_TRUE(tcpExchange("127.77.4.31", 80, rootRequest).received.contains("<html"));
+}
+
 // Hostile hosts keep their connection and keep sending; the trickle sends the true reply one
 // byte a second.
 TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)

@@ -1,6 +1,7 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_export_helper.h"
 
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
+#include "util/json/bounded_json.h"
 
 Json SettingsControllerExportHelper::getSelectedSettings(const CloningSettingsItemController &root,
                                                          const KelvoViewConfigDto &document)
@@ -13,7 +14,7 @@ Json SettingsControllerExportHelper::getSelectedSettings(const CloningSettingsIt
 
 Json SettingsControllerExportHelper::documentJson(const KelvoViewConfigDto &document)
 {
-    return Json::parse(document.toJson().dump());
+    return bounded_json::parse(document.toJson().dump());
 }
 
 const Json *SettingsControllerExportHelper::valueAt(const Json &json, const QString &path)

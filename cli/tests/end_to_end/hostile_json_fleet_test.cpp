@@ -1,0 +1,52 @@
+// The command line on hosts that answer every JSON request with a JSON bomb, over HTTP (Antminer
+// CGI after its digest login, Kelvo, Auradine) and over the cgminer port (LuxOS, Braiins OS):
+// each bomb fails the readings of its own device only, and the devices beside them are read.
+
+#include "cli_process.h"
+#include "emulator_process.h"
+#include "util/json/json.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+constexpr const char *families[] = {"antminer", "kelvo", "auradine", "luxos", "braiins"};
+
+// A well-behaved device of each family on 127.89.1.*, and one of each family on 127.89.<n>.*
+// for each bomb.
+QByteArray fleet()
+{
+    const std::pair<const char *, int> bombs[] = {{"deep-json", 100'000}, {"bracket-run", 8 * 1024 * 1024}};
+    Json devices = Json::array();
+    for (int i = 0; i < int(std::size(families)); ++i) {
+        const std::string device = std::to_string(i + 1);
+        devices.push_back({{"family", families[i]}, {"first", "127.89.1." + device}});
+        for (int bomb = 0; bomb < int(std::size(bombs)); ++bomb)
+            devices.push_back({{"family", families[i]},
+                               {"first", "127.89." + std::to_string(bomb + 2) + '.' + device},
+                               {"misbehaviour", bombs[bomb].first},
+                               {"size", bombs[bomb].second}});
+    }
+    return QByteArray::fromStdString(Json{{"devices", devices}}.dump());
+}
+
+TEST(CliHostileJson, ExportFindsTheDevicesBesideJsonBombs)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.startFleet(fleet())) << emulator.errorOutput().toStdString();
+    CliProcess cli;
+    cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
+
+    const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
+                                  QStringLiteral("127.89.1.1-5 127.89.2.1-5 127.89.3.1-5")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString() << outcome.errorOutput.toStdString();
+    std::map<std::string, bool> read; // whether the device's hash rate was read, by address
+    for (const Json &device : Json::parse(outcome.output.toStdString()))
+        read[device["ip"]["address"].get<std::string>()] = device["hashrate"].is_object();
+    ASSERT_EQ(read.size(), 15u);
+    for (const auto &[address, hashrate] : read)
+        EXPECT_EQ(hashrate, address.starts_with("127.89.1.")) << address;
+}
+
+} // namespace
