@@ -8,29 +8,16 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <cmath>
 
 SettingsAdvancedView::SettingsAdvancedView(SettingsAdvancedController &controller,
                                            SettingsMinersServiceController *minersService, QWidget *parent)
-    : UiThemedWidget(parent), _controller(controller), _minersService(minersService)
+    : SettingsColumn(2, parent), _controller(controller), _minersService(minersService)
 { }
 
-void SettingsAdvancedView::themeChanged()
+void SettingsAdvancedView::build(QVBoxLayout *column)
 {
-    UiThemedWidget::themeChanged();
-    if (!hasTheme())
-        return;
-    if (!_column)
-        build();
-    _column->setSpacing(int(std::round(2 * theme()->size().u2())));
-}
-
-void SettingsAdvancedView::build()
-{
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
     if (_minersService) {
-        _column->addWidget(settings_sections::separator(
+        column->addWidget(settings_sections::separator(
             i18n::tr(QStringLiteral("settings_dialog.timeouts.miner_detection"))));
         auto *row = new QHBoxLayout;
         row->addWidget(settings_sections::unitInput(_minersService->rediscoveryIterationsController(),
@@ -39,12 +26,12 @@ void SettingsAdvancedView::build()
         row->addWidget(settings_sections::unitInput(_minersService->statisticsRefreshTimeController(),
                                                     QStringLiteral("settings_dialog.timeouts.stats_update"),
                                                     QStringLiteral("settings_dialog.timeouts.sec")));
-        _column->addLayout(row);
+        column->addLayout(row);
     }
-    _column->addWidget(
+    column->addWidget(
         settings_sections::separator(i18n::tr(QStringLiteral("settings_dialog.advanced.title"))));
-    _column->addWidget(settings_sections::notice(i18n::tr(QStringLiteral("settings_dialog.advanced.warning")),
-                                                 UiStatusBgType::danger, AppIcons::warning));
+    column->addWidget(settings_sections::notice(i18n::tr(QStringLiteral("settings_dialog.advanced.warning")),
+                                                UiStatusBgType::danger, AppIcons::warning));
     struct Section {
         UiIconGlyph icon;
         const char *key;
@@ -59,7 +46,7 @@ void SettingsAdvancedView::build()
         const QString key = QString::fromLatin1(section.key);
         auto *input = new UiInput({.controller = &section.input});
         input->setObjectName(key);
-        _column->addWidget(new UiControlContainer({
+        column->addWidget(new UiControlContainer({
             .icon = section.icon,
             .title = i18n::tr(key),
             .subtitle = i18n::tr(key + QStringLiteral("_desc")),

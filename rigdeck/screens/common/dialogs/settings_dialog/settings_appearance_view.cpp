@@ -87,53 +87,55 @@ QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controll
 
 SettingsAppearanceView::SettingsAppearanceView(SettingsAppearanceController &controller,
                                                ResetCallback onReset, QWidget *parent)
-    : UiThemedWidget(parent), _controller(controller), _onReset(std::move(onReset))
+    : SettingsColumn(4, parent), _controller(controller), _onReset(std::move(onReset))
 { }
 
 void SettingsAppearanceView::themeChanged()
 {
-    UiThemedWidget::themeChanged();
-    if (!hasTheme())
-        return;
-    if (!_themeSection)
-        build();
-    applyTheme();
+    SettingsColumn::themeChanged();
+    if (isBuilt())
+        applyTheme();
 }
 
-void SettingsAppearanceView::build()
+void SettingsAppearanceView::build(QVBoxLayout *column)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    _column = column;
     SettingsAppearanceController &controller = _controller;
-    _themeSection = new UiControlContainer({
-        .icon = themeIcon(*theme()),
-        .title = i18n::tr(QStringLiteral("settings_dialog.appearance.theme")),
-        .subtitle = i18n::tr(QStringLiteral("settings_dialog.appearance.theme_desc")),
-        .trailing = choiceInput(controller.themeInputController(), QStringLiteral("theme-input"), 30,
-                                [&controller](const PopoverMenuContentBuilderParams &params) {
-                                    return showSettingsAppearanceThemeMenu(controller, params);
-                                }),
-    });
-    column->addWidget(_themeSection);
-    column->addWidget(new UiControlContainer({
-        .icon = AppIcons::language,
-        .title = i18n::tr(QStringLiteral("settings_dialog.appearance.language")),
-        .subtitle = i18n::tr(QStringLiteral("settings_dialog.appearance.language_desc")),
-        .trailing = choiceInput(controller.localeInputController(), QStringLiteral("locale-input"), 30,
-                                [&controller](const PopoverMenuContentBuilderParams &params) {
-                                    return showSettingsAppearanceLocalesMenu(controller, params);
-                                }),
-    }));
-    column->addWidget(new UiControlContainer({
-        .icon = AppIcons::scale,
-        .title = i18n::tr(QStringLiteral("settings_dialog.appearance.scale")),
-        .subtitle = i18n::tr(QStringLiteral("settings_dialog.appearance.scale_desc")),
-        .trailing = choiceInput(controller.scaleInputController(), QStringLiteral("scale-input"), 30,
-                                [this, &controller](const PopoverMenuContentBuilderParams &params) {
-                                    return showSettingsAppearanceScalesMenu(controller, params, *theme());
-                                }),
-    }));
+    using Menu = std::function<QWidget *(const PopoverMenuContentBuilderParams &)>;
+    struct Choice {
+        UiIconGlyph icon;
+        const char *key;
+        UiInputController &input;
+        const char *name;
+        Menu menu;
+    };
+    const Choice choices[] = {
+        {themeIcon(*theme()), "settings_dialog.appearance.theme", controller.themeInputController(),
+         "theme-input",
+         [&controller](const auto &params) { return showSettingsAppearanceThemeMenu(controller, params); }},
+        {AppIcons::language, "settings_dialog.appearance.language", controller.localeInputController(),
+         "locale-input",
+         [&controller](const auto &params) { return showSettingsAppearanceLocalesMenu(controller, params); }},
+        {AppIcons::scale, "settings_dialog.appearance.scale", controller.scaleInputController(),
+         "scale-input",
+         [this, &controller](const auto &params) {
+             return showSettingsAppearanceScalesMenu(controller, params, *theme());
+         }},
+    };
+    for (const Choice &choice : choices) {
+        const QString key = QString::fromLatin1(choice.key);
+        auto *input =
+            new UiInput({.controller = &choice.input, .readOnly = true, .menuBuilder = choice.menu});
+        input->setObjectName(QString::fromLatin1(choice.name));
+        auto *section = new UiControlContainer({
+            .icon = choice.icon,
+            .title = i18n::tr(key),
+            .subtitle = i18n::tr(key + QStringLiteral("_desc")),
+            .trailing = settings_sections::unitsWide(input, 30),
+        });
+        if (!_themeSection)
+            _themeSection = section; // its icon follows the theme
+        column->addWidget(section);
+    }
     column->addWidget(settings_sections::separator(
         i18n::tr(QStringLiteral("settings_dialog.appearance.automatic_operations"))));
     auto *autoOpen = new UiSwitcher(controller.groupAutoOpenSubject().value());
@@ -151,15 +153,6 @@ void SettingsAppearanceView::build()
     column->addWidget(resetSection(SettingsResetKind::settings));
     column->addWidget(resetSection(SettingsResetKind::application));
     column->addStretch(1);
-}
-
-QWidget *
-SettingsAppearanceView::choiceInput(UiInputController &input, const QString &name, double widthUnits,
-                                    std::function<QWidget *(const PopoverMenuContentBuilderParams &)> menu)
-{
-    auto *choice = new UiInput({.controller = &input, .readOnly = true, .menuBuilder = std::move(menu)});
-    choice->setObjectName(name);
-    return settings_sections::unitsWide(choice, widthUnits);
 }
 
 QWidget *SettingsAppearanceView::resetSection(SettingsResetKind kind)
@@ -195,7 +188,6 @@ QCoro::Task<void> SettingsAppearanceView::requestReset(SettingsResetKind kind)
 void SettingsAppearanceView::applyTheme()
 {
     const UiTheme &theme = *this->theme();
-    _column->setSpacing(int(std::round(4 * theme.size().u2())));
     _themeSection->header()->setIcon(themeIcon(theme));
     for (const auto &[section, colors] : {std::pair{_resetSettings, theme.colorScheme().warning()},
                                           std::pair{_resetApplication, theme.colorScheme().danger()}}) {

@@ -3,12 +3,11 @@
 #include "popover_button.h"
 #include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/common/dialogs/settings_dialog/settings_reset.h"
-#include "support/ui_themed_widget.h"
+#include "screens/common/settings/settings_column.h"
 
 #include <functional>
 #include <vector>
 
-class QVBoxLayout;
 class UiControlContainer;
 
 // The choice menus of the appearance tab: dark and light (the blue night is never offered),
@@ -24,7 +23,7 @@ QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controll
 // The appearance tab: theme, language and scale, the automatic opening of the first group,
 // and the two resets, in the warning and the danger colours, which hand their kind to
 // `onReset` once the user has confirmed.
-class SettingsAppearanceView : public UiThemedWidget {
+class SettingsAppearanceView : public SettingsColumn {
     Q_OBJECT
 
 public:
@@ -34,12 +33,10 @@ public:
                            QWidget *parent = nullptr);
 
 protected:
+    void build(QVBoxLayout *column) override;
     void themeChanged() override;
 
 private:
-    void build();
-    QWidget *choiceInput(UiInputController &input, const QString &name, double widthUnits,
-                         std::function<QWidget *(const PopoverMenuContentBuilderParams &)> menu);
     QWidget *resetSection(SettingsResetKind kind);
     // Asks first; hands a confirmed reset on, unless the tab has gone meanwhile.
     QCoro::Task<void> requestReset(SettingsResetKind kind);
@@ -50,5 +47,4 @@ private:
     UiControlContainer *_themeSection = nullptr;
     UiControlContainer *_resetSettings = nullptr;
     UiControlContainer *_resetApplication = nullptr;
-    QVBoxLayout *_column = nullptr;
 };

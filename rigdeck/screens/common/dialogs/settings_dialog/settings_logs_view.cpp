@@ -13,7 +13,6 @@
 #include "util/enum_names.h"
 
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -51,23 +50,11 @@ QWidget *showLogLevelMenu(std::function<void(LogLevel)> onSelected,
 }
 
 SettingsLogsView::SettingsLogsView(SettingsLogsController &controller, QWidget *parent)
-    : UiThemedWidget(parent), _controller(controller)
+    : SettingsColumn(2, parent), _controller(controller)
 { }
 
-void SettingsLogsView::themeChanged()
+void SettingsLogsView::build(QVBoxLayout *column)
 {
-    UiThemedWidget::themeChanged();
-    if (!hasTheme())
-        return;
-    if (!_column)
-        build();
-    _column->setSpacing(int(std::round(2 * theme()->size().u2())));
-}
-
-void SettingsLogsView::build()
-{
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
     SettingsLogsController &controller = _controller;
 
     auto *change = smallButton(i18n::tr(QStringLiteral("settings_dialog.logs.change_directory")),
@@ -82,18 +69,18 @@ void SettingsLogsView::build()
     folder->setObjectName(QStringLiteral("logs-directory"));
     _directory = controller.logsDirectorySubject().listen(
         [folder](const QString &path) { folder->header()->setSubtitle(path); });
-    _column->addWidget(new AppDropTarget(
+    column->addWidget(new AppDropTarget(
         folder, i18n::tr(QStringLiteral("common.drop_directory")),
         [&controller](const QStringList &files) { controller.takeDropped(files, {}); },
         [&controller](const QStringList &directories) { controller.takeDropped({}, directories); }));
 
-    _column->addWidget(new UiControlContainer({
+    column->addWidget(new UiControlContainer({
         .icon = AppIcons::logLevels,
         .title = i18n::tr(QStringLiteral("settings_dialog.logs.file_level")),
         .trailing = levelInput(controller.fileLevelInputController(), QStringLiteral("file-level"),
                                [&controller](LogLevel level) { controller.setFileLoggingLevel(level); }),
     }));
-    _column->addWidget(new UiControlContainer({
+    column->addWidget(new UiControlContainer({
         .icon = AppIcons::logLevels,
         .title = i18n::tr(QStringLiteral("settings_dialog.logs.memory_level")),
         .trailing = levelInput(controller.memoryLevelInputController(), QStringLiteral("memory-level"),
@@ -101,13 +88,13 @@ void SettingsLogsView::build()
     }));
     auto *limit = new UiInput({.controller = &controller.memoryLimitController()});
     limit->setObjectName(QStringLiteral("memory-limit"));
-    _column->addWidget(new UiControlContainer({
+    column->addWidget(new UiControlContainer({
         .icon = AppIcons::memory,
         .title = i18n::tr(QStringLiteral("settings_dialog.logs.memory_limit")),
         .trailing = settings_sections::unitsWide(limit, 26),
     }));
 
-    _column->addWidget(
+    column->addWidget(
         settings_sections::separator(i18n::tr(QStringLiteral("settings_dialog.logs.diag_report"))));
     struct Report {
         const char *title;
@@ -121,11 +108,11 @@ void SettingsLogsView::build()
         auto *save = smallButton(i18n::tr(QStringLiteral("common.save")), {});
         save->setOnPressedAsync(report.save);
         save->setObjectName(QString::fromLatin1(report.name));
-        _column->addWidget(new UiControlContainer({
+        column->addWidget(new UiControlContainer({
             .icon = AppIcons::diagnosticReport,
             .title = i18n::tr(QString::fromLatin1(report.title)),
             .trailing = save,
         }));
     }
-    _column->addStretch(1);
+    column->addStretch(1);
 }
