@@ -127,6 +127,8 @@ void SettingsDialogView::build()
 void SettingsDialogView::addTab(QWidget *content)
 {
     auto *scroll = new QScrollArea;
+    // Named after its tab, for whoever looks for the page in view (the window probe).
+    scroll->setObjectName(QStringLiteral("page:") + QLatin1String(kTabLabels[_pages->count()]));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
