@@ -135,7 +135,7 @@ void MinersStorage::publish()
 
 namespace {
 
-constexpr std::size_t settingsSlice = 250;
+constexpr std::size_t settingsSlice = 100;
 
 } // namespace
 
