@@ -559,10 +559,16 @@ void logsGearOpensLogsTab(JourneyApp &app)
     const QString logs = QStringLiteral("app_screen.footer.logs");
     const QString gear = QStringLiteral("settings_dialog.logs.log_settings");
     app.click(middleOf(app.state(), logs));
-    app.waitFor(
-        QStringLiteral("the logs panel with its gear"),
-        [&](const WindowState &state) { return state.shows(gear); }, 10s);
-    app.click(middleOf(app.state(), gear));
+    // The panel slides in: the gear is clicked once it has come to rest.
+    QRect last;
+    const WindowState opened = app.waitFor(
+        QStringLiteral("the logs panel open with its gear at rest"),
+        [&](const WindowState &state) {
+            const QRect place = state.shows(gear) ? WindowState::rectOf(*state.widget(gear)) : QRect();
+            return !place.isNull() && std::exchange(last, place) == place;
+        },
+        10s);
+    app.click(middleOf(opened, gear));
     waitForSettingsTab(app, settingsTabs[3]);
     app.shoot(QStringLiteral("settings_from_logs_panel"));
     app.key(QStringLiteral("Escape"));
