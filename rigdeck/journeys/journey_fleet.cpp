@@ -73,8 +73,9 @@ void seed(const QString &dataFolder)
           {{"farms", Json::array({group(simulatedGroup, firstSimulated, simulatedCount),
                                   group(emulatedGroup, firstEmulated, emulatedCount())})}});
     write(dataFolder, "defaults.json", {{"groupStatisticRefreshIntervalSeconds", 0}});
+    // Rediscovery as rare as the settings dialog lets it be, so that the dialog saves them as they are.
     write(dataFolder, "settings.json",
-          {{"minersService", {{"statisticsRefreshTime", 1}, {"rediscoveryIterations", 1000000}}}});
+          {{"minersService", {{"statisticsRefreshTime", 1}, {"rediscoveryIterations", 10000}}}});
 }
 
 } // namespace journey_fleet

@@ -448,6 +448,139 @@ void backFromDevices(JourneyApp &app)
     });
 }
 
+// The settings dialog's tabs, by the names of their buttons; each tab's page is named after it.
+const char *const settingsTabs[] = {"settings_dialog.appearance.title", "settings_dialog.timeouts.title",
+                                    "settings_dialog.unlock.title", "settings_dialog.logs.title"};
+const QString sendTimeout = QStringLiteral("settings_dialog.timeouts.send_data");
+
+QString settingsPage(const char *tab)
+{
+    return QStringLiteral("page:") + QLatin1String(tab);
+}
+
+// Waits for the settings dialog to show the page of `tab`, its opening transition over.
+void waitForSettingsTab(JourneyApp &app, const char *tab)
+{
+    app.waitFor(
+        QStringLiteral("the settings dialog on its tab %1").arg(QLatin1String(tab)),
+        [&](const WindowState &state) { return state.dialogOpen() && state.shows(settingsPage(tab)); }, 10s);
+    testing_support::spin(500ms);
+}
+
+// Opens the settings dialog with the header's gear, on its first tab.
+void openSettings(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("settings_dialog.title")));
+    waitForSettingsTab(app, settingsTabs[0]);
+}
+
+// What the network send time-out's field reads.
+QString sendTimeoutText(const WindowState &state)
+{
+    return WindowState::textOf(need(state.field(sendTimeout), sendTimeout));
+}
+
+// On the time-outs tab, replaces the send time-out by `text` as typed.
+void retypeSendTimeout(JourneyApp &app, const QString &text)
+{
+    app.click(middleOf(app.state(), QLatin1String(settingsTabs[1])));
+    waitForSettingsTab(app, settingsTabs[1]);
+    app.click(WindowState::rectOf(need(app.state().field(sendTimeout), sendTimeout)).center());
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(text);
+    app.waitFor(
+        QStringLiteral("the send time-out reading %1").arg(text),
+        [&](const WindowState &state) { return sendTimeoutText(state) == text; }, 5s);
+}
+
+// Leaves the settings dialog by a click on its button named `button`.
+void leaveSettings(JourneyApp &app, const QString &button)
+{
+    app.click(middleOf(app.state(), button));
+    app.waitFor(
+        QStringLiteral("the settings dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
+// The network send time-out in the settings file, or -1 when it holds none.
+double storedSendTimeout(const JourneyApp &app)
+{
+    const Json stored = app.dataFile(QStringLiteral("settings.json"));
+    if (!stored.is_object() || !stored.contains("timeouts") || !stored.at("timeouts").is_object())
+        return -1;
+    const Json &timeouts = stored.at("timeouts");
+    return timeouts.contains("send") && timeouts.at("send").is_number() ? timeouts.at("send").get<double>()
+                                                                        : -1;
+}
+
+void settingsSaved(JourneyApp &app)
+{
+    openSettings(app);
+    for (const char *tab : settingsTabs) {
+        app.click(middleOf(app.state(), QLatin1String(tab)));
+        waitForSettingsTab(app, tab);
+        app.shoot(QStringLiteral("settings_") + QString::fromLatin1(tab).section('.', 1, 1));
+    }
+    const double before = storedSendTimeout(app);
+    const double typed = before == 42 ? 43 : 42;
+    retypeSendTimeout(app, QString::number(typed));
+    leaveSettings(app, QStringLiteral("settings-save"));
+    app.waitFor(
+        QStringLiteral("a send time-out of %1 in the settings file").arg(typed),
+        [&](const WindowState &) { return storedSendTimeout(app) == typed; }, 10s);
+}
+
+void settingsCancelled(JourneyApp &app)
+{
+    openSettings(app);
+    const Json before = app.dataFile(QStringLiteral("settings.json"));
+    retypeSendTimeout(app, QStringLiteral("77"));
+    app.click(middleOf(app.state(), QLatin1String(settingsTabs[0])));
+    waitForSettingsTab(app, settingsTabs[0]);
+    leaveSettings(app, QStringLiteral("settings-cancel"));
+    testing_support::spin(1s);
+    check(app.dataFile(QStringLiteral("settings.json")) == before,
+          QStringLiteral("Cancel changed the settings file"));
+    // Opened again, the dialog starts from the settings in force.
+    openSettings(app);
+    app.click(middleOf(app.state(), QLatin1String(settingsTabs[1])));
+    const WindowState reopened = app.waitFor(
+        QStringLiteral("the time-outs tab"),
+        [](const WindowState &state) { return state.shows(settingsPage(settingsTabs[1])); }, 10s);
+    const QString shown = sendTimeoutText(reopened);
+    check(shown != QLatin1String("77"), QStringLiteral("the cancelled send time-out is in force"));
+    leaveSettings(app, QStringLiteral("settings-cancel"));
+}
+
+void logsGearOpensLogsTab(JourneyApp &app)
+{
+    backToGroups(app);
+    const QString logs = QStringLiteral("app_screen.footer.logs");
+    const QString gear = QStringLiteral("settings_dialog.logs.log_settings");
+    app.click(middleOf(app.state(), logs));
+    // The panel slides in: the gear is clicked once it has come to rest.
+    QRect last;
+    const WindowState opened = app.waitFor(
+        QStringLiteral("the logs panel open with its gear at rest"),
+        [&](const WindowState &state) {
+            const QRect place = state.shows(gear) ? WindowState::rectOf(*state.widget(gear)) : QRect();
+            return !place.isNull() && std::exchange(last, place) == place;
+        },
+        10s);
+    app.click(middleOf(opened, gear));
+    waitForSettingsTab(app, settingsTabs[3]);
+    app.shoot(QStringLiteral("settings_from_logs_panel"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the settings dialog closed by Escape"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    app.click(middleOf(app.state(), logs));
+    app.waitFor(
+        QStringLiteral("the logs panel closed"), [&](const WindowState &state) { return !state.shows(gear); },
+        10s);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -490,6 +623,9 @@ const std::vector<Journey> &journeys()
         {"search_finds_devices", searchDevices},
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
         {"back_to_groups", backFromDevices},
+        {"settings_each_tab_and_save", settingsSaved},
+        {"settings_cancel_changes_nothing", settingsCancelled},
+        {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
     };
     return all;
 }

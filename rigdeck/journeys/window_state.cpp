@@ -42,6 +42,14 @@ const Json *WindowState::widget(const QString &name, const QString &inside) cons
     return nullptr;
 }
 
+const Json *WindowState::field(const QString &input) const
+{
+    for (const Json *widget : widgets())
+        if (stringOf(*widget, "class") == QLatin1String("QLineEdit") && pathHas(*widget, input))
+            return widget;
+    return nullptr;
+}
+
 const Json *WindowState::popup() const
 {
     for (const Json &window : listOf(_json, "windows"))

@@ -22,6 +22,8 @@ public:
     // The first visible widget with this object name (or, with `inside`, the first whose named
     // ancestors include `inside`), or null.
     const Json *widget(const QString &name, const QString &inside = {}) const;
+    // The text field of the input named `input` (its first visible line edit), or null.
+    const Json *field(const QString &input) const;
     // The first visible widget of the open popup that shows this text, or null.
     const Json *popupText(const QString &text) const;
     // The texts shown inside the widget named `name`, in order.

@@ -129,6 +129,13 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xE76D), 0xF0CF, "nothing found"},
         {lineIcon(0xE76E), 0xEA72, "to the top"},
         {lineIcon(0xE76F), 0xEEBD, "customise"},
+        {lineIcon(0xE770), 0xEF75, "dark theme"},
+        {lineIcon(0xE771), 0xF1BF, "light theme"},
+        {lineIcon(0xE772), 0xF227, "language"},
+        {lineIcon(0xE773), 0xED8D, "interface scale"},
+        {lineIcon(0xE774), 0xED70, "open by itself"},
+        {lineIcon(0xE775), 0xECF1, "log levels"},
+        {lineIcon(0xE776), 0xEC18, "kept in memory"},
     };
     return table;
 }

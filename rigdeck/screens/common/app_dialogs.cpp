@@ -1,10 +1,15 @@
 #include "screens/common/app_dialogs.h"
 
+#include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
 #include "navigation/route_placeholder.h"
+#include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/group_files.h"
 #include "services/file_picker/safe_file_picker.h"
+#include "services/logging_service/logging_service.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -70,7 +75,18 @@ void AppDialogs::showImportDialog(QWidget *, const QStringList &files, NetworkGr
     if (!farms.isEmpty())
         controller->importGroups(farms);
 }
-void AppDialogs::showSettingsDialog(QWidget *, int) { }
+void AppDialogs::showSettingsDialog(QWidget *context, int tab)
+{
+    [](QPointer<QWidget> context, int tab) -> QCoro::Task<void> {
+        try {
+            auto dialog = ::showSettingsDialog(context, tab);
+            co_await std::move(dialog);
+        } catch (...) {
+            LoggingService::logger(LoggerNamesEnum::ui)
+                .e(QStringLiteral("Settings dialog error"), exceptionText(std::current_exception()));
+        }
+    }(context, tab);
+}
 void AppDialogs::showPresetsCenterDialog(QWidget *) { }
 void AppDialogs::showReleaseNotesDialog(QWidget *) { }
 void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &) { }

@@ -46,4 +46,15 @@ inline constexpr UiIconGlyph stop = lineIcon(0xE72B);
 inline constexpr UiIconGlyph range = lineIcon(0xE72C);
 inline constexpr UiIconGlyph scan = lineIcon(0xE72D);
 inline constexpr UiIconGlyph unlock = lineIcon(0xEAD2);
+inline constexpr UiIconGlyph folder = lineIcon(0xEA1D);
+inline constexpr UiIconGlyph diagnosticReport = lineIcon(0xEBFB);
+inline constexpr UiIconGlyph threads = lineIcon(0xEA9E);
+inline constexpr UiIconGlyph severalTasks = lineIcon(0xEAAF);
+inline constexpr UiIconGlyph darkTheme = lineIcon(0xE770);
+inline constexpr UiIconGlyph lightTheme = lineIcon(0xE771);
+inline constexpr UiIconGlyph language = lineIcon(0xE772);
+inline constexpr UiIconGlyph scale = lineIcon(0xE773);
+inline constexpr UiIconGlyph autoOpen = lineIcon(0xE774);
+inline constexpr UiIconGlyph logLevels = lineIcon(0xE775);
+inline constexpr UiIconGlyph memory = lineIcon(0xE776);
 } // namespace AppIcons

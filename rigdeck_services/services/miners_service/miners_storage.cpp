@@ -117,6 +117,7 @@ void MinersStorage::dispose()
 {
     _disposed = true;
     _settingsSubscription.cancel();
+    _settingsRound.reset();
     clear();
     _subject.close();
 }
@@ -132,9 +133,42 @@ void MinersStorage::publish()
     _subject.addLazily([this] { return miners(); });
 }
 
+namespace {
+
+constexpr std::size_t settingsSlice = 100;
+
+} // namespace
+
 void MinersStorage::onSettings(const AppSettings &settings)
 {
+    auto round = std::make_shared<const AppSettings>(settings);
+    _settingsRound = round;
+    std::vector<std::shared_ptr<Miner>> records;
+    records.reserve(static_cast<std::size_t>(_positions.size()));
     for (const auto &miner : _records)
         if (miner)
-            miner->followSettings(settings);
+            records.push_back(miner);
+    followSettingsInSlices(round, std::move(records), 0);
+}
+
+// A record whose time-outs change renews its client, about 20 µs each: ten thousand in a row
+// would hold the main thread for some 200 ms. So a slice follows now and the rest a slice per
+// turn of the event loop (all at once where there is none). A record that has left meanwhile is
+// skipped, and a later publication (or the storage's end) stops the round.
+void MinersStorage::followSettingsInSlices(std::weak_ptr<const AppSettings> round,
+                                           std::vector<std::shared_ptr<Miner>> records, std::size_t from)
+{
+    const auto settings = round.lock();
+    if (!settings || settings != _settingsRound)
+        return;
+    const bool looping = QCoreApplication::instance() != nullptr;
+    const std::size_t end = looping ? std::min(records.size(), from + settingsSlice) : records.size();
+    for (std::size_t i = from; i < end; ++i)
+        if (miner(records[i]->ip()) == records[i])
+            records[i]->followSettings(*settings);
+    if (end < records.size())
+        runOnNextTurn([this, round, rest = std::move(records), end]() mutable {
+            if (round.lock())
+                followSettingsInSlices(round, std::move(rest), end);
+        });
 }

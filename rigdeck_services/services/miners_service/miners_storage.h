@@ -21,8 +21,9 @@ class SettingsService;
 // per 300 ms while changes keep coming), never per change. A map once made never changes.
 //
 // The records follow the settings through the storage's one subscription: each publication of
-// the settings reaches every record it holds, and a record that comes in catches up with the
-// settings of that moment. Main thread only.
+// the settings reaches every record it holds (a large number over the next turns of the event
+// loop, a slice each), and a record that comes in catches up with the settings of that moment.
+// Main thread only.
 class MinersStorage {
 public:
     static constexpr std::chrono::milliseconds throttle{300};
@@ -61,6 +62,8 @@ private:
     void changed();
     void publish();
     void onSettings(const AppSettings &settings);
+    void followSettingsInSlices(std::weak_ptr<const AppSettings> round,
+                                std::vector<std::shared_ptr<Miner>> records, std::size_t from);
     // Drops the places of removed records once they are the majority.
     void compactIfSparse();
 
@@ -72,5 +75,7 @@ private:
     mutable std::optional<MinersMap> _map;
     ThrottledStreamSubject<MinersMap> _subject;
     Subscription _settingsSubscription;
+    // The settings the records are following now, slice by slice.
+    std::shared_ptr<const AppSettings> _settingsRound;
     bool _disposed = false;
 };

@@ -226,4 +226,28 @@ TEST_F(MinersStorageTest, aLargeClearLeavesAtOnceAndDisposesEveryRecordOverTheNe
     storage.dispose();
 }
 
+TEST_F(MinersStorageTest, manyRecordsFollowNewTimeoutsOverTheNextTurnsAndTheLatestRoundWins)
+{
+    MinersStorage storage(settings);
+    constexpr int count = 1000;
+    std::vector<std::shared_ptr<Miner>> records;
+    for (int i = 0; i < count; ++i) {
+        records.push_back(miner(DeviceIpAddress::fromIpCode((10LL << 24) | (4LL << 16) | i).toString()));
+        storage.addMiner(records.back());
+    }
+    const auto following = [&] {
+        return std::count_if(records.begin(), records.end(),
+                             [&](const auto &record) { return !isDisposed(*record); });
+    };
+    publishNewTimeouts();
+    EXPECT_GT(following(), 0);
+    EXPECT_LT(following(), count) << "a slice now, the rest on the next turns";
+    publishNewTimeouts(); // before the first round has ended
+    storage.removeMiner(records.back()->ip());
+    ASSERT_TRUE(waitUntil([&] { return following() == count - 1; }));
+    spin(50ms);
+    EXPECT_TRUE(isDisposed(*records.back())) << "a record that has left follows no more";
+    storage.dispose();
+}
+
 } // namespace

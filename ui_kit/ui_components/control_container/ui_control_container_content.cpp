@@ -14,6 +14,12 @@ public:
         : QWidget(header), _icon(icon), _header(header)
     { }
 
+    void setIcon(UiIconGlyph icon)
+    {
+        _icon = icon;
+        update();
+    }
+
     QSize sizeHint() const override
     {
         const int side = int(std::ceil(6 * _header->theme()->size().u2()));
@@ -71,6 +77,11 @@ void UiControlContainerContent::setSubtitle(const QString &subtitle)
 {
     _subtitle->setText(subtitle);
     _subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void UiControlContainerContent::setIcon(UiIconGlyph icon)
+{
+    _iconBox->setIcon(icon);
 }
 
 void UiControlContainerContent::setColorSet(std::optional<UiColorSet> colorSet)

@@ -21,6 +21,7 @@ public:
                               QWidget *parent = nullptr);
 
     void setSubtitle(const QString &subtitle);
+    void setIcon(UiIconGlyph icon);
     void setColorSet(std::optional<UiColorSet> colorSet);
     // The corners of the header's background: those of the frame it fills.
     void setBackgroundRadius(const UiBorderRadius &radius);

@@ -79,6 +79,7 @@ AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *par
     _version->setType(ButtonTypeEnum::success);
     _version->setOnPressed([this] { AppDialogs::current().showReleaseNotesDialog(this); });
     _logs->setOnPressed([this] { _isLogsOpened.add(!_isLogsOpened.value()); });
+    _logs->setObjectName(QStringLiteral("app_screen.footer.logs"));
     _support->setToolTip(i18n::tr(QStringLiteral("app_screen.footer.support_tooltip")));
     _support->setOnPressed([] { openSupportLink(); });
     _support->setVisible(hasSupportLink());

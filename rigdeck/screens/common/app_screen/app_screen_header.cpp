@@ -121,6 +121,7 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
     settings->setMode(ButtonModeEnum::text);
     settings->setSize(ButtonSizeEnum::small);
     settings->setOnPressed([this] { AppDialogs::current().showSettingsDialog(this, 0); });
+    settings->setObjectName(QStringLiteral("settings_dialog.title"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "models/settings/network_timeout_settings.h"
-#include "screens/controllers/app_controller.h"
-#include "ui_components/input/ui_input_controller.h"
-
+#include "screens/common/controllers/settings_controller.h"
 #include "util/streams/stream_subject.h"
-#include <QWidget> // the inputs' focus nodes point at widgets
 
 #include <array>
 #include <optional>
@@ -14,7 +11,7 @@
 // a network group's own, which a switch turns on and off. Each input starts from the given
 // value or the default ("10.0"), takes digits and points only, and must hold a number of at
 // least 0.1. Notifies when an input's message or the switch changes.
-class SettingsNetworkTimeoutsController : public AppChangeNotifier {
+class SettingsNetworkTimeoutsController : public SettingsController {
 public:
     // The inputs in the order detect connection, update connection, send, receive, send file.
     static constexpr std::array<NetworkTimeoutSettings::Field, 5> fields{
@@ -30,7 +27,7 @@ public:
     UiInputController &input(NetworkTimeoutSettings::Field field) const;
 
     // An input shows a message; invalid texts count only while the switch is on.
-    bool hasError() const;
+    bool hasError() const override;
     // None while the switch is off; else a new record: the given one with the five values read
     // from the inputs (a text that is no number leaves its value unset, the default).
     std::optional<NetworkTimeoutSettings> getUpdatedValue() const;

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "models/settings/unlock_settings.h"
-#include "screens/controllers/app_controller.h"
-#include "ui_components/input/ui_input_controller.h"
-
+#include "screens/common/controllers/settings_controller.h"
 #include "util/streams/stream_subject.h"
-#include <QWidget> // the inputs' focus nodes point at widgets
 
 #include <memory>
 #include <optional>
@@ -44,7 +41,7 @@ private:
 // The edit state of a set of unlock methods: the application's, a network group's own, or
 // those of one unlock of chosen devices. Reads the given record only; the owner takes
 // getUpdatedValue() when the user confirms. Never in error.
-class SettingsUnlockController : public AppChangeNotifier {
+class SettingsUnlockController : public SettingsController {
 public:
     using MethodControllers = std::vector<std::pair<FirmwareVendorEnum, SettingsUnlockMethodController *>>;
 
@@ -62,7 +59,7 @@ public:
     StreamSubject<bool> &saveForRangeSubject() { return _saveForRange; }
     std::optional<FirmwareVendorEnum> expandedFwType() const { return _expandedFwType; }
 
-    bool hasError() const { return false; }
+    bool hasError() const override { return false; }
     // The switched-on vendors' methods (none while custom unlock is off), always the unknown
     // vendor's (do not discover, or do not unlock), and the CVITEK switch.
     UnlockSettings getUpdatedValue() const;

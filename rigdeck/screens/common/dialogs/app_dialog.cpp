@@ -102,7 +102,7 @@ bool english()
 
 QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest request, QWidget *context)
 {
-    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+    if (request.ctrlConfirms && QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
         co_return true;
     if (!context)
         context = app_dialog::defaultContext();
@@ -144,4 +144,38 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
         return content;
     });
     co_return co_await std::move(dialog);
+}
+
+QCoro::Task<void> showInfoDialog(QString message, QString title, QWidget *context)
+{
+    if (!context)
+        context = app_dialog::defaultContext();
+    const UiThemePtr theme = UiTheme::of(context);
+    const double u2 = theme->size().u2();
+    UiDialogOptions options{
+        .title = std::move(title),
+        .titleAlign = Qt::AlignHCenter,
+        .titleIcon = AppIcons::information,
+        .width = 72 * u2,
+    };
+    auto dialog = showAppDialog<bool>(
+        [message, theme, u2](const UiDialogCloseOf<bool> &close) {
+            auto *content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            column->setContentsMargins(0, int(2 * u2), 0, 0);
+            auto *text = new UiText(message);
+            text->setTextAlign(Qt::AlignHCenter);
+            text->setColor(theme->colorScheme().text().regular());
+            text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            column->addWidget(text);
+            column->addSpacing(int(4 * u2));
+            column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.ok")),
+                                         .icon = AppIcons::checkLine,
+                                         .type = ButtonTypeEnum::info,
+                                         .mode = ButtonModeEnum::plain,
+                                         .onPressed = [close] { close(true); }}));
+            return content;
+        },
+        std::move(options), {}, context);
+    co_await std::move(dialog);
 }

@@ -1,9 +1,10 @@
 #include "screens/common/settings/settings_sections.h"
 
-#include "screens/common/app_icons.h"
+#include "infrastructure/localization/translator.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
-#include "ui_components/status_bg/ui_status_bg.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/text/ui_text.h"
 
@@ -12,20 +13,70 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Follows the scale of its theme with a width in u2.
+class UnitsWideBox : public UiThemedWidget {
+public:
+    UnitsWideBox(QWidget *child, double widthUnits) : _widthUnits(widthUnits)
+    {
+        auto *fill = new QVBoxLayout(this);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(child);
+    }
+
+protected:
+    void themeChanged() override
+    {
+        UiThemedWidget::themeChanged();
+        if (hasTheme())
+            setFixedWidth(int(std::round(_widthUnits * theme()->size().u2())));
+    }
+
+private:
+    double _widthUnits;
+};
+
+// A unit after a value, in the quiet text colour of the theme in force.
+class UnitText : public UiText {
+public:
+    using UiText::UiText;
+
+protected:
+    void themeChanged() override
+    {
+        if (hasTheme())
+            setColor(theme()->colorScheme().text().secondary());
+        UiText::themeChanged();
+    }
+};
+
+} // namespace
 
 namespace settings_sections {
 
-QWidget *notice(const QString &text, bool accent)
+QWidget *notice(const QString &text, UiStatusBgType type, UiIconGlyph glyph)
 {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
-    auto *icon = new UiIcon(AppIcons::information, [](const UiSize &size) { return 4 * size.u2(); });
+    auto *icon = new UiIcon(glyph, [](const UiSize &size) { return 4 * size.u2(); });
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *label = new UiText(text);
     label->setMaxLines(4);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // grows by its lines
     row->addWidget(label, 1);
-    return new UiStatusBg(accent ? UiStatusBgType::focus : UiStatusBgType::section, content);
+    return new UiStatusBg(type, content);
+}
+
+QWidget *unitInput(UiInputController &input, const QString &labelKey, const QString &unitKey)
+{
+    auto *unit = new UnitText(i18n::tr(unitKey));
+    unit->setObjectName(QStringLiteral("unit"));
+    auto *field = new UiInput({.controller = &input, .suffix = unit, .label = i18n::tr(labelKey)});
+    field->setObjectName(labelKey);
+    return field;
 }
 
 QWidget *switchSection(const QString &title, StreamSubject<bool> &subject, const QString &description)
@@ -62,6 +113,11 @@ QWidget *separator(const QString &title)
     return line;
 }
 
+QWidget *unitsWide(QWidget *child, double widthUnits)
+{
+    return new UnitsWideBox(child, widthUnits);
+}
+
 void setShown(QWidget *part, bool shown)
 {
     const bool appearing = shown && part->isHidden() && part->window()->isVisible();
@@ -78,6 +134,29 @@ void setShown(QWidget *part, bool shown)
     QObject::connect(fade, &QAbstractAnimation::finished, part,
                      [part] { QTimer::singleShot(0, part, [part] { part->setGraphicsEffect(nullptr); }); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QWidget *menu(const std::vector<MenuEntry> &entries, const std::function<void()> &close)
+{
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const MenuEntry &entry : entries) {
+        auto *item = new UiMenuListItem(entry.text);
+        if (entry.child)
+            item->setChild(entry.child);
+        item->setObjectName(entry.name);
+        item->setOnTap([choose = entry.choose, close] {
+            // Copies: closing may delete the row that holds this action.
+            const auto closeMenu = close;
+            const auto act = choose;
+            closeMenu();
+            act();
+        });
+        rows->addWidget(item);
+    }
+    return list;
 }
 
 } // namespace settings_sections

@@ -62,15 +62,11 @@ void SettingsTimeoutView::build()
         {&NetworkTimeoutSettings::receive, "settings_dialog.timeouts.receive", 1, 1, 1},
         {&NetworkTimeoutSettings::sendFile, "settings_dialog.timeouts.send_file", 2, 0, 2},
     };
-    for (const Place &place : places) {
-        auto *suffix = new UiText(i18n::tr(QStringLiteral("settings_dialog.timeouts.sec")));
-        suffix->setColor(theme()->colorScheme().text().secondary());
-        auto *input = new UiInput({.controller = &_controller.input(place.field),
-                                   .suffix = suffix,
-                                   .label = i18n::tr(QString::fromLatin1(place.label))});
-        input->setObjectName(QString::fromLatin1(place.label));
-        grid->addWidget(input, place.row, place.column, 1, place.span);
-    }
+    for (const Place &place : places)
+        grid->addWidget(settings_sections::unitInput(_controller.input(place.field),
+                                                     QString::fromLatin1(place.label),
+                                                     QStringLiteral("settings_dialog.timeouts.sec")),
+                        place.row, place.column, 1, place.span);
     inputs->addLayout(grid);
     _column->addWidget(_inputs);
     if (_extra)

@@ -8,7 +8,6 @@
 #include "ui_components/control_container/ui_control_container_content.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
-#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "util/enum_names.h"
 
@@ -44,7 +43,8 @@ void SettingsUnlockView::build()
     _column->setSpacing(int(2 * u2));
     if (_mode != SettingsUnlockViewMode::task)
         _column->addWidget(settings_sections::notice(
-            i18n::tr(QStringLiteral("settings_dialog.unlock.description.") + modeName(_mode)), true));
+            i18n::tr(QStringLiteral("settings_dialog.unlock.description.") + modeName(_mode)),
+            UiStatusBgType::focus));
     if (_mode == SettingsUnlockViewMode::range)
         _column->addWidget(
             settings_sections::switchSection(i18n::tr(QStringLiteral("settings_dialog.unlock.custom_unlock")),
@@ -106,20 +106,12 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
         .readOnly = true,
         .label = i18n::tr(QStringLiteral("settings_dialog.unlock.unlock_method")),
         .menuBuilder = [&method, types](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            auto *list = new QWidget;
-            auto *rows = new QVBoxLayout(list);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(0);
-            for (const UnlockTypeEnum option : types) {
-                auto *item = new UiMenuListItem(trUnlockType(option));
-                item->setObjectName(QString::fromLatin1(enumName(option)));
-                item->setOnTap([&method, option, close = params.close] {
-                    method.typeSubject().add(option);
-                    close();
-                });
-                rows->addWidget(item);
-            }
-            return list;
+            std::vector<settings_sections::MenuEntry> entries;
+            for (const UnlockTypeEnum option : types)
+                entries.push_back({.text = trUnlockType(option),
+                                   .name = QString::fromLatin1(enumName(option)),
+                                   .choose = [&method, option] { method.typeSubject().add(option); }});
+            return settings_sections::menu(entries, params.close);
         },
     });
     type->setObjectName(QStringLiteral("unlock-type"));

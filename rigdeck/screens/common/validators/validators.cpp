@@ -48,16 +48,16 @@ std::optional<QString> intValidator(const QString &text, std::optional<qint64> m
     return std::nullopt;
 }
 
-std::optional<QString> doubleValidator(const QString &text, double min)
+std::optional<QString> doubleValidator(const QString &text, double min, double max)
 {
     if (text.isEmpty())
         return std::nullopt;
     const auto number = dart_text::doubleTryParse(text);
     if (!number || std::isnan(*number))
         return i18n::tr(QStringLiteral("validation.invalid_num"));
-    if (*number > std::numeric_limits<double>::max())
+    if (*number > max)
         return i18n::tr(QStringLiteral("validation.max_value_limit"),
-                        {{QStringLiteral("max_value"), twoDecimals(std::numeric_limits<double>::max())}});
+                        {{QStringLiteral("max_value"), twoDecimals(max)}});
     if (*number < min)
         return i18n::tr(QStringLiteral("validation.min_value_limit"),
                         {{QStringLiteral("min_value"), twoDecimals(min)}});

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 // The checks the dialogs run on their text inputs, in order, the first message winning: each
@@ -16,8 +17,9 @@ std::optional<QString> matchTargetValidator(const QString &text, const QString &
 // ignored) within the inclusive limits; an empty text passes.
 std::optional<QString> intValidator(const QString &text, std::optional<qint64> max = {},
                                     std::optional<qint64> min = {});
-// A finite number not below `min`; an empty text passes.
-std::optional<QString> doubleValidator(const QString &text, double min);
+// A finite number within the inclusive limits; an empty text passes.
+std::optional<QString> doubleValidator(const QString &text, double min,
+                                       double max = std::numeric_limits<double>::max());
 // Any number; an empty text passes.
 std::optional<QString> numValidator(const QString &text);
 // Unique regardless of case among `list`; an empty text passes.

@@ -62,6 +62,7 @@ AppScreenLogsOutput::AppScreenLogsOutput(StreamSubject<bool> &isLogsOpened, QWid
     bar->addWidget(_filter, 1);
     _settingsButton = barButton(AppIcons::settings, QStringLiteral("settings_dialog.logs.log_settings"),
                                 [this] { AppDialogs::current().showSettingsDialog(this, 3); });
+    _settingsButton->setObjectName(QStringLiteral("settings_dialog.logs.log_settings"));
     bar->addWidget(_settingsButton);
     bar->addWidget(
         barButton(AppIcons::close, QStringLiteral("common.close"), [this] { _isLogsOpened.add(false); }));

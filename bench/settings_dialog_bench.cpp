@@ -1,0 +1,181 @@
+// The settings dialog in a 1280 × 832 window (offscreen).
+//
+// Opening: from the call to the dialog's first frame, opened on the unlock tab with the default
+// unlock settings (a section for every vendor); the median of 15 openings, each closed again
+// before the next.
+//
+// Saving: the device list of a group of 10,000 simulated devices open behind the dialog, the
+// statistics refresh time and a network time-out changed, and Save pressed; a main-thread timer
+// of 1 ms measures how late the event loop comes back to it from the press until 2 s after it
+// (the dialog's closing, the file's write, and every listener of the settings at work), and the
+// figure is the longest delay past the timer's period.
+#include "bench_figures.h"
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "infrastructure/base_directories.h"
+#include "screens/common/dialogs/settings_dialog/settings_dialog.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/miners_list_screen.h"
+#include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_service/miners_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/input/ui_input.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the event loop until `done` holds or `limit` has passed.
+bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+UiDialogRoute *route(QWidget &window)
+{
+    return window.findChild<UiDialogRoute *>();
+}
+
+void closeDialog(QWidget &window)
+{
+    if (auto *open = route(window))
+        open->close({});
+    waitFor([&] { return route(window) == nullptr; }, 5s);
+}
+
+// Milliseconds from the call to the first frame of the dialog on the unlock tab: the dialog
+// comes in as a picture of itself, drawn whole before its opening transition starts.
+double openOnUnlockTab(QWidget &window, QWidget &context)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto dialog = showSettingsDialog(&context, 2);
+    window.repaint();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    const auto *view = window.findChild<SettingsDialogView *>();
+    if (!view || view->currentTab() != 2)
+        std::fprintf(stderr, "the dialog did not open on the unlock tab\n");
+    closeDialog(window);
+    return elapsed;
+}
+
+void retype(QWidget &window, const QString &name, const QString &text)
+{
+    QLineEdit *edit = window.findChild<UiInput *>(name)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folders;
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
+    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
+    LoggingService::initialize(settingsService);
+    IsolateService::initialize(settingsService);
+    MinersTaskService::initialize();
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+
+    QWidget window;
+    new UiThemeProvider(&window, UiTheme::dark(1));
+    window.resize(1280, 832);
+    auto *page = new QWidget(&window);
+    page->resize(window.size());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+
+    std::vector<double> openings;
+    for (int i = 0; i < 16; ++i)
+        openings.push_back(openOnUnlockTab(window, *page));
+    openings.erase(openings.begin()); // the first builds the kit's caches
+    std::sort(openings.begin(), openings.end());
+    const double open = openings[openings.size() / 2];
+    delete page;
+
+    // 10,000 simulated devices in the list behind the dialog.
+    const Farm farm(QStringLiteral("Large"),
+                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
+                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
+    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
+    auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
+    screen->resize(window.size());
+    screen->show();
+    MinerListController &list = *screen->listController();
+    std::size_t shown = 0;
+    QElapsedTimer steady;
+    steady.start();
+    const bool scanned = waitFor(
+        [&] {
+            if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
+                shown = list.filteredOrdered().size();
+                steady.restart();
+            }
+            return shown > 0 && steady.elapsed() > 1000;
+        },
+        300s);
+    if (!scanned) {
+        std::fprintf(stderr, "the scan found no device\n");
+        return 1;
+    }
+    std::fprintf(stderr, "%zu devices shown\n", list.filteredOrdered().size());
+
+    auto dialog = showSettingsDialog(screen, 1);
+    waitFor([&] { return route(window) && route(window)->transitionValue() == 1; }, 5s);
+    retype(window, QStringLiteral("settings_dialog.timeouts.stats_update"), QStringLiteral("20"));
+    retype(window, QStringLiteral("settings_dialog.timeouts.send_data"), QStringLiteral("90"));
+    StallMonitor monitor;
+    monitor.start();
+    QTest::mouseClick(window.findChild<UiButton *>(QStringLiteral("settings-save")), Qt::LeftButton);
+    QTest::qWait(2000);
+    monitor.stop();
+    if (settingsService->settings().timeouts.send != 90) {
+        std::fprintf(stderr, "the settings were not saved\n");
+        return 1;
+    }
+
+    printFigure("settings_dialog_open", open, "ms", 100);
+    printFigure("settings_save_stall_max_10k", monitor.longestMs(), "ms", 16);
+
+    delete screen;
+    runToEnd([]() -> QCoro::Task<bool> {
+        co_await StorageService::flush();
+        co_return true;
+    }());
+    UiDialogConstants::setCurrent(nullptr);
+    MinersTaskService::dispose();
+    IsolateService::dispose();
+    LoggingService::dispose();
+    SettingsService::dispose();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "screens/common/controllers/settings_dialog_controller.h"
+
+#include "infrastructure/localization/translator.h"
+
+#include <algorithm>
+
+SettingsDialogController::SettingsDialogController(QWidget *dialogContext, AppSettings settings,
+                                                   QObject *parent)
+    : AppChangeNotifier(parent), _settings(std::move(settings)),
+      _appearance(new SettingsAppearanceController(dialogContext, _settings.appearance, this)),
+      _timeouts(new SettingsNetworkTimeoutsController(_settings.timeouts)),
+      _minersService(new SettingsMinersServiceController(_settings.minersService, this)),
+      _unlock(new SettingsUnlockController(_settings.unlock)),
+      _logs(new SettingsLogsController(_settings.logging, this)),
+      _advanced(new SettingsAdvancedController(_settings.isolates, this)),
+      _controllers{_appearance, _timeouts, _minersService, _unlock, _logs, _advanced},
+      _initialLocale(Translator::instance().language())
+{
+    _timeouts->setParent(this);
+    _unlock->setParent(this);
+    for (SettingsController *controller : _controllers)
+        connect(controller, &AppChangeNotifier::changed, this, &AppChangeNotifier::changed);
+}
+
+bool SettingsDialogController::hasError() const
+{
+    return std::any_of(_controllers.begin(), _controllers.end(),
+                       [](const SettingsController *controller) { return controller->hasError(); });
+}
+
+void SettingsDialogController::validate()
+{
+    for (SettingsController *controller : _controllers)
+        controller->validate();
+}
+
+std::optional<AppSettings> SettingsDialogController::getUpdatedValue() const
+{
+    if (hasError())
+        return std::nullopt;
+    AppSettings updated = _settings;
+    updated.timeouts = _timeouts->getUpdatedValue().value_or(_settings.timeouts);
+    updated.unlock = _unlock->getUpdatedValue();
+    updated.isolates = _advanced->getUpdatedValue().value_or(_settings.isolates);
+    updated.minersService = _minersService->getUpdatedValue().value_or(_settings.minersService);
+    updated.logging = _logs->getUpdatedValue().value_or(_settings.logging);
+    updated.appearance = _appearance->getUpdatedValue();
+    return updated;
+}
+
+bool SettingsDialogController::exceedsTaskTimeout(const AppSettings &settings)
+{
+    return std::any_of(SettingsNetworkTimeoutsController::fields.begin(),
+                       SettingsNetworkTimeoutsController::fields.end(), [&settings](const auto field) {
+                           const std::optional<double> timeout = settings.timeouts.*field;
+                           return timeout && *timeout > settings.isolates.isolateTaskTimeout;
+                       });
+}

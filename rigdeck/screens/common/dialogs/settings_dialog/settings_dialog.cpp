@@ -1,0 +1,318 @@
+#include "screens/common/dialogs/settings_dialog/settings_dialog.h"
+
+#include "infrastructure/localization/app_language.h"
+#include "infrastructure/localization/translator.h"
+#include "infrastructure/theme_helper.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/dialogs/settings_dialog/settings_advanced_view.h"
+#include "screens/common/dialogs/settings_dialog/settings_appearance_view.h"
+#include "screens/common/dialogs/settings_dialog/settings_logs_view.h"
+#include "screens/common/settings/settings_timeout_view.h"
+#include "screens/common/settings/settings_unlock_view.h"
+#include "screens/common/widgets/app_button.h"
+#include "services/settings_service/settings_service.h"
+#include "ui_components/dialog/ui_dialog_wrapper.h"
+#include "ui_components/divider/ui_divider.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr const char *kTabLabels[SettingsDialogView::tabCount] = {
+    "settings_dialog.appearance.title", "settings_dialog.timeouts.title", "settings_dialog.unlock.title",
+    "settings_dialog.logs.title"};
+constexpr double kWidthUnits = 104;
+constexpr double kHeightUnits = 120;
+constexpr int kIndicatorHeight = 3;
+
+// The line under the selected tab, in the accent colour.
+class TabIndicator : public UiThemedWidget {
+public:
+    using UiThemedWidget::UiThemedWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), theme()->colorScheme().accent().main);
+    }
+};
+
+// The theme and the language in force when the dialog opened, put back when it is left
+// without saving.
+struct OpeningAppearance {
+    UiThemePtr theme;
+    QString language;
+    QString rememberedLanguage;
+
+    void restore(QWidget *context) const
+    {
+        if (rememberedLanguage.isEmpty()) {
+            Translator::instance().setLanguage(language);
+            app_language::forget();
+        } else {
+            app_language::choose(language);
+        }
+        ThemeHelper::setTheme(context, theme);
+    }
+};
+
+} // namespace
+
+SettingsDialogView::SettingsDialogView(int initialTab, SettingsDialogController &controller,
+                                       std::function<void(SettingsResetKind)> onReset, QWidget *parent)
+    : UiThemedWidget(parent), _controller(controller), _onReset(std::move(onReset)),
+      _currentTab(std::clamp(initialTab, 0, tabCount - 1))
+{ }
+
+// Built once placed in the themed window: scroll areas measure their content as it is set.
+void SettingsDialogView::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Each scroll area joins the themed tree before it measures the content it is given.
+    _bar = new QScrollArea;
+    QScrollArea *bar = _bar;
+    bar->setObjectName(QStringLiteral("settings-tab-bar"));
+    bar->setFrameShape(QFrame::NoFrame);
+    bar->setWidgetResizable(true);
+    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar->viewport()->setAutoFillBackground(false);
+    column->addWidget(bar);
+    column->addWidget(UiDivider::horizontal(0));
+    _pages = new QStackedWidget;
+    column->addWidget(_pages, 1);
+
+    _tabRow = new QWidget;
+    auto *tabs = new QHBoxLayout(_tabRow);
+    tabs->setSpacing(0);
+    for (int index = 0; index < tabCount; ++index) {
+        auto *tab = appButton({.label = i18n::tr(QString::fromLatin1(kTabLabels[index])),
+                               .type = ButtonTypeEnum::primary,
+                               .mode = ButtonModeEnum::text,
+                               .onPressed = [this, index] { setCurrentTab(index); }});
+        tab->setObjectName(QString::fromLatin1(kTabLabels[index]));
+        tab->setFocusPolicy(Qt::StrongFocus);
+        _tabs[size_t(index)] = tab;
+        tabs->addWidget(tab);
+        tab->installEventFilter(this);
+    }
+    tabs->addStretch(1);
+    _indicator = new TabIndicator(_tabRow);
+    bar->setWidget(_tabRow);
+    _tabRow->setAutoFillBackground(false); // the scroll area fills what it is given
+
+    auto *advanced =
+        new SettingsAdvancedView(_controller.advancedController(), &_controller.minersServiceController());
+    addTab(new SettingsAppearanceView(_controller.appearanceController(), _onReset));
+    addTab(new SettingsTimeoutView(_controller.timeoutsController(), SettingsTimeoutViewMode::settings,
+                                   advanced));
+    addTab(new SettingsUnlockView(_controller.unlockSettingsController(), SettingsUnlockViewMode::settings));
+    addTab(new SettingsLogsView(_controller.logsController()));
+    setCurrentTab(_currentTab);
+}
+
+void SettingsDialogView::addTab(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    // Named after its tab, for whoever looks for the page in view (the window probe).
+    scroll->setObjectName(QStringLiteral("page:") + QLatin1String(kTabLabels[_pages->count()]));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    _pages->addWidget(scroll);
+    auto *margins = new QWidget;
+    margins->setObjectName(QStringLiteral("tab-margins"));
+    auto *fill = new QVBoxLayout(margins);
+    fill->addWidget(content);
+    scroll->setWidget(margins);
+    margins->setAutoFillBackground(false);
+}
+
+QScrollArea *SettingsDialogView::page(int index) const
+{
+    return static_cast<QScrollArea *>(_pages->widget(index));
+}
+
+void SettingsDialogView::setCurrentTab(int index)
+{
+    _currentTab = index;
+    if (!_pages)
+        return;
+    _pages->setCurrentIndex(index);
+    if (hasTheme())
+        for (int other = 0; other < tabCount; ++other)
+            _tabs[size_t(other)]->setOverrideForeground(
+                other == index ? std::nullopt : std::optional(theme()->colorScheme().text().secondary()));
+    placeIndicator();
+}
+
+void SettingsDialogView::placeIndicator()
+{
+    if (!_pages)
+        return;
+    const QRect target = indicatorPlace();
+    if (!isVisible() || _indicator->geometry().isEmpty()) {
+        _indicator->setGeometry(target);
+        return;
+    }
+    auto *slide = new QPropertyAnimation(_indicator, "geometry", _indicator);
+    slide->setDuration(200);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QRect SettingsDialogView::indicatorPlace() const
+{
+    const QRect tab = _tabs[size_t(_currentTab)]->geometry();
+    return QRect(tab.left(), _tabRow->height() - kIndicatorHeight, tab.width(), kIndicatorHeight);
+}
+
+bool SettingsDialogView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+        fitDialog();
+    else if (_pages && watched == _tabs[size_t(_currentTab)] &&
+             (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        _indicator->setGeometry(indicatorPlace());
+    return UiThemedWidget::eventFilter(watched, event);
+}
+
+void SettingsDialogView::showEvent(QShowEvent *event)
+{
+    UiThemedWidget::showEvent(event);
+    if (window() != _watchedWindow) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    fitDialog();
+}
+
+void SettingsDialogView::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!hasTheme())
+        return;
+    if (!_pages)
+        build();
+    const double u2 = theme()->size().u2();
+    const int side = int(std::round(6 * u2));
+    _tabRow->layout()->setContentsMargins(side, int(std::round(u2)), side, 0);
+    _bar->setFixedHeight(_tabRow->sizeHint().height());
+    for (int index = 0; index < tabCount; ++index)
+        page(index)->widget()->layout()->setContentsMargins(side, int(std::round(4 * u2)), side,
+                                                            int(std::round(4 * u2)));
+    setCurrentTab(_currentTab);
+    fitDialog();
+}
+
+void SettingsDialogView::fitDialog()
+{
+    UiDialogWrapper *wrapper = nullptr;
+    for (QWidget *above = parentWidget(); above && !wrapper; above = above->parentWidget())
+        wrapper = qobject_cast<UiDialogWrapper *>(above);
+    if (!wrapper || !hasTheme())
+        return;
+    const double u2 = theme()->size().u2();
+    const QSizeF size =
+        app_dialog::getDialogSize(u2, QSizeF(window()->size()), QSizeF(kWidthUnits * u2, kHeightUnits * u2));
+    wrapper->setFixedSize(int(std::round(size.width())), int(std::round(size.height())));
+}
+
+SettingsDialogFooter::SettingsDialogFooter(UiDialogCloseOf<SettingsDialogResult> close,
+                                           SettingsDialogController &controller, QWidget *parent)
+    : QWidget(parent), _close(std::move(close)), _controller(controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *cancel = appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
+                              .mode = ButtonModeEnum::plain,
+                              .onPressed = [this] { _close(std::nullopt); }});
+    cancel->setObjectName(QStringLiteral("settings-cancel"));
+    row->addWidget(cancel);
+    _save = appButton({.label = i18n::tr(QStringLiteral("common.save")), .type = ButtonTypeEnum::primary});
+    _save->setObjectName(QStringLiteral("settings-save"));
+    _save->setOnPressedAsync([this] { return save(); });
+    row->addWidget(_save, 1);
+    const auto follow = [this] { _save->setEnabled(!_controller.hasError()); };
+    connect(&controller, &AppChangeNotifier::changed, _save, follow);
+    follow();
+}
+
+QCoro::Task<void> SettingsDialogFooter::save()
+{
+    _controller.validate();
+    const std::optional<AppSettings> settings = _controller.getUpdatedValue();
+    if (!settings)
+        co_return;
+    if (!SettingsDialogController::exceedsTaskTimeout(*settings)) {
+        _close(SettingsDialogResult(*settings));
+        co_return;
+    }
+    // The dialog stays open with every edit.
+    auto info = showInfoDialog(i18n::tr(QStringLiteral("settings_dialog.task_timeout_violation")),
+                               i18n::tr(QStringLiteral("settings_dialog.cant_save")), this);
+    co_await std::move(info);
+}
+
+QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
+{
+    if (!context)
+        context = app_dialog::defaultContext();
+    const std::shared_ptr<SettingsService> service = SettingsService::instance();
+    if (!service)
+        co_return;
+    // The window holds the theme; the widget that opened the dialog may go while it is open.
+    const QPointer<QWidget> window = context->window();
+    const OpeningAppearance opening{UiTheme::of(context), Translator::instance().language(),
+                                    app_language::remembered()};
+    auto *controller = new SettingsDialogController(window, service->settings());
+    auto dispose = qScopeGuard([controller] { delete controller; });
+    const UiThemePtr theme = UiTheme::of(context);
+    const double u2 = theme->size().u2();
+    const QSizeF size = app_dialog::getDialogSize(u2, QSizeF(context->window()->size()),
+                                                  QSizeF(kWidthUnits * u2, kHeightUnits * u2));
+    auto dialog = showAppDialog<SettingsDialogResult>(
+        [controller, initialTab](const UiDialogCloseOf<SettingsDialogResult> &close) {
+            return new SettingsDialogView(initialTab, *controller,
+                                          [close](SettingsResetKind kind) { close(kind); });
+        },
+        {.contentPadding = QMarginsF(),
+         .height = size.height(),
+         .title = i18n::tr(QStringLiteral("settings_dialog.title")),
+         .titleIcon = AppIcons::settings,
+         .width = size.width()},
+        [controller](const UiDialogCloseOf<SettingsDialogResult> &close) {
+            return new SettingsDialogFooter(close, *controller);
+        },
+        context);
+    const std::optional<SettingsDialogResult> result = co_await std::move(dialog);
+    delete controller;
+    dispose.dismiss();
+    if (!result) {
+        if (window)
+            opening.restore(window);
+    } else if (const auto *settings = std::get_if<AppSettings>(&*result)) {
+        service->saveSettings(*settings);
+    } else {
+        SettingsResetSteps steps;
+        auto reset = runSettingsReset(std::get<SettingsResetKind>(*result), steps);
+        co_await std::move(reset);
+    }
+}

@@ -1,0 +1,69 @@
+#include "screens/common/dialogs/settings_dialog/settings_reset.h"
+
+#include "infrastructure/localization/app_language.h"
+#include "infrastructure/localization/translator.h"
+#include "screens/common/dialogs/app_dialog.h"
+#include "screens/splash_screen/splash_screen_provider.h"
+#include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
+
+void SettingsResetSteps::saveData(StorageFile file, Json data)
+{
+    StorageService::saveData(file, std::move(data));
+}
+
+QCoro::Task<void> SettingsResetSteps::flush()
+{
+    co_await StorageService::flush();
+}
+
+void SettingsResetSteps::saveSettings(AppSettings settings)
+{
+    if (const auto service = SettingsService::instance())
+        service->saveSettings(std::move(settings));
+}
+
+void SettingsResetSteps::forgetLanguage()
+{
+    app_language::forget();
+}
+
+void SettingsResetSteps::applyStartLanguage()
+{
+    app_language::applyStartLanguage();
+}
+
+QCoro::Task<void> SettingsResetSteps::restartApp()
+{
+    co_await SplashScreenProvider::restartApp();
+}
+
+QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)
+{
+    const bool application = kind == SettingsResetKind::application;
+    const QString prefix = application
+                               ? QStringLiteral("settings_dialog.reset_menu.confirmation_reset_application")
+                               : QStringLiteral("settings_dialog.reset_menu.confirmation_reset_settings");
+    ConfirmationRequest request{
+        .message = i18n::tr(prefix + QStringLiteral(".message")),
+        .title = i18n::tr(prefix + QStringLiteral(".title")),
+        .primaryButtonType = application ? ButtonTypeEnum::danger : ButtonTypeEnum::warning,
+        .positiveButtonText = i18n::tr(prefix + QStringLiteral(".positive")),
+        .ctrlConfirms = false,
+    };
+    auto asking = showConfirmationDialog(std::move(request), context);
+    co_return (co_await std::move(asking)) == true;
+}
+
+QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps)
+{
+    if (kind == SettingsResetKind::application) {
+        for (const StorageFileInfo &info : storageFiles)
+            steps.saveData(info.file, Json::object());
+        co_await steps.flush();
+    }
+    steps.saveSettings(AppSettings::defaults());
+    steps.forgetLanguage();
+    steps.applyStartLanguage();
+    co_await steps.restartApp();
+}
