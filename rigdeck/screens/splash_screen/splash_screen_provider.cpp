@@ -63,10 +63,12 @@ void SplashScreenProvider::showSplashScreen()
         provider->_isSplashCompleted.add(false);
 }
 
-QCoro::Task<void> SplashScreenProvider::restartApp()
+QCoro::Task<void> SplashScreenProvider::restartApp(WhileStopped whileStopped)
 {
     if (auto *provider = currentProvider().data())
-        co_await provider->restart();
+        co_await provider->restart(std::move(whileStopped));
+    else if (whileStopped)
+        co_await whileStopped();
 }
 
 QCoro::Task<void> SplashScreenProvider::shutDown()
@@ -75,7 +77,7 @@ QCoro::Task<void> SplashScreenProvider::shutDown()
         co_await app->shutDown();
 }
 
-QCoro::Task<void> SplashScreenProvider::restart()
+QCoro::Task<void> SplashScreenProvider::restart(WhileStopped whileStopped)
 {
     if (_restarting)
         co_return;
@@ -87,6 +89,8 @@ QCoro::Task<void> SplashScreenProvider::restart()
         co_await app->shutDown();
         delete app.data();
     }
+    if (whileStopped)
+        co_await whileStopped();
     newSubtree();
     _restarting = false;
     QTimer::singleShot(0, this, [this] { _warmUp.add(true); });

@@ -26,6 +26,8 @@ class SplashScreenProvider : public QWidget {
 
 public:
     using AppFactory = std::function<RigdeckApp *(const std::function<void()> &onServicesConfigured)>;
+    // Work done between the old application's stop and the new one's start.
+    using WhileStopped = std::function<QCoro::Task<void>()>;
 
     // `warmUp` turns true when the warm-up has ended. `appFactory` builds the application
     // layer (by default the real one).
@@ -35,7 +37,7 @@ public:
     ~SplashScreenProvider() override;
 
     static void showSplashScreen();
-    static QCoro::Task<void> restartApp();
+    static QCoro::Task<void> restartApp(WhileStopped whileStopped = {});
 
     // Stops the application's services; the window may close once it completes.
     QCoro::Task<void> shutDown();
@@ -46,7 +48,7 @@ public:
     QWidget *splashLayer() const { return _splash; }
     AppWindowFrame *frame() const { return _frame; }
 
-    QCoro::Task<void> restart();
+    QCoro::Task<void> restart(WhileStopped whileStopped = {});
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

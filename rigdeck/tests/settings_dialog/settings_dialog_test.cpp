@@ -328,26 +328,30 @@ public:
     }
     void forgetLanguage() override { steps << QStringLiteral("forget language"); }
     void applyStartLanguage() override { steps << QStringLiteral("start language"); }
-    QCoro::Task<void> restartApp() override
+    QCoro::Task<void> restartApp(SplashScreenProvider::WhileStopped whileStopped) override
     {
-        steps << QStringLiteral("restart");
-        co_return;
+        steps << QStringLiteral("stop");
+        co_await whileStopped();
+        steps << QStringLiteral("start");
     }
 };
 
-TEST(SettingsResetTest, TheApplicationResetEmptiesTheDataFilesAndWaitsForThemBeforeTheDefaults)
+// The files are written between the old window's stop and the new one's start: a running
+// window keeps saving its groups and would write them back.
+TEST(SettingsResetTest, TheResetsWriteTheirFilesWhileTheWindowIsStopped)
 {
-    const QStringList tail{"default settings", "forget language", "start language", "restart"};
+    const QStringList head{"forget language", "start language", "stop"};
+    const QStringList tail{"default settings", "flush begins", "flush ends", "start"};
     RecordingResetSteps settingsOnly;
     await(runSettingsReset(SettingsResetKind::settings, settingsOnly));
-    EXPECT_EQ(settingsOnly.steps, tail);
+    EXPECT_EQ(settingsOnly.steps, head + tail);
 
     RecordingResetSteps application;
     await(runSettingsReset(SettingsResetKind::application, application));
-    EXPECT_EQ(application.steps,
-              QStringList({"filters.json <- {}", "presets.json <- {}", "farms.json <- {}",
-                           "settings.json <- {}", "defaults.json <- {}", "flush begins", "flush ends"}) +
-                  tail);
+    EXPECT_EQ(application.steps, head +
+                                     QStringList({"filters.json <- {}", "presets.json <- {}", "farms.json <- {}",
+                                                  "defaults.json <- {}"}) +
+                                     tail);
 }
 
 TEST_F(SettingsDialogTest, TheLogsTabSavesEitherSessionsLogAsItIsAndACancelWritesNothing)

@@ -113,7 +113,13 @@ TEST_F(SplashProviderTest, ARestartStopsEveryServiceAndStartsThemAgainWithoutASe
     ASSERT_TRUE(waitUntil([&] { return provider->isServicesConfigured().value(); }));
     RigdeckApp *first = provider->app();
 
-    await(SplashScreenProvider::restartApp());
+    // What is done while stopped sees the old services gone and the new ones not yet started.
+    std::vector<int> whileStopped;
+    await(SplashScreenProvider::restartApp([&]() -> QCoro::Task<void> {
+        whileStopped = {disposals, setups};
+        co_return;
+    }));
+    EXPECT_THAT(whileStopped, testing::ElementsAre(1, 1));
     EXPECT_EQ(disposals, 1);
     EXPECT_TRUE(splashShown());
     EXPECT_FALSE(provider->isServicesConfigured().value());

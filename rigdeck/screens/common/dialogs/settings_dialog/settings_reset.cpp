@@ -19,8 +19,11 @@ QCoro::Task<void> SettingsResetSteps::flush()
 
 void SettingsResetSteps::saveSettings(AppSettings settings)
 {
+    // Once the services have stopped the file alone takes them; the next start reads it.
     if (const auto service = SettingsService::instance())
         service->saveSettings(std::move(settings));
+    else
+        StorageService::saveData(StorageFile::settings, settings.toJson(), true);
 }
 
 void SettingsResetSteps::forgetLanguage()
@@ -33,9 +36,9 @@ void SettingsResetSteps::applyStartLanguage()
     app_language::applyStartLanguage();
 }
 
-QCoro::Task<void> SettingsResetSteps::restartApp()
+QCoro::Task<void> SettingsResetSteps::restartApp(SplashScreenProvider::WhileStopped whileStopped)
 {
-    co_await SplashScreenProvider::restartApp();
+    co_await SplashScreenProvider::restartApp(std::move(whileStopped));
 }
 
 QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)
@@ -55,15 +58,27 @@ QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)
     co_return (co_await std::move(asking)) == true;
 }
 
-QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps)
+namespace {
+
+QCoro::Task<void> writeResetFiles(SettingsResetKind kind, SettingsResetSteps &steps)
 {
     if (kind == SettingsResetKind::application) {
-        for (const StorageFileInfo &info : storageFiles)
-            steps.saveData(info.file, Json::object());
-        co_await steps.flush();
+        for (const StorageFileInfo &info : storageFiles) {
+            if (info.file != StorageFile::settings)
+                steps.saveData(info.file, Json::object());
+        }
     }
     steps.saveSettings(AppSettings::defaults());
+    co_await steps.flush();
+}
+
+} // namespace
+
+QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps)
+{
     steps.forgetLanguage();
     steps.applyStartLanguage();
-    co_await steps.restartApp();
+    // The files are written while the running window is stopped: until then its statistics
+    // keep saving the groups, and would write back what the reset has just emptied.
+    co_await steps.restartApp([kind, &steps] { return writeResetFiles(kind, steps); });
 }

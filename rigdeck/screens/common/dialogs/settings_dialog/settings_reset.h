@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/settings/app_settings.h"
+#include "screens/splash_screen/splash_screen_provider.h"
 #include "services/storage_service/storage_file.h"
 #include "util/json/json.h"
 
@@ -22,14 +23,14 @@ public:
     virtual void saveSettings(AppSettings settings);
     virtual void forgetLanguage();
     virtual void applyStartLanguage();
-    virtual QCoro::Task<void> restartApp();
+    virtual QCoro::Task<void> restartApp(SplashScreenProvider::WhileStopped whileStopped);
 };
 
 // Asks whether to reset, always, Ctrl held or not: a Ctrl-click must never empty the data
 // files without a question. True only when confirmed.
 QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context);
 
-// The application reset first empties the five data files and waits until they are written;
-// then both save the default settings, forget the chosen language, switch to the one a start
-// would take and restart.
+// Both forget the chosen language, switch to the one a start would take and restart; while the
+// old window's services are stopped, the application reset empties the other data files, both
+// save the default settings, and the files are written before the new window starts.
 QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps);
