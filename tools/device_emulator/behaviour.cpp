@@ -69,8 +69,9 @@ QStringList misbehaviourNames()
     return names;
 }
 
-std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
+std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)
 {
+    const Misbehaviour misbehaviour = behaviour.misbehaviour;
     switch (misbehaviour) {
     case Misbehaviour::none:
     case Misbehaviour::failingCommands:
@@ -82,7 +83,7 @@ std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour)
     case Misbehaviour::garbage:
         return Reply{garbageBytes(reply.bytes.size()), true};
     case Misbehaviour::trickle:
-        return Reply{{}, reply.close, ReplyStream{reply.bytes, 1, std::chrono::seconds(1), false}};
+        return Reply{{}, reply.close, ReplyStream{reply.bytes, 1, behaviour.trickleEvery, false}};
     default:
         break;
     }

@@ -17,7 +17,7 @@ enum class Misbehaviour {
     hugeContentLength, // announces a 2 GiB body, then sends it
     endlessHeader,     // a header line that never ends
     hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes
-    trickle,           // the true reply, one byte a second
+    trickle,           // the true reply, one byte a second (or every `Behaviour::trickleEvery`)
     endlessContinue,   // "100 Continue" again and again, never the reply
     // Commands: answers as usual, but every command run over SSH fails (status 1).
     failingCommands,
@@ -28,7 +28,8 @@ QStringList misbehaviourNames();
 
 struct Behaviour {
     Misbehaviour misbehaviour = Misbehaviour::none;
-    std::chrono::milliseconds latency{0}; // waited before every reply
+    std::chrono::milliseconds latency{0};         // waited before every reply
+    std::chrono::milliseconds trickleEvery{1000}; // between two bytes of a trickled reply
 };
 
 // What a device goes on sending after a reply's bytes: `bytes`, `step` bytes at a time, every
@@ -48,5 +49,5 @@ struct Reply {
     std::optional<ReplyStream> stream;
 };
 
-// The reply as a device with `misbehaviour` sends it; nothing when it never answers.
-std::optional<Reply> misbehave(const Reply &reply, Misbehaviour misbehaviour);
+// The reply as a device that behaves so sends it; nothing when it never answers.
+std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour);

@@ -42,7 +42,7 @@ void Connection::readRequests()
 void Connection::send(const Reply &reply)
 {
     const Behaviour &behaviour = _context.device.behaviour;
-    const auto shaped = misbehave(reply, behaviour.misbehaviour);
+    const auto shaped = misbehave(reply, behaviour);
     if (!shaped) {
         _silent = true;
         return;

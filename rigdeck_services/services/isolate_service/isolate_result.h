@@ -5,7 +5,9 @@
 #include "util/completer.h"
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 #include <any>
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -116,6 +118,29 @@ public:
         return IsolateResult<Y>(next);
     }
 
+    // A result that settles as this one does, unless `limit` passes first: then it fails with
+    // the exception `makeError()` gives and aborts this one. Aborting it aborts this one.
+    template <typename MakeError>
+    IsolateResult within(std::chrono::milliseconds limit, MakeError makeError) const
+    {
+        auto next = std::make_shared<State>();
+        next->abort = [source = *this] { source.abort(); };
+        // Deleted on a later turn of the loop: the source may settle, and end the wait that
+        // holds the timer, from within the timer's own call.
+        std::shared_ptr<QTimer> timer(new QTimer, [](QTimer *expired) { expired->deleteLater(); });
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer); // a limit never ends early
+        QObject::connect(timer.get(), &QTimer::timeout,
+                         [late = std::weak_ptr<State>(next), source = *this, makeError] {
+                             if (const auto state = late.lock(); state && !state->isCompleted())
+                                 state->fail(makeError());
+                             source.abort();
+                         });
+        timer->start(limit);
+        forward(*this, next, std::move(timer));
+        return IsolateResult(std::move(next));
+    }
+
     // The value converted to Y; from `std::any` a value of another type fails the result.
     template <typename Y>
     IsolateResult<Y> cast() const
@@ -129,6 +154,25 @@ public:
     }
 
 private:
+    // Settles `next` as `source` settles; `timer` lives until then.
+    static QCoro::Task<void> forward(IsolateResult source, std::shared_ptr<State> next,
+                                     [[maybe_unused]] std::shared_ptr<QTimer> timer)
+    {
+        std::exception_ptr error;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await source;
+                next->complete();
+            } else {
+                next->complete(co_await source);
+            }
+            co_return;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        next->fail(error);
+    }
+
     template <typename Continuation, typename Y>
     static QCoro::Task<void> chain(IsolateResult source, Continuation continuation, IsolateAbortSignal signal,
                                    std::shared_ptr<isolate_detail::IsolateResultState<Y>> next)

@@ -48,11 +48,23 @@ MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> stora
       _unlockSettings(
           std::make_shared<const UnlockSettings>(unlockSettingsOf(_farm, settingsOf(_settingsService)))),
       _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
+      _budget(budgetOf(_farm, _settingsService->settings())),
       _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
       _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, *_unlockSettings))
 { }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
+
+std::chrono::milliseconds MinerDiscoverer::budgetOf(const Farm &farm, const AppSettings &settings)
+{
+    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(),
+                                                                     settings.timeouts};
+    std::chrono::milliseconds total{0};
+    for (const auto field : {&NetworkTimeoutSettings::updateConnection, &NetworkTimeoutSettings::send,
+                             &NetworkTimeoutSettings::receive})
+        total += getDurationFromSettingsList(sources, field);
+    return std::chrono::round<std::chrono::milliseconds>(total * budgetFactor);
+}
 
 IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 index)
 {
@@ -82,6 +94,9 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target t
         .continueWith([self = shared_from_this(), target](std::optional<FirmwareVendorEnum> family,
                                                           IsolateAbortSignal abortSignal) {
             return self->onProbed(family, target, std::move(abortSignal));
+        })
+        .within(_budget, [] {
+            return std::make_exception_ptr(AppException(QStringLiteral("Device time budget reached")));
         });
 }
 

@@ -9,6 +9,7 @@
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miners_service/miners_storage.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -150,6 +151,41 @@ TEST_F(MinerDiscovererTest, AnAbortedProbeLeavesTheKnownDeviceAsItWas)
     EXPECT_EQ(valueOf(discovery), record);
     EXPECT_FALSE(record->flags.isOffline());
     EXPECT_EQ(record->flags.offlineCounter(), 0);
+}
+
+// A device that trickles every reply, each request within its own time-outs, would hold its
+// discovery through several requests in a row; its budget (the group's time-outs added
+// together, times the factor) ends it as a failure, and its neighbour is found all the same.
+TEST_F(MinerDiscovererTest, ATricklingDeviceFailsAtItsBudgetAndTheOthersAreFound)
+{
+    ASSERT_TRUE(
+        emulator.start({"--device", "whatsminer:first=127.82.10.1:misbehaviour=trickle:trickle-every=10ms",
+                        "--device", "whatsminer:first=127.82.10.2"}))
+        << emulator.errorOutput().toStdString();
+    const Farm farm("group", {IpAddressRange(ip("127.82.10.1"), ip("127.82.10.2"))},
+                    {.timeoutSettings = NetworkTimeoutSettings{
+                         .detectConnection = 1.0, .updateConnection = 1.0, .send = 1.0, .receive = 1.0}});
+    const auto budget = MinerDiscoverer::budgetOf(farm, scope.settingsService->settings());
+    EXPECT_EQ(budget, 4500ms);
+    const auto discoverer = discovererOf(farm);
+    QElapsedTimer clock;
+    clock.start();
+    const auto trickling = discoverer->discoverMiner(0);
+    const auto answering = discoverer->discoverMiner(1);
+
+    try {
+        valueOf(trickling);
+        ADD_FAILURE() << "the trickling device's discovery must fail";
+    } catch (const AppException &error) {
+        EXPECT_EQ(error.message(), "Device time budget reached");
+    }
+    EXPECT_GE(clock.elapsed(), budget.count());
+    EXPECT_LT(clock.elapsed(), budget.count() + 2000);
+    const auto found = valueOf(answering);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->type(), V::microBt);
+    EXPECT_TRUE(found->unlocked);
+    EXPECT_FALSE(storage->miners().value(ip("127.82.10.1")));
 }
 
 TEST_F(MinerDiscovererTest, TheGroupsUnlockMethodsWinOverTheApplications)
