@@ -127,10 +127,14 @@ IsolateService &IsolateService::instance()
 
 std::function<void()> IsolateService::submit(IsolateAction action, std::unique_ptr<PendingIsolatedTask> task,
                                              const std::optional<QString> &identity,
-                                             std::optional<std::chrono::milliseconds> overrideTimeout)
+                                             std::optional<std::chrono::milliseconds> overrideTimeout,
+                                             std::optional<quint32> affinity)
 {
-    const int index = _nextIsolate;
-    _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
+    int index = _nextIsolate;
+    if (affinity)
+        index = static_cast<int>(*affinity % static_cast<quint32>(isolatesNumber()));
+    else
+        _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
 
     QString taskId;
     Pending *pending = nullptr;
@@ -149,6 +153,11 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
         if (self)
             self->_isolates[index]->abort(taskId);
     };
+}
+
+void IsolateService::callOn(quint32 affinity, std::function<void()> call)
+{
+    _isolates[affinity % static_cast<quint32>(isolatesNumber())]->call(std::move(call));
 }
 
 void IsolateService::handleResult(IsolateResultMessage message)

@@ -1,14 +1,17 @@
 #include "services/miner_discoverer/miner_discoverer.h"
 
+#include "device_api/http_client/device_connections.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "repository/vendor_repositories.h"
+#include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/miner_probe.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
+#include "util/finally.h"
 
 namespace {
 
@@ -38,6 +41,15 @@ QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner>
     const auto work = miner->runMinerTask(*task, iteration);
     const auto subscription = abortSignal.onAbort([work] { work.abort(); });
     co_await work;
+}
+
+// The device's work has ended: the connections its worker keeps for it close now.
+void closeConnectionsOf(const DeviceIpAddress &address)
+{
+    IsolateService::instance().callOn(static_cast<quint32>(address.ipCode()), [host = address.hostText()] {
+        if (auto *connections = DeviceConnections::current())
+            connections->closeIdle(host);
+    });
 }
 
 } // namespace
@@ -93,7 +105,10 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target t
     return MinerProbe::probe(_probeClient, target.address, _unlockSettings)
         .continueWith([self = shared_from_this(), target](std::optional<FirmwareVendorEnum> family,
                                                           IsolateAbortSignal abortSignal) {
-            return self->onProbed(family, target, std::move(abortSignal));
+            auto work = self->onProbed(family, target, std::move(abortSignal));
+            if (!family)
+                return work;
+            return awaitFinally(std::move(work), [address = target.address] { closeConnectionsOf(address); });
         })
         .within(_budget, [] {
             return std::make_exception_ptr(AppException(QStringLiteral("Device time budget reached")));

@@ -8,9 +8,13 @@
 #include "models/miner/miner.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miners_service/miners_storage.h"
+#include "util/json/json.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace std::chrono_literals;
 using testing_support::valueOf;
@@ -186,6 +190,56 @@ TEST_F(MinerDiscovererTest, ATricklingDeviceFailsAtItsBudgetAndTheOthersAreFound
     EXPECT_EQ(found->type(), V::microBt);
     EXPECT_TRUE(found->unlocked);
     EXPECT_FALSE(storage->miners().value(ip("127.82.10.1")));
+}
+
+// A device's requests follow one another on one kept connection per port: the probe's, and the
+// login's (a request that must not go twice gets a connection of its own), which the reads then
+// take. WhatsMiner devices are TLS-handshaken once.
+TEST_F(MinerDiscovererTest, ADeviceIsReadOverOneKeptConnectionPerPort)
+{
+    struct Case {
+        const char *family;
+        int plainConnections; // on port 80, the probe's included
+        int tlsConnections;
+    };
+    const Case cases[] = {
+        {"antminer", 2, 0}, {"whatsminer", 1, 1}, {"avalon", 2, 0}, {"auradine", 2, 0}, {"kelvo", 2, 0},
+    };
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
+    QStringList arguments{"--traffic", traffic};
+    for (const Case &c : cases)
+        arguments << "--device" << QStringLiteral("%1:first=127.82.11.%2").arg(c.family).arg(&c - cases + 1);
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+    const Farm farm = testing_support::group("127.82.11.1", "127.82.11.5");
+    const auto discoverer = discovererOf(farm);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        ASSERT_TRUE(valueOf(discoverer->discoverMiner(i))) << cases[i].family;
+
+    QFile log(traffic);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    std::map<int, std::string> deviceOf; // by connection
+    std::map<std::string, std::map<bool, int>> connections;
+    std::map<std::string, int> requests;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const Json entry = Json::parse(line.toStdString());
+        const int connection = entry.at("connection").get<int>();
+        if (entry.contains("device")) {
+            deviceOf[connection] = entry.at("device").get<std::string>();
+            ++connections[deviceOf[connection]][entry.at("tls").get<bool>()];
+        } else {
+            ++requests[deviceOf.at(connection)];
+        }
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::string device = QStringLiteral("127.82.11.%1").arg(&c - cases + 1).toStdString();
+        EXPECT_EQ(connections[device][false], c.plainConnections);
+        EXPECT_EQ(connections[device][true], c.tlsConnections);
+        EXPECT_GE(requests[device], 5);
+    }
 }
 
 TEST_F(MinerDiscovererTest, TheGroupsUnlockMethodsWinOverTheApplications)
