@@ -5,6 +5,7 @@
 #include "device_api/http_client/http_body_stream.h"
 #include "device_api/http_client/http_client.h"
 #include "device_api/http_client/http_response_parser.h"
+#include "device_api/http_client/tls_sessions.h"
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
 
@@ -194,6 +195,7 @@ private:
             auto *socket = new QSslSocket(this);
             if (_acceptAnyCertificate)
                 socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+            TlsSessions::instance().prepare(*socket, endpoint());
             connect(socket, &QSslSocket::encrypted, this, &HttpExchange::startSending);
             _socket = socket;
         } else {
@@ -338,6 +340,10 @@ private:
     void succeed()
     {
         finish();
+        // The device hands its session out with or after the handshake; the first reply on
+        // the connection is past both.
+        if (auto *tls = qobject_cast<QSslSocket *>(_socket); tls && !_reused)
+            TlsSessions::instance().keep(*tls, endpoint());
         QTcpSocket *keep = isReusable() ? std::exchange(_socket, nullptr) : nullptr;
         if (_socket)
             _socket->close();

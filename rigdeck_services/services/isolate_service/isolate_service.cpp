@@ -132,7 +132,7 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
 {
     int index = _nextIsolate;
     if (affinity)
-        index = static_cast<int>(*affinity % static_cast<quint32>(isolatesNumber()));
+        index = isolateOf(*affinity);
     else
         _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
 
@@ -157,7 +157,15 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
 
 void IsolateService::callOn(quint32 affinity, std::function<void()> call)
 {
-    _isolates[affinity % static_cast<quint32>(isolatesNumber())]->call(std::move(call));
+    _isolates[isolateOf(affinity)]->call(std::move(call));
+}
+
+// Spread by the affinity's every bit: devices often stand at every n-th address, which would
+// put them all on a few workers if only the low bits counted.
+int IsolateService::isolateOf(quint32 affinity) const
+{
+    const quint32 mixed = affinity * 2654435761u; // 2^32 over the golden ratio, odd
+    return static_cast<int>((static_cast<quint64>(mixed) * static_cast<quint64>(isolatesNumber())) >> 32);
 }
 
 void IsolateService::handleResult(IsolateResultMessage message)

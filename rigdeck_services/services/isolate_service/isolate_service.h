@@ -84,6 +84,7 @@ private:
                                  const std::optional<QString> &identity,
                                  std::optional<std::chrono::milliseconds> overrideTimeout,
                                  std::optional<quint32> affinity);
+    int isolateOf(quint32 affinity) const;
     void handleResult(IsolateResultMessage message);
     void handleTimeout(const QString &taskId);
     using PendingMap = QHash<QString, Pending>;
