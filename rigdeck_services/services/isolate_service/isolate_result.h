@@ -2,10 +2,10 @@
 
 #include "extensions/completer_extensions.h"
 #include "services/isolate_service/isolate_abort_signal.h"
+#include "services/isolate_service/isolate_timeouts.h"
 #include "util/completer.h"
 
 #include <QCoro/QCoroTask>
-#include <QTimer>
 #include <any>
 #include <chrono>
 #include <coroutine>
@@ -125,19 +125,15 @@ public:
     {
         auto next = std::make_shared<State>();
         next->abort = [source = *this] { source.abort(); };
-        // Deleted on a later turn of the loop: the source may settle, and end the wait that
-        // holds the timer, from within the timer's own call.
-        std::shared_ptr<QTimer> timer(new QTimer, [](QTimer *expired) { expired->deleteLater(); });
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer); // a limit never ends early
-        QObject::connect(timer.get(), &QTimer::timeout,
-                         [late = std::weak_ptr<State>(next), source = *this, makeError] {
-                             if (const auto state = late.lock(); state && !state->isCompleted())
-                                 state->fail(makeError());
-                             source.abort();
-                         });
-        timer->start(limit);
-        forward(*this, next, std::move(timer));
+        auto deadline = std::make_shared<Deadline>();
+        deadline->handle = IsolateTimeouts::mainThread().add(
+            limit, [late = std::weak_ptr<State>(next), source = *this, makeError, deadline] {
+                deadline->passed = true;
+                if (const auto state = late.lock(); state && !state->isCompleted())
+                    state->fail(makeError());
+                source.abort();
+            });
+        forward(*this, next, std::move(deadline));
         return IsolateResult(std::move(next));
     }
 
@@ -154,9 +150,14 @@ public:
     }
 
 private:
-    // Settles `next` as `source` settles; `timer` lives until then.
+    struct Deadline {
+        IsolateTimeouts::Handle handle;
+        bool passed = false;
+    };
+
+    // Settles `next` as `source` settles, and then drops the deadline unless it has passed.
     static QCoro::Task<void> forward(IsolateResult source, std::shared_ptr<State> next,
-                                     [[maybe_unused]] std::shared_ptr<QTimer> timer)
+                                     std::shared_ptr<Deadline> deadline)
     {
         std::exception_ptr error;
         try {
@@ -166,11 +167,13 @@ private:
             } else {
                 next->complete(co_await source);
             }
-            co_return;
         } catch (...) {
             error = std::current_exception();
         }
-        next->fail(error);
+        if (!deadline->passed)
+            IsolateTimeouts::mainThread().remove(deadline->handle);
+        if (error)
+            next->fail(error);
     }
 
     template <typename Continuation, typename Y>

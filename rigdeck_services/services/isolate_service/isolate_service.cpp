@@ -53,8 +53,7 @@ int workerCount(const AppSettings &settings)
 } // namespace
 
 IsolateService::IsolateService(std::shared_ptr<SettingsService> settingsService)
-    : _settingsService(std::move(settingsService)),
-      _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
+    : _settingsService(std::move(settingsService))
 {
     // Workers only post; the messages are handled here on the main thread. The workers end
     // before this object does, so nothing is posted once it is gone.
@@ -146,7 +145,8 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
     pending->task = std::move(task);
     pending->isolate = index;
     pending->timeout = _timeouts.add(
-        taskId, overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()));
+        overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()),
+        [this, taskId] { handleTimeout(taskId); });
     _isolates[index]->run(taskId, std::move(action));
 
     return [self = QPointer<IsolateService>(this), index, taskId] {
