@@ -96,7 +96,9 @@ inline Outcome scan(const Farm &farm)
     QElapsedTimer clock;
     clock.start();
     runToEnd([](MinersService &service) -> QCoro::Task<bool> {
-        co_await service.discoverMiners({.runAutoUpdate = false});
+        // Named, not braced inside the co_await expression: GCC 12 destroys such an aggregate twice.
+        MinersService::DiscoverOptions options{.runAutoUpdate = false};
+        co_await service.discoverMiners(std::move(options));
         co_return true;
     }(service));
     const double seconds = clock.nsecsElapsed() / 1e9;

@@ -7,7 +7,9 @@
 //
 // Live refreshes: the screen shown mid-list with the statistics refreshed every 30 s, for two
 // refreshes; a main-thread timer of 1 ms measures how late the event loop comes back to it, and
-// the figure is the longest delay past the timer's period.
+// the figure is the longest delay past the timer's period. From then until the second refresh's
+// list result every widget that joins the screen's header is counted: results that change
+// values only update the header in place, so the figure per result is 0.
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -20,6 +22,7 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
+#include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/miners_service.h"
@@ -28,6 +31,7 @@
 #include "theme/ui_theme_provider.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -85,6 +89,29 @@ double scrollFrameP95(MinersListScreen &screen, bool bands)
     return best;
 }
 
+// Counts the widgets that join `root` or a widget inside it, made there or moved there.
+class WidgetArrivals : public QObject {
+public:
+    explicit WidgetArrivals(const QWidget &root) : _root(root) { qApp->installEventFilter(this); }
+    ~WidgetArrivals() override { qApp->removeEventFilter(this); }
+    int count() const { return _count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched->isWidgetType() &&
+            static_cast<QChildEvent *>(event)->child()->isWidgetType()) {
+            const auto *parent = static_cast<QWidget *>(watched);
+            _count += parent == &_root || _root.isAncestorOf(parent) ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    const QWidget &_root;
+    int _count = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,6 +139,7 @@ int main(int argc, char **argv)
 
     std::map<std::string, double> scrolling;
     double stall = 0;
+    double headerArrivalsPerResult = 0;
     {
         QWidget window;
         new UiThemeProvider(&window, UiTheme::dark(1));
@@ -173,6 +201,11 @@ int main(int argc, char **argv)
                 ++refreshes;
             running = bool(task);
         });
+        int results = 0;
+        const Subscription counted =
+            list.minersService().listModificationStream().listen([&](const auto &) { ++results; });
+        results = 0; // the current result, handed to a first listener
+        const WidgetArrivals arrivals(*screen->header());
         StallMonitor monitor;
         monitor.start();
         if (!waitFor([&] { return refreshes >= 2 && !running; }, 150s)) {
@@ -181,10 +214,17 @@ int main(int argc, char **argv)
         }
         monitor.stop();
         stall = monitor.longestMs();
+        // The last refresh's result comes after its task.
+        if (!waitFor([&] { return results >= 2; }, 60s)) {
+            std::fprintf(stderr, "the refreshes did not bring two list results\n");
+            return 1;
+        }
+        headerArrivalsPerResult = double(arrivals.count()) / results;
     }
     for (const auto &[name, value] : scrolling)
         printFigure(name.c_str(), value, "ms", 8);
     printFigure("miners_list_live_stall_max", stall, "ms", 16);
+    printFigure("miners_list_header_widgets_recreated_per_result", headerArrivalsPerResult, "widgets", 0);
 
     UiDialogConstants::setCurrent(nullptr);
     MinersTaskService::dispose();

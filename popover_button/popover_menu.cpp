@@ -99,10 +99,25 @@ bool PopoverMenu::event(QEvent *event)
 
 bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() != this)
-        emit dismissed();
-    return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() != this)
+            emit dismissed();
+        return false;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The keys go to the field below the menu, yet Escape is the menu's: it closes the menu
+        // and nothing else (not the dialog the field sits in, nor a shortcut of the window).
+        if (!isVisible() || !isEscape(event))
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            emit dismissed();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PopoverMenu::keyPressEvent(QKeyEvent *event)

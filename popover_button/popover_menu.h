@@ -13,7 +13,8 @@
 // A menu that takes the keyboard is a Qt popup: it gets the keys while open and Qt sends it
 // the presses outside it. One that leaves the keyboard where it is (a suggestion list under a
 // field that is being typed in) is a window of the tool-tip kind, which no platform activates;
-// it watches presses in the application to notice those outside it.
+// it watches presses in the application to notice those outside it, and takes Escape from
+// the keys on their way to the focused control, so that one Escape closes the innermost menu only.
 class PopoverMenu : public QWidget {
     Q_OBJECT
 

@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format, builds everything and runs every test.
+# Installs what is missing, checks the tests for Qt Test checks and the format, builds everything
+# and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/install-deps.sh"
+
+# Qt Test's checks (QTRY_*, QCOMPARE, QVERIFY, QFAIL) in a GoogleTest test report a failure to
+# Qt's log only, and the test passes: these tests assert with gtest, waiting with
+# testing_support::waitUntil.
+qtest_checks=$(cd "$ROOT" && git ls-files --cached --others --exclude-standard '*/tests/*.cpp' '*/tests/*.h' |
+  xargs -r grep -lE '#include <g(test/gtest|mock/gmock)\.h>' |
+  xargs -r grep -nE '\bQ(TRY_\w+|COMPARE\w*|VERIFY\w*|FAIL)\b' || true)
+if [ -n "$qtest_checks" ]; then
+  echo "Qt Test checks in GoogleTest tests: a failing one only logs, and the test passes." >&2
+  echo "Assert with gtest instead, e.g. ASSERT_TRUE(testing_support::waitUntil([&] { return ...; }))." >&2
+  echo "$qtest_checks" >&2
+  exit 1
+fi
+
 "$ROOT/scripts/format.sh" --check
 build_preset debug
 cd "$ROOT/build/debug"

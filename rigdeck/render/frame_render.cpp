@@ -1,11 +1,12 @@
 // Shows the app screen frame and the common views in a real window on the X screen named by
 // DISPLAY (run it under xvfb-run -a) in each palette at scales 1.0 and 0.75, and saves what the
 // screen shows as PNG files in the folder given as the argument, for a person to look at:
-// the app screen with the logs panel open, the four kinds of card and a task's card, the side
-// drawer, the drop place, the about dialog, the header at 999 and 1000 px and under the May 4
-// season, a page pushed and a page popped part of the way through their transitions, a gallery, and a
-// figure's menu and hot key hints over it (windows of their own, shaped where nothing composites);
-// and once, the splash of the Halloween season holding at 0.8.
+// the app screen with the logs panel open and at its tallest, the four kinds of card and a
+// task's card, a column of more cards than the window holds (at rest and scrolled to its
+// oldest), the side drawer, the drop place, the about dialog, the header at 999 and 1000 px and
+// under the May 4 season, a page pushed and a page popped part of the way through their
+// transitions, a gallery, and a figure's menu and hot key hints over it (windows of their own,
+// shaped where nothing composites); and once, the splash of the Halloween season holding at 0.8.
 
 #include "engine_scope.h"
 #include "fake_clock.h"
@@ -18,7 +19,9 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_about_dialog.h"
 #include "screens/common/app_screen/app_screen.h"
+#include "screens/common/app_screen/app_screen_content.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/logs/app_screen_logs_output.h"
 #include "screens/common/notifications/ui_notificator.h"
 #include "screens/common/value_group/app_value_group.h"
 #include "screens/common/widgets/app_commands_dialog.h"
@@ -47,6 +50,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -232,6 +236,15 @@ void postCards(const std::shared_ptr<SettingsService> &settings)
         miner->dispose();
 }
 
+void postMoreCards(int count)
+{
+    for (int i = 0; i < count; ++i)
+        NotificationService::instance().add(std::make_shared<WarningNotification>(
+            i % 2 ? QStringLiteral("notifications.task_empty")
+                  : QStringLiteral("settings_dialog.logs.diag_report_failed"),
+            nullptr, std::chrono::milliseconds(0)));
+}
+
 void clearCards()
 {
     while (!NotificationService::instance().notifications().empty())
@@ -292,10 +305,23 @@ int main(int argc, char **argv)
                 window.show(screen);
                 screen->isLogsOpenedSubject().add(true);
                 shooter.shoot(&window.window, QStringLiteral("app_logs") + suffix);
+                // At its tallest: the window's height less 250, its tool bar still in view.
+                screen->content()->logsOutput()->containerHeightSubject().add(10000);
+                shooter.shoot(&window.window, QStringLiteral("app_logs_tallest") + suffix);
+                screen->content()->logsOutput()->containerHeightSubject().add(
+                    AppScreenLogsOutput::defaultHeight);
                 screen->isLogsOpenedSubject().add(false);
 
                 postCards(engine.settingsService);
                 shooter.shoot(&window.window, QStringLiteral("cards") + suffix);
+                // More cards than the window holds: the newest in place, the column scrollable
+                // to its oldest.
+                postMoreCards(12);
+                shooter.shoot(&window.window, QStringLiteral("cards_stack") + suffix);
+                for (auto *bar : window.window.findChildren<QScrollBar *>())
+                    if (bar->isVisible() && bar->parentWidget()->parentWidget() == &window.window)
+                        bar->setValue(0);
+                shooter.shoot(&window.window, QStringLiteral("cards_stack_oldest") + suffix);
                 clearCards();
 
                 screen->endDrawer()->open();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int exitDeviceFailures = 2;
 
-// Two devices of each family on 127.94.<block>.1-6, each with two pools; each test takes a
+// Two devices of each family on 127.95.<block>.1-6, each with two pools; each test takes a
 // block of its own.
 class CliWebInterfaceFleet : public testing::Test {
 protected:
@@ -26,13 +26,13 @@ protected:
         Json devices = Json::array();
         for (const auto &[family, first] : {std::pair{"whatsminer", 1}, {"auradine", 3}, {"avalon", 5}})
             devices.push_back({{"family", family},
-                               {"first", QStringLiteral("127.94.%1.%2").arg(block).arg(first).toStdString()},
+                               {"first", QStringLiteral("127.95.%1.%2").arg(block).arg(first).toStdString()},
                                {"count", 2},
                                {"pools", pools}});
         EXPECT_TRUE(emulator.startFleet(QByteArray::fromStdString(Json{{"devices", devices}}.dump())))
             << emulator.errorOutput().toStdString();
         cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
-        return QStringLiteral("127.94.%1.1-6").arg(block);
+        return QStringLiteral("127.95.%1.1-6").arg(block);
     }
 
     static void expectAllSucceeded(const CliProcess::Outcome &outcome, const QString &title)
@@ -73,9 +73,9 @@ TEST_F(CliWebInterfaceFleet, ExportReadsEveryDeviceWithoutItsSecrets)
     const struct {
         const char *address, *type, *model;
     } expected[] = {
-        {"127.94.1.1", "microBt", "WhatsMiner M30S+#Stock"},
-        {"127.94.1.3", "auradine", "Auradine AT2880#Stock"},
-        {"127.94.1.6", "canaan", "AvalonMiner 1246#Stock"},
+        {"127.95.1.1", "microBt", "WhatsMiner M30S+#Stock"},
+        {"127.95.1.3", "auradine", "Auradine AT2880#Stock"},
+        {"127.95.1.6", "canaan", "AvalonMiner 1246#Stock"},
     };
     for (const auto &[address, type, model] : expected) {
         SCOPED_TRACE(address);
@@ -88,8 +88,8 @@ TEST_F(CliWebInterfaceFleet, ExportReadsEveryDeviceWithoutItsSecrets)
         EXPECT_TRUE(device["uptime"].is_number());
         EXPECT_EQ(device["pools"][1]["url"], "stratum+tcp://two.example:3333");
     }
-    EXPECT_EQ(devices.at("127.94.1.1")["power"], 3250);
-    EXPECT_EQ(devices.at("127.94.1.2")["cache"]["pools"]["token"], "***");
+    EXPECT_EQ(devices.at("127.95.1.1")["power"], 3250);
+    EXPECT_EQ(devices.at("127.95.1.2")["cache"]["pools"]["token"], "***");
 
     // Neither a login password nor a session cookie reaches the console, the files or the logs.
     const QString everything = outcome.output + folderText();
@@ -129,7 +129,7 @@ TEST_F(CliWebInterfaceFleet, PauseAndStartAreRefusedByEveryDevice)
             << outcome.output.toStdString();
         for (int device = 1; device <= 6; ++device)
             EXPECT_TRUE(outcome.output.contains(
-                QStringLiteral("\t127.94.3.%1: Action not supported\r\n").arg(device)))
+                QStringLiteral("\t127.95.3.%1: Action not supported\r\n").arg(device)))
                 << command.toStdString() << device;
     }
 }

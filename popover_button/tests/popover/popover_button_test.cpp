@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -210,6 +211,53 @@ TEST_F(PopoverFixture, MenuThatLeavesTheKeyboardKeepsTheFieldFocused)
 
     press(elsewhere, QPoint(10, 10));
     EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, EscapeInTheFieldUnderAMenuThatLeavesTheKeyboardClosesOnlyTheMenu)
+{
+    // The field sits in a layer that closes on Escape (as a dialog does), under a window whose
+    // shortcut takes Escape too: neither may see the key that closes the menu.
+    struct Layer : QWidget {
+        int escapes = 0;
+        bool event(QEvent *event) override
+        {
+            const bool escape =
+                (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+            if (!escape)
+                return QWidget::event(event);
+            escapes += event->type() == QEvent::KeyPress;
+            event->accept();
+            return true;
+        }
+    };
+    auto *layer = new Layer;
+    int shortcuts = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    PopoverButton::Options options;
+    QLineEdit *field = nullptr;
+    options.buttonBuilder = [&field, layer](std::function<void()>) {
+        field = new QLineEdit(layer);
+        return layer;
+    };
+    PopoverButton *popover = addPopover({100, 100}, std::move(options));
+    showWindow();
+    field->setFocus();
+    popover->controller()->show();
+    ASSERT_EQ(popover->menu()->mode(), PopoverMenu::Mode::leavesKeyboard);
+
+    QTest::keyPress(field, Qt::Key_Escape);
+    EXPECT_TRUE(popover->isOpen()) << "it closes on the key-up";
+    release(field, Qt::Key_Escape);
+    EXPECT_FALSE(popover->isOpen());
+    EXPECT_EQ(layer->escapes, 0);
+    EXPECT_EQ(shortcuts, 0);
+
+    // With the menu gone, Escape is the layer's again.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(layer->escapes, 1);
+    EXPECT_EQ(shortcuts, 0);
 }
 
 TEST_F(PopoverFixture, RemovingTheButtonClosesItsMenu)

@@ -7,6 +7,9 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"
+#include "support/ui_themed_widget.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -74,6 +77,15 @@ QString MinersListDialogs::menuTitleKey(MinersListMenu menu)
         return QStringLiteral("miners_list.header.change_group");
     }
     return {};
+}
+
+MinersListDialogs::MenuBuilder MinersListDialogs::menuBuilder(MinersListMenu menu, MinerListController &list,
+                                                              const QWidget *owner)
+{
+    return [menu, list = QPointer<MinerListController>(&list), owner = QPointer<const QWidget>(owner)](
+               const PopoverMenuContentBuilderParams &params) -> QWidget * {
+        return list && owner ? current().menu(menu, *list, params, UiThemedWidget::themeAt(owner)) : nullptr;
+    };
 }
 
 QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &,

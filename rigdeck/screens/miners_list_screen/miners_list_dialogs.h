@@ -42,6 +42,8 @@ enum class MinersListMenu {
 // `context` is the widget a dialog belongs to; none opens it over the content navigator.
 class MinersListDialogs {
 public:
+    using MenuBuilder = std::function<QWidget *(const PopoverMenuContentBuilderParams &)>;
+
     virtual ~MinersListDialogs() = default;
 
     static MinersListDialogs &current();
@@ -87,4 +89,7 @@ public:
 
     // The title of a menu's placeholder, a translation key.
     static QString menuTitleKey(MinersListMenu menu);
+    // The content of `menu` for a popover of `owner`, in the theme `owner` has when the menu
+    // opens (the menus paint with it); nothing once the list or `owner` is gone.
+    static MenuBuilder menuBuilder(MinersListMenu menu, MinerListController &list, const QWidget *owner);
 };

@@ -1,5 +1,6 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 
+#include "effects/ui_shadow_painter.h"
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/discover_task.h"
@@ -133,11 +134,17 @@ void MinersListScreen::placePanel()
 {
     if (!_panel || !hasTheme())
         return;
-    // Centred, its bottom 5 u2 above the bottom of the list area.
-    const QSize size = _panel->sizeHint().boundedTo(_area->size());
-    const int bottom = int(5 * theme()->size().u2());
-    _panel->setGeometry((_area->width() - size.width()) / 2, _area->height() - bottom - size.height(),
-                        size.width(), size.height());
+    // The panel's box is centred, its bottom 5 u2 above the bottom of the list area, and kept u2
+    // from the area's sides; its shadow may run past the area's edges.
+    const UiTheme &t = *theme();
+    const QMargins shadow = UiShadowPainter::extent(t.shadow().panel).toMargins();
+    const int side = int(t.size().u2());
+    const QSize size = _panel->sizeHint().boundedTo(_area->size() - QSize(2 * side, 0) +
+                                                    QSize(shadow.left() + shadow.right(), 0));
+    const int bottom = int(5 * t.size().u2());
+    _panel->setGeometry((_area->width() - size.width()) / 2,
+                        _area->height() - bottom - size.height() + shadow.bottom(), size.width(),
+                        size.height());
     _panel->raise();
 }
 

@@ -30,7 +30,9 @@ QCoro::Task<void> saveDiagnosticReport(QString path)
             NotificationService::instance().add(std::make_shared<SuccessNotification>(
                 QStringLiteral("settings_dialog.logs.diag_report_saved")));
     } catch (...) {
-        // The file picker has logged the failure; the report is simply not saved.
+        // The file picker has logged why; the user hears that nothing was saved.
+        NotificationService::instance().add(
+            std::make_shared<ErrorNotification>(QStringLiteral("settings_dialog.logs.diag_report_failed")));
     }
 }
 

@@ -5,8 +5,9 @@
 
 // Saving a session's log as a diagnostic report wherever the user chooses: the log of the
 // running session ("current.log") or of the previous one ("last-session.log"). A saved report
-// is announced by a notification; a cancelled dialog, an unreadable log or an unwritable target
-// write nothing and announce nothing (the failure is logged).
+// is announced by a notification; a cancelled dialog writes nothing and announces nothing, and
+// an unreadable log or an unwritable target writes nothing and is announced as an error (the
+// failure is logged).
 QCoro::Task<void> saveCurrentSessionDiagReport();
 QCoro::Task<void> saveLastSessionDiagReport();
 

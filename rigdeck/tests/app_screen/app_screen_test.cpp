@@ -2,9 +2,13 @@
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_theme.h"
 #include "navigation/app_navigator.h"
+#include "screens/common/app_screen/app_screen_content.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/app_screen/app_screen_footer.h"
 #include "screens/common/app_screen/app_screen_header.h"
 #include "screens/common/app_screen/app_task_progress.h"
+#include "screens/common/app_screen/logs/app_screen_logs_output.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_logo.h"
@@ -67,17 +71,20 @@ TEST(AppScreenTest, OperationsRingShowsTheMeanProgressOfRunningTasks)
     auto secondRun = MinersTaskService::instance()->addTaskToQueue(second);
     QApplication::processEvents();
     ASSERT_NE(header->taskProgress(), nullptr);
+    // The ring moves in place: the button under the pointer keeps its parts while tasks progress.
+    const QPointer<AppTaskProgress> ring = header->taskProgress();
     for (int i = 0; i < 3; ++i)
         first->succeed(i);
     for (int i = 0; i < 7; ++i)
         second->succeed(i);
-    QTRY_COMPARE(header->taskProgress()->value(), 0.5);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return header->taskProgress()->value() == 0.5; }));
+    EXPECT_EQ(header->taskProgress(), ring.data());
     first->finishAll();
     second->finishAll();
     testing_support::await(std::move(firstRun));
     testing_support::await(std::move(secondRun));
     // With the last running task gone the icon returns.
-    QTRY_COMPARE(header->taskProgress(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return header->taskProgress() == nullptr; }));
 }
 
 TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
@@ -99,6 +106,44 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     // The device panel gone, the drawer shows the history again.
     RigdeckApp::selectedDevice().add(nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThatFails)
+{
+    FrameFixture frame;
+    auto *drawer = frame.screen->endDrawer();
+    const auto device = [](std::intptr_t id) {
+        return std::shared_ptr<MinerController>(reinterpret_cast<MinerController *>(id), [](auto) {});
+    };
+    const auto first = device(8);
+    RigdeckApp::selectedDevice().add(first);
+    const QPointer<QWidget> panel = drawer->panel();
+    RigdeckApp::selectedDevice().add(first); // the row opened again
+    EXPECT_EQ(drawer->panel(), panel.data());
+    EXPECT_EQ(frame.dialogs->devicePanels, 1);
+
+    RigdeckApp::selectedDevice().add(device(16));
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(frame.dialogs->devicePanels, 2);
+
+    frame.dialogs->failingPanels = true;
+    RigdeckApp::selectedDevice().add(device(24));
+    EXPECT_NE(qobject_cast<AppErrorWidget *>(drawer->panel()), nullptr);
+    RigdeckApp::selectedDevice().add(nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, ADialogWhoseContentFailsShowsTheErrorViewInIt)
+{
+    FrameFixture frame;
+    auto dialog =
+        showAppDialog<int>([](const UiDialogCloseOf<int> &) -> QWidget * { throw std::runtime_error("x"); },
+                           {}, {}, frame.screen);
+    auto *route = frame.window.findChild<UiDialogRoute *>();
+    ASSERT_NE(route, nullptr);
+    EXPECT_NE(route->findChild<AppErrorWidget *>(), nullptr);
+    route->close({});
+    EXPECT_EQ(testing_support::await(std::move(dialog)), std::nullopt);
 }
 
 TEST(AppScreenTest, SeasonalToggleOnlyDuringASeason)
@@ -131,6 +176,28 @@ TEST(AppScreenTest, ARouteThatFailsToBuildShowsTheErrorView)
     EXPECT_EQ(qobject_cast<AppErrorWidget *>(page), nullptr);
     delete page;
     EXPECT_THROW(AppRoutes::getRouteBuilder(RouteSettings{QStringLiteral("/nowhere"), {}}), AppRouteNotFound);
+}
+
+TEST(AppScreenTest, LogsToolBarStaysInViewAtEveryHeight)
+{
+    FrameFixture frame;
+    AppScreenLogsOutput *logs = frame.screen->content()->logsOutput();
+    frame.screen->isLogsOpenedSubject().add(true);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return frame.screen->content()->logsShown() == 1; }));
+    // From the least height to the most, dragged by the grip as a user does.
+    for (const double dy : {400.0, 0.0, -300.0, -2000.0}) {
+        const QPoint grip = logs->grip()->rect().center();
+        QTest::mousePress(logs->grip(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(logs->grip(), grip + QPoint(0, int(dy)));
+        QTest::mouseRelease(logs->grip(), Qt::LeftButton, {}, grip + QPoint(0, int(dy)));
+        QApplication::processEvents();
+        const QRect bar(logs->toolBar()->mapTo(&frame.window, QPoint()), logs->toolBar()->size());
+        const int footer = frame.screen->footer()->mapTo(&frame.window, QPoint()).y();
+        EXPECT_GE(bar.top(), 0) << dy;
+        EXPECT_LE(bar.bottom(), footer) << dy;
+        EXPECT_EQ(logs->height(), logs->wantedPanelHeight()) << dy;
+    }
+    EXPECT_EQ(logs->wantedPanelHeight(), 832 - 250);
 }
 
 // Drags of real files sent to the window as Qt's drag events.

@@ -27,6 +27,8 @@ public:
     std::vector<QStringList> imports;
     int viewed = 0;
     int infoDialogs = 0;
+    int devicePanels = 0;
+    bool failingPanels = false;
 
     void showImportDialog(QWidget *, const QStringList &files, NetworkGroupListController *) override
     {
@@ -39,6 +41,9 @@ public:
     }
     QWidget *createDeviceInfoPanel(const std::shared_ptr<MinerController> &) override
     {
+        if (failingPanels)
+            throw std::runtime_error("no panel");
+        ++devicePanels;
         return new QLabel(QStringLiteral("device"));
     }
 };

@@ -122,22 +122,51 @@ TEST(LogsPanelTest, TagColoursFollowTheLevel)
     EXPECT_EQ(AppLogEntry::messageText(failed), QStringLiteral("Request failed: timeout"));
 }
 
-TEST(LogsPanelTest, PickedTagsAreListedAsPickedAndRemovedTogether)
-{
+// The filter bar in a window, over its own level and tags.
+class LogsFilterTest : public testing::Test {
+protected:
+    LogsFilterTest()
+    {
+        new UiThemeProvider(&window, UiTheme::light(1));
+        filter = new AppLogsFilter(level, tags, &window);
+        window.show();
+    }
+    UiTag *tag(const QString &name) const { return filter->findChild<UiTag *>(name); }
+
     QWidget window;
-    new UiThemeProvider(&window, UiTheme::light(1));
     StreamSubject<LogLevel> level{LogLevel::all};
     StreamSubject<QStringList> tags{QStringList{}};
-    auto *filter = new AppLogsFilter(level, tags, &window);
-    window.show();
+    AppLogsFilter *filter;
+};
+
+TEST_F(LogsFilterTest, PickedTagsAreListedAsPickedAndRemovedTogether)
+{
     tags.add({QStringLiteral("api"), QStringLiteral("api"), QStringLiteral("ui")});
     QApplication::processEvents();
     EXPECT_EQ(filter->findChildren<UiTag *>(QStringLiteral("tag:api")).size(), 2);
-    QTest::mouseClick(filter->findChild<UiTag *>(QStringLiteral("tag:api")), Qt::LeftButton);
+    QTest::mouseClick(tag(QStringLiteral("tag:api")), Qt::LeftButton);
     EXPECT_EQ(tags.value(), QStringList{QStringLiteral("ui")});
     QApplication::processEvents();
-    QTest::mouseClick(filter->findChild<UiTag *>(QStringLiteral("level:warning")), Qt::LeftButton);
+    QTest::mouseClick(tag(QStringLiteral("level:warning")), Qt::LeftButton);
     EXPECT_EQ(level.value(), LogLevel::warning);
+}
+
+TEST_F(LogsFilterTest, TheBarKeepsItsTagsWhileTheChoicesChange)
+{
+    const QPointer<UiTag> info = tag(QStringLiteral("level:info"));
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_EQ(level.value(), LogLevel::info);
+    level.add(LogLevel::error);
+    tags.add({QStringLiteral("api")});
+    const QPointer<UiTag> api = tag(QStringLiteral("tag:api"));
+    tags.add({QStringLiteral("api"), QStringLiteral("ui")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The level's tag under the pointer and the first picked tag are the same widgets.
+    ASSERT_FALSE(info.isNull());
+    EXPECT_EQ(tag(QStringLiteral("level:info")), info.data());
+    ASSERT_FALSE(api.isNull());
+    EXPECT_EQ(tag(QStringLiteral("tag:api")), api.data());
+    EXPECT_NE(tag(QStringLiteral("tag:ui")), nullptr);
 }
 
 // The list over a real logging session whose ring holds 40 lines.

@@ -9,6 +9,8 @@
 #include "test_event_loop.h"
 #include "ui_components/button/ui_button.h"
 
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -75,17 +77,18 @@ TEST_F(NotificationCardsTest, OverlayComesWithTheFirstCardAndGoesWithTheLast)
     auto *second = post(std::make_shared<SuccessNotification>("b", nullptr, 0ms));
     EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
     // Newest at the bottom, 20 u2 above the window's edge once in place.
-    QTRY_COMPARE(second->shown(), 1.0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return second->shown() == 1.0; }));
     EXPECT_LT(first->geometry().bottom(), second->geometry().top());
     EXPECT_EQ(second->geometry().bottom() + 1, frame.window.height() - 100);
     // Closing twice removes once.
     first->close();
     first->close();
-    QTRY_COMPARE(listed(), 1u);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return listed() == 1u; }));
     EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
     QTest::mouseClick(second->findChild<UiButton *>(QStringLiteral("close")), Qt::LeftButton);
-    QTRY_COMPARE(listed(), 0u);
-    QTRY_COMPARE(frame.screen->notificator()->overlay(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return listed() == 0u; }));
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return frame.screen->notificator()->overlay() == nullptr; }));
     post(std::make_shared<SuccessNotification>("c", nullptr, 0ms));
     EXPECT_NE(frame.screen->notificator()->overlay(), nullptr);
 }
@@ -119,10 +122,43 @@ TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
         miner->dispose();
 }
 
+TEST_F(NotificationCardsTest, AColumnTallerThanTheWindowScrollsToItsOldestCard)
+{
+    frame.resize(QSize(1280, 420));
+    std::vector<AppNotificationContainer *> cards;
+    for (int i = 0; i < 8; ++i)
+        cards.push_back(
+            post(std::make_shared<ErrorNotification>(QStringLiteral("card %1").arg(i), nullptr, 0ms)));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cards.back()->shown() == 1.0; }));
+    const int room = frame.window.height() - 100;
+    // At rest the newest card is in its place and the oldest ones are above the window.
+    EXPECT_EQ(cards.back()->geometry().bottom() + 1, room);
+    EXPECT_LT(cards.front()->geometry().top(), 0);
+    auto *bar = cards.back()->parentWidget()->findChild<QScrollBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+
+    // The wheel over the cards (which leave it to the layer they lie on) scrolls the column
+    // until the oldest card is whole.
+    QWidget *layer = cards.back()->parentWidget();
+    for (int turn = 0; turn < 50 && cards.front()->geometry().top() < 0; ++turn) {
+        const QPointF at = cards.back()->geometry().center();
+        QWheelEvent wheel(at, layer->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(layer, &wheel);
+    }
+    EXPECT_EQ(cards.front()->geometry().top(), 0);
+    for (size_t i = 1; i < cards.size(); ++i)
+        EXPECT_LT(cards[i - 1]->geometry().bottom(), cards[i]->geometry().top()) << i;
+    // Back down, the newest card is in its place again.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(cards.back()->geometry().bottom() + 1, room);
+}
+
 TEST_F(NotificationCardsTest, ACardWithoutTaskIgnoresClicks)
 {
     auto *card = post(std::make_shared<SuccessNotification>("s", nullptr, 0ms));
-    QTRY_COMPARE(card->shown(), 1.0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return card->shown() == 1.0; }));
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(card->isClosing());
     EXPECT_FALSE(frame.screen->endDrawer()->isOpen());

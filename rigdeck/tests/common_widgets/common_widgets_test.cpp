@@ -12,6 +12,7 @@
 #include "services/file_picker/safe_file_picker.h"
 #include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
+#include "test_event_loop.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -215,9 +216,9 @@ TEST(ScrollActionTest, StepAnimatesTheScrollBarByNineUnits)
     bar.setValue(990);
     ScrollAction step(ScrollAction::Kind::step, &bar, UiTheme::light(1));
     step.invoke(ScrollDirection::down);
-    QTRY_COMPARE(bar.value(), 1000);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return bar.value() == 1000; })) << bar.value();
     step.invoke(ScrollDirection::up);
-    QTRY_COMPARE(bar.value(), 955);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return bar.value() == 955; })) << bar.value();
 }
 
 TEST(AppLoaderTest, PairsTurnTheirWaysAndRepeat)
@@ -329,14 +330,46 @@ TEST_F(AppErrorWidgetTest, SaveReportWritesTheRunningSessionsLog)
     AppErrorWidget error(std::make_exception_ptr(std::runtime_error("x")));
     error.show();
     QTest::mouseClick(error.saveReportButton(), Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(target));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(target); }));
     EXPECT_EQ(dialogs->proposedName, QStringLiteral("diag-report.log"));
     const QByteArray report = testing_support::ShellScope::read(target);
     EXPECT_TRUE(report.contains("this session's line"));
     EXPECT_FALSE(report.contains("previous session"));
-    QTRY_COMPARE(NotificationService::instance().notifications().size(), size_t(1));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [] { return NotificationService::instance().notifications().size() == 1; }));
     EXPECT_EQ(NotificationService::instance().notifications().front()->message(),
               QStringLiteral("settings_dialog.logs.diag_report_saved"));
+}
+
+TEST_F(AppErrorWidgetTest, AReportThatCannotBeWrittenSaysSoAndACancelledOneSaysNothing)
+{
+    // A file where the report's folder should be: nothing can be written under it.
+    testing_support::ShellScope::write(scope.tmp.filePath(QStringLiteral("taken")), "a file\n");
+    struct Case {
+        std::optional<QString> answer;
+        std::optional<NotificationTypeEnum> announced;
+    };
+    const Case cases[] = {
+        {scope.tmp.filePath(QStringLiteral("taken/report.log")), NotificationTypeEnum::error},
+        {std::nullopt, std::nullopt},
+    };
+    AppErrorWidget error(std::make_exception_ptr(std::runtime_error("x")));
+    error.show();
+    for (const Case &c : cases) {
+        dialogs->answer = c.answer;
+        const int asked = dialogs->asked;
+        QTest::mouseClick(error.saveReportButton(), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return dialogs->asked > asked && !error.saveReportButton()->isLoading(); }));
+        const auto &shown = NotificationService::instance().notifications();
+        ASSERT_EQ(shown.size(), c.announced ? 1u : 0u)
+            << c.answer.value_or(QStringLiteral("cancelled")).toStdString();
+        if (c.announced) {
+            EXPECT_EQ(shown.front()->type(), *c.announced);
+            EXPECT_EQ(shown.front()->message(), QStringLiteral("settings_dialog.logs.diag_report_failed"));
+            NotificationService::instance().remove(shown.front());
+        }
+    }
 }
 
 } // namespace
@@ -418,7 +451,7 @@ TEST_F(AppDropTargetTest, OverlayFollowsTheDragOverTheWindowAndMarksTheZone)
     // Leaving the window: no enter follows the leave.
     QDragLeaveEvent leave;
     QApplication::sendEvent(zone, &leave);
-    QTRY_VERIFY(!zone->isOverlayShown());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !zone->isOverlayShown(); }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The device list's controller over a real miners service on simulated devices (198.18.0.0/15):
 // rows built a chunk per frame, rows kept across results, selection, switching groups,
-// disposal in the middle of a build, and the handover of a running statistics scan.
+// disposal in the middle of a build, the handover of a running statistics scan, and the rescan
+// of the selected rows.
 
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/discover_task.h"
@@ -231,4 +232,27 @@ TEST_F(MinerListControllerTest, TheBarsExpandAtTheTopAndWhileScrollingUp)
         EXPECT_EQ(list->modifiersBarSubject().value(), expanded) << offset;
     }
     EXPECT_EQ(values, (std::vector<bool>{false, true, false, true})); // written on change only
+}
+
+TEST_F(MinerListControllerTest, RescanningTheSelectedRowsScansOnlyTheirAddresses)
+{
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.29.1", "198.18.29.3")), 3);
+    for (const char *address : {"198.18.29.1", "198.18.29.3"})
+        rowAt(*list, address)->setSelected(true);
+    std::vector<std::shared_ptr<DiscoverTask>> scans;
+    const Subscription tasks =
+        list->minersService().currentTaskStream().listen([&](const std::shared_ptr<Task> &task) {
+            if (auto scan = std::dynamic_pointer_cast<DiscoverTask>(task))
+                scans.push_back(scan);
+        });
+
+    // The scan's options must reach it whole and be destroyed once: a compiler fault in how they
+    // were passed freed their address list twice and ended the process here.
+    testing_support::await(list->refreshSelectedMinerData());
+    ASSERT_EQ(scans.size(), 1u);
+    ASSERT_TRUE(scans[0]->addresses());
+    EXPECT_THAT(*scans[0]->addresses(), testing::UnorderedElementsAre(testing_support::ipOf("198.18.29.1"),
+                                                                      testing_support::ipOf("198.18.29.3")));
+    EXPECT_EQ(list->model().size(), 3);
 }

@@ -38,9 +38,29 @@ private:
     std::deque<std::function<void()>> _queued;
 };
 
-// Records what the list opens; confirms tasks as the test says.
+// Records what the list opens (and the theme each menu is given); confirms tasks as the test
+// says.
 class ScriptedListDialogs : public MinersListDialogs {
 public:
+    QWidget *menu(MinersListMenu menu, MinerListController &list,
+                  const PopoverMenuContentBuilderParams &params, UiThemePtr theme) override
+    {
+        menuThemes.push_back(theme);
+        return MinersListDialogs::menu(menu, list, params, theme);
+    }
+    QWidget *filterItemMenu(MinerListController &list, MinerFieldEnum field,
+                            const PopoverMenuContentBuilderParams &params, UiThemePtr theme) override
+    {
+        menuThemes.push_back(theme);
+        return MinersListDialogs::filterItemMenu(list, field, params, theme);
+    }
+    QWidget *itemCommandsMenu(const std::shared_ptr<MinerController> &row,
+                              std::function<void(TaskTypeEnum)> onTaskSelected,
+                              const PopoverMenuContentBuilderParams &params, UiThemePtr theme) override
+    {
+        menuThemes.push_back(theme);
+        return MinersListDialogs::itemCommandsMenu(row, std::move(onTaskSelected), params, theme);
+    }
     QCoro::Task<std::shared_ptr<Task>> showTaskConfirmationDialog(QWidget *,
                                                                   std::shared_ptr<Task> task) override
     {
@@ -55,6 +75,7 @@ public:
     }
 
     bool confirm = true;
+    std::vector<UiThemePtr> menuThemes;
     std::vector<std::shared_ptr<Task>> confirmations;
     std::vector<std::size_t> commandsFor;
 };

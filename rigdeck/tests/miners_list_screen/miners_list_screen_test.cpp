@@ -2,12 +2,15 @@
 // for the clone source, an emulated Kelvo device, driven by keys and clicks offscreen: the keys
 // with their exact modifiers, the Escape cascade, the empty states, clicks on rows, cells and
 // group headers, the compact title row, jumps to a group, scroll and hover through a result that
-// changes nothing, and the progress bar's repaints during a large scan.
+// changes nothing, the header and panel kept with their menus open through live results, the
+// search field taking the keys, and the progress bar's repaints during a large scan.
 
 #include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
 #include "models/tasks/implementations/discover_task.h"
+#include "popover_menu.h"
+#include "qt_printers.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
@@ -28,7 +31,9 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
+#include "ui_components/menu/ui_menu_button.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
@@ -44,6 +49,9 @@ namespace {
 
 class MinersListScreenTest : public testing::Test {
 protected:
+    explicit MinersListScreenTest(AppSettings settings = MinersListScope::listSettings())
+        : scope(std::move(settings))
+    { }
     ~MinersListScreenTest() override
     {
         window.reset();
@@ -105,6 +113,44 @@ protected:
 };
 
 const Farm twelve = farmOf(QStringLiteral("twelve"), "198.18.20.1", "198.18.20.12");
+
+// The screen with the statistics of its devices read every second, each read a result whose
+// values differ from the last.
+class LiveMinersListScreenTest : public MinersListScreenTest {
+protected:
+    LiveMinersListScreenTest() : MinersListScreenTest(refreshedEverySecond()) { }
+
+    static AppSettings refreshedEverySecond()
+    {
+        AppSettings settings = MinersListScope::listSettings();
+        settings.minersService.statisticsRefreshTime = 1;
+        return settings;
+    }
+    // Runs the loop until `count` more list results have come.
+    bool resultsCome(int count)
+    {
+        int results = 0;
+        const Subscription counting =
+            list().minersService().listModificationStream().listen([&](const auto &) { ++results; });
+        results = 0; // the current result, handed to a first listener
+        return waitUntil([&] { return results >= count; }, 20s);
+    }
+    // A header figure's value to six decimals.
+    QString preciseHeaderValue(const char *cell)
+    {
+        const auto *info = screen->header()->content()->findChild<AppHeaderInfo *>(QString::fromLatin1(cell));
+        return info ? info->frame()->figure()->description().tooltip.value_or(QString()) : QString();
+    }
+};
+
+// The menu button that a trigger opens.
+UiMenuButton *menuOf(QWidget *trigger)
+{
+    for (QWidget *widget = trigger; widget; widget = widget->parentWidget())
+        if (auto *menu = qobject_cast<UiMenuButton *>(widget))
+            return menu;
+    return nullptr;
+}
 
 } // namespace
 
@@ -378,7 +424,8 @@ TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)
     const auto groups = list().minerGroups();
     const int last = int(groups.size()) - 1;
     // The modifiers bar that the grouping brought settles the list's height first.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 1; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     screen->list()->jumpToGroup(groups[last]);
     const auto onTop = [&] {
         const auto rect = view()->groupHeaderRect(last);
@@ -397,7 +444,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
     ASSERT_TRUE(waitUntil([&] { return list().minerGroups().size() > 1 && view()->groupHeaderRect(0); }));
     // The modifiers bar that the grouping brought settles the list's height first.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 1; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     // Scrolled mid-list, a group's header near the middle of the view.
     QScrollBar *bar = view()->verticalScrollBar();
     std::optional<int> headerAt;
@@ -408,7 +456,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     }
     bar->setValue(std::clamp(*headerAt, bar->maximum() / 4, bar->maximum() * 3 / 4));
     // Scrolling down folds the modifiers bar away, and the list grows.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 0; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     const int scrolled = bar->value();
     const int height = view()->viewport()->height();
     ASSERT_TRUE(scrolled > 0 && scrolled < bar->maximum());
@@ -436,8 +485,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     const auto grab = [&] { return view()->viewport()->grab(checkbox).toImage(); };
     const QImage unhovered = grab();
     QTest::mouseMove(view()->viewport(), header->center().toPoint());
-    const QImage hovered = grab();
-    ASSERT_TRUE(hovered != unhovered);
+    ASSERT_TRUE(waitUntil([&] { return grab() != unhovered; }));
+    const QImage hovered = testing_support::settled(grab);
     // Nor are the modifiers bar and the control panel built again, and the list keeps its height.
     const QPointer<QWidget> modifiersBar = screen->viewHeader()->modifiersBar();
     const QPointer<QWidget> actions =
@@ -547,4 +596,61 @@ TEST_F(MinersListScreenTest, AScanOfTenThousandAddressesRepaintsTheBarAtMostOnce
     const qint64 frames = clock.elapsed() / MinerListProgressBar::frameInterval.count() + 3;
     EXPECT_GT(steps, 1000);
     EXPECT_LE(paints, frames) << paints << " paints in " << clock.elapsed() << " ms";
+}
+
+TEST_F(LiveMinersListScreenTest, ResultsUpdateTheHeaderAndPanelInPlaceAndLeaveTheirMenusOpen)
+{
+    open(farmOf(QStringLiteral("forty"), "198.18.35.1", "198.18.35.40"), 40);
+    ASSERT_TRUE(resultsCome(1));
+    // Every widget of the header, the bars and the panel as they stand.
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget *part :
+         {static_cast<QWidget *>(screen->header()), static_cast<QWidget *>(screen->viewHeader()),
+          static_cast<QWidget *>(screen->controlPanel())})
+        for (QWidget *widget : part->findChildren<QWidget *>())
+            shown.emplace_back(widget);
+    const QString power = preciseHeaderValue("miners_list.header.power");
+
+    const auto trigger = [&](const char *name) { return screen->header()->findChild<QWidget *>(name); };
+    const struct {
+        const char *name;
+        QWidget *trigger;
+    } menus[] = {
+        {"group menu", menuOf(trigger("miners_list.header.group_menu"))->trigger()},
+        {"view", trigger("miners_list.header.view")},
+        {"filter", trigger("miners_list.header.filter")},
+        {"change group", screen->header()->findChild<AppHeaderInfo *>("miners_list.header.group")->frame()},
+        {"sorting", screen->controlPanel()->findChild<QWidget *>("miners_list.view_control.sorting")},
+    };
+    for (const auto &menu : menus) {
+        ASSERT_TRUE(menu.trigger) << menu.name;
+        QTest::mouseClick(menu.trigger, Qt::LeftButton);
+        const QPointer<PopoverMenu> opened = menuOf(menu.trigger)->popover()->menu();
+        ASSERT_TRUE(opened && opened->isVisible()) << menu.name;
+        ASSERT_TRUE(resultsCome(2)) << menu.name;
+        EXPECT_TRUE(opened && opened->isVisible()) << menu.name << " closed as results came";
+        menuOf(menu.trigger)->controller()->hide();
+    }
+    // Every menu got the theme of the screen to paint with.
+    ASSERT_EQ(dialogs->menuThemes.size(), 4u);
+    for (const UiThemePtr &theme : dialogs->menuThemes)
+        EXPECT_TRUE(theme);
+
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const QPointer<QWidget> &widget) {
+        return !widget.isNull();
+    })) << "a widget was made again for a result";
+    EXPECT_NE(preciseHeaderValue("miners_list.header.power"), power) << "the totals follow the results";
+}
+
+TEST_F(MinersListScreenTest, CtrlFPutsTheKeysIntoTheSearchField)
+{
+    open(twelve, 12);
+    press(Qt::Key_F, Qt::ControlModifier);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && screen->controlPanel()->isAncestorOf(focused))
+        << "the field that opened has the keys";
+    QTest::keyClicks(focused, QStringLiteral("198.18.20.7"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 1; }));
+    EXPECT_EQ(list().modifiersController().modifiers().search(), QStringLiteral("198.18.20.7"));
 }

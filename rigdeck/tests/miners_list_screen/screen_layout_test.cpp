@@ -1,17 +1,22 @@
 // The layout of the parts around the list, on a real screen offscreen over simulated devices:
-// the modifiers bar as tall as its lines of chips, and the floating control panel as large as
-// its content whenever that changes.
+// the modifiers bar as tall as its lines of chips, the floating control panel as large as its
+// content whenever that changes and whole in the smallest window, and an overview tile's card
+// inside the window.
 
 #include "../miners_list/miners_list_scope.h"
+#include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
 #include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
+#include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
 #include "screens/miners_list_screen/widgets/miner_list_view_header.h"
 #include "services/miners_service/miners_service.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/sizeable_tab_view/ui_sizeable_tab_view.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -57,6 +62,16 @@ protected:
             60s));
     }
     MinerListController &list() { return *screen->listController(); }
+    void resizeTo(int width, int height)
+    {
+        window.resize(width, height);
+        screen->resize(window.size());
+    }
+    void selectFirstRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            list().filteredOrdered()[i]->setSelected(true);
+    }
 
     MinersListScope scope;
     UiThemePtr theme = UiTheme::dark(1);
@@ -91,8 +106,7 @@ TEST_F(ScreenLayoutTest, TheModifiersBarIsAsTallAsItsLinesOfChips)
         waitUntil([&] { return bar() && bar()->findChild<QWidget *>(QStringLiteral("modifiers.filter")); }));
     expectFitted("one line of more chips");
     EXPECT_EQ(bar()->height(), oneLine);
-    window.resize(520, 600);
-    screen->resize(window.size());
+    resizeTo(520, 600);
     expectFitted("wrapped");
     EXPECT_GT(bar()->height(), oneLine + margin);
 }
@@ -102,7 +116,8 @@ TEST_F(ScreenLayoutTest, TheControlPanelTakesTheSizeOfWhatItShows)
     open(40);
     MinerListControlPanel &panel = *screen->controlPanel();
     const auto expectFitted = [&](const char *what) {
-        testing_support::spin(400ms); // past the tabs' size animation
+        // Once the tabs' size animation is over.
+        waitUntil([&] { return panel.size() == panel.sizeHint(); });
         EXPECT_EQ(panel.width(), panel.sizeHint().width()) << what;
         EXPECT_EQ(panel.height(), panel.sizeHint().height()) << what;
         EXPECT_EQ(panel.geometry().center().x(), panel.parentWidget()->rect().center().x()) << what;
@@ -111,7 +126,63 @@ TEST_F(ScreenLayoutTest, TheControlPanelTakesTheSizeOfWhatItShows)
     QScrollBar *scroll = screen->list()->rows()->verticalScrollBar();
     scroll->setValue(scroll->maximum() / 2);
     expectFitted("scrolled down: go to top enabled");
-    for (int i = 0; i < 3; ++i)
-        list().filteredOrdered()[i]->setSelected(true);
+    selectFirstRows(3);
     expectFitted("the actions of a selection");
+}
+
+TEST_F(ScreenLayoutTest, TheControlPanelFitsA800By600Window)
+{
+    open(40);
+    resizeTo(800, 600);
+    const QWidget &area = *screen->controlPanel()->parentWidget();
+    // Every control of the tab shown lies inside the panel's tabs and the list area once the
+    // tabs' size and slide animations are over; the names of those that do not.
+    const auto outside = [&]() -> QStringList {
+        const UiSizeableTabView &tabs = *screen->controlPanel()->tabs();
+        const QRect shownTabs(tabs.mapTo(&area, QPoint(0, 0)), tabs.size());
+        const QWidget *tab =
+            tabs.findChild<QWidget *>(tabs.currentIndex() == 0 ? "miner_list_actions" : "miner_list_view");
+        if (!tab)
+            return {QStringLiteral("(no tab)")};
+        const auto controls = tab->findChildren<UiButton *>();
+        if (controls.size() <= 3)
+            return {QStringLiteral("(%1 controls)").arg(controls.size())};
+        QStringList names;
+        for (const QWidget *control : controls) {
+            const QRect place(control->mapTo(&area, QPoint(0, 0)), control->size());
+            if (!shownTabs.contains(place) || !area.rect().contains(place))
+                names << control->objectName();
+        }
+        return names;
+    };
+    const auto expectInside = [&](const char *what) {
+        EXPECT_TRUE(waitUntil([&] { return outside().isEmpty(); }))
+            << what << ": " << outside().join(QStringLiteral(", ")).toStdString();
+    };
+    expectInside("the view controls");
+    list().controlPanelController().openSearch();
+    expectInside("the search");
+    list().controlPanelController().closeSearch();
+    selectFirstRows(3);
+    expectInside("the actions of a selection");
+}
+
+TEST_F(ScreenLayoutTest, AnOverviewTilesCardStaysInsideTheWindow)
+{
+    open(40);
+    resizeTo(760, 560);
+    list().setViewType(MinerListViewTypeEnum::overview);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->viewType() == MinerListViewTypeEnum::overview; }));
+    testing_support::spin(100ms);
+    AppRowsListView &view = *screen->list()->rows();
+    const QRect shown(window.mapToGlobal(QPoint(0, 0)), window.size());
+    // The first tile at the left edge; the last one at the bottom.
+    for (const int tile : {0, 39}) {
+        QTest::mouseMove(view.viewport(), view.rowRect(tile).center().toPoint());
+        MinerListTooltipCard &card = *screen->list()->tooltipCard();
+        ASSERT_TRUE(waitUntil([&] { return card.isVisible(); })) << tile;
+        EXPECT_TRUE(shown.contains(card.geometry())) << tile;
+        QTest::mouseMove(view.viewport(), QPoint(1, 1));
+        ASSERT_TRUE(waitUntil([&] { return !card.isVisible(); })) << tile;
+    }
 }

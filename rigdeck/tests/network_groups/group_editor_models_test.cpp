@@ -105,10 +105,12 @@ TEST(RangeRowTest, ARangePastedIntoAnEmptyBoxFillsTheRow)
     row.validate();
     EXPECT_EQ(row.range()->length(), 50);
 
-    // Short texts, boxes with text and texts that hold no range are typed, as far as they fit.
-    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("1.2-3")), QStringLiteral("1.2"));
-    EXPECT_EQ(row.filterEdit(0, QStringLiteral("1"), QStringLiteral("10.0.0.1-50")), QStringLiteral("10."));
+    // Short texts, boxes with text and texts that hold no range are typed, as far as they fit,
+    // without their separators.
+    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("1.2-3")), QStringLiteral("12"));
+    EXPECT_EQ(row.filterEdit(0, QStringLiteral("1"), QStringLiteral("10.0.0.1-50")), QStringLiteral("10"));
     EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("abc12x3456")), QStringLiteral("123"));
+    EXPECT_EQ(row.filterEdit(1, QString(), QStringLiteral(".")), QString());
 }
 
 TEST(RangeRowTest, RenamingAStoredRangeKeepsItUntilABoxIsEdited)

@@ -72,7 +72,9 @@ TEST_F(StatisticsLoopTest, ThePassScansTheEnabledGroupsAndTheTotalsFollow)
                              farmOf(QStringLiteral("two"), "198.18.3.1", "198.18.3.2")});
     const auto list = scope.makeList();
     EXPECT_TRUE(list->isRefreshingSubject().value());
-    ASSERT_TRUE(scope.runUntil([&] { return list->model()[2]->summary().has_value(); }));
+    // The two scans run side by side: either may end first.
+    ASSERT_TRUE(scope.runUntil(
+        [&] { return list->model()[0]->summary().has_value() && list->model()[2]->summary().has_value(); }));
 
     EXPECT_EQ(list->model()[0]->summary()->deviceCount, 3);
     EXPECT_FALSE(list->model()[1]->summary());
@@ -174,6 +176,20 @@ TEST_F(SmallParallelTest, AFewParallelTasksStillLimitTheScan)
 // Emulated devices that answer slowly, so that scans overlap for real.
 class SlowScansTest : public StatisticsLoopTest {
 protected:
+    // Time-outs far beyond the devices' latency: on a starved machine a late answer must not
+    // become a device missing from a group's totals.
+    static AppSettings patient()
+    {
+        AppSettings settings = testing_support::groupsSettings();
+        settings.timeouts = NetworkTimeoutSettings{.detectConnection = 60.0,
+                                                   .updateConnection = 60.0,
+                                                   .sendFile = 60.0,
+                                                   .send = 60.0,
+                                                   .receive = 60.0};
+        return settings;
+    }
+    SlowScansTest() : StatisticsLoopTest(patient()) { }
+
     // Each test on addresses of its own (127.120.<network>.*), so that tests run side by side.
     void startFleet(int groups, int network)
     {

@@ -1,11 +1,12 @@
 // Renders the shell's painted views into PNG files in the build folder (rigdeck/render/), for a
 // person to look at: the rows list scrolled sideways, the line chart with its tooltip, the May 4
 // intro and its crawl, the New Year snow and the Halloween cobweb, and the splash in the Halloween
-// and New Year themes.
+// and New Year themes. A few pixels of each picture are checked: what it is meant to show is there.
 
 #include "../rows_list/synthetic_rows.h"
 
 #include "fake_clock.h"
+#include "picture_checks.h"
 #include "screens/common/line_chart/app_line_chart.h"
 #include "screens/common/seasonal/app_screen_cobweb.h"
 #include "screens/common/seasonal/app_screen_snow.h"
@@ -20,14 +21,26 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
+using testing_support::countPainted;
+using testing_support::countPixels;
+using testing_support::near;
 
 namespace {
 
-void save(QWidget &widget, const QString &name)
+// Saves the widget's picture and gives it back for the checks.
+QImage save(QWidget &widget, const QString &name)
 {
     QDir().mkpath(QStringLiteral(RIGDECK_RENDER_DIR));
     const QString path = QStringLiteral(RIGDECK_RENDER_DIR "/") + name + QStringLiteral(".png");
-    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+    const QImage picture = widget.grab().toImage();
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    return picture;
+}
+
+// How many pixels of `area` are of `color`, give or take a little.
+int countOf(const QImage &picture, const QRect &area, const QColor &color, int tolerance = 3)
+{
+    return countPixels(picture, area, [&](const QColor &pixel) { return near(pixel, color, tolerance); });
 }
 
 // A page of the app screen's colour in a theme, as the layers and views sit on it.
@@ -90,7 +103,21 @@ TEST(Render, RowsListScrolledSideways)
         QTest::mouseMove(list->viewport(), {1, 1}); // the pointer may stand there from the page before
         QTest::mouseMove(list->viewport(), list->rowLayout(3).cells[6].center().toPoint());
         clock->advance(400ms);
-        save(page, QStringLiteral("rows_list_sideways_%1").arg(name));
+        const QImage picture = save(page, QStringLiteral("rows_list_sideways_%1").arg(name));
+
+        // The row under the pointer in the hover fill, its neighbour in the plain one, and the
+        // pointed cell's copy button on a square of the overlay colour.
+        const auto at = [&](QPointF inViewport) {
+            return picture.pixelColor(list->viewport()->mapTo(&page, inViewport.toPoint()));
+        };
+        const auto &scheme = theme->colorScheme();
+        const AppRowLayout hovered = list->rowLayout(3);
+        const AppRowLayout plain = list->rowLayout(2);
+        EXPECT_EQ(at(hovered.row.topLeft() + QPointF(2, 3)), scheme.bg().dark()) << name;
+        EXPECT_EQ(at(plain.row.topLeft() + QPointF(2, 3)), scheme.bg().overlayColor()) << name;
+        const double side = 4 * theme->size().u2();
+        const QRectF copyButton(hovered.cells[6].right() - side, hovered.cells[6].top(), side, side);
+        EXPECT_EQ(at(copyButton.topLeft() + QPointF(2, side / 2)), scheme.bg().overlayColor()) << name;
     }
 }
 
@@ -141,7 +168,14 @@ TEST(Render, LineChartWithTooltip)
         chart->setGeometry(40, 80, 600, 150);
         page.show();
         chart->touchAt(chart->seriesPoints(0)[120]);
-        save(page, QStringLiteral("line_chart_tooltip_%1").arg(name));
+        const QImage picture = save(page, QStringLiteral("line_chart_tooltip_%1").arg(name));
+
+        // The tooltip's box in the overlay colour, its hashrate line in the series' colour.
+        ASSERT_NE(chart->tooltip(), nullptr);
+        const QRect tooltip(chart->tooltip()->mapTo(&page, QPoint()), chart->tooltip()->size());
+        EXPECT_EQ(picture.pixelColor(tooltip.left() + 3, tooltip.center().y()), scheme.bg().overlayColor())
+            << name;
+        EXPECT_GT(countOf(picture, tooltip, hashrate.color, 30), 20) << name;
     }
 }
 
@@ -153,12 +187,21 @@ TEST(Render, IntroAndCrawl)
     auto *show = new IntroShow([] {}, clock, &window);
     show->resize(window.size());
     window.show();
+    // The opening line in teal, then the title and the crawl in yellow, on black.
+    const QColor teal(0x4B, 0xD5, 0xEE);
+    const QColor yellow(0xF5, 0xC5, 0x18);
+    const QRect middle(320, 250, 640, 400);
     clock->advance(5s);
-    save(window, QStringLiteral("intro"));
+    const QImage line = save(window, QStringLiteral("intro"));
+    EXPECT_GT(countOf(line, middle, teal, 20), 1000);
+    EXPECT_EQ(countOf(line, middle, yellow, 40), 0);
     clock->advance(4s + 1500ms);
-    save(window, QStringLiteral("intro_title"));
+    const QImage title = save(window, QStringLiteral("intro_title"));
+    EXPECT_GT(countOf(title, middle, yellow, 20), 20000);
     clock->advance(45s);
-    save(window, QStringLiteral("intro_crawl"));
+    const QImage crawl = save(window, QStringLiteral("intro_crawl"));
+    EXPECT_GT(countOf(crawl, middle, yellow, 20), 5000);
+    EXPECT_EQ(crawl.pixelColor(640, 100), QColor(Qt::black)) << "space above the crawl";
 }
 
 TEST(Render, NewYearSnowAndHalloweenCobweb)
@@ -170,14 +213,25 @@ TEST(Render, NewYearSnowAndHalloweenCobweb)
         new AppScreenSnow(&page, clock, 8);
         page.show();
         clock->advance(5s);
-        save(page, QStringLiteral("snow_%1").arg(name));
+        const QImage picture = save(page, QStringLiteral("snow_%1").arg(name));
+
+        // Flakes in the bands at the top and the bottom, fading away from the edges.
+        const QColor pageColor = theme->colorScheme().bg().pageColor();
+        EXPECT_GT(countPainted(picture, QRect(0, 0, 1280, 40), pageColor, 8), 500) << name;
+        EXPECT_GT(countPainted(picture, QRect(0, 792, 1280, 40), pageColor, 8), 200) << name;
+        EXPECT_EQ(countPainted(picture, QRect(0, 200, 1280, 400), pageColor), 0) << name;
     }
     for (const auto &[name, theme] : {std::pair{"dark", UiTheme::dark(1)}, {"light", UiTheme::light(1)}}) {
         Page page(theme, {1280, 832});
         SeasonalTheme::activeEgg().add(UiEggEnum::halloween);
         new AppScreenCobweb(&page, clock);
         page.show();
-        save(page, QStringLiteral("web_%1").arg(name));
+        const QImage picture = save(page, QStringLiteral("web_%1").arg(name));
+
+        // Threads in the top left corner, none far from it.
+        const QColor pageColor = theme->colorScheme().bg().pageColor();
+        EXPECT_GT(countPainted(picture, QRect(0, 0, 200, 150), pageColor, 20), 1000) << name;
+        EXPECT_EQ(countPainted(picture, QRect(500, 330, 780, 502), pageColor), 0) << name;
     }
     SeasonalTheme::activeEgg().add(std::nullopt);
 }
@@ -194,7 +248,24 @@ TEST(Render, SplashWithCobwebAndOrnaments)
         splash->resize(window.size());
         window.show();
         clock->advance(2s); // holding at 0.8: everything but the fade-out has played
-        save(window, QStringLiteral("splash_%1").arg(name));
+        const QImage picture = save(window, QStringLiteral("splash_%1").arg(name));
+
+        // The web's grey threads above the logo at Halloween; the red bauble on the name at
+        // New Year.
+        const int threads = countPixels(picture, QRect(0, 0, 560, 330), [](const QColor &pixel) {
+            return pixel.lightness() > 90 && std::abs(pixel.red() - pixel.blue()) < 12 &&
+                   std::abs(pixel.green() - pixel.blue()) < 12;
+        });
+        const int red = countPixels(picture, QRect(180, 380, 200, 60), [](const QColor &pixel) {
+            return pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+        });
+        if (egg == UiEggEnum::halloween) {
+            EXPECT_GT(threads, 1000) << threads;
+            EXPECT_EQ(red, 0);
+        } else {
+            EXPECT_LT(threads, 100) << threads;
+            EXPECT_GT(red, 50) << red;
+        }
     }
     SeasonalTheme::activeEgg().add(std::nullopt);
 }

@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/rows_list/app_list_item_scrollbar.h"
+#include "shell_scope.h"
 #include "synthetic_rows.h"
 
 #include <QApplication>
@@ -322,4 +323,31 @@ TEST_F(RowsListTest, TheScrollbarStartsAfterTheHeaderColumnAndIsDraggableOnceItI
     EXPECT_TRUE(view->horizontalBar()->isVisible());
     EXPECT_NEAR(view->horizontalBar()->geometry().left(), 160 + 1280 / 30.0 + 20, 1);
     EXPECT_EQ(view->horizontalBar()->maximum(), static_cast<int>(std::ceil(view->scrollHost().extent())));
+}
+
+TEST_F(RowsListTest, ARowThatFailsToBuildShowsTheErrorTitleInItsPlaceAndTheOthersShow)
+{
+    testing_support::ShellScope scope;
+    LoggingService::initialize(scope.engine->settingsService);
+    const auto failures = [] {
+        const auto &events = LoggingService::instance()->memoryOutput()->events();
+        return std::count_if(events.begin(), events.end(), [](const LogEvent &event) {
+            return event.message.message == QStringLiteral("Widget error displayed:");
+        });
+    };
+    build.failing = {3};
+    auto *view = list(10);
+    paint(view);
+    EXPECT_EQ(failures(), 1) << "once, however often the row is laid out and painted";
+    EXPECT_TRUE(build.asked.count(9)) << "the rows after it are built";
+    EXPECT_FALSE(view->rowLayout(3).header) << "the error row has no cells to click";
+    EXPECT_TRUE(view->rowLayout(4).header);
+
+    build.failing.clear();
+    rigs[3]->notify();
+    paint(view);
+    build.failing = {3};
+    rigs[3]->notify();
+    paint(view);
+    EXPECT_EQ(failures(), 2) << "a row that built again and fails again is logged again";
 }

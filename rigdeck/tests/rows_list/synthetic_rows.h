@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <set>
+#include <stdexcept>
 
 // One device-like item: an address, a header width of its own and twenty values.
 class SyntheticRig : public AppChangeNotifier {
@@ -44,7 +45,8 @@ private:
 // tap action) and a footer of 60.
 struct SyntheticBuild {
     int cells = 20;
-    std::set<int> asked; // the items any builder was called for
+    std::set<int> asked;   // the items any builder was called for
+    std::set<int> failing; // the items whose header cell fails to build
     int taps = 0;
     std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
     std::vector<std::pair<int, bool>> hovers;
@@ -75,6 +77,8 @@ struct SyntheticBuild {
             .headerCellBuilder =
                 [this](const UiTheme &, SyntheticRig &rig) {
                     asked.insert(rig.index);
+                    if (failing.count(rig.index))
+                        throw std::runtime_error("no header cell");
                     return std::make_shared<BoxCell>(rig.headerWidth);
                 },
             .valueDescriptionsBuilder =

@@ -5,15 +5,17 @@
 namespace testing_support {
 
 // Answers every file dialog with a path chosen by the test, or cancels; remembers the name
-// the last save dialog proposed.
+// the last save dialog proposed and counts the save dialogs.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> answer;
     QString proposedName;
+    int asked = 0;
 
     std::optional<QString> saveFilePath(QWidget *, const QString &, const QString &fileName,
                                         const Filter &) override
     {
+        ++asked;
         proposedName = fileName;
         return answer;
     }

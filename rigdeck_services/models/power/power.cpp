@@ -71,7 +71,7 @@ QString Power::toStringAsFixed(int fractionDigits) const
 
 Json Power::toJson() const
 {
-    return Json{{"power", power}, {"unit", displayText(unit)}};
+    return Json{{"power", power}, {"unit", QString::fromLatin1(enumJsonText(unit))}};
 }
 
 Power Power::fromJson(const Json &json)

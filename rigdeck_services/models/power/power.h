@@ -32,7 +32,7 @@ struct Power {
     bool operator==(const Power &other) const;
     qint64 hashCode() const;
 
-    // "3250.5 W", "3.25 KW": `fractionDigits` digits with the trailing zeros of the fraction
+    // "3250.5 W", "3.25 kW": `fractionDigits` digits with the trailing zeros of the fraction
     // (and a bare decimal point) dropped; the integer digits stay.
     QString toStringAsFixed(int fractionDigits = 2) const;
     QString toString() const { return toStringAsFixed(); }

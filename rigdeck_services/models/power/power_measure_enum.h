@@ -21,7 +21,7 @@ struct EnumNames<PowerMeasureEnum> {
         {PowerMeasureEnum::zW, "zW"},
         {PowerMeasureEnum::yW, "yW"},
     }};
-    // The display texts, which stored records use as well; kilo and mega are upper case.
+    // The stored texts; kilo and mega are upper case.
     static constexpr std::array<Entry, 9> jsonTable{{
         {PowerMeasureEnum::w, "W"},
         {PowerMeasureEnum::kW, "KW"},
@@ -35,7 +35,8 @@ struct EnumNames<PowerMeasureEnum> {
     }};
 };
 
+// The unit as people read it: the stored text, but kilo with its small k.
 inline QString displayText(PowerMeasureEnum unit)
 {
-    return QString::fromLatin1(enumJsonText(unit));
+    return unit == PowerMeasureEnum::kW ? QStringLiteral("kW") : QString::fromLatin1(enumJsonText(unit));
 }

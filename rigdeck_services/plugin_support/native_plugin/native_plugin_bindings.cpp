@@ -110,7 +110,10 @@ QCoro::Task<ResultEvent> NativePluginBindings::runMinerHandler(QString name, Jso
 void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &text)
 {
     Call *call = _calls.value(callId);
-    if (!call)
+    // The call ends with its first result, although it stays registered until its awaiter
+    // resumes on a later turn: what the plugin sent behind the result is dropped as it would
+    // be once the call is gone.
+    if (!call || call->outcome.isCompleted())
         return;
     std::optional<FfiEvent> event;
     try {
@@ -125,9 +128,6 @@ void NativePluginBindings::receive(const QByteArray &callId, const QByteArray &t
     if (!event)
         return;
     if (const auto *result = std::get_if<ResultEvent>(&*event)) {
-        // The first result settles the call; any later one is ignored.
-        if (call->outcome.isCompleted())
-            return;
         if (result->isOk)
             call->outcome.complete(*result);
         else

@@ -9,9 +9,11 @@
 #include "test_event_loop.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -31,6 +33,26 @@ long freedTextCount()
     static const auto count =
         reinterpret_cast<long (*)()>(QLibrary::resolve(scriptedPluginPath(), "freed_text_count"));
     return count();
+}
+
+// Lets a script waiting at its "awaitRelease" step go on.
+void releaseScript()
+{
+    static const auto release =
+        reinterpret_cast<void (*)()>(QLibrary::resolve(scriptedPluginPath(), "release_script"));
+    release();
+}
+
+// Waits for the plugin's thread without running the event loop, so that what it sends stays queued.
+bool waitOutsideTheLoop(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 class NativePluginBindingsTest : public testing::Test {
@@ -86,6 +108,7 @@ private:
 TEST_F(NativePluginBindingsTest, PassesReadableEventsOnAndSkipsTheRest)
 {
     const long freedBefore = freedTextCount();
+    const auto freed = [&] { return freedTextCount() - freedBefore; };
     RecordedEvents recorded;
     const Json events = {
         log("numeric level", 3),
@@ -94,22 +117,26 @@ TEST_F(NativePluginBindingsTest, PassesReadableEventsOnAndSkipsTheRest)
         {{"event", "status"}, {"message", "busy"}},
         {{"event", "progress"}, {"message", 1.0}},
         result(true, "first"),
-        result(false, "second"), // the call is already settled
-        delay(30),
-        log("after the result"), // the call has ended: dropped
+        result(false, "second"),  // the call is already settled
+        log("behind the result"), // the call has its result: dropped
+        {{"awaitRelease", true}},
+        log("after the call"), // the call has ended: dropped
         result(false, "third"),
     };
-    const auto outcome =
-        await(bindings.runMinerHandler("install_firmware", script(events), recorded.callback()));
+    auto call = bindings.runMinerHandler("install_firmware", script(events), recorded.callback());
+    // Every event up to the pause is queued before the loop takes the first: the call still
+    // waits for its result when the events behind it arrive.
+    const long sentBeforeThePause = 2 * 8; // a call id and an event each
+    ASSERT_TRUE(waitOutsideTheLoop([&] { return freed() == sentBeforeThePause; })) << freed();
+    const auto outcome = await(std::move(call));
 
     EXPECT_TRUE(outcome.isOk);
     EXPECT_EQ(outcome.message, "first");
     EXPECT_THAT(recorded.logs(), ElementsAre("3: numeric level"));
     EXPECT_THAT(recorded.progress(), ElementsAre(1.0));
     // Every text handed over is given back, those of events for the ended call too.
-    const long sent = 2 * 9;
-    EXPECT_TRUE(testing_support::waitUntil([&] { return freedTextCount() - freedBefore == sent; }))
-        << freedTextCount() - freedBefore;
+    releaseScript();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return freed() == sentBeforeThePause + 2 * 2; })) << freed();
     testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_THAT(recorded.logs(), ElementsAre("3: numeric level"));
     // The integer progress and the text that is no JSON; the unknown kind is ignored silently.

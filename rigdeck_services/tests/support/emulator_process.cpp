@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace testing_support {
 
@@ -23,6 +25,9 @@ bool EmulatorProcess::start(const QStringList &arguments, std::chrono::milliseco
 {
     stop();
     _process = std::make_unique<QProcess>();
+    // A test killed at its time-out takes its emulator along: left running, it would keep the
+    // addresses and ports that the next run of the test listens on.
+    _process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     _process->start(binaryPath(), arguments);
     QDeadlineTimer deadline(timeout);
     while (!deadline.hasExpired() && _process->state() != QProcess::NotRunning) {

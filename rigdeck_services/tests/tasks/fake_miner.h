@@ -10,10 +10,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What the fake devices of one test saw: how many ran at once, which tasks they were given
-// and which runs were aborted.
+// and which runs were aborted; and the answers of the runs that wait for the test.
 struct FleetLog {
     int running = 0;
     int maxRunning = 0;
@@ -24,11 +25,21 @@ struct FleetLog {
     };
     std::vector<Run> runs;
     std::vector<QString> aborted;
+    std::vector<std::function<void()>> waiting;
+
+    // The waiting runs answer, the latest first.
+    void answerWaiting()
+    {
+        const auto answers = std::exchange(waiting, {});
+        for (auto answer = answers.rbegin(); answer != answers.rend(); ++answer)
+            (*answer)();
+    }
 };
 
 // How a fake device answers a task.
 struct FakeBehaviour {
-    // Time until the device answers; none: it answers only when aborted.
+    // Time until the device answers; none: it answers when the test calls
+    // FleetLog::answerWaiting(), or when aborted.
     std::optional<std::chrono::milliseconds> delay = std::chrono::milliseconds(1);
     // The device answers with an error.
     bool fails = false;
@@ -80,17 +91,19 @@ public:
         std::any value = _behaviour.value;
         if (_behaviour.restartResponse)
             value = MinerRestartResult{shared_from_this(), *_behaviour.restartResponse};
-        if (_behaviour.delay) {
-            QTimer::singleShot(*_behaviour.delay, [state, log, fails = _behaviour.fails, value] {
-                if (state->isCompleted())
-                    return;
-                --log->running;
-                if (fails)
-                    state->fail(std::make_exception_ptr(AppException(QStringLiteral("device failed"))));
-                else
-                    state->complete(value);
-            });
-        }
+        auto answer = [state, log, fails = _behaviour.fails, value] {
+            if (state->isCompleted())
+                return;
+            --log->running;
+            if (fails)
+                state->fail(std::make_exception_ptr(AppException(QStringLiteral("device failed"))));
+            else
+                state->complete(value);
+        };
+        if (_behaviour.delay)
+            QTimer::singleShot(*_behaviour.delay, std::move(answer));
+        else
+            log->waiting.push_back(std::move(answer));
         return IsolateResult<std::any>(state);
     }
 

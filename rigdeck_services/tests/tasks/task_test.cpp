@@ -25,10 +25,8 @@ TEST(TaskTest, fleetRunsInItsWindowAndRecordsEveryDevice)
     auto log = std::make_shared<FleetLog>();
     // Every 7th device fails on the device, every 11th has no handler for the command.
     auto miners = fakeFleet(1000, log, [](int i) {
-        return FakeBehaviour{.delay = std::chrono::milliseconds(1 + i % 3),
-                             .fails = i % 7 == 0,
-                             .unsupported = i % 11 == 0 && i % 7 != 0,
-                             .value = i};
+        return FakeBehaviour{
+            .delay = std::nullopt, .fails = i % 7 == 0, .unsupported = i % 11 == 0 && i % 7 != 0, .value = i};
     });
     const auto task =
         std::make_shared<VoidResultMinersTask>(miners, false, QStringLiteral("Reboot"),
@@ -36,8 +34,17 @@ TEST(TaskTest, fleetRunsInItsWindowAndRecordsEveryDevice)
     std::vector<double> progress;
     const auto subscription = task->progressStream().listen([&](double value) { progress.push_back(value); });
 
-    await(task->start());
+    const auto run = startInBackground(task);
+    // The devices answer, out of order, once the window is full or the last of them have started.
+    const auto windowFilled = [&] {
+        return !log->waiting.empty() && (log->running == 256 || log->runs.size() == 1000u);
+    };
+    while (!run->done) {
+        ASSERT_TRUE(waitUntil([&] { return run->done || windowFilled(); }));
+        log->answerWaiting();
+    }
 
+    ASSERT_EQ(errorText(run->error), QString());
     EXPECT_EQ(log->maxRunning, 256);
     EXPECT_EQ(log->runs.size(), 1000u);
     int failing = 0;

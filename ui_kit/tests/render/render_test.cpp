@@ -1,11 +1,13 @@
 // Renders every control of the kit in each palette at scales 1.0 and 0.75 into PNG files in
 // the build folder (ui_kit/render/<control>_<theme>_<scale>.png), for a person to look at.
-// Adding a control is one row in samples().
+// Adding a control is one row in samples(). The pictures are checked where a colour is known:
+// every opaque button, tag and menu row shows its look's fill, and some samples check more.
 
 #include "effects/collapse_effect.h"
 #include "effects/ui_shadow_painter.h"
 #include "support/location_wrapper.h"
 #include "support/ui_icons.h"
+#include "support/ui_pressable.h"
 #include "support/ui_scroll_bar_style.h"
 #include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme_provider.h"
@@ -41,11 +43,53 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "picture_checks.h"
 #include "test_event_loop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// A rendered page, for a sample's checks.
+struct Shot {
+    const QImage &picture;
+    const QWidget &page;
+    const UiTheme &theme;
+    std::string file;
+
+    // The colour of a widget's own fill: halfway between its left edge and its content, at mid
+    // height; none when the content starts at the edge (the icon of a mini tag).
+    std::optional<QColor> fillOf(const QWidget &widget) const
+    {
+        int contentLeft = widget.width();
+        for (const QWidget *child : widget.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                contentLeft = std::min(contentLeft, child->x());
+        if (contentLeft < 5)
+            return std::nullopt;
+        return picture.pixelColor(widget.mapTo(&page, QPoint(contentLeft / 2, widget.height() / 2)));
+    }
+
+    void expectFill(const QWidget &widget, const QColor &expected) const
+    {
+        const auto shown = fillOf(widget);
+        ASSERT_TRUE(shown) << file << " " << widget.metaObject()->className();
+        EXPECT_TRUE(testing_support::near(*shown, expected))
+            << file << " " << widget.metaObject()->className() << ": " << shown->name().toStdString()
+            << " for " << expected.name().toStdString();
+    }
+
+    // Every widget of the page that is a W.
+    template <typename W>
+    std::vector<const W *> all() const
+    {
+        std::vector<const W *> found;
+        for (const QWidget *widget : page.findChildren<QWidget *>())
+            if (const auto *w = dynamic_cast<const W *>(widget); w && w->isVisible())
+                found.push_back(w);
+        return found;
+    }
+};
 
 struct Sample {
     const char *name;
@@ -53,6 +97,8 @@ struct Sample {
     // How long the page runs before it is taken: animations and reports after layout need a
     // moment (a busy indicator starts as a dot).
     std::chrono::milliseconds settle = 0ms;
+    // What the picture must show beyond the fills of the pressable controls.
+    std::function<void(const Shot &)> check = {};
 };
 
 template <typename Row, typename Column>
@@ -387,6 +433,18 @@ std::vector<Sample> samples()
                  ++i;
              }
              return box;
+         },
+         0ms,
+         [](const Shot &shot) {
+             // The boxes in the order of the types, each tinting the page.
+             const auto boxes = shot.all<UiStatusBg>();
+             ASSERT_EQ(boxes.size(), EnumNames<UiStatusBgType>::table.size());
+             const QColor page = shot.theme.colorScheme().bg().pageColor();
+             for (size_t i = 0; i < boxes.size(); ++i)
+                 shot.expectFill(
+                     *boxes[i],
+                     testing_support::over(
+                         getBackground(EnumNames<UiStatusBgType>::table[i].first, shot.theme), page));
          }},
         {"value_groups",
          [](const UiThemePtr &theme) {
@@ -419,6 +477,14 @@ std::vector<Sample> samples()
              layout->addWidget(new ShadowedBox(theme, &UiShadow::menu));
              layout->addWidget(new TooltipBox(theme, "A tool tip in its double border"), 0, Qt::AlignVCenter);
              return box;
+         },
+         0ms,
+         [](const Shot &shot) {
+             for (const ShadowedBox *box : shot.all<ShadowedBox>())
+                 shot.expectFill(*box, shot.theme.colorScheme().bg().overlayColor());
+             const auto tips = shot.all<TooltipBox>();
+             ASSERT_EQ(tips.size(), 1u);
+             shot.expectFill(*tips.front(), shot.theme.toMaterialThemeData().tooltip.background);
          }},
         {"collapse_and_location",
          [](const UiThemePtr &) {
@@ -673,7 +739,16 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
                 testing_support::spin(sample.settle);
                 const QString file = out.filePath(
                     QStringLiteral("%1_%2_%3.png").arg(sample.name, themeName).arg(scale, 0, 'f', 2));
-                EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+                const QImage picture = page.grab().toImage();
+                EXPECT_TRUE(picture.save(file)) << file.toStdString();
+                const Shot shot{picture, page, *theme, file.toStdString()};
+                for (const UiPressable *control : shot.all<UiPressable>()) {
+                    const QColor fill = control->shownLook().background;
+                    if (fill.alpha() == 255 && shot.fillOf(*control))
+                        shot.expectFill(*control, fill);
+                }
+                if (sample.check)
+                    sample.check(shot);
             }
         }
     }

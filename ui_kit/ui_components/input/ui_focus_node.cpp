@@ -13,16 +13,20 @@ void UiFocusNode::attach(QWidget *widget)
     if (widget)
         widget->installEventFilter(this);
     setHasFocus(widget && widget->hasFocus());
+    if (_focusOnShow)
+        requestFocus();
 }
 
 void UiFocusNode::requestFocus()
 {
-    if (_widget)
+    _focusOnShow = !_widget || !_widget->isVisible();
+    if (!_focusOnShow)
         _widget->setFocus(Qt::OtherFocusReason);
 }
 
 void UiFocusNode::unfocus()
 {
+    _focusOnShow = false;
     if (_widget && _widget->hasFocus())
         _widget->clearFocus();
 }
@@ -34,6 +38,8 @@ bool UiFocusNode::eventFilter(QObject *watched, QEvent *event)
             setHasFocus(true);
         else if (event->type() == QEvent::FocusOut)
             setHasFocus(false);
+        else if (event->type() == QEvent::Show && _focusOnShow)
+            requestFocus();
     }
     return false;
 }

@@ -19,6 +19,8 @@ public:
 
     // Follows the focus of `widget`, the one that takes the focus for this node from now on.
     void attach(QWidget *widget);
+    // Focuses the widget; one not shown yet (or not attached yet: its view is being made)
+    // takes the focus when it shows.
     void requestFocus();
     void unfocus();
 
@@ -33,4 +35,5 @@ private:
 
     QPointer<QWidget> _widget;
     bool _hasFocus = false;
+    bool _focusOnShow = false;
 };

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -394,8 +395,14 @@ void UiInput::themeChanged()
 
 bool UiInput::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show && _options.autofocus && !std::exchange(_autofocusDone, true))
-        _controller->focusNode()->requestFocus();
+    // Taken once the field is really in view, on the next turn of the loop: a dialog shows its
+    // content once before its opening transition and again after it, and a focus given and
+    // taken back in between would count as the user leaving the field (which validates it).
+    if (event->type() == QEvent::Show && _options.autofocus && !_autofocusDone)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !std::exchange(_autofocusDone, true))
+                _controller->focusNode()->requestFocus();
+        });
     return UiThemedWidget::event(event);
 }
 

@@ -4,8 +4,43 @@
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
 #include "ui_components/divider/ui_divider.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// The screens take what the logs panel leaves, however little, so that the panel keeps its tool
+// bar in view. A screen never gets less than its least height: what does not fit is cut off at
+// the bottom (under the panel) rather than squeezed into overlapping parts.
+class ScreensBox : public QWidget {
+public:
+    explicit ScreensBox(QWidget *screens) : _screens(screens)
+    {
+        screens->setParent(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    // The screens' least height changed (another screen came, a part of one grew).
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::event(event);
+    }
+
+private:
+    void place()
+    {
+        _screens->setGeometry(0, 0, width(), std::max(height(), _screens->minimumSizeHint().height()));
+    }
+
+    QWidget *_screens;
+};
+
+} // namespace
 
 AppScreenContent::AppScreenContent(AppNavigator *navigator, StreamSubject<bool> &isLogsOpened,
                                    QWidget *parent)
@@ -22,7 +57,7 @@ AppScreenContent::AppScreenContent(AppNavigator *navigator, StreamSubject<bool> 
     auto *column = new QVBoxLayout(_frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    column->addWidget(_navigator, 1);
+    column->addWidget(new ScreensBox(_navigator), 1);
     column->addWidget(_logsArea);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(_frame);

@@ -2,6 +2,7 @@
 
 #include "screens/common/app_dialogs.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_error_widget.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -29,8 +30,15 @@ double AppScreenEndDrawer::panelWidth() const
 
 void AppScreenEndDrawer::rebuild(const std::shared_ptr<MinerController> &device)
 {
+    // The same device again keeps its panel, with what the user has open or typed in it.
+    const bool same = !_shownDevice.owner_before(device) && !device.owner_before(_shownDevice);
+    if (_panel && same)
+        return;
+    _shownDevice = device;
     delete _panel;
-    _panel = device ? AppDialogs::current().createDeviceInfoPanel(device) : _taskHistory.createPanel();
+    _panel = buildGuarded([&] {
+        return device ? AppDialogs::current().createDeviceInfoPanel(device) : _taskHistory.createPanel();
+    });
     _panel->setParent(this);
     _panel->show();
     place();

@@ -5,13 +5,16 @@
 
 #include <QPointer>
 #include <QVariantAnimation>
+#include <memory>
 
 class MinerController;
 class TaskHistoryLink;
 
 // The panel that slides in from the right edge of the app screen over a dimmed screen: the
 // task history (80 u2 wide) while no device is selected, else the details of the selected
-// device (72 u2). Opening and closing it mark the task history as viewed.
+// device (72 u2). Opening and closing it mark the task history as viewed. A panel is made when
+// the selection changes to another device (or to none), and one that fails to build shows the
+// error view in its place.
 class AppScreenEndDrawer : public UiThemedWidget {
     Q_OBJECT
 
@@ -38,6 +41,8 @@ private:
 
     TaskHistoryLink &_taskHistory;
     QPointer<QWidget> _panel;
+    // The device whose panel is shown; none for the task history.
+    std::weak_ptr<MinerController> _shownDevice;
     QVariantAnimation _slide;
     bool _open = false;
     Subscription _selected;

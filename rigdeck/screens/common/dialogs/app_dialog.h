@@ -2,6 +2,7 @@
 
 #include "screens/common/dialogs/confirmation_request.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_error_widget.h"
 #include "ui_components/dialog/ui_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -44,8 +45,9 @@ QCoro::Task<std::optional<T>> showAppDialog(UiDialogBuilderOf<T> builder, UiDial
     const auto colored = [theme](UiDialogBuilderOf<T> build) -> UiDialogBuilderOf<T> {
         if (!build)
             return {};
+        // A content or footer that fails to build shows the error view in its place.
         return [theme, build](const UiDialogCloseOf<T> &close) {
-            return app_dialog::withTextColors(build(close), *theme);
+            return app_dialog::withTextColors(buildGuarded([&] { return build(close); }), *theme);
         };
     };
     builder = colored(std::move(builder));

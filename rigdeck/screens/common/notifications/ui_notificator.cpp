@@ -5,18 +5,27 @@
 #include "services/notification_service/notification_service.h"
 #include "support/ui_themed_widget.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 // The layer over the window: it keeps one card per listed notification and lays them out in a
-// column anchored at the bottom, each moved down by its slide.
+// column anchored at the bottom, each moved down by its slide. A column taller than the room
+// above the bottom margin scrolls (the wheel over the cards, or the bar beside them); at rest it
+// shows its newest cards.
 class UiNotificator::Overlay : public QWidget {
 public:
-    Overlay(QWidget *window, UiThemePtr theme) : QWidget(window), _theme(std::move(theme))
+    Overlay(QWidget *window, UiThemePtr theme)
+        : QWidget(window), _theme(std::move(theme)), _bar(new QScrollBar(Qt::Vertical, this))
     {
         setAttribute(Qt::WA_TranslucentBackground);
+        _bar->hide();
+        QObject::connect(_bar, &QScrollBar::valueChanged, this, [this](int value) {
+            _scroll = _bar->maximum() - value;
+            layoutCards();
+        });
         window->installEventFilter(this);
         place();
         show();
@@ -62,6 +71,12 @@ protected:
         return false;
     }
 
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (_bar->isVisible())
+            QCoreApplication::sendEvent(_bar, event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -87,27 +102,58 @@ private:
     {
         const double u2 = _theme->size().u2();
         const int gap = qRound(u2);
-        // Newest at the bottom, 20 u2 above the window's edge; a column taller than the
-        // window keeps its newest cards.
-        int bottom = height() - qRound(20 * u2);
-        for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
-            AppNotificationContainer *card = *it;
-            const QSize size = card->sizeHint().boundedTo(QSize(width() - 2 * gap, height()));
+        // Newest at the bottom, 20 u2 above the window's edge, the older ones above.
+        const int room = height() - qRound(20 * u2);
+        std::vector<QSize> sizes;
+        int column = 0;
+        int widest = 0;
+        for (AppNotificationContainer *card : _order) {
+            sizes.push_back(card->sizeHint().boundedTo(QSize(width() - 2 * gap, height())));
+            column += sizes.back().height() + (column > 0 ? gap : 0);
+            widest = std::max(widest, sizes.back().width());
+        }
+        const int overflow = std::max(0, column - room);
+        _scroll = std::clamp(_scroll, 0, overflow);
+        int bottom = room + _scroll;
+        for (size_t i = _order.size(); i-- > 0;) {
+            const QSize size = sizes[i];
             const int top = bottom - size.height();
-            card->setGeometry((width() - size.width()) / 2, top + qRound(card->slideOffset()), size.width(),
-                              size.height());
+            _order[i]->setGeometry((width() - size.width()) / 2, top + qRound(_order[i]->slideOffset()),
+                                   size.width(), size.height());
             bottom = top - gap;
         }
-        // Only the cards (and their shadows) take the pointer; the window stays usable around them.
+        placeBar(overflow, room, (width() + widest) / 2 + gap);
+        // Only the cards (with their shadows) and the bar take the pointer; the window stays
+        // usable around them.
         QRegion mask;
         const QMarginsF shadow = UiShadowPainter::extent(_theme->shadow().panel);
         for (const AppNotificationContainer *card : _order)
             mask += QRectF(card->geometry()).marginsAdded(shadow).toAlignedRect();
+        if (_bar->isVisible())
+            mask += _bar->geometry();
         setMask(mask.isEmpty() ? QRegion(0, 0, 1, 1) : mask);
         update();
     }
 
+    // Beside the column, over the room the cards scroll in; its top is the oldest card.
+    void placeBar(int overflow, int room, int left)
+    {
+        _bar->setVisible(overflow > 0);
+        if (overflow == 0)
+            return;
+        const QSignalBlocker quiet(_bar);
+        _bar->setRange(0, overflow);
+        _bar->setPageStep(room);
+        _bar->setSingleStep(qRound(10 * _theme->size().u2()));
+        _bar->setValue(overflow - _scroll);
+        _bar->setGeometry(left, 0, _bar->sizeHint().width(), room);
+        _bar->raise();
+    }
+
     UiThemePtr _theme;
+    QScrollBar *_bar;
+    // How far the column is scrolled up from its newest cards.
+    int _scroll = 0;
     std::vector<AppNotificationContainer *> _order;
 };
 

@@ -2,6 +2,7 @@
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "screens/common/rows_list/app_list_item_scrollbar.h"
+#include "screens/common/widgets/app_error_widget.h"
 #include "support/ui_icons.h"
 #include "ui_components/icon/ui_icon.h"
 
@@ -82,7 +83,7 @@ void AppRowsListView::rowsChanged()
     // Every row is as high as the first: it alone is measured.
     _rowExtent.reset();
     if (rows > 0)
-        _rowExtent = _model->content(0, *_theme).container.height;
+        _rowExtent = rowContent(0).container.height;
     for (auto it = _animating.begin(); it != _animating.end();)
         it = _rowsByKey.contains(it->first) ? std::next(it) : _animating.erase(it);
     if (_hoveredGroup >= 0 && _hoveredGroup >= int(_groups.size()))
@@ -282,7 +283,21 @@ AppRowLayout AppRowsListView::layoutRow(const QRectF &rect, const AppRowContent 
 
 AppRowLayout AppRowsListView::rowLayout(int row) const
 {
-    return layoutRow(rowRect(row), _model->content(row, *_theme));
+    return layoutRow(rowRect(row), rowContent(row));
+}
+
+std::vector<AppRowPart> AppRowsListView::rowParts(int row) const
+{
+    const AppRowContent content = _model->content(row, *_theme);
+    const AppRowLayout layout = layoutRow(rowRect(row), content);
+    std::vector<AppRowPart> parts =
+        content.container.parts ? content.container.parts(layout.row) : std::vector<AppRowPart>();
+    for (const auto &[cell, place] :
+         {std::pair{content.header, layout.header}, {content.footer, layout.footer}})
+        if (cell && place)
+            for (AppRowPart &part : cell->parts(*_theme, *place))
+                parts.push_back(std::move(part));
+    return parts;
 }
 
 void AppRowsListView::measure(const AppRowLayout &layout)
@@ -394,6 +409,36 @@ void AppRowsListView::paintTitle(QPainter &painter)
     paintContent(painter, *_titleRow, *layout, QString(), state);
 }
 
+AppRowContent AppRowsListView::rowContent(int row) const
+{
+    // A row whose builders fail shows the error view's title in its place, as a view that fails
+    // to build shows the error view; the failure is logged once until the row builds again.
+    const QString key = _model->key(row);
+    try {
+        AppRowContent content = _model->content(row, *_theme);
+        _failedRows.erase(key);
+        return content;
+    } catch (...) {
+        if (_failedRows.insert(key).second)
+            reportViewFailure(std::current_exception());
+    }
+    AppRowContent failed;
+    failed.container.height = _rowExtent.value_or(9 * _theme->size().u2());
+    failed.container.paint = [theme = _theme](QPainter &painter, const QRectF &rect, const AppRowState &) {
+        const UiColorSet &error = theme->colorScheme().error();
+        const double radius = 3 * theme->size().u1();
+        painter.save();
+        painter.setPen(QPen(error.tint30, 1));
+        painter.setBrush(error.tint10);
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.setPen(error.main);
+        painter.setFont(theme->textStyles().body().large.font(theme->size().scale()));
+        painter.drawText(rect, Qt::AlignCenter, AppErrorWidget::title);
+        painter.restore();
+    };
+    return failed;
+}
+
 void AppRowsListView::paintRow(QPainter &painter, int row)
 {
     const bool hovered = _model->key(row) == _hoveredRow;
@@ -402,7 +447,7 @@ void AppRowsListView::paintRow(QPainter &painter, int row)
 
 void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &given)
 {
-    const AppRowContent content = _model->content(row, *_theme);
+    const AppRowContent content = rowContent(row);
     const AppRowLayout layout = layoutRow(rowRect(row), content);
     measure(layout);
     const QString key = _model->key(row);
@@ -578,7 +623,7 @@ AppRowsListView::Hit AppRowsListView::hitAt(QPointF position) const
             continue;
         hit.row = row;
         hit.key = _model->key(row);
-        const AppRowContent content = _model->content(row, *_theme);
+        const AppRowContent content = rowContent(row);
         hit.layout = layoutRow(rowRect(row), content);
         hit.cell = hit.layout.cellAt(position);
         if (hit.cell && (*content.values)[*hit.cell].value)
@@ -596,7 +641,7 @@ void AppRowsListView::hover(const Hit &hit)
             const int row = rowOfKey(key);
             if (key.isEmpty() || row < 0)
                 continue;
-            if (const auto onHover = _model->content(row, *_theme).container.onHover)
+            if (const auto onHover = rowContent(row).container.onHover)
                 onHover(hovered);
             updateRow(row);
         }
@@ -634,7 +679,7 @@ bool AppRowsListView::viewportEvent(QEvent *event)
         if (hit.group >= 0) {
             text = _segments[hit.group].header->tooltip(*_theme, help->pos(), *groupHeaderRect(hit.group));
         } else if (hit.row >= 0) {
-            const AppRowContent content = _model->content(hit.row, *_theme);
+            const AppRowContent content = rowContent(hit.row);
             if (hit.cell)
                 text = (*content.values)[*hit.cell].tooltip.value_or(QString());
             else if (hit.layout.header && hit.layout.header->contains(help->pos()))
@@ -701,7 +746,7 @@ void AppRowsListView::mouseReleaseEvent(QMouseEvent *event)
     // The rows may have changed under the pointer since the press: the click goes nowhere then.
     if (hit.row < 0 || rowOfKey(hit.key) != hit.row)
         return;
-    const AppRowContent content = _model->content(hit.row, *_theme);
+    const AppRowContent content = rowContent(hit.row);
     if (hit.cell) {
         const AppListItemDescription &cell = (*content.values)[*hit.cell];
         if (hit.onCopyButton) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <map>
 #include <optional>
+#include <set>
 
 class AppListItemScrollbar;
 class DeviceColumnsConfiguration;
@@ -104,6 +105,8 @@ public:
     QRectF rowRect(int row) const;
     // The layout of a row as it is painted now.
     AppRowLayout rowLayout(int row) const;
+    // The named places of a row (its container's and its fixed cells'), in the viewport.
+    std::vector<AppRowPart> rowParts(int row) const;
     // The row of a key, or -1.
     int rowOfKey(const QString &key) const { return _rowsByKey.value(key, -1); }
 
@@ -180,6 +183,8 @@ private:
     void animateFades();
     void scrollBand(double delta);
     void paintRow(QPainter &painter, int row);
+    // What the model builds for the row, or an error row when building it fails.
+    AppRowContent rowContent(int row) const;
     void paintTitle(QPainter &painter);
     void paintCopyButton(QPainter &painter, const QRectF &cell, double opacity) const;
 
@@ -197,6 +202,8 @@ private:
     std::map<QString, std::chrono::milliseconds> _animating; // key → when it started
     std::unique_ptr<ClockTimer> _animationFrames;
     QHash<QString, int> _rowsByKey;
+    // The rows whose last build failed, by key.
+    mutable std::set<QString> _failedRows;
     std::vector<Subscription> _subscriptions;
 
     QString _hoveredRow;

@@ -19,8 +19,7 @@ AppErrorWidget::AppErrorWidget(std::exception_ptr error, QWidget *parent)
       _explanation(new UiText(explanation)),
       _icon(new UiIcon(AppIcons::failedView, [](const UiSize &size) { return 10 * size.u2(); }))
 {
-    LoggingService::logger(LoggerNamesEnum::exceptions)
-        .w(QStringLiteral("Widget error displayed:"), {.error = LogText::ofError(error)});
+    reportViewFailure(error);
     _title->setStyleSelector([](const UiTextStyles &styles) { return styles.header().medium; });
     _title->setTextAlign(Qt::AlignHCenter);
     _explanation->setStyleSelector([](const UiTextStyles &styles) { return styles.body().large; });
@@ -65,4 +64,10 @@ QWidget *buildGuarded(const std::function<QWidget *()> &build)
     } catch (...) {
         return new AppErrorWidget(std::current_exception());
     }
+}
+
+void reportViewFailure(std::exception_ptr error)
+{
+    LoggingService::logger(LoggerNamesEnum::exceptions)
+        .w(QStringLiteral("Widget error displayed:"), {.error = LogText::ofError(error)});
 }

@@ -33,3 +33,6 @@ private:
 
 // The view `build` makes, or the error view when building it throws.
 QWidget *buildGuarded(const std::function<QWidget *()> &build);
+
+// Logs a view's failure as the error view does (once per failure shown).
+void reportViewFailure(std::exception_ptr error);

@@ -39,6 +39,14 @@ public:
         return QRectF((width() - thickness) / 2, (height() - length) / 2, thickness, length);
     }
 
+    void setProgress(std::optional<double> progress)
+    {
+        if (progress == _progress)
+            return;
+        _progress = progress;
+        update();
+    }
+
     QSize sizeHint() const override
     {
         if (!hasTheme())
@@ -100,18 +108,11 @@ AppHeaderInfo::AppHeaderInfo(Options options, QWidget *parent) : UiThemedWidget(
     }
 }
 
-void AppHeaderInfo::setValue(std::optional<QString> value)
+void AppHeaderInfo::setValues(const Options &options)
 {
-    AppListItemDescription description = _frame->figure()->description();
-    if (description.value == value)
-        return;
-    description.value = std::move(value);
-    _frame->figure()->setDescription(std::move(description));
-}
-
-void AppHeaderInfo::setProgress(double progress)
-{
-    _frame->setProgress(progress);
+    _frame->setValues(options);
+    if (!_menuButton)
+        _frame->setOnTap(options.onTap);
 }
 
 void AppHeaderInfo::themeChanged()
@@ -124,7 +125,7 @@ void AppHeaderInfo::themeChanged()
 }
 
 AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *parent)
-    : UiTappable(parent), _colorSet(options.colorSet), _progress(options.progress)
+    : UiTappable(parent), _colorSet(options.colorSet)
 {
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
@@ -151,21 +152,32 @@ AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *pare
 
 void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)
 {
-    const bool first = !_onTap;
     _onTap = std::move(onTap);
     setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (first && _onTap)
+    if (_onTap && !std::exchange(_focusable, true))
         makeFocusable([this] {
             const UiTheme &theme = *this->theme();
             return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1,
                                          theme.size().u1(), theme.colorScheme().accent().main};
         });
+    if (_focusable)
+        setFocusPolicy(_onTap ? Qt::TabFocus : Qt::NoFocus);
+    update();
 }
 
-void AppHeaderInfo::Frame::setProgress(double progress)
+void AppHeaderInfo::Frame::setValues(const AppHeaderInfo::Options &options)
 {
+    AppListItemDescription description = _figure->description();
+    if (description.value != options.value || description.label != options.title ||
+        description.tooltip != options.tooltip) {
+        description.value = options.value;
+        description.label = options.title;
+        description.tooltip = options.tooltip;
+        _figure->setDescription(std::move(description));
+        setToolTip(options.tooltip.value_or(QString()));
+    }
     if (auto *box = static_cast<LeadingBox *>(_box))
-        box->setProgress(progress);
+        box->setProgress(options.progress);
 }
 
 void AppHeaderInfo::Frame::tapped()

@@ -34,12 +34,12 @@ public:
 
     explicit AppHeaderInfo(Options options, QWidget *parent = nullptr);
 
+    // Takes the title, value, tooltip, share and tap action of `options` in place; the views,
+    // menu, colours and width stay as built, and so does the level bar's presence.
+    void setValues(const Options &options);
+
     // How high the bar is filled for a progress: a tenth even when empty.
     static double levelFill(double progress) { return 0.1 + 0.9 * std::clamp(progress, 0.0, 1.0); }
-
-    // The value and the level bar change in place: an open menu of the figure stays open.
-    void setValue(std::optional<QString> value);
-    void setProgress(double progress);
 
     class Frame;
     Frame *frame() const { return _frame; }
@@ -61,8 +61,9 @@ public:
     Frame(const AppHeaderInfo::Options &options, QWidget *parent = nullptr);
 
     bool isInteractive() const { return static_cast<bool>(_onTap); }
+    // None leaves the frame inert: no click cursor, no keyboard focus.
     void setOnTap(std::function<void()> onTap);
-    void setProgress(double progress);
+    void setValues(const AppHeaderInfo::Options &options);
     // The colours in use now: background and border.
     std::pair<QColor, QColor> colors() const;
     QRectF levelBarRect() const;
@@ -77,13 +78,11 @@ private:
     void applyTheme();
 
     std::optional<UiColorSet> _colorSet;
-    std::optional<double> _progress;
     std::function<void()> _onTap;
+    bool _focusable = false;
     QWidget *_box = nullptr;
     AppValueGroup *_figure;
     QWidget *_chevron = nullptr;
-    std::optional<QString> _value;
-    QString _title;
 };
 
 // The bar at the top of a screen's content that holds its figures: the leading view at the

@@ -259,7 +259,7 @@ void MinerList::openMenu(const QRectF &anchor, MenuBuilder builder)
                                            spot->setFixedSize(size);
                                            return spot;
                                        },
-                                   .alignment = PopoverAlignment::bottomRight()},
+                                   .alignment = PopoverAlignment::bottomLeft()},
                                   this);
     menu->setGeometry(QRect(topLeft, anchor.size().toSize()));
     menu->show();

@@ -542,7 +542,8 @@ private:
                                 MinersListDialogs::current().createAndConfirmTask(
                                     host->dialogContext(), guard->groupController(), {row->miner()}, type));
                 };
-                return MinersListDialogs::current().itemCommandsMenu(row, chosen, params, UiThemePtr());
+                return MinersListDialogs::current().itemCommandsMenu(
+                    row, chosen, params, UiThemedWidget::themeAt(host->dialogContext()));
             });
     }
 

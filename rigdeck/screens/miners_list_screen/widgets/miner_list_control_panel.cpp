@@ -48,6 +48,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
+    void setSelected(bool selected)
+    {
+        if (std::exchange(_selected, selected) != selected)
+            update();
+    }
     QSize sizeHint() const override
     {
         if (!hasTheme())
@@ -94,6 +99,33 @@ private:
     std::function<void()> _onTap;
 };
 
+// A toggle of a group: its label, name, whether it is selected and what selecting it does.
+struct Toggle {
+    QString label;
+    const char *name;
+    std::function<bool()> selected;
+    std::function<void()> tap;
+};
+
+// The toggles of one setting of the list, a member each: selected while the list's subject holds
+// it, setting it when tapped.
+template <typename E>
+std::vector<Toggle> togglesOf(const QPointer<MinerListController> &list, std::initializer_list<E> values,
+                              QString (*label)(E),
+                              const StreamSubject<E> &(MinerListController::*subject)() const,
+                              void (MinerListController::*set)(E))
+{
+    std::vector<Toggle> toggles;
+    for (const E value : values)
+        toggles.push_back({label(value), enumName(value),
+                           [list, subject, value] { return list && ((*list).*subject)().value() == value; },
+                           [list, set, value] {
+                               if (list)
+                                   ((*list).*set)(value);
+                           }});
+    return toggles;
+}
+
 QWidget *row(int spacing)
 {
     auto *holder = new QWidget;
@@ -116,25 +148,21 @@ MinerListControlPanel::MinerListControlPanel(MinerListController &list, QWidget 
     setObjectName(QStringLiteral("view-control-panel"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // A result that changes nothing the panel shows leaves it as it is.
-    connect(&_list, &AppChangeNotifier::changed, this, [this] {
-        if (listShown() != _listShown)
-            scheduleRebuild();
-    });
+    connect(&_list, &AppChangeNotifier::changed, this, &MinerListControlPanel::scheduleFollow);
     if (_list.hasMinersService()) {
         connect(&_list.controlPanelController(), &AppChangeNotifier::changed, this,
-                &MinerListControlPanel::scheduleRebuild);
+                &MinerListControlPanel::scheduleFollow);
         connect(&_list.cloningController(), &AppChangeNotifier::changed, this,
-                &MinerListControlPanel::scheduleRebuild);
+                &MinerListControlPanel::scheduleFollow);
     }
-    const auto rebuild = [this](const auto &) { scheduleRebuild(); };
-    _subscriptions.push_back(_list.viewType().listen(rebuild));
-    _subscriptions.push_back(_list.viewMode().listen(rebuild));
-    _subscriptions.push_back(_list.overviewMode().listen(rebuild));
-    _subscriptions.push_back(_list.cloningController().cloningSettings().listen(rebuild));
+    const auto follow = [this](const auto &) { scheduleFollow(); };
+    _subscriptions.push_back(_list.viewType().listen(follow));
+    _subscriptions.push_back(_list.viewMode().listen(follow));
+    _subscriptions.push_back(_list.overviewMode().listen(follow));
+    _subscriptions.push_back(_list.cloningController().cloningSettings().listen(follow));
     connect(&_list.scrollController(), &ListScrollController::offsetChanged, this, [this](double offset) {
         if ((offset > 10) != _topEnabled)
-            scheduleRebuild();
+            scheduleFollow();
     });
 }
 
@@ -155,93 +183,115 @@ void MinerListControlPanel::themeChanged()
 {
     UiThemedWidget::themeChanged();
     window()->installEventFilter(this);
-    rebuildNow();
+    // Colours and sizes are the theme's: both tabs are made again.
+    _actions = _view = nullptr;
+    follow();
 }
 
 bool MinerListControlPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window() && event->type() == QEvent::Resize && hasTheme() && widthStep() != _step)
-        scheduleRebuild();
+    if (watched == window() && event->type() == QEvent::Resize && hasTheme() &&
+        widthStep() != _actionsShape.step)
+        scheduleFollow();
     return UiThemedWidget::eventFilter(watched, event);
 }
 
-MinerListControlPanel::ListShown MinerListControlPanel::listShown() const
+MinerListControlPanel::ActionsShape MinerListControlPanel::actionsShape(int &selected) const
 {
-    ListShown shown;
-    if (_list.isDisposed() || !_list.hasMinersService())
-        return shown;
+    ActionsShape shape{.step = widthStep()};
+    selected = 0;
     for (const auto &row : _list.filteredOrdered())
         if (row->selected()) {
-            ++shown.selected;
-            shown.locked = shown.locked || !row->miner()->unlocked;
+            ++selected;
+            shape.unlock = shape.unlock || !row->miner()->unlocked;
         }
-    shown.visible = _list.lastResult() ? int(_list.lastResult()->ips.size()) : 0;
-    shown.ordered = !_list.ordering().empty();
-    shown.filtered = !_list.filters().empty();
-    shown.grouped = !_list.grouping().empty();
-    return shown;
+    const int visible = _list.lastResult() ? int(_list.lastResult()->ips.size()) : 0;
+    shape.selectAll = visible != selected;
+    shape.clone = _list.cloningController().model() && _list.cloningController().cloningSettings().value();
+    return shape;
 }
 
-void MinerListControlPanel::scheduleRebuild()
+MinerListControlPanel::ViewShape MinerListControlPanel::viewShape() const
 {
-    // A click that changes the list must not see its own button go: the panel is built anew on
-    // the next turn of the loop, once for all the changes of this one.
+    const ControlPanelState &state = _list.controlPanelController().model();
+    return {.search = state.isSearchOpened,
+            .narrow = widthStep() == 0,
+            .showActions = state.isGroupOperationsAvailable,
+            .overview = _list.viewType().value() == MinerListViewTypeEnum::overview};
+}
+
+void MinerListControlPanel::scheduleFollow()
+{
+    // A click that changes the list must not see its own button go: the panel follows on the
+    // next turn of the loop, once for all the changes of this one.
     if (_pending)
         return;
     _pending = true;
     QTimer::singleShot(0, this, [this] {
         if (_pending)
-            rebuildNow();
+            follow();
     });
 }
 
-void MinerListControlPanel::rebuildNow()
+void MinerListControlPanel::follow()
 {
     _pending = false;
     if (!hasTheme() || _list.isDisposed() || !_list.hasMinersService())
         return;
-    _step = widthStep();
-    _listShown = listShown();
-    QWidget *actions = buildActions();
-    QWidget *view = buildView();
-    if (_tabs) {
-        _tabs->setChildren({actions, view});
-        return;
+    int selected = 0;
+    const ActionsShape actions = actionsShape(selected);
+    const ViewShape view = viewShape();
+    const bool remade = !_actions || actions != _actionsShape || !_view || view != _viewShape;
+    if (!_actions || actions != _actionsShape) {
+        _actionsShape = actions;
+        _actions = buildActions();
     }
-    ControlPanelController &panel = _list.controlPanelController();
-    _tabs = new UiSizeableTabView({actions, view}, panel.tabIndex().stream(), panel.tabIndex().value(),
-                                  std::chrono::milliseconds(150), std::chrono::milliseconds(150));
-    _tabs->setObjectName(QStringLiteral("miner_list"));
-    _panel = new AppControlPanel(_tabs);
-    layout()->addWidget(_panel);
+    if (!_view || view != _viewShape) {
+        _viewShape = view;
+        _view = buildView();
+    }
+    if (_tabs && remade) {
+        _tabs->setChildren({_actions, _view});
+    } else if (!_tabs) {
+        ControlPanelController &panel = _list.controlPanelController();
+        _tabs = new UiSizeableTabView({_actions, _view}, panel.tabIndex().stream(), panel.tabIndex().value(),
+                                      std::chrono::milliseconds(150), std::chrono::milliseconds(150));
+        _tabs->setObjectName(QStringLiteral("miner_list"));
+        _panel = new AppControlPanel(_tabs);
+        layout()->addWidget(_panel);
+    }
+
+    _selection->setLabel(_actionsShape.step >= 1
+                             ? i18n::plural(QStringLiteral("miners_list.action_control.selected"), selected,
+                                            {{QStringLiteral("count"), QString::number(selected)}})
+                             : QString::number(selected));
+    if (_clone)
+        _clone->setEnabled(_list.cloningController().cloningSettings().value()->selectedCount() >= 1);
+    const UiTheme &t = *theme();
+    for (const Stateful &control : _stateful)
+        control.apply(control.widget, t, control.state());
 }
 
 QWidget *MinerListControlPanel::buildActions()
 {
     const UiTheme &t = *theme();
     const double u2 = t.size().u2();
-    MinerListController *list = &_list;
-    const QPointer<MinerListController> guard(list);
-    const double width = window()->width();
-    const bool from180 = width >= 180 * u2, from200 = width >= 200 * u2;
-    const int selected = _listShown.selected;
-    const bool locked = _listShown.locked;
+    const QPointer<MinerListController> guard(&_list);
+    const bool from200 = _actionsShape.step >= 2;
+    const bool from180 = _actionsShape.step >= 1;
 
     QWidget *holder = row(int(2 * u2));
     holder->setObjectName(QStringLiteral("miner_list_actions"));
     QHBoxLayout *line = lineOf(holder);
-    auto *selection = appButton(
-        {.label = from180 ? i18n::plural(QStringLiteral("miners_list.action_control.selected"), selected,
-                                         {{QStringLiteral("count"), QString::number(selected)}})
-                          : QString::number(selected),
-         .type = ButtonTypeEnum::primary,
-         .mode = ButtonModeEnum::plain,
-         .size = ButtonSizeEnum::small,
-         .onPressed = [guard] {
-             if (guard)
-                 guard->changeAllMinersSelectionStates(false);
-         }});
+    auto *selection = appButton({.type = ButtonTypeEnum::primary,
+                                 .mode = ButtonModeEnum::plain,
+                                 .size = ButtonSizeEnum::small,
+                                 .onPressed = [guard] {
+                                     if (guard)
+                                         guard->changeAllMinersSelectionStates(false);
+                                 }});
     selection->setObjectName(QStringLiteral("miners_list.action_control.selected"));
+    _selection = selection;
     auto *close = new UiIcon(AppIcons::close, [](const UiSize &size) { return 3 * size.u2(); });
     selection->setSuffix(close);
     line->addWidget(
@@ -256,7 +306,7 @@ QWidget *MinerListControlPanel::buildActions()
         std::function<void()> run;
     };
     std::vector<Action> first;
-    if (_listShown.visible != selected)
+    if (_actionsShape.selectAll)
         first.push_back({"miners_list.action_control.select_all", AppIcons::selectAll, "A", from200,
                          ButtonTypeEnum::standard, [guard] {
                              if (guard)
@@ -288,9 +338,8 @@ QWidget *MinerListControlPanel::buildActions()
     for (const Action &action : first)
         line->addWidget(button(action));
     line->addWidget(UiDivider::vertical(4 * u2));
-    CloningController &cloning = _list.cloningController();
-    const auto &tree = cloning.cloningSettings().value();
-    if (cloning.model() && tree) {
+    _clone = nullptr;
+    if (_actionsShape.clone) {
         auto *clone =
             appButton({.label = i18n::tr(QStringLiteral("miners_list.action_control.clone")),
                        .icon = MinersListIcons::clone,
@@ -305,11 +354,11 @@ QWidget *MinerListControlPanel::buildActions()
                                            }(guard));
                        }});
         clone->setObjectName(QStringLiteral("miners_list.action_control.clone"));
-        clone->setEnabled(tree->selectedCount() >= 1);
         line->addWidget(clone);
+        _clone = clone;
     }
     std::vector<Action> second;
-    if (locked)
+    if (_actionsShape.unlock)
         second.push_back({"miners_list.action_control.unlock", AppIcons::unlock, "U", true,
                           ButtonTypeEnum::success, [guard] {
                               if (guard)
@@ -367,7 +416,8 @@ QWidget *MinerListControlPanel::buildSearch()
                      .verticalPadding = t.size().u1(),
                      .hideErrorText = true});
     input->setObjectName(QStringLiteral("miners_list.search_control.search_placeholder"));
-    input->setFixedSize(int(72 * u2), int(6 * u2));
+    // Shorter in a narrow window, so that the panel with the field open fits the list.
+    input->setFixedSize(int((_viewShape.narrow ? 48 : 72) * u2), int(6 * u2));
     line->addWidget(input);
     auto *search = appButton({.label = i18n::tr(QStringLiteral("miners_list.search_control.search")),
                               .icon = AppIcons::search,
@@ -385,22 +435,20 @@ QWidget *MinerListControlPanel::buildSearch()
 
 QWidget *MinerListControlPanel::buildView()
 {
-    const UiTheme &t = *theme();
-    const double u2 = t.size().u2();
+    const double u2 = theme()->size().u2();
     const QPointer<MinerListController> guard(&_list);
-    const ControlPanelState &state = _list.controlPanelController().model();
-    const MinerListViewTypeEnum type = _list.viewType().value();
-    const bool overview = type == MinerListViewTypeEnum::overview;
+    const bool overview = _viewShape.overview;
+    _stateful.clear();
 
     QWidget *holder = row(int(u2));
     holder->setObjectName(QStringLiteral("miner_list_view"));
     holder->setFixedHeight(int(6 * u2));
     QHBoxLayout *line = lineOf(holder);
-    if (state.isSearchOpened) {
+    if (_viewShape.search) {
         // The search panel covers the first part of the view controls while it is open.
         line->addWidget(buildSearch());
     } else {
-        if (state.isGroupOperationsAvailable) {
+        if (_viewShape.showActions) {
             auto *actions =
                 UiButton::icon(AppIcons::selectAll, [](const UiSize &size) { return 4 * size.u2(); });
             actions->setObjectName(QStringLiteral("miners_list.view_control.show_actions"));
@@ -424,97 +472,95 @@ QWidget *MinerListControlPanel::buildView()
                              .description = i18n::tr(QStringLiteral("miners_list.view_control.search")),
                              .withCtrl = true}));
         // The view toggles: the view types, then the data or overview modes.
-        auto *types = row(0);
-        const MinerListViewTypeEnum allTypes[] = {
-            MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact, MinerListViewTypeEnum::overview};
-        for (int i = 0; i < 3; ++i) {
-            auto *toggle =
-                new ToggleButton(trViewType(allTypes[i]), allTypes[i] == type, [guard, value = allTypes[i]] {
-                    if (guard)
-                        guard->setViewType(value);
-                });
-            toggle->setObjectName(QString::fromLatin1(enumName(allTypes[i])));
-            new AppHotKeyTooltip(toggle, {.label = QString::number(i + 1), .withCtrl = true});
-            lineOf(types)->addWidget(toggle);
-        }
-        line->addWidget(types);
+        const auto toggles = [this](const std::vector<Toggle> &entries, bool withAlt) {
+            auto *group = row(0);
+            for (int i = 0; i < int(entries.size()); ++i) {
+                const Toggle &entry = entries[i];
+                auto *toggle = new ToggleButton(entry.label, entry.selected(), entry.tap);
+                toggle->setObjectName(QString::fromLatin1(entry.name));
+                new AppHotKeyTooltip(toggle,
+                                     {.label = QString::number(i + 1), .withCtrl = true, .withAlt = withAlt});
+                lineOf(group)->addWidget(toggle);
+                _stateful.push_back(
+                    {toggle, entry.selected, [](QWidget *widget, const UiTheme &, bool selected) {
+                         static_cast<ToggleButton *>(widget)->setSelected(selected);
+                     }});
+            }
+            return group;
+        };
+        line->addWidget(
+            toggles(togglesOf(guard,
+                              {MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact,
+                               MinerListViewTypeEnum::overview},
+                              trViewType, &MinerListController::viewType, &MinerListController::setViewType),
+                    false));
         line->addWidget(UiDivider::vertical(4 * u2));
-        auto *modes = row(0);
-        if (overview) {
-            const MinerListOverviewModeEnum all[] = {MinerListOverviewModeEnum::hashrate,
-                                                     MinerListOverviewModeEnum::temperature};
-            for (int i = 0; i < 2; ++i) {
-                auto *toggle = new ToggleButton(
-                    trOverviewMode(all[i]), all[i] == _list.overviewMode().value(), [guard, value = all[i]] {
-                        if (guard)
-                            guard->setOverviewMode(value);
-                    });
-                toggle->setObjectName(QString::fromLatin1(enumName(all[i])));
-                new AppHotKeyTooltip(toggle,
-                                     {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
-                lineOf(modes)->addWidget(toggle);
-            }
-        } else {
-            const MinerListViewModeEnum all[] = {MinerListViewModeEnum::metric, MinerListViewModeEnum::pools,
-                                                 MinerListViewModeEnum::custom};
-            for (int i = 0; i < 3; ++i) {
-                auto *toggle = new ToggleButton(trViewModeShort(all[i]), all[i] == _list.viewMode().value(),
-                                                [guard, value = all[i]] {
-                                                    if (guard)
-                                                        guard->setViewMode(value);
-                                                });
-                toggle->setObjectName(QString::fromLatin1(enumName(all[i])));
-                new AppHotKeyTooltip(toggle,
-                                     {.label = QString::number(i + 1), .withCtrl = true, .withAlt = true});
-                lineOf(modes)->addWidget(toggle);
-            }
-        }
-        line->addWidget(modes);
+        const std::vector<Toggle> modes =
+            overview
+                ? togglesOf(guard,
+                            {MinerListOverviewModeEnum::hashrate, MinerListOverviewModeEnum::temperature},
+                            trOverviewMode, &MinerListController::overviewMode,
+                            &MinerListController::setOverviewMode)
+                : togglesOf(guard,
+                            {MinerListViewModeEnum::metric, MinerListViewModeEnum::pools,
+                             MinerListViewModeEnum::custom},
+                            trViewModeShort, &MinerListController::viewMode,
+                            &MinerListController::setViewMode);
+        line->addWidget(toggles(modes, true));
     }
+    // The menus' icons are in the primary colour while what they set is in force.
     struct Menu {
         const char *key;
         UiIconGlyph icon;
-        bool active;
+        bool (*active)(const MinerListController &list);
         MinersListMenu menu;
     };
     const Menu menus[] = {
-        {"miners_list.view_control.sorting", MinersListIcons::sort, _listShown.ordered, MinersListMenu::sort},
-        {"miners_list.view_control.filtering", MinersListIcons::filter, _listShown.filtered,
-         MinersListMenu::filter},
-        {"miners_list.view_control.grouping", MinersListIcons::grouping, _listShown.grouped,
-         MinersListMenu::grouping},
-        {"miners_list.view_control.customization", MinersListIcons::customize, false,
+        {"miners_list.view_control.sorting", MinersListIcons::sort,
+         [](const MinerListController &list) { return !list.ordering().empty(); }, MinersListMenu::sort},
+        {"miners_list.view_control.filtering", MinersListIcons::filter,
+         [](const MinerListController &list) { return !list.filters().empty(); }, MinersListMenu::filter},
+        {"miners_list.view_control.grouping", MinersListIcons::grouping,
+         [](const MinerListController &list) { return !list.grouping().empty(); }, MinersListMenu::grouping},
+        {"miners_list.view_control.customization", MinersListIcons::customize, nullptr,
          overview ? MinersListMenu::overviewSize : MinersListMenu::columns},
     };
     for (const Menu &menu : menus) {
         if (menu.menu == MinersListMenu::overviewSize || menu.menu == MinersListMenu::columns)
             line->addWidget(UiDivider::vertical(4 * u2));
         auto *button = new UiMenuButton({
-            .menuBuilder = [guard,
-                            which = menu.menu](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                return guard ? MinersListDialogs::current().menu(which, *guard, params, UiThemePtr())
-                             : nullptr;
-            },
-            .builder = [&t, menu](std::function<void()> open) -> QWidget * {
+            .menuBuilder = MinersListDialogs::menuBuilder(menu.menu, _list, this),
+            .builder = [menu](std::function<void()> open) -> QWidget * {
                 auto *trigger = UiButton::icon(menu.icon, [](const UiSize &size) { return 4 * size.u2(); });
                 trigger->setObjectName(QString::fromLatin1(menu.key));
                 trigger->setMode(ButtonModeEnum::text);
                 trigger->setToolTip(i18n::tr(QString::fromLatin1(menu.key)));
-                if (menu.active)
-                    trigger->setOverrideForeground(t.colorScheme().accent().main);
                 trigger->setOnPressed(open);
                 return trigger;
             },
             .alignment = PopoverAlignment::topLeft(),
         });
         line->addWidget(button);
+        if (menu.active)
+            _stateful.push_back(
+                {button->trigger(), [guard, active = menu.active] { return guard && active(*guard); },
+                 [](QWidget *trigger, const UiTheme &theme, bool active) {
+                     static_cast<UiButton *>(trigger)->setOverrideForeground(
+                         active ? std::optional(theme.colorScheme().accent().main) : std::nullopt);
+                 }});
     }
     line->addWidget(UiDivider::vertical(4 * u2));
     auto *top = UiButton::icon(MinersListIcons::goTop, [](const UiSize &size) { return 4 * size.u2(); });
     top->setObjectName(QStringLiteral("miners_list.view_control.go_to_top"));
     top->setMode(ButtonModeEnum::text);
-    _topEnabled = _list.scrollController().hasClients() && _list.scrollController().offset() > 10;
-    top->setEnabled(_topEnabled);
+    // Kept as well: the scrolling asks for the panel only when it crosses the threshold.
+    _stateful.push_back({top,
+                         [this] {
+                             _topEnabled = _list.scrollController().hasClients() &&
+                                           _list.scrollController().offset() > 10;
+                             return _topEnabled;
+                         },
+                         [](QWidget *top, const UiTheme &, bool enabled) { top->setEnabled(enabled); }});
     top->setOnPressed([guard] {
         if (guard)
             guard->scrollToTop();

@@ -192,13 +192,14 @@ public:
         const QRectF menu(inner.right() - 5 * u2, inner.center().y() - 2.5 * u2, 5 * u2, 5 * u2);
         if (menu.contains(position)) {
             if (_host)
-                _host->openMenu(
-                    menu,
-                    [list = _list, jump = _jump](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                        return list ? MinersListDialogs::current().groupJumpMenu(*list, jump, params,
-                                                                                 UiThemePtr())
-                                    : nullptr;
-                    });
+                _host->openMenu(menu,
+                                [list = _list, jump = _jump,
+                                 host = _host](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                                    return list ? MinersListDialogs::current().groupJumpMenu(
+                                                      *list, jump, params,
+                                                      UiThemedWidget::themeAt(host->dialogContext()))
+                                                : nullptr;
+                                });
             return;
         }
         const QRectF checkbox(inner.left(), inner.center().y() - 3.5 * u2, 7 * u2, 7 * u2);

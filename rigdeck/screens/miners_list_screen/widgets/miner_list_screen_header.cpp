@@ -29,14 +29,16 @@
 
 namespace {
 
-// A menu button with an icon, an optional label and a drop-down chevron.
-QWidget *menuTrigger(const UiTheme &theme, const QString &key, UiIconGlyph icon, bool labelled, int badge,
-                     bool enabled, MinerListCellHost::MenuBuilder menu, std::function<void()> before = {})
+// A menu button with an icon, an optional label, a count (shown while above 0) and a drop-down
+// chevron; `count` receives the count's text. Its menu opens below it towards the left, the
+// side where the window has room.
+UiMenuButton *menuTrigger(const UiTheme &theme, const QString &key, UiIconGlyph icon, bool labelled,
+                          MinerListCellHost::MenuBuilder menu, UiText **count = nullptr,
+                          std::function<void()> before = {})
 {
     return new UiMenuButton({
         .menuBuilder = std::move(menu),
-        .builder = [&theme, key, icon, labelled, badge, enabled,
-                    before](std::function<void()> open) -> QWidget * {
+        .builder = [&theme, key, icon, labelled, count, before](std::function<void()> open) -> QWidget * {
             auto *button = appButton({.label = labelled ? i18n::tr(key) : QString(),
                                       .icon = icon,
                                       .mode = ButtonModeEnum::plain,
@@ -53,23 +55,87 @@ QWidget *menuTrigger(const UiTheme &theme, const QString &key, UiIconGlyph icon,
             auto *row = new QHBoxLayout(suffix);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(int(theme.size().u1()));
-            if (badge > 0) {
-                auto *count = new UiText(QString::number(badge));
-                count->setStyle(theme.textStyles().bold12().merge({.fontSize = 10}));
-                count->setColor(theme.colorScheme().accent().main);
-                row->addWidget(count);
+            if (count) {
+                *count = new UiText;
+                (*count)->setStyle(theme.textStyles().bold12().merge({.fontSize = 10}));
+                (*count)->setColor(theme.colorScheme().accent().main);
+                (*count)->hide();
+                row->addWidget(*count);
             }
             auto *chevron =
                 new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); });
             row->addWidget(chevron);
             button->setSuffix(suffix);
-            button->setEnabled(enabled);
             return button;
         },
-        .enabled = enabled,
-        .alignment = PopoverAlignment::bottomRight(),
+        .alignment = PopoverAlignment::bottomLeft(),
     });
 }
+
+// The totals cells: a share of the devices each, a tap that filters or clears.
+struct CountCell {
+    const char *key;
+    std::optional<int> DevicesSummary::*field;
+    const UiColorSet &(UiColorScheme::*colors)() const;
+    void (*tap)(MinerListController &list);
+};
+
+const CountCell countCells[] = {
+    {"miners_list.header.miners", &DevicesSummary::deviceCount, &UiColorScheme::accent,
+     [](MinerListController &list) {
+         if (!list.filters().empty())
+             list.modifiersController().clearModifiers();
+     }},
+    {"miners_list.header.unlocked", &DevicesSummary::unlockedCount, &UiColorScheme::success,
+     [](MinerListController &list) {
+         list.modifiersController().addFilter(MinerFilterBool{MinerFieldEnum::lockState, true, true});
+     }},
+    {"miners_list.header.errors", &DevicesSummary::errorDevices, &UiColorScheme::error,
+     [](MinerListController &list) {
+         list.modifiersController().addFilter(
+             MinerFilterString{MinerFieldEnum::minerStatus, {QStringLiteral("Failure")}, true});
+     }},
+};
+
+// What a figure cell shows of a summary.
+struct FigureValue {
+    std::optional<QString> text;
+    std::optional<QString> precise;
+    std::optional<QString> number;
+    QString unit;
+};
+
+template <typename V, typename U>
+FigureValue figureValue(const std::optional<V> &value, double V::*amount, U fallbackUnit)
+{
+    if (!value)
+        return {.unit = displayText(fallbackUnit)};
+    return {value->toStringAsFixed(), value->toStringAsFixed(6), QString::number((*value).*amount, 'f', 2),
+            displayText(value->unit)};
+}
+
+// The figures after the totals, each from its width step on.
+struct FigureSpec {
+    const char *key;
+    double from;
+    UiIconGlyph icon;
+    QColor (*numberColor)(const UiColorScheme &scheme);
+    FigureValue (*value)(const std::optional<DevicesSummary> &summary);
+};
+
+const FigureSpec figureSpecs[] = {
+    {"miners_list.header.hashrate", MinerListScreenHeader::hashrateFrom, MinersListIcons::hashrate,
+     [](const UiColorScheme &scheme) { return scheme.accent().main; },
+     [](const std::optional<DevicesSummary> &summary) {
+         return figureValue(summary ? summary->hashrate : std::nullopt, &Hashrate::hashrate,
+                            HrMeasureEnum::gHs);
+     }},
+    {"miners_list.header.power", MinerListScreenHeader::powerFrom, MinersListIcons::power,
+     [](const UiColorScheme &scheme) { return scheme.text().primary(); },
+     [](const std::optional<DevicesSummary> &summary) {
+         return figureValue(summary ? summary->power : std::nullopt, &Power::power, PowerMeasureEnum::w);
+     }},
+};
 
 } // namespace
 
@@ -81,13 +147,13 @@ MinerListScreenHeader::MinerListScreenHeader(MinerListController &list, QWidget 
     _column->setSpacing(0);
     _progress = new MinerListProgressBar(list);
     _column->addWidget(_progress);
-    _rebuildSoon.setSingleShot(true);
-    _rebuildSoon.setInterval(0);
-    connect(&_rebuildSoon, &QTimer::timeout, this, &MinerListScreenHeader::rebuild);
-    connect(&_list, &AppChangeNotifier::changed, &_rebuildSoon, qOverload<>(&QTimer::start));
+    _refreshSoon.setSingleShot(true);
+    _refreshSoon.setInterval(0);
+    connect(&_refreshSoon, &QTimer::timeout, this, &MinerListScreenHeader::refresh);
+    connect(&_list, &AppChangeNotifier::changed, &_refreshSoon, qOverload<>(&QTimer::start));
     if (_list.hasMinersService())
         _results = _list.minersService().listModificationStream().listen(
-            [this](const auto &) { _rebuildSoon.start(); });
+            [this](const auto &) { _refreshSoon.start(); });
 }
 
 MinerListScreenHeader::~MinerListScreenHeader()
@@ -139,11 +205,8 @@ void MinerListScreenHeader::rebuild()
     const auto &scheme = t.colorScheme();
     const double width = window()->width();
     const auto from = [&](double units) { return width >= units * u2; };
-    const bool hasRows = !_list.model().empty();
-    const auto &result = _list.lastResult();
-    const std::optional<DevicesSummary> summary =
-        result ? std::optional(result->filteredSummary) : std::optional<DevicesSummary>();
     const QPointer<MinerListController> list(&_list);
+    const QPointer<QWidget> self(this);
     const auto group = _list.groupController();
 
     auto *leading = new QWidget;
@@ -164,138 +227,62 @@ void MinerListScreenHeader::rebuild()
     separator->setColor(scheme.text().secondary());
     row->addWidget(separator);
 
-    const Farm &farm = group->model();
-    const std::optional<QString> description =
-        farm.description() && !farm.description()->isEmpty() ? farm.description() : std::nullopt;
-    auto *groupCell = new AppHeaderInfo({
-        .title = description.value_or(QString()),
-        .value = farm.name(),
-        .tooltip = farm.name(),
-        .menuBuilder = [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list ? MinersListDialogs::current().menu(MinersListMenu::changeGroup, *list, params,
-                                                            UiThemePtr())
-                        : nullptr;
-        },
+    _group = new AppHeaderInfo({
+        .menuBuilder = MinersListDialogs::menuBuilder(MinersListMenu::changeGroup, _list, this),
         .fixedWidth = 28 * u2,
     });
-    groupCell->setObjectName(QStringLiteral("miners_list.header.group"));
-    row->addWidget(groupCell);
+    _group->setObjectName(QStringLiteral("miners_list.header.group"));
+    row->addWidget(_group);
 
-    const bool filtered = !_list.filters().empty();
-    struct Count {
-        const char *key;
-        std::optional<int> DevicesSummary::*field;
-        UiColorSet colors;
-        std::function<void()> onTap;
-    };
-    const Count counts[] = {
-        {"miners_list.header.miners", &DevicesSummary::deviceCount, scheme.accent(),
-         [list] {
-             if (list && !list->filters().empty())
-                 list->modifiersController().clearModifiers();
-         }},
-        {"miners_list.header.unlocked", &DevicesSummary::unlockedCount, scheme.success(),
-         [list] {
-             if (list)
-                 list->modifiersController().addFilter(
-                     MinerFilterBool{MinerFieldEnum::lockState, true, true});
-         }},
-        {"miners_list.header.errors", &DevicesSummary::errorDevices, scheme.error(),
-         [list] {
-             if (list)
-                 list->modifiersController().addFilter(
-                     MinerFilterString{MinerFieldEnum::minerStatus, {QStringLiteral("Failure")}, true});
-         }},
-    };
-    for (const Count &count : counts) {
-        const std::optional<int> value = summary ? (*summary).*count.field : std::nullopt;
-        const bool devices = count.field == &DevicesSummary::deviceCount;
-        const std::optional<int> numerator =
-            devices ? (summary && summary->deviceCount
-                           ? std::optional(*summary->deviceCount - summary->offlineCount.value_or(0))
-                           : std::nullopt)
-                    : value;
-        AppHeaderInfo::Options options{
-            .title = i18n::tr(QString::fromLatin1(count.key)),
-            .value = value ? std::optional(QString::number(*value)) : std::nullopt,
-            .colorSet = count.colors,
-        };
-        if (from(sharesFrom))
-            options.progress = share(numerator, summary ? summary->deviceCount : std::nullopt);
-        // The devices cell clears only while a filter is set.
-        if (hasRows && (!devices || filtered))
-            options.onTap = count.onTap;
-        auto *cell = new AppHeaderInfo(std::move(options));
+    const bool shares = from(sharesFrom);
+    _counts.clear();
+    for (const CountCell &count : countCells) {
+        auto *cell = new AppHeaderInfo({
+            .colorSet = (scheme.*count.colors)(),
+            .progress = shares ? std::optional(0.0) : std::nullopt,
+        });
         cell->setObjectName(QString::fromLatin1(count.key));
         row->addWidget(cell);
+        _counts.push_back(cell);
     }
-    struct Figure {
-        const char *key;
-        double from;
-        std::optional<QString> text;
-        std::optional<QString> precise;
-        std::optional<QString> number;
-        QString unit;
-        QColor numberColor;
-        UiIconGlyph icon;
-    };
-    std::vector<Figure> figures;
-    if (from(hashrateFrom)) {
-        const auto &rate = summary ? summary->hashrate : std::nullopt;
-        figures.push_back({"miners_list.header.hashrate", hashrateFrom,
-                           rate ? std::optional(rate->toStringAsFixed()) : std::nullopt,
-                           rate ? std::optional(rate->toStringAsFixed(6)) : std::nullopt,
-                           rate ? std::optional(QString::number(rate->hashrate, 'f', 2)) : std::nullopt,
-                           displayText(rate ? rate->unit : HrMeasureEnum::gHs), scheme.accent().main,
-                           MinersListIcons::hashrate});
-    }
-    if (from(powerFrom)) {
-        const auto &power = summary ? summary->power : std::nullopt;
-        figures.push_back({"miners_list.header.power", powerFrom,
-                           power ? std::optional(power->toStringAsFixed()) : std::nullopt,
-                           power ? std::optional(power->toStringAsFixed(6)) : std::nullopt,
-                           power ? std::optional(QString::number(power->power, 'f', 2)) : std::nullopt,
-                           displayText(power ? power->unit : PowerMeasureEnum::w), scheme.text().primary(),
-                           MinersListIcons::power});
-    }
-    if (!figures.empty()) {
-        auto *divider = new QWidget;
-        auto *line = new QHBoxLayout(divider);
-        line->setContentsMargins(int(u2), 0, int(u2), 0);
-        line->addWidget(UiDivider::vertical(4 * u2));
-        row->addWidget(divider);
-    }
-    for (const Figure &figure : figures) {
+    _figures.clear();
+    for (const FigureSpec &figure : figureSpecs) {
+        if (!from(figure.from))
+            continue;
+        if (_figures.empty()) {
+            auto *divider = new QWidget;
+            auto *line = new QHBoxLayout(divider);
+            line->setContentsMargins(int(u2), 0, int(u2), 0);
+            line->addWidget(UiDivider::vertical(4 * u2));
+            row->addWidget(divider);
+        }
         auto *valueWidget = new QWidget;
         auto *line = new QHBoxLayout(valueWidget);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
         // Plain labels: the figure lays its value out before it joins the themed tree.
         const QFont font = getValueStyle(AppValueGroupSizeEnum::medium, t).font(t.size().scale());
-        const auto label = [&font](const QString &text, const QColor &color) {
-            auto *shown = new QLabel(text);
+        const auto label = [&font](const QColor &color) {
+            auto *shown = new QLabel;
             shown->setFont(font);
             QPalette colors = shown->palette();
             colors.setColor(QPalette::WindowText, color);
             shown->setPalette(colors);
             return shown;
         };
-        auto *number = label(figure.number.value_or(QStringLiteral("--")), figure.numberColor);
-        auto *unit = label(QLatin1Char(' ') + figure.unit, scheme.text().secondary());
+        auto *number = label(figure.numberColor(scheme));
+        auto *unit = label(scheme.text().secondary());
         line->addWidget(number);
         line->addWidget(unit);
-        UiIcon *leading = nullptr;
+        UiIcon *icon = nullptr;
         if (from(iconsFrom)) {
-            leading = new UiIcon(figure.icon, [](const UiSize &size) { return 4 * size.u2(); });
-            leading->setColor(scheme.text().secondary());
+            icon = new UiIcon(figure.icon, [](const UiSize &size) { return 4 * size.u2(); });
+            icon->setColor(scheme.text().secondary());
         }
-        auto *cell = new AppHeaderInfo({.title = i18n::tr(QString::fromLatin1(figure.key)),
-                                        .value = figure.text,
-                                        .valueWidget = valueWidget,
-                                        .leading = leading,
-                                        .tooltip = figure.precise});
+        auto *cell = new AppHeaderInfo({.valueWidget = valueWidget, .leading = icon});
         cell->setObjectName(QString::fromLatin1(figure.key));
         row->addWidget(cell);
+        _figures.push_back({cell, number, unit});
     }
     row->addStretch(1);
 
@@ -304,46 +291,38 @@ void MinerListScreenHeader::rebuild()
     buttons->setContentsMargins(int(2 * u2), 0, 0, 0);
     buttons->setSpacing(int(2 * u2));
     const bool labelled = from(labelsFrom);
-    buttons->addWidget(
-        menuTrigger(t, QStringLiteral("miners_list.header.view"), MinersListIcons::view, labelled, 0, hasRows,
-                    [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                        return list ? MinersListDialogs::current().menu(MinersListMenu::viewMode, *list,
-                                                                        params, UiThemePtr())
-                                    : nullptr;
-                    }));
-    buttons->addWidget(menuTrigger(
-        t, QStringLiteral("miners_list.header.filter"), MinersListIcons::filter, labelled,
-        int(_list.filters().size()), hasRows,
-        [list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list ? MinersListDialogs::current().menu(MinersListMenu::filter, *list, params,
-                                                            UiThemePtr())
-                        : nullptr;
-        },
-        [list] {
-            if (list)
-                list->setModifiersBarExpanded(true);
-        }));
+    auto *view = menuTrigger(t, QStringLiteral("miners_list.header.view"), MinersListIcons::view, labelled,
+                             MinersListDialogs::menuBuilder(MinersListMenu::viewMode, _list, this));
+    auto *filter = menuTrigger(t, QStringLiteral("miners_list.header.filter"), MinersListIcons::filter,
+                               labelled, MinersListDialogs::menuBuilder(MinersListMenu::filter, _list, this),
+                               &_filterCount, [list] {
+                                   if (list)
+                                       list->setModifiersBarExpanded(true);
+                               });
+    buttons->addWidget(view);
+    buttons->addWidget(filter);
     auto *exportButton =
         UiButton::icon(AppIcons::exportIcon, [](const UiSize &size) { return 4 * size.u2(); });
     exportButton->setObjectName(QStringLiteral("network_groups.range_export"));
     exportButton->setMode(ButtonModeEnum::plain);
     exportButton->setToolTip(i18n::tr(QStringLiteral("network_groups.range_export")));
-    exportButton->setEnabled(hasRows);
     exportButton->setOnPressed([list, this] {
         if (list)
             runViewTask("Export of the device list", showExportDeviceFieldsDialog(*list, this));
     });
     buttons->addWidget(exportButton);
+    _export = exportButton;
     auto *more = new UiMenuButton({
-        .menuBuilder = [group, list](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list ? network_groups_menus::groupListMenuBuilder(group, list.data(), params, UiThemePtr())
-                        : nullptr;
+        .menuBuilder = [group, list, self](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+            return list && self ? network_groups_menus::groupListMenuBuilder(group, list.data(), params,
+                                                                             UiThemedWidget::themeAt(self))
+                                : nullptr;
         },
-        .enabled = hasRows,
-        .alignment = PopoverAlignment::bottomRight(),
+        .alignment = PopoverAlignment::bottomLeft(),
     });
     more->setObjectName(QStringLiteral("miners_list.header.group_menu"));
     buttons->addWidget(more);
+    _menus = {view, filter, more};
 
     auto *content = new AppContentHeader(leading, trailing);
     if (_content) {
@@ -353,4 +332,63 @@ void MinerListScreenHeader::rebuild()
         _column->insertWidget(0, content);
     }
     _content = content;
+    refresh();
+}
+
+void MinerListScreenHeader::refresh()
+{
+    if (!_content || _list.isDisposed() || !_list.hasMinersService())
+        return;
+    const bool hasRows = !_list.model().empty();
+    const auto &result = _list.lastResult();
+    const std::optional<DevicesSummary> summary =
+        result ? std::optional(result->filteredSummary) : std::optional<DevicesSummary>();
+    const QPointer<MinerListController> list(&_list);
+
+    const Farm &farm = _list.groupController()->model();
+    _group->setValues(
+        {.title = farm.description().value_or(QString()), .value = farm.name(), .tooltip = farm.name()});
+
+    const bool filtered = !_list.filters().empty();
+    const bool shares = window()->width() >= sharesFrom * theme()->size().u2();
+    for (std::size_t i = 0; i < std::size(countCells); ++i) {
+        const CountCell &count = countCells[i];
+        const std::optional<int> value = summary ? (*summary).*count.field : std::nullopt;
+        const bool devices = count.field == &DevicesSummary::deviceCount;
+        const std::optional<int> numerator =
+            devices ? (summary && summary->deviceCount
+                           ? std::optional(*summary->deviceCount - summary->offlineCount.value_or(0))
+                           : std::nullopt)
+                    : value;
+        AppHeaderInfo::Options values{
+            .title = i18n::tr(QString::fromLatin1(count.key)),
+            .value = value ? std::optional(QString::number(*value)) : std::nullopt,
+        };
+        if (shares)
+            values.progress = share(numerator, summary ? summary->deviceCount : std::nullopt);
+        // The devices cell clears only while a filter is set.
+        if (hasRows && (!devices || filtered))
+            values.onTap = [list, tap = count.tap] {
+                if (list)
+                    tap(*list);
+            };
+        _counts[i]->setValues(values);
+    }
+    for (std::size_t i = 0; i < _figures.size(); ++i) {
+        const FigureValue value = figureSpecs[i].value(summary);
+        _figures[i].cell->setValues({.title = i18n::tr(QString::fromLatin1(figureSpecs[i].key)),
+                                     .value = value.text,
+                                     .tooltip = value.precise});
+        _figures[i].number->setText(value.number.value_or(QStringLiteral("--")));
+        _figures[i].unit->setText(QLatin1Char(' ') + value.unit);
+    }
+
+    const int filters = int(_list.filters().size());
+    _filterCount->setText(QString::number(filters));
+    _filterCount->setVisible(filters > 0);
+    for (UiMenuButton *menu : _menus) {
+        menu->setMenuEnabled(hasRows);
+        menu->trigger()->setEnabled(hasRows);
+    }
+    _export->setEnabled(hasRows);
 }

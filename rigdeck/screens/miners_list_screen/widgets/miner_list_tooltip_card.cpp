@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -46,13 +48,33 @@ void MinerListTooltipCard::showFor(const std::shared_ptr<MinerController> &row, 
     _row = row;
     _theme = std::move(theme);
     relayout();
-    const double u2 = _theme->size().u2();
-    // Centred on the tile, moved down by half of the tile and a unit.
-    const QPoint centre = tile.center() + QPoint(0, int((tile.height() + u2) / 2));
-    move(centre.x() - width() / 2, centre.y());
+    move(placeFor(tile, size(), _theme->size().u2(), boundsAround(tile)));
     show();
     raise();
     update();
+}
+
+QPoint MinerListTooltipCard::placeFor(const QRect &tile, QSize card, double u2, const QRect &bounds)
+{
+    // Centred on the tile, moved down by half of the tile and a unit; above the tile when it
+    // would run past the bottom.
+    const int offset = int((tile.height() + u2) / 2);
+    QPoint at(tile.center().x() - card.width() / 2, tile.center().y() + offset);
+    if (at.y() + card.height() > bounds.bottom() + 1)
+        at.setY(tile.center().y() - offset - card.height());
+    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - card.width())));
+    at.setY(std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() + 1 - card.height())));
+    return at;
+}
+
+QRect MinerListTooltipCard::boundsAround(const QRect &tile) const
+{
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect bounds = window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
+    if (const QScreen *screen = QGuiApplication::screenAt(tile.center()))
+        bounds =
+            bounds.isValid() ? bounds.intersected(screen->availableGeometry()) : screen->availableGeometry();
+    return bounds.isValid() ? bounds : tile;
 }
 
 void MinerListTooltipCard::hideSoon()

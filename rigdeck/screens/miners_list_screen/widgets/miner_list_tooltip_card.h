@@ -18,7 +18,8 @@ class MinerListTooltipCard : public QWidget {
 public:
     explicit MinerListTooltipCard(QWidget *owner);
 
-    // Shows the row's card centred below `tile` (in global coordinates); none hides it.
+    // Shows the row's card centred below `tile` (in global coordinates), inside the window and
+    // its screen; none hides it.
     void showFor(const std::shared_ptr<MinerController> &row, const QRect &tile, UiThemePtr theme);
     void hideSoon();
     const std::weak_ptr<MinerController> &row() const { return _row; }
@@ -34,6 +35,11 @@ protected:
 
 private:
     void relayout();
+    // Where a card of `size` stands for `tile`: centred below it, above it when there is no room
+    // below, moved inside `bounds` (all in global coordinates).
+    static QPoint placeFor(const QRect &tile, QSize card, double u2, const QRect &bounds);
+    // The owner's window on its screen, in global coordinates.
+    QRect boundsAround(const QRect &tile) const;
 
     std::weak_ptr<MinerController> _row;
     // Held, so that a change of theme leaves the card a theme to paint with.

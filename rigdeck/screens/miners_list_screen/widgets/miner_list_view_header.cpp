@@ -193,14 +193,6 @@ QWidget *menuChip(std::function<UiTag *()> build, MinerListCellHost::MenuBuilder
                              .alignment = PopoverAlignment::bottomRight()});
 }
 
-MinerListCellHost::MenuBuilder listMenu(MinerListController &list, MinersListMenu which)
-{
-    const QPointer<MinerListController> guard(&list);
-    return [guard, which](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-        return guard ? MinersListDialogs::current().menu(which, *guard, params, UiThemePtr()) : nullptr;
-    };
-}
-
 OrderingDirectionEnum opposite(OrderingDirectionEnum direction)
 {
     return direction == OrderingDirectionEnum::asc ? OrderingDirectionEnum::desc : OrderingDirectionEnum::asc;
@@ -256,7 +248,10 @@ MinerListViewHeader::Shown MinerListViewHeader::shown() const
         return shown;
     if (_list.hasMinersService()) {
         const ModifiersController &modifiers = _list.modifiersController();
-        shown.modifiers = modifiers.modifiers();
+        // The search text shows in the control panel, not here.
+        shown.modifiers = modifiers.modifiers().reset(false);
+        shown.saved = modifiers.isSaved();
+        shown.changed = modifiers.isChanged();
         if (const auto &preset = modifiers.currentPreset())
             shown.preset = preset->name;
     }
@@ -355,7 +350,7 @@ QWidget *MinerListViewHeader::buildModifiers()
                                 icon(AppIcons::presets, 3, t.colorScheme().accent().main),
                                 icon(AppIcons::chevronDown, 3, t.colorScheme().accent().main));
                 },
-                listMenu(_list, MinersListMenu::savedFilters)),
+                MinersListDialogs::menuBuilder(MinersListMenu::savedFilters, _list, this)),
             "modifiers.preset");
         flow->addWidget(shortDivider(t));
     }
@@ -377,7 +372,7 @@ QWidget *MinerListViewHeader::buildModifiers()
                                          }),
                             nullptr);
             },
-            listMenu(_list, MinersListMenu::sort)),
+            MinersListDialogs::menuBuilder(MinersListMenu::sort, _list, this)),
         "modifiers.ordering");
     const auto grouping = _list.grouping();
     if (!grouping.empty()) {
@@ -400,7 +395,7 @@ QWidget *MinerListViewHeader::buildModifiers()
                                         guard->removeGrouping(field);
                                 }));
                 },
-                listMenu(_list, MinersListMenu::grouping)),
+                MinersListDialogs::menuBuilder(MinersListMenu::grouping, _list, this)),
             "modifiers.grouping");
     }
     flow->addWidget(shortDivider(t));
@@ -452,17 +447,18 @@ QWidget *MinerListViewHeader::buildModifiers()
             return tag;
         };
         QWidget *filterChip =
-            editable
-                ? menuChip(build,
-                           [list, field = field](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                               return list ? MinersListDialogs::current().filterItemMenu(*list, field, params,
-                                                                                         UiThemePtr())
-                                           : nullptr;
-                           })
-                : build();
+            editable ? menuChip(build,
+                                [list, field = field, self = QPointer<QWidget>(this)](
+                                    const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                                    return list && self
+                                               ? MinersListDialogs::current().filterItemMenu(
+                                                     *list, field, params, UiThemedWidget::themeAt(self))
+                                               : nullptr;
+                                })
+                     : build();
         add(filterChip, "modifiers.filter");
     }
-    add(new UiMenuButton({.menuBuilder = listMenu(_list, MinersListMenu::filter),
+    add(new UiMenuButton({.menuBuilder = MinersListDialogs::menuBuilder(MinersListMenu::filter, _list, this),
                           .builder = [](std::function<void()> open) -> QWidget * {
                               auto *button = appButton(
                                   {.label = i18n::tr(QStringLiteral("miners_list.header.add_filter")),

@@ -50,9 +50,23 @@ double level(const std::optional<DevicesSummary> &summary, std::optional<int> De
     return double(*((*summary).*field)) / *summary->deviceCount;
 }
 
-QString intervalText(std::chrono::seconds interval)
+// A count's figure for `summary`: its colours are taken when it is made, the rest whenever it changes.
+AppHeaderInfo::Options countOptions(const Count &count, const std::optional<DevicesSummary> &summary)
 {
-    return value_texts::toAgoShort(std::chrono::duration_cast<std::chrono::microseconds>(interval), true);
+    return {
+        .title = i18n::tr(QString::fromLatin1(count.label)),
+        .value = countText(summary, count.field),
+        .tooltip = count.tooltip ? std::optional(i18n::tr(QStringLiteral("network_groups.update_tooltip")))
+                                 : std::nullopt,
+        .progress = level(summary, count.field),
+    };
+}
+
+AppHeaderInfo::Options intervalOptions(std::chrono::seconds interval)
+{
+    return {.title = i18n::tr(QStringLiteral("network_groups.update")),
+            .value = value_texts::toAgoShort(std::chrono::duration_cast<std::chrono::microseconds>(interval),
+                                             true)};
 }
 
 QWidget *figuresDivider(const UiTheme &theme)
@@ -117,14 +131,9 @@ NetworkGroupsScreenHeader::Parts NetworkGroupsScreenHeader::build(NetworkGroupLi
     row->addLayout(titles);
     row->addWidget(figuresDivider(t));
     for (const Count &count : counts) {
-        auto *info = new AppHeaderInfo({
-            .title = i18n::tr(QString::fromLatin1(count.label)),
-            .tooltip = count.tooltip
-                           ? std::optional(i18n::tr(QStringLiteral("network_groups.update_tooltip")))
-                           : std::nullopt,
-            .colorSet = (scheme.*count.colors)(),
-            .progress = 0.0,
-        });
+        AppHeaderInfo::Options options = countOptions(count, std::nullopt);
+        options.colorSet = (scheme.*count.colors)();
+        auto *info = new AppHeaderInfo(std::move(options));
         info->setObjectName(QString::fromLatin1(count.label));
         row->addWidget(info);
         row->addSpacing(int(u2));
@@ -133,14 +142,12 @@ NetworkGroupsScreenHeader::Parts NetworkGroupsScreenHeader::build(NetworkGroupLi
     row->addWidget(figuresDivider(t));
     auto *clock = new UiIcon(AppIcons::clock, [](const UiSize &size) { return 4 * size.u2(); });
     clock->setColor(scheme.text().secondary());
-    parts.interval = new AppHeaderInfo({
-        .title = i18n::tr(QStringLiteral("network_groups.update")),
-        .leading = clock,
-        .menuBuilder = [owner, theme](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return owner ? network_groups_menus::refreshListDurationMenuBuilder(*owner, params, theme)
-                         : nullptr;
-        },
-    });
+    AppHeaderInfo::Options interval = intervalOptions(list.updateDurationSubject().value());
+    interval.leading = clock;
+    interval.menuBuilder = [owner, theme](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+        return owner ? network_groups_menus::refreshListDurationMenuBuilder(*owner, params, theme) : nullptr;
+    };
+    parts.interval = new AppHeaderInfo(std::move(interval));
     parts.interval->setObjectName(QStringLiteral("network_groups.update"));
     row->addWidget(parts.interval);
     row->addStretch(1);
@@ -175,15 +182,13 @@ NetworkGroupsScreenHeader::Parts NetworkGroupsScreenHeader::build(NetworkGroupLi
 
 void NetworkGroupsScreenHeader::showTotals(const std::optional<DevicesSummary> &summary)
 {
-    for (size_t i = 0; i < std::size(counts); ++i) {
-        _parts.counts[i]->setValue(countText(summary, counts[i].field));
-        _parts.counts[i]->setProgress(level(summary, counts[i].field));
-    }
+    for (size_t i = 0; i < std::size(counts); ++i)
+        _parts.counts[i]->setValues(countOptions(counts[i], summary));
 }
 
 void NetworkGroupsScreenHeader::showInterval(std::chrono::seconds interval)
 {
-    _parts.interval->setValue(intervalText(interval));
+    _parts.interval->setValues(intervalOptions(interval));
 }
 
 void NetworkGroupsScreenHeader::setNarrow(bool narrow)

@@ -23,15 +23,43 @@ QString AppLogsFilter::levelLabel(LogLevel level)
     return name;
 }
 
+namespace {
+
+QWidget *filterDivider()
+{
+    return UiDivider::vertical(15, std::nullopt, 5);
+}
+
+UiIcon *smallIcon(UiIconGlyph glyph)
+{
+    return new UiIcon(glyph, [](const UiSize &size) { return 2.4 * size.u2(); });
+}
+
+} // namespace
+
 AppLogsFilter::AppLogsFilter(StreamSubject<LogLevel> &level, StreamSubject<QStringList> &tags,
                              QWidget *parent)
-    : UiThemedWidget(parent), _level(level), _tags(tags)
+    : UiThemedWidget(parent), _level(level), _tags(tags), _row(new QHBoxLayout(this)),
+      _tagsDivider(filterDivider())
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    _levelSubscription = level.stream().listen([this](LogLevel) { rebuild(); });
-    _tagsSubscription = tags.stream().listen([this](const QStringList &) { rebuild(); });
-    rebuild();
+    _row->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < levels().size(); ++i) {
+        const LogLevel shown = levels()[i];
+        auto *tag = new UiTag(levelLabel(shown));
+        tag->setSize(TagSizeEnum::small);
+        tag->setTagTheme(TagThemeEnum::plain);
+        tag->setType(TagTypeEnum::info);
+        tag->setOnPressed([this, shown] { _level.add(shown); });
+        tag->setObjectName(QStringLiteral("level:") + QString::fromLatin1(enumName(shown)));
+        _row->addWidget(tag);
+        if (shown == LogLevel::all)
+            _row->addWidget(filterDivider());
+        _levelTags[i] = tag;
+    }
+    _row->addWidget(_tagsDivider);
+    _row->addStretch(1);
+    _levelSubscription = level.stream().listen([this](LogLevel selected) { showLevel(selected); });
+    _tagsSubscription = tags.stream().listen([this](const QStringList &picked) { showTags(picked); });
 }
 
 void AppLogsFilter::themeChanged()
@@ -41,52 +69,49 @@ void AppLogsFilter::themeChanged()
         layout()->setSpacing(qRound(theme()->size().u1()));
 }
 
-void AppLogsFilter::rebuild()
+void AppLogsFilter::showLevel(LogLevel selected)
 {
-    QLayout *row = layout();
-    // A tag may be rebuilding the bar from its own click: the old ones go at the next turn.
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    for (size_t i = 0; i < levels().size(); ++i) {
+        const bool isSelected = levels()[i] == selected;
+        if (_shownLevel && (levels()[i] == *_shownLevel) == isSelected)
+            continue;
+        UiTag *tag = _levelTags[i];
+        tag->setType(isSelected ? TagTypeEnum::primary : TagTypeEnum::info);
+        tag->setPrefix(isSelected ? smallIcon(AppIcons::check) : nullptr);
     }
-    const auto divider = [] { return UiDivider::vertical(15, std::nullopt, 5); };
-    const auto smallIcon = [](UiIconGlyph glyph) {
-        return new UiIcon(glyph, [](const UiSize &size) { return 2.4 * size.u2(); });
-    };
-    for (const LogLevel level : levels()) {
-        auto *tag = new UiTag(levelLabel(level));
-        tag->setSize(TagSizeEnum::small);
-        tag->setTagTheme(TagThemeEnum::plain);
-        const bool selected = level == _level.value();
-        tag->setType(selected ? TagTypeEnum::primary : TagTypeEnum::info);
-        if (selected)
-            tag->setPrefix(smallIcon(AppIcons::check));
-        tag->setOnPressed([this, level] { _level.add(level); });
-        tag->setObjectName(QStringLiteral("level:") + QString::fromLatin1(enumName(level)));
-        row->addWidget(tag);
-        if (level == LogLevel::all)
-            row->addWidget(divider());
+    _shownLevel = selected;
+}
+
+void AppLogsFilter::showTags(const QStringList &tags)
+{
+    // A chip may be removing itself from its own click: the surplus ones go at the next turn.
+    while (_tagChips.size() > size_t(tags.size())) {
+        UiTag *chip = _tagChips.back();
+        _tagChips.pop_back();
+        _row->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
     }
-    const QStringList tags = _tags.value();
-    if (!tags.isEmpty())
-        row->addWidget(divider());
-    for (const QString &name : tags) {
-        auto *tag = new UiTag(name);
-        tag->setSize(TagSizeEnum::small);
-        tag->setTagTheme(TagThemeEnum::light);
-        tag->setType(TagTypeEnum::primary);
-        tag->setSuffix(smallIcon(AppIcons::close));
-        tag->setObjectName(QStringLiteral("tag:") + name);
+    while (_tagChips.size() < size_t(tags.size())) {
+        auto *chip = new UiTag;
+        chip->setSize(TagSizeEnum::small);
+        chip->setTagTheme(TagThemeEnum::light);
+        chip->setType(TagTypeEnum::primary);
+        chip->setSuffix(smallIcon(AppIcons::close));
+        _row->insertWidget(_row->count() - 1, chip);
+        _tagChips.push_back(chip);
+    }
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        UiTag *chip = _tagChips[size_t(i)];
+        const QString name = tags[i];
+        chip->setLabel(name);
+        chip->setObjectName(QStringLiteral("tag:") + name);
         // Every occurrence goes, as the tag may have been picked more than once.
-        tag->setOnPressed([this, name] {
+        chip->setOnPressed([this, name] {
             QStringList kept = _tags.value();
             kept.removeAll(name);
             _tags.add(kept);
         });
-        row->addWidget(tag);
     }
-    static_cast<QHBoxLayout *>(row)->addStretch(1);
+    _tagsDivider->setVisible(!tags.isEmpty());
 }

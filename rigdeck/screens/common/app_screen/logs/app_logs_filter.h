@@ -4,8 +4,16 @@
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
+#include <array>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class UiTag;
+
 // The filter bar of the logs panel: the lowest level shown, picked among All … Fatal, and the
-// tags picked from the lines, each removable.
+// tags picked from the lines, each removable. The level tags stay and show the choice; a picked
+// tag's chip comes and goes with it, the others stay.
 class AppLogsFilter : public UiThemedWidget {
     Q_OBJECT
 
@@ -22,10 +30,16 @@ protected:
     void themeChanged() override;
 
 private:
-    void rebuild();
+    void showLevel(LogLevel selected);
+    void showTags(const QStringList &tags);
 
     StreamSubject<LogLevel> &_level;
     StreamSubject<QStringList> &_tags;
+    QHBoxLayout *_row;
+    std::array<UiTag *, 7> _levelTags{};
+    std::optional<LogLevel> _shownLevel;
+    QWidget *_tagsDivider;
+    std::vector<UiTag *> _tagChips;
     Subscription _levelSubscription;
     Subscription _tagsSubscription;
 };

@@ -35,6 +35,7 @@ public:
     StreamSubject<QStringList> &selectedTagsSubject() { return _tags; }
     AppLogs *logs() const { return _logs; }
     QWidget *grip() const { return _grip; }
+    QWidget *toolBar() const { return _bar; }
     int wantedPanelHeight() const;
 
 protected:

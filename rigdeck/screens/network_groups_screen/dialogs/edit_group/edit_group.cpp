@@ -465,12 +465,21 @@ private:
                 addIp->setGroupAlignment(UiAlignment::centerLeft());
                 addIpGroup->addWidget(new UiMenuButton({
                     .menuBuilder =
-                        [editor](const PopoverMenuContentBuilderParams &params) {
+                        [editor, theme = _theme](const PopoverMenuContentBuilderParams &params) {
                             auto *list = new QWidget;
                             auto *items = new QVBoxLayout(list);
                             items->setContentsMargins(0, 0, 0, 0);
-                            auto *heading = new UiText(i18n::tr(
+                            items->setSpacing(0);
+                            // The heading in the menus' quiet colour, in the rows' room.
+                            auto *title = new UiText(i18n::tr(
                                 QStringLiteral("network_groups.dialogs.edit_group.ip_range.assumed_ranges")));
+                            title->setColor(theme->colorScheme().text().secondary());
+                            auto *heading = new QWidget;
+                            auto *around = new QVBoxLayout(heading);
+                            const int u1 = qRound(theme->size().u1());
+                            const int side = qRound(4 * theme->size().u2());
+                            around->setContentsMargins(side, 2 * u1, side, 2 * u1);
+                            around->addWidget(title);
                             items->addWidget(heading);
                             for (const IpAddressRange &range : editor->availableRanges()) {
                                 auto *item = new UiMenuListItem(range.toString());
@@ -480,7 +489,7 @@ private:
                                 });
                                 items->addWidget(item);
                             }
-                            return list;
+                            return new UiDefaultMenuWrapper(theme, list);
                         },
                     .builder = [](std::function<void()> open) -> QWidget * {
                         auto *more = UiButton::icon(AppIcons::chevronDown,

@@ -60,6 +60,11 @@ EditRangeGroupController::EditRangeGroupController(std::optional<NetworkGroupLis
     _timeouts = new SettingsNetworkTimeoutsController(edited ? edited->timeoutSettings() : std::nullopt);
     _timeouts->setParent(this);
     connect(_name, &UiInputController::changed, this, &EditRangeGroupController::onValidationChanged);
+    // Once the user edits the name, its message (and with it the save button) follows each
+    // edit: a message shown for an earlier text would keep the button disabled after the name
+    // became valid. An untouched name shows nothing until it is left or saved.
+    connect(_name->controller(), &UiTextEditingController::textChanged, _name,
+            [name = _name] { name->validate(); });
     connect(_timeouts, &AppChangeNotifier::changed, this, &EditRangeGroupController::onValidationChanged);
 }
 

@@ -165,8 +165,17 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
         }
     }
     static const QRegularExpression disallowed(QStringLiteral("[^\\d.,\\-]"));
-    text.remove(disallowed);
-    return text.left(_maxLengths[size_t(box)]);
+    static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
+    text = text.remove(disallowed).left(_maxLengths[size_t(box)]);
+    if (!text.contains(separators))
+        return text;
+    // A separator never stays in a box: after digits it moves on to the next box, and in an
+    // empty box (one just reached by filling the box before) it does nothing, so that an
+    // address typed with its dots fills one box a part.
+    text.remove(separators);
+    if (!text.isEmpty())
+        QTimer::singleShot(0, this, [this, box] { _boxes[size_t(box)]->submit(); });
+    return text;
 }
 
 void AppRangeController::fillInputs(const IpAddressRange &range)
@@ -197,11 +206,6 @@ void AppRangeController::boxChanged(int index)
     if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
         !box->validate())
         box->submit();
-    static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
-    if (text.contains(separators)) {
-        box->controller()->setText(QString(text).remove(separators));
-        box->submit();
-    }
     emit changed();
 }
 

@@ -62,10 +62,20 @@ void AppRangeInput::build()
                 });
     } else {
         separator(QStringLiteral(" – "));
+        // The end's network is the start's: its first two octets read what boxes 1 and 2 hold,
+        // and while those are empty the stored end's octets, as the boxes' own hints do.
         for (int fixed = 0; fixed < 2; ++fixed) {
-            auto *octet = new UiText(end ? QString::number((*end)[size_t(fixed)]) : QStringLiteral("--"));
+            const QString hint = end ? QString::number((*end)[size_t(fixed)]) : QStringLiteral("--");
+            auto *octet = new UiText;
+            octet->setObjectName(QStringLiteral("end-octet%1").arg(fixed + 1));
             octet->setStyle(digits);
             octet->setColor(t.colorScheme().text().secondary());
+            const auto follow = [octet, hint](const QString &start) {
+                octet->setText(start.isEmpty() ? hint : start);
+            };
+            UiTextEditingController *startOctet = _row.controllers()[size_t(fixed)]->controller();
+            follow(startOctet->text());
+            connect(startOctet, &UiTextEditingController::textChanged, octet, follow);
             line->addWidget(octet);
             separator(QStringLiteral("."));
         }

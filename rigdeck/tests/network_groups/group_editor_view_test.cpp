@@ -1,0 +1,169 @@
+// The group editor's views under the keyboard and the pointer: a range row's boxes as an
+// address is typed into them, and the dialog's name field and save button.
+
+#include "groups_scope.h"
+#include "infrastructure/localization/translator.h"
+#include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using testing_support::farmOf;
+using testing_support::GroupsScope;
+using testing_support::namesOf;
+using testing_support::waitUntil;
+
+namespace {
+
+// Keys go where the focus is, as they do from a keyboard, each handled before the next.
+void typeAtFocus(const QString &keys)
+{
+    for (const QChar key : keys) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "at " << QString(key).toStdString();
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+class RangeInputTest : public testing::Test {
+protected:
+    void show(AppRangeController &row)
+    {
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        input = new AppRangeInput(row, &window);
+        window.resize(600, 120);
+        input->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (int box = 0; box < AppRangeController::boxCount; ++box)
+            texts.append(input->box(box)->lineEdit()->text());
+        return texts;
+    }
+
+    QString endPrefix() const
+    {
+        return input->findChild<UiText *>(QStringLiteral("end-octet1"))->text() + QLatin1Char('.') +
+               input->findChild<UiText *>(QStringLiteral("end-octet2"))->text();
+    }
+
+    QWidget window;
+    AppRangeInput *input = nullptr;
+};
+
+TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
+{
+    AppIpRangeInputController row;
+    show(row);
+    EXPECT_EQ(endPrefix(), QStringLiteral("--.--"));
+    input->box(0)->lineEdit()->setFocus();
+    typeAtFocus(QStringLiteral("192.168.1.10-1.50"));
+    const QStringList expected{"192", "168", "1", "10", "1", "50"};
+    EXPECT_EQ(shown(), expected);
+    for (int box = 0; box < AppRangeController::boxCount; ++box)
+        EXPECT_EQ(row.controllers()[size_t(box)]->text(), expected[box]) << box;
+    // The end's fixed network follows the start's.
+    EXPECT_EQ(endPrefix(), QStringLiteral("192.168"));
+
+    input->box(3)->lineEdit()->setFocus();
+    input->box(3)->lineEdit()->clearFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(row.range());
+    EXPECT_EQ(row.range()->length(), 41);
+}
+
+TEST_F(RangeInputTest, AStoredRowShowsItsEndsNetworkUntilTheStartIsRetyped)
+{
+    AppIpRangeInputController row(IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.20.0.1")),
+                                                 DeviceIpAddress::fromAddress(QStringLiteral("10.20.0.9"))));
+    show(row);
+    EXPECT_EQ(endPrefix(), QStringLiteral("10.20"));
+    input->box(1)->lineEdit()->setFocus();
+    input->box(1)->lineEdit()->selectAll();
+    typeAtFocus(QStringLiteral("7"));
+    EXPECT_EQ(endPrefix(), QStringLiteral("10.7"));
+    QTest::keyClick(input->box(1)->lineEdit(), Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(endPrefix(), QStringLiteral("10.20")) << "an empty box shows the stored end's octet";
+}
+
+// The editor opened as the screen opens it, over a window of its own.
+class GroupEditorDialogTest : public testing::Test {
+protected:
+    GroupEditorDialogTest()
+    {
+        GroupsScope::storeFarms({farmOf(QStringLiteral("A"), "10.0.0.1", "10.0.0.2"),
+                                 farmOf(QStringLiteral("B"), "10.0.1.1", "10.0.1.2")});
+        list = scope.makeList();
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 832);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Opens the editor and waits for the end of its opening transition.
+    QCoro::Task<void> open(std::optional<NetworkGroupList> sources)
+    {
+        auto dialog = showEditGroupDialog(*list, std::move(sources), &window);
+        EXPECT_TRUE(waitUntil([&] {
+            auto *route = window.findChild<UiDialogRoute *>();
+            return route && route->transitionValue() == 1 && name() && name()->isVisible();
+        }));
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    UiInput *name() const { return window.findChild<UiInput *>(QStringLiteral("group-name")); }
+    UiButton *save() const { return window.findChild<UiButton *>(QStringLiteral("save-group")); }
+    std::optional<QString> nameMessage() const { return name()->controller()->error(); }
+
+    GroupsScope scope;
+    std::unique_ptr<NetworkGroupListController> list;
+    QWidget window;
+};
+
+TEST_F(GroupEditorDialogTest, TheNameSpeaksOnlyOnceEditedOrLeftAndMergeFollowsIt)
+{
+    auto dialog = open(NetworkGroupList{list->model()[0], list->model()[1]});
+    EXPECT_TRUE(name()->lineEdit()->hasFocus());
+    EXPECT_EQ(nameMessage(), std::nullopt);
+    EXPECT_TRUE(save()->isEnabled()) << "both groups' ranges are valid; the name is checked on saving";
+
+    typeAtFocus(QStringLiteral("a"));
+    EXPECT_EQ(nameMessage(), i18n::tr(QStringLiteral("validation.not_in_list")));
+    EXPECT_FALSE(save()->isEnabled());
+    typeAtFocus(QStringLiteral("ll"));
+    EXPECT_EQ(nameMessage(), std::nullopt);
+    EXPECT_TRUE(save()->isEnabled());
+
+    QTest::mouseClick(save(), Qt::LeftButton);
+    testing_support::await(std::move(dialog));
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"all", "A", "B"}));
+}
+
+TEST_F(GroupEditorDialogTest, ANewGroupOpensQuietAndShowsTheNamesMessageWhenLeft)
+{
+    auto dialog = open(std::nullopt);
+    EXPECT_EQ(nameMessage(), std::nullopt);
+    EXPECT_FALSE(save()->isEnabled()) << "its one row is empty";
+    QTest::keyClick(name()->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(nameMessage(), i18n::tr(QStringLiteral("validation.empty")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    testing_support::await(std::move(dialog));
+    EXPECT_EQ(list->model().size(), 2u);
+}
+
+} // namespace
