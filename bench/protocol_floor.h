@@ -11,7 +11,6 @@
 #include "exchange_replay.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -42,9 +41,6 @@ using Sequence = std::vector<Request>;
 // The request sequence of each device in a traffic log, by device address.
 inline std::map<QString, Sequence> readSequences(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the traffic log " + path.toStdString());
     struct Connection {
         QString device;
         quint16 port = 0;
@@ -52,22 +48,17 @@ inline std::map<QString, Sequence> readSequences(const QString &path)
     };
     std::map<int, Connection> connections;
     std::map<QString, std::vector<std::pair<qint64, Request>>> answered;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const Json entry = Json::parse(line.toStdString());
-        Connection &connection = connections[entry.at("connection").get<int>()];
-        if (entry.contains("device")) {
-            connection = {QString::fromStdString(entry.at("device").get<std::string>()),
-                          entry.at("port").get<quint16>(), entry.at("tls").get<bool>()};
-            continue;
-        }
-        answered[connection.device].push_back(
-            {entry.at("replied").get<qint64>(),
-             {connection.port, connection.tls,
-              QByteArray::fromBase64(QByteArray::fromStdString(entry.at("request").get<std::string>()))
-                  .replace(connection.device.toLatin1(), exchange_replay::addressMark)}});
-    }
+    exchange_replay::readTraffic(
+        path,
+        [&](int number, const Json &entry) {
+            connections[number] = {QString::fromStdString(entry.at("device").get<std::string>()),
+                                   entry.at("port").get<quint16>(), entry.at("tls").get<bool>()};
+        },
+        [&](int number, const Json &entry, QByteArray request) {
+            const Connection &connection = connections[number];
+            answered[connection.device].push_back(
+                {entry.at("replied").get<qint64>(), {connection.port, connection.tls, std::move(request)}});
+        });
     std::map<QString, Sequence> sequences;
     for (auto &[device, requests] : answered) {
         std::stable_sort(requests.begin(), requests.end(),
