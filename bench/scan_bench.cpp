@@ -235,29 +235,32 @@ Sample scanSample(const QTemporaryDir &folder)
     return result;
 }
 
+// Every address of the fleet, each device's with its family's part of the sample in `slot`.
+template <typename Target, typename Part>
+std::vector<Target> targetsOf(const Fleet &fleet, const std::vector<Part> &parts, const Part *Target::*slot)
+{
+    std::vector<Target> targets;
+    for (int i = 0; i < fleet.addressCount; ++i)
+        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
+    for (int device = 0; device < fleet.deviceCount; ++device)
+        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].*slot =
+            &parts[device % families.size()];
+    return targets;
+}
+
 // Seconds of the bare client's replay of the fleet's exchanges: every address, each device's
 // family's exchanges.
 double exchangeFloorSeconds(const Fleet &fleet, const Sample &sample, int threads)
 {
-    std::vector<exchange_replay::Target> targets;
-    for (int i = 0; i < fleet.addressCount; ++i)
-        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
-    for (int device = 0; device < fleet.deviceCount; ++device)
-        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].script =
-            &sample.scripts[device % families.size()];
-    return exchange_replay::replaySeconds(targets, threads, parallel);
+    return exchange_replay::replaySeconds(targetsOf(fleet, sample.scripts, &exchange_replay::Target::script),
+                                          threads, parallel);
 }
 
 // Seconds of the protocol floor of the fleet: every address, each device's family's sequence.
 double protocolFloorSeconds(const Fleet &fleet, const Sample &sample, int threads)
 {
-    std::vector<protocol_floor::Target> targets;
-    for (int i = 0; i < fleet.addressCount; ++i)
-        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
-    for (int device = 0; device < fleet.deviceCount; ++device)
-        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].sequence =
-            &sample.sequences[device % families.size()];
-    return protocol_floor::floorSeconds(targets, threads, parallel);
+    return protocol_floor::floorSeconds(targetsOf(fleet, sample.sequences, &protocol_floor::Target::sequence),
+                                        threads, parallel);
 }
 
 // The median seconds of a scan of the fleet and of its reference, measured in turn.
