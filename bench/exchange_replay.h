@@ -38,12 +38,36 @@ struct RecordedConnection {
 };
 using Script = std::vector<RecordedConnection>;
 
-// The scripts of the devices in a traffic log, by device address.
-inline std::map<QString, Script> readTrafficLog(const QString &path)
+// Calls `onConnection(number, entry)` for each connection a traffic log tells of and
+// `onRequest(number, entry, request)` for each request answered on one, in the log's order; the
+// request's bytes have the device's address replaced with `addressMark`.
+template <typename OnConnection, typename OnRequest>
+void readTraffic(const QString &path, OnConnection onConnection, OnRequest onRequest)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the traffic log " + path.toStdString());
+    std::map<int, QByteArray> deviceOf;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const Json entry = Json::parse(line.toStdString());
+        const int number = entry.at("connection").get<int>();
+        if (entry.contains("device")) {
+            deviceOf[number] = QByteArray::fromStdString(entry.at("device").get<std::string>());
+            onConnection(number, entry);
+        } else {
+            onRequest(
+                number, entry,
+                QByteArray::fromBase64(QByteArray::fromStdString(entry.at("request").get<std::string>()))
+                    .replace(deviceOf[number], addressMark));
+        }
+    }
+}
+
+// The scripts of the devices in a traffic log, by device address.
+inline std::map<QString, Script> readTrafficLog(const QString &path)
+{
     struct Logged {
         QString device;
         RecordedConnection connection;
@@ -51,23 +75,20 @@ inline std::map<QString, Script> readTrafficLog(const QString &path)
         qint64 lastReply;
     };
     std::map<int, Logged> connections;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const Json entry = Json::parse(line.toStdString());
-        Logged &logged = connections[entry.at("connection").get<int>()];
-        if (entry.contains("device")) {
+    readTraffic(
+        path,
+        [&](int number, const Json &entry) {
+            Logged &logged = connections[number];
             logged.device = QString::fromStdString(entry.at("device").get<std::string>());
             logged.connection.port = entry.at("port").get<quint16>();
             logged.connection.tls = entry.at("tls").get<bool>();
             logged.accepted = entry.at("accepted").get<qint64>();
-        } else {
-            logged.connection.requests.push_back(
-                QByteArray::fromBase64(QByteArray::fromStdString(entry.at("request").get<std::string>()))
-                    .replace(logged.device.toLatin1(), addressMark));
+        },
+        [&](int number, const Json &entry, QByteArray request) {
+            Logged &logged = connections[number];
+            logged.connection.requests.push_back(std::move(request));
             logged.lastReply = entry.at("replied").get<qint64>();
-        }
-    }
+        });
     std::map<QString, std::vector<const Logged *>> byDevice;
     for (const auto &[number, logged] : connections)
         if (!logged.connection.requests.empty())

@@ -6,6 +6,9 @@
 // uniform over 0..49) and then its first read (the longest of four waits), and the scan keeps
 // 256 devices at it, so no run can end before 40,960 / 256 times the mean of those two waits.
 // The wall time is printed as a ratio to that floor, the median of three runs.
+//
+// Before them, one export of 100,000 simulated devices (198.18.0.0-198.19.134.159) gives the
+// process's peak memory per device: the peak resident size over the device count.
 
 #include "bench_figures.h"
 #include "util/json/json.h"
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -23,6 +27,8 @@ constexpr int deviceCount = 40'960;
 constexpr int parallelLimit = 256; // the settings' default parallel task count
 constexpr int runs = 3;
 const char *const addresses = "198.18.0.0-198.18.159.255";
+constexpr int largeDeviceCount = 100'000;
+const char *const largeAddresses = "198.18.0.0-198.19.134.159";
 
 double floorSeconds()
 {
@@ -31,9 +37,9 @@ double floorSeconds()
     return static_cast<double>(deviceCount) / parallelLimit * (unlock + firstRead) / 1000;
 }
 
-// Seconds of one export in a fresh folder, with the data and log folders in it too; checks
-// that every device was exported.
-double exportSeconds()
+// Seconds of one export of `count` devices at `range` in a fresh folder, with the data and log
+// folders in it too; checks that every device was exported.
+double exportSeconds(int count, const char *range)
 {
     QTemporaryDir folder;
     QProcess rigdeck;
@@ -46,7 +52,7 @@ double exportSeconds()
     QElapsedTimer clock;
     clock.start();
     rigdeck.start(QStringLiteral(RIGDECK_PATH),
-                  {"cli", "export", "-f", "json", "-e", "devices.json", QString::fromLatin1(addresses)});
+                  {"cli", "export", "-f", "json", "-e", "devices.json", QString::fromLatin1(range)});
     if (!rigdeck.waitForFinished(600'000) || rigdeck.exitCode() != 0)
         throw std::runtime_error("the export failed: " + rigdeck.readAllStandardError().toStdString());
     const double seconds = clock.nsecsElapsed() / 1e9;
@@ -55,7 +61,7 @@ double exportSeconds()
     if (!exported.open(QIODevice::ReadOnly))
         throw std::runtime_error("the export wrote no file");
     const auto devices = Json::parse(exported.readAll().toStdString());
-    if (devices.size() != deviceCount)
+    if (devices.size() != static_cast<size_t>(count))
         throw std::runtime_error("the export holds " + std::to_string(devices.size()) + " devices");
     return seconds;
 }
@@ -65,13 +71,20 @@ double exportSeconds()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The peak of the processes this one has waited for: the large export is the first.
+    exportSeconds(largeDeviceCount, largeAddresses);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const double peakKiBPerDevice = static_cast<double>(children.ru_maxrss) / largeDeviceCount;
+
     std::vector<double> seconds;
     for (int run = 0; run < runs; ++run)
-        seconds.push_back(exportSeconds());
+        seconds.push_back(exportSeconds(deviceCount, addresses));
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];
     printFigure("export_40k_to_floor", median / floorSeconds(), "x", 1.2);
     printFigure("export_40k_seconds", median, "s");
     printFigure("export_40k_floor_seconds", floorSeconds(), "s");
+    printFigure("export_100k_peak_memory_per_device", peakKiBPerDevice, "KiB", 4);
     return 0;
 }

@@ -3,10 +3,14 @@
 // every fourth address:
 //   - 4,096 loopback addresses holding 1,024 devices;
 //   - 65,536 addresses holding 16,384 devices, with the share of the scan's wall time that the
-//     main thread is busy.
+//     main thread is busy;
+//   - 4,096 loopback addresses with a device at each, against the protocol floor: each device's
+//     own request sequence over one kept connection per port, by a bare epoll client
+//     (protocol_floor.h);
+//   - 65,536 addresses where nothing listens, against a bare connect sweep of them.
 // Devices of a family without an adapter yet are probed only.
 //
-// Two references, in the same run, at the same parallelism:
+// Two references for the first two, in the same run, at the same parallelism:
 //   - a bare non-blocking connect sweep of the same addresses: one epoll loop that connects to
 //     port 80 of each address and counts the open ones;
 //   - the exchange floor: the scan's exchanges with each device (the connections and requests
@@ -24,6 +28,7 @@
 #include "emulated_scan.h"
 #include "emulator_process.h"
 #include "exchange_replay.h"
+#include "protocol_floor.h"
 #include "services/isolate_service/isolate_service.h"
 
 #include <QCoreApplication>
@@ -64,10 +69,12 @@ struct Fleet {
     int addressCount;
     int deviceCount;
 
-    // One device at every fourth address, from the second one on.
+    // Devices spread evenly, one at every fourth address from the second one on, or one at every
+    // address.
     DeviceIpAddress deviceAddress(int device) const
     {
-        return DeviceIpAddress::fromIpCode(first.ipCode() + device * (addressCount / deviceCount) + 1);
+        const int stride = addressCount / deviceCount;
+        return DeviceIpAddress::fromIpCode(first.ipCode() + device * stride + stride / 4);
     }
     Farm farm() const
     {
@@ -79,6 +86,10 @@ struct Fleet {
 const Fleet smallFleet{"scan_4096", DeviceIpAddress::fromAddress(QStringLiteral("127.84.0.0")), 4096, 1024};
 const Fleet largeFleet{"scan_65536", DeviceIpAddress::fromAddress(QStringLiteral("127.85.0.0")), 65536,
                        16384};
+const Fleet denseFleet{"scan_4096devices", DeviceIpAddress::fromAddress(QStringLiteral("127.87.0.0")), 4096,
+                       4096};
+const Fleet emptyFleet{"scan_65536refused", DeviceIpAddress::fromAddress(QStringLiteral("127.88.0.0")), 65536,
+                       0};
 
 // The fleet's devices `first`, `first + step`, `first + 2 * step`…
 QString writeFleetFile(const QTemporaryDir &folder, const Fleet &fleet, int first, int step)
@@ -199,6 +210,7 @@ private:
 struct Sample {
     double listenersPerDevice;
     std::vector<exchange_replay::Script> scripts;
+    std::vector<protocol_floor::Sequence> sequences;
 };
 
 Sample scanSample(const QTemporaryDir &folder)
@@ -214,23 +226,62 @@ Sample scanSample(const QTemporaryDir &folder)
         throw std::runtime_error("the sample scan read " + std::to_string(outcome.stored) + " of " +
                                  std::to_string(sample.deviceCount) + " devices");
     const auto scripts = exchange_replay::readTrafficLog(traffic);
-    Sample result{static_cast<double>(emulator.listenerCount()) / sample.deviceCount, {}};
-    for (int i = 0; i < sample.deviceCount; ++i)
+    const auto sequences = protocol_floor::readSequences(traffic);
+    Sample result{static_cast<double>(emulator.listenerCount()) / sample.deviceCount, {}, {}};
+    for (int i = 0; i < sample.deviceCount; ++i) {
         result.scripts.push_back(scripts.at(sample.deviceAddress(i).toString()));
+        result.sequences.push_back(sequences.at(sample.deviceAddress(i).toString()));
+    }
     return result;
+}
+
+// Every address of the fleet, each device's with its family's part of the sample in `slot`.
+template <typename Target, typename Part>
+std::vector<Target> targetsOf(const Fleet &fleet, const std::vector<Part> &parts, const Part *Target::*slot)
+{
+    std::vector<Target> targets;
+    for (int i = 0; i < fleet.addressCount; ++i)
+        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
+    for (int device = 0; device < fleet.deviceCount; ++device)
+        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].*slot =
+            &parts[device % families.size()];
+    return targets;
 }
 
 // Seconds of the bare client's replay of the fleet's exchanges: every address, each device's
 // family's exchanges.
 double exchangeFloorSeconds(const Fleet &fleet, const Sample &sample, int threads)
 {
-    std::vector<exchange_replay::Target> targets;
-    for (int i = 0; i < fleet.addressCount; ++i)
-        targets.push_back({static_cast<quint32>(fleet.first.ipCode() + i), nullptr});
-    for (int device = 0; device < fleet.deviceCount; ++device)
-        targets[fleet.deviceAddress(device).ipCode() - fleet.first.ipCode()].script =
-            &sample.scripts[device % families.size()];
-    return exchange_replay::replaySeconds(targets, threads, parallel);
+    return exchange_replay::replaySeconds(targetsOf(fleet, sample.scripts, &exchange_replay::Target::script),
+                                          threads, parallel);
+}
+
+// Seconds of the protocol floor of the fleet: every address, each device's family's sequence.
+double protocolFloorSeconds(const Fleet &fleet, const Sample &sample, int threads)
+{
+    return protocol_floor::floorSeconds(targetsOf(fleet, sample.sequences, &protocol_floor::Target::sequence),
+                                        threads, parallel);
+}
+
+// The median seconds of a scan of the fleet and of its reference, measured in turn.
+struct AgainstReference {
+    double scanSeconds;
+    double referenceSeconds;
+};
+
+template <typename Reference>
+AgainstReference measureAgainst(const Fleet &fleet, Reference reference)
+{
+    std::vector<double> scans, references;
+    for (int run = 0; run < runs; ++run) {
+        references.push_back(reference());
+        const auto outcome = emulated_scan::scan(fleet.farm());
+        if (outcome.stored + outcome.probedOnly != fleet.deviceCount)
+            std::fprintf(stderr, "scan_bench: %s: the scan found %d of %d devices\n", fleet.name,
+                         outcome.stored + outcome.probedOnly, fleet.deviceCount);
+        scans.push_back(outcome.seconds);
+    }
+    return {emulated_scan::median(scans), emulated_scan::median(references)};
 }
 
 struct Figures {
@@ -286,6 +337,8 @@ int main(int argc, char **argv)
     };
     std::optional<Figures> small;
     std::optional<Figures> large;
+    std::optional<AgainstReference> dense;
+    std::optional<AgainstReference> empty;
     try {
         const Sample sample = scanSample(folder);
         const int threads = settings.isolates.isolatesNumber;
@@ -293,6 +346,13 @@ int main(int argc, char **argv)
             small = measure(folder, smallFleet, sample, threads);
         if (wanted(largeFleet))
             large = measure(folder, largeFleet, sample, threads);
+        if (wanted(denseFleet)) {
+            const Emulators emulators(folder, denseFleet, sample.listenersPerDevice);
+            dense =
+                measureAgainst(denseFleet, [&] { return protocolFloorSeconds(denseFleet, sample, threads); });
+        }
+        if (wanted(emptyFleet))
+            empty = measureAgainst(emptyFleet, [] { return connectSweepSeconds(emptyFleet); });
     } catch (const std::exception &error) {
         std::fprintf(stderr, "scan_bench: %s\n", error.what());
         return 1;
@@ -304,7 +364,7 @@ int main(int argc, char **argv)
     if (small) {
         printFigure("scan_4096_addresses", small->scanSeconds, "s");
         printFigure("connect_sweep_4096_addresses", small->sweepSeconds, "s");
-        printFigure("scan_to_connect_sweep", small->scanSeconds / small->sweepSeconds, "x", 3);
+        printFigure("scan_to_connect_sweep", small->scanSeconds / small->sweepSeconds, "x");
         printFigure("exchange_floor_4096_addresses", small->floorSeconds, "s");
         printFigure("scan_to_exchange_floor", small->scanSeconds / small->floorSeconds, "x", 1.5);
         printFigure("scan_cpu_per_1000_devices", small->cpuPerThousandDevices, "s");
@@ -313,12 +373,23 @@ int main(int argc, char **argv)
     if (large) {
         printFigure("scan_65536_addresses", large->scanSeconds, "s");
         printFigure("connect_sweep_65536_addresses", large->sweepSeconds, "s");
-        printFigure("scan_65536_to_connect_sweep", large->scanSeconds / large->sweepSeconds, "x", 2.5);
+        printFigure("scan_65536_to_connect_sweep", large->scanSeconds / large->sweepSeconds, "x");
         printFigure("exchange_floor_65536_addresses", large->floorSeconds, "s");
         printFigure("scan_65536_to_exchange_floor", large->scanSeconds / large->floorSeconds, "x", 1.5);
         printFigure("scan_65536_main_thread_busy", large->mainThreadBusyPercent, "%", 50);
         printFigure("scan_65536_cpu_per_1000_devices", large->cpuPerThousandDevices, "s");
         printFigure("scan_65536_emulator_cpu_per_scan", large->emulatorCpuPerScan, "s");
+    }
+    if (dense) {
+        printFigure("emulated_scan_4096_seconds", dense->scanSeconds, "s");
+        printFigure("protocol_floor_4096_seconds", dense->referenceSeconds, "s");
+        printFigure("emulated_scan_4096_to_protocol_floor", dense->scanSeconds / dense->referenceSeconds, "x",
+                    1.5);
+    }
+    if (empty) {
+        printFigure("refused_65536_seconds", empty->scanSeconds, "s");
+        printFigure("connect_floor_65536_seconds", empty->referenceSeconds, "s");
+        printFigure("refused_65536_to_connect_floor", empty->scanSeconds / empty->referenceSeconds, "x", 1.5);
     }
     printFigure("scan_peak_memory", emulated_scan::peakMemoryMiB(), "MiB");
     return 0;

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-multimedia-dev qt6-tools-dev
   libgl-dev libxkbcommon-dev libxcb1-dev
   qcoro-qt6-dev
-  nlohmann-json3-dev libcli11-dev libssh-dev
+  nlohmann-json3-dev libcli11-dev libssh-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool
   fonts-dejavu-core

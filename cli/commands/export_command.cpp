@@ -33,15 +33,25 @@ QCoro::Task<void> ExportCommand::runCliCommand(const MinersTask::Miners &miners)
     std::vector<const MinerFields *> fields;
     for (const auto &miner : miners)
         fields.push_back(miner.get());
-    const QString text = device_export::write(fields, *optionValue("format"));
+    const QString format = *optionValue("format");
     const auto path = optionValue("export-file");
     if (!path) {
-        console::writeLine(text);
+        device_export::write(fields, format, console::writeBytes);
+        console::writeBytes("\n");
         co_return;
     }
     QSaveFile file(*path);
-    if (!owner_only::open(file) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(
+    const auto failed = [&] {
+        return std::runtime_error(
             QStringLiteral("Cannot write file \"%1\": %2").arg(*path, file.errorString()).toStdString());
+    };
+    if (!owner_only::open(file))
+        throw failed();
+    device_export::write(fields, format, [&](const QByteArray &piece) {
+        if (file.write(piece) < 0)
+            throw failed();
+    });
+    if (!file.commit())
+        throw failed();
     console::writeLine(QStringLiteral("Device data saved to ") + *path);
 }

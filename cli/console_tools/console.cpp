@@ -20,7 +20,11 @@ bool quietFlag = false;
 
 void write(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    writeBytes(text.toUtf8());
+}
+
+void writeBytes(const QByteArray &bytes)
+{
     std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }

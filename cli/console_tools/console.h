@@ -12,6 +12,8 @@ namespace console {
 
 // Writes `text` to standard output as UTF-8, at once.
 void write(const QString &text);
+// Writes `bytes` to standard output as they are, at once.
+void writeBytes(const QByteArray &bytes);
 // `text` and a line end.
 void writeLine(const QString &text);
 

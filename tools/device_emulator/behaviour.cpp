@@ -124,7 +124,7 @@ std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)
     case Misbehaviour::garbage:
         return Reply{garbageBytes(reply.bytes.size()), true};
     case Misbehaviour::trickle:
-        return Reply{{}, reply.close, ReplyStream{reply.bytes, 1, std::chrono::seconds(1), false}};
+        return Reply{{}, reply.close, ReplyStream{reply.bytes, 1, behaviour.trickleEvery, false}};
     case Misbehaviour::deepJson:
     case Misbehaviour::bracketRun:
         return withJsonBomb(reply, behaviour);

@@ -17,7 +17,7 @@ enum class Misbehaviour {
     hugeContentLength, // announces a 2 GiB body, then sends it
     endlessHeader,     // a header line that never ends
     hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes
-    trickle,           // the true reply, one byte a second
+    trickle,           // the true reply, one byte a second (or every `Behaviour::trickleEvery`)
     endlessContinue,   // "100 Continue" again and again, never the reply
     // Every reply that carries JSON (an HTTP body, a cgminer reply) carries a JSON bomb
     // instead, of `Behaviour::size`; other replies go as they are.
@@ -32,8 +32,9 @@ QStringList misbehaviourNames();
 
 struct Behaviour {
     Misbehaviour misbehaviour = Misbehaviour::none;
-    std::chrono::milliseconds latency{0}; // waited before every reply
-    qsizetype size = 100'000;             // of a JSON bomb: levels, or bytes of a bracket run
+    std::chrono::milliseconds latency{0};         // waited before every reply
+    std::chrono::milliseconds trickleEvery{1000}; // between two bytes of a trickled reply
+    qsizetype size = 100'000;                     // of a JSON bomb: levels, or bytes of a bracket run
 };
 
 // What a device goes on sending after a reply's bytes: `bytes`, `step` bytes at a time, every

@@ -40,12 +40,12 @@ QHostAddress parseLoopbackAddress(const QString &text)
 }
 
 // "20ms", "2s", "1.5s"; a bare number is milliseconds.
-std::chrono::milliseconds parseLatency(const QString &text)
+std::chrono::milliseconds parseDuration(const char *key, const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d+(?:\\.\\d+)?)(ms|s)?$"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
-        fail(QStringLiteral("latency must look like 20ms or 1.5s, not '%1'").arg(text));
+        fail(QStringLiteral("%1 must look like 20ms or 1.5s, not '%2'").arg(QLatin1String(key), text));
     const double value = match.captured(1).toDouble();
     const double milliseconds = match.captured(2) == QLatin1String("s") ? value * 1000 : value;
     return std::chrono::milliseconds(qRound64(milliseconds));
@@ -113,7 +113,7 @@ const SpecKey specKeys[] = {
     {"mining", "true or false (true)",
      [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
-     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseLatency(v); }},
+     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseDuration("latency", v); }},
     {"misbehaviour",
      "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
      "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; JSON bombs in every "
@@ -122,6 +122,10 @@ const SpecKey specKeys[] = {
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
     {"size", "of a JSON bomb: levels of deep-json, bytes of bracket-run, 2 to 64 Mi (100000)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseBombSize(v); }},
+    {"trickle-every", "wait between two bytes of a trickled reply: 10ms, 2s (1s)",
+     [](DeviceGroupSpec &g, const QString &v) {
+         g.behaviour.trickleEvery = parseDuration("trickle-every", v);
+     }},
 };
 
 void applyKey(DeviceGroupSpec &group, const QString &key, const QString &value)

@@ -6,6 +6,15 @@
 
 namespace {
 
+// The whole text the export streams out.
+QString exportText(const std::vector<const MinerFields *> &miners, const char *format)
+{
+    QByteArray text;
+    device_export::write(miners, QString::fromLatin1(format),
+                         [&](const QByteArray &piece) { text += piece; });
+    return QString::fromUtf8(text);
+}
+
 MinerFields device(const QString &address, const QString &model)
 {
     MinerFields miner(FirmwareVendorEnum::mock, DeviceIpAddress::fromAddress(address), 0);
@@ -20,7 +29,7 @@ TEST(DeviceExport, CsvHasTheHeaderAndOneLinePerDeviceWithoutCommasInCells)
 {
     const MinerFields first = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock, Test 1"));
     const MinerFields second = device(QStringLiteral("10.0.0.2"), QStringLiteral("Mock SM 19"));
-    const QString text = device_export::write({&first, &second}, QStringLiteral("csv"));
+    const QString text = exportText({&first, &second}, "csv");
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
@@ -37,7 +46,7 @@ TEST(DeviceExport, CsvHasTheHeaderAndOneLinePerDeviceWithoutCommasInCells)
 TEST(DeviceExport, TheCsvHeaderAndTheJsonKeysAreThoseOfTheFormat)
 {
     const MinerFields miner = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock Test 1"));
-    const QString csv = device_export::write({&miner}, QStringLiteral("csv"));
+    const QString csv = exportText({&miner}, "csv");
     EXPECT_EQ(
         csv.section(QLatin1Char('\n'), 0, 0),
         QStringLiteral("ip,mac,range,hasPics,model,serial,hashrate,instantHashrate,hashrateDelta,power,"
@@ -49,7 +58,7 @@ TEST(DeviceExport, TheCsvHeaderAndTheJsonKeysAreThoseOfTheFormat)
                        "pool2worker,pool3url,pool3worker,hotelFeeEnabled,hotelFeeUrl,hotelFeeWorker,"
                        "hotelFeePercent,defFeeOnline,poolAccount,poolWorker,coolingMode"));
 
-    const Json exported = Json::parse(device_export::write({&miner}, QStringLiteral("json")).toStdString());
+    const Json exported = Json::parse(exportText({&miner}, "json").toStdString());
     std::vector<std::string> keys;
     for (const auto &[key, value] : exported.at(0).items())
         keys.push_back(key);
@@ -97,8 +106,8 @@ TEST(DeviceExport, JsonKeepsPoolPasswordsAndRedactsDeviceSecrets)
 {
     MinerFields miner = device(QStringLiteral("10.0.0.1"), QStringLiteral("Mock Test 1"));
     miner.cache = Json::object_t{{"pools", Json{{"token", "secret-token"}}}};
-    const QString pretty = device_export::write({&miner}, QStringLiteral("pretty-json"));
-    const QString compact = device_export::write({&miner}, QStringLiteral("json"));
+    const QString pretty = exportText({&miner}, "pretty-json");
+    const QString compact = exportText({&miner}, "json");
     const Json parsed = Json::parse(pretty.toStdString());
     ASSERT_TRUE(parsed.is_array());
     EXPECT_EQ(parsed, Json::parse(compact.toStdString()));
@@ -109,10 +118,11 @@ TEST(DeviceExport, JsonKeepsPoolPasswordsAndRedactsDeviceSecrets)
     EXPECT_FALSE(compact.contains(QLatin1Char('\n')));
 }
 
-// Large exports are written in runs side by side; the text is that of the whole array.
+// Large exports stream out in windows of runs written side by side; the text is that of the
+// whole array.
 TEST(DeviceExport, ManyDevicesGiveTheTextOfTheWholeListInOrder)
 {
-    for (const int count : {0, 1, 1100}) {
+    for (const int count : {0, 1, 1100, 4700}) {
         std::vector<MinerFields> miners;
         for (int i = 0; i < count; ++i)
             miners.push_back(device(DeviceIpAddress::fromIpCode((10LL << 24) + i).toString(),
@@ -123,12 +133,10 @@ TEST(DeviceExport, ManyDevicesGiveTheTextOfTheWholeListInOrder)
             fields.push_back(&miner);
             array.push_back(miner.toJson(ExportSecrets::redacted));
         }
-        EXPECT_EQ(device_export::write(fields, QStringLiteral("pretty-json")),
-                  QString::fromStdString(array.dump(4)));
-        EXPECT_EQ(device_export::write(fields, QStringLiteral("json")), QString::fromStdString(array.dump()));
+        EXPECT_EQ(exportText(fields, "pretty-json"), QString::fromStdString(array.dump(4)));
+        EXPECT_EQ(exportText(fields, "json"), QString::fromStdString(array.dump()));
 
-        const QStringList lines =
-            device_export::write(fields, QStringLiteral("csv")).split(QLatin1Char('\n'));
+        const QStringList lines = exportText(fields, "csv").split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), count + 1);
         for (int i = 0; i < count; ++i)
             EXPECT_TRUE(lines[i + 1].startsWith(miners[i].ip().toString() + QLatin1Char(','))) << i;

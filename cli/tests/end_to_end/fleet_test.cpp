@@ -101,6 +101,20 @@ TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
     EXPECT_EQ(none.output, noMinersSelected);
 }
 
+// A run prints no list: the engine leaves the device list (filters, order, groups) unmade
+// while nobody listens to it, however often the records are published.
+TEST(CliRun, MakesNoDeviceList)
+{
+    const CliProcess cli;
+    const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-y"), QStringLiteral("mock"),
+                                  QStringLiteral("198.18.0.1-40")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_EQ(Json::parse(outcome.output.section(u'\n', 2).toStdString()).size(), 40u);
+    const QString log = QString::fromUtf8(cli.readFile(QStringLiteral("data/rigdeck/current.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("miner stats update completed")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Device list made")));
+}
+
 TEST_F(CliFleet, ExportToACsvFile)
 {
     // The export may hold pool passwords: it is for its owner alone, also where a file that

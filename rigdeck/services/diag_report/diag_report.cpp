@@ -38,6 +38,7 @@ QCoro::Task<void> saveDiagnosticReport(QString path)
 
 QCoro::Task<void> saveCurrentSessionDiagReport()
 {
+    LoggingService::flush();
     if (const auto path = LoggingService::currentSessionFilePath())
         co_await saveDiagnosticReport(*path);
 }

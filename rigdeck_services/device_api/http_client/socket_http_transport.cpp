@@ -1,9 +1,11 @@
 #include "device_api/http_client/socket_http_transport.h"
 
+#include "device_api/http_client/device_connections.h"
+#include "device_api/http_client/device_socket.h"
 #include "device_api/http_client/http_body_stream.h"
 #include "device_api/http_client/http_client.h"
 #include "device_api/http_client/http_response_parser.h"
-#include "device_api/http_client/idle_http_connections.h"
+#include "device_api/http_client/tls_sessions.h"
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
 
@@ -11,8 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <array>
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -121,34 +122,43 @@ bool asksForClose(const HttpHeaders &headers)
 // One request on one connection: connecting, sending, receiving, each under its time-out,
 // until the reply is complete or the exchange fails. Lives on the calling thread.
 //
-// Plain HTTP connections that the reply leaves open are kept for the device's next request
-// (`IdleHttpConnections`). A repeatable request takes one of them when there is one; when that
-// connection fails before any byte of the reply came, it is sent once more on a new one.
+// On a thread with device connections (a pool worker), the request waits for its endpoint's
+// turn and sends on the connection an earlier reply left open when it may; its time-outs count
+// from its turn. When a kept connection fails before any byte of the reply came, the request is
+// sent once more on a new one.
 class HttpExchange : public QObject {
 public:
     HttpExchange(const HttpClient &client, HttpRequest request)
         : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
           _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size()),
           _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes, .jsonBody = _request.jsonBody}),
-          _acceptAnyCertificate(client.acceptsAnyCertificate())
+          _acceptAnyCertificate(client.acceptsAnyCertificate()), _connections(DeviceConnections::current())
     {
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, [this] {
             fail(QString::fromLatin1(phaseRules[static_cast<size_t>(_phase)].expiredMessage));
         });
-        if (const auto deadline = deadlineOf(_request.timeouts)) {
-            _deadline.setSingleShot(true);
-            connect(&_deadline, &QTimer::timeout, this,
-                    [this] { fail(QString::fromLatin1(deadlineMessage)); });
-            _deadline.start(*deadline);
-        }
+        _deadline.setSingleShot(true);
+        connect(&_deadline, &QTimer::timeout, this, [this] { fail(QString::fromLatin1(deadlineMessage)); });
         if (_request.cancelToken)
             _cancelSubscription = _request.cancelToken->onAbort([this] {
                 _cancelled = true;
                 fail(cancelledMessage);
             });
+        if (_done)
+            return;
+        if (!_connections) {
+            startTurn(nullptr);
+            return;
+        }
+        _turn = _connections->request(endpoint(), _request.repeatable,
+                                      [this](QTcpSocket *kept) { startTurn(kept); });
+    }
+
+    ~HttpExchange() override
+    {
         if (!_done)
-            start();
+            endTurn(nullptr);
     }
 
     QCoro::Task<HttpResponse> result() const { return _result.future(); }
@@ -156,17 +166,36 @@ public:
 private:
     bool isTls() const { return _url.scheme() == QLatin1String("https"); }
     quint16 port() const { return static_cast<quint16>(_url.port(isTls() ? 443 : 80)); }
-    QString endpoint() const { return _url.host() + QLatin1Char(':') + QString::number(port()); }
-
-    void start()
+    // The host first: the device's connections are closed by host.
+    QString endpoint() const
     {
-        if (!isTls() && _request.repeatable && !_retried && startOnIdleConnection())
+        return _url.host() + QLatin1Char(' ') + _url.scheme() + QLatin1Char(':') + QString::number(port());
+    }
+
+    void startTurn(QTcpSocket *kept)
+    {
+        _hasTurn = true;
+        if (const auto deadline = deadlineOf(_request.timeouts))
+            _deadline.start(*deadline);
+        if (!kept) {
+            connectNew();
             return;
+        }
+        _socket = kept;
+        _socket->setParent(this);
+        _reused = true;
+        watchSocket();
+        startSending();
+    }
+
+    void connectNew()
+    {
         enter(Phase::connect);
         if (isTls()) {
             auto *socket = new QSslSocket(this);
             if (_acceptAnyCertificate)
                 socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+            TlsSessions::instance().prepare(*socket, endpoint());
             connect(socket, &QSslSocket::encrypted, this, &HttpExchange::startSending);
             _socket = socket;
         } else {
@@ -174,30 +203,18 @@ private:
             connect(_socket, &QTcpSocket::connected, this, &HttpExchange::startSending);
         }
         watchSocket();
-        if (auto *socket = qobject_cast<QSslSocket *>(_socket))
-            socket->connectToHostEncrypted(_url.host(), port());
-        else
-            _socket->connectToHost(_url.host(), port());
+        connectDirectly(*_socket, _url.host(), port(), isTls());
     }
 
-    // Sends on a connection that an earlier reply left open; false when there is none.
-    bool startOnIdleConnection()
+    // Ends the turn, keeping `keep` for the endpoint's next request; nothing without a turn.
+    void endTurn(QTcpSocket *keep)
     {
-        const int descriptor = IdleHttpConnections::instance().take(endpoint());
-        if (descriptor < 0)
-            return false;
-        _socket = new QTcpSocket(this);
-        if (!_socket->setSocketDescriptor(descriptor)) {
-            // Not closed here: the socket may have closed it, and its number may belong to
-            // another connection by now.
-            delete _socket;
-            _socket = nullptr;
-            return false;
-        }
-        _reused = true;
-        watchSocket();
-        startSending();
-        return true;
+        if (_hasTurn && _connections)
+            _connections->release(endpoint(), keep);
+        else if (_connections)
+            _connections->cancel(_turn);
+        _hasTurn = false;
+        _connections = nullptr;
     }
 
     void watchSocket()
@@ -215,14 +232,13 @@ private:
         if (!_reused || _replyStarted || _cancelled)
             return false;
         _reused = false;
-        _retried = true;
         _socket->disconnect(this);
         _socket->abort();
         _socket->deleteLater();
         _socket = nullptr;
         _written = 0;
         _body = HttpBodyStream(_request.body);
-        start();
+        connectNew();
         return true;
     }
 
@@ -324,21 +340,21 @@ private:
     void succeed()
     {
         finish();
-        keepConnectionIfReusable();
-        _socket->close();
+        // The device hands its session out with or after the handshake; the first reply on
+        // the connection is past both.
+        if (auto *tls = qobject_cast<QSslSocket *>(_socket); tls && !_reused)
+            TlsSessions::instance().keep(*tls, endpoint());
+        QTcpSocket *keep = isReusable() ? std::exchange(_socket, nullptr) : nullptr;
+        if (_socket)
+            _socket->close();
+        endTurn(keep);
         _result.complete(_parser.response());
     }
 
-    // The socket closes its own descriptor; the kept one is a duplicate, so the connection
-    // stays open.
-    void keepConnectionIfReusable()
+    bool isReusable() const
     {
-        if (isTls() || !_parser.leavesConnectionReusable() || asksForClose(_request.headers) ||
-            _socket->state() != QAbstractSocket::ConnectedState || _socket->bytesAvailable() > 0)
-            return;
-        const int descriptor = ::fcntl(static_cast<int>(_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-        if (descriptor >= 0)
-            IdleHttpConnections::instance().put(endpoint(), descriptor);
+        return _connections && _parser.leavesConnectionReusable() && !asksForClose(_request.headers) &&
+               _socket->state() == QAbstractSocket::ConnectedState && _socket->bytesAvailable() == 0;
     }
 
     void fail(const QString &message)
@@ -353,6 +369,7 @@ private:
         finish();
         if (_socket)
             _socket->abort();
+        endTurn(nullptr);
         // Once the whole request is out, a failure without a reply still means the device took it.
         const bool sent = _phase == Phase::receive && !_cancelled;
         _result.completeError(sent ? afterSending(std::move(error)) : std::move(error));
@@ -391,8 +408,10 @@ private:
     QTimer _deadline; // the whole request's
     Phase _phase = Phase::connect;
     bool _acceptAnyCertificate;
+    DeviceConnections *_connections; // none: the connection is the exchange's alone
+    std::uint64_t _turn = 0;         // the place in the endpoint's line
+    bool _hasTurn = false;
     bool _reused = false;       // on a connection an earlier reply left open
-    bool _retried = false;      // sent again on a new connection
     bool _replyStarted = false; // a byte of the reply came
     Subscription _cancelSubscription;
     Completer<HttpResponse> _result;

@@ -67,7 +67,8 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
             return receiveInWorker(receive, request, std::move(signal), std::move(send));
         },
         {.callback = getCallbackHandler(task, iteration),
-         .taskIdentity = taskIdentity(task, *miner, iteration)});
+         .taskIdentity = taskIdentity(task, *miner, iteration),
+         .affinity = static_cast<quint32>(miner->ip().ipCode())});
     return work.continueWith([apply = handler.dataApplier, request = std::move(request),
                               miner](std::any data, IsolateAbortSignal) {
         return callFinally([&] { return apply(request, std::move(data), *miner); },

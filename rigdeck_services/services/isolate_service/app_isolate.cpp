@@ -48,6 +48,11 @@ void AppIsolate::abort(QString taskId)
     send({.taskId = std::move(taskId), .type = IsolateTaskControlMessageTypeEnum::abort});
 }
 
+void AppIsolate::call(std::function<void()> call)
+{
+    send({.type = IsolateTaskControlMessageTypeEnum::call, .call = std::move(call)});
+}
+
 void AppIsolate::close()
 {
     if (_closed)

@@ -24,6 +24,8 @@ public:
 
     void run(QString taskId, IsolateAction action);
     void abort(QString taskId);
+    // Makes `call` on the worker's thread, in order with the runs and aborts.
+    void call(std::function<void()> call);
 
     // Asks the worker to stop its running work and end; does not wait for it. Later calls
     // (and runs and aborts) do nothing.

@@ -17,13 +17,14 @@ using IsolateSender = std::function<void(C)>;
 // A piece of work as a worker runs it: typed values travel as std::any.
 using IsolateAction = std::function<QCoro::Task<std::any>(IsolateAbortSignal, IsolateSender<std::any>)>;
 
-enum class IsolateTaskControlMessageTypeEnum { run, abort, closeIsolate };
+enum class IsolateTaskControlMessageTypeEnum { run, abort, call, closeIsolate };
 
-// What the main thread asks of a worker about one piece of work.
+// What the main thread asks of a worker about one piece of work, or a plain call to make there.
 struct IsolateTaskControlMessage {
     QString taskId;
     IsolateTaskControlMessageTypeEnum type;
-    IsolateAction action; // `run` only
+    IsolateAction action;       // `run` only
+    std::function<void()> call; // `call` only
 };
 
 enum class IsolateResultMessageTypeEnum { result, error, callback };

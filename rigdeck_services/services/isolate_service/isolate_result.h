@@ -2,10 +2,12 @@
 
 #include "extensions/completer_extensions.h"
 #include "services/isolate_service/isolate_abort_signal.h"
+#include "services/isolate_service/isolate_timeouts.h"
 #include "util/completer.h"
 
 #include <QCoro/QCoroTask>
 #include <any>
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -116,6 +118,25 @@ public:
         return IsolateResult<Y>(next);
     }
 
+    // A result that settles as this one does, unless `limit` passes first: then it fails with
+    // the exception `makeError()` gives and aborts this one. Aborting it aborts this one.
+    template <typename MakeError>
+    IsolateResult within(std::chrono::milliseconds limit, MakeError makeError) const
+    {
+        auto next = std::make_shared<State>();
+        next->abort = [source = *this] { source.abort(); };
+        auto deadline = std::make_shared<Deadline>();
+        deadline->handle = IsolateTimeouts::mainThread().add(
+            limit, [late = std::weak_ptr<State>(next), source = *this, makeError, deadline] {
+                deadline->passed = true;
+                if (const auto state = late.lock(); state && !state->isCompleted())
+                    state->fail(makeError());
+                source.abort();
+            });
+        forward(*this, next, std::move(deadline));
+        return IsolateResult(std::move(next));
+    }
+
     // The value converted to Y; from `std::any` a value of another type fails the result.
     template <typename Y>
     IsolateResult<Y> cast() const
@@ -129,6 +150,32 @@ public:
     }
 
 private:
+    struct Deadline {
+        IsolateTimeouts::Handle handle;
+        bool passed = false;
+    };
+
+    // Settles `next` as `source` settles, and then drops the deadline unless it has passed.
+    static QCoro::Task<void> forward(IsolateResult source, std::shared_ptr<State> next,
+                                     std::shared_ptr<Deadline> deadline)
+    {
+        std::exception_ptr error;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await source;
+                next->complete();
+            } else {
+                next->complete(co_await source);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!deadline->passed)
+            IsolateTimeouts::mainThread().remove(deadline->handle);
+        if (error)
+            next->fail(error);
+    }
+
     template <typename Continuation, typename Y>
     static QCoro::Task<void> chain(IsolateResult source, Continuation continuation, IsolateAbortSignal signal,
                                    std::shared_ptr<isolate_detail::IsolateResultState<Y>> next)

@@ -53,8 +53,7 @@ int workerCount(const AppSettings &settings)
 } // namespace
 
 IsolateService::IsolateService(std::shared_ptr<SettingsService> settingsService)
-    : _settingsService(std::move(settingsService)),
-      _timeouts([this](const QString &taskId) { handleTimeout(taskId); })
+    : _settingsService(std::move(settingsService))
 {
     // Workers only post; the messages are handled here on the main thread. The workers end
     // before this object does, so nothing is posted once it is gone.
@@ -127,10 +126,14 @@ IsolateService &IsolateService::instance()
 
 std::function<void()> IsolateService::submit(IsolateAction action, std::unique_ptr<PendingIsolatedTask> task,
                                              const std::optional<QString> &identity,
-                                             std::optional<std::chrono::milliseconds> overrideTimeout)
+                                             std::optional<std::chrono::milliseconds> overrideTimeout,
+                                             std::optional<quint32> affinity)
 {
-    const int index = _nextIsolate;
-    _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
+    int index = _nextIsolate;
+    if (affinity)
+        index = isolateOf(*affinity);
+    else
+        _nextIsolate = (_nextIsolate + 1) % isolatesNumber();
 
     QString taskId;
     Pending *pending = nullptr;
@@ -142,13 +145,27 @@ std::function<void()> IsolateService::submit(IsolateAction action, std::unique_p
     pending->task = std::move(task);
     pending->isolate = index;
     pending->timeout = _timeouts.add(
-        taskId, overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()));
+        overrideTimeout.value_or(_settingsService->settings().isolates.isolateTaskTimeoutDuration()),
+        [this, taskId] { handleTimeout(taskId); });
     _isolates[index]->run(taskId, std::move(action));
 
     return [self = QPointer<IsolateService>(this), index, taskId] {
         if (self)
             self->_isolates[index]->abort(taskId);
     };
+}
+
+void IsolateService::callOn(quint32 affinity, std::function<void()> call)
+{
+    _isolates[isolateOf(affinity)]->call(std::move(call));
+}
+
+// Spread by the affinity's every bit: devices often stand at every n-th address, which would
+// put them all on a few workers if only the low bits counted.
+int IsolateService::isolateOf(quint32 affinity) const
+{
+    const quint32 mixed = affinity * 2654435761u; // 2^32 over the golden ratio, odd
+    return static_cast<int>((static_cast<quint64>(mixed) * static_cast<quint64>(isolatesNumber())) >> 32);
 }
 
 void IsolateService::handleResult(IsolateResultMessage message)

@@ -24,6 +24,9 @@ struct IsolateTaskOptions {
     std::optional<QString> taskIdentity;
     // Replaces the pool's time-out for this piece of work.
     std::optional<std::chrono::milliseconds> overrideTaskTimeout;
+    // Work of one affinity (a device's address) always runs on the same worker, where its
+    // connections are kept; without one, the next worker in turn takes it.
+    std::optional<quint32> affinity;
 };
 
 // The pool of worker threads that runs everything that blocks or takes long.
@@ -66,6 +69,9 @@ public:
 
     int isolatesNumber() const { return static_cast<int>(_isolates.size()); }
 
+    // Makes `call` on the worker of `affinity`, after the work already handed to it has started.
+    void callOn(quint32 affinity, std::function<void()> call);
+
 private:
     struct Pending {
         std::shared_ptr<PendingIsolatedTask> task; // shared only to keep the entry copyable
@@ -76,7 +82,9 @@ private:
     // Queues the erased work on the next worker; returns its abort operation.
     std::function<void()> submit(IsolateAction action, std::unique_ptr<PendingIsolatedTask> task,
                                  const std::optional<QString> &identity,
-                                 std::optional<std::chrono::milliseconds> overrideTimeout);
+                                 std::optional<std::chrono::milliseconds> overrideTimeout,
+                                 std::optional<quint32> affinity);
+    int isolateOf(quint32 affinity) const;
     void handleResult(IsolateResultMessage message);
     void handleTimeout(const QString &taskId);
     using PendingMap = QHash<QString, Pending>;
@@ -120,7 +128,7 @@ auto IsolateService::runIsolatedTask(Action action, IsolateTaskOptions<C> option
     auto state = std::make_shared<isolate_detail::IsolateResultState<T>>();
     state->abort =
         submit(std::move(erased), std::make_unique<IsolatedTask<T, C>>(state, std::move(options.callback)),
-               options.taskIdentity, options.overrideTaskTimeout);
+               options.taskIdentity, options.overrideTaskTimeout, options.affinity);
     return IsolateResult<T>(std::move(state));
 }
 

@@ -2,18 +2,25 @@
 
 #include <vector>
 
-IsolateTimeouts::IsolateTimeouts(std::function<void(const QString &)> onExpired)
-    : _onExpired(std::move(onExpired))
+IsolateTimeouts::IsolateTimeouts()
 {
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&_timer, &QTimer::timeout, [this] { expire(); });
 }
 
-IsolateTimeouts::Handle IsolateTimeouts::add(const QString &taskId, std::chrono::milliseconds timeout)
+// Never destroyed: deadlines may be pending while the process exits.
+IsolateTimeouts &IsolateTimeouts::mainThread()
+{
+    static auto *const timeouts = new IsolateTimeouts;
+    return *timeouts;
+}
+
+IsolateTimeouts::Handle IsolateTimeouts::add(std::chrono::milliseconds timeout,
+                                             std::function<void()> onExpired)
 {
     const auto wasFirst = _deadlines.empty() ? Clock::time_point::max() : _deadlines.begin()->first;
-    auto handle = _deadlines.emplace(Clock::now() + timeout, taskId);
+    auto handle = _deadlines.emplace(Clock::now() + timeout, std::move(onExpired));
     if (handle->first < wasFirst)
         arm();
     return handle;
@@ -27,15 +34,15 @@ void IsolateTimeouts::remove(Handle handle)
 
 void IsolateTimeouts::expire()
 {
-    std::vector<QString> expired;
+    std::vector<std::function<void()>> expired;
     const auto now = Clock::now();
     while (!_deadlines.empty() && _deadlines.begin()->first <= now) {
         expired.push_back(std::move(_deadlines.begin()->second));
         _deadlines.erase(_deadlines.begin());
     }
     arm();
-    for (const auto &taskId : expired)
-        _onExpired(taskId);
+    for (const auto &onExpired : expired)
+        onExpired();
 }
 
 void IsolateTimeouts::arm()

@@ -1,30 +1,31 @@
 #pragma once
 
-#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <map>
 
-// The time-outs of pending work, kept by deadline behind one timer: thousands of pieces of
-// pending work cost no more timers than one.
+// Deadlines kept in order behind one timer: thousands of pieces of pending work cost no more
+// timers than one. Each deadline's call runs once it is due, unless it was removed before;
+// several may be due in one turn of the loop. Lives on one thread, where the calls run.
 class IsolateTimeouts {
 public:
     using Clock = std::chrono::steady_clock;
-    using Handle = std::multimap<Clock::time_point, QString>::iterator;
+    using Handle = std::multimap<Clock::time_point, std::function<void()>>::iterator;
 
-    // `onExpired` receives the id of each piece of work whose time is up; it may be called
-    // for several ids in one turn of the loop.
-    explicit IsolateTimeouts(std::function<void(const QString &)> onExpired);
+    IsolateTimeouts();
 
-    Handle add(const QString &taskId, std::chrono::milliseconds timeout);
+    // The deadlines of the main thread's work that spans pieces of pooled work.
+    static IsolateTimeouts &mainThread();
+
+    Handle add(std::chrono::milliseconds timeout, std::function<void()> onExpired);
+    // Only for a deadline whose call has not run.
     void remove(Handle handle);
 
 private:
     void expire();
     void arm();
 
-    std::function<void(const QString &)> _onExpired;
-    std::multimap<Clock::time_point, QString> _deadlines;
+    std::multimap<Clock::time_point, std::function<void()>> _deadlines;
     QTimer _timer;
 };

@@ -1,5 +1,7 @@
 #include "services/isolate_service/isolate_worker.h"
 
+#include "device_api/http_client/device_connections.h"
+
 #include <QNetworkAccessManager>
 #include <QThread>
 #include <QTimer>
@@ -20,6 +22,7 @@ void IsolateWorker::start()
 {
     _networkManager = std::make_unique<QNetworkAccessManager>();
     currentManager = _networkManager.get();
+    _connections = std::make_unique<DeviceConnections>();
 }
 
 QNetworkAccessManager *IsolateWorker::currentNetworkManager()
@@ -35,6 +38,9 @@ void IsolateWorker::handle(IsolateTaskControlMessage message)
         break;
     case IsolateTaskControlMessageTypeEnum::abort:
         abort(message.taskId);
+        break;
+    case IsolateTaskControlMessageTypeEnum::call:
+        message.call();
         break;
     case IsolateTaskControlMessageTypeEnum::closeIsolate:
         close();

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <memory>
 
+class DeviceConnections;
 class QNetworkAccessManager;
 
 // The worker-thread side of one pool worker: runs any number of pieces of work at once on
 // the thread's event loop, interleaved at their waits, and reports each outcome through the
-// sink. Every method runs on the worker thread (the main side posts queued calls).
+// sink. Every method runs on the worker thread (the main side posts queued calls). It keeps the
+// thread's device connections (`DeviceConnections`) from its start to its end.
 class IsolateWorker : public QObject {
 public:
     // Called on the worker thread; must hand the message over to the main thread.
@@ -43,5 +45,7 @@ private:
     ResultSink _sink;
     QHash<QString, IsolateAbortController> _abortControllers;
     std::unique_ptr<QNetworkAccessManager> _networkManager;
+    // The device connections of the work run here, closed with the worker.
+    std::unique_ptr<DeviceConnections> _connections;
     bool _closing = false;
 };

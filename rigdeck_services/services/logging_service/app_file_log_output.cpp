@@ -21,7 +21,14 @@ void AppFileLogOutput::output(const LogEvent &event)
 {
     if (!_file.isOpen())
         return;
-    if (_file.write(event.text) != event.text.size() || !_file.flush())
+    if (_file.write(event.text) != event.text.size())
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()).toStdString());
+}
+
+void AppFileLogOutput::flush()
+{
+    if (_file.isOpen() && !_file.flush())
         throw std::runtime_error(
             QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()).toStdString());
 }

@@ -5,8 +5,8 @@
 #include <QFile>
 
 // Writes each event's lines, joined and ended by line feeds, to a UTF-8 file that only its
-// owner may read (missing folders are made so too). The file is flushed after every event,
-// so that a crash or an export of the running session's log misses nothing.
+// owner may read (missing folders are made so too). The file is flushed on `flush`, which the
+// log writer calls after every batch of events it took, and on close.
 class AppFileLogOutput : public LogOutput {
 public:
     enum class Mode { append, truncate };
@@ -15,6 +15,7 @@ public:
 
     void open() override;
     void output(const LogEvent &event) override;
+    void flush() override;
     void close() override { _file.close(); }
 
 private:

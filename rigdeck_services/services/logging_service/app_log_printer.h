@@ -14,7 +14,8 @@ public:
     static QStringList log(const LogEvent &event);
 
     // How the lines word the message and the error: by default as `LogText::toString` gives
-    // them; an application with translations words the errors' keys. Main thread only.
+    // them; an application with translations words the errors' keys. Set once at start-up:
+    // the log writer's thread calls it too.
     using Wording = std::function<QString(const LogText &)>;
     static void setWording(Wording wording);
 

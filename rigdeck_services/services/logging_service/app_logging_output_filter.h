@@ -12,11 +12,13 @@ public:
     { }
 
     void open() override { _output->open(); }
+    bool accepts(LogLevel level) const override { return level >= _level && _output->accepts(level); }
     void output(const LogEvent &event) override
     {
-        if (event.level >= _level)
+        if (accepts(event.level))
             _output->output(event);
     }
+    void flush() override { _output->flush(); }
     void close() override { _output->close(); }
 
 private:

@@ -109,6 +109,12 @@ AppLogger LoggingService::getOrCreateLogger(LoggerNamesEnum name)
     return AppLogger(enumNameText(name), sharedLogger());
 }
 
+void LoggingService::flush()
+{
+    if (auto *service = instance(); service && service->_logger)
+        service->_logger->flush();
+}
+
 std::optional<QString> LoggingService::currentSessionFilePath()
 {
     return supportFile("current.log");
@@ -167,19 +173,19 @@ const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
     if (_logger)
         return _logger;
 
-    std::vector<std::unique_ptr<LogOutput>> outputs;
+    std::vector<std::unique_ptr<LogOutput>> files;
     // Without a known log folder there is nowhere sensible for a session file.
     if (settings.fileLoggingLevel != LogLevel::off && !settings.logFilesPath.isEmpty()) {
         const QString path = QDir(settings.logFilesPath).filePath(sessionFileName(_sessionStart));
-        outputs.push_back(std::make_unique<AppLoggingOutputFilter>(
+        files.push_back(std::make_unique<AppLoggingOutputFilter>(
             std::make_shared<AppFileLogOutput>(path, AppFileLogOutput::Mode::append),
             settings.fileLoggingLevel));
     }
-    if (settings.memoryLoggingLevel != LogLevel::off)
-        outputs.push_back(
-            std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
     if (const auto current = currentSessionFilePath())
-        outputs.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
-    _logger = std::make_shared<SharedLogger>(std::move(outputs));
+        files.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
+    std::vector<std::unique_ptr<LogOutput>> ring;
+    if (settings.memoryLoggingLevel != LogLevel::off)
+        ring.push_back(std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
+    _logger = std::make_shared<SharedLogger>(std::move(ring), std::move(files));
     return _logger;
 }

@@ -20,7 +20,8 @@ class SharedLogger;
 // of the logs panel. Starting a session copies the previous "current.log" to
 // "last-session.log". Each publication of new settings ends the session and starts another
 // with them. While the service lives, Qt's warnings and errors are logged too
-// (QtMessageRelay). Everything runs on the main thread.
+// (QtMessageRelay). The files are masked, printed and written on a log writer's thread, in
+// order, and ending a session writes out all it holds; everything else runs on the main thread.
 class LoggingService {
 public:
     // Starts a session unless one runs. The first settings service given is kept for the
@@ -36,6 +37,9 @@ public:
 
     // The ring of the logs panel; absent until the session's first logger is made.
     std::shared_ptr<AppMemoryLogOutput> memoryOutput() const { return _memoryOutput; }
+
+    // Returns once the running session's files hold every event logged so far.
+    static void flush();
 
     // Absent while the application support directory is unknown.
     static std::optional<QString> currentSessionFilePath();

@@ -3,7 +3,7 @@
 #include "services/logging_service/app_log_printer.h"
 #include "services/logging_service/secret_redactor.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -15,23 +15,44 @@ void redact(LogText &text)
             param = SecretRedactor::redact(param);
 }
 
-void report(const char *what, const std::exception &e)
+// Masked and printed once, whatever the number of outputs.
+void print(LogEvent &event)
 {
-    std::fprintf(stdout, "Log output failed to %s: %s\n", what, e.what());
-    std::fflush(stdout);
+    if (!event.lines.isEmpty())
+        return;
+    redact(event.message.message);
+    for (QString &tag : event.message.tags)
+        tag = SecretRedactor::redact(tag);
+    if (event.error)
+        redact(*event.error);
+    if (event.stackTrace)
+        event.stackTrace = SecretRedactor::redact(*event.stackTrace);
+    event.lines = AppLogPrinter::log(event);
+    event.text = (event.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
-} // namespace
 
-SharedLogger::SharedLogger(std::vector<std::unique_ptr<LogOutput>> outputs)
+std::vector<std::unique_ptr<LogOutput>> opened(std::vector<std::unique_ptr<LogOutput>> outputs)
 {
+    std::vector<std::unique_ptr<LogOutput>> result;
     for (auto &output : outputs) {
         try {
             output->open();
-            _outputs.push_back(std::move(output));
+            result.push_back(std::move(output));
         } catch (const std::exception &e) {
-            report("open", e);
+            reportLogOutputFailure("open", e);
         }
     }
+    return result;
+}
+} // namespace
+
+SharedLogger::SharedLogger(std::vector<std::unique_ptr<LogOutput>> outputs,
+                           std::vector<std::unique_ptr<LogOutput>> backgroundOutputs)
+    : _outputs(opened(std::move(outputs)))
+{
+    auto background = opened(std::move(backgroundOutputs));
+    if (!background.empty())
+        _writer.emplace(std::move(background), print);
 }
 
 void SharedLogger::log(LogEvent event)
@@ -43,25 +64,19 @@ void SharedLogger::log(LogEvent event)
     if (event.level < LogLevel::trace)
         return;
 
-    redact(event.message.message);
-    for (QString &tag : event.message.tags)
-        tag = SecretRedactor::redact(tag);
-    if (event.error)
-        redact(*event.error);
-    if (event.stackTrace)
-        event.stackTrace = SecretRedactor::redact(*event.stackTrace);
-    // Masked and printed once, whatever the number of outputs.
-    event.lines = AppLogPrinter::log(event);
-    event.text = (event.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-
-    for (auto &output : _outputs) {
-        try {
-            output->output(event);
-        } catch (const std::exception &e) {
-            report("write", e);
-            return;
-        }
+    const auto takes = [&](const auto &output) { return output->accepts(event.level); };
+    if (std::any_of(_outputs.begin(), _outputs.end(), takes)) {
+        print(event);
+        passToOutputs(_outputs, event);
     }
+    if (_writer && _writer->accepts(event.level))
+        _writer->post(std::move(event));
+}
+
+void SharedLogger::flush()
+{
+    if (_writer)
+        _writer->flush();
 }
 
 void SharedLogger::close()
@@ -69,6 +84,8 @@ void SharedLogger::close()
     if (_closed)
         return;
     _closed = true;
+    if (_writer)
+        _writer->close();
     for (auto &output : _outputs)
         output->close();
 }

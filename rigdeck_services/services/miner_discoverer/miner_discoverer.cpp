@@ -1,14 +1,17 @@
 #include "services/miner_discoverer/miner_discoverer.h"
 
+#include "device_api/http_client/device_connections.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "repository/vendor_repositories.h"
+#include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/miner_probe.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
+#include "util/finally.h"
 
 namespace {
 
@@ -40,6 +43,15 @@ QCoro::Task<void> runOn(std::shared_ptr<MinersTask> task, std::shared_ptr<Miner>
     co_await work;
 }
 
+// The device's work has ended: the connections its worker keeps for it close now.
+void closeConnectionsOf(const DeviceIpAddress &address)
+{
+    IsolateService::instance().callOn(static_cast<quint32>(address.ipCode()), [host = address.hostText()] {
+        if (auto *connections = DeviceConnections::current())
+            connections->closeIdle(host);
+    });
+}
+
 } // namespace
 
 MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
@@ -48,11 +60,23 @@ MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> stora
       _unlockSettings(
           std::make_shared<const UnlockSettings>(unlockSettingsOf(_farm, settingsOf(_settingsService)))),
       _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
+      _budget(budgetOf(_farm, _settingsService->settings())),
       _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
       _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, *_unlockSettings))
 { }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
+
+std::chrono::milliseconds MinerDiscoverer::budgetOf(const Farm &farm, const AppSettings &settings)
+{
+    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(),
+                                                                     settings.timeouts};
+    std::chrono::milliseconds total{0};
+    for (const auto field : {&NetworkTimeoutSettings::updateConnection, &NetworkTimeoutSettings::send,
+                             &NetworkTimeoutSettings::receive})
+        total += getDurationFromSettingsList(sources, field);
+    return std::chrono::round<std::chrono::milliseconds>(total * budgetFactor);
+}
 
 IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverMiner(qint64 index)
 {
@@ -81,7 +105,13 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target t
     return MinerProbe::probe(_probeClient, target.address, _unlockSettings)
         .continueWith([self = shared_from_this(), target](std::optional<FirmwareVendorEnum> family,
                                                           IsolateAbortSignal abortSignal) {
-            return self->onProbed(family, target, std::move(abortSignal));
+            auto work = self->onProbed(family, target, std::move(abortSignal));
+            if (!family)
+                return work;
+            return awaitFinally(std::move(work), [address = target.address] { closeConnectionsOf(address); });
+        })
+        .within(_budget, [] {
+            return std::make_exception_ptr(AppException(QStringLiteral("Device time budget reached")));
         });
 }
 

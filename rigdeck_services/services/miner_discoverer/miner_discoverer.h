@@ -7,9 +7,11 @@
 #include "services/isolate_service/isolate_result.h"
 
 #include <QCoro/QCoroTask>
+#include <chrono>
 #include <memory>
 #include <optional>
 
+class AppSettings;
 class Miner;
 class MinersStorage;
 class MinersTask;
@@ -22,6 +24,11 @@ class UnlockTask;
 // or changed family becomes a new record (unlocked, read once and stored if it proves to be a
 // miner), and a known device that no longer answers is marked offline.
 //
+// The discovery of one address (probe, unlock, reads) has a time budget: the group's connect,
+// send and receive time-outs added together, times `budgetFactor`. However slowly a device
+// answers each request within its own time-outs, past the budget its work is aborted and the
+// discovery fails, as a time-out does.
+//
 // Everything is fixed at creation, the settings of that moment included; a group that
 // changes gets a new discoverer. Main thread only (the probe itself runs in the worker pool);
 // always owned by a shared_ptr, which the running discoveries hold.
@@ -32,6 +39,10 @@ public:
     ~MinerDiscoverer();
     MinerDiscoverer(const MinerDiscoverer &) = delete;
     MinerDiscoverer &operator=(const MinerDiscoverer &) = delete;
+
+    static constexpr double budgetFactor = 1.5;
+    // The time budget of one address of `farm`: its time-outs, else the application's.
+    static std::chrono::milliseconds budgetOf(const Farm &farm, const AppSettings &settings);
 
     const Farm &farm() const { return _farm; }
     const std::shared_ptr<MinersStorage> &storage() const { return _storage; }
@@ -68,6 +79,7 @@ private:
     std::shared_ptr<SettingsService> _settingsService;
     std::shared_ptr<const UnlockSettings> _unlockSettings; // shared by every probe
     HttpClient _probeClient;
+    std::chrono::milliseconds _budget;
     // Never queued: they name the work run on one record through its repository.
     std::shared_ptr<RefreshStatisticsTask> _refreshTask;
     std::shared_ptr<UnlockTask> _unlockTask;

@@ -104,7 +104,8 @@ MinerProbe::probe(const HttpClient &client, const DeviceIpAddress &address,
         },
         IsolateTaskOptions<std::monostate>{.taskIdentity =
                                                QStringLiteral("[discovery-%1]").arg(address.toString()),
-                                           .overrideTaskTimeout = taskTimeout});
+                                           .overrideTaskTimeout = taskTimeout,
+                                           .affinity = static_cast<quint32>(address.ipCode())});
 }
 
 QCoro::Task<std::optional<FirmwareVendorEnum>>

@@ -81,8 +81,12 @@ MinersService::MinersService(Farm farm)
     });
     _settingsSubscription =
         _settingsService->stream().listen([this](const AppSettings &settings) { onAppSettings(settings); });
-    // The first listener of the storage: the empty map arrives at once and makes a first list.
-    _minersSubscription = _storage->stream().listen(_minerUpdateCompletion.listener());
+    // The first listener of the storage: the empty map arrives at once.
+    _minersSubscription = _storage->stream().listen([this](const MinersMap &) { recomputeListIfNeeded(); });
+    _listResult.onFirstListener([this] {
+        if (_listStale)
+            recomputeList();
+    });
 }
 
 MinersService::~MinersService()
@@ -98,7 +102,7 @@ const MinersMap &MinersService::miners() const
 void MinersService::setModifiers(MinerListModifiers modifiers)
 {
     _modifiers = std::move(modifiers);
-    recomputeList();
+    recomputeListIfNeeded();
 }
 
 // Applies the modifiers of the moment in the worker pool and publishes the list, while the
@@ -124,13 +128,30 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, 
         stretch.restart();
     }
     auto result = co_await self->_modifiers.applyToCopies(std::move(copies));
-    if (self)
-        self->_listResult.add(std::move(result));
+    if (!self)
+        co_return;
+    LoggingService::logger(LoggerNamesEnum::tasks)
+        .t(QStringLiteral("Device list made: %1 devices").arg(result.ips.size()));
+    self->_listResult.add(std::move(result));
 }
 
 void MinersService::recomputeList()
 {
+    _listStale = false;
     _minerUpdateCompletion.listener()(_storage->miners());
+}
+
+bool MinersService::isListNeeded() const
+{
+    return _listResult.hasListener() || !_modifiers.isFiltrationEmpty();
+}
+
+void MinersService::recomputeListIfNeeded()
+{
+    if (isListNeeded())
+        recomputeList();
+    else
+        _listStale = true;
 }
 
 void MinersService::setFarm(Farm farm)
@@ -196,7 +217,7 @@ QCoro::Task<void> MinersService::discoverMiners(DiscoverOptions options)
             co_return;
     }
     if (options.addressesList && !options.addressesList->empty())
-        recomputeList();
+        recomputeListIfNeeded();
     if (options.runAutoUpdate)
         startPeriodicalUpdates();
 }
@@ -308,7 +329,7 @@ QCoro::Task<void> MinersService::updateStatistics()
 {
     const QPointer<MinersService> self(this);
     MinersTask::Miners miners;
-    if (const auto &result = _listResult.value()) {
+    if (const auto &result = _listResult.value(); result && !_listStale) {
         for (const DeviceIpAddress &address : result->ips)
             if (auto miner = _storage->miner(address))
                 miners.push_back(std::move(miner));

@@ -41,8 +41,10 @@ struct DiscoverMinersOptions {
 // them current, and the list that the list modifiers make of them.
 //
 // Scans, refreshes and the restoration of CVITEK firmware run as tasks of the process-wide task
-// service; the service builds, queues, watches and aborts them. Every publication of the records
-// recomputes the list (in the worker pool, one computation at a time, on the newest map).
+// service; the service builds, queues, watches and aborts them. While the list is needed (someone
+// listens to it, or it filters the devices that scans and refreshes take), every publication of
+// the records recomputes it (in the worker pool, one computation at a time, on the newest map);
+// otherwise it is only marked stale, and the first listener to come has it recomputed.
 //
 // Created per use (a screen, a statistics refresh, a command-line run) while the process-wide
 // settings service, task service and worker pool exist. Main thread only.
@@ -57,6 +59,7 @@ public:
     // The records as they are now, address to record.
     const MinersMap &miners() const;
     // The list the modifiers make of the records, at most every 500 ms; none before the first.
+    // Kept current only while needed (see above).
     Stream<std::optional<MinerListModificationResult>> listModificationStream() const
     {
         return _listResult.stream();
@@ -106,6 +109,8 @@ private:
     // The longest the main thread copies records for the list before it lets the loop run.
     static constexpr std::chrono::milliseconds copyStretch{4};
     void recomputeList();
+    bool isListNeeded() const;
+    void recomputeListIfNeeded();
     QCoro::Task<void> restoreCvitekFirmware(const MinersMap &scanned);
     bool restoreCvitekFirmwareEnabled() const;
     QCoro::Task<DevicesSummary> summaryOf(std::shared_ptr<DiscoverTask> task);
@@ -132,6 +137,7 @@ private:
     bool _periodicUpdates = false;
     Farm _farm;
     MinerListModifiers _modifiers;
+    bool _listStale = false; // records or modifiers changed while nobody needed the list
     FutureThrottledCompletion<MinersMap> _minerUpdateCompletion;
     std::shared_ptr<MinerDiscoverer> _discoverer;
     bool _disposed = false;

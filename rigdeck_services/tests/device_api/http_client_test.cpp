@@ -1,3 +1,4 @@
+#include "device_api/http_client/device_connections.h"
 #include "device_api/http_client/http_client.h"
 #include "exceptions/app_exception.h"
 #include "exceptions/http_client_error.h"
@@ -5,6 +6,7 @@
 #include "util/json/bounded_json.h"
 #include "worker_pool_fixture.h"
 
+#include <QUrl>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -350,6 +352,48 @@ TEST_F(HttpClientTest, ReadsTakeTheConnectionAReplyLeftOpenAndSendAgainWhenItWas
             EXPECT_EQ(send(clientFor(server), request).body, "ok");
         EXPECT_EQ(server.acceptedConnections(), c.connections);
         EXPECT_EQ(next, c.replies.size());
+    }
+}
+
+// A device's requests take turns on one connection per endpoint, TLS included, so that it is
+// connected and handshaken once; a request that must not go twice gets a connection of its own,
+// in its turn. The kept connection closes once the device's work ends.
+TEST_F(HttpClientTest, ADevicesRequestsTakeTurnsOnOneKeptConnectionWithTlsToo)
+{
+    const HttpRequest read{.repeatable = true};
+    const HttpRequest post{.method = HttpMethod::post};
+    struct Case {
+        const char *name;
+        bool tls;
+        std::vector<HttpRequest> requests; // sent all at once
+        int connections;
+    };
+    const Case cases[] = {
+        {"plain reads", false, {read, read, read, read}, 1},
+        {"reads over TLS", true, {read, read, read, read}, 1},
+        {"a post among reads", true, {read, post, read}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server(
+            [](const auto &) {
+                return TestHttpServer::Reply{TestHttpServer::response(200, "OK", {}, "ok"), false};
+            },
+            Mode::answer, c.tls);
+        const HttpClient client = clientFor(server, {}, true);
+        std::vector<IsolateResult<std::any>> sending;
+        for (const HttpRequest &request : c.requests)
+            sending.push_back(start(
+                [client, request](IsolateAbortSignal, IsolateSender<std::any>) -> QCoro::Task<std::any> {
+                    co_return (co_await client.send(request)).body;
+                }));
+        for (const auto &result : sending)
+            EXPECT_EQ(std::any_cast<QByteArray>(testing_support::await(valueOf(result))), "ok");
+        EXPECT_EQ(server.acceptedConnections(), c.connections);
+
+        const QString host = QUrl(server.baseUrl()).host();
+        pool.callOn(0, [host] { DeviceConnections::current()->closeIdle(host); });
+        EXPECT_TRUE(testing_support::waitUntil([&] { return server.closedConnections() == c.connections; }));
     }
 }
 

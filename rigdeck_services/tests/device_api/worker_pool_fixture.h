@@ -26,11 +26,13 @@ protected:
         return testing_support::await(valueOf(start(std::move(work))));
     }
 
+    // All on one worker, as a device's work runs: it keeps the device's connections.
     template <typename Work>
     auto start(Work work)
     {
         return pool.runIsolatedTask<std::any>(
-            std::move(work), {.callback = [this](std::any value) { sent << std::move(value); }});
+            std::move(work),
+            {.callback = [this](std::any value) { sent << std::move(value); }, .affinity = 0});
     }
 
     template <typename T>

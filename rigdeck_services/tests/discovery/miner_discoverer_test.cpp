@@ -8,8 +8,13 @@
 #include "models/miner/miner.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miners_service/miners_storage.h"
+#include "util/json/json.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace std::chrono_literals;
 using testing_support::valueOf;
@@ -150,6 +155,91 @@ TEST_F(MinerDiscovererTest, AnAbortedProbeLeavesTheKnownDeviceAsItWas)
     EXPECT_EQ(valueOf(discovery), record);
     EXPECT_FALSE(record->flags.isOffline());
     EXPECT_EQ(record->flags.offlineCounter(), 0);
+}
+
+// A device that trickles every reply, each request within its own time-outs, would hold its
+// discovery through several requests in a row; its budget (the group's time-outs added
+// together, times the factor) ends it as a failure, and its neighbour is found all the same.
+TEST_F(MinerDiscovererTest, ATricklingDeviceFailsAtItsBudgetAndTheOthersAreFound)
+{
+    ASSERT_TRUE(
+        emulator.start({"--device", "whatsminer:first=127.82.10.1:misbehaviour=trickle:trickle-every=10ms",
+                        "--device", "whatsminer:first=127.82.10.2"}))
+        << emulator.errorOutput().toStdString();
+    const Farm farm("group", {IpAddressRange(ip("127.82.10.1"), ip("127.82.10.2"))},
+                    {.timeoutSettings = NetworkTimeoutSettings{
+                         .detectConnection = 1.0, .updateConnection = 1.0, .send = 1.0, .receive = 1.0}});
+    const auto budget = MinerDiscoverer::budgetOf(farm, scope.settingsService->settings());
+    EXPECT_EQ(budget, 4500ms);
+    const auto discoverer = discovererOf(farm);
+    QElapsedTimer clock;
+    clock.start();
+    const auto trickling = discoverer->discoverMiner(0);
+    const auto answering = discoverer->discoverMiner(1);
+
+    try {
+        valueOf(trickling);
+        ADD_FAILURE() << "the trickling device's discovery must fail";
+    } catch (const AppException &error) {
+        EXPECT_EQ(error.message(), "Device time budget reached");
+    }
+    EXPECT_GE(clock.elapsed(), budget.count());
+    EXPECT_LT(clock.elapsed(), budget.count() + 2000);
+    const auto found = valueOf(answering);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->type(), V::microBt);
+    EXPECT_TRUE(found->unlocked);
+    EXPECT_FALSE(storage->miners().value(ip("127.82.10.1")));
+}
+
+// A device's requests follow one another on one kept connection per port: the probe's, and the
+// login's (a request that must not go twice gets a connection of its own), which the reads then
+// take. WhatsMiner devices are TLS-handshaken once.
+TEST_F(MinerDiscovererTest, ADeviceIsReadOverOneKeptConnectionPerPort)
+{
+    struct Case {
+        const char *family;
+        int plainConnections; // on port 80, the probe's included
+        int tlsConnections;
+    };
+    const Case cases[] = {
+        {"antminer", 2, 0}, {"whatsminer", 1, 1}, {"avalon", 2, 0}, {"auradine", 2, 0}, {"kelvo", 2, 0},
+    };
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
+    QStringList arguments{"--traffic", traffic};
+    for (const Case &c : cases)
+        arguments << "--device" << QStringLiteral("%1:first=127.82.11.%2").arg(c.family).arg(&c - cases + 1);
+    ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
+    const Farm farm = testing_support::group("127.82.11.1", "127.82.11.5");
+    const auto discoverer = discovererOf(farm);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        ASSERT_TRUE(valueOf(discoverer->discoverMiner(i))) << cases[i].family;
+
+    QFile log(traffic);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    std::map<int, std::string> deviceOf; // by connection
+    std::map<std::string, std::map<bool, int>> connections;
+    std::map<std::string, int> requests;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const Json entry = Json::parse(line.toStdString());
+        const int connection = entry.at("connection").get<int>();
+        if (entry.contains("device")) {
+            deviceOf[connection] = entry.at("device").get<std::string>();
+            ++connections[deviceOf[connection]][entry.at("tls").get<bool>()];
+        } else {
+            ++requests[deviceOf.at(connection)];
+        }
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::string device = QStringLiteral("127.82.11.%1").arg(&c - cases + 1).toStdString();
+        EXPECT_EQ(connections[device][false], c.plainConnections);
+        EXPECT_EQ(connections[device][true], c.tlsConnections);
+        EXPECT_GE(requests[device], 5);
+    }
 }
 
 TEST_F(MinerDiscovererTest, TheGroupsUnlockMethodsWinOverTheApplications)

@@ -74,6 +74,7 @@ protected:
 TEST_F(MinersServiceTest, AScanFillsTheRecordsAndTheList)
 {
     const auto service = serviceOf(simulated);
+    const auto listening = service->listModificationStream().listen([](const auto &) {});
     await(service->discoverMiners({.runAutoUpdate = false}));
 
     EXPECT_EQ(service->miners().size(), 3);
@@ -85,6 +86,22 @@ TEST_F(MinersServiceTest, AScanFillsTheRecordsAndTheList)
         return service->listModificationResult() && service->listModificationResult()->ips.size() == 3;
     }));
     EXPECT_EQ(service->listModificationResult()->totalSummary.deviceCount, 3);
+}
+
+// Making the list costs a copy of every record and a pass over them in the pool: nobody
+// listening and nothing filtered, the records' publications leave it to the first listener.
+TEST_F(MinersServiceTest, TheListIsMadeOnlyOnceSomeoneListens)
+{
+    const auto service = serviceOf(simulated);
+    await(service->discoverMiners({.runAutoUpdate = false}));
+    ASSERT_EQ(service->miners().size(), 3);
+    EXPECT_FALSE(waitUntil([&] { return service->listModificationResult().has_value(); },
+                           std::chrono::milliseconds(700)));
+
+    const auto listening = service->listModificationStream().listen([](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 3;
+    }));
 }
 
 TEST_F(MinersServiceTest, TheLoopRescansEveryRthCycleThenEveryRMinusOne)
@@ -202,12 +219,12 @@ TEST_F(MinersServiceTest, AFullRescanEmptiesTheListAndSurvivesAnotherServicesSto
 TEST_F(MinersServiceTest, ARescanOfASelectionCoversItAndRecomputesTheList)
 {
     const auto service = serviceOf(testing_support::group("198.18.1.1", "198.18.1.5"));
+    int lists = 0;
+    const auto subscription = service->listModificationStream().listen([&](const auto &) { ++lists; });
     await(service->discoverMiners({.runAutoUpdate = false}));
     ASSERT_TRUE(waitUntil([&] {
         return service->listModificationResult() && service->listModificationResult()->ips.size() == 5;
     }));
-    int lists = 0;
-    const auto subscription = service->listModificationStream().listen([&](const auto &) { ++lists; });
     lists = 0;
 
     await(service->discoverMiners(

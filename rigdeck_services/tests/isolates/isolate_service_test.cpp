@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QThread>
 #include <gmock/gmock.h>
@@ -183,6 +184,31 @@ TEST_F(IsolateServiceTest, WorkGoesToTheWorkersInTurn)
         workers << await(valueOf(result)).section('-', 0, 1);
     EXPECT_EQ(workers, QStringList({"appIsolate-0", "appIsolate-1", "appIsolate-2", "appIsolate-3",
                                     "appIsolate-0", "appIsolate-1"}));
+}
+
+// A device's work (its address as affinity) always runs on one worker, whatever else runs
+// meanwhile, and calls for it too; devices at every fourth address still spread over them all.
+TEST_F(IsolateServiceTest, WorkOfOneAffinityStaysOnOneWorkerAndAffinitiesSpreadOverAll)
+{
+    const auto workerOf = [&](std::optional<quint32> affinity) {
+        return await(valueOf(pool.runIsolatedTask(
+                         [](auto, auto) -> QCoro::Task<QString> { co_return workerName(); },
+                         IsolateTaskOptions<std::monostate>{.affinity = affinity})))
+            .section('-', 0, 1);
+    };
+    QSet<QString> used;
+    for (quint32 device = 0; device < 16; ++device) {
+        const quint32 address = (127u << 24) + 4 * device + 1;
+        const QString worker = workerOf(address);
+        workerOf(std::nullopt);
+        EXPECT_EQ(workerOf(address), worker);
+        QString calledOn;
+        pool.callOn(address, [&calledOn] { calledOn = workerName(); });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !calledOn.isEmpty(); }));
+        EXPECT_EQ(calledOn.section('-', 0, 1), worker);
+        used << worker;
+    }
+    EXPECT_EQ(used.size(), pool.isolatesNumber());
 }
 
 TEST(IsolateTaskIdGeneratorTest, IdsNameTheWorkerTheIdentityAndSixteenCharactersFromYToLowercaseY)

@@ -81,7 +81,12 @@ protected:
             lines.push_back(line.remove(time).toStdString());
         return lines;
     }
-    std::vector<std::string> currentLog() const { return untimed(readFile(supportFile("current.log"))); }
+    // The running session's file holds what was logged once the writer has caught up.
+    std::vector<std::string> currentLog() const
+    {
+        LoggingService::flush();
+        return untimed(readFile(supportFile("current.log")));
+    }
     static std::vector<std::string> ring()
     {
         std::vector<std::string> lines;
@@ -135,6 +140,30 @@ TEST_F(LoggingServiceTest, WithMemoryLoggingOffTheRingStaysEmpty)
     logEveryLevel();
     EXPECT_TRUE(ring().empty());
     EXPECT_EQ(currentLog().size(), 5u);
+}
+
+// The files are written on a thread of their own: a flush or the end of the session leaves
+// every event in them, in the order logged, however far the caller ran ahead of the writer.
+TEST_F(LoggingServiceTest, TheFilesHoldEveryEventInOrderOnceFlushedAndAtTheEnd)
+{
+    start(LoggingSettings::defaults().copyWith({}, LogLevel::trace));
+    const auto logNumbers = [](int from, int to) {
+        for (int i = from; i < to; ++i)
+            logger().t(QString::number(i));
+    };
+    const auto numbered = [](int from, int to) {
+        std::vector<std::string> lines;
+        for (int i = from; i < to; ++i)
+            lines.push_back("[T][api]" + std::to_string(i));
+        return lines;
+    };
+    logNumbers(0, 10'000);
+    EXPECT_EQ(currentLog(), numbered(0, 10'000));
+    logNumbers(10'000, 20'000);
+    LoggingService::dispose();
+    EXPECT_EQ(untimed(readFile(supportFile("current.log"))), numbered(0, 20'000));
+    ASSERT_EQ(sessionFiles().size(), 1);
+    EXPECT_EQ(untimed(readFile(sessionFile(sessionFiles().first()))), numbered(0, 20'000));
 }
 
 TEST_F(LoggingServiceTest, ErrorsAndStackTracesFollowTheFirstLineInTheFile)

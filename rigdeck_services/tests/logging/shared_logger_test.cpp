@@ -2,7 +2,9 @@
 #include "services/logging_service/shared_logger.h"
 
 #include <gmock/gmock.h>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -72,6 +74,40 @@ TEST_F(SharedLoggerTest, AClosedLoggerTakesNoMoreEvents)
     api.e(QStringLiteral("late"), std::nullopt);
     AppLogger(QStringLiteral("api"), nullptr).i(QStringLiteral("nowhere"));
     EXPECT_TRUE(first.empty());
+}
+
+// Masking, printing and writing of background outputs happen on the log writer's thread; the
+// caller only queues, and closing writes everything queued, in order.
+TEST(SharedLoggerBackgroundTest, BackgroundOutputsTakeEveryEventInOrderOffTheCallersThread)
+{
+    struct ThreadRecordingOutput : LogOutput {
+        void output(const LogEvent &event) override
+        {
+            lines.push_back(event.lines.first().section(u']', -1));
+            threads.insert(std::this_thread::get_id());
+        }
+        std::vector<QString> lines;
+        std::set<std::thread::id> threads;
+    };
+    auto owned = std::make_unique<ThreadRecordingOutput>();
+    const ThreadRecordingOutput &background = *owned;
+    std::vector<std::unique_ptr<LogOutput>> outputs;
+    outputs.push_back(std::move(owned));
+    const auto logger =
+        std::make_shared<SharedLogger>(std::vector<std::unique_ptr<LogOutput>>{}, std::move(outputs));
+    const AppLogger api(QStringLiteral("api"), logger);
+    std::vector<QString> logged;
+    for (size_t i = 0; i < 3 * LogWriter::maxQueued; ++i) {
+        logged.push_back(QStringLiteral("line %1 password=hunter%1").arg(i));
+        api.t(logged.back());
+    }
+    logger->close();
+
+    ASSERT_EQ(background.lines.size(), logged.size());
+    for (size_t i = 0; i < logged.size(); ++i)
+        ASSERT_EQ(background.lines[i], QStringLiteral("line %1 password=***").arg(i));
+    EXPECT_EQ(background.threads.size(), 1u);
+    EXPECT_FALSE(background.threads.contains(std::this_thread::get_id()));
 }
 
 } // namespace

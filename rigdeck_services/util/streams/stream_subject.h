@@ -87,6 +87,10 @@ struct State : SubscriptionSource, std::enable_shared_from_this<State<T>> {
 
     explicit State(T seed) : value(std::move(seed)) { }
 
+    // Called when the listener count goes from zero to one, before the new listener gets the
+    // current value: an owner that makes its values only while someone listens makes one now.
+    std::function<void()> onFirstListener;
+
     Subscription add(Listener onValue, std::function<void()> onDone)
     {
         auto &entry = listeners.emplace_back(Entry{std::move(onValue), std::move(onDone), {}, false});
@@ -203,8 +207,11 @@ public:
         // Made before the first delivery: when that delivery is refused (listening from a
         // listener of the same subject), unwinding drops the new listener with it.
         Subscription subscription = state->add(std::move(onValue), std::move(onDone));
-        if (state->live == 1)
+        if (state->live == 1) {
+            if (state->onFirstListener)
+                state->onFirstListener();
             state->deliver(state->listeners.back(), state->listeners.back());
+        }
         return subscription;
     }
 
@@ -229,6 +236,9 @@ public:
     const T &value() const { return _state->value; }
     bool isClosed() const { return _state->closed; }
     bool hasListener() const { return _state->live > 0; }
+    // `call` runs whenever the listener count goes from zero to one, before the new listener
+    // gets the current value.
+    void onFirstListener(std::function<void()> call) { _state->onFirstListener = std::move(call); }
 
     Stream<T> stream() const { return Stream<T>(_state); }
     [[nodiscard]] Subscription listen(Listener onValue, std::function<void()> onDone = {}) const

@@ -1,5 +1,6 @@
 #include "device_api/device_apis/cgminer/cgminer_request_adapter.h"
 
+#include "device_api/http_client/device_socket.h"
 #include "device_api/http_client/http_client.h"
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
@@ -39,7 +40,7 @@ public:
             _timeouts.connectTimeout ? _timeouts.connectTimeout : _timeouts.sendTimeout;
         if (connectTimeout && connectTimeout->count() > 0)
             startDeadline(*connectTimeout, QStringLiteral("Connect timeout reached."));
-        _socket->connectToHost(host, CgMinerRequestAdapter::port);
+        connectDirectly(*_socket, host, CgMinerRequestAdapter::port);
     }
 
     QCoro::Task<HttpResponse> result() const { return _result.future(); }

@@ -76,7 +76,7 @@ TEST(Misbehaviour, JsonBombsTakeThePlaceOfEveryJsonReplyAndOfNothingElse)
 }
 
 // Hostile hosts keep their connection and keep sending; the trickle sends the true reply one
-// byte a second.
+// byte a second, or at the pace its group asks for.
 TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
 {
     using namespace std::chrono_literals;
@@ -100,6 +100,7 @@ TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
         {"endless-continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n", 500ms, endless,
          1LL << 40},
         {"trickle", "H", 2500ms, 1, 4},
+        {"trickle:trickle-every=100ms", "HTTP", 1000ms, 5, 12},
     };
     QStringList arguments;
     for (int i = 0; i < int(std::size(cases)); ++i)
