@@ -58,6 +58,10 @@ QCoro::Task<std::optional<T>> showAppDialog(UiDialogBuilderOf<T> builder, UiDial
 }
 
 // Asks before a destructive or costly action: true when confirmed (at once, without asking,
-// while Ctrl is held), false when declined, none when closed.
+// while Ctrl is held, unless the request says otherwise), false when declined, none when closed.
 QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest request,
                                                         QWidget *context = nullptr);
+
+// A message with one OK button, under a centred title with the information icon; completes when
+// it has gone. Callers need not wait for it.
+QCoro::Task<void> showInfoDialog(QString message, QString title, QWidget *context = nullptr);

@@ -9,7 +9,8 @@
 
 // A yes-or-no question before a destructive or costly action: translated texts, the title's
 // icon and its colour (the confirm button's colour when absent), the confirm button's type and
-// text ("common.yes" when absent).
+// text ("common.yes" when absent), and whether Ctrl held at the request confirms without asking
+// (off for the actions that must always ask).
 struct ConfirmationRequest {
     QString message;
     QString title;
@@ -17,4 +18,5 @@ struct ConfirmationRequest {
     std::optional<QColor> overrideColor;
     ButtonTypeEnum primaryButtonType = ButtonTypeEnum::primary;
     std::optional<QString> positiveButtonText;
+    bool ctrlConfirms = true;
 };

@@ -372,6 +372,11 @@ MinersTask::Miners MinerListController::selectedMiners() const
     return miners;
 }
 
+NetworkGroupListController *MinerListController::groupList() const
+{
+    return _groups;
+}
+
 void MinerListController::runDetached(const char *what, QCoro::Task<void> work) const
 {
     [](const char *what, QCoro::Task<void> work) -> QCoro::Task<void> {
