@@ -139,16 +139,20 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
     auto dialog = showUiDialog<bool>(context, std::move(options), [=](const UiDialogCloseOf<bool> &close) {
         auto *content = new QWidget;
         QVBoxLayout *column = messageColumn(content, message, *theme, 5);
-        column->addWidget(
+        UiButton *confirm =
             appButton({.label = positive, .icon = AppIcons::checkLine, .type = type, .onPressed = [close] {
                            close(true);
-                       }}));
+                       }});
+        confirm->setObjectName(QStringLiteral("confirm"));
+        column->addWidget(confirm);
         column->addSpacing(int(2 * u2));
-        column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
-                                     .icon = AppIcons::close,
-                                     .type = ButtonTypeEnum::info,
-                                     .mode = ButtonModeEnum::plain,
-                                     .onPressed = [close] { close(false); }}));
+        UiButton *decline = appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
+                                       .icon = AppIcons::close,
+                                       .type = ButtonTypeEnum::info,
+                                       .mode = ButtonModeEnum::plain,
+                                       .onPressed = [close] { close(false); }});
+        decline->setObjectName(QStringLiteral("decline"));
+        column->addWidget(decline);
         return content;
     });
     co_return co_await std::move(dialog);
