@@ -220,7 +220,7 @@ TEST(RowMenuTest, APickedTypeClosesTheMenuACategoryOpensItsLevelAndTheAgeTicksWh
     menu->resize(menu->sizeHint());
     menu->show();
     testing_support::spin(std::chrono::milliseconds(50));
-    auto *age = menu->findChild<UiText *>();
+    auto *age = menu->findChild<UiText *>(QStringLiteral("last-update"));
     ASSERT_TRUE(age);
     EXPECT_EQ(age->text(), "Updated 2 minutes ago");
     miner->lastUpdate().add(QDateTime::currentDateTimeUtc().addSecs(-3));

@@ -18,6 +18,7 @@
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/text/ui_text.h"
+#include "ui_components/value_group/ui_value_group.h"
 
 #include <QVBoxLayout>
 
@@ -70,13 +71,18 @@ QCoro::Task<void> switchLocateLight(std::shared_ptr<Miner> miner, bool on)
 }
 
 // "Updated … ago", written anew every second while it shows.
-class LastUpdateLine : public UiText {
+class LastUpdateLine : public QWidget {
 public:
-    LastUpdateLine(std::shared_ptr<MinerController> row, const UiTheme &theme) : _row(std::move(row))
+    LastUpdateLine(std::shared_ptr<MinerController> row, const UiTheme &theme)
+        : _row(std::move(row)), _text(new UiText)
     {
-        setColor(theme.colorScheme().text().secondary());
+        _text->setObjectName(QStringLiteral("last-update"));
+        _text->setColor(theme.colorScheme().text().secondary());
+        _text->setStyleSelector([](const UiTextStyles &styles) { return styles.body().small; });
+        auto *layout = new QVBoxLayout(this);
         const double u2 = theme.size().u2();
-        setContentsMargins(int(4 * u2), int(u2), int(4 * u2), int(u2));
+        layout->setContentsMargins(int(3 * u2), int(u2), int(3 * u2), int(u2));
+        layout->addWidget(_text);
         refresh();
         if (TimerService *timer = TimerService::instance())
             _handler = timer->addHandler([this] { refresh(); }, 1);
@@ -93,10 +99,12 @@ private:
         const QDateTime updated = _row->miner()->lastUpdate().value();
         const auto age =
             std::chrono::milliseconds(std::max<qint64>(0, updated.msecsTo(QDateTime::currentDateTimeUtc())));
-        setText(i18n::trArgs(QStringLiteral("miners_list.last_update"), {value_texts::toAgoShort(age)}));
+        _text->setText(
+            i18n::trArgs(QStringLiteral("miners_list.last_update"), {value_texts::toAgoShort(age)}));
     }
 
     std::shared_ptr<MinerController> _row;
+    UiText *_text;
     std::optional<TimerService::Handle> _handler;
 };
 
@@ -200,6 +208,10 @@ QWidget *MinerListItemCommandsMenu::entry(const CommandsMenuEntry &line)
                                       task_type::icon(type), colorOf(line.tint, theme));
     item->setObjectName(QString::fromLatin1(task_type::name(type)));
     item->setOnTap([this, type] { selectTask(type); });
+    // An untinted task reads like the menu's other entries.
+    if (line.tint == CommandsMenuTint::standard)
+        if (auto *texts = item->findChild<UiValueGroup *>())
+            texts->setValueColor(std::nullopt);
     return item;
 }
 

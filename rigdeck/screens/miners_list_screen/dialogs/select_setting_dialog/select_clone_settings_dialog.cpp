@@ -10,6 +10,7 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
+#include "support/ui_themed_widget.h"
 #include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
@@ -73,7 +74,8 @@ private:
     std::optional<QColor> _hoverTint;
 };
 
-// The section's chevron, half a turn between closed and open over 300 ms.
+// The section's chevron: pointing down while the section is closed, up while it is open, half a
+// turn between the two over 300 ms.
 class Chevron : public QWidget {
 public:
     explicit Chevron(UiThemePtr theme) : _theme(std::move(theme))
@@ -81,14 +83,16 @@ public:
         const int side = int(4 * _theme->size().u2());
         setFixedSize(side, side);
         _turn.setDuration(300);
-        connect(&_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(&_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            _turns = value.toDouble();
+            update();
+        });
     }
     void setOpen(bool open)
     {
         _turn.stop();
-        _turn.setStartValue(_turn.currentValue().isValid() ? _turn.currentValue()
-                                                           : QVariant(open ? 0.0 : 0.5));
-        _turn.setEndValue(open ? 0.5 : 0.0);
+        _turn.setStartValue(_turns);
+        _turn.setEndValue(open ? 0.0 : 0.5);
         _turn.start();
     }
 
@@ -96,8 +100,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(rect().center());
-        painter.rotate(360 * _turn.currentValue().toDouble());
+        painter.rotate(360 * _turns);
         painter.translate(-rect().center());
         UiIcon::paint(painter, rect(), AppIcons::sectionChevron, _theme->colorScheme().text().secondary());
     }
@@ -105,6 +110,31 @@ protected:
 private:
     UiThemePtr _theme;
     QVariantAnimation _turn;
+    double _turns = 0.5;
+};
+
+// The box around the tree: a 1 px rounded border in the divider colour.
+class TreeBox : public QWidget {
+public:
+    TreeBox(QWidget *content, UiThemePtr theme) : _theme(std::move(theme))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(content);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(_theme->colorScheme().lines().line1, 1));
+        const double radius = 3 * _theme->size().u1();
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+
+private:
+    UiThemePtr _theme;
 };
 
 QWidget *nodeView(const CloningSettingsItem &node, const UiThemePtr &theme);
@@ -211,7 +241,9 @@ QWidget *content(SelectCloneSettingsDialogController &dialog, const UiThemePtr &
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    auto *tree = new QWidget;
+    // Themed from the start: the scroll area measures the tree before it is shown.
+    auto *tree = new UiThemedWidget;
+    tree->setTheme(theme);
     auto *nodes = new QVBoxLayout(tree);
     nodes->setContentsMargins(0, 0, 0, 0);
     nodes->setSpacing(0);
@@ -222,11 +254,11 @@ QWidget *content(SelectCloneSettingsDialogController &dialog, const UiThemePtr &
     scroll->setObjectName(QStringLiteral("settings-tree"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::Box);
+    scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(tree);
     tree->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(new TreeBox(scroll, theme), 1);
     return content;
 }
 
