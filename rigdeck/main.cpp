@@ -4,6 +4,7 @@
 #include "infrastructure/guarded_application.h"
 #include "infrastructure/localization/log_wording.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
+#include "screens/common/ui_probe/ui_probe_server.h"
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/window_manager.h"
 #include "screens/splash_screen/window_root.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
 
     GuardedApplication app(argc, argv);
     QApplication::setStyle(new UiScrollBarStyle);
+    UiProbeServer::startFromEnvironment(&app);
     installSeasonalScenes(AppClock::system());
     AppWindow window;
     QtWindowManager windowManager(&window);

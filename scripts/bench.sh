@@ -10,3 +10,8 @@ for b in ./*_bench; do
   [ -x "$b" ] || continue
   "$b"
 done
+
+# The journeys through the real window, five times over, in the debug tree where the tests run
+# them: how many journeys passed in every run.
+build_preset debug gui_journeys >/dev/null
+"$ROOT/build/debug/rigdeck/journeys/gui_journeys" --runs 5 --figure

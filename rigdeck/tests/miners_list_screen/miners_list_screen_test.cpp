@@ -424,7 +424,8 @@ TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)
     const auto groups = list().minerGroups();
     const int last = int(groups.size()) - 1;
     // The modifiers bar that the grouping brought settles the list's height first.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 1; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     screen->list()->jumpToGroup(groups[last]);
     const auto onTop = [&] {
         const auto rect = view()->groupHeaderRect(last);
@@ -443,7 +444,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
     ASSERT_TRUE(waitUntil([&] { return list().minerGroups().size() > 1 && view()->groupHeaderRect(0); }));
     // The modifiers bar that the grouping brought settles the list's height first.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 1; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     // Scrolled mid-list, a group's header near the middle of the view.
     QScrollBar *bar = view()->verticalScrollBar();
     std::optional<int> headerAt;
@@ -454,7 +456,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     }
     bar->setValue(std::clamp(*headerAt, bar->maximum() / 4, bar->maximum() * 3 / 4));
     // Scrolling down folds the modifiers bar away, and the list grows.
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->expansion() == 0; }));
+    testing_support::settled([&] { return view()->viewport()->height(); });
     const int scrolled = bar->value();
     const int height = view()->viewport()->height();
     ASSERT_TRUE(scrolled > 0 && scrolled < bar->maximum());
@@ -482,8 +485,8 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
     const auto grab = [&] { return view()->viewport()->grab(checkbox).toImage(); };
     const QImage unhovered = grab();
     QTest::mouseMove(view()->viewport(), header->center().toPoint());
-    const QImage hovered = grab();
-    ASSERT_TRUE(hovered != unhovered);
+    ASSERT_TRUE(waitUntil([&] { return grab() != unhovered; }));
+    const QImage hovered = testing_support::settled(grab);
     // Nor are the modifiers bar and the control panel built again, and the list keeps its height.
     const QPointer<QWidget> modifiersBar = screen->viewHeader()->modifiersBar();
     const QPointer<QWidget> actions =

@@ -16,6 +16,29 @@ bool waitUntil(const std::function<bool()> &done,
 // Runs the event loop for `duration` (timers and queued calls fire meanwhile).
 void spin(std::chrono::milliseconds duration);
 
+// Runs the event loop until `value()` has read the same for `quiet` (an animation or a layout
+// pass is over, however loaded the machine), or `timeout` passes; returns the last reading.
+template <typename F>
+auto settled(F value, std::chrono::milliseconds quiet = std::chrono::milliseconds(200),
+             std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    using Clock = std::chrono::steady_clock;
+    auto last = value();
+    auto since = Clock::now();
+    waitUntil(
+        [&] {
+            auto now = value();
+            if (now != last) {
+                last = std::move(now);
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= quiet;
+        },
+        timeout);
+    return last;
+}
+
 // Awaits a coroutine from a plain test body by running the event loop until it finishes.
 // Its exception, if any, is rethrown here.
 template <typename T>

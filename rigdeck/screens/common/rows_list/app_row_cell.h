@@ -13,6 +13,14 @@
 
 class QPainter;
 
+// A named place inside a row (a checkbox, a button), in the same coordinates as the row, for
+// what looks at the painted list from outside (the window probe).
+struct AppRowPart {
+    QString name;
+    QRectF rect;
+    QString text; // what it reads, where that tells rows apart (a title)
+};
+
 // What a row's painting may depend on beyond its item.
 struct AppRowState {
     bool hovered = false;
@@ -40,6 +48,8 @@ public:
     // A click at `position` (inside `rect`); true when the cell handled it.
     virtual bool click(const UiTheme &, QPointF, const QRectF &, Qt::KeyboardModifiers) { return false; }
     virtual QString tooltip(const UiTheme &, QPointF, const QRectF &) const { return {}; }
+    // The places in the cell at `rect` that a click does something on.
+    virtual std::vector<AppRowPart> parts(const UiTheme &, const QRectF &) const { return {}; }
 };
 
 // A fixed cell made of value groups side by side (an address, a MAC, a model), each as wide as
@@ -71,6 +81,8 @@ struct AppRowContainer {
     std::function<void(QPainter &, const QRectF &, const AppRowState &)> paint;
     std::function<void(Qt::KeyboardModifiers)> onClick;
     std::function<void(bool hovered)> onHover;
+    // The places in the row at the given rect that a click does something on.
+    std::function<std::vector<AppRowPart>(const QRectF &row)> parts;
 };
 
 // Everything one row shows, as its item's builders made it.

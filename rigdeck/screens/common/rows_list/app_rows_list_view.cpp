@@ -286,6 +286,20 @@ AppRowLayout AppRowsListView::rowLayout(int row) const
     return layoutRow(rowRect(row), rowContent(row));
 }
 
+std::vector<AppRowPart> AppRowsListView::rowParts(int row) const
+{
+    const AppRowContent content = _model->content(row, *_theme);
+    const AppRowLayout layout = layoutRow(rowRect(row), content);
+    std::vector<AppRowPart> parts =
+        content.container.parts ? content.container.parts(layout.row) : std::vector<AppRowPart>();
+    for (const auto &[cell, place] :
+         {std::pair{content.header, layout.header}, {content.footer, layout.footer}})
+        if (cell && place)
+            for (AppRowPart &part : cell->parts(*_theme, *place))
+                parts.push_back(std::move(part));
+    return parts;
+}
+
 void AppRowsListView::measure(const AppRowLayout &layout)
 {
     const QString header = AppRowsListColumnWidths::getMapHeaderKey();

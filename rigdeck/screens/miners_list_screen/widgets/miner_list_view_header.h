@@ -27,6 +27,8 @@ public:
     static bool showsModifiers(const MinerListController &list);
     QWidget *modifiersBar() const { return _modifiers; }
     QWidget *cloneSourceBar() const { return _clone; }
+    // How far the modifiers bar is unfolded: 1 shown whole, 0 folded away.
+    double expansion() const { return _expansion; }
 
 protected:
     void themeChanged() override;

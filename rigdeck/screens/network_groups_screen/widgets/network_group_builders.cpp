@@ -143,6 +143,12 @@ public:
         return true;
     }
 
+    std::vector<AppRowPart> parts(const UiTheme &theme, const QRectF &rect) const override
+    {
+        const Farm &farm = _group->model();
+        return {{QStringLiteral("title"), titleRect(theme, rect, farm), farm.name()}};
+    }
+
 private:
     std::shared_ptr<NetworkGroupController> _group;
 };
@@ -165,14 +171,10 @@ public:
                 {});
         if (const auto &summary = _group->summary()) {
             const bool online = summary->isOnline.value_or(false);
-            // Untranslated, as in the devices' own words.
-            const QString state = online ? QStringLiteral("Online") : QStringLiteral("Offline");
-            const QString age = ageOf(*summary);
             drawTag(painter, theme, at.status, online ? scheme.success() : scheme.neutral(),
-                    online ? AppIcons::online : AppIcons::offline, age.isEmpty() ? state : state + ' ' + age);
+                    online ? AppIcons::online : AppIcons::offline, statusText());
         } else {
-            drawTag(painter, theme, at.status, scheme.accent(), AppIcons::group,
-                    i18n::tr(QStringLiteral("network_groups.new")));
+            drawTag(painter, theme, at.status, scheme.accent(), AppIcons::group, statusText());
         }
         const double u1 = theme.size().u1();
         QPainterPath open;
@@ -218,7 +220,29 @@ public:
         return {};
     }
 
+    std::vector<AppRowPart> parts(const UiTheme &theme, const QRectF &rect) const override
+    {
+        const FooterGeometry at = footerGeometry(theme, rect);
+        return {{QStringLiteral("autoscan"), at.autoscan},
+                {QStringLiteral("status"), at.status, statusText()},
+                {QStringLiteral("open"), at.open},
+                {QStringLiteral("menu"), at.menu}};
+    }
+
 private:
+    // The status tag's text: the last scan's state and age, or the tag of a group never scanned.
+    QString statusText() const
+    {
+        const auto &summary = _group->summary();
+        if (!summary)
+            return i18n::tr(QStringLiteral("network_groups.new"));
+        // Untranslated, as in the devices' own words.
+        const QString state =
+            summary->isOnline.value_or(false) ? QStringLiteral("Online") : QStringLiteral("Offline");
+        const QString age = ageOf(*summary);
+        return age.isEmpty() ? state : state + ' ' + age;
+    }
+
     std::shared_ptr<NetworkGroupController> _group;
     MenuOpener _openMenu;
 };
@@ -326,6 +350,11 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         painter.restore();
     };
     container.onClick = [shared](Qt::KeyboardModifiers) { shared->handleGroupClick(); };
+    container.parts = [theme = &theme](const QRectF &row) {
+        const CardGeometry at = cardGeometry(*theme, row);
+        return std::vector<AppRowPart>{{QStringLiteral("checkbox"), at.checkbox},
+                                       {QStringLiteral("handle"), at.handle}};
+    };
     return container;
 }
 

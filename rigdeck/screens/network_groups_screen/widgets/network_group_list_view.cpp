@@ -37,6 +37,7 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
           parent),
       _controller(&controller)
 {
+    setObjectName(QStringLiteral("network_groups_list"));
     // A dragged card grows a little as it is lifted.
     _lift.setStartValue(1.0);
     _lift.setEndValue(1.02);

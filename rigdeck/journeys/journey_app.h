@@ -1,0 +1,78 @@
+#pragma once
+
+#include "window_state.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class XvfbDisplay;
+
+// What a journey stops at: the step that did not come about, in the user's words.
+struct JourneyFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The real window application as the journeys drive it: started on a home folder of its own,
+// seeded afresh at every start, with its window probe on a socket in that folder; looked at
+// through the probe and driven by real X input (xdotool: the pointer moves there, presses and
+// releases; keys are pressed and released) on the virtual screen.
+class JourneyApp {
+public:
+    struct Paths {
+        QString binary;
+        QString screenGrab;
+        QString shots;
+    };
+    using Seed = std::function<void(const QString &dataFolder)>;
+
+    JourneyApp(const XvfbDisplay &display, Paths paths, Seed seed);
+    ~JourneyApp();
+
+    // Seeds a fresh home, starts the application and waits for its first screen.
+    void start();
+    void stop();
+    bool running() const { return _app && _app->state() == QProcess::Running; }
+    // Whether it runs and its probe answers.
+    bool answers();
+    // How the application ended, with the last `tail` bytes of its error output.
+    QString ending(qsizetype tail = 300) const;
+
+    WindowState state();
+    // Asks the probe until `done` holds; fails with `what` after `timeout`.
+    WindowState waitFor(const QString &what, const std::function<bool(const WindowState &)> &done,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The pointer moves to `at` in a few steps and clicks there, with `modifier` ("ctrl")
+    // held when given.
+    void click(QPoint at, const QString &modifier = {});
+    void moveTo(QPoint at);
+    // A key or chord in xdotool's names ("Escape", "ctrl+a").
+    void key(const QString &keys);
+    void type(const QString &text);
+
+    // Saves what the screen shows as NAME.png in the shots folder.
+    void shoot(const QString &name);
+    // Saves the last answer of the probe and the application's log beside the shots.
+    void keepEvidence(const QString &name);
+    // The application's log so far.
+    QString log() const;
+    // A data file of the application (parsed), or null when it cannot be read.
+    Json dataFile(const QString &name) const;
+
+private:
+    QString homePath(const QString &name) const;
+    void xdotool(const QStringList &arguments);
+    bool splashDone() const;
+
+    const XvfbDisplay &_display;
+    Paths _paths;
+    Seed _seed;
+    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<QProcess> _app;
+    QPoint _pointer;
+    Json _lastState;
+};

@@ -1,0 +1,495 @@
+#include "journeys.h"
+
+#include "journey_app.h"
+#include "journey_fleet.h"
+#include "test_event_loop.h"
+
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+using journey_fleet::emulatedGroup;
+using journey_fleet::simulatedGroup;
+
+namespace {
+
+const QString groupsScreen = QStringLiteral("network_groups_screen");
+const QString devicesScreen = QStringLiteral("miners_list_screen");
+const QString groupsList = QStringLiteral("network_groups_list");
+const QString devicesList = QStringLiteral("standard-list");
+const QString backButton = QStringLiteral("miners_list.header.back");
+// The count of the selection, on the groups screen's action bar and the device list's panel.
+const QString selectionBar = QStringLiteral("miners_list.action_control.selected");
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw JourneyFailure(what.toStdString());
+}
+
+void check(bool holds, const QString &what)
+{
+    if (!holds)
+        fail(what);
+}
+
+const Json &need(const Json *found, const QString &what)
+{
+    if (!found)
+        fail(what + QStringLiteral(" is not on the screen"));
+    return *found;
+}
+
+// The middle of a part of a group's card ("title", "checkbox", "open", "menu").
+QPoint cardPart(const WindowState &state, const QString &group, const char *part)
+{
+    return WindowState::partRect(need(state.card(group), group), part).center();
+}
+
+// The middle of the widget of this name.
+QPoint middleOf(const WindowState &state, const QString &name)
+{
+    return WindowState::rectOf(need(state.widget(name), name)).center();
+}
+
+// The list's rect on the screen, found by its name.
+QRect listRect(const WindowState &state, const QString &name)
+{
+    for (const Json &list : state.json().at("lists"))
+        if (list.at("name").get<QString>() == name)
+            return WindowState::rectOf(list);
+    fail(QStringLiteral("the list %1 is not on the screen").arg(name));
+}
+
+// A place in the list's left margin, beside the rows: a click there does nothing but give
+// the list the keyboard.
+QPoint besideRows(const WindowState &state, const QString &list)
+{
+    const QRect rect = listRect(state, list);
+    return QPoint(rect.left() + 6, rect.center().y());
+}
+
+// Closes the open menu as a person does: a click outside it, on the footer's copyright line,
+// which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
+void closeMenu(JourneyApp &app)
+{
+    const WindowState state = app.state();
+    for (const Json *widget : state.widgets())
+        if (WindowState::textOf(*widget).startsWith(QChar(0xA9))) {
+            app.click(WindowState::rectOf(*widget).center());
+            app.waitFor(
+                QStringLiteral("the menu closed by a click outside it"),
+                [](const WindowState &now) { return !now.popup(); }, 5s);
+            return;
+        }
+    fail(QStringLiteral("the footer's copyright line is not on the screen"));
+}
+
+// The number of tasks of this title that the application's log says have reached `event`
+// ("started", "completed").
+int tasksLogged(const JourneyApp &app, const QString &title, const char *event = "started")
+{
+    return int(app.log().count(QLatin1Char('[') + title + QLatin1Char(']') + QLatin1String(event)));
+}
+
+// The tasks the statistics of the groups and of the device list run.
+const QString groupScan = QStringLiteral("Discover Miners");
+const QString devicesRefresh = QStringLiteral("Update statistics");
+
+bool selectionReads(const WindowState &state, int count)
+{
+    return state.textsInside(selectionBar).contains(QStringLiteral("%1 selected").arg(count));
+}
+
+void waitForSelection(JourneyApp &app, int count)
+{
+    app.waitFor(
+        QStringLiteral("the selection bar reading \"%1 selected\"").arg(count),
+        [&](const WindowState &state) { return selectionReads(state, count); }, 10s);
+}
+
+// Watches a card's status tag until it has read `ticks` more texts ("Online 3 s", "Online 4 s").
+void watchTicks(JourneyApp &app, const QString &group, int ticks)
+{
+    QStringList seen;
+    app.waitFor(QStringLiteral("%1 ticks of the status of %2").arg(ticks).arg(group),
+                [&](const WindowState &state) {
+                    if (const Json *card = state.card(group)) {
+                        const QString status = WindowState::partText(*card, "status");
+                        if (seen.isEmpty() || seen.last() != status)
+                            seen.append(status);
+                    }
+                    return seen.size() > ticks;
+                });
+}
+
+// The group's device list, opened by a click on a part of its card, once its devices show.
+void openGroup(JourneyApp &app, const QString &group, const char *part)
+{
+    app.click(cardPart(app.state(), group, part));
+    app.waitFor(QStringLiteral("the device list of %1 with its devices").arg(group),
+                [&](const WindowState &now) {
+                    return now.shows(devicesScreen) && !now.shows(groupsScreen) &&
+                           now.textsInside(QStringLiteral("miners_list.header.group")).contains(group) &&
+                           !now.rows(devicesList).empty();
+                });
+}
+
+// Whether the application's log has said `text` since it was `from` characters long.
+bool loggedSince(const JourneyApp &app, qsizetype from, const QString &text)
+{
+    return app.log().mid(from).contains(text);
+}
+
+// The device list of the emulated fleet with every device read, its statistics read every
+// second, and the keyboard in the list.
+void atDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    const qsizetype opened = app.log().size();
+    openGroup(app, emulatedGroup, "open");
+    const QString count = QString::number(journey_fleet::emulatedCount());
+    const WindowState state = app.waitFor(
+        QStringLiteral("every emulated device in the list"),
+        [&](const WindowState &now) {
+            return now.textsInside(QStringLiteral("miners_list.header.miners")).contains(count);
+        },
+        30s);
+    app.click(besideRows(state, devicesList));
+    // A list opened during its group's statistics scan shows that scan and reads nothing more
+    // until it is scanned again: the progress bar's rescan starts its reading.
+    const QString reading = QLatin1Char('[') + devicesRefresh + QStringLiteral("]started");
+    if (testing_support::waitUntil([&] { return loggedSince(app, opened, reading); }, 4s))
+        return;
+    const qsizetype rescanned = app.log().size();
+    app.click(middleOf(app.state(), QStringLiteral("miners_list.progress_bar.rescan")));
+    app.waitFor(QStringLiteral("the device list reading its devices"),
+                [&](const WindowState &) { return loggedSince(app, rescanned, reading); });
+    app.click(besideRows(app.state(), devicesList));
+}
+
+// Opens a menu by a click on `trigger` and watches it for 3 s while the application works:
+// it must stay open where it opened, and tasks of the title `work` must have started meanwhile.
+void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const QString &work)
+{
+    const int tasksBefore = tasksLogged(app, work);
+    const int shownBefore = app.state().json().at("menusShown").get<int>();
+    app.click(trigger);
+    const WindowState opened = app.waitFor(
+        what + QStringLiteral(" open"),
+        [&](const WindowState &state) { return state.json().at("menusShown").get<int>() > shownBefore; }, 5s);
+    const int resultsBefore = tasksLogged(app, work, "completed");
+    check(opened.popup(), what + QStringLiteral(" opened and closed before it could be seen"));
+    const QRect place = WindowState::rectOf(*opened.popup());
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 3s) {
+        const WindowState now = app.state();
+        const auto held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        check(now.popup() && WindowState::rectOf(*now.popup()) == place,
+              QStringLiteral("%1 closed or moved after %2 s, %3 task(s) \"%4\" having completed meanwhile")
+                  .arg(what)
+                  .arg(held, 0, 'f', 1)
+                  .arg(tasksLogged(app, work, "completed") - resultsBefore)
+                  .arg(work));
+        testing_support::spin(150ms);
+    }
+    app.shoot(what.section(' ', 1, 1) + QStringLiteral("_held"));
+    check(tasksLogged(app, work) > tasksBefore,
+          QStringLiteral("no task \"%1\" ran while %2 was open").arg(work, what));
+    closeMenu(app);
+}
+
+// Ctrl+R over the selection of the device list: the process lives on and every selected
+// device is discovered again.
+void rescanSelection(JourneyApp &app, const QStringList &selected)
+{
+    waitForSelection(app, int(selected.size()));
+    const qsizetype logBefore = app.log().size();
+    app.key(QStringLiteral("ctrl+r"));
+    app.waitFor(
+        QStringLiteral("the rescan of %1 selected devices").arg(selected.size()),
+        [&](const WindowState &) {
+            const QString since = app.log().mid(logBefore);
+            return std::all_of(selected.begin(), selected.end(), [&](const QString &address) {
+                return since.contains(QLatin1Char('[') + address + QStringLiteral("][minerDiscoverer]"));
+            });
+        },
+        15s);
+    testing_support::spin(1s);
+    app.waitFor(QStringLiteral("the device list after the rescan"), [](const WindowState &state) {
+        return state.shows(devicesScreen) && !state.rows(devicesList).empty();
+    });
+}
+
+void openByButton(JourneyApp &app)
+{
+    backToGroups(app);
+    watchTicks(app, simulatedGroup, 3);
+    openGroup(app, simulatedGroup, "open");
+}
+
+void openByTitle(JourneyApp &app)
+{
+    backToGroups(app);
+    watchTicks(app, simulatedGroup, 3);
+    openGroup(app, simulatedGroup, "title");
+}
+
+void checkboxShowsActionBar(JourneyApp &app)
+{
+    backToGroups(app);
+    const WindowState state = app.state();
+    app.click(cardPart(state, simulatedGroup, "checkbox"));
+    waitForSelection(app, 1);
+    check(app.state().shows(groupsScreen), QStringLiteral("the checkbox opened the group"));
+}
+
+void selectAllGroups(JourneyApp &app)
+{
+    backToGroups(app);
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, 2);
+}
+
+void selectAllAndRescan(JourneyApp &app)
+{
+    selectAllGroups(app);
+    const qsizetype logBefore = app.log().size();
+    app.key(QStringLiteral("ctrl+r"));
+    // The rescan lets the selection go, and the groups' devices are scanned.
+    app.waitFor(
+        QStringLiteral("the rescan of the selected groups"),
+        [&](const WindowState &state) {
+            return !state.shows(selectionBar) &&
+                   loggedSince(app, logBefore, QLatin1Char('[') + groupScan + QStringLiteral("]started"));
+        },
+        10s);
+}
+
+void cardMenuStaysOpen(JourneyApp &app)
+{
+    backToGroups(app);
+    const WindowState state = app.state();
+    menuStaysOpen(app, cardPart(state, emulatedGroup, "menu"), QStringLiteral("the card menu"), groupScan);
+}
+
+// Picks an entry of the header's refresh interval menu; the figure then reads `shown`.
+void pickInterval(JourneyApp &app, const QString &entry, const QString &shown)
+{
+    const QString figure = QStringLiteral("network_groups.update");
+    app.click(middleOf(app.state(), figure));
+    const WindowState open = app.waitFor(
+        QStringLiteral("the refresh interval menu"),
+        [&](const WindowState &state) { return state.popupText(entry); }, 5s);
+    app.click(WindowState::rectOf(*open.popupText(entry)).center());
+    app.waitFor(
+        QStringLiteral("the refresh figure reading %1").arg(shown),
+        [&](const WindowState &state) { return !state.popup() && state.textsInside(figure).contains(shown); },
+        5s);
+}
+
+void refreshIntervalMenu(JourneyApp &app)
+{
+    backToGroups(app);
+    pickInterval(app, QStringLiteral("5 hours"), QStringLiteral("5 h"));
+    app.shoot(QStringLiteral("interval_5_hours"));
+    app.waitFor(
+        QStringLiteral("5 hours in the dialog state file"),
+        [&](const WindowState &) {
+            const Json stored = app.dataFile(QStringLiteral("defaults.json"));
+            return stored.is_object() && stored.value("groupStatisticRefreshIntervalSeconds", 0) == 18000;
+        },
+        10s);
+    // Back to no pause, for the journeys that watch the statistics come.
+    pickInterval(app, QStringLiteral("0 seconds"), QStringLiteral("0 s"));
+}
+
+void headerMenuStaysOpen(JourneyApp &app, const QString &trigger, const QString &what)
+{
+    atDevices(app);
+    menuStaysOpen(app, middleOf(app.state(), trigger), what, devicesRefresh);
+}
+
+void groupMenuOfDevices(JourneyApp &app)
+{
+    headerMenuStaysOpen(app, QStringLiteral("miners_list.header.group_menu"),
+                        QStringLiteral("the header group menu"));
+}
+
+void viewMenu(JourneyApp &app)
+{
+    headerMenuStaysOpen(app, QStringLiteral("miners_list.header.view"), QStringLiteral("the view menu"));
+}
+
+void filterMenu(JourneyApp &app)
+{
+    headerMenuStaysOpen(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("the filter menu"));
+}
+
+void selectAllDevicesAndRescan(JourneyApp &app)
+{
+    atDevices(app);
+    app.key(QStringLiteral("ctrl+a"));
+    rescanSelection(app, journey_fleet::emulatedAddresses());
+}
+
+void selectOneDeviceAndRescan(JourneyApp &app)
+{
+    atDevices(app);
+    const WindowState state = app.state();
+    const auto rows = state.rows(devicesList);
+    check(!rows.empty(), QStringLiteral("the device list shows no row"));
+    app.click(WindowState::rectOf(*rows.front()).center(), QStringLiteral("ctrl"));
+    rescanSelection(app, {rows.front()->at("key").get<QString>()});
+}
+
+// On the screen `goThere` brings, types into what has the keyboard after `chord`: it must be the
+// text field of `what`, and once it holds the text (and `confirm`, when given, is pressed) what it
+// filters must follow (`filtered` compares the screen before typing with now).
+void typeAfter(JourneyApp &app, void (*goThere)(JourneyApp &), const QString &chord, const QString &text,
+               const QString &confirm, const QString &what,
+               const std::function<bool(const WindowState &before, const WindowState &now)> &filtered)
+{
+    goThere(app);
+    app.key(chord);
+    const WindowState before = app.waitFor(
+        what + QStringLiteral(" with the keyboard in its field"),
+        [](const WindowState &state) { return state.focusClass() == QLatin1String("QLineEdit"); }, 5s);
+    app.type(text);
+    app.waitFor(
+        what + QStringLiteral(" holding \"") + text + QLatin1Char('"'),
+        [&](const WindowState &state) {
+            const Json &focus = state.json().at("focus");
+            return focus.is_object() && WindowState::textOf(focus) == text;
+        },
+        5s);
+    if (!confirm.isEmpty())
+        app.key(confirm);
+    app.waitFor(
+        what + QStringLiteral(" filtered by \"") + text + QLatin1Char('"'),
+        [&](const WindowState &state) { return filtered(before, state); }, 5s);
+    app.shoot(QStringLiteral("typed_") + chord.section('+', 1));
+    app.key(QStringLiteral("Escape"));
+}
+
+// The entries a command palette lists.
+int commandsListed(const WindowState &state)
+{
+    const auto widgets = state.widgets();
+    return int(std::count_if(widgets.begin(), widgets.end(), [](const Json *widget) {
+        return widget->at("class").get<QString>() == QLatin1String("UiMenuListItem");
+    }));
+}
+
+// The groups' command palette, over the groups selected by Ctrl+A.
+void commandPalette(JourneyApp &app)
+{
+    typeAfter(app, selectAllGroups, QStringLiteral("ctrl+p"), QStringLiteral("groups"), {},
+              QStringLiteral("the command palette"), [](const WindowState &before, const WindowState &now) {
+                  return now.dialogOpen() && commandsListed(now) > 0 &&
+                         commandsListed(now) < commandsListed(before);
+              });
+}
+
+void searchDevices(JourneyApp &app)
+{
+    const QString address = QStringLiteral("127.97.0.3");
+    // The search runs on Enter.
+    typeAfter(app, atDevices, QStringLiteral("ctrl+f"), address, QStringLiteral("Return"),
+              QStringLiteral("the search"), [&](const WindowState &, const WindowState &now) {
+                  const auto rows = now.rows(devicesList);
+                  return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const Json *row) {
+                      return row->at("key").get<QString>().startsWith(address);
+                  });
+              });
+}
+
+void escapeInPopoverOfDialog(JourneyApp &app)
+{
+    backToGroups(app);
+    WindowState state = app.state();
+    app.click(cardPart(state, simulatedGroup, "checkbox"));
+    waitForSelection(app, 1);
+    state = app.state();
+    app.click(cardPart(state, emulatedGroup, "menu"));
+    const QString edit = QStringLiteral("network_groups.range_edit_menu");
+    state = app.waitFor(
+        QStringLiteral("the card menu"), [&](const WindowState &now) { return now.widget(edit); }, 5s);
+    app.click(WindowState::rectOf(*state.widget(edit)).center());
+    const QString networks = QStringLiteral("assumed-ranges");
+    state = app.waitFor(QStringLiteral("the group editor with the button of this computer's networks"),
+                        [&](const WindowState &now) { return now.dialogOpen() && now.widget(networks); });
+    app.click(WindowState::rectOf(*state.widget(networks)).center());
+    app.waitFor(
+        QStringLiteral("the popover \"Networks of this computer\""),
+        [](const WindowState &now) { return now.popupText(QStringLiteral("Networks of this computer")); },
+        5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the popover closed"), [](const WindowState &now) { return !now.popup(); }, 5s);
+    // The dialog's own closing would take its 300 ms transition: watch past it.
+    testing_support::spin(800ms);
+    state = app.state();
+    app.shoot(QStringLiteral("popover_escaped"));
+    check(state.dialogOpen(), QStringLiteral("Escape in the popover closed the group editor too"));
+    check(selectionReads(state, 1), QStringLiteral("the group is no longer selected"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the editor closed by a second Escape"),
+        [](const WindowState &now) { return !now.dialogOpen(); }, 5s);
+}
+
+void backFromDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, emulatedGroup, "open");
+    app.click(middleOf(app.state(), backButton));
+    app.waitFor(QStringLiteral("the groups screen with both cards"), [](const WindowState &state) {
+        return state.shows(groupsScreen) && !state.shows(devicesScreen) && state.card(simulatedGroup) &&
+               state.card(emulatedGroup);
+    });
+}
+
+} // namespace
+
+void backToGroups(JourneyApp &app)
+{
+    for (int step = 0; step < 8; ++step) {
+        const WindowState state = app.state();
+        if (state.popup()) {
+            closeMenu(app);
+        } else if (state.dialogOpen()) {
+            app.key(QStringLiteral("Escape"));
+        } else if (state.shows(devicesScreen)) {
+            if (state.shows(backButton))
+                app.click(middleOf(state, backButton));
+        } else if (state.shows(groupsScreen) && state.card(simulatedGroup) && state.card(emulatedGroup)) {
+            app.click(besideRows(state, groupsList));
+            if (!state.shows(selectionBar))
+                return;
+            app.key(QStringLiteral("Escape"));
+        }
+        testing_support::spin(400ms);
+    }
+    fail(QStringLiteral("the groups screen with nothing open or selected could not be reached"));
+}
+
+const std::vector<Journey> &journeys()
+{
+    static const std::vector<Journey> all{
+        {"open_group_by_open_button", openByButton},
+        {"open_group_by_title", openByTitle},
+        {"card_checkbox_shows_action_bar", checkboxShowsActionBar},
+        {"select_all_groups_and_rescan", selectAllAndRescan},
+        {"card_menu_stays_open", cardMenuStaysOpen},
+        {"refresh_interval_menu", refreshIntervalMenu},
+        {"devices_group_menu_stays_open", groupMenuOfDevices},
+        {"devices_view_menu_stays_open", viewMenu},
+        {"devices_filter_menu_stays_open", filterMenu},
+        {"select_all_devices_and_rescan", selectAllDevicesAndRescan},
+        {"select_one_device_and_rescan", selectOneDeviceAndRescan},
+        {"command_palette_filters", commandPalette},
+        {"search_finds_devices", searchDevices},
+        {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
+        {"back_to_groups", backFromDevices},
+    };
+    return all;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QLocalServer;
+
+// Answers every line that a client of the local socket sends with one line: the window's state
+// as `ui_probe::snapshot` gives it, and "menusShown", how many menus have opened so far (so that
+// one that opened and closed between two questions is known too). Started only when the environment variable RIGDECK_UI_PROBE
+// names the socket's path (a file-system socket that only this user may open; nothing listens on
+// the network), so that programs which drive the window as a person does can find their way.
+class UiProbeServer : public QObject {
+    Q_OBJECT
+
+public:
+    // A server on the path RIGDECK_UI_PROBE names, or null when it names none or the socket
+    // cannot be opened (which is said on the error output).
+    static UiProbeServer *startFromEnvironment(QObject *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit UiProbeServer(QObject *parent);
+    bool listen(const QString &path);
+    void serve();
+
+    QLocalServer *_server;
+    int _menusShown = 0;
+};

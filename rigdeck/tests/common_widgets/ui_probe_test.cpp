@@ -1,0 +1,84 @@
+// The window probe: off unless its environment variable names a socket; then the socket is its
+// user's alone and every line sent there is answered with the visible windows and widgets.
+
+#include "screens/common/ui_probe/ui_probe_server.h"
+#include "test_event_loop.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/text/ui_text.h"
+#include "util/json/json.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gmock/gmock.h>
+
+using testing_support::waitUntil;
+
+namespace {
+
+// Sets an environment variable for the scope.
+struct Environment {
+    Environment(const char *name, const QString &value) : name(name) { qputenv(name, value.toUtf8()); }
+    ~Environment() { qunsetenv(name); }
+    const char *name;
+};
+
+} // namespace
+
+TEST(UiProbeTest, StaysOffWithoutItsVariable)
+{
+    qunsetenv("RIGDECK_UI_PROBE");
+    QObject owner;
+    EXPECT_EQ(UiProbeServer::startFromEnvironment(&owner), nullptr);
+}
+
+TEST(UiProbeTest, AnswersEachLineWithTheVisibleWidgetsOnASocketOfItsUserAlone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("probe.socket"));
+    const Environment variable("RIGDECK_UI_PROBE", path);
+    QObject owner;
+    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    EXPECT_EQ(QFileInfo(path).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    new UiThemeProvider(&window, UiTheme::light(1));
+    auto *column = new QVBoxLayout(&window);
+    auto *shown = new UiText(QStringLiteral("Shown"));
+    shown->setObjectName(QStringLiteral("shown"));
+    auto *hidden = new UiText(QStringLiteral("Hidden"));
+    hidden->setObjectName(QStringLiteral("hidden"));
+    column->addWidget(shown);
+    column->addWidget(hidden);
+    hidden->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QLocalSocket client;
+    client.connectToServer(path);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    for (int question = 0; question < 2; ++question) {
+        client.write("state\n");
+        ASSERT_TRUE(waitUntil([&] { return client.canReadLine(); }));
+        const Json answer = Json::parse(client.readLine().toStdString());
+        const Json &windows = answer.at("windows");
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].at("name"), "window");
+        std::map<std::string, Json> widgets;
+        for (const Json &widget : windows[0].at("widgets"))
+            widgets[widget.at("name").get<std::string>()] = widget;
+        ASSERT_TRUE(widgets.contains("shown"));
+        EXPECT_EQ(widgets["shown"].at("text"), "Shown");
+        const QPoint corner = shown->mapToGlobal(QPoint());
+        EXPECT_EQ(widgets["shown"].at("rect"),
+                  Json::array({corner.x(), corner.y(), shown->width(), shown->height()}));
+        EXPECT_FALSE(widgets.contains("hidden"));
+        EXPECT_TRUE(answer.at("popup").is_null());
+        EXPECT_EQ(answer.at("menusShown"), 0);
+    }
+}
