@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         return 1;
     }
     testing_support::EmulatorProcess emulator;
-    if (!emulator.startFleet(journey_fleet::emulatedDevices())) {
+    if (!emulator.start(journey_fleet::emulatorArguments())) {
         std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
         return 1;
     }

@@ -4,14 +4,33 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <iterator>
 
 namespace journey_fleet {
 
 namespace {
 
-const char *const families[] = {"antminer", "whatsminer", "avalon", "luxos", "braiins", "auradine", "kelvo"};
-constexpr int perFamily = 2;
+struct Emulated {
+    const char *family;
+    int count;
+    // A password other than the family's, which the application's unlock does not know; none: the
+    // family's own.
+    const char *password = nullptr;
+};
+
+// In address order from the first; the devices the journeys click on first, so that their rows
+// show without scrolling.
+const Emulated fleet[] = {
+    {"antminer", 1, lockedAntminerPassword},
+    {"antminer", 2},
+    {"kelvo", 2},
+    {"avalon", 2},
+    {"whatsminer", 2},
+    {"luxos", 2},
+    {"braiins", 2},
+    {"auradine", 2},
+};
 const char *const firstEmulated = "127.97.0.1";
 const char *const firstSimulated = "198.18.97.1";
 
@@ -43,11 +62,38 @@ void write(const QString &folder, const char *name, const Json &content)
     file.write(QByteArray::fromStdString(content.dump(2)));
 }
 
+// The folder of the emulator's fleet file and traffic log, for as long as the program runs.
+const QTemporaryDir &emulatorFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 } // namespace
 
 int emulatedCount()
 {
-    return int(std::size(families)) * perFamily;
+    int count = 0;
+    for (const Emulated &group : fleet)
+        count += group.count;
+    return count;
+}
+
+QStringList emulatedAddresses(const char *family)
+{
+    QStringList addresses;
+    int at = 0;
+    for (const Emulated &group : fleet) {
+        for (int i = 0; i < group.count; ++i, ++at)
+            if (!group.password && qstrcmp(group.family, family) == 0)
+                addresses.append(offset(firstEmulated, at).toString());
+    }
+    return addresses;
+}
+
+QString lockedAntminer()
+{
+    return QString::fromLatin1(firstEmulated);
 }
 
 QStringList emulatedAddresses()
@@ -58,13 +104,24 @@ QStringList emulatedAddresses()
     return addresses;
 }
 
-QByteArray emulatedDevices()
+QStringList emulatorArguments()
 {
     Json devices = Json::array();
-    for (const char *family : families)
-        devices.push_back({{"family", family}, {"count", perFamily}});
+    for (const Emulated &group : fleet) {
+        Json spec = {{"family", group.family}, {"count", group.count}};
+        if (group.password)
+            spec["password"] = group.password;
+        devices.push_back(std::move(spec));
+    }
     devices.front()["first"] = firstEmulated;
-    return QByteArray::fromStdString(Json{{"devices", devices}}.dump());
+    const QString fleetFile = emulatorFolder().filePath(QStringLiteral("fleet.json"));
+    write(emulatorFolder().path(), "fleet.json", {{"devices", devices}});
+    return {QStringLiteral("--fleet"), fleetFile, QStringLiteral("--traffic"), trafficLog()};
+}
+
+QString trafficLog()
+{
+    return emulatorFolder().filePath(QStringLiteral("traffic.jsonl"));
 }
 
 void seed(const QString &dataFolder)

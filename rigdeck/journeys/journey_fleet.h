@@ -5,17 +5,25 @@
 
 // The devices the journeys meet: a group of simulated devices, scanned before, and a group over
 // emulated devices of every family the emulator serves, on loopback addresses no test uses
-// (127.97.0.*).
+// (127.97.0.*), one Antminer among them with a password the application does not know.
 namespace journey_fleet {
 
 inline const QString simulatedGroup = QStringLiteral("Simulated hall");
 inline const QString emulatedGroup = QStringLiteral("Emulated fleet");
 constexpr int simulatedCount = 40;
 
-// The emulator's fleet file.
-QByteArray emulatedDevices();
+inline constexpr const char *lockedAntminerPassword = "s3cret";
+
+// The emulator's arguments: its fleet, and its traffic log.
+QStringList emulatorArguments();
+// What the clients asked the emulated devices, one JSON object a line (see the emulator's
+// --traffic).
+QString trafficLog();
 int emulatedCount();
 QStringList emulatedAddresses();
+// The devices of the family that the application unlocks.
+QStringList emulatedAddresses(const char *family);
+QString lockedAntminer();
 // Writes the groups, the dialog state (the groups' statistics loop without pause between its
 // passes) and the settings (the device list's statistics read every second, its devices
 // discovered again only when the user asks) into `dataFolder`.

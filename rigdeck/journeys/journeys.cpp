@@ -4,7 +4,9 @@
 #include "journey_fleet.h"
 #include "test_event_loop.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -389,6 +391,162 @@ void commandPalette(JourneyApp &app)
               });
 }
 
+// The row of the device at `address` in the device list, or null when it is not in view.
+const Json *deviceRow(const WindowState &state, const QString &address)
+{
+    for (const Json *row : state.rows(devicesList))
+        if (row->at("key").get<QString>() == address)
+            return row;
+    return nullptr;
+}
+
+const Json &needRow(const WindowState &state, const QString &address)
+{
+    return need(deviceRow(state, address), QStringLiteral("the row of %1").arg(address));
+}
+
+// The emulated devices that were sent a request whose first line names `what`, among the
+// requests after the first `from` lines of the emulator's traffic log.
+QSet<QString> devicesAsked(const QString &what, qsizetype from = 0)
+{
+    QFile file(journey_fleet::trafficLog());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::map<int, QString> deviceOf;
+    QSet<QString> asked;
+    qsizetype line = 0;
+    while (!file.atEnd()) {
+        const Json entry = Json::parse(file.readLine().toStdString(), nullptr, false);
+        if (!entry.is_object())
+            break; // a line still being written
+        const int connection = entry.value("connection", 0);
+        if (entry.contains("device"))
+            deviceOf[connection] = entry.at("device").get<QString>();
+        else if (line >= from) {
+            const QByteArray request = QByteArray::fromBase64(entry.value("request", std::string()).c_str());
+            if (request.left(request.indexOf('\n')).contains(what.toLatin1()))
+                asked.insert(deviceOf[connection]);
+        }
+        ++line;
+    }
+    return asked;
+}
+
+qsizetype trafficLines()
+{
+    QFile file(journey_fleet::trafficLog());
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+}
+
+// Waits for the emulator to have been asked to reboot exactly `devices` since `from`.
+void waitForReboots(JourneyApp &app, const QStringList &devices, qsizetype from)
+{
+    const QSet<QString> expected(devices.begin(), devices.end());
+    app.waitFor(
+        QStringLiteral("the emulator asked to reboot %1").arg(devices.join(QStringLiteral(", "))),
+        [&](const WindowState &) { return devicesAsked(QStringLiteral("reboot"), from) == expected; }, 30s);
+}
+
+// Clicks the control of this name in what is open, once it shows.
+void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
+{
+    const WindowState state = app.waitFor(
+        what, [&](const WindowState &now) { return now.widget(name) != nullptr; }, 10s);
+    app.click(middleOf(state, name));
+}
+
+// Ctrl+P over three selected devices, "reb" typed and Enter: the confirmed reboot reaches each.
+void paletteRebootsSelected(JourneyApp &app)
+{
+    atDevices(app);
+    const QStringList chosen =
+        journey_fleet::emulatedAddresses("antminer") + journey_fleet::emulatedAddresses("avalon").mid(0, 1);
+    for (const QString &address : chosen)
+        app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
+    waitForSelection(app, int(chosen.size()));
+    const qsizetype from = trafficLines();
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the command palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    app.type(QStringLiteral("reb"));
+    app.waitFor(
+        QStringLiteral("the palette filtered by \"reb\""),
+        [](const WindowState &state) {
+            const Json &focus = state.json().at("focus");
+            return focus.is_object() && WindowState::textOf(focus) == QLatin1String("reb") &&
+                   state.shows(QStringLiteral("reboot"));
+        },
+        5s);
+    app.key(QStringLiteral("Return"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+    waitForReboots(app, chosen, from);
+    app.shoot(QStringLiteral("palette_rebooted"));
+}
+
+// A row's menu, Reboot (among the power actions its first level lists), confirmed: the device
+// alone is rebooted.
+void rowMenuReboots(JourneyApp &app)
+{
+    atDevices(app);
+    const QString address = journey_fleet::emulatedAddresses("kelvo").last();
+    const qsizetype from = trafficLines();
+    app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+    clickWhenShown(app, QStringLiteral("reboot"), QStringLiteral("the row menu"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+    waitForReboots(app, {address}, from);
+}
+
+// The lock tag of an Antminer the application could not unlock, the password typed into the
+// unlock dialog, confirmed: the row shows the device unlocked.
+void lockTagUnlocks(JourneyApp &app)
+{
+    atDevices(app);
+    const QString address = journey_fleet::lockedAntminer();
+    const auto lockOf = [&](const WindowState &state) {
+        const Json *row = deviceRow(state, address);
+        return row ? WindowState::partText(*row, "lock") : QString();
+    };
+    const WindowState locked =
+        app.waitFor(QStringLiteral("the row of %1 locked").arg(address),
+                    [&](const WindowState &state) { return lockOf(state) == QLatin1String("locked"); });
+    app.click(WindowState::partRect(needRow(locked, address), "lock").center());
+    const QString secret = QStringLiteral("secret");
+    const QString antminers = QStringLiteral("bitmain");
+    const WindowState dialog = app.waitFor(
+        QStringLiteral("the unlock dialog with the Antminer password"),
+        [&](const WindowState &state) { return state.dialogOpen() && state.widget(secret, antminers); }, 10s);
+    app.click(WindowState::rectOf(*dialog.widget(secret, antminers)).center());
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QString::fromLatin1(journey_fleet::lockedAntminerPassword));
+    app.click(middleOf(app.state(), QStringLiteral("save")));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the unlock"));
+    app.waitFor(QStringLiteral("the row of %1 unlocked").arg(address), [&](const WindowState &state) {
+        return !state.dialogOpen() && lockOf(state) == QLatin1String("unlocked");
+    });
+}
+
+// The header's group cell lists the groups; another one's devices replace the list.
+void groupCellChangesGroup(JourneyApp &app)
+{
+    atDevices(app);
+    app.click(middleOf(app.state(), QStringLiteral("miners_list.header.group")));
+    clickWhenShown(app, QStringLiteral("group-") + simulatedGroup, QStringLiteral("the group menu"));
+    app.waitFor(QStringLiteral("the device list of %1").arg(simulatedGroup), [](const WindowState &state) {
+        return !state.popup() &&
+               state.textsInside(QStringLiteral("miners_list.header.group")).contains(simulatedGroup) &&
+               !state.rows(devicesList).empty() &&
+               state.rows(devicesList)
+                   .front()
+                   ->at("key")
+                   .get<QString>()
+                   .startsWith(QStringLiteral("198.18."));
+    });
+}
+
 void searchDevices(JourneyApp &app)
 {
     const QString address = QStringLiteral("127.97.0.3");
@@ -516,6 +674,16 @@ double storedSendTimeout(const JourneyApp &app)
 
 void settingsSaved(JourneyApp &app)
 {
+    // Notifications lie over dialogs, at the height of the dialog's Save: they are let go first.
+    app.waitFor(
+        QStringLiteral("no notification shown"),
+        [](const WindowState &state) {
+            const auto widgets = state.widgets();
+            return std::none_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                return widget->value("class", std::string()) == "AppNotificationContainer";
+            });
+        },
+        60s);
     openSettings(app);
     for (const char *tab : settingsTabs) {
         app.click(middleOf(app.state(), QLatin1String(tab)));
@@ -623,9 +791,15 @@ const std::vector<Journey> &journeys()
         {"search_finds_devices", searchDevices},
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
         {"back_to_groups", backFromDevices},
+        {"group_cell_opens_another_group", groupCellChangesGroup},
+        // Before the reboots, whose notifications would lie over the rows' lock tags.
+        {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
+        {"palette_reboots_selected_devices", paletteRebootsSelected},
+        {"row_menu_reboots_a_device", rowMenuReboots},
+        {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
+        // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
         {"settings_cancel_changes_nothing", settingsCancelled},
-        {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
     };
     return all;
 }

@@ -58,6 +58,7 @@ struct TaskTypeRow {
     TaskTypeEnum type;
     const char *name;
     TaskCategoryEnum category;
+    UiIconGlyph icon;
     std::vector<std::type_index> classes;
     std::optional<std::vector<FirmwareVendorEnum>> vendors = {};
     MinerCheck check = nullptr;
@@ -66,69 +67,92 @@ struct TaskTypeRow {
 const std::vector<TaskTypeRow> &catalogue()
 {
     static const std::vector<TaskTypeRow> rows = {
-        {T::changePools, "changePools", C::operations, {typeid(ChangePoolsTask)}},
+        {T::changePools, "changePools", C::operations, lineIcon(0xEBCA), {typeid(ChangePoolsTask)}},
         {T::resetAutotuneProfiles,
          "resetAutotuneProfiles",
          C::operations,
+         lineIcon(0xEC3B),
          {typeid(ResetAutotuneProfilesTask)},
          std::vector{V::kelvo}},
         {T::diagnosticReport,
          "diagnosticReport",
          C::operations,
+         lineIcon(0xEBFB),
          {typeid(ExportDiagnosticReportTask)},
          std::vector{V::kelvo}},
         {T::findMiner,
          "findMiner",
          C::operations,
+         lineIcon(0xEA74),
          {typeid(FindMinerTask)},
          std::vector{V::kelvo, V::bitmain}},
         {T::installFirmware,
          "installFirmware",
          C::firmware,
+         lineIcon(0xE9EC),
          {typeid(InstallFirmwareTask), typeid(InstallFirmwareMockTask)},
          std::vector{V::bitmain}},
         {T::updateFirmware,
          "updateFirmware",
          C::firmware,
+         lineIcon(0xE9E7),
          {typeid(UpdateFirmwareTask), typeid(UpdateFirmwareMockTask)},
          std::vector{V::kelvo, V::bitmain}},
         {T::restoreCvFirmware,
          "restoreCvFirmware",
          C::firmware,
+         lineIcon(0xE9F3),
          {typeid(RestoreCvitekFirmwareTask)},
          std::vector{V::bitmain},
          cvPlatformChecker},
-        {T::resetFirmware, "resetFirmware", C::firmware, {typeid(ResetFirmwareTask)}, std::vector{V::kelvo}},
+        {T::resetFirmware,
+         "resetFirmware",
+         C::firmware,
+         lineIcon(0xEC3B),
+         {typeid(ResetFirmwareTask)},
+         std::vector{V::kelvo}},
         {T::removeFirmware,
          "removeFirmware",
          C::firmware,
+         lineIcon(0xEC48),
          {typeid(RemoveFirmwareTask)},
          std::vector{V::kelvo, V::luxor, V::braiins},
          nonSdInstallTypeChecker},
-        {T::pause, "pause", C::powerActions, {typeid(StopTask)}, std::vector{V::kelvo}},
-        {T::resume, "resume", C::powerActions, {typeid(StartTask)}, std::vector{V::kelvo}},
-        {T::restart, "restart", C::powerActions, {typeid(RestartTask)}, std::vector{V::kelvo, V::auradine}},
-        {T::reboot, "reboot", C::powerActions, {typeid(RebootTask)}},
-        {T::changePassword, "changePassword", C::security, {typeid(ChangePasswordTask)}},
+        {T::pause, "pause", C::powerActions, lineIcon(0xEB3D), {typeid(StopTask)}, std::vector{V::kelvo}},
+        {T::resume, "resume", C::powerActions, lineIcon(0xEB4F), {typeid(StartTask)}, std::vector{V::kelvo}},
+        {T::restart,
+         "restart",
+         C::powerActions,
+         lineIcon(0xEB7D),
+         {typeid(RestartTask)},
+         std::vector{V::kelvo, V::auradine}},
+        {T::reboot, "reboot", C::powerActions, lineIcon(0xEB5B), {typeid(RebootTask)}},
+        {T::changePassword, "changePassword", C::security, lineIcon(0xEBAA), {typeid(ChangePasswordTask)}},
         {T::configureApiKey,
          "configureApiKey",
          C::security,
+         lineIcon(0xEB6F),
          {typeid(AddApiKeyTask), typeid(RemoveApiKeyTask)}},
         {T::cloneSettings,
          "cloneSettings",
          C::uncategorized,
+         lineIcon(0xEA35),
          {typeid(CloneSettingsTask)},
          std::vector{V::kelvo}},
-        {T::unlock, "unlock", C::uncategorized, {typeid(UnlockTask)}},
-        {T::discover, "discover", C::system, {typeid(DiscoverTask)}},
-        {T::refreshStats, "refreshStats", C::system, {typeid(RefreshStatisticsTask)}},
-        {T::updateStats, "updateStats", C::system, {typeid(UpdateStatisticsTask)}},
-        {T::conditionalRestart, "conditionalRestart", C::system, {typeid(ConditionalRebootRestartTask)}},
-        {T::multi, "multi", C::system, {typeid(MultiTask)}},
-        {T::getMetrics, "getMetrics", C::system, {typeid(GetMetricsTask)}},
-        {T::getPresets, "getPresets", C::system, {typeid(GetPresetsTask)}},
-        {T::configureNetwork, "configureNetwork", C::cli, {typeid(ConfigureNetworkTask)}},
-        {T::switchPool, "switchPool", C::cli, {typeid(SwitchPoolTask)}},
+        {T::unlock, "unlock", C::uncategorized, lineIcon(0xEAD2), {typeid(UnlockTask)}},
+        {T::discover, "discover", C::system, lineIcon(0xEC20), {typeid(DiscoverTask)}},
+        {T::refreshStats, "refreshStats", C::system, lineIcon(0xEC20), {typeid(RefreshStatisticsTask)}},
+        {T::updateStats, "updateStats", C::system, lineIcon(0xE98C), {typeid(UpdateStatisticsTask)}},
+        {T::conditionalRestart,
+         "conditionalRestart",
+         C::system,
+         lineIcon(0xEB81),
+         {typeid(ConditionalRebootRestartTask)}},
+        {T::multi, "multi", C::system, lineIcon(0xEAAF), {typeid(MultiTask)}},
+        {T::getMetrics, "getMetrics", C::system, lineIcon(0xE8C9), {typeid(GetMetricsTask)}},
+        {T::getPresets, "getPresets", C::system, lineIcon(0xE8D3), {typeid(GetPresetsTask)}},
+        {T::configureNetwork, "configureNetwork", C::cli, lineIcon(0xE8C0), {typeid(ConfigureNetworkTask)}},
+        {T::switchPool, "switchPool", C::cli, lineIcon(0xE8C0), {typeid(SwitchPoolTask)}},
     };
     return rows;
 }
@@ -235,6 +259,11 @@ bool isMinerSupported(TaskTypeEnum type, const MinerFields &miner)
     if (entry.vendors && std::ranges::find(*entry.vendors, miner.type()) == entry.vendors->end())
         return false;
     return !entry.check || entry.check(miner);
+}
+
+UiIconGlyph icon(TaskTypeEnum type)
+{
+    return row(type).icon;
 }
 
 bool useDangerColor(TaskTypeEnum type)

@@ -2,6 +2,7 @@
 
 #include "dto/task/task_category_enum.h"
 #include "models/common/firmware_vendor_enum.h"
+#include "support/ui_icons.h"
 
 #include <QString>
 #include <optional>
@@ -64,6 +65,8 @@ std::vector<TaskTypeEnum> minersListTaskTypes();
 // False when the member names the vendors it supports and the device's is not among them, or
 // when its check of the device answers no.
 bool isMinerSupported(TaskTypeEnum type, const MinerFields &miner);
+// The glyph the menus, the confirmation and the task history show for the member.
+UiIconGlyph icon(TaskTypeEnum type);
 bool useDangerColor(TaskTypeEnum type);
 bool useWarningColor(TaskTypeEnum type);
 

@@ -1,12 +1,25 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 
+#include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
-#include "models/tasks/base/task.h"
+#include "models/tasks/implementations/unlock_task.h"
 #include "navigation/route_placeholder.h"
 #include "screens/common/dialogs/app_dialog.h"
-#include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"
+#include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog.h"
+#include "screens/miners_list_screen/dialogs/common/task_queue.h"
+#include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog.h"
+#include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog.h"
+#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog.h"
+#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
+#include "screens/miners_list_screen/dialogs/select_setting_dialog/select_clone_settings_dialog.h"
+#include "screens/miners_list_screen/dialogs/task_confirmation_dialog/task_confirmation_dialog.h"
+#include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
+#include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/logging_service/logging_service.h"
 #include "support/ui_themed_widget.h"
 
 #include <QPointer>
@@ -40,6 +53,14 @@ QCoro::Task<void> placeholderDialog(QWidget *context, QString titleKey)
             return placeholder;
         },
         std::move(options), {}, context);
+}
+
+// A task dialog not made yet: it says so in the log and gives no task.
+std::shared_ptr<Task> notAvailableYet(const char *dialog)
+{
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .log(LogLevel::info, QStringLiteral("The %1 dialog is not available yet").arg(QLatin1String(dialog)));
+    return nullptr;
 }
 
 } // namespace
@@ -88,9 +109,11 @@ MinersListDialogs::MenuBuilder MinersListDialogs::menuBuilder(MinersListMenu men
     };
 }
 
-QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &,
-                                 const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &list,
+                                 const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
+    if (menu == MinersListMenu::changeGroup)
+        return miner_list_change_group_menu::build(list, params, std::move(theme));
     return placeholderMenu(menuTitleKey(menu), theme);
 }
 
@@ -106,59 +129,104 @@ QWidget *MinersListDialogs::groupJumpMenu(MinerListController &, std::function<v
     return placeholderMenu(QStringLiteral("miners_list.grouping.jump"), theme);
 }
 
-QWidget *MinersListDialogs::itemCommandsMenu(const std::shared_ptr<MinerController> &,
-                                             std::function<void(TaskTypeEnum)>,
-                                             const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::itemCommandsMenu(const std::shared_ptr<MinerController> &row,
+                                             std::function<void(TaskTypeEnum)> onTaskSelected,
+                                             const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
-    return placeholderMenu(QStringLiteral("miners_list.action_control.commands"), theme);
+    return miner_list_item_commands_menu::build(row, std::move(onTaskSelected), params, std::move(theme));
 }
 
 QCoro::Task<void> MinersListDialogs::showMinerCommandsDialog(QWidget *context,
-                                                             std::shared_ptr<NetworkGroupController>,
-                                                             MinersTask::Miners)
+                                                             std::shared_ptr<NetworkGroupController> group,
+                                                             MinersTask::Miners miners)
 {
-    co_await placeholderDialog(context, QStringLiteral("miners_list.action_control.commands"));
+    auto palette = miner_commands_dialog::show(*this, context, std::move(group), std::move(miners));
+    co_await std::move(palette);
 }
 
 QCoro::Task<std::shared_ptr<Task>>
-MinersListDialogs::showUnlockDialog(QWidget *context, std::shared_ptr<NetworkGroupController>,
-                                    MinersTask::Miners)
+MinersListDialogs::showUnlockDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                                    MinersTask::Miners miners)
 {
-    co_await placeholderDialog(context, QStringLiteral("miners_list.dialogs.enum.task_type_name.unlock"));
-    co_return std::shared_ptr<Task>();
+    auto dialog = unlock_dialog::show(*this, context, std::move(group), std::move(miners));
+    co_return co_await std::move(dialog);
 }
 
 QCoro::Task<void> MinersListDialogs::createAndConfirmTask(QWidget *context,
-                                                          std::shared_ptr<NetworkGroupController>,
-                                                          MinersTask::Miners, TaskTypeEnum type)
+                                                          std::shared_ptr<NetworkGroupController> group,
+                                                          MinersTask::Miners miners, TaskTypeEnum type)
 {
-    co_await placeholderDialog(context, QStringLiteral("miners_list.dialogs.enum.task_type_name.") +
-                                            QLatin1String(task_type::name(type)));
+    const QPointer<QWidget> owner(context);
+    CreatedTask created;
+    try {
+        auto creating =
+            MinerCommandsDialogController::createTask(*this, context, group, std::move(miners), type);
+        created = co_await std::move(creating);
+    } catch (const AppException &) {
+        // A type that only other paths create; the error has logged itself.
+        co_return;
+    }
+    // The unlock dialog has asked and queued its task itself.
+    if (!created.task || created.task->isTaskOfType<UnlockTask>())
+        co_return;
+    auto confirming = showTaskConfirmationDialog(owner, created.task);
+    const std::shared_ptr<Task> confirmed = co_await std::move(confirming);
+    if (confirmed && !(group && group->isDisposed()))
+        task_queue::add(confirmed, std::move(created.onFinished));
 }
 
 QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showTaskConfirmationDialog(QWidget *context,
                                                                                  std::shared_ptr<Task> task)
 {
-    if (!task)
-        co_return std::shared_ptr<Task>();
-    const TaskTypeEnum type = task_type::fromTask(*task);
-    ConfirmationRequest request{
-        .message = i18n::plural(QStringLiteral("miners_list.dialogs.action_for_devices"), task->iterations(),
-                                {{QStringLiteral("action"), task_type::trAction(type)}}),
-        .title = task_type::trTask(*task),
-    };
-    const auto confirmed = co_await showConfirmationDialog(std::move(request), context);
-    co_return confirmed == true ? task : nullptr;
+    auto asking = task_confirmation_dialog::show(context, std::move(task));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<std::shared_ptr<Task>>
+MinersListDialogs::showEditPoolsDialog(QWidget *, std::shared_ptr<NetworkGroupController>, MinersTask::Miners)
+{
+    co_return notAvailableYet("pool change");
+}
+
+QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showInstallFirmwareDialog(QWidget *, MinersTask::Miners)
+{
+    co_return notAvailableYet("firmware installation");
+}
+
+QCoro::Task<std::shared_ptr<Task>>
+MinersListDialogs::showUpdateFirmwareDialog(QWidget *, std::shared_ptr<NetworkGroupController>,
+                                            MinersTask::Miners)
+{
+    co_return notAvailableYet("firmware update");
+}
+
+QCoro::Task<std::shared_ptr<Task>>
+MinersListDialogs::showExportDiagnosticReportDialog(QWidget *context, MinersTask::Miners miners)
+{
+    auto dialog = export_diagnostic_report_dialog::show(context, std::move(miners));
+    co_return co_await std::move(dialog);
+}
+
+QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showEditApiKeyDialog(QWidget *context,
+                                                                           MinersTask::Miners miners)
+{
+    auto dialog = edit_api_key_dialog::show(context, std::move(miners));
+    co_return co_await std::move(dialog);
+}
+
+QCoro::Task<CreatedTask>
+MinersListDialogs::showChangePasswordDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                                            MinersTask::Miners miners)
+{
+    auto dialog = change_password_dialog::show(context, std::move(group), std::move(miners));
+    co_return co_await std::move(dialog);
 }
 
 QCoro::Task<void> MinersListDialogs::showSelectCloneSettingsDialog(QWidget *context,
                                                                    MinerListController &list)
 {
-    const CloningController &cloning = list.cloningController();
-    if (!cloning.model() || !cloning.cloningSettings().value())
-        co_return;
-    co_await placeholderDialog(context,
-                               QStringLiteral("miners_list.dialogs.clone_settings.select_cloning_settings"));
+    auto dialog = select_clone_settings_dialog::show(context, list);
+    co_await std::move(dialog);
 }
 
 QCoro::Task<void> MinersListDialogs::showEditPresetDialog(QWidget *context, PresetController<FilterPreset> &,

@@ -33,11 +33,18 @@ enum class MinersListMenu {
     changeGroup,
 };
 
+// A task a dialog built, with what to do once the task has run (a new device password may be
+// stored for the next logins).
+struct CreatedTask {
+    std::shared_ptr<Task> task;
+    std::function<void(const Task &)> onFinished;
+};
+
 // Everything the device list opens beyond its own views: the menus of its header, control panel
 // and rows, the commands and task dialogs, the confirmation of a task, the choice of settings
-// to clone and the preset editor. One process-wide implementation is installed; until the real
-// menus and dialogs are, each menu is a titled popover and each dialog a titled dialog with
-// nothing to choose, and a task is confirmed by the plain confirmation dialog.
+// to clone and the preset editor. One process-wide implementation is installed; the menus and
+// dialogs not made yet are a titled popover and a titled dialog with nothing to choose, and
+// the dialogs of pool changes and firmware give no task yet.
 //
 // `context` is the widget a dialog belongs to; none opens it over the content navigator.
 class MinersListDialogs {
@@ -73,10 +80,28 @@ public:
                                                                 std::shared_ptr<NetworkGroupController> group,
                                                                 MinersTask::Miners miners);
     // Builds the task of `type` over the devices (asking for its parameters where it has any),
-    // confirms and queues it.
+    // confirms and queues it; a type the user cannot ask for this way is logged and dropped.
     virtual QCoro::Task<void> createAndConfirmTask(QWidget *context,
                                                    std::shared_ptr<NetworkGroupController> group,
                                                    MinersTask::Miners miners, TaskTypeEnum type);
+
+    // The dialogs of the tasks that take parameters; each gives its task, or none when cancelled.
+    virtual QCoro::Task<std::shared_ptr<Task>>
+    showEditPoolsDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                        MinersTask::Miners miners);
+    virtual QCoro::Task<std::shared_ptr<Task>> showInstallFirmwareDialog(QWidget *context,
+                                                                         MinersTask::Miners miners);
+    virtual QCoro::Task<std::shared_ptr<Task>>
+    showUpdateFirmwareDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                             MinersTask::Miners miners);
+    virtual QCoro::Task<std::shared_ptr<Task>> showExportDiagnosticReportDialog(QWidget *context,
+                                                                                MinersTask::Miners miners);
+    virtual QCoro::Task<std::shared_ptr<Task>> showEditApiKeyDialog(QWidget *context,
+                                                                    MinersTask::Miners miners);
+    // With the storing of the new password for the group's devices when the user asks for it.
+    virtual QCoro::Task<CreatedTask> showChangePasswordDialog(QWidget *context,
+                                                              std::shared_ptr<NetworkGroupController> group,
+                                                              MinersTask::Miners miners);
     // The task when the user confirms it, else none.
     virtual QCoro::Task<std::shared_ptr<Task>> showTaskConfirmationDialog(QWidget *context,
                                                                           std::shared_ptr<Task> task);

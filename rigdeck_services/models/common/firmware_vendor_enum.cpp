@@ -16,7 +16,7 @@ struct VendorTraits {
 // One row per member, in member order.
 const auto vendorTraits = std::to_array<VendorTraits>({
     {FirmwareVendorEnum::unknown, "Unknown", "unknown", false, {}},
-    {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", true, {UnlockTypeEnum::password, UnlockTypeEnum::apiKey}},
+    {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", false, {UnlockTypeEnum::password, UnlockTypeEnum::apiKey}},
     {FirmwareVendorEnum::bitmain, "Antminer", "bitmain", false, {UnlockTypeEnum::loginPassword}},
     {FirmwareVendorEnum::canaan, "Avalon", "canaan", false, {UnlockTypeEnum::loginPassword}},
     {FirmwareVendorEnum::microBt, "WhatsMiner", "micro-bt", false, {UnlockTypeEnum::loginPassword}},

@@ -33,7 +33,10 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text);
 QString displayName(FirmwareVendorEnum vendor);
 // The command line's name of the family; lower-cased, unique among the members.
 QString cliKey(FirmwareVendorEnum vendor);
-// Whether the family's repository can remove its firmware from a device.
+// Whether removing its firmware is all the application does with a device of the family (the
+// third-party firmwares LuxOS and Braiins OS): its row offers only that removal, and a dangerous
+// task on such devices alone is confirmed in the success colour. The maker's own firmware can be
+// removed too, but is no such family.
 bool firmwareRemovable(FirmwareVendorEnum vendor);
 // The unlock kinds the settings offer for the family, ending with doNotUnlock and
 // doNotDiscover; a fresh list on every call.

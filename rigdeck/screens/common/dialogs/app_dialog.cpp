@@ -1,12 +1,12 @@
 #include "screens/common/dialogs/app_dialog.h"
 
+#include "infrastructure/keyboard_modifiers.h"
 #include "infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
 #include "ui_components/text/ui_text.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -98,11 +98,27 @@ bool english()
     return QLocale(Translator::instance().language()).language() == QLocale::English;
 }
 
+// The message over the dialog's buttons: centred, wrapping, with 2 u2 above it and `gap` below.
+QVBoxLayout *messageColumn(QWidget *content, const QString &message, const UiTheme &theme, double gap)
+{
+    const double u2 = theme.size().u2();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, int(2 * u2), 0, 0);
+    column->setSpacing(0);
+    auto *text = new UiText(message);
+    text->setTextAlign(Qt::AlignHCenter);
+    text->setColor(theme.colorScheme().text().regular());
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long message wraps
+    column->addWidget(text);
+    column->addSpacing(int(gap * u2));
+    return column;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest request, QWidget *context)
 {
-    if (request.ctrlConfirms && QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+    if (request.ctrlConfirms && keyboard_modifiers::current().testFlag(Qt::ControlModifier))
         co_return true;
     if (!context)
         context = app_dialog::defaultContext();
@@ -122,25 +138,21 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
     const QString message = request.message;
     auto dialog = showUiDialog<bool>(context, std::move(options), [=](const UiDialogCloseOf<bool> &close) {
         auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(0, int(2 * u2), 0, 0);
-        column->setSpacing(0);
-        auto *text = new UiText(message);
-        text->setTextAlign(Qt::AlignHCenter);
-        text->setColor(theme->colorScheme().text().regular());
-        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long message wraps
-        column->addWidget(text);
-        column->addSpacing(int(5 * u2));
-        column->addWidget(
+        QVBoxLayout *column = messageColumn(content, message, *theme, 5);
+        UiButton *confirm =
             appButton({.label = positive, .icon = AppIcons::checkLine, .type = type, .onPressed = [close] {
                            close(true);
-                       }}));
+                       }});
+        confirm->setObjectName(QStringLiteral("confirm"));
+        column->addWidget(confirm);
         column->addSpacing(int(2 * u2));
-        column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
-                                     .icon = AppIcons::close,
-                                     .type = ButtonTypeEnum::info,
-                                     .mode = ButtonModeEnum::plain,
-                                     .onPressed = [close] { close(false); }}));
+        UiButton *decline = appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
+                                       .icon = AppIcons::close,
+                                       .type = ButtonTypeEnum::info,
+                                       .mode = ButtonModeEnum::plain,
+                                       .onPressed = [close] { close(false); }});
+        decline->setObjectName(QStringLiteral("decline"));
+        column->addWidget(decline);
         return content;
     });
     co_return co_await std::move(dialog);
@@ -151,29 +163,21 @@ QCoro::Task<void> showInfoDialog(QString message, QString title, QWidget *contex
     if (!context)
         context = app_dialog::defaultContext();
     const UiThemePtr theme = UiTheme::of(context);
-    const double u2 = theme->size().u2();
     UiDialogOptions options{
         .title = std::move(title),
         .titleAlign = Qt::AlignHCenter,
         .titleIcon = AppIcons::information,
-        .width = 72 * u2,
+        .width = 72 * theme->size().u2(),
     };
     auto dialog = showAppDialog<bool>(
-        [message, theme, u2](const UiDialogCloseOf<bool> &close) {
+        [message, theme](const UiDialogCloseOf<bool> &close) {
             auto *content = new QWidget;
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(0, int(2 * u2), 0, 0);
-            auto *text = new UiText(message);
-            text->setTextAlign(Qt::AlignHCenter);
-            text->setColor(theme->colorScheme().text().regular());
-            text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-            column->addWidget(text);
-            column->addSpacing(int(4 * u2));
-            column->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.ok")),
-                                         .icon = AppIcons::checkLine,
-                                         .type = ButtonTypeEnum::info,
-                                         .mode = ButtonModeEnum::plain,
-                                         .onPressed = [close] { close(true); }}));
+            messageColumn(content, message, *theme, 4)
+                ->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.ok")),
+                                       .icon = AppIcons::checkLine,
+                                       .type = ButtonTypeEnum::info,
+                                       .mode = ButtonModeEnum::plain,
+                                       .onPressed = [close] { close(true); }}));
             return content;
         },
         std::move(options), {}, context);

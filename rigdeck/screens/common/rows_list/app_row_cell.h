@@ -18,7 +18,7 @@ class QPainter;
 struct AppRowPart {
     QString name;
     QRectF rect;
-    QString text; // what it reads, where that tells rows apart (a title)
+    QString text; // what it reads, where that tells rows apart (a title), or the state it shows
 };
 
 // What a row's painting may depend on beyond its item.

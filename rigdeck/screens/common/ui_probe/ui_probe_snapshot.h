@@ -18,7 +18,8 @@
 // a menu that leaves the keyboard where it is shows only as a window of the kind "menu". Only
 // visible top-level windows and their visible widgets are listed; "lists" gives the rows in
 // view of every visible painted rows list with the places their cells name (a card's title,
-// checkbox, open and menu buttons), each a PART {"rect" and, where it tells rows apart, "text"}.
+// checkbox, open and menu buttons; a device row's lock tag and menu), each a PART {"rect" and,
+// where it tells rows apart or shows a state, "text"}.
 namespace ui_probe {
 
 Json snapshot();

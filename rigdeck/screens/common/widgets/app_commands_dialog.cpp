@@ -7,11 +7,46 @@
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/tag/ui_tag.h"
+#include "ui_components/value_group/ui_value_group.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// Moves the focus from the input to the next (Down) or previous (Up) control when the key is
+// released; the input never sees the two keys.
+class ArrowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Down && key != Qt::Key_Up)
+            return false;
+        if (event->type() == QEvent::KeyRelease)
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                QWidget *next =
+                    key == Qt::Key_Down ? widget->nextInFocusChain() : widget->previousInFocusChain();
+                while (next && next != widget && !((next->focusPolicy() & Qt::TabFocus) && next->isVisible()))
+                    next = key == Qt::Key_Down ? next->nextInFocusChain() : next->previousInFocusChain();
+                if (next)
+                    next->setFocus(Qt::TabFocusReason);
+            }
+        return true;
+    }
+};
+
+} // namespace
 
 // The input row on the palette's input background.
 class AppCommandsDialog::InputRow : public UiThemedWidget {
@@ -37,6 +72,7 @@ AppCommandsDialog::AppCommandsDialog(UiInputController *filter, int itemCount, Q
          .placeholder = i18n::tr(QStringLiteral("miners_list.dialogs.commands_dialog.type_command")),
          .autofocus = true,
          .borderless = true});
+    _input->lineEdit()->installEventFilter(new ArrowKeys(this));
     _count = new UiTag(i18n::plural(QStringLiteral("miners_list.action_control.selected"), itemCount));
     _count->setType(TagTypeEnum::primary);
     _count->setSize(TagSizeEnum::small);
@@ -51,6 +87,21 @@ AppCommandsDialog::AppCommandsDialog(UiInputController *filter, int itemCount, Q
     column->addWidget(_row);
     column->addWidget(UiDivider::horizontal(0));
     column->addWidget(commands, 1);
+}
+
+UiMenuListItem *AppCommandsDialog::commandRow(const UiThemePtr &theme, const QString &name,
+                                              const std::optional<QString> &description, UiIconGlyph icon,
+                                              std::optional<QColor> color)
+{
+    auto *item = new UiMenuListItem(name);
+    item->setIcon(icon);
+    auto *texts = new UiValueGroup(theme, name, description);
+    texts->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the clicks
+    texts->setValueColor(color ? *color : theme->colorScheme().text().secondary());
+    item->setChild(texts);
+    if (color)
+        item->setColor(color);
+    return item;
 }
 
 void AppCommandsDialog::themeChanged()

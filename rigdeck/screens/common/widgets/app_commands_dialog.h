@@ -1,13 +1,18 @@
 #pragma once
 
+#include "support/ui_icons.h"
 #include "support/ui_themed_widget.h"
 
+#include <optional>
+
 class UiInput;
+class UiMenuListItem;
 class UiInputController;
 class UiTag;
 
 // The body of the command palettes: the filter input with the count of the items the commands
-// act on, a divider and the list of commands.
+// act on, a divider and the list of commands. The arrow keys in the input move the focus down
+// and up the list.
 class AppCommandsDialog : public UiThemedWidget {
     Q_OBJECT
 
@@ -21,6 +26,12 @@ public:
 
     UiInput *input() const { return _input; }
     UiTag *countTag() const { return _count; }
+
+    // A command of the list: its icon, its name and the description under it; a tinted command
+    // takes its colour, the others' names the secondary text colour.
+    static UiMenuListItem *commandRow(const UiThemePtr &theme, const QString &name,
+                                      const std::optional<QString> &description, UiIconGlyph icon,
+                                      std::optional<QColor> color = std::nullopt);
 
 protected:
     void themeChanged() override;

@@ -110,12 +110,14 @@ void MinerListController::bind(std::shared_ptr<NetworkGroupController> group)
         _service = makeService(_group->model());
     _progress = new ProgressBarController(*_service);
     _progress->setParent(this);
+    // Before the results are listened to: a group changed to hands its current one over at once,
+    // and the views read it through the modifiers.
+    _modifiers = new ModifiersController(_service, this);
+    connect(_modifiers, &AppChangeNotifier::changed, this, &MinerListController::modifiersChanged);
     _results = _service->listModificationStream().listen(_minerUpdateCompletion.listener());
     if (!sameRecord(_service->farm(), _group->model()))
         _service->setFarm(_group->model());
     connect(_group.get(), &AppChangeNotifier::changed, this, &MinerListController::groupChanged);
-    _modifiers = new ModifiersController(_service, this);
-    connect(_modifiers, &AppChangeNotifier::changed, this, &MinerListController::modifiersChanged);
 }
 
 void MinerListController::releaseBinding()
@@ -370,6 +372,11 @@ MinersTask::Miners MinerListController::selectedMiners() const
     for (const auto &row : selected())
         miners.push_back(row->miner());
     return miners;
+}
+
+NetworkGroupListController *MinerListController::groupList() const
+{
+    return _groups;
 }
 
 void MinerListController::runDetached(const char *what, QCoro::Task<void> work) const

@@ -53,6 +53,8 @@ public:
 
     MinersListEnvironment &environment() const { return *_environment; }
     const std::shared_ptr<NetworkGroupController> &groupController() const { return _group; }
+    // The groups of the groups screen the list was opened from; none once that list went.
+    NetworkGroupListController *groupList() const;
     bool hasMinersService() const { return _service != nullptr; }
     MinersService &minersService() const { return *_service; }
     ModifiersController &modifiersController() const { return *_modifiers; }

@@ -370,7 +370,7 @@ public:
     double naturalWidth(const UiTheme &theme) const override
     {
         double width = 0;
-        for (const Part &part : parts(theme, QRectF(0, 0, 1e6, 10), {}))
+        for (const Part &part : layout(theme, QRectF(0, 0, 1e6, 10), {}))
             width = part.rect.right();
         return width;
     }
@@ -378,13 +378,13 @@ public:
     void paint(QPainter &painter, const UiTheme &theme, const QRectF &rect,
                const AppRowState &state) const override
     {
-        for (const Part &part : parts(theme, rect, state))
+        for (const Part &part : layout(theme, rect, state))
             part.paint(painter);
     }
 
     bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers) override
     {
-        for (const Part &part : parts(theme, rect, {}))
+        for (const Part &part : layout(theme, rect, {}))
             if (part.onClick && part.rect.contains(position)) {
                 part.onClick(part.rect);
                 return true;
@@ -394,10 +394,19 @@ public:
 
     QString tooltip(const UiTheme &theme, QPointF position, const QRectF &rect) const override
     {
-        for (const Part &part : parts(theme, rect, {}))
+        for (const Part &part : layout(theme, rect, {}))
             if (part.rect.contains(position))
                 return part.tooltip;
         return {};
+    }
+
+    std::vector<AppRowPart> parts(const UiTheme &theme, const QRectF &rect) const override
+    {
+        std::vector<AppRowPart> named;
+        for (const Part &part : layout(theme, rect, {}))
+            if (!part.name.isEmpty())
+                named.push_back({part.name, part.rect, part.state});
+        return named;
     }
 
 private:
@@ -406,9 +415,12 @@ private:
         std::function<void(QPainter &)> paint;
         std::function<void(const QRectF &)> onClick;
         QString tooltip;
+        // For the window probe: the clickable places by name, with the state they show.
+        QString name;
+        QString state;
     };
 
-    std::vector<Part> parts(const UiTheme &theme, const QRectF &rect, const AppRowState &state) const
+    std::vector<Part> layout(const UiTheme &theme, const QRectF &rect, const AppRowState &state) const
     {
         const double u1 = theme.size().u1(), u2 = theme.size().u2();
         const Miner &miner = *_row->miner();
@@ -424,6 +436,11 @@ private:
             parts.push_back({place, [paint, place](QPainter &painter) { paint(painter, place); },
                              std::move(onClick), std::move(tooltip)});
             x += width + (gap ? u2 : 0);
+        };
+        // Names the part added last.
+        const auto name = [&](QString partName, QString partState = {}) {
+            parts.back().name = std::move(partName);
+            parts.back().state = std::move(partState);
         };
         const auto addDivider = [&](double length) {
             add(1, [&theme, cy, length](QPainter &painter, const QRectF &place) {
@@ -483,6 +500,8 @@ private:
                         }(host ? host->dialogContext() : nullptr, list->groupController(), {row->miner()}));
                 };
             addTag(lock, 0, std::move(unlock));
+            name(QStringLiteral("lock"),
+                 miner.unlocked ? QStringLiteral("unlocked") : QStringLiteral("locked"));
         }
         if (shown(MinerFieldEnum::minerStatus)) {
             const auto status = miner.minerStatus();
@@ -513,6 +532,7 @@ private:
                 openRowMenu(row, host, place);
             },
             {}, false);
+        name(QStringLiteral("menu"));
         return parts;
     }
 

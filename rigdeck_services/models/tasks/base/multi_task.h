@@ -31,6 +31,7 @@ public:
     Stream<double> progressStream() const override { return _progress.stream(); }
 
     const std::vector<std::shared_ptr<Task>> &tasks() const { return _tasks; }
+    const std::set<int> &chainTaskIndexes() const { return _chainTaskIndexes; }
 
 protected:
     QCoro::Task<std::any> iterate(int iteration, std::any param) override;

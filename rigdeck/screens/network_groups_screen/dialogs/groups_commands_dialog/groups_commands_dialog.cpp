@@ -12,11 +12,8 @@
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
-#include "ui_components/value_group/ui_value_group.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -64,20 +61,11 @@ private:
 
     QWidget *row(const GroupsCommand &command)
     {
-        auto *item = new UiMenuListItem(i18n::tr(command.name));
+        auto *item = AppCommandsDialog::commandRow(
+            _theme, i18n::tr(command.name),
+            command.description ? std::optional(i18n::tr(*command.description)) : std::nullopt, command.icon,
+            command.color ? std::optional(command.color(*_theme)) : std::nullopt);
         item->setObjectName(command.name);
-        item->setIcon(command.icon);
-        // The name over its description; a tinted command takes its colour, the others the
-        // secondary text colour.
-        auto *texts = new UiValueGroup(_theme, i18n::tr(command.name),
-                                       command.description ? std::optional(i18n::tr(*command.description))
-                                                           : std::nullopt);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the clicks
-        texts->setValueColor(command.color ? command.color(*_theme)
-                                           : _theme->colorScheme().text().secondary());
-        item->setChild(texts);
-        if (command.color)
-            item->setColor(command.color(*_theme));
         item->setOnTap([close = _close, command] { close(command); });
         if (command.name != GroupsCommandsDialogController::autoscanCommandName)
             return item;
@@ -110,32 +98,6 @@ private:
     UiDialogCloseOf<GroupsCommand> _close;
 };
 
-// The filter input moves the focus down and up the list with the arrow keys.
-class ArrowKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Down && key != Qt::Key_Up)
-            return false;
-        if (event->type() == QEvent::KeyRelease)
-            if (auto *widget = qobject_cast<QWidget *>(watched)) {
-                QWidget *next =
-                    key == Qt::Key_Down ? widget->nextInFocusChain() : widget->previousInFocusChain();
-                while (next && next != widget && !(next->focusPolicy() & Qt::TabFocus))
-                    next = key == Qt::Key_Down ? next->nextInFocusChain() : next->previousInFocusChain();
-                if (next)
-                    next->setFocus(Qt::TabFocusReason);
-            }
-        return true;
-    }
-};
-
 } // namespace
 
 QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList, QWidget *context)
@@ -155,11 +117,8 @@ QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList
     const UiTheme &theme = *themePtr;
     auto dialog = showAppDialog<GroupsCommand>(
         [palette, themePtr](const UiDialogCloseOf<GroupsCommand> &close) {
-            auto *body =
-                new AppCommandsDialog(&palette->filterController(), int(palette->selectedGroups().size()),
-                                      new CommandsList(*palette, themePtr, close));
-            body->input()->lineEdit()->installEventFilter(new ArrowKeys(body));
-            return body;
+            return new AppCommandsDialog(&palette->filterController(), int(palette->selectedGroups().size()),
+                                         new CommandsList(*palette, themePtr, close));
         },
         {.closeButtonOffset = AppCommandsDialog::getCloseButtonOffset(theme),
          .contentPadding = QMarginsF(),

@@ -1,0 +1,184 @@
+// The device list's commands over 10,000 simulated devices selected, in a 1280 × 832 window
+// (offscreen): the commands palette opened (from the call to the first paint of its dialog, the
+// best of five), a keystroke in its search box (from the key to the end of the dialog's repaint,
+// the longest of the letters of "reboot"), and Reboot picked with Enter, confirmed and queued,
+// with the longest stall of the event loop from the confirming click until the task has been
+// queued and half a second more.
+#include "bench_figures.h"
+
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "infrastructure/base_directories.h"
+#include "models/miner/miner.h"
+#include "screens/miners_list_screen/miners_list_dialogs.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/settings_service/settings_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Runs the event loop until `done` holds or `limit` has passed.
+bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The time from its start to the first paint of a dialog route.
+class FirstDialogPaint : public QObject {
+public:
+    FirstDialogPaint() { qApp->installEventFilter(this); }
+    ~FirstDialogPaint() override { qApp->removeEventFilter(this); }
+    void start()
+    {
+        _painted.reset();
+        _clock.start();
+    }
+    std::optional<double> painted() const { return _painted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!_painted && event->type() == QEvent::Paint && qobject_cast<UiDialogRoute *>(watched))
+            _painted = _clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer _clock;
+    std::optional<double> _painted;
+};
+
+UiDialogRoute *openDialog(const QWidget &window)
+{
+    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
+        if (route->isVisible())
+            return route;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace std::chrono_literals;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folders;
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
+    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
+    IsolateService::initialize(settingsService);
+    MinersTaskService::initialize();
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+
+    const Farm farm(QStringLiteral("Large"), {});
+    const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
+    MinersTask::Miners selected;
+    for (quint32 i = 0; i < 10000; ++i) {
+        auto miner = std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0, settingsService,
+                                             FirmwareVendorEnum::mock);
+        miner->unlocked = true;
+        selected.push_back(std::move(miner));
+    }
+
+    double open = INFINITY;
+    double keystroke = 0;
+    double stall = 0;
+    {
+        QWidget window;
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 832);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        FirstDialogPaint paint;
+        const auto openPalette = [&] {
+            paint.start();
+            auto palette = MinersListDialogs::current().showMinerCommandsDialog(&window, nullptr, selected);
+            if (!waitFor([&] { return paint.painted().has_value(); }, 10s))
+                return std::optional<QCoro::Task<void>>();
+            open = std::min(open, *paint.painted());
+            return std::optional(std::move(palette));
+        };
+        for (int pass = 0; pass < 5; ++pass) {
+            auto palette = openPalette();
+            if (!palette) {
+                std::fprintf(stderr, "the palette did not show\n");
+                return 1;
+            }
+            QTest::qWait(400); // its opening transition
+            QTest::keyClick(openDialog(window), Qt::Key_Escape);
+            waitFor([&] { return palette->isReady(); }, 5s);
+            QTest::qWait(400);
+        }
+
+        auto palette = openPalette();
+        QTest::qWait(400);
+        UiDialogRoute *route = openDialog(window);
+        auto *search = route ? route->findChild<QLineEdit *>() : nullptr;
+        if (!search) {
+            std::fprintf(stderr, "the palette has no search box\n");
+            return 1;
+        }
+        for (const QChar letter : QStringLiteral("reboot")) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(search, letter.toLatin1());
+            route->repaint();
+            keystroke = std::max(keystroke, clock.nsecsElapsed() / 1e6);
+        }
+        QTest::keyClick(search, Qt::Key_Return);
+        UiButton *confirm = nullptr;
+        waitFor(
+            [&] {
+                for (UiButton *button : window.findChildren<UiButton *>(QStringLiteral("confirm")))
+                    if (button->isVisible())
+                        confirm = button;
+                return confirm != nullptr;
+            },
+            10s);
+        if (!confirm) {
+            std::fprintf(stderr, "no confirmation came\n");
+            return 1;
+        }
+        QTest::qWait(400);
+        StallMonitor monitor;
+        monitor.start();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        const bool queued =
+            waitFor([] { return !MinersTaskService::instance()->taskHistory().empty(); }, 30s);
+        QTest::qWait(500);
+        monitor.stop();
+        stall = monitor.longestMs();
+        if (!queued) {
+            std::fprintf(stderr, "the reboot was not queued\n");
+            return 1;
+        }
+        waitFor([&] { return palette->isReady(); }, 5s);
+    }
+    printFigure("commands_palette_open_10k", open, "ms", 100);
+    printFigure("commands_palette_keystroke", keystroke, "ms", 16);
+    printFigure("task_confirm_queue_stall_max_10k", stall, "ms", 16);
+
+    UiDialogConstants::setCurrent(nullptr);
+    MinersTaskService::dispose();
+    IsolateService::dispose();
+    SettingsService::dispose();
+    return 0;
+}
