@@ -129,6 +129,7 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xE76D), 0xF0CF, "nothing found"},
         {lineIcon(0xE76E), 0xEA72, "to the top"},
         {lineIcon(0xE76F), 0xEEBD, "customise"},
+        {lineIcon(0xE770), 0xEA6E, "into a page"},
     };
     return table;
 }

@@ -7,6 +7,11 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"
+#include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_group_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_sort_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 #include "support/ui_themed_widget.h"
 
 #include <QPointer>
@@ -88,9 +93,25 @@ MinersListDialogs::MenuBuilder MinersListDialogs::menuBuilder(MinersListMenu men
     };
 }
 
-QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &,
-                                 const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &list,
+                                 const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
+    switch (menu) {
+    case MinersListMenu::sort:
+        return new MinerListSortMenu(list, params.close, {}, theme);
+    case MinersListMenu::grouping:
+        return new MinerListGroupingMenu(list, params.close, {}, theme);
+    case MinersListMenu::viewMode:
+        return minerListViewMenu(list, params, theme);
+    case MinersListMenu::columns:
+        return new MinerListColumnsMenu(list, {}, theme);
+    case MinersListMenu::overviewSize:
+        return new MinerListOverviewSizeMenu(list, {}, theme);
+    case MinersListMenu::filter:
+    case MinersListMenu::savedFilters:
+    case MinersListMenu::changeGroup:
+        break;
+    }
     return placeholderMenu(menuTitleKey(menu), theme);
 }
 
@@ -100,10 +121,11 @@ QWidget *MinersListDialogs::filterItemMenu(MinerListController &, MinerFieldEnum
     return placeholderMenu(menuTitleKey(MinersListMenu::filter), theme);
 }
 
-QWidget *MinersListDialogs::groupJumpMenu(MinerListController &, std::function<void(const MinersGroup &)>,
-                                          const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::groupJumpMenu(MinerListController &list,
+                                          std::function<void(const MinersGroup &)> jump,
+                                          const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
-    return placeholderMenu(QStringLiteral("miners_list.grouping.jump"), theme);
+    return minerListGroupMenu(list, std::move(jump), params, std::move(theme));
 }
 
 QWidget *MinersListDialogs::itemCommandsMenu(const std::shared_ptr<MinerController> &,
