@@ -136,6 +136,7 @@ const std::vector<UiIconMapping> &uiIconTable()
         {lineIcon(0xE774), 0xED70, "open by itself"},
         {lineIcon(0xE775), 0xECF1, "log levels"},
         {lineIcon(0xE776), 0xEC18, "kept in memory"},
+        {lineIcon(0xE777), 0xEA6E, "into a page"},
     };
     return table;
 }

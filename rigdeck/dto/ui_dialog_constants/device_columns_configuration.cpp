@@ -206,13 +206,19 @@ void DeviceColumnsConfiguration::onReorder(int oldIndex, int newIndex)
     updateModel(std::move(columns));
 }
 
+ColumnList DeviceColumnsConfiguration::viewList() const
+{
+    ColumnList view;
+    std::ranges::copy_if(model(), std::back_inserter(view), [](const ColumnConfigurationItem &item) {
+        return !isTrailingGroupField(item.column);
+    });
+    return view;
+}
+
 void DeviceColumnsConfiguration::onViewReorder(MinerFieldEnum field, int shift)
 {
     const ColumnList complete = model();
-    ColumnList view;
-    std::ranges::copy_if(complete, std::back_inserter(view), [](const ColumnConfigurationItem &item) {
-        return !isTrailingGroupField(item.column);
-    });
+    ColumnList view = viewList();
 
     const auto found = std::ranges::find(view, field, &ColumnConfigurationItem::column);
     if (found == view.end())

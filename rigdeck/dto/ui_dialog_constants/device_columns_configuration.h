@@ -32,6 +32,9 @@ public:
     ColumnList getHeaderConfig() const;
     ColumnList getFooterConfig() const;
 
+    // The list without the fields that follow their group's first one, in configured order.
+    ColumnList viewList() const;
+
     // Sets the visibility of `field`'s items only (not of the rest of its group).
     void setFieldVisibility(MinerFieldEnum field, bool isVisible);
     // Moves the item at `oldIndex` of the complete list to `newIndex`, counted as positions

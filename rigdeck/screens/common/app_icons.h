@@ -25,6 +25,7 @@ inline constexpr UiIconGlyph close = lineIcon(0xEC3C);
 inline constexpr UiIconGlyph operations = lineIcon(0xEA50);
 inline constexpr UiIconGlyph presets = lineIcon(0xE8D3);
 inline constexpr UiIconGlyph chevronDown = lineIcon(0xE822);
+inline constexpr UiIconGlyph chevronRight = lineIcon(0xE777);
 inline constexpr UiIconGlyph check = solidIcon(0xE836);
 inline constexpr UiIconGlyph checkLine = lineIcon(0xE8D2);
 inline constexpr UiIconGlyph selectAll = lineIcon(0xE8D1);

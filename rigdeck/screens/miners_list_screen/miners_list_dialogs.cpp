@@ -17,7 +17,12 @@
 #include "screens/miners_list_screen/dialogs/task_confirmation_dialog/task_confirmation_dialog.h"
 #include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_group_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_sort_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/logging_service/logging_service.h"
 #include "support/ui_themed_widget.h"
@@ -112,8 +117,23 @@ MinersListDialogs::MenuBuilder MinersListDialogs::menuBuilder(MinersListMenu men
 QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &list,
                                  const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
-    if (menu == MinersListMenu::changeGroup)
+    switch (menu) {
+    case MinersListMenu::sort:
+        return new MinerListSortMenu(list, params.close, {}, theme);
+    case MinersListMenu::grouping:
+        return new MinerListGroupingMenu(list, params.close, {}, theme);
+    case MinersListMenu::viewMode:
+        return minerListViewMenu(list, params, theme);
+    case MinersListMenu::columns:
+        return new MinerListColumnsMenu(list, {}, theme);
+    case MinersListMenu::overviewSize:
+        return new MinerListOverviewSizeMenu(list, {}, theme);
+    case MinersListMenu::filter:
+    case MinersListMenu::savedFilters:
+        break;
+    case MinersListMenu::changeGroup:
         return miner_list_change_group_menu::build(list, params, std::move(theme));
+    }
     return placeholderMenu(menuTitleKey(menu), theme);
 }
 
@@ -123,10 +143,11 @@ QWidget *MinersListDialogs::filterItemMenu(MinerListController &, MinerFieldEnum
     return placeholderMenu(menuTitleKey(MinersListMenu::filter), theme);
 }
 
-QWidget *MinersListDialogs::groupJumpMenu(MinerListController &, std::function<void(const MinersGroup &)>,
-                                          const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::groupJumpMenu(MinerListController &list,
+                                          std::function<void(const MinersGroup &)> jump,
+                                          const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
-    return placeholderMenu(QStringLiteral("miners_list.grouping.jump"), theme);
+    return minerListGroupMenu(list, std::move(jump), params, std::move(theme));
 }
 
 QWidget *MinersListDialogs::itemCommandsMenu(const std::shared_ptr<MinerController> &row,

@@ -10,6 +10,7 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "screens/miners_list_screen/widgets/miner_list_cells.h"
+#include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 #include "support/ui_border_painter.h"
 #include "ui_components/checkbox/ui_checkbox.h"
@@ -226,8 +227,8 @@ private:
         const double u2 = theme.size().u2();
         const auto &scheme = theme.colorScheme();
         const DevicesSummary &summary = _group.summary;
-        const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero());
-        const Power power = summary.power.value_or(Power{});
+        const GroupTotalFigure hashrate = groupHashrate(summary);
+        const GroupTotalFigure power = groupPower(summary);
         return {
             {QString::number(summary.errorDevices.value_or(0)),
              QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.errors")), scheme.error().main,
@@ -235,10 +236,8 @@ private:
             {QString::number(summary.offlineCount.value_or(0)),
              QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.offline")), scheme.text().secondary(),
              14 * u2},
-            {QString::number(hashrate.hashrate, 'f', 2), QLatin1Char(' ') + displayText(hashrate.unit),
-             scheme.accent().main, 12 * u2},
-            {QString::number(power.power, 'f', 2), QLatin1Char(' ') + displayText(power.unit),
-             scheme.text().primary(), 10 * u2},
+            {hashrate.number, QLatin1Char(' ') + hashrate.unit, scheme.accent().main, 12 * u2},
+            {power.number, QLatin1Char(' ') + power.unit, scheme.text().primary(), 10 * u2},
         };
     }
 

@@ -1,0 +1,101 @@
+#include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
+
+#include "screens/miners_list_screen/widgets/painted_text.h"
+
+#include <QPainter>
+
+namespace {
+
+const QString countSeparator = QStringLiteral(" / ");
+
+QString count(const std::optional<int> &value)
+{
+    return QString::number(value.value_or(0));
+}
+
+} // namespace
+
+GroupTotalFigure groupHashrate(const DevicesSummary &summary)
+{
+    const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero());
+    return {QString::number(hashrate.hashrate, 'f', 2), displayText(hashrate.unit)};
+}
+
+GroupTotalFigure groupPower(const DevicesSummary &summary)
+{
+    const Power power = summary.power.value_or(Power{});
+    return {QString::number(power.power, 'f', 2), displayText(power.unit)};
+}
+
+MinerListGroupTotals::MinerListGroupTotals(DevicesSummary summary, QWidget *parent)
+    : UiThemedWidget(parent), _summary(std::move(summary))
+{ }
+
+QString MinerListGroupTotals::countsText() const
+{
+    return count(_summary.deviceCount) + countSeparator + count(_summary.errorDevices) + countSeparator +
+           count(_summary.offlineCount);
+}
+
+QString MinerListGroupTotals::hashrateText() const
+{
+    const GroupTotalFigure figure = groupHashrate(_summary);
+    return figure.number + QLatin1Char(' ') + figure.unit;
+}
+
+QString MinerListGroupTotals::powerText() const
+{
+    const GroupTotalFigure figure = groupPower(_summary);
+    return figure.number + QLatin1Char(' ') + figure.unit;
+}
+
+QSize MinerListGroupTotals::sizeHint() const
+{
+    const UiThemePtr theme = this->theme();
+    if (!theme)
+        return {};
+    const double u2 = theme->size().u2();
+    const QFont font = painted_text::font(*theme, theme->textStyles().caption10());
+    // 3 u2 of room, the counts, and two dividers with 2 u2 each side between 12 u2 and 10 u2 boxes.
+    const double width =
+        3 * u2 + painted_text::width(font, countsText()) + 2 * (4 * u2 + 1) + 12 * u2 + 10 * u2;
+    return QSize(int(std::ceil(width)), int(5 * u2));
+}
+
+void MinerListGroupTotals::paintEvent(QPaintEvent *)
+{
+    const UiThemePtr theme = this->theme();
+    if (!theme)
+        return;
+    QPainter painter(this);
+    const double u2 = theme->size().u2();
+    const auto &scheme = theme->colorScheme();
+    const QFont font = painted_text::font(*theme, theme->textStyles().caption10());
+    const QRectF area = rect();
+    const double cy = area.center().y();
+    double x = 3 * u2;
+    const auto text = [&](const QString &value, const QColor &color) {
+        x +=
+            painted_text::draw(painter, QRectF(x, area.top(), std::max(0.0, area.right() - x), area.height()),
+                               value, font, color);
+    };
+    text(count(_summary.deviceCount), scheme.text().regular());
+    text(countSeparator, scheme.text().secondary());
+    text(count(_summary.errorDevices), scheme.danger().main);
+    text(countSeparator, scheme.text().secondary());
+    text(count(_summary.offlineCount), scheme.text().secondary());
+    const auto divider = [&] {
+        x += 2 * u2;
+        painter.fillRect(QRectF(x, cy - 1.5 * u2, 1, 3 * u2), scheme.lines().line1);
+        x += 1 + 2 * u2;
+    };
+    const auto box = [&](const QString &value, double width) {
+        painted_text::draw(painter, QRectF(x, area.top(), width, area.height()), value, font,
+                           scheme.text().regular(), Qt::AlignHCenter);
+        x += width;
+    };
+    divider();
+    box(hashrateText(), 12 * u2);
+    divider();
+    box(powerText(), 10 * u2);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/farm/devices_summary.h"
+#include "support/ui_themed_widget.h"
+
+#include <QString>
+
+// One figure of a group's totals: the number with exactly two decimals and its unit's text.
+struct GroupTotalFigure {
+    QString number;
+    QString unit;
+};
+// Without a hash rate, 0.00 GH/s.
+GroupTotalFigure groupHashrate(const DevicesSummary &summary);
+// Without a power, 0.00 W.
+GroupTotalFigure groupPower(const DevicesSummary &summary);
+
+// A group's totals on one line: the device, error and offline counts ("3 / 1 / 1", an absent
+// count as 0), the hash rate and the power, each text cut with an ellipsis when too long.
+class MinerListGroupTotals : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit MinerListGroupTotals(DevicesSummary summary, QWidget *parent = nullptr);
+
+    // The three counts as they read.
+    QString countsText() const;
+    QString hashrateText() const;
+    QString powerText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DevicesSummary _summary;
+};
