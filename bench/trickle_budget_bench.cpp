@@ -68,8 +68,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         const auto outcome = emulated_scan::scan(group);
         overBudget.push_back(outcome.seconds / budget);
-        std::fprintf(stderr, "trickle_budget_bench: run %d: %.2f s, %d devices found; budget %.2f s\n", run + 1,
-                     outcome.seconds, outcome.stored + outcome.probedOnly, budget);
+        std::fprintf(stderr, "trickle_budget_bench: run %d: %.2f s, %d devices found; budget %.2f s\n",
+                     run + 1, outcome.seconds, outcome.stored + outcome.probedOnly, budget);
     }
     MinersTaskService::dispose();
     IsolateService::dispose();

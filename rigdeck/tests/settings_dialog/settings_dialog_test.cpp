@@ -349,8 +349,8 @@ TEST(SettingsResetTest, TheResetsWriteTheirFilesWhileTheWindowIsStopped)
     RecordingResetSteps application;
     await(runSettingsReset(SettingsResetKind::application, application));
     EXPECT_EQ(application.steps, head +
-                                     QStringList({"filters.json <- {}", "presets.json <- {}", "farms.json <- {}",
-                                                  "defaults.json <- {}"}) +
+                                     QStringList({"filters.json <- {}", "presets.json <- {}",
+                                                  "farms.json <- {}", "defaults.json <- {}"}) +
                                      tail);
 }
 
