@@ -4,6 +4,7 @@
 // the longest of the letters of "reboot"), and Reboot picked with Enter, confirmed and queued,
 // with the longest stall of the event loop from the confirming click until the task has been
 // queued and half a second more.
+#include "bench_event_loop.h"
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -23,19 +24,6 @@
 #include <QTest>
 
 namespace {
-
-// Runs the event loop until `done` holds or `limit` has passed.
-bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // The time from its start to the first paint of a dialog route.
 class FirstDialogPaint : public QObject {

@@ -9,6 +9,7 @@
 // of 1 ms measures how late the event loop comes back to it from the press until 2 s after it
 // (the dialog's closing, the file's write, and every listener of the settings at work), and the
 // figure is the longest delay past the timer's period.
+#include "bench_event_loop.h"
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -39,19 +40,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the event loop until `done` holds or `limit` has passed.
-bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 UiDialogRoute *route(QWidget &window)
 {

@@ -40,19 +40,8 @@ namespace {
 using namespace std::chrono_literals;
 using render_support::settle;
 using render_support::Shooter;
+using render_support::waitFor;
 using render_support::Window;
-
-bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds limit = 60s)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        settle(20ms);
-    }
-    return true;
-}
 
 DeviceIpAddress addressOf(const char *text)
 {

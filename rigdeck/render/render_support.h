@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace render_support {
 
@@ -46,6 +48,20 @@ inline void settle(std::chrono::milliseconds time)
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Lets the window settle until `done` holds; false when `limit` passed first.
+inline bool waitFor(const std::function<bool()> &done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        settle(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 struct Shooter {
