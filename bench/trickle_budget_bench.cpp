@@ -3,30 +3,19 @@
 // devices' time budget bounds their discoveries. Figure: the scan's time over that budget.
 
 #include "bench_figures.h"
-#include "emulated_scan.h"
-#include "emulator_process.h"
+#include "hostile_farm.h"
 #include "models/settings/app_settings.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <array>
-#include <cstdio>
-
 namespace {
+
+using hostile_farm::after;
+using hostile_farm::families;
 
 constexpr int tricklingCount = 14;
 constexpr int runs = 3;
 const auto firstTrickling = DeviceIpAddress::fromAddress(QStringLiteral("127.86.9.1"));
-
-constexpr auto families = std::to_array<const char *>(
-    {"antminer", "whatsminer", "avalon", "luxos", "braiins", "auradine", "kelvo"});
-
-DeviceIpAddress after(const DeviceIpAddress &first, int offset)
-{
-    return DeviceIpAddress::fromIpCode(first.ipCode() + offset);
-}
 
 QString writeFleet(const QTemporaryDir &folder)
 {
