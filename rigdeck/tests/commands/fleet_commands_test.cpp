@@ -41,17 +41,21 @@ using V = FirmwareVendorEnum;
 
 namespace {
 
-const QString network = QStringLiteral("127.117.0.");
-
 // Two Kelvo devices, an Antminer on a CVITEK board that holds the maker's firmware, a plain
-// Antminer, LuxOS, Braiins OS, and an Antminer whose password is not the application's.
-const char *const fleet = R"({"devices": [
-    {"family": "kelvo", "count": 2, "first": "127.117.0.1"},
+// Antminer, LuxOS, Braiins OS, and an Antminer whose password is not the application's; from
+// `first` on.
+QByteArray fleetFrom(const QString &first)
+{
+    return QStringLiteral(R"({"devices": [
+    {"family": "kelvo", "count": 2, "first": "%1"},
     {"family": "antminer", "platform": "cv", "restorable": "1.4.0"},
     {"family": "antminer"},
     {"family": "luxos"},
     {"family": "braiins"},
-    {"family": "antminer", "password": "hall-7"}]})";
+    {"family": "antminer", "password": "hall-7"}]})")
+        .arg(first)
+        .toUtf8();
+}
 
 class FleetCommandsTest : public testing::Test {
 protected:
@@ -59,8 +63,11 @@ protected:
     {
         // The SSH host keys the firmware steps pin, for these devices only.
         qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        // A network of each test's own: the tests may run side by side.
+        network = QStringLiteral("127.117.%1.")
+                      .arg(testing::UnitTest::GetInstance()->current_test_info()->line() % 256);
         QFile file(folder.filePath(QStringLiteral("fleet.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(fleet) > 0);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(fleetFrom(network + QLatin1Char('1'))) > 0);
         file.close();
         ASSERT_TRUE(emulator.start(
             {QStringLiteral("--fleet"), file.fileName(), QStringLiteral("--traffic"), trafficLog()}))
@@ -79,14 +86,15 @@ protected:
     }
     void TearDown() override
     {
-        list->dispose();
+        if (list)
+            list->dispose();
         scope.flushFrames();
         emulator.stop();
         qunsetenv("XDG_DATA_HOME");
     }
 
     QString trafficLog() const { return folder.filePath(QStringLiteral("traffic.jsonl")); }
-    static DeviceIpAddress address(int number)
+    DeviceIpAddress address(int number) const
     {
         return DeviceIpAddress::fromAddress(network + QString::number(number));
     }
@@ -98,7 +106,7 @@ protected:
             miners.push_back(device(number));
         return miners;
     }
-    static QSet<QString> addresses(std::initializer_list<int> numbers)
+    QSet<QString> addresses(std::initializer_list<int> numbers) const
     {
         QSet<QString> set;
         for (const int number : numbers)
@@ -173,6 +181,7 @@ protected:
     }
 
     MinersListScope scope;
+    QString network;
     QTemporaryDir folder;
     testing_support::EmulatorProcess emulator;
     std::unique_ptr<NetworkGroupListController> groups;
