@@ -266,8 +266,8 @@ TEST_F(SettingsDialogTest, LeavingWithoutSavingPutsBackTheThemeItsScaleAndTheLan
         await(std::move(dialog));
         EXPECT_EQ(UiTheme::of(&window), opening);
         EXPECT_EQ(Translator::instance().language(), QStringLiteral("en"));
-        EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QString())
-            << "none was remembered before";
+        EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QStringLiteral("en"))
+            << "the switch back is remembered as every switch is";
         EXPECT_EQ(settings().settings(), before);
     }
     EXPECT_FALSE(QFile::exists(ShellScope::dataFile(StorageFile::settings)));

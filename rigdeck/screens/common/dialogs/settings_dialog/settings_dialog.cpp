@@ -48,20 +48,14 @@ protected:
 };
 
 // The theme and the language in force when the dialog opened, put back when it is left
-// without saving.
+// without saving; the language put back is remembered, as any switch of it is.
 struct OpeningAppearance {
     UiThemePtr theme;
     QString language;
-    QString rememberedLanguage;
 
     void restore(QWidget *context) const
     {
-        if (rememberedLanguage.isEmpty()) {
-            Translator::instance().setLanguage(language);
-            app_language::forget();
-        } else {
-            app_language::choose(language);
-        }
+        app_language::choose(language);
         ThemeHelper::setTheme(context, theme);
     }
 };
@@ -280,8 +274,7 @@ QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
         co_return;
     // The window holds the theme; the widget that opened the dialog may go while it is open.
     const QPointer<QWidget> window = context->window();
-    const OpeningAppearance opening{UiTheme::of(context), Translator::instance().language(),
-                                    app_language::remembered()};
+    const OpeningAppearance opening{UiTheme::of(context), Translator::instance().language()};
     auto *controller = new SettingsDialogController(window, service->settings());
     auto dispose = qScopeGuard([controller] { delete controller; });
     const UiThemePtr theme = UiTheme::of(context);
