@@ -64,6 +64,12 @@ bool UiThemedWidget::event(QEvent *event)
         if (!_theme && hasTheme())
             readTheme();
         break;
+    case QEvent::LanguageChange:
+        // Texts are measured like sizes: a control that derives them from the theme makes them
+        // again in the new language.
+        if (_themeRead)
+            themeChanged();
+        break;
     default:
         break;
     }
