@@ -173,7 +173,8 @@ TEST(TranslationFilesTest, EveryChineseCharacterHasAGlyphInTheKitsFonts)
     ASSERT_TRUE(families.contains(QLatin1String(UiFontFace::chineseFamily)));
     std::vector<QFontMetrics> metrics;
     for (const QString &family : families) {
-        ASSERT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString() << " is not installed";
+        ASSERT_TRUE(QFontDatabase::families().contains(family))
+            << family.toStdString() << " is not installed";
         QFont font(family);
         font.setStyleStrategy(QFont::NoFontMerging);
         metrics.emplace_back(font);

@@ -88,13 +88,16 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
     : UiThemedWidget(parent), _taskHistory(taskHistory), _drag(new DragArea), _logo(new AppLogo),
       _subtitleDivider(headerDivider()),
       _subtitle(i18n::bind(new UiText, &UiText::setText, QStringLiteral("app_screen.header.subtitle"))),
-      _operations(i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("app_screen.header.operations"))),
+      _operations(
+          i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("app_screen.header.operations"))),
       _eggDivider(headerDivider()), _egg(headerIconButton(AppIcons::egg, QStringLiteral("common.toggle_egg")))
 {
     setFixedHeight(height);
     new LogoClick(_logo);
     _subtitle->setStyleSelector([](const UiTextStyles &styles) { return styles.value11(); });
     _subtitle->setMaxLines(1);
+    _subtitle->setObjectName(QStringLiteral("app_screen.header.subtitle"));
+    _operations->setObjectName(QStringLiteral("app_screen.header.operations"));
     auto *left = new QHBoxLayout(_drag);
     left->setContentsMargins(20, 0, 0, 0);
     left->setSpacing(10);

@@ -43,6 +43,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         _icon = new UiIcon(look.icon, [](const UiSize &size) { return 4 * size.u2(); });
         layout->addWidget(_icon, 0, Qt::AlignTop);
+        _message->setObjectName(QStringLiteral("message"));
         _message->setStyleSelector([](const UiTextStyles &styles) { return styles.inputValue().regular; });
         i18n::follow(_message, [this] { _message->setText(notificationMessage(*_notification)); });
         layout->addWidget(_message, 1, Qt::AlignVCenter);
@@ -135,6 +136,8 @@ AppNotificationContainer *buildNotificationCard(const std::shared_ptr<AppNotific
     };
     return new AppNotificationContainer(
         notification,
-        [notification](const UiTheme &theme) { return AppNotificationLook::of(*notification, theme).colorSet; },
+        [notification](const UiTheme &theme) {
+            return AppNotificationLook::of(*notification, theme).colorSet;
+        },
         look.defaultTimeout, content);
 }

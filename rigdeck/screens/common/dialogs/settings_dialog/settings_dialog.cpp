@@ -123,11 +123,12 @@ QWidget *SettingsDialogView::tabContent(int index)
     case 0:
         return new SettingsAppearanceView(_controller.appearanceController(), _onReset);
     case 1:
-        return new SettingsTimeoutView(
-            _controller.timeoutsController(), SettingsTimeoutViewMode::settings,
-            new SettingsAdvancedView(_controller.advancedController(), &_controller.minersServiceController()));
+        return new SettingsTimeoutView(_controller.timeoutsController(), SettingsTimeoutViewMode::settings,
+                                       new SettingsAdvancedView(_controller.advancedController(),
+                                                                &_controller.minersServiceController()));
     case 2:
-        return new SettingsUnlockView(_controller.unlockSettingsController(), SettingsUnlockViewMode::settings);
+        return new SettingsUnlockView(_controller.unlockSettingsController(),
+                                      SettingsUnlockViewMode::settings);
     default:
         return new SettingsLogsView(_controller.logsController());
     }
@@ -153,7 +154,8 @@ void SettingsDialogView::retranslateTabs()
         old->widget()->deleteLater();
         delete old;
         fill->addWidget(tabContent(index));
-        QTimer::singleShot(0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+        QTimer::singleShot(0, scroll,
+                           [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
     }
     if (UiDialogWrapper *wrapper = dialogWrapper())
         if (auto *title = wrapper->findChild<UiText *>(QStringLiteral("dialog-title")))
@@ -283,8 +285,7 @@ SettingsDialogFooter::SettingsDialogFooter(UiDialogCloseOf<SettingsDialogResult>
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *cancel = appButton({.mode = ButtonModeEnum::plain,
-                              .onPressed = [this] { _close(std::nullopt); }});
+    auto *cancel = appButton({.mode = ButtonModeEnum::plain, .onPressed = [this] { _close(std::nullopt); }});
     cancel->setObjectName(QStringLiteral("settings-cancel"));
     i18n::bind(cancel, &UiButton::setLabel, QStringLiteral("common.cancel"));
     row->addWidget(cancel);
