@@ -868,6 +868,8 @@ void applicationReset(JourneyApp &app)
 {
     openSettings(app);
     check(!app.dataFile(QStringLiteral("farms.json")).empty(), QStringLiteral("no groups stored to reset"));
+    // The reset sections lie below the tab's fold.
+    app.wheelDown(middleOf(app.state(), settingsPage(settingsTabs[0])), 10);
     app.click(middleOf(app.state(), QStringLiteral("reset-application")));
     const QString confirm = QStringLiteral("confirm");
     const WindowState asked = app.waitFor(
@@ -879,7 +881,11 @@ void applicationReset(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the groups screen again, without groups"),
         [](const WindowState &state) {
-            return !state.dialogOpen() && state.shows(groupsScreen) &&
+            const auto widgets = state.widgets();
+            const bool splash = std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                return widget->value("class", std::string()) == "AppSplashScreen";
+            });
+            return !splash && !state.dialogOpen() && state.shows(groupsScreen) &&
                    state.shows(QStringLiteral("network_groups.empty_subtitle"));
         },
         30s);
