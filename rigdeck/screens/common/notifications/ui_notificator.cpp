@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 // The layer over the window: it keeps one card per listed notification and lays them out in a
@@ -81,8 +82,11 @@ protected:
     void themeChanged() override
     {
         UiThemedWidget::themeChanged();
-        if (hasTheme())
-            layoutCards();
+        if (!hasTheme())
+            return;
+        layoutCards();
+        // The cards hear of the theme after the layer: they are measured again once they have.
+        QTimer::singleShot(0, this, [this] { layoutCards(); });
     }
 
     bool eventFilter(QObject *, QEvent *event) override
