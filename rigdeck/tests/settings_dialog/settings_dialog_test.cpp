@@ -300,6 +300,14 @@ TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEd
         EXPECT_EQ(named<UiInput>(QStringLiteral("settings_dialog.timeouts.send_data"))->lineEdit()->text(),
                   QStringLiteral("60"));
         EXPECT_EQ(view()->currentTab(), 0);
+        QApplication::processEvents();
+        const QScrollArea *page = view()->page(0);
+        EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "the tab is cut at its right";
+        // Nor at its foot: every text has the height of what it shows (a pixel of rounding aside).
+        for (const UiText *text : page->widget()->findChildren<UiText *>())
+            if (text->isVisible())
+                EXPECT_GE(text->height() + 1, text->heightForWidth(text->width()))
+                    << text->text().toStdString();
     }
     QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);
     await(std::move(dialog));
