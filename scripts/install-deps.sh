@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libssh-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

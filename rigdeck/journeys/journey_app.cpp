@@ -178,6 +178,14 @@ void JourneyApp::click(QPoint at, const QString &modifier)
     testing_support::spin(50ms);
 }
 
+void JourneyApp::wheelDown(QPoint at, int notches)
+{
+    moveTo(at);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+             QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
+    testing_support::spin(200ms);
+}
+
 void JourneyApp::key(const QString &keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), keys});

@@ -50,6 +50,8 @@ public:
     // held when given.
     void click(QPoint at, const QString &modifier = {});
     void moveTo(QPoint at);
+    // Turns the wheel down by `notches` with the pointer at `at`.
+    void wheelDown(QPoint at, int notches);
     // A key or chord in xdotool's names ("Escape", "ctrl+a").
     void key(const QString &keys);
     void type(const QString &text);

@@ -3,6 +3,7 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
+#include "models/settings/app_settings.h"
 #include "test_event_loop.h"
 
 #include <QRegularExpression>
@@ -726,6 +727,153 @@ void logsGearOpensLogsTab(JourneyApp &app)
         10s);
 }
 
+// The theme the window shows: its name and scale.
+std::pair<QString, double> shownTheme(const WindowState &state)
+{
+    const Json &theme = state.json().at("theme");
+    if (!theme.is_object())
+        fail(QStringLiteral("the window shows no theme"));
+    return {theme.at("name").get<QString>(), theme.at("scale").get<double>()};
+}
+
+// What the widget named `name` reads, and in which colour.
+std::pair<QString, QString> shownText(const WindowState &state, const QString &name)
+{
+    const Json &widget = need(state.widget(name), name);
+    QString text = WindowState::textOf(widget);
+    if (text.isEmpty()) {
+        const QStringList inside = state.textsInside(name);
+        text = inside.isEmpty() ? QString() : inside.first();
+    }
+    return {text, widget.value("color", QString())};
+}
+
+// Picks `row` in the menu of the appearance tab's input `input` ("theme-input", …).
+void chooseAppearance(JourneyApp &app, const QString &input, const QString &row)
+{
+    app.click(middleOf(app.state(), input));
+    const WindowState open = app.waitFor(
+        QStringLiteral("the menu of %1 offering %2").arg(input, row),
+        [&](const WindowState &state) { return state.shows(row); }, 5s);
+    app.click(middleOf(open, row));
+    app.waitFor(
+        QStringLiteral("the menu of %1 closed").arg(input),
+        [&](const WindowState &state) { return !state.shows(row); }, 5s);
+}
+
+// Texts of the frame, the device list and the open dialog that a switch of language must reach.
+const char *const switchedTexts[] = {"settings_dialog.title", "app_screen.footer.logs",
+                                     "app_screen.header.operations", "settings-save",
+                                     "settings_dialog.appearance.title"};
+
+QStringList readTexts(const WindowState &state)
+{
+    QStringList texts;
+    for (const char *name : switchedTexts)
+        texts << shownText(state, QLatin1String(name)).first;
+    return texts;
+}
+
+// With a group's device list open and its statistics arriving, the appearance tab switches the
+// theme, the scale and the language of the whole window at once, and Cancel switches them back.
+void liveAppearance(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, simulatedGroup, "open");
+    app.click(middleOf(app.state(), QStringLiteral("settings_dialog.title")));
+    waitForSettingsTab(app, settingsTabs[0]);
+    const WindowState opening = app.state();
+    const QStringList english = readTexts(opening);
+    const auto [darkText, darkColour] = shownText(opening, QStringLiteral("app_screen.header.subtitle"));
+    check(shownTheme(opening) == std::pair(QStringLiteral("dark"), 1.0),
+          QStringLiteral("dark at 100 % first"));
+    app.shoot(QStringLiteral("appearance_0_dark_en"));
+
+    chooseAppearance(app, QStringLiteral("theme-input"), QStringLiteral("light"));
+    app.waitFor(
+        QStringLiteral("the light theme on the whole window"),
+        [&](const WindowState &state) {
+            return shownTheme(state).first == QLatin1String("light") &&
+                   shownText(state, QStringLiteral("app_screen.header.subtitle")).second != darkColour;
+        },
+        5s);
+    app.shoot(QStringLiteral("appearance_1_light"));
+
+    chooseAppearance(app, QStringLiteral("scale-input"), QStringLiteral("110%"));
+    app.waitFor(
+        QStringLiteral("the window at 110 %"),
+        [](const WindowState &state) { return shownTheme(state).second == 1.1; }, 5s);
+    app.shoot(QStringLiteral("appearance_2_scale_110"));
+
+    QStringList previous = english;
+    for (const char *language : {"ru", "zh"}) {
+        chooseAppearance(app, QStringLiteral("locale-input"), QLatin1String(language));
+        const WindowState switched = app.waitFor(
+            QStringLiteral("every watched text in %1").arg(QLatin1String(language)),
+            [&](const WindowState &state) {
+                const QStringList now = readTexts(state);
+                for (qsizetype i = 0; i < now.size(); ++i)
+                    if (now[i] == previous[i] || now[i].isEmpty())
+                        return false;
+                return true;
+            },
+            5s);
+        check(!switched.rows(devicesList).empty(),
+              QStringLiteral("the device rows are gone after the switch"));
+        check(switched.dialogOpen(), QStringLiteral("the dialog closed on a switch"));
+        previous = readTexts(switched);
+        app.shoot(QStringLiteral("appearance_3_") + QLatin1String(language));
+    }
+
+    leaveSettings(app, QStringLiteral("settings-cancel"));
+    const WindowState back = app.waitFor(
+        QStringLiteral("dark and English again after Cancel"),
+        [&](const WindowState &state) {
+            return shownTheme(state).first == QLatin1String("dark") &&
+                   shownText(state, QStringLiteral("settings_dialog.title")).first == english.first();
+        },
+        5s);
+    check(shownText(back, QStringLiteral("app_screen.header.subtitle")).second == darkColour,
+          QStringLiteral("the header kept a colour of the light theme"));
+    check(!back.rows(devicesList).empty(), QStringLiteral("the device rows are gone after Cancel"));
+    app.shoot(QStringLiteral("appearance_4_cancelled"));
+}
+
+// The application reset from the appearance tab, confirmed: the window starts again without
+// groups and with the default settings, and the data files say so.
+void applicationReset(JourneyApp &app)
+{
+    openSettings(app);
+    check(!app.dataFile(QStringLiteral("farms.json")).empty(), QStringLiteral("no groups stored to reset"));
+    // The reset sections lie below the tab's fold.
+    app.wheelDown(middleOf(app.state(), settingsPage(settingsTabs[0])), 10);
+    app.click(middleOf(app.state(), QStringLiteral("reset-application")));
+    const QString confirm = QStringLiteral("confirm");
+    const WindowState asked = app.waitFor(
+        QStringLiteral("the reset's confirmation"),
+        [&](const WindowState &state) { return state.shows(confirm); }, 10s);
+    // Once the confirmation has come to rest.
+    testing_support::spin(500ms);
+    app.click(middleOf(app.state(), confirm));
+    app.waitFor(
+        QStringLiteral("the groups screen again, without groups"),
+        [](const WindowState &state) {
+            const auto widgets = state.widgets();
+            const bool splash = std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                return widget->value("class", std::string()) == "AppSplashScreen";
+            });
+            return !splash && !state.dialogOpen() && state.shows(groupsScreen) &&
+                   state.shows(QStringLiteral("network_groups.empty_subtitle"));
+        },
+        30s);
+    const Json farms = app.dataFile(QStringLiteral("farms.json"));
+    check(farms.is_object() && (farms.empty() || farms.value("farms", Json::array()).empty()),
+          QStringLiteral("the groups file still holds groups"));
+    check(storedSendTimeout(app) == AppSettings::defaults().timeouts.send.value_or(-1),
+          QStringLiteral("the settings file does not hold the defaults"));
+    app.shoot(QStringLiteral("application_reset"));
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -774,9 +922,12 @@ const std::vector<Journey> &journeys()
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
+        {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
         {"settings_cancel_changes_nothing", settingsCancelled},
+        // Last: it leaves the window without groups.
+        {"application_reset_from_settings", applicationReset},
     };
     return all;
 }

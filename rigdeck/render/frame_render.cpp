@@ -376,6 +376,17 @@ int main(int argc, char **argv)
         }
     }
     {
+        // A notification and the drawer open while theme, scale and language switch.
+        Window window(UiTheme::dark(1.0), QSize(1280, 832));
+        auto *screen = new AppScreen;
+        window.show(screen);
+        postCards(engine.settingsService);
+        screen->endDrawer()->open();
+        shootLiveSwitches(shooter, window, QStringLiteral("live_frame"));
+        clearCards();
+        delete screen;
+    }
+    {
         SeasonalTheme::activeEgg().add(UiEggEnum::halloween);
         const auto clock = std::make_shared<FakeClock>();
         Window window(UiTheme::dark(1), QSize(1280, 832));

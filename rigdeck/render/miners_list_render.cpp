@@ -230,6 +230,13 @@ int main(int argc, char **argv)
         if (QLatin1String(paletteName) != QLatin1String("dark"))
             continue;
 
+        // Scrolled a little and with a selection, which the switches keep.
+        list.filteredOrdered()[2]->setSelected(true);
+        shown.screen->list()->rows()->verticalScrollBar()->setValue(40);
+        shootLiveSwitches(shooter, shown.window, QStringLiteral("live_devices"));
+        list.changeAllMinersSelectionStates(false);
+        shown.screen->list()->rows()->verticalScrollBar()->setValue(0);
+
         // Grouped by model, scrolled half-way: a pinned header over the rows.
         list.modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
         waitFor([&] { return list.minerGroups().size() > 1; });

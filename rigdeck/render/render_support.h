@@ -3,6 +3,8 @@
 // What the render programs share: a pause that lets the window settle, a shooter that saves
 // the part of the X screen under a window, and a frameless top-level window with a theme.
 
+#include "infrastructure/localization/app_language.h"
+#include "infrastructure/theme_helper.h"
 #include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 
@@ -94,6 +96,14 @@ struct Window {
         window.setAutoFillBackground(true);
         window.setGeometry(QRect(QPoint(0, 0), size));
     }
+    // The theme of the whole window, its own background included.
+    void setTheme(const UiThemePtr &theme)
+    {
+        ThemeHelper::setTheme(&window, theme);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme->colorScheme().bg().pageColor());
+        window.setPalette(palette);
+    }
     void show(QWidget *child)
     {
         child->setParent(&window);
@@ -103,5 +113,30 @@ struct Window {
     }
     QWidget window;
 };
+
+// The switches a user makes in the appearance settings, each shot as PREFIX_N_WHAT: dark at
+// 100 % in English first, then light, 120 %, Russian and Chinese; dark, 100 % and English after.
+inline void shootLiveSwitches(Shooter &shooter, Window &window, const QString &prefix)
+{
+    int step = 0;
+    const auto shoot = [&](const char *what) {
+        shooter.shoot(&window.window,
+                      QStringLiteral("%1_%2_%3").arg(prefix).arg(step++).arg(QLatin1String(what)));
+    };
+    window.setTheme(UiTheme::dark(1.0));
+    app_language::choose(QStringLiteral("en"), app_language::Remember::no);
+    shoot("dark_en");
+    window.setTheme(UiTheme::light(1.0));
+    shoot("light");
+    window.setTheme(UiTheme::light(1.2));
+    shoot("light_120");
+    for (const char *language : {"ru", "zh"}) {
+        app_language::choose(QLatin1String(language), app_language::Remember::no);
+        shoot(language);
+    }
+    app_language::choose(QStringLiteral("en"), app_language::Remember::no);
+    window.setTheme(UiTheme::dark(1.0));
+    shoot("back_dark_en");
+}
 
 } // namespace render_support

@@ -3,6 +3,7 @@
 #include "theme/ui_theme_provider.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 UiThemedWidget::UiThemedWidget(QWidget *parent) : QWidget(parent) { }
 
@@ -37,7 +38,13 @@ void UiThemedWidget::setTheme(UiThemePtr theme)
     _theme = std::move(theme);
     readTheme();
     // The controls inside follow, unless they were given a theme of their own.
-    for (UiThemedWidget *inner : findChildren<UiThemedWidget *>()) {
+    // A control may make its parts again when told, deleting some still to be told.
+    QList<QPointer<UiThemedWidget>> inside;
+    for (UiThemedWidget *inner : findChildren<UiThemedWidget *>())
+        inside.append(inner);
+    for (const QPointer<UiThemedWidget> &inner : inside) {
+        if (!inner)
+            continue;
         UiThemeChangeEvent event;
         QCoreApplication::sendEvent(inner, &event);
     }
@@ -63,6 +70,12 @@ bool UiThemedWidget::event(QEvent *event)
     case QEvent::ParentChange:
         if (!_theme && hasTheme())
             readTheme();
+        break;
+    case QEvent::LanguageChange:
+        // Texts are measured like sizes: a control that derives them from the theme makes them
+        // again in the new language.
+        if (_themeRead)
+            themeChanged();
         break;
     default:
         break;

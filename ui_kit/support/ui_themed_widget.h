@@ -32,8 +32,9 @@ public:
 protected:
     bool event(QEvent *event) override;
 
-    // Sizes and colours may all have changed: by default the geometry is recomputed and the
-    // control repainted. Controls that keep derived values refresh them here.
+    // Sizes and colours may all have changed, or the language of the texts (on
+    // `QEvent::LanguageChange`): by default the geometry is recomputed and the control
+    // repainted. Controls that keep derived values refresh them here.
     virtual void themeChanged();
 
 private:

@@ -20,6 +20,10 @@ struct UiFontFace {
     QString fallbackFamily() const;
 
     bool operator==(const UiFontFace &) const = default;
+
+    // The last family of every text: the kit's faces cover Latin and Cyrillic only, and Chinese
+    // must not depend on whatever CJK font another package happened to bring.
+    static constexpr const char *chineseFamily = "WenQuanYi Micro Hei";
 };
 
 // Registers the kit's fonts (text faces and the icon font) with Qt once.

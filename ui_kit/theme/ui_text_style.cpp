@@ -53,7 +53,8 @@ QFont UiTextStyle::font(double scale, const QFont &base) const
     loadUiKitFonts();
     QFont result = base;
     if (face) {
-        result.setFamilies({face->family(), face->fallbackFamily()});
+        result.setFamilies(
+            {face->family(), face->fallbackFamily(), QLatin1String(UiFontFace::chineseFamily)});
         result.setWeight(QFont::Weight(face->wght));
     }
     if (fontSize)

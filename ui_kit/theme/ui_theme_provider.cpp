@@ -1,6 +1,7 @@
 #include "theme/ui_theme_provider.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 QEvent::Type UiThemeChangeEvent::eventType()
@@ -26,11 +27,15 @@ UiThemeController *UiThemeProvider::of(const QWidget *widget)
 
 void UiThemeProvider::broadcast()
 {
-    QList<QWidget *> widgets = _root->findChildren<QWidget *>();
-    widgets.prepend(_root);
-    for (QWidget *widget : widgets) {
+    // A control may make its parts again when it hears of the change, deleting some of the
+    // widgets still to be told.
+    QList<QPointer<QWidget>> widgets;
+    widgets.append(_root);
+    for (QWidget *widget : _root->findChildren<QWidget *>())
+        widgets.append(widget);
+    for (const QPointer<QWidget> &widget : widgets) {
         // A nested provider answers for its own subtree.
-        if (of(widget) != _controller)
+        if (!widget || of(widget) != _controller)
             continue;
         UiThemeChangeEvent event;
         QCoreApplication::sendEvent(widget, &event);

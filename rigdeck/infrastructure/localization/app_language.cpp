@@ -1,15 +1,39 @@
 #include "infrastructure/localization/app_language.h"
 
-#include "infrastructure/app_warm_up.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/preference_store.h"
 
+#include <QApplication>
+#include <QLocale>
+#include <QWidget>
+
 namespace app_language {
 
-void choose(const QString &language)
+namespace {
+
+// Sent at once, not posted, so that no frame shows two languages. A window with a parent
+// gets it through its parent, which hands it to all its children.
+void announce()
 {
-    const QString inForce = Translator::instance().setLanguage(language);
-    PreferenceStore::open()->setValue(QLatin1String(PreferenceStore::localeKey), inForce);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->parentWidget())
+            continue;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &change);
+    }
+}
+
+} // namespace
+
+void choose(const QString &language, Remember remember)
+{
+    Translator &translator = Translator::instance();
+    const QString before = translator.language();
+    const QString inForce = translator.setLanguage(language);
+    if (remember == Remember::yes)
+        PreferenceStore::open()->setValue(QLatin1String(PreferenceStore::localeKey), inForce);
+    if (inForce != before)
+        announce();
 }
 
 void forget()
@@ -19,7 +43,7 @@ void forget()
 
 void applyStartLanguage()
 {
-    AppWarmUp::prepareLocalisation();
+    choose(Translator::startLanguage(std::nullopt, QLocale::system().name()), Remember::no);
 }
 
 QString remembered()

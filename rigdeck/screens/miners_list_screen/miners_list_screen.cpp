@@ -86,8 +86,15 @@ MinersListScreen::~MinersListScreen()
 void MinersListScreen::themeChanged()
 {
     UiThemedWidget::themeChanged();
-    if (hasTheme() && _listController && !_area)
+    if (!hasTheme() || !_listController)
+        return;
+    if (!_area) {
         build();
+        return;
+    }
+    // The empty page keeps the colours and texts it was made with: it is made again.
+    _emptyKind = -1;
+    refreshBody();
 }
 
 void MinersListScreen::build()

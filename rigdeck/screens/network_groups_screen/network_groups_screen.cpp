@@ -78,6 +78,14 @@ void NetworkGroupsScreen::themeChanged()
     }
     _list->setTheme(theme());
     buildBars();
+    // The empty page keeps the colours and texts it was made with: it is made again.
+    QWidget *empty = _body->widget(1);
+    const int shown = _body->currentIndex();
+    _body->insertWidget(1, emptyScreen());
+    _body->removeWidget(empty);
+    empty->hide();
+    empty->deleteLater();
+    _body->setCurrentIndex(shown);
 }
 
 void NetworkGroupsScreen::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,8 @@
 #include "services/settings_service/settings_service.h"
 #include "test_event_loop.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -115,6 +117,15 @@ TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
     EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().success());
     EXPECT_EQ(card->autoCloseTimeout(), 7500ms);
     EXPECT_THAT(notificationMessage(*completed).toStdString(), testing::HasSubstr("completed with errors"));
+    // While a dialog is open the drawer stays shut: it would cover the dialog.
+    auto dialog =
+        showUiDialogRoute(frame.screen, UiDialogOptions{}, [](const UiDialogClose &) { return new QLabel; });
+    QApplication::processEvents();
+    AppNotificationContainer::openDrawer()();
+    EXPECT_FALSE(frame.screen->endDrawer()->isOpen());
+    for (auto *route : frame.window.findChildren<UiDialogRoute *>())
+        route->close({});
+    testing_support::await(std::move(dialog));
     QTest::mouseClick(card->findChild<UiButton *>(QStringLiteral("details")), Qt::LeftButton);
     EXPECT_TRUE(frame.screen->endDrawer()->isOpen());
     EXPECT_TRUE(card->isClosing());

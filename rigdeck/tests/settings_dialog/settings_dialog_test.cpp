@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -266,11 +267,53 @@ TEST_F(SettingsDialogTest, LeavingWithoutSavingPutsBackTheThemeItsScaleAndTheLan
         await(std::move(dialog));
         EXPECT_EQ(UiTheme::of(&window), opening);
         EXPECT_EQ(Translator::instance().language(), QStringLiteral("en"));
-        EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QString())
-            << "none was remembered before";
+        EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QStringLiteral("en"))
+            << "the switch back is remembered as every switch is";
         EXPECT_EQ(settings().settings(), before);
     }
     EXPECT_FALSE(QFile::exists(ShellScope::dataFile(StorageFile::settings)));
+}
+
+TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEdits)
+{
+    auto dialog = open(1);
+    retype(QStringLiteral("settings_dialog.timeouts.send_data"), QStringLiteral("60"));
+    view()->setCurrentTab(0);
+    const char *tabKeys[] = {"settings_dialog.appearance.title", "settings_dialog.timeouts.title",
+                             "settings_dialog.unlock.title", "settings_dialog.logs.title"};
+    for (const char *language : {"ru", "zh"}) {
+        SCOPED_TRACE(language);
+        choose(QStringLiteral("locale-input"), QString::fromLatin1(language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const Translator expected = Translator::inLanguage(QString::fromLatin1(language));
+        const auto tr = [&](const char *key) { return expected.tr(QString::fromLatin1(key)); };
+        EXPECT_EQ(topRoute()->findChild<UiText *>(QStringLiteral("dialog-title"))->text(),
+                  tr("settings_dialog.title"));
+        for (int index = 0; index < SettingsDialogView::tabCount; ++index)
+            EXPECT_EQ(view()->tab(index)->findChild<UiText *>()->text(), tr(tabKeys[index]));
+        EXPECT_EQ(named(QStringLiteral("settings-save"))->findChild<UiText *>()->text(), tr("common.save"));
+        QStringList appearance;
+        for (const UiText *text : view()->page(0)->findChildren<UiText *>())
+            appearance << text->text();
+        EXPECT_THAT(appearance, testing::Contains(tr("settings_dialog.appearance.language")));
+        EXPECT_THAT(appearance, testing::Not(testing::Contains(i18n::tr(QStringLiteral("enum.locale.en")))));
+        EXPECT_EQ(named<UiInput>(QStringLiteral("settings_dialog.timeouts.send_data"))->lineEdit()->text(),
+                  QStringLiteral("60"));
+        EXPECT_EQ(view()->currentTab(), 0);
+        QApplication::processEvents();
+        const QScrollArea *page = view()->page(0);
+        EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "the tab is cut at its right";
+        // Nor at its foot: every text has the height of what it shows (a pixel of rounding aside).
+        for (const UiText *text : page->widget()->findChildren<UiText *>())
+            if (text->isVisible())
+                EXPECT_GE(text->height() + 1, text->heightForWidth(text->width()))
+                    << text->text().toStdString();
+    }
+    QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);
+    await(std::move(dialog));
+    EXPECT_EQ(settings().settings().timeouts.send, 60);
+    EXPECT_EQ(Translator::instance().language(), QStringLiteral("zh"));
+    EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QStringLiteral("zh"));
 }
 
 TEST_F(SettingsDialogTest, ASettingsResetAsksFirstThenKeepsEveryOtherDataFile)

@@ -1,8 +1,11 @@
 #include "extensions/enum_translations.h"
 #include "infrastructure/localization/translator.h"
+#include "theme/ui_text_style.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSet>
 #include <gmock/gmock.h>
@@ -159,4 +162,38 @@ TEST(TranslationFilesTest, HoldEveryKeyTheEnginesErrorsAreRaisedWith)
         for (const QString &key : keys)
             EXPECT_TRUE(entries.contains(key)) << language.toStdString() << " lacks " << key.toStdString();
     }
+}
+
+// Every character of the Chinese texts is drawn by one of the families the kit's text styles
+// name, each asked alone (no system fallback), so a missing Chinese font shows as empty boxes
+// here rather than on a user's screen.
+TEST(TranslationFilesTest, EveryChineseCharacterHasAGlyphInTheKitsFonts)
+{
+    const QStringList families = UiTextStyle{.face = UiFontFace{}}.font(1.0).families();
+    ASSERT_TRUE(families.contains(QLatin1String(UiFontFace::chineseFamily)));
+    std::vector<QFontMetrics> metrics;
+    for (const QString &family : families) {
+        ASSERT_TRUE(QFontDatabase::families().contains(family))
+            << family.toStdString() << " is not installed";
+        QFont font(family);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        metrics.emplace_back(font);
+    }
+    QSet<char32_t> missing;
+    const auto check = [&](const QString &text) {
+        for (const char32_t character : text.toUcs4())
+            if (QChar::isPrint(character) &&
+                std::none_of(metrics.begin(), metrics.end(),
+                             [character](const QFontMetrics &m) { return m.inFontUcs4(character); }))
+                missing << character;
+    };
+    for (const Translator::Entry &entry : Translator::readLanguage(QStringLiteral("zh"))) {
+        check(entry.text);
+        for (const QString &form : entry.plural)
+            check(form);
+    }
+    QString shown;
+    for (const char32_t character : missing)
+        shown += QString::fromUcs4(&character, 1);
+    EXPECT_TRUE(missing.isEmpty()) << shown.toStdString();
 }

@@ -53,6 +53,10 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _title->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
     _subtitle->setStyleSelector([](const UiTextStyles &s) { return s.caption10(); });
+    // A description longer than its row (as some languages make them) ends in an ellipsis, whole
+    // in its tool tip, instead of widening the row past its place.
+    _subtitle->setMaxLines(1);
+    _subtitle->setOverflow(UiTextOverflow::ellipsis);
     _subtitle->hide();
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -76,6 +80,7 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
 void UiControlContainerContent::setSubtitle(const QString &subtitle)
 {
     _subtitle->setText(subtitle);
+    _subtitle->setToolTip(subtitle);
     _subtitle->setVisible(!subtitle.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "screens/common/app_screen/app_screen.h"
 
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_scenes.h"
 #include "navigation/app_navigator.h"
@@ -24,6 +25,15 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+bool isDialogOpen(const QWidget *inWindow)
+{
+    return !inWindow->window()->findChildren<UiDialogRoute *>().isEmpty();
+}
+
+} // namespace
+
 // The drop place over the whole screen while files can be dropped: the screen darkened, and a
 // box with the drop icon and what a drop does.
 class AppScreen::DropPlace : public UiThemedWidget {
@@ -32,9 +42,10 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         _icon = new UiIcon(AppIcons::drop, [](const UiSize &size) { return 8 * size.u2(); });
-        _title = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.title")));
+        _title = i18n::bind(new UiText, &UiText::setText, QStringLiteral("import_dialog.drop_place.title"));
         _title->setStyleSelector([](const UiTextStyles &styles) { return styles.subtitle().large; });
-        _description = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.description")));
+        _description =
+            i18n::bind(new UiText, &UiText::setText, QStringLiteral("import_dialog.drop_place.description"));
         _description->setStyleSelector(
             [](const UiTextStyles &styles) { return styles.inputLabel().regular; });
         _box = new QWidget(this);
@@ -113,8 +124,9 @@ AppScreen::AppScreen(QWidget *parent)
         _dropPlace->raise();
     });
     _drawer = new AppScreenEndDrawer(*_taskHistory, this);
+    // A notification clicked while a dialog is open leaves the drawer shut: it would cover the dialog.
     AppNotificationContainer::openDrawer() = [drawer = QPointer<AppScreenEndDrawer>(_drawer)] {
-        if (drawer)
+        if (drawer && !isDialogOpen(drawer))
             drawer->open();
     };
 
@@ -139,8 +151,7 @@ AppScreen::~AppScreen()
 
 bool AppScreen::isDropAvailable() const
 {
-    const bool dialogOpen = !window()->findChildren<UiDialogRoute *>().isEmpty();
-    return AppDialogs::networkGroupListController() != nullptr && !dialogOpen;
+    return AppDialogs::networkGroupListController() != nullptr && !isDialogOpen(this);
 }
 
 void AppScreen::dragEnterEvent(QDragEnterEvent *event)

@@ -1,6 +1,7 @@
 #include "screens/common/app_screen/app_screen_footer.h"
 
 #include "infrastructure/constants.h"
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
@@ -58,17 +59,22 @@ bool openSupportLink()
 }
 
 AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *parent)
-    : UiThemedWidget(parent), _isLogsOpened(isLogsOpened),
-      _copyright(
-          new UiText(i18n::tr(QStringLiteral("app_screen.footer.copyright"),
-                              {{QStringLiteral("year"), QString::number(QDate::currentDate().year())}}))),
-      _update(new UiTag(i18n::tr(QStringLiteral("update_dialog.new")))), _updateDivider(footerDivider()),
-      _version(footerButton(QStringLiteral("v") + Constants::versionString())),
-      _logs(footerButton(i18n::tr(QStringLiteral("app_screen.footer.logs")))),
-      _supportDivider(footerDivider()),
-      _support(footerButton(i18n::tr(QStringLiteral("app_screen.footer.support")))),
-      _about(footerButton(i18n::tr(QStringLiteral("app_screen.footer.about"))))
+    : UiThemedWidget(parent), _isLogsOpened(isLogsOpened), _copyright(new UiText),
+      _update(new UiTag(std::nullopt)), _updateDivider(footerDivider()),
+      _version(footerButton(QStringLiteral("v") + Constants::versionString())), _logs(footerButton({})),
+      _supportDivider(footerDivider()), _support(footerButton({})), _about(footerButton({}))
 {
+    i18n::follow(_copyright, [this] {
+        _copyright->setText(
+            i18n::tr(QStringLiteral("app_screen.footer.copyright"),
+                     {{QStringLiteral("year"), QString::number(QDate::currentDate().year())}}));
+    });
+    i18n::bind(_update, &UiTag::setLabel, QStringLiteral("update_dialog.new"));
+    i18n::bind(_logs, &UiButton::setLabel, QStringLiteral("app_screen.footer.logs"));
+    i18n::bind(_support, &UiButton::setLabel, QStringLiteral("app_screen.footer.support"));
+    i18n::bind(_support, &QWidget::setToolTip, QStringLiteral("app_screen.footer.support_tooltip"));
+    i18n::bind(_about, &UiButton::setLabel, QStringLiteral("app_screen.footer.about"));
+    _copyright->setObjectName(QStringLiteral("app_screen.footer.copyright"));
     _copyright->setStyleSelector([](const UiTextStyles &styles) { return styles.body().small; });
     _update->setType(TagTypeEnum::success);
     _update->setSize(TagSizeEnum::mini);
@@ -80,7 +86,6 @@ AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *par
     _version->setOnPressed([this] { AppDialogs::current().showReleaseNotesDialog(this); });
     _logs->setOnPressed([this] { _isLogsOpened.add(!_isLogsOpened.value()); });
     _logs->setObjectName(QStringLiteral("app_screen.footer.logs"));
-    _support->setToolTip(i18n::tr(QStringLiteral("app_screen.footer.support_tooltip")));
     _support->setOnPressed([] { openSupportLink(); });
     _support->setVisible(hasSupportLink());
     _supportDivider->setVisible(hasSupportLink());

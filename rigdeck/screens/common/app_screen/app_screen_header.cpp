@@ -1,5 +1,6 @@
 #include "screens/common/app_screen/app_screen_header.h"
 
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_theme.h"
 #include "infrastructure/theme_helper.h"
@@ -71,7 +72,7 @@ UiButton *headerIconButton(UiIconGlyph glyph, const QString &tooltipKey)
 {
     auto *button = UiButton::icon(glyph, [](const UiSize &size) { return 4 * size.u2(); });
     button->setMode(ButtonModeEnum::text);
-    button->setToolTip(i18n::tr(tooltipKey));
+    i18n::bind(button, &QWidget::setToolTip, tooltipKey);
     return button;
 }
 
@@ -86,14 +87,17 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
                                  QWidget *parent)
     : UiThemedWidget(parent), _taskHistory(taskHistory), _drag(new DragArea), _logo(new AppLogo),
       _subtitleDivider(headerDivider()),
-      _subtitle(new UiText(i18n::tr(QStringLiteral("app_screen.header.subtitle")))),
-      _operations(new UiButton(i18n::tr(QStringLiteral("app_screen.header.operations")))),
+      _subtitle(i18n::bind(new UiText, &UiText::setText, QStringLiteral("app_screen.header.subtitle"))),
+      _operations(
+          i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("app_screen.header.operations"))),
       _eggDivider(headerDivider()), _egg(headerIconButton(AppIcons::egg, QStringLiteral("common.toggle_egg")))
 {
     setFixedHeight(height);
     new LogoClick(_logo);
     _subtitle->setStyleSelector([](const UiTextStyles &styles) { return styles.value11(); });
     _subtitle->setMaxLines(1);
+    _subtitle->setObjectName(QStringLiteral("app_screen.header.subtitle"));
+    _operations->setObjectName(QStringLiteral("app_screen.header.operations"));
     auto *left = new QHBoxLayout(_drag);
     left->setContentsMargins(20, 0, 0, 0);
     left->setSpacing(10);
@@ -115,8 +119,8 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
     });
     auto *presets = headerIconButton(AppIcons::presets, QStringLiteral("presets_center_dialog.title"));
     presets->setOnPressed([this] { AppDialogs::current().showPresetsCenterDialog(this); });
-    auto *settings = new UiButton(i18n::tr(QStringLiteral("settings_dialog.title")));
-    settings->setToolTip(i18n::tr(QStringLiteral("settings_dialog.title")));
+    auto *settings = i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("settings_dialog.title"));
+    i18n::bind(settings, &QWidget::setToolTip, QStringLiteral("settings_dialog.title"));
     settings->setPrefix(new UiIcon(AppIcons::settings, [](const UiSize &size) { return 3 * size.u2(); }));
     settings->setMode(ButtonModeEnum::text);
     settings->setSize(ButtonSizeEnum::small);

@@ -9,18 +9,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-AppNotificationContainer::AppNotificationContainer(UiThemePtr theme,
-                                                   std::shared_ptr<AppNotification> notification,
-                                                   UiColorSet colorSet,
+AppNotificationContainer::AppNotificationContainer(std::shared_ptr<AppNotification> notification,
+                                                   ColorSetOf colorSetOf,
                                                    std::optional<std::chrono::milliseconds> defaultTimeout,
                                                    const ContentBuilder &content, QWidget *parent)
-    : UiThemedWidget(parent), _notification(std::move(notification)), _colorSet(std::move(colorSet)),
+    : UiThemedWidget(parent), _notification(std::move(notification)), _colorSetOf(std::move(colorSetOf)),
       _timeout(resolveTimeout(*_notification, defaultTimeout)), _opacity(new QGraphicsOpacityEffect(this))
 {
     _content = content([this] { close(); });
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(_content);
-    setTheme(std::move(theme));
     setGraphicsEffect(_opacity);
     _opacity->setOpacity(0);
 
@@ -145,7 +143,8 @@ void AppNotificationContainer::paintEvent(QPaintEvent *)
     const double radius = 3 * theme()->size().u1();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(_colorSet.tint30, 1));
-    painter.setBrush(_colorSet.tint10);
+    const UiColorSet colors = _colorSetOf(*theme());
+    painter.setPen(QPen(colors.tint30, 1));
+    painter.setBrush(colors.tint10);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }

@@ -22,9 +22,11 @@ class AppNotificationContainer : public UiThemedWidget {
 
 public:
     using ContentBuilder = std::function<QWidget *(const std::function<void()> &close)>;
+    // The card's colours in a theme.
+    using ColorSetOf = std::function<UiColorSet(const UiTheme &theme)>;
 
-    AppNotificationContainer(UiThemePtr theme, std::shared_ptr<AppNotification> notification,
-                             UiColorSet colorSet, std::optional<std::chrono::milliseconds> defaultTimeout,
+    AppNotificationContainer(std::shared_ptr<AppNotification> notification, ColorSetOf colorSetOf,
+                             std::optional<std::chrono::milliseconds> defaultTimeout,
                              const ContentBuilder &content, QWidget *parent = nullptr);
 
     static constexpr std::chrono::milliseconds animationDuration{500};
@@ -67,7 +69,7 @@ private:
     void animationEnded();
 
     std::shared_ptr<AppNotification> _notification;
-    UiColorSet _colorSet;
+    ColorSetOf _colorSetOf;
     std::chrono::milliseconds _timeout;
     QTimer _autoClose;
     QVariantAnimation _entry;

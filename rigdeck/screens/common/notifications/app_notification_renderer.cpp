@@ -1,6 +1,7 @@
 #include "screens/common/notifications/app_notification_renderer.h"
 
 #include "dto/task/task_type_enum.h"
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "services/notification_service/task_notifications.h"
@@ -30,12 +31,64 @@ AppNotificationLook lookOfType(NotificationTypeEnum type, const UiColorScheme &s
     }
 }
 
-UiIcon *kindIcon(const AppNotificationLook &look)
-{
-    auto *icon = new UiIcon(look.icon, [](const UiSize &size) { return 4 * size.u2(); });
-    icon->setColor(look.colorSet.main);
-    return icon;
-}
+// The card's content: the kind's icon, the message, for a finished task its details button, and
+// the close button. Its colours follow the theme and its texts the language.
+class NotificationRow : public UiThemedWidget {
+public:
+    NotificationRow(std::shared_ptr<AppNotification> notification, const std::function<void()> &close)
+        : _notification(std::move(notification)), _message(new UiText)
+    {
+        const AppNotificationLook look = AppNotificationLook::of(*_notification, *UiTheme::dark(1.0));
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        _icon = new UiIcon(look.icon, [](const UiSize &size) { return 4 * size.u2(); });
+        layout->addWidget(_icon, 0, Qt::AlignTop);
+        _message->setObjectName(QStringLiteral("message"));
+        _message->setStyleSelector([](const UiTextStyles &styles) { return styles.inputValue().regular; });
+        i18n::follow(_message, [this] { _message->setText(notificationMessage(*_notification)); });
+        layout->addWidget(_message, 1, Qt::AlignVCenter);
+        if (look.kind == AppNotificationLook::Kind::taskComplete) {
+            _details = i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("common.details"));
+            _details->setObjectName(QStringLiteral("details"));
+            _details->setSize(ButtonSizeEnum::small);
+            _details->setMode(ButtonModeEnum::plain);
+            _details->setPrefix(
+                new UiIcon(AppIcons::details, [](const UiSize &size) { return 3 * size.u2(); }));
+            _details->setOnPressed([close] {
+                if (AppNotificationContainer::openDrawer())
+                    AppNotificationContainer::openDrawer()();
+                close();
+            });
+            layout->addWidget(_details, 0, Qt::AlignVCenter);
+        }
+        auto *closeButton = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 3 * size.u2(); });
+        closeButton->setObjectName(QStringLiteral("close"));
+        closeButton->setType(ButtonTypeEnum::info);
+        closeButton->setMode(ButtonModeEnum::text);
+        i18n::bind(closeButton, &QWidget::setToolTip, QStringLiteral("common.close"));
+        closeButton->setOnPressed(close);
+        layout->addWidget(closeButton, 0, Qt::AlignTop);
+    }
+
+protected:
+    void themeChanged() override
+    {
+        UiThemedWidget::themeChanged();
+        if (!hasTheme())
+            return;
+        const AppNotificationLook look = AppNotificationLook::of(*_notification, *theme());
+        _icon->setColor(look.colorSet.main);
+        _message->setColor(look.colorSet.main);
+        if (_details)
+            _details->setType(look.buttonType);
+    }
+
+private:
+    std::shared_ptr<AppNotification> _notification;
+    UiIcon *_icon;
+    UiText *_message;
+    UiButton *_details = nullptr;
+};
 
 } // namespace
 
@@ -74,43 +127,17 @@ QString notificationMessage(const AppNotification &notification)
     return i18n::tr(notification.message(), {{QStringLiteral("task"), task}});
 }
 
-AppNotificationContainer *buildNotificationCard(UiThemePtr theme,
-                                                const std::shared_ptr<AppNotification> &notification)
+AppNotificationContainer *buildNotificationCard(const std::shared_ptr<AppNotification> &notification)
 {
-    const AppNotificationLook look = AppNotificationLook::of(*notification, *theme);
-    const auto content = [look, notification](const std::function<void()> &close) {
-        auto *row = new QWidget;
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(kindIcon(look), 0, Qt::AlignTop);
-        auto *message = new UiText(notificationMessage(*notification));
-        message->setStyleSelector([](const UiTextStyles &styles) { return styles.inputValue().regular; });
-        message->setColor(look.colorSet.main);
-        layout->addWidget(message, 1, Qt::AlignVCenter);
-        if (look.kind == AppNotificationLook::Kind::taskComplete) {
-            auto *details = new UiButton(i18n::tr(QStringLiteral("common.details")));
-            details->setObjectName(QStringLiteral("details"));
-            details->setSize(ButtonSizeEnum::small);
-            details->setMode(ButtonModeEnum::plain);
-            details->setType(look.buttonType);
-            details->setPrefix(
-                new UiIcon(AppIcons::details, [](const UiSize &size) { return 3 * size.u2(); }));
-            details->setOnPressed([close] {
-                if (AppNotificationContainer::openDrawer())
-                    AppNotificationContainer::openDrawer()();
-                close();
-            });
-            layout->addWidget(details, 0, Qt::AlignVCenter);
-        }
-        auto *closeButton = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 3 * size.u2(); });
-        closeButton->setObjectName(QStringLiteral("close"));
-        closeButton->setType(ButtonTypeEnum::info);
-        closeButton->setMode(ButtonModeEnum::text);
-        closeButton->setToolTip(i18n::tr(QStringLiteral("common.close")));
-        closeButton->setOnPressed(close);
-        layout->addWidget(closeButton, 0, Qt::AlignTop);
-        return row;
+    // The kind and time-out do not depend on the theme; the colours are read again on each switch.
+    const AppNotificationLook look = AppNotificationLook::of(*notification, *UiTheme::dark(1.0));
+    const auto content = [notification](const std::function<void()> &close) {
+        return new NotificationRow(notification, close);
     };
-    return new AppNotificationContainer(std::move(theme), notification, look.colorSet, look.defaultTimeout,
-                                        content);
+    return new AppNotificationContainer(
+        notification,
+        [notification](const UiTheme &theme) {
+            return AppNotificationLook::of(*notification, theme).colorSet;
+        },
+        look.defaultTimeout, content);
 }

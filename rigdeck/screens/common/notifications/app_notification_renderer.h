@@ -22,5 +22,4 @@ struct AppNotificationLook {
 QString notificationMessage(const AppNotification &notification);
 
 // The card of a notification.
-AppNotificationContainer *buildNotificationCard(UiThemePtr theme,
-                                                const std::shared_ptr<AppNotification> &notification);
+AppNotificationContainer *buildNotificationCard(const std::shared_ptr<AppNotification> &notification);

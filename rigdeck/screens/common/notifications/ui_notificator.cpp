@@ -4,22 +4,28 @@
 #include "screens/common/notifications/app_notification_renderer.h"
 #include "services/notification_service/notification_service.h"
 #include "support/ui_themed_widget.h"
+#include "theme/ui_theme_provider.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 // The layer over the window: it keeps one card per listed notification and lays them out in a
 // column anchored at the bottom, each moved down by its slide. A column taller than the room
 // above the bottom margin scrolls (the wheel over the cards, or the bar beside them); at rest it
 // shows its newest cards.
-class UiNotificator::Overlay : public QWidget {
+//
+// The layer takes its theme from the context and gives it to its cards; it takes it again on
+// every switch of the window's theme, so that the cards follow.
+class UiNotificator::Overlay : public UiThemedWidget {
 public:
-    Overlay(QWidget *window, UiThemePtr theme)
-        : QWidget(window), _theme(std::move(theme)), _bar(new QScrollBar(Qt::Vertical, this))
+    Overlay(QWidget *window, QWidget *context)
+        : UiThemedWidget(window), _context(context), _bar(new QScrollBar(Qt::Vertical, this))
     {
+        takeTheme();
         setAttribute(Qt::WA_TranslucentBackground);
         _bar->hide();
         QObject::connect(_bar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -53,7 +59,7 @@ public:
         for (const auto &notification : listed) {
             auto &card = cards[notification.get()];
             if (!card) {
-                card = buildNotificationCard(_theme, notification);
+                card = buildNotificationCard(notification);
                 card->setParent(this);
                 QObject::connect(card, &AppNotificationContainer::slid, this, [this] { layoutCards(); });
                 card->show();
@@ -64,6 +70,25 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == UiThemeChangeEvent::eventType()) {
+            takeTheme();
+            return true;
+        }
+        return UiThemedWidget::event(event);
+    }
+
+    void themeChanged() override
+    {
+        UiThemedWidget::themeChanged();
+        if (!hasTheme())
+            return;
+        layoutCards();
+        // The cards hear of the theme after the layer: they are measured again once they have.
+        QTimer::singleShot(0, this, [this] { layoutCards(); });
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Resize)
@@ -81,15 +106,23 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = 3 * _theme->size().u1();
+        const double radius = 3 * theme()->size().u1();
         for (const AppNotificationContainer *card : _order) {
             painter.setOpacity(card->shown());
             UiShadowPainter::paint(painter, card->geometry(), UiBorderRadius::circular(radius),
-                                   _theme->shadow().panel);
+                                   theme()->shadow().panel);
         }
     }
 
 private:
+    void takeTheme()
+    {
+        if (!_context)
+            return;
+        auto *themed = qobject_cast<UiThemedWidget *>(_context.data());
+        setTheme(themed && themed->hasTheme() ? themed->theme() : UiTheme::of(_context));
+    }
+
     // Over the whole window: the cards decide where they are drawn.
     void place()
     {
@@ -100,7 +133,7 @@ private:
 
     void layoutCards()
     {
-        const double u2 = _theme->size().u2();
+        const double u2 = theme()->size().u2();
         const int gap = qRound(u2);
         // Newest at the bottom, 20 u2 above the window's edge, the older ones above.
         const int room = height() - qRound(20 * u2);
@@ -126,7 +159,7 @@ private:
         // Only the cards (with their shadows) and the bar take the pointer; the window stays
         // usable around them.
         QRegion mask;
-        const QMarginsF shadow = UiShadowPainter::extent(_theme->shadow().panel);
+        const QMarginsF shadow = UiShadowPainter::extent(theme()->shadow().panel);
         for (const AppNotificationContainer *card : _order)
             mask += QRectF(card->geometry()).marginsAdded(shadow).toAlignedRect();
         if (_bar->isVisible())
@@ -144,13 +177,13 @@ private:
         const QSignalBlocker quiet(_bar);
         _bar->setRange(0, overflow);
         _bar->setPageStep(room);
-        _bar->setSingleStep(qRound(10 * _theme->size().u2()));
+        _bar->setSingleStep(qRound(10 * theme()->size().u2()));
         _bar->setValue(overflow - _scroll);
         _bar->setGeometry(left, 0, _bar->sizeHint().width(), room);
         _bar->raise();
     }
 
-    UiThemePtr _theme;
+    QPointer<QWidget> _context;
     QScrollBar *_bar;
     // How far the column is scrolled up from its newest cards.
     int _scroll = 0;
@@ -182,9 +215,7 @@ void UiNotificator::add()
     if (!_context || !NotificationService::current())
         return;
     if (!_overlay) {
-        auto *themed = qobject_cast<UiThemedWidget *>(_context.data());
-        _overlay = new Overlay(_context->window(),
-                               themed && themed->hasTheme() ? themed->theme() : UiTheme::of(_context));
+        _overlay = new Overlay(_context->window(), _context);
     }
     _overlay->rebuild();
 }

@@ -66,7 +66,11 @@ AppRowsListView::~AppRowsListView()
 
 void AppRowsListView::setTheme(UiThemePtr theme)
 {
+    // Widths measured at another scale would hold the columns at their old size.
+    const bool rescaled = _theme && _theme->size().scale() != theme->size().scale();
     _theme = std::move(theme);
+    if (rescaled)
+        _widths.resetHeaders();
     _scrollbar->setTheme(*_theme);
     verticalScrollBar()->setStyleSheet(AppListItemScrollbar::styleSheet(*_theme, Qt::Vertical));
     refreshGeometry();

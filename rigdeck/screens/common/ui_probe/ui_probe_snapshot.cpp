@@ -3,6 +3,7 @@
 #include "popover_menu.h"
 #include "screens/common/rows_list/app_rows_list_view.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "support/ui_themed_widget.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QAbstractButton>
@@ -63,6 +64,8 @@ Json widgetJson(const QWidget &widget)
               {"focus", widget.hasFocus()}};
     if (const auto text = textOf(widget); text && !text->isEmpty())
         json["text"] = *text;
+    if (const auto *text = qobject_cast<const UiText *>(&widget))
+        json["color"] = text->effectiveColor().name();
     return json;
 }
 
@@ -127,9 +130,12 @@ Json snapshot()
 {
     Json windows = Json::array();
     Json lists = Json::array();
+    Json theme = nullptr;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
+        if (const UiThemePtr shown = UiThemedWidget::themeAt(window); shown && theme.is_null())
+            theme = {{"name", shown->name()}, {"scale", shown->size().scale()}};
         windows.push_back(windowJson(*window));
         for (const AppRowsListView *list : window->findChildren<AppRowsListView *>())
             if (list->isVisible())
@@ -138,7 +144,8 @@ Json snapshot()
     return {{"focus", optionalWidget(QApplication::focusWidget())},
             {"popup", optionalWidget(QApplication::activePopupWidget())},
             {"windows", std::move(windows)},
-            {"lists", std::move(lists)}};
+            {"lists", std::move(lists)},
+            {"theme", std::move(theme)}};
 }
 
 } // namespace ui_probe

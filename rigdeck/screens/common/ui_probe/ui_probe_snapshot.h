@@ -9,11 +9,13 @@
 //   {"focus": WIDGET or null, "popup": WIDGET or null,
 //    "windows": [{...WIDGET, "active": bool, "kind": "menu" | "popup" | "tooltip" | "window",
 //                 "widgets": [WIDGET, ...]}, ...],
-//    "lists": [{"name", "rect", "rows": [{"key", "rect", "parts": {NAME: PART, ...}}, ...]}, ...]}
+//    "lists": [{"name", "rect", "rows": [{"key", "rect", "parts": {NAME: PART, ...}}, ...]}, ...],
+//    "theme": {"name", "scale"} of the first visible window, or null}
 //
 // A WIDGET is {"class", "name" (its object name), "path" (the object names of its named
 // ancestors in its window, joined by "/"), "rect" ([x, y, width, height] on the screen),
-// "enabled", "focus" (whether it has the keyboard focus) and, where it shows one, "text"}.
+// "enabled", "focus" (whether it has the keyboard focus), where it shows one, "text", and for a
+// text its colour "color" ("#rrggbb")}.
 // "popup" is the popup that has the pointer and keys grabbed (a menu that takes the keyboard);
 // a menu that leaves the keyboard where it is shows only as a window of the kind "menu". Only
 // visible top-level windows and their visible widgets are listed; "lists" gives the rows in

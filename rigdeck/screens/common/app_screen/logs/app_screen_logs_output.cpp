@@ -1,5 +1,6 @@
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
 
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
@@ -34,7 +35,7 @@ UiButton *barButton(UiIconGlyph glyph, const QString &tooltipKey, std::function<
     button->setSize(ButtonSizeEnum::small);
     button->setMode(ButtonModeEnum::text);
     button->setForceBorderless(true);
-    button->setToolTip(i18n::tr(tooltipKey));
+    i18n::bind(button, &QWidget::setToolTip, tooltipKey);
     button->setOnPressed(std::move(action));
     return button;
 }

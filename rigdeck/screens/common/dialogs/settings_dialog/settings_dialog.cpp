@@ -1,6 +1,7 @@
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 
 #include "infrastructure/localization/app_language.h"
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/theme_helper.h"
 #include "screens/common/app_icons.h"
@@ -14,6 +15,7 @@
 #include "services/settings_service/settings_service.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 #include "ui_components/divider/ui_divider.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,7 +24,9 @@
 #include <QPropertyAnimation>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -48,20 +52,14 @@ protected:
 };
 
 // The theme and the language in force when the dialog opened, put back when it is left
-// without saving.
+// without saving; the language put back is remembered, as any switch of it is.
 struct OpeningAppearance {
     UiThemePtr theme;
     QString language;
-    QString rememberedLanguage;
 
     void restore(QWidget *context) const
     {
-        if (rememberedLanguage.isEmpty()) {
-            Translator::instance().setLanguage(language);
-            app_language::forget();
-        } else {
-            app_language::choose(language);
-        }
+        app_language::choose(language);
         ThemeHelper::setTheme(context, theme);
     }
 };
@@ -99,11 +97,11 @@ void SettingsDialogView::build()
     auto *tabs = new QHBoxLayout(_tabRow);
     tabs->setSpacing(0);
     for (int index = 0; index < tabCount; ++index) {
-        auto *tab = appButton({.label = i18n::tr(QString::fromLatin1(kTabLabels[index])),
-                               .type = ButtonTypeEnum::primary,
+        auto *tab = appButton({.type = ButtonTypeEnum::primary,
                                .mode = ButtonModeEnum::text,
                                .onPressed = [this, index] { setCurrentTab(index); }});
         tab->setObjectName(QString::fromLatin1(kTabLabels[index]));
+        i18n::bind(tab, &UiButton::setLabel, tab->objectName());
         tab->setFocusPolicy(Qt::StrongFocus);
         _tabs[size_t(index)] = tab;
         tabs->addWidget(tab);
@@ -114,14 +112,54 @@ void SettingsDialogView::build()
     bar->setWidget(_tabRow);
     _tabRow->setAutoFillBackground(false); // the scroll area fills what it is given
 
-    auto *advanced =
-        new SettingsAdvancedView(_controller.advancedController(), &_controller.minersServiceController());
-    addTab(new SettingsAppearanceView(_controller.appearanceController(), _onReset));
-    addTab(new SettingsTimeoutView(_controller.timeoutsController(), SettingsTimeoutViewMode::settings,
-                                   advanced));
-    addTab(new SettingsUnlockView(_controller.unlockSettingsController(), SettingsUnlockViewMode::settings));
-    addTab(new SettingsLogsView(_controller.logsController()));
+    for (int index = 0; index < tabCount; ++index)
+        addTab(tabContent(index));
     setCurrentTab(_currentTab);
+}
+
+QWidget *SettingsDialogView::tabContent(int index)
+{
+    switch (index) {
+    case 0:
+        return new SettingsAppearanceView(_controller.appearanceController(), _onReset);
+    case 1:
+        return new SettingsTimeoutView(_controller.timeoutsController(), SettingsTimeoutViewMode::settings,
+                                       new SettingsAdvancedView(_controller.advancedController(),
+                                                                &_controller.minersServiceController()));
+    case 2:
+        return new SettingsUnlockView(_controller.unlockSettingsController(),
+                                      SettingsUnlockViewMode::settings);
+    default:
+        return new SettingsLogsView(_controller.logsController());
+    }
+}
+
+void SettingsDialogView::changeEvent(QEvent *event)
+{
+    UiThemedWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && _pages)
+        retranslateTabs();
+}
+
+void SettingsDialogView::retranslateTabs()
+{
+    for (int index = 0; index < tabCount; ++index) {
+        QScrollArea *scroll = page(index);
+        const int scrolled = scroll->verticalScrollBar()->value();
+        QWidget *margins = scroll->widget();
+        QLayout *fill = margins->layout();
+        QLayoutItem *old = fill->takeAt(0);
+        // The switch may come from inside the old content (a menu of the appearance tab).
+        old->widget()->hide();
+        old->widget()->deleteLater();
+        delete old;
+        fill->addWidget(tabContent(index));
+        QTimer::singleShot(0, scroll,
+                           [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+    }
+    if (UiDialogWrapper *wrapper = dialogWrapper())
+        if (auto *title = wrapper->findChild<UiText *>(QStringLiteral("dialog-title")))
+            title->setText(i18n::tr(QStringLiteral("settings_dialog.title")));
 }
 
 void SettingsDialogView::addTab(QWidget *content)
@@ -222,11 +260,17 @@ void SettingsDialogView::themeChanged()
     fitDialog();
 }
 
-void SettingsDialogView::fitDialog()
+UiDialogWrapper *SettingsDialogView::dialogWrapper() const
 {
     UiDialogWrapper *wrapper = nullptr;
     for (QWidget *above = parentWidget(); above && !wrapper; above = above->parentWidget())
         wrapper = qobject_cast<UiDialogWrapper *>(above);
+    return wrapper;
+}
+
+void SettingsDialogView::fitDialog()
+{
+    UiDialogWrapper *wrapper = dialogWrapper();
     if (!wrapper || !hasTheme())
         return;
     const double u2 = theme()->size().u2();
@@ -241,12 +285,12 @@ SettingsDialogFooter::SettingsDialogFooter(UiDialogCloseOf<SettingsDialogResult>
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *cancel = appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
-                              .mode = ButtonModeEnum::plain,
-                              .onPressed = [this] { _close(std::nullopt); }});
+    auto *cancel = appButton({.mode = ButtonModeEnum::plain, .onPressed = [this] { _close(std::nullopt); }});
     cancel->setObjectName(QStringLiteral("settings-cancel"));
+    i18n::bind(cancel, &UiButton::setLabel, QStringLiteral("common.cancel"));
     row->addWidget(cancel);
-    _save = appButton({.label = i18n::tr(QStringLiteral("common.save")), .type = ButtonTypeEnum::primary});
+    _save = i18n::bind(appButton({.type = ButtonTypeEnum::primary}), &UiButton::setLabel,
+                       QStringLiteral("common.save"));
     _save->setObjectName(QStringLiteral("settings-save"));
     _save->setOnPressedAsync([this] { return save(); });
     row->addWidget(_save, 1);
@@ -280,8 +324,7 @@ QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
         co_return;
     // The window holds the theme; the widget that opened the dialog may go while it is open.
     const QPointer<QWidget> window = context->window();
-    const OpeningAppearance opening{UiTheme::of(context), Translator::instance().language(),
-                                    app_language::remembered()};
+    const OpeningAppearance opening{UiTheme::of(context), Translator::instance().language()};
     auto *controller = new SettingsDialogController(window, service->settings());
     auto dispose = qScopeGuard([controller] { delete controller; });
     const UiThemePtr theme = UiTheme::of(context);

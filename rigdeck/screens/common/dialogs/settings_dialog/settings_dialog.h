@@ -10,6 +10,7 @@
 #include <variant>
 
 class QScrollArea;
+class UiDialogWrapper;
 class QStackedWidget;
 class UiButton;
 
@@ -41,17 +42,23 @@ public:
     QScrollArea *page(int index) const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void themeChanged() override;
 
 private:
     void build();
+    QWidget *tabContent(int index);
     // A tab's content in a vertical scroll area, with margins on every side.
     void addTab(QWidget *content);
+    // Makes every tab's content again in the language now in force, keeping where each is
+    // scrolled to; the edits live in the controllers.
+    void retranslateTabs();
     QRect indicatorPlace() const;
     void placeIndicator();
     void fitDialog();
+    UiDialogWrapper *dialogWrapper() const;
 
     SettingsDialogController &_controller;
     std::function<void(SettingsResetKind)> _onReset;
