@@ -59,7 +59,8 @@ protected:
     // A folder of archives for both dialogs.
     QString archives()
     {
-        for (const char *name : {"general-s21-xil-nand-v1.2.6-update.tar.gz", "general-s19-cv-sd-v1.2.5-install.tar.gz"})
+        for (const char *name :
+             {"general-s21-xil-nand-v1.2.6-update.tar.gz", "general-s19-cv-sd-v1.2.5-install.tar.gz"})
             write(folder.filePath(QString::fromLatin1(name)));
         return folder.path();
     }
@@ -82,7 +83,10 @@ TEST_F(FirmwareDialogsTest, InstallServesStockAntminersUpToTheDateLimit)
     };
     const Case cases[] = {
         {"other vendors only", {{V::microBt, {}}, {V::canaan, {}}}, 0, 2},
-        {"stock firmware on the limit or later", {{V::bitmain, QDate(2024, 2, 28)}, {V::bitmain, QDate(2024, 3, 1)}}, 2, 2},
+        {"stock firmware on the limit or later",
+         {{V::bitmain, QDate(2024, 2, 28)}, {V::bitmain, QDate(2024, 3, 1)}},
+         2,
+         2},
         {"the day before the limit", {{V::bitmain, QDate(2024, 2, 27)}}, 1, 0},
         {"no date counts as supported", {{V::bitmain, {}}}, 1, 0},
         {"mixed", {{V::bitmain, QDate(2023, 5, 1)}, {V::bitmain, QDate(2024, 3, 1)}, {V::microBt, {}}}, 2, 2},
@@ -91,7 +95,8 @@ TEST_F(FirmwareDialogsTest, InstallServesStockAntminersUpToTheDateLimit)
         MinersTask::Miners miners;
         int n = 0;
         for (const auto &[vendor, built] : c.devices)
-            miners.push_back(device(vendor, QStringLiteral("10.31.0.%1").arg(++n).toLatin1().constData(), built));
+            miners.push_back(
+                device(vendor, QStringLiteral("10.31.0.%1").arg(++n).toLatin1().constData(), built));
         const auto selection = InstallFirmwareDialogController::countSelection(miners);
         EXPECT_EQ(selection.stock, c.stock) << c.what;
         EXPECT_EQ(selection.notSupported, c.notSupported) << c.what;
@@ -113,13 +118,21 @@ TEST_F(FirmwareDialogsTest, ThreadsAndPortMustBeWholeNumbersInRange)
     };
     const QString empty = i18n::tr(QStringLiteral("validation.empty"));
     const auto max = [](int value) {
-        return i18n::tr(QStringLiteral("validation.max_value_limit"), {{QStringLiteral("max_value"), QString::number(value)}});
+        return i18n::tr(QStringLiteral("validation.max_value_limit"),
+                        {{QStringLiteral("max_value"), QString::number(value)}});
     };
-    const QString min = i18n::tr(QStringLiteral("validation.min_value_limit"), {{QStringLiteral("min_value"), "1"}});
+    const QString min =
+        i18n::tr(QStringLiteral("validation.min_value_limit"), {{QStringLiteral("min_value"), "1"}});
     const Case cases[] = {
-        {dialog.threads(), "", empty},       {dialog.threads(), "0", min},  {dialog.threads(), "1", {}},
-        {dialog.threads(), "256", {}},       {dialog.threads(), "257", max(256)}, {dialog.port(), "", empty},
-        {dialog.port(), "0", min},           {dialog.port(), "65535", {}},  {dialog.port(), "65536", max(65535)},
+        {dialog.threads(), "", empty},
+        {dialog.threads(), "0", min},
+        {dialog.threads(), "1", {}},
+        {dialog.threads(), "256", {}},
+        {dialog.threads(), "257", max(256)},
+        {dialog.port(), "", empty},
+        {dialog.port(), "0", min},
+        {dialog.port(), "65535", {}},
+        {dialog.port(), "65536", max(65535)},
     };
     for (const Case &c : cases) {
         type(c.input, QString::fromLatin1(c.text));
@@ -148,7 +161,8 @@ TEST_F(FirmwareDialogsTest, InstallNeedsAFolderNameAndVersionAndBuildsItsTaskFro
     ASSERT_TRUE(waitUntil([&] { return !dialog.choice().explorer()->files().empty(); }));
     EXPECT_EQ(dialog.choice().getFirmwareVersionSuggestions({}), QStringList{"1.2.5"});
 
-    const QString separators = i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.no_path_separators"));
+    const QString separators =
+        i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.no_path_separators"));
     for (const char *name : {"../general", "a\\b"}) {
         type(dialog.choice().name(), QString::fromLatin1(name));
         EXPECT_EQ(dialog.choice().name().validate(), separators) << name;
@@ -180,8 +194,11 @@ TEST_F(FirmwareDialogsTest, InstallNeedsAFolderNameAndVersionAndBuildsItsTaskFro
 
 TEST_F(FirmwareDialogsTest, VersionsLoseOnlyALowerCaseLeadingV)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"v1.2.3", "1.2.3"}, {"v.1.2.3", "1.2.3"}, {"V1.2.3", "V1.2.3"}, {"  v1.2  ", "1.2"}, {"1.2v", "1.2v"}};
+    const std::pair<const char *, const char *> cases[] = {{"v1.2.3", "1.2.3"},
+                                                           {"v.1.2.3", "1.2.3"},
+                                                           {"V1.2.3", "V1.2.3"},
+                                                           {"  v1.2  ", "1.2"},
+                                                           {"1.2v", "1.2v"}};
     for (const auto &[typed, cleaned] : cases)
         EXPECT_EQ(FirmwareArchiveChoice::cleanVersion(QString::fromLatin1(typed)), cleaned) << typed;
 }
@@ -250,18 +267,21 @@ TEST_F(FirmwareDialogsTest, TheStockFileMustBeANonEmptyBmuFile)
     for (const char *refused : {"empty.bmu", "other.tar.gz", "folder.bmu", "missing.bmu"}) {
         dialog.pickFilePath(folder.filePath(QString::fromLatin1(refused)));
         EXPECT_TRUE(dialog.stockFileError()) << refused;
-        EXPECT_EQ(dialog.stockFile(), folder.filePath(QStringLiteral("good.BMU"))) << "the earlier file stays";
+        EXPECT_EQ(dialog.stockFile(), folder.filePath(QStringLiteral("good.BMU")))
+            << "the earlier file stays";
     }
     picker->answer = std::nullopt;
     dialog.pickFilePath();
-    EXPECT_EQ(dialog.stockFile(), folder.filePath(QStringLiteral("good.BMU"))) << "a cancelled picker keeps it";
+    EXPECT_EQ(dialog.stockFile(), folder.filePath(QStringLiteral("good.BMU")))
+        << "a cancelled picker keeps it";
 }
 
 TEST_F(FirmwareDialogsTest, UpdateTakesKelvoAndStockDevicesAndRestartsWhereAsked)
 {
     write(folder.filePath(QStringLiteral("stock.bmu")));
     UpdateFirmwareDialogController dialog(
-        nullptr, {device(V::kelvo, "10.31.6.1"), device(V::microBt, "10.31.6.2"), device(V::bitmain, "10.31.6.3")});
+        nullptr,
+        {device(V::kelvo, "10.31.6.1"), device(V::microBt, "10.31.6.2"), device(V::bitmain, "10.31.6.3")});
     dialog.choice().pickDirectoryPath(archives());
     dialog.pickFilePath(folder.filePath(QStringLiteral("stock.bmu")));
     type(dialog.choice().name(), QStringLiteral("general"));
@@ -293,7 +313,8 @@ TEST_F(FirmwareDialogsTest, TheNextOpeningShowsTheStoredValuesButNeitherForcedMo
         type(install.port(), QStringLiteral("2200"));
         install.choice().setOverrideModel(InstallFwForceModelEnum::l7);
         install.saveDialogDefaults();
-        UpdateFirmwareDialogController update(nullptr, {device(V::bitmain, "10.31.7.2"), device(V::kelvo, "10.31.7.3")});
+        UpdateFirmwareDialogController update(
+            nullptr, {device(V::bitmain, "10.31.7.2"), device(V::kelvo, "10.31.7.3")});
         update.choice().pickDirectoryPath(folder.path());
         update.pickFilePath(folder.filePath(QStringLiteral("stock.bmu")));
         type(update.choice().name(), QStringLiteral("general"));
@@ -315,6 +336,7 @@ TEST_F(FirmwareDialogsTest, TheNextOpeningShowsTheStoredValuesButNeitherForcedMo
     EXPECT_EQ(update.choice().version().text(), "1.2.6");
     EXPECT_EQ(update.threads().text(), "12");
     EXPECT_EQ(update.stockFile(), std::nullopt);
-    EXPECT_EQ(UiDialogConstants::currentOrDefaults().values().update->file, folder.filePath(QStringLiteral("stock.bmu")));
+    EXPECT_EQ(UiDialogConstants::currentOrDefaults().values().update->file,
+              folder.filePath(QStringLiteral("stock.bmu")));
     EXPECT_EQ(UiDialogConstants::currentOrDefaults().values().install->port, 2200);
 }

@@ -49,7 +49,8 @@ TEST(FirmwareExplorerTest, ReadsNameAndVersionFromTheWholeBaseName)
         {"general-s21-xil-v1.0-update.tar.gz", Mode::update, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FirmwareExplorer::recognise(QString::fromUtf8(c.fileName), c.mode), c.expected) << c.fileName;
+        EXPECT_EQ(FirmwareExplorer::recognise(QString::fromUtf8(c.fileName), c.mode), c.expected)
+            << c.fileName;
 }
 
 TEST(FirmwareExplorerTest, SuggestsDistinctNamesAndVersionsOfTheFoldersArchivesInCodeUnitOrder)

@@ -6,16 +6,19 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-DecoratedInputWrapper::DecoratedInputWrapper(UiInputController *controller, QString label, FrameColor frameColor,
+DecoratedInputWrapper::DecoratedInputWrapper(UiInputController *controller, QString label,
+                                             FrameColor frameColor,
                                              UiAutocompleteInput::OptionsBuilder suggestions, QWidget *parent)
-    : UiThemedWidget(parent), _controller(controller), _frameColor(std::move(frameColor)), _frame(new QWidget),
-      _error(new QLabel)
+    : UiThemedWidget(parent), _controller(controller), _frameColor(std::move(frameColor)),
+      _frame(new QWidget), _error(new QLabel)
 {
     auto *frameLayout = new QVBoxLayout(_frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     _autocomplete = new UiAutocompleteInput(
-        nullptr, controller, std::move(suggestions), [this, label = std::move(label)](UiInputController *input) {
-            _input = new UiInput({.controller = input, .label = label, .borderless = true, .hideErrorText = true});
+        nullptr, controller, std::move(suggestions),
+        [this, label = std::move(label)](UiInputController *input) {
+            _input =
+                new UiInput({.controller = input, .label = label, .borderless = true, .hideErrorText = true});
             return _input;
         });
     frameLayout->addWidget(_autocomplete);

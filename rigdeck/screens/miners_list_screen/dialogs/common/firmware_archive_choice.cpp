@@ -72,7 +72,8 @@ UiInputController *FirmwareArchiveChoice::numberInput(std::optional<int> stored,
                                                       std::optional<qint64> max, QObject *parent)
 {
     return new UiInputController(
-        {.inputFormatters = {std::make_shared<QRegularExpressionValidator>(QRegularExpression(QStringLiteral("[0-9]*")))},
+        {.inputFormatters = {std::make_shared<QRegularExpressionValidator>(
+             QRegularExpression(QStringLiteral("[0-9]*")))},
          .maxLength = maxLength,
          .text = QString::number(stored.value_or(fallback)),
          .validators = {validators::notEmptyValidator,
@@ -89,7 +90,8 @@ std::optional<int> FirmwareArchiveChoice::storedNumber(const UiInputController &
 
 InstallDialogConstants FirmwareArchiveChoice::storedValues() const
 {
-    return {.folder = _directory, .name = unlessEmpty(_name->text()), .version = unlessEmpty(_version->text())};
+    return {
+        .folder = _directory, .name = unlessEmpty(_name->text()), .version = unlessEmpty(_version->text())};
 }
 
 bool FirmwareArchiveChoice::hasError() const

@@ -21,8 +21,8 @@
 #include "ui_components/tag/ui_tag.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace firmware_dialog_parts {
@@ -53,7 +53,9 @@ UiDialogOptions dialogOptions(QWidget *context, QString title, UiIconGlyph icon,
 {
     const double u2 = UiTheme::of(context)->size().u2();
     const double windowHeight = context->window()->height();
-    UiDialogOptions options{.title = std::move(title), .titleIcon = icon, .titleSuffix = titleSuffix,
+    UiDialogOptions options{.title = std::move(title),
+                            .titleIcon = icon,
+                            .titleSuffix = titleSuffix,
                             .width = app_dialog::getDialogSide(u2, context->window()->width(), 104 * u2)};
     if (windowHeight < 106 * u2)
         options.height = app_dialog::getDialogSide(u2, windowHeight, 106 * u2);
@@ -83,9 +85,9 @@ void showRejectInfo(const QString &titleKey, const QString &message, QWidget *co
 
 QString tooNewStockFirmwareMessage()
 {
-    return i18n::trArgs(QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
-                        {value_texts::toLocalizedString(InstallFirmwareTaskParam::minStockVersion(),
-                                                        AppDateFormat::date)});
+    return i18n::trArgs(
+        QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
+        {value_texts::toLocalizedString(InstallFirmwareTaskParam::minStockVersion(), AppDateFormat::date)});
 }
 
 QWidget *modelMenu(std::function<void(std::optional<InstallFwForceModelEnum>)> onModelChanged,
@@ -95,7 +97,8 @@ QWidget *modelMenu(std::function<void(std::optional<InstallFwForceModelEnum>)> o
     auto *column = new QVBoxLayout(items);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const auto add = [&](const QString &text, UiIconGlyph icon, std::optional<InstallFwForceModelEnum> model) {
+    const auto add = [&](const QString &text, UiIconGlyph icon,
+                         std::optional<InstallFwForceModelEnum> model) {
         auto *item = new UiMenuListItem(text);
         item->setIcon(icon);
         item->setOnTap([onModelChanged, model, close = params.close] {
@@ -135,7 +138,9 @@ QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const
                      [panel, &choice] { panel->header()->setSubtitle(shownDirectory(choice)); });
     return new AppDropTarget(
         panel, i18n::tr(QStringLiteral("common.drop_directory")),
-        [&choice](const QStringList &files) { choice.pickDirectoryPath(QFileInfo(files.first()).absolutePath()); },
+        [&choice](const QStringList &files) {
+            choice.pickDirectoryPath(QFileInfo(files.first()).absolutePath());
+        },
         [&choice](const QStringList &folders) { choice.pickDirectoryPath(folders.first()); });
 }
 
@@ -144,9 +149,11 @@ QWidget *numberControl(UiIconGlyph icon, const QString &titleKey, const QString 
 {
     auto *field = new UiInput({.controller = &input, .textStyle = theme->textStyles().bold14()});
     field->setFixedWidth(int(17 * theme->size().u2()));
-    return new UiControlContainer(
-        {.icon = icon, .title = i18n::tr(titleKey), .subtitle = i18n::tr(descriptionKey), .trailing = field,
-         .theme = theme});
+    return new UiControlContainer({.icon = icon,
+                                   .title = i18n::tr(titleKey),
+                                   .subtitle = i18n::tr(descriptionKey),
+                                   .trailing = field,
+                                   .theme = theme});
 }
 
 QWidget *nameVersionRow(FirmwareArchiveChoice &choice, const UiThemePtr &theme)
@@ -192,16 +199,15 @@ QWidget *modelField(FirmwareArchiveChoice &choice)
 QWidget *footer(const AppChangeNotifier &controller, const QString &label, std::function<bool()> hasError,
                 std::function<void()> validate, std::function<void()> cancel, std::function<void()> save)
 {
-    return task_dialog_parts::footer(
-        std::move(cancel),
-        {.label = label,
-         .onPressed =
-             [hasError, validate, save] {
-                 validate();
-                 if (!hasError())
-                     save();
-             }},
-        &controller, [hasError] { return !hasError(); });
+    return task_dialog_parts::footer(std::move(cancel),
+                                     {.label = label,
+                                      .onPressed =
+                                          [hasError, validate, save] {
+                                              validate();
+                                              if (!hasError())
+                                                  save();
+                                          }},
+                                     &controller, [hasError] { return !hasError(); });
 }
 
 } // namespace firmware_dialog_parts

@@ -4,8 +4,8 @@
 #include "popover_button.h"
 #include "support/ui_icons.h"
 #include "theme/ui_theme.h"
-#include "ui_components/tag/tag_enums.h"
 #include "ui_components/dialog/ui_dialog_options.h"
+#include "ui_components/tag/tag_enums.h"
 
 #include <QString>
 #include <functional>

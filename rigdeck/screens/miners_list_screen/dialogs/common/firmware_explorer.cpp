@@ -15,7 +15,8 @@ QRegularExpression archivePattern(FirmwareExplorer::Mode mode)
     return QRegularExpression(
         QStringLiteral("\\A(?<name>[A-Za-z0-9_.]*)-(?<model>[A-Za-z0-9_.-]*)-[A-Za-z0-9_.]*-[A-Za-z0-9_.]*"
                        "-v(?<version>[A-Za-z0-9_.-]*)-%1\\.tar\\.gz\\z")
-            .arg(mode == FirmwareExplorer::Mode::install ? QLatin1String("install") : QLatin1String("update")));
+            .arg(mode == FirmwareExplorer::Mode::install ? QLatin1String("install")
+                                                         : QLatin1String("update")));
 }
 
 template <typename Field>

@@ -27,7 +27,8 @@ public:
     };
 
     FirmwareExplorer() = default;
-    FirmwareExplorer(QString path, std::vector<File> files) : _path(std::move(path)), _files(std::move(files)) { }
+    FirmwareExplorer(QString path, std::vector<File> files) : _path(std::move(path)), _files(std::move(files))
+    { }
 
     // The archive a file name stands for, when the whole base name follows the convention for
     // `mode` (case-sensitive, literal dots).

@@ -38,9 +38,11 @@ QString span(const QString &text, const QColor &color)
 }
 
 // The parts of the example and the record fields they stand for.
-constexpr Piece legendPieces[] = {
-    {"general", Part::name}, {"s21", Part::strong}, {"xil", Part::strong}, {"nand", Part::strong},
-    {"1.2.6-alpha4", Part::version}};
+constexpr Piece legendPieces[] = {{"general", Part::name},
+                                  {"s21", Part::strong},
+                                  {"xil", Part::strong},
+                                  {"nand", Part::strong},
+                                  {"1.2.6-alpha4", Part::version}};
 constexpr MinerFieldEnum legendFields[] = {MinerFieldEnum::firmwareBuildName, MinerFieldEnum::model,
                                            MinerFieldEnum::platform, MinerFieldEnum::installType,
                                            MinerFieldEnum::firmware};

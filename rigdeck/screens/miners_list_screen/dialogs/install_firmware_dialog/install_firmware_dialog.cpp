@@ -42,7 +42,8 @@ QWidget *notSupportedNotice(const UiThemePtr &theme)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *text = new QLabel(parts::tooNewStockFirmwareMessage());
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(red.main.name()));
+    text->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(red.main.name()));
     row->addWidget(text, 1);
     return notice;
 }
@@ -61,18 +62,19 @@ QWidget *view(InstallFirmwareDialogController &controller, bool someNotSupported
     }
     column->addWidget(parts::directoryControl(choice, task_type::icon(TaskTypeEnum::installFirmware), theme));
     column->addSpacing(int(2 * u2));
-    column->addWidget(parts::numberControl(AppIcons::threads,
-                                           QStringLiteral("miners_list.dialogs.install_firmware.number_of_threads"),
-                                           QStringLiteral("miners_list.dialogs.install_firmware.number_of_threads_desc"),
-                                           controller.threads(), theme));
-    column->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.install_options"))));
+    column->addWidget(parts::numberControl(
+        AppIcons::threads, QStringLiteral("miners_list.dialogs.install_firmware.number_of_threads"),
+        QStringLiteral("miners_list.dialogs.install_firmware.number_of_threads_desc"), controller.threads(),
+        theme));
+    column->addWidget(
+        UiDivider::titled(i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.install_options"))));
     column->addWidget(parts::nameVersionRow(choice, theme));
     column->addSpacing(int(u2));
     column->addWidget(new FirmwareFileNameExample(false));
     column->addSpacing(int(2 * u2));
-    column->addWidget(parts::numberControl(portIcon, QStringLiteral("miners_list.dialogs.install_firmware.ssh_port"),
-                                           QStringLiteral("miners_list.dialogs.install_firmware.ssh_port_desc"),
-                                           controller.port(), theme));
+    column->addWidget(parts::numberControl(
+        portIcon, QStringLiteral("miners_list.dialogs.install_firmware.ssh_port"),
+        QStringLiteral("miners_list.dialogs.install_firmware.ssh_port_desc"), controller.port(), theme));
     column->addSpacing(int(2 * u2));
     column->addWidget(parts::modelField(choice));
     column->addStretch(1);
@@ -92,7 +94,8 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, MinersTask::Miners min
     const auto selection = InstallFirmwareDialogController::countSelection(miners);
     if (selection.stock == 0) {
         parts::showRejectInfo(QStringLiteral("miners_list.dialogs.install_firmware.reject_title"),
-                              i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.reject_message")), context);
+                              i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.reject_message")),
+                              context);
         co_return std::shared_ptr<Task>();
     }
     if (selection.notSupported == int(miners.size())) {

@@ -58,10 +58,9 @@ QWidget *stockFileControl(UpdateFirmwareDialogController &controller, const UiTh
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppDropTarget(panel, i18n::tr(QStringLiteral("common.drop_file")),
-                                        [&controller](const QStringList &files) {
-                                            controller.pickFilePath(files.first());
-                                        }));
+    column->addWidget(new AppDropTarget(
+        panel, i18n::tr(QStringLiteral("common.drop_file")),
+        [&controller](const QStringList &files) { controller.pickFilePath(files.first()); }));
     auto *error = new QLabel;
     error->setObjectName(QStringLiteral("stock-file-error"));
     error->setWordWrap(true);
@@ -93,13 +92,13 @@ QWidget *view(UpdateFirmwareDialogController &controller, const UiThemePtr &them
         column->addWidget(stockFileControl(controller, theme));
         column->addSpacing(int(2 * u2));
     }
-    column->addWidget(parts::numberControl(AppIcons::threads,
-                                           QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads"),
-                                           QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads_desc"),
-                                           controller.threads(), theme));
+    column->addWidget(parts::numberControl(
+        AppIcons::threads, QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads"),
+        QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads_desc"), controller.threads(),
+        theme));
     if (controller.hasKelvoDevices()) {
-        column->addWidget(
-            UiDivider::titled(i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.update_options"))));
+        column->addWidget(UiDivider::titled(
+            i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.update_options"))));
         column->addWidget(parts::nameVersionRow(choice, theme));
         column->addSpacing(int(u2));
         column->addWidget(new FirmwareFileNameExample(true));
@@ -126,17 +125,20 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, std::shared_ptr<Networ
     });
     if (served == 0) {
         parts::showRejectInfo(QStringLiteral("miners_list.dialogs.update_firmware.reject_title"),
-                              i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.reject_message")), context);
+                              i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.reject_message")),
+                              context);
         co_return std::shared_ptr<Task>();
     }
     const int stock = int(std::count_if(miners.begin(), miners.end(), [](const auto &miner) {
         return miner->type() == FirmwareVendorEnum::bitmain;
     }));
-    QString count = i18n::plural(QStringLiteral("miners_list.action_control.selected"), double(miners.size()));
+    QString count =
+        i18n::plural(QStringLiteral("miners_list.action_control.selected"), double(miners.size()));
     if (stock > 0)
         count = i18n::plural(QStringLiteral("miners_list.dialogs.install_firmware.stock_selected"), stock) +
                 QStringLiteral(" /") + QLatin1Char(' ') + count;
-    const auto controller = std::make_shared<UpdateFirmwareDialogController>(std::move(group), std::move(miners));
+    const auto controller =
+        std::make_shared<UpdateFirmwareDialogController>(std::move(group), std::move(miners));
     const UiThemePtr theme = UiTheme::of(context);
     auto dialog = showAppDialog<std::shared_ptr<Task>>(
         [controller, theme](const Close &) { return view(*controller, theme); },

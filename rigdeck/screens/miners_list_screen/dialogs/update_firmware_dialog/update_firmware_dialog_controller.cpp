@@ -21,7 +21,8 @@ const std::optional<InstallDialogConstants> &stored()
 
 bool isStockFirmwareFile(const QFileInfo &file)
 {
-    return file.isFile() && file.size() > 0 && file.suffix().compare(QLatin1String("bmu"), Qt::CaseInsensitive) == 0;
+    return file.isFile() && file.size() > 0 &&
+           file.suffix().compare(QLatin1String("bmu"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -30,8 +31,8 @@ UpdateFirmwareDialogController::UpdateFirmwareDialogController(std::shared_ptr<N
                                                                MinersTask::Miners miners, QObject *parent)
     : AppChangeNotifier(parent), _group(std::move(group)), _miners(std::move(miners)),
       _choice(new FirmwareArchiveChoice(FirmwareExplorer::Mode::update, stored(), this)),
-      _threads(FirmwareArchiveChoice::numberInput(stored() ? stored()->threads : std::nullopt, 3, 5, std::nullopt,
-                                                  this))
+      _threads(FirmwareArchiveChoice::numberInput(stored() ? stored()->threads : std::nullopt, 3, 5,
+                                                  std::nullopt, this))
 {
     for (const auto &miner : _miners) {
         _hasStock = _hasStock || miner->type() == FirmwareVendorEnum::bitmain;
@@ -93,9 +94,9 @@ std::shared_ptr<MultiTask> UpdateFirmwareDialogController::createTask()
         if (isServed(*miner))
             devices.push_back(miner);
     auto update = std::make_shared<UpdateFirmwareTask>(
-        _stockFile, _choice->name().text().trimmed(), FirmwareArchiveChoice::cleanVersion(_choice->version().text()),
-        _choice->directory(), _choice->forcedModel(), MinerCommandsDialogController::byAddress(devices),
-        _threads->text().toInt());
+        _stockFile, _choice->name().text().trimmed(),
+        FirmwareArchiveChoice::cleanVersion(_choice->version().text()), _choice->directory(),
+        _choice->forcedModel(), MinerCommandsDialogController::byAddress(devices), _threads->text().toInt());
     auto restart = std::make_shared<ConditionalRebootRestartTask>(
         _group ? std::optional(_group->model()) : std::nullopt, update->iterations());
     return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{update, restart}, std::set<int>{1});
