@@ -4,10 +4,10 @@
 // Kelvo device takes its update archive and keeps its version; a stock Antminer takes a ".bmu"
 // file and starts again.
 
+#include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
-#include "../miners_list/miners_list_scope.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -37,7 +37,9 @@ protected:
         network = QStringLiteral("127.131.%1.").arg(line % 256);
         const Json devices = Json::array({
             {{"family", "antminer"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
-            {{"family", "antminer"}, {"first", address(3).toStdString()}, {"platform", "aml"},
+            {{"family", "antminer"},
+             {"first", address(3).toStdString()},
+             {"platform", "aml"},
              {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
             {{"family", "kelvo"}, {"first", address(4).toStdString()}},
         });
@@ -64,7 +66,8 @@ protected:
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
         const Farm farm(QStringLiteral("firmware"),
-                        {IpAddressRange(DeviceIpAddress::fromAddress(address(1)), DeviceIpAddress::fromAddress(address(4)))},
+                        {IpAddressRange(DeviceIpAddress::fromAddress(address(1)),
+                                        DeviceIpAddress::fromAddress(address(4)))},
                         {.unlockSettings = unlock});
         auto opened = scope.open(MinersListScope::groupOf(farm));
         EXPECT_TRUE(scope.stepUntil([&] {
@@ -109,7 +112,8 @@ TEST_F(FirmwareFleetTest, StockAntminersAnswerAsKelvoAtTheChosenVersionUnlessThe
 {
     archive("general-s19jpro-aml-nand-v2.0.1-install.tar.gz");
     archive("general-s19jpro-aml-nand-v1.9.0-install.tar.gz");
-    InstallFirmwareDialogController dialog({device(*list, 1), device(*list, 2), device(*list, 3), device(*list, 4)});
+    InstallFirmwareDialogController dialog(
+        {device(*list, 1), device(*list, 2), device(*list, 3), device(*list, 4)});
     dialog.choice().pickDirectoryPath(archives.path());
     dialog.choice().name().controller()->setText(QStringLiteral("general"));
     dialog.choice().version().controller()->setText(QStringLiteral("v2.0.1"));

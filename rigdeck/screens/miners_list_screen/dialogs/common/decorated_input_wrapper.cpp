@@ -17,8 +17,8 @@ DecoratedInputWrapper::DecoratedInputWrapper(UiInputController *controller, QStr
     _autocomplete = new UiAutocompleteInput(
         nullptr, controller, std::move(suggestions),
         [this, label = std::move(label)](UiInputController *input) {
-            _input =
-                new UiInput({.controller = input, .label = label, .borderless = true, .hideErrorText = true});
+            _input = new UiInput(
+                {.controller = input, .inlineLabel = label, .borderless = true, .hideErrorText = true});
             return _input;
         });
     frameLayout->addWidget(_autocomplete);

@@ -147,7 +147,8 @@ QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const
 QWidget *numberControl(UiIconGlyph icon, const QString &titleKey, const QString &descriptionKey,
                        UiInputController &input, const UiThemePtr &theme)
 {
-    auto *field = new UiInput({.controller = &input, .textStyle = theme->textStyles().bold14()});
+    auto *field =
+        new UiInput({.controller = &input, .textStyle = theme->textStyles().bold14(), .theme = theme});
     field->setFixedWidth(int(17 * theme->size().u2()));
     return new UiControlContainer({.icon = icon,
                                    .title = i18n::tr(titleKey),

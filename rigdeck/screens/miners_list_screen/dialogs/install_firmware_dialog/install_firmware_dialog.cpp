@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace install_firmware_dialog {
@@ -78,11 +77,7 @@ QWidget *view(InstallFirmwareDialogController &controller, bool someNotSupported
     column->addSpacing(int(2 * u2));
     column->addWidget(parts::modelField(choice));
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    return content;
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "ui_components/divider/ui_divider.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -106,11 +105,7 @@ QWidget *view(UpdateFirmwareDialogController &controller, const UiThemePtr &them
         column->addWidget(parts::modelField(choice));
     }
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    return content;
 }
 
 } // namespace
