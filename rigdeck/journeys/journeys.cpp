@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -500,6 +502,81 @@ void rowMenuReboots(JourneyApp &app)
     waitForReboots(app, {address}, from);
 }
 
+// What the device at `address` answers to a plain GET of `path` on its web port; empty when it
+// does not answer.
+QByteArray httpGet(const QString &address, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(address, 80);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET " + path + " HTTP/1.0\r\nHost: " + address.toLatin1() + "\r\n\r\n");
+    QByteArray reply;
+    while (socket.waitForReadyRead(2000))
+        reply += socket.readAll();
+    return reply + socket.readAll();
+}
+
+// A stock Antminer chosen, "install" picked in the palette, the archives' folder typed into the
+// folder picker, the name and version typed, Install pressed and confirmed: the device answers
+// as a Kelvo device at that version.
+void installFirmwareFromPickedFolder(JourneyApp &app)
+{
+    QTemporaryDir archives;
+    QFile archive(archives.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
+    check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
+          QStringLiteral("an archive written"));
+    archive.close();
+
+    atDevices(app);
+    const QString address = journey_fleet::emulatedAddresses("antminer").first();
+    app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
+    waitForSelection(app, 1);
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the command palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    app.type(QStringLiteral("install"));
+    app.key(QStringLiteral("Return"));
+    clickWhenShown(app, QStringLiteral("select-directory"), QStringLiteral("the install dialog"));
+    app.waitFor(
+        QStringLiteral("the folder picker with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(archives.path());
+    const auto folderShown = [&](const WindowState &state) {
+        return state.textsInside(QStringLiteral("firmware-directory")).contains(archives.path());
+    };
+    for (int tries = 0; tries < 3 && !folderShown(app.state()); ++tries) {
+        app.key(QStringLiteral("Return")); // the first may only close the completer's list
+        testing_support::spin(500ms);
+    }
+    app.waitFor(QStringLiteral("the picked folder in the install dialog"), folderShown, 10s);
+
+    const auto typeInto = [&](const char *input, const QString &text) {
+        const WindowState state = app.state();
+        app.click(WindowState::rectOf(need(state.field(QString::fromLatin1(input)),
+                                           QStringLiteral("the %1 input").arg(QString::fromLatin1(input))))
+                      .center());
+        app.type(text);
+    };
+    typeInto("firmware-name", QStringLiteral("general"));
+    typeInto("firmware-version", QStringLiteral("v2.0.1"));
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the install button"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the installation"));
+    app.waitFor(
+        QStringLiteral("%1 answering as a Kelvo device at 2.0.1").arg(address),
+        [&](const WindowState &) {
+            return httpGet(address, "/").contains("PelmoraOS") &&
+                   httpGet(address, "/api/v1/info").contains("\"2.0.1\"");
+        },
+        60s);
+    app.shoot(QStringLiteral("firmware_installed"));
+}
+
 // The lock tag of an Antminer the application could not unlock, the password typed into the
 // unlock dialog, confirmed: the row shows the device unlocked.
 void lockTagUnlocks(JourneyApp &app)
@@ -796,6 +873,7 @@ const std::vector<Journey> &journeys()
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
+        {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},

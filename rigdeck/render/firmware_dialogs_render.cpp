@@ -10,24 +10,24 @@
 #include "emulator_process.h"
 #include "engine_scope.h"
 #include "models/miner/miner.h"
+#include "popover_button.h"
 #include "render_support.h"
-#include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/network_groups_screen/app_network_groups_environment.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "scripted_file_dialogs.h"
 #include "services/farms_service/farms_service.h"
+#include "services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/notification_service/notification_service.h"
-#include "scripted_file_dialogs.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
-#include "popover_button.h"
 #include "ui_components/menu/ui_menu_button.h"
 
 #include <QApplication>
@@ -52,10 +52,9 @@ DeviceIpAddress addressOf(const char *text)
 QByteArray emulatedFleet()
 {
     return QByteArray::fromStdString(
-        Json{{"devices",
-              Json::array({{{"family", "antminer"}, {"first", "127.132.0.1"}},
-                           {{"family", "antminer"}, {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
-                           {{"family", "kelvo"}, {"count", 2}}})}}
+        Json{{"devices", Json::array({{{"family", "antminer"}, {"first", "127.132.0.1"}},
+                                      {{"family", "antminer"}, {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
+                                      {{"family", "kelvo"}, {"count", 2}}})}}
             .dump());
 }
 
@@ -105,14 +104,16 @@ int main(int argc, char **argv)
         return 1;
     }
     QTemporaryDir archives;
-    for (const char *name : {"general-s19jpro-aml-nand-v2.0.1-install.tar.gz", "general-s19-cv-sd-v1.9.4-install.tar.gz",
-                             "general-s21-xil-nand-v2.0.1-update.tar.gz", "stock-S19jPro.bmu"}) {
+    for (const char *name :
+         {"general-s19jpro-aml-nand-v2.0.1-install.tar.gz", "general-s19-cv-sd-v1.9.4-install.tar.gz",
+          "general-s21-xil-nand-v2.0.1-update.tar.gz", "stock-S19jPro.bmu"}) {
         QFile file(archives.filePath(QString::fromLatin1(name)));
         file.open(QIODevice::WriteOnly);
         file.write("image");
     }
 
-    const Farm hall(QStringLiteral("Main hall"), {IpAddressRange(addressOf("127.132.0.1"), addressOf("127.132.0.4"))},
+    const Farm hall(QStringLiteral("Main hall"),
+                    {IpAddressRange(addressOf("127.132.0.1"), addressOf("127.132.0.4"))},
                     {.autoscanEnabled = false});
     FarmsService::instance().saveFarms({hall});
 

@@ -72,7 +72,10 @@ std::shared_ptr<Task> removeFirmware(const TaskRequest &request)
 // A dialog's task with nothing to do after it has run.
 QCoro::Task<CreatedTask> created(QCoro::Task<std::shared_ptr<Task>> dialog)
 {
-    co_return CreatedTask{.task = co_await std::move(dialog)};
+    // Named first: GCC 12 destroys the temporaries of a co_await inside an initialiser twice,
+    // which released the dialog's task once too often.
+    std::shared_ptr<Task> task = co_await std::move(dialog);
+    co_return CreatedTask{.task = std::move(task)};
 }
 
 constexpr const char *notRequestable = "Selected miner task could not be requested by user";

@@ -154,7 +154,8 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, std::shared_ptr<Networ
         },
         context);
     const std::optional<std::shared_ptr<Task>> task = co_await std::move(dialog);
-    co_return task ? *task : nullptr;
+    std::shared_ptr<Task> result = task ? *task : nullptr;
+    co_return result;
 }
 
 } // namespace update_firmware_dialog
