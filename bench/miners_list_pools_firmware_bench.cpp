@@ -19,11 +19,9 @@ namespace {
 void fillFolder(const QString &path, int count)
 {
     for (int i = 0; i < count; ++i) {
-        QFile file(QStringLiteral("%1/%2").arg(path,
-                                               i % 2 ? QStringLiteral("general%1-s21-xil-nand-v1.%2-update.tar.gz")
-                                                           .arg(i % 40)
-                                                           .arg(i)
-                                                     : QStringLiteral("notes-%1.txt").arg(i)));
+        QFile file(QStringLiteral("%1/%2").arg(
+            path, i % 2 ? QStringLiteral("general%1-s21-xil-nand-v1.%2-update.tar.gz").arg(i % 40).arg(i)
+                        : QStringLiteral("notes-%1.txt").arg(i)));
         file.open(QIODevice::WriteOnly);
     }
 }

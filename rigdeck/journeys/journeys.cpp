@@ -457,6 +457,19 @@ void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
     app.click(middleOf(state, name));
 }
 
+// Ctrl+P, then `text` typed into the command palette's field.
+void typeInPalette(JourneyApp &app, const QString &text)
+{
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the command palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    app.type(text);
+}
+
 // Ctrl+P over three selected devices, "reb" typed and Enter: the confirmed reboot reaches each.
 void paletteRebootsSelected(JourneyApp &app)
 {
@@ -467,14 +480,7 @@ void paletteRebootsSelected(JourneyApp &app)
         app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, int(chosen.size()));
     const qsizetype from = trafficLines();
-    app.key(QStringLiteral("ctrl+p"));
-    app.waitFor(
-        QStringLiteral("the command palette with the keyboard in its field"),
-        [](const WindowState &state) {
-            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
-        },
-        5s);
-    app.type(QStringLiteral("reb"));
+    typeInPalette(app, QStringLiteral("reb"));
     app.waitFor(
         QStringLiteral("the palette filtered by \"reb\""),
         [](const WindowState &state) {
@@ -532,16 +538,9 @@ void installFirmwareFromPickedFolder(JourneyApp &app)
     const QString address = journey_fleet::emulatedAddresses("antminer").first();
     app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, 1);
-    app.key(QStringLiteral("ctrl+p"));
-    app.waitFor(
-        QStringLiteral("the command palette with the keyboard in its field"),
-        [](const WindowState &state) {
-            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
-        },
-        5s);
-    app.type(QStringLiteral("install"));
+    typeInPalette(app, QStringLiteral("install"));
     app.key(QStringLiteral("Return"));
-    clickWhenShown(app, QStringLiteral("select-directory"), QStringLiteral("the install dialog"));
+    clickWhenShown(app, QStringLiteral("firmware-directory-select"), QStringLiteral("the install dialog"));
     app.waitFor(
         QStringLiteral("the folder picker with the keyboard in its name field"),
         [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);

@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     SafeFilePicker::setDialogs(picker);
     auto installChosen = dialogs.showInstallFirmwareDialog(screen, stock);
     settle(300ms);
-    if (auto *select = inDialog<QWidget>(window.window, QStringLiteral("select-directory")))
+    if (auto *select = inDialog<QWidget>(window.window, QStringLiteral("firmware-directory-select")))
         QTest::mouseClick(select, Qt::LeftButton);
     settle(500ms);
     if (auto *name = inDialog<DecoratedInputWrapper>(window.window, QStringLiteral("firmware-name"))) {

@@ -119,29 +119,44 @@ QWidget *modelMenu(std::function<void(std::optional<InstallFwForceModelEnum>)> o
     return menu;
 }
 
-QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const UiThemePtr &theme)
+QWidget *pathControl(const AppChangeNotifier &notifier, PathControl control, const UiThemePtr &theme)
 {
     auto *select = appButton({.label = i18n::tr(QStringLiteral("common.select")),
-                              .icon = AppIcons::folder,
+                              .icon = control.selectIcon,
                               .mode = ButtonModeEnum::plain,
                               .size = ButtonSizeEnum::small,
-                              .onPressed = [&choice] { choice.pickDirectoryPath(); }});
-    select->setObjectName(QStringLiteral("select-directory"));
-    auto *panel = new UiControlContainer(
-        {.icon = icon,
+                              .onPressed = control.select});
+    select->setObjectName(control.name + QStringLiteral("-select"));
+    auto *panel = new UiControlContainer({.icon = control.icon,
+                                          .title = control.title,
+                                          .subtitle = control.description(),
+                                          .trailing = select,
+                                          .theme = theme});
+    panel->setObjectName(control.name);
+    QObject::connect(
+        &notifier, &AppChangeNotifier::changed, panel,
+        [panel, description = control.description] { panel->header()->setSubtitle(description()); });
+    return new AppDropTarget(panel, control.dropHint, control.onFiles, control.onDirectories);
+}
+
+QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const UiThemePtr &theme)
+{
+    return pathControl(
+        choice,
+        {.name = QStringLiteral("firmware-directory"),
+         .icon = icon,
          .title = i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.firmwares_directory")),
-         .subtitle = shownDirectory(choice),
-         .trailing = select,
-         .theme = theme});
-    panel->setObjectName(QStringLiteral("firmware-directory"));
-    QObject::connect(&choice, &AppChangeNotifier::changed, panel,
-                     [panel, &choice] { panel->header()->setSubtitle(shownDirectory(choice)); });
-    return new AppDropTarget(
-        panel, i18n::tr(QStringLiteral("common.drop_directory")),
-        [&choice](const QStringList &files) {
-            choice.pickDirectoryPath(QFileInfo(files.first()).absolutePath());
-        },
-        [&choice](const QStringList &folders) { choice.pickDirectoryPath(folders.first()); });
+         .description = [&choice] { return shownDirectory(choice); },
+         .selectIcon = AppIcons::folder,
+         .select = [&choice] { choice.pickDirectoryPath(); },
+         .dropHint = i18n::tr(QStringLiteral("common.drop_directory")),
+         .onFiles =
+             [&choice](const QStringList &files) {
+                 choice.pickDirectoryPath(QFileInfo(files.first()).absolutePath());
+             },
+         .onDirectories =
+             [&choice](const QStringList &folders) { choice.pickDirectoryPath(folders.first()); }},
+        theme);
 }
 
 QWidget *numberControl(UiIconGlyph icon, const QString &titleKey, const QString &descriptionKey,

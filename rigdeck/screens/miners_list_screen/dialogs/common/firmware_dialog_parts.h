@@ -1,19 +1,24 @@
 #pragma once
 
+#include "dto/task/task_type_enum.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "popover_button.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "support/ui_icons.h"
 #include "theme/ui_theme.h"
 #include "ui_components/dialog/ui_dialog_options.h"
 #include "ui_components/tag/tag_enums.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class AppChangeNotifier;
+class Task;
 class FirmwareArchiveChoice;
 class QWidget;
 class UiInputController;
@@ -41,6 +46,21 @@ QString tooNewStockFirmwareMessage();
 QWidget *modelMenu(std::function<void(std::optional<InstallFwForceModelEnum>)> onModelChanged,
                    const PopoverMenuContentBuilderParams &params, const UiThemePtr &theme, QWidget *window);
 
+// A control naming a chosen path (or that none is), with a button that picks one and a drop
+// zone; its description follows `notifier`.
+struct PathControl {
+    QString name; // the control's object name
+    UiIconGlyph icon;
+    QString title;
+    std::function<QString()> description;
+    UiIconGlyph selectIcon;
+    std::function<void()> select;
+    QString dropHint;
+    std::function<void(const QStringList &)> onFiles;
+    std::function<void(const QStringList &)> onDirectories; // none: folders are ignored
+};
+QWidget *pathControl(const AppChangeNotifier &notifier, PathControl control, const UiThemePtr &theme);
+
 // The folder control: the chosen folder (or that none is), a button that opens the folder
 // picker, and a drop zone taking a dropped folder, or the folder of a dropped file.
 QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const UiThemePtr &theme);
@@ -57,5 +77,35 @@ QWidget *modelField(FirmwareArchiveChoice &choice);
 // validates and, still without error, calls `save`.
 QWidget *footer(const AppChangeNotifier &controller, const QString &label, std::function<bool()> hasError,
                 std::function<void()> validate, std::function<void()> cancel, std::function<void()> save);
+
+// Opens the dialog of the task type over `controller`, with `titleSuffix` after its title and
+// `content` as its view; the primary button builds the controller's task, closes with it and
+// stores the inputs. The task, or none when cancelled or closed.
+template <typename Controller>
+QCoro::Task<std::shared_ptr<Task>> open(QWidget *context, TaskTypeEnum type, QWidget *titleSuffix,
+                                        std::shared_ptr<Controller> controller,
+                                        std::function<QWidget *()> content)
+{
+    using Close = UiDialogCloseOf<std::shared_ptr<Task>>;
+    auto dialog = showAppDialog<std::shared_ptr<Task>>(
+        [content](const Close &) { return content(); },
+        dialogOptions(context, task_type::trName(type), task_type::icon(type), titleSuffix),
+        [controller, type](const Close &close) {
+            Controller *c = controller.get();
+            return footer(
+                *c, task_type::trAction(type), [c] { return c->hasError(); }, [c] { c->validate(); },
+                [close] { close(std::nullopt); },
+                [c, close] {
+                    if (auto task = c->createTask()) {
+                        close(std::shared_ptr<Task>(std::move(task)));
+                        c->saveDialogDefaults();
+                    }
+                });
+        },
+        context);
+    const std::optional<std::shared_ptr<Task>> task = co_await std::move(dialog);
+    std::shared_ptr<Task> result = task ? *task : nullptr;
+    co_return result;
+}
 
 } // namespace firmware_dialog_parts

@@ -19,7 +19,6 @@ namespace install_firmware_dialog {
 
 namespace {
 
-using Close = UiDialogCloseOf<std::shared_ptr<Task>>;
 namespace parts = firmware_dialog_parts;
 
 constexpr UiIconGlyph portIcon = lineIcon(0xEBAA);
@@ -108,28 +107,13 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, MinersTask::Miners min
     tags.emplace_back(
         i18n::plural(QStringLiteral("miners_list.dialogs.install_firmware.stock_selected"), selection.stock),
         TagTypeEnum::primary);
-    auto dialog = showAppDialog<std::shared_ptr<Task>>(
-        [controller, theme, someNotSupported = selection.notSupported > 0](const Close &) {
-            return view(*controller, someNotSupported, theme);
-        },
-        parts::dialogOptions(context, task_type::trName(TaskTypeEnum::installFirmware),
-                             task_type::icon(TaskTypeEnum::installFirmware), parts::titleTags(tags)),
-        [controller](const Close &close) {
-            InstallFirmwareDialogController *c = controller.get();
-            return parts::footer(
-                *c, task_type::trAction(TaskTypeEnum::installFirmware), [c] { return c->hasError(); },
-                [c] { c->validate(); }, [close] { close(std::nullopt); },
-                [c, close] {
-                    if (auto task = c->createTask()) {
-                        close(std::shared_ptr<Task>(std::move(task)));
-                        c->saveDialogDefaults();
-                    }
-                });
-        },
-        context);
-    const std::optional<std::shared_ptr<Task>> task = co_await std::move(dialog);
-    std::shared_ptr<Task> result = task ? *task : nullptr;
-    co_return result;
+    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    auto dialog = parts::open(context, TaskTypeEnum::installFirmware, parts::titleTags(tags), controller,
+                              [controller, theme, someNotSupported = selection.notSupported > 0] {
+                                  return view(*controller, someNotSupported, theme);
+                              });
+    std::shared_ptr<Task> task = co_await std::move(dialog);
+    co_return task;
 }
 
 } // namespace install_firmware_dialog

@@ -23,7 +23,6 @@ namespace update_firmware_dialog {
 
 namespace {
 
-using Close = UiDialogCloseOf<std::shared_ptr<Task>>;
 namespace parts = firmware_dialog_parts;
 
 constexpr UiIconGlyph stockFileIcon = lineIcon(0xE9EC);
@@ -41,32 +40,26 @@ QString shownStockFile(const UpdateFirmwareDialogController &controller)
 // is no file and is ignored.
 QWidget *stockFileControl(UpdateFirmwareDialogController &controller, const UiThemePtr &theme)
 {
-    auto *select = appButton({.label = i18n::tr(QStringLiteral("common.select")),
-                              .icon = selectFileIcon,
-                              .mode = ButtonModeEnum::plain,
-                              .size = ButtonSizeEnum::small,
-                              .onPressed = [&controller] { controller.pickFilePath(); }});
-    select->setObjectName(QStringLiteral("select-stock-file"));
-    auto *panel = new UiControlContainer(
-        {.icon = stockFileIcon,
-         .title = i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.select_file_for_update")),
-         .subtitle = shownStockFile(controller),
-         .trailing = select,
-         .theme = theme});
-    panel->setObjectName(QStringLiteral("stock-file"));
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppDropTarget(
-        panel, i18n::tr(QStringLiteral("common.drop_file")),
-        [&controller](const QStringList &files) { controller.pickFilePath(files.first()); }));
+    column->addWidget(parts::pathControl(
+        controller,
+        {.name = QStringLiteral("stock-file"),
+         .icon = stockFileIcon,
+         .title = i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.select_file_for_update")),
+         .description = [&controller] { return shownStockFile(controller); },
+         .selectIcon = selectFileIcon,
+         .select = [&controller] { controller.pickFilePath(); },
+         .dropHint = i18n::tr(QStringLiteral("common.drop_file")),
+         .onFiles = [&controller](const QStringList &files) { controller.pickFilePath(files.first()); }},
+        theme));
     auto *error = new QLabel;
     error->setObjectName(QStringLiteral("stock-file-error"));
     error->setWordWrap(true);
     error->setStyleSheet(QStringLiteral("color: %1;").arg(theme->colorScheme().error().main.name()));
     column->addWidget(error);
-    const auto show = [panel, error, &controller] {
-        panel->header()->setSubtitle(shownStockFile(controller));
+    const auto show = [error, &controller] {
         error->setText(controller.stockFileError().value_or(QString()));
         error->setVisible(controller.stockFileError().has_value());
     };
@@ -135,27 +128,12 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, std::shared_ptr<Networ
     const auto controller =
         std::make_shared<UpdateFirmwareDialogController>(std::move(group), std::move(miners));
     const UiThemePtr theme = UiTheme::of(context);
-    auto dialog = showAppDialog<std::shared_ptr<Task>>(
-        [controller, theme](const Close &) { return view(*controller, theme); },
-        parts::dialogOptions(context, task_type::trName(TaskTypeEnum::updateFirmware),
-                             task_type::icon(TaskTypeEnum::updateFirmware),
-                             parts::titleTags({{count, TagTypeEnum::primary}})),
-        [controller](const Close &close) {
-            UpdateFirmwareDialogController *c = controller.get();
-            return parts::footer(
-                *c, task_type::trAction(TaskTypeEnum::updateFirmware), [c] { return c->hasError(); },
-                [c] { c->validate(); }, [close] { close(std::nullopt); },
-                [c, close] {
-                    if (auto task = c->createTask()) {
-                        close(std::shared_ptr<Task>(std::move(task)));
-                        c->saveDialogDefaults();
-                    }
-                });
-        },
-        context);
-    const std::optional<std::shared_ptr<Task>> task = co_await std::move(dialog);
-    std::shared_ptr<Task> result = task ? *task : nullptr;
-    co_return result;
+    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
+    auto dialog =
+        parts::open(context, TaskTypeEnum::updateFirmware, parts::titleTags({{count, TagTypeEnum::primary}}),
+                    controller, [controller, theme] { return view(*controller, theme); });
+    std::shared_ptr<Task> task = co_await std::move(dialog);
+    co_return task;
 }
 
 } // namespace update_firmware_dialog
