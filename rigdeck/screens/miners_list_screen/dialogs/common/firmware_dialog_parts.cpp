@@ -32,19 +32,13 @@ namespace {
 constexpr UiIconGlyph automaticIcon = lineIcon(0xE948);
 constexpr UiIconGlyph modelIcon = lineIcon(0xEB6B);
 
-QString shownDirectory(const FirmwareArchiveChoice &choice)
-{
-    const auto &directory = choice.directory();
-    if (!directory || directory->isEmpty())
-        return i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.directory_not_selected"));
-    return shownPath(*directory);
-}
-
 } // namespace
 
-QString shownPath(const QString &path)
+QString shownPath(const std::optional<QString> &path, const QString &noneKey)
 {
-    QString shown = path;
+    if (!path || path->isEmpty())
+        return i18n::tr(noneKey);
+    QString shown = *path;
     shown.replace(QLatin1Char('\\'), QStringLiteral("\u00AD\\\u00AD"));
     return shown;
 }
@@ -146,7 +140,12 @@ QWidget *directoryControl(FirmwareArchiveChoice &choice, UiIconGlyph icon, const
         {.name = QStringLiteral("firmware-directory"),
          .icon = icon,
          .title = i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.firmwares_directory")),
-         .description = [&choice] { return shownDirectory(choice); },
+         .description =
+             [&choice] {
+                 return shownPath(
+                     choice.directory(),
+                     QStringLiteral("miners_list.dialogs.install_firmware.directory_not_selected"));
+             },
          .selectIcon = AppIcons::folder,
          .select = [&choice] { choice.pickDirectoryPath(); },
          .dropHint = i18n::tr(QStringLiteral("common.drop_directory")),

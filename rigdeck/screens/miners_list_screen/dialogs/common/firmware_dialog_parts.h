@@ -26,8 +26,9 @@ class UiInputController;
 // The pieces both firmware dialogs are built of.
 namespace firmware_dialog_parts {
 
-// A path shown in a control: a long one may break at its separators.
-QString shownPath(const QString &path);
+// A path shown in a control, where a long one may break at its separators; the text of
+// `noneKey` without one.
+QString shownPath(const std::optional<QString> &path, const QString &noneKey);
 
 // The frame of a firmware dialog: 104 u2 wide, its height fitted into short windows.
 UiDialogOptions dialogOptions(QWidget *context, QString title, UiIconGlyph icon, QWidget *titleSuffix);

@@ -28,14 +28,6 @@ namespace parts = firmware_dialog_parts;
 constexpr UiIconGlyph stockFileIcon = lineIcon(0xE9EC);
 constexpr UiIconGlyph selectFileIcon = lineIcon(0xE9E7);
 
-QString shownStockFile(const UpdateFirmwareDialogController &controller)
-{
-    const auto &file = controller.stockFile();
-    if (!file || file->isEmpty())
-        return i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.select_file_for_update_empty"));
-    return parts::shownPath(*file);
-}
-
 // The stock file, with the reason under it when an offered file was refused. A dropped folder
 // is no file and is ignored.
 QWidget *stockFileControl(UpdateFirmwareDialogController &controller, const UiThemePtr &theme)
@@ -48,7 +40,12 @@ QWidget *stockFileControl(UpdateFirmwareDialogController &controller, const UiTh
         {.name = QStringLiteral("stock-file"),
          .icon = stockFileIcon,
          .title = i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.select_file_for_update")),
-         .description = [&controller] { return shownStockFile(controller); },
+         .description =
+             [&controller] {
+                 return parts::shownPath(
+                     controller.stockFile(),
+                     QStringLiteral("miners_list.dialogs.update_firmware.select_file_for_update_empty"));
+             },
          .selectIcon = selectFileIcon,
          .select = [&controller] { controller.pickFilePath(); },
          .dropHint = i18n::tr(QStringLiteral("common.drop_file")),
