@@ -2,8 +2,8 @@
 // inputs' checks, the tasks they build, the folder listed off the main thread, the stock file's
 // checks, and the values kept for the next opening.
 
-#include "../commands/commands_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "firmware_devices.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
-using testing_support::deviceOf;
-using testing_support::MinersListScope;
 using testing_support::waitUntil;
 using V = FirmwareVendorEnum;
 
@@ -39,22 +37,14 @@ void type(UiInputController &input, const QString &text)
     input.controller()->setText(text);
 }
 
-class FirmwareDialogsTest : public testing::Test {
+class FirmwareDialogsTest : public testing_support::FirmwareDevicesTest {
 protected:
     void SetUp() override
     {
-        UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>());
+        FirmwareDevicesTest::SetUp();
         SafeFilePicker::setDialogs(picker);
     }
     void TearDown() override { SafeFilePicker::setDialogs(nullptr); }
-
-    std::shared_ptr<Miner> device(V vendor, const char *address, std::optional<QDate> built = std::nullopt)
-    {
-        auto miner = deviceOf(scope.engine->settingsService, vendor, address);
-        if (built)
-            miner->firmware = FirmwareDto{.created = QDateTime(*built, QTime(0, 0))};
-        return miner;
-    }
 
     // A folder of archives for both dialogs.
     QString archives()
@@ -65,7 +55,6 @@ protected:
         return folder.path();
     }
 
-    MinersListScope scope;
     QTemporaryDir folder;
     std::shared_ptr<testing_support::ScriptedFileDialogs> picker =
         std::make_shared<testing_support::ScriptedFileDialogs>();

@@ -1,9 +1,9 @@
 // The firmware dialogs in a window: selections they cannot serve are refused with the reason
 // instead of opening, and the update dialog shows only the controls of the kinds present.
 
-#include "../commands/commands_scope.h"
 #include "../commands/window_fixture.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "firmware_devices.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
@@ -18,26 +18,14 @@
 #include <gmock/gmock.h>
 
 using testing_support::await;
-using testing_support::deviceOf;
 using testing_support::DialogWindow;
-using testing_support::MinersListScope;
 using testing_support::waitUntil;
 using V = FirmwareVendorEnum;
 
 namespace {
 
-class FirmwareDialogsWindowTest : public testing::Test {
+class FirmwareDialogsWindowTest : public testing_support::FirmwareDevicesTest {
 protected:
-    void SetUp() override { UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>()); }
-
-    std::shared_ptr<Miner> device(V vendor, const char *address, std::optional<QDate> built = std::nullopt)
-    {
-        auto miner = deviceOf(scope.engine->settingsService, vendor, address);
-        if (built)
-            miner->firmware = FirmwareDto{.created = QDateTime(*built, QTime(0, 0))};
-        return miner;
-    }
-
     // The texts of the information dialog on top, once it shows; it is closed after.
     QStringList infoTexts()
     {
@@ -52,7 +40,6 @@ protected:
         return texts;
     }
 
-    MinersListScope scope;
     DialogWindow window;
 };
 
@@ -61,13 +48,17 @@ protected:
 TEST_F(FirmwareDialogsWindowTest, SelectionsWithoutADeviceToServeAreRefusedWithTheReason)
 {
     const QString stockOnly = i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.reject_message"));
-    const QString tooRecent = i18n::trArgs(QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
-                                           {QStringLiteral("February 28, 2024")});
-    const QString updateKinds = i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.reject_message"));
+    const QString tooRecent =
+        i18n::trArgs(QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
+                     {QStringLiteral("February 28, 2024")});
+    const QString updateKinds =
+        i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.reject_message"));
 
-    EXPECT_FALSE(await(install_firmware_dialog::show(nullptr, {device(V::microBt, "10.31.8.1"), device(V::canaan, "10.31.8.2")})));
+    EXPECT_FALSE(await(install_firmware_dialog::show(
+        nullptr, {device(V::microBt, "10.31.8.1"), device(V::canaan, "10.31.8.2")})));
     EXPECT_THAT(infoTexts(), testing::Contains(stockOnly));
-    EXPECT_FALSE(await(install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.8.3", QDate(2024, 2, 28))})));
+    EXPECT_FALSE(
+        await(install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.8.3", QDate(2024, 2, 28))})));
     EXPECT_THAT(infoTexts(), testing::Contains(tooRecent));
     EXPECT_FALSE(await(update_firmware_dialog::show(nullptr, nullptr, {device(V::microBt, "10.31.8.4")})));
     EXPECT_THAT(infoTexts(), testing::Contains(updateKinds));
@@ -75,7 +66,8 @@ TEST_F(FirmwareDialogsWindowTest, SelectionsWithoutADeviceToServeAreRefusedWithT
 
 TEST_F(FirmwareDialogsWindowTest, UpdateShowsOnlyTheControlsOfTheKindsPresent)
 {
-    auto stockOnly = update_firmware_dialog::show(nullptr, nullptr, {device(V::bitmain, "10.31.9.1"), device(V::microBt, "10.31.9.2")});
+    auto stockOnly = update_firmware_dialog::show(
+        nullptr, nullptr, {device(V::bitmain, "10.31.9.1"), device(V::microBt, "10.31.9.2")});
     UiDialogRoute *dialog = window.dialog();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->findChild<QWidget *>(QStringLiteral("firmware-directory")));
@@ -86,7 +78,8 @@ TEST_F(FirmwareDialogsWindowTest, UpdateShowsOnlyTheControlsOfTheKindsPresent)
     dialog->close({});
     EXPECT_FALSE(await(std::move(stockOnly)));
 
-    auto both = update_firmware_dialog::show(nullptr, nullptr, {device(V::bitmain, "10.31.9.3"), device(V::kelvo, "10.31.9.4")});
+    auto both = update_firmware_dialog::show(
+        nullptr, nullptr, {device(V::bitmain, "10.31.9.3"), device(V::kelvo, "10.31.9.4")});
     dialog = window.dialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("firmware-directory")));
