@@ -2,6 +2,7 @@
 
 #include "device_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -149,15 +150,52 @@ void runStep(const EventReporter &reporter, DeviceShell &shell, const Target &ta
         reporter.log("info", target.ip + ": " + said);
 }
 
+// The model part of an install archive's name "<name>-<model>-<platform>-<install type>-v<version>-install.tar.gz"
+// whose name and version are the request's (any name when it gives none); none for another file.
+std::optional<std::string> archiveModel(const std::string &fileName, const FirmwareRequest &request)
+{
+    const std::string name = request.firmwareName.value_or("");
+    const std::string suffix = "-v" + request.firmwareVersion.value_or("") + "-install.tar.gz";
+    if (fileName.size() <= suffix.size() ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    std::string parts = fileName.substr(0, fileName.size() - suffix.size());
+    const auto nameEnd = parts.find('-');
+    if (nameEnd == std::string::npos || (!name.empty() && parts.substr(0, nameEnd) != name))
+        return std::nullopt;
+    parts.erase(0, nameEnd + 1);
+    // The platform and the install type are the last two parts; the model takes the rest.
+    const auto typeStart = parts.rfind('-');
+    if (typeStart == std::string::npos || typeStart == 0)
+        return std::nullopt;
+    const auto platformStart = parts.rfind('-', typeStart - 1);
+    if (platformStart == std::string::npos || platformStart == 0)
+        return std::nullopt;
+    return parts.substr(0, platformStart);
+}
+
+// The install archive of the request in its folder, of the forced model when it names one, else
+// of any model (the first in name order); the device's own model is not asked for.
 std::filesystem::path firmwareFile(const FirmwareRequest &request)
 {
-    if (!request.firmwaresDirectory || !request.firmwareName)
+    if (!request.firmwaresDirectory || !request.firmwareVersion)
         throw std::runtime_error("No firmware file given");
-    const auto path = std::filesystem::path(*request.firmwaresDirectory) / *request.firmwareName;
+    const std::filesystem::path folder(*request.firmwaresDirectory);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw std::runtime_error("Firmware file not found: " + path.string());
-    return path;
+    std::vector<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code typeError;
+        if (!entry->is_regular_file(typeError))
+            continue;
+        const auto model = archiveModel(entry->path().filename().string(), request);
+        if (model && (!request.forceModel || *model == *request.forceModel))
+            found.push_back(entry->path());
+    }
+    if (found.empty())
+        throw std::runtime_error("Firmware file not found: " + request.firmwareName.value_or("") + " " +
+                                 *request.firmwareVersion + " in " + folder.string());
+    return *std::min_element(found.begin(), found.end());
 }
 
 // Reads the firmware image as a transfer would, reporting progress from `from` to `to`.

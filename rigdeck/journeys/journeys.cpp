@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -433,6 +435,19 @@ void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
     app.click(middleOf(state, name));
 }
 
+// Ctrl+P, then `text` typed into the command palette's field.
+void typeInPalette(JourneyApp &app, const QString &text)
+{
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the command palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    app.type(text);
+}
+
 // Ctrl+P over three selected devices, "reb" typed and Enter: the confirmed reboot reaches each.
 void paletteRebootsSelected(JourneyApp &app)
 {
@@ -443,14 +458,7 @@ void paletteRebootsSelected(JourneyApp &app)
         app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, int(chosen.size()));
     const qsizetype from = trafficLines();
-    app.key(QStringLiteral("ctrl+p"));
-    app.waitFor(
-        QStringLiteral("the command palette with the keyboard in its field"),
-        [](const WindowState &state) {
-            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
-        },
-        5s);
-    app.type(QStringLiteral("reb"));
+    typeInPalette(app, QStringLiteral("reb"));
     app.waitFor(
         QStringLiteral("the palette filtered by \"reb\""),
         [](const WindowState &state) {
@@ -476,6 +484,74 @@ void rowMenuReboots(JourneyApp &app)
     clickWhenShown(app, QStringLiteral("reboot"), QStringLiteral("the row menu"));
     clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
     waitForReboots(app, {address}, from);
+}
+
+// What the device at `address` answers to a plain GET of `path` on its web port; empty when it
+// does not answer.
+QByteArray httpGet(const QString &address, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(address, 80);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET " + path + " HTTP/1.0\r\nHost: " + address.toLatin1() + "\r\n\r\n");
+    QByteArray reply;
+    while (socket.waitForReadyRead(2000))
+        reply += socket.readAll();
+    return reply + socket.readAll();
+}
+
+// A stock Antminer chosen, "install" picked in the palette, the archives' folder typed into the
+// folder picker, the name and version typed, Install pressed and confirmed: the device answers
+// as a Kelvo device at that version.
+void installFirmwareFromPickedFolder(JourneyApp &app)
+{
+    QTemporaryDir archives;
+    QFile archive(archives.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
+    check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
+          QStringLiteral("an archive written"));
+    archive.close();
+
+    atDevices(app);
+    const QString address = journey_fleet::emulatedAddresses("antminer").first();
+    app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
+    waitForSelection(app, 1);
+    typeInPalette(app, QStringLiteral("install"));
+    app.key(QStringLiteral("Return"));
+    clickWhenShown(app, QStringLiteral("firmware-directory-select"), QStringLiteral("the install dialog"));
+    app.waitFor(
+        QStringLiteral("the folder picker with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(archives.path());
+    const auto folderShown = [&](const WindowState &state) {
+        return state.textsInside(QStringLiteral("firmware-directory")).contains(archives.path());
+    };
+    for (int tries = 0; tries < 3 && !folderShown(app.state()); ++tries) {
+        app.key(QStringLiteral("Return")); // the first may only close the completer's list
+        testing_support::spin(500ms);
+    }
+    app.waitFor(QStringLiteral("the picked folder in the install dialog"), folderShown, 10s);
+
+    const auto typeInto = [&](const char *input, const QString &text) {
+        const WindowState state = app.state();
+        app.click(WindowState::rectOf(need(state.field(QString::fromLatin1(input)),
+                                           QStringLiteral("the %1 input").arg(QString::fromLatin1(input))))
+                      .center());
+        app.type(text);
+    };
+    typeInto("firmware-name", QStringLiteral("general"));
+    typeInto("firmware-version", QStringLiteral("v2.0.1"));
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the install button"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the installation"));
+    app.waitFor(
+        QStringLiteral("%1 answering as a Kelvo device at 2.0.1").arg(address),
+        [&](const WindowState &) {
+            return httpGet(address, "/").contains("PelmoraOS") &&
+                   httpGet(address, "/api/v1/info").contains("\"2.0.1\"");
+        },
+        60s);
+    app.shoot(QStringLiteral("firmware_installed"));
 }
 
 // The lock tag of an Antminer the application could not unlock, the password typed into the
@@ -921,6 +997,7 @@ const std::vector<Journey> &journeys()
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
+        {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.

@@ -11,11 +11,13 @@
 #include "screens/miners_list_screen/dialogs/common/task_queue.h"
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog.h"
 #include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog.h"
+#include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/select_setting_dialog/select_clone_settings_dialog.h"
 #include "screens/miners_list_screen/dialogs/task_confirmation_dialog/task_confirmation_dialog.h"
 #include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
+#include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_group_menu.h"
@@ -209,16 +211,19 @@ MinersListDialogs::showEditPoolsDialog(QWidget *, std::shared_ptr<NetworkGroupCo
     co_return notAvailableYet("pool change");
 }
 
-QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showInstallFirmwareDialog(QWidget *, MinersTask::Miners)
+QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showInstallFirmwareDialog(QWidget *context,
+                                                                                MinersTask::Miners miners)
 {
-    co_return notAvailableYet("firmware installation");
+    auto dialog = install_firmware_dialog::show(context, std::move(miners));
+    co_return co_await std::move(dialog);
 }
 
 QCoro::Task<std::shared_ptr<Task>>
-MinersListDialogs::showUpdateFirmwareDialog(QWidget *, std::shared_ptr<NetworkGroupController>,
-                                            MinersTask::Miners)
+MinersListDialogs::showUpdateFirmwareDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                                            MinersTask::Miners miners)
 {
-    co_return notAvailableYet("firmware update");
+    auto dialog = update_firmware_dialog::show(context, std::move(group), std::move(miners));
+    co_return co_await std::move(dialog);
 }
 
 QCoro::Task<std::shared_ptr<Task>>

@@ -68,7 +68,7 @@ protected:
     }
 
     InstallFirmwareParam installParam(const QString &ip, int port = 22,
-                                      const QString &firmwareName = QStringLiteral("fw.bin"))
+                                      const QString &firmwareName = QStringLiteral("fw"))
     {
         return {
             .ip = ip,
@@ -83,7 +83,7 @@ protected:
 
     void SetUp() override
     {
-        QFile firmware(firmwares.filePath(QStringLiteral("fw.bin")));
+        QFile firmware(firmwares.filePath(QStringLiteral("fw-s19jpro-cv-nand-v2024.1-install.tar.gz")));
         ASSERT_TRUE(firmware.open(QIODevice::WriteOnly));
         firmware.write(QByteArray(300 * 1024, 'x'));
     }
@@ -113,9 +113,11 @@ TEST_F(NativePluginTest, InstallsTheMakersFirmwareOnTheDevice)
     EXPECT_TRUE(result.isOk);
     EXPECT_EQ(result.message, "Firmware installed");
     EXPECT_THAT(recorded.logs(), Contains(StartsWith("debug: Connected to 127.80.1.1:22 (SSH-2.0-")));
-    EXPECT_THAT(recorded.logs(), Contains("info: Uploading fw.bin (307200 bytes)"));
     EXPECT_THAT(recorded.logs(),
-                Contains("debug: Ran install-firmware --name 'fw.bin' --version '2024.1' on 127.80.1.1"));
+                Contains("info: Uploading fw-s19jpro-cv-nand-v2024.1-install.tar.gz (307200 bytes)"));
+    EXPECT_THAT(recorded.logs(),
+                Contains("debug: Ran install-firmware --name 'fw-s19jpro-cv-nand-v2024.1-install.tar.gz' "
+                         "--version '2024.1' on 127.80.1.1"));
     expectProgressRisesToOne(recorded.progress());
     EXPECT_TRUE(answersAsMakersFirmware("127.80.1.1"));
     // Its host key is pinned for the next time.
@@ -174,11 +176,15 @@ TEST_F(NativePluginTest, FailedInstallsEndWithThePluginsMessage)
     GreetingPort webServer("HTTP/1.1 400 Bad Request\r\n\r\n");
     auto notSsh = installParam(QStringLiteral("127.0.0.1"), webServer.port());
     notSsh.connectionTimeoutSec = 0.5;
+    auto otherModel = installParam(QStringLiteral("127.80.4.1"));
+    otherModel.forceModel = QStringLiteral("l7");
     const struct {
         InstallFirmwareParam param;
         std::string message;
     } cases[] = {
-        {installParam("127.80.4.1", 22, QStringLiteral("missing.bin")), "Firmware file not found: "},
+        {installParam("127.80.4.1", 22, QStringLiteral("missing")),
+         "Firmware file not found: missing 2024.1 in "},
+        {otherModel, "Firmware file not found: fw 2024.1 in "},
         {installParam("127.80.4.9"), "Could not connect to 127.80.4.9:22: "},
         {notSsh, "Could not connect to 127.0.0.1:" + std::to_string(webServer.port())},
     };

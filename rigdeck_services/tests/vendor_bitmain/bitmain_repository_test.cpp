@@ -287,7 +287,7 @@ TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked
                      {{"platform", "aml"}},
                      {{"firmware", "Thu Feb 29 00:00:01 CST 2024"}},
                      {{"firmware", "Wed Feb 28 00:00:00 CST 2024"}}});
-    const QString firmware = folder.filePath("kelvo.tar.gz");
+    const QString firmware = folder.filePath("kelvo-s19jpro-aml-nand-v1.4.0-install.tar.gz");
     QFile file(firmware);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("image");
@@ -300,15 +300,15 @@ TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked
 
     // Never unlocked: the install needs no login of the web interface.
     const auto aml = antminer(7, 2);
-    const auto installed = install(aml, "kelvo.tar.gz");
+    const auto installed = install(aml, "kelvo");
     EXPECT_EQ(errorOf(installed), "");
     EXPECT_EQ(installed->iterationsProgress().at(0), 1.0);
     EXPECT_TRUE(aml->flags.rescan);
     EXPECT_TRUE(rootPageOf("127.78.7.2").contains("PelmoraOS")); // the device runs the maker's firmware now
 
     // The plugin's failure, three times over, is the device's; the progress still ends.
-    const auto failed = install(aml, "missing.tar.gz");
-    const QString missing = "Firmware file not found: " + folder.filePath("missing.tar.gz");
+    const auto failed = install(aml, "missing");
+    const QString missing = "Firmware file not found: missing 1.4.0 in " + folder.path();
     EXPECT_EQ(errorOf(failed), missing.toStdString());
     EXPECT_EQ(failed->iterationsProgress().at(0), 1.0);
     int tries = 0; // each ends with the plugin's error line
@@ -326,11 +326,11 @@ TEST_F(BitmainRepositoryTest, InstallAndRestoreGoThroughThePluginAlsoWhileLocked
     // Stock firmware built after the last one that takes the install is refused before any
     // work; one built exactly then is not.
     const auto newer = discovered(7, 3);
-    EXPECT_EQ(errorOf(install(newer, "kelvo.tar.gz")),
+    EXPECT_EQ(errorOf(install(newer, "kelvo")),
               "miners_list.dialogs.install_firmware.reject_firmware_message");
     EXPECT_FALSE(rootPageOf("127.78.7.3").contains("PelmoraOS"));
     const auto boundary = discovered(7, 4);
-    EXPECT_EQ(errorOf(install(boundary, "kelvo.tar.gz")), "");
+    EXPECT_EQ(errorOf(install(boundary, "kelvo")), "");
 }
 
 // The login password reaches no log line and no export.

@@ -3,7 +3,6 @@
 #include "protocols/cgminer_dialect.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QRandomGenerator>
 
 namespace {
@@ -19,6 +18,37 @@ void installMakersFirmware(DeviceRecord &device, const QString &version)
     device.firmware = version;
     device.login = kelvo.defaults().login;
     device.password = kelvo.defaults().password;
+}
+
+// The words of a command as a POSIX shell splits them: blanks separate words, single quotes
+// keep everything up to the next one, a backslash outside quotes keeps the next character.
+QStringList shellWords(const QString &command)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command[i];
+        if (c == QLatin1Char('\'') && command.indexOf(QLatin1Char('\''), i + 1) > i) {
+            const qsizetype end = command.indexOf(QLatin1Char('\''), i + 1);
+            word += command.mid(i + 1, end - i - 1);
+            i = end;
+            inWord = true;
+        } else if (c == QLatin1Char('\\') && i + 1 < command.size()) {
+            word += command[++i];
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words.append(std::exchange(word, QString()));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
 }
 
 const QString apiDescription = QStringLiteral("cgminer 1.0.0");
@@ -130,7 +160,7 @@ public:
     // way the device restarts on that firmware.
     SshOutcome ssh(const QString &command, DeviceContext &context) const override
     {
-        const QStringList words = QProcess::splitCommand(command);
+        const QStringList words = shellWords(command);
         const QString program = words.value(0);
         if (program == QLatin1String("install-firmware")) {
             const qsizetype version = words.indexOf(QLatin1String("--version"));

@@ -1,0 +1,102 @@
+// The firmware dialogs in a window: selections they cannot serve are refused with the reason
+// instead of opening, and the update dialog shows only the controls of the kinds present.
+
+#include "../commands/window_fixture.h"
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "firmware_devices.h"
+#include "infrastructure/localization/translator.h"
+#include "models/tasks/base/multi_task.h"
+#include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
+#include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
+#include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/input/ui_input.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using testing_support::await;
+using testing_support::DialogWindow;
+using testing_support::waitUntil;
+using V = FirmwareVendorEnum;
+
+namespace {
+
+class FirmwareDialogsWindowTest : public testing_support::FirmwareDevicesTest {
+protected:
+    // The texts of the information dialog on top, once it shows; it is closed after.
+    QStringList infoTexts()
+    {
+        UiDialogRoute *dialog = window.dialog();
+        if (!dialog)
+            return {};
+        QStringList texts;
+        for (const UiText *text : dialog->findChildren<UiText *>())
+            texts.append(text->text());
+        dialog->close({});
+        window.dialogsGone();
+        return texts;
+    }
+
+    DialogWindow window;
+};
+
+} // namespace
+
+TEST_F(FirmwareDialogsWindowTest, SelectionsWithoutADeviceToServeAreRefusedWithTheReason)
+{
+    const QString stockOnly = i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.reject_message"));
+    const QString tooRecent =
+        i18n::trArgs(QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
+                     {QStringLiteral("February 28, 2024")});
+    const QString updateKinds =
+        i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.reject_message"));
+
+    EXPECT_FALSE(await(install_firmware_dialog::show(
+        nullptr, {device(V::microBt, "10.31.8.1"), device(V::canaan, "10.31.8.2")})));
+    EXPECT_THAT(infoTexts(), testing::Contains(stockOnly));
+    EXPECT_FALSE(
+        await(install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.8.3", QDate(2024, 2, 28))})));
+    EXPECT_THAT(infoTexts(), testing::Contains(tooRecent));
+    EXPECT_FALSE(await(update_firmware_dialog::show(nullptr, nullptr, {device(V::microBt, "10.31.8.4")})));
+    EXPECT_THAT(infoTexts(), testing::Contains(updateKinds));
+}
+
+TEST_F(FirmwareDialogsWindowTest, UpdateShowsOnlyTheControlsOfTheKindsPresent)
+{
+    auto stockOnly = update_firmware_dialog::show(
+        nullptr, nullptr, {device(V::bitmain, "10.31.9.1"), device(V::microBt, "10.31.9.2")});
+    UiDialogRoute *dialog = window.dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->findChild<QWidget *>(QStringLiteral("firmware-directory")));
+    EXPECT_FALSE(dialog->findChild<DecoratedInputWrapper *>(QStringLiteral("firmware-name")));
+    auto *save = window.inDialog<UiButton>(QStringLiteral("save"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled()) << "no stock file yet";
+    dialog->close({});
+    EXPECT_FALSE(await(std::move(stockOnly)));
+
+    auto both = update_firmware_dialog::show(
+        nullptr, nullptr, {device(V::bitmain, "10.31.9.3"), device(V::kelvo, "10.31.9.4")});
+    dialog = window.dialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("firmware-directory")));
+    ASSERT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("stock-file")));
+    // The threads take digits only, five at the most.
+    QLineEdit *count = nullptr;
+    for (UiInput *input : dialog->findChildren<UiInput *>())
+        if (input->controller()->text() == QLatin1String("3"))
+            count = input->lineEdit();
+    ASSERT_TRUE(count);
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("9a99999"));
+    EXPECT_EQ(count->text(), "99999");
+    save = window.inDialog<UiButton>(QStringLiteral("save"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(dialog->findChild<UiInput *>(QStringLiteral("force-model"))->controller()->text(),
+              i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.detect_automatically")));
+    dialog->close({});
+    EXPECT_FALSE(await(std::move(both)));
+}
