@@ -3,12 +3,12 @@
 // and the loading and saving of pool presets.
 
 #include "../commands/commands_scope.h"
+#include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "infrastructure/localization/translator.h"
 #include "services/presets_service/presets_service.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ MinerPool pool(const char *url, const char *worker, const char *password)
     return {QString::fromLatin1(url), QString::fromLatin1(worker), QString::fromLatin1(password)};
 }
 
-PoolChange change(int index, std::optional<QString> url, std::optional<QString> worker, std::optional<QString> pass)
+PoolChange change(int index, std::optional<QString> url, std::optional<QString> worker,
+                  std::optional<QString> pass)
 {
     return {.poolIndex = index, .url = std::move(url), .worker = std::move(worker), .pass = std::move(pass)};
 }
@@ -56,7 +57,8 @@ protected:
     }
 
     MinersListScope scope;
-    std::shared_ptr<NetworkGroupController> group = MinersListScope::groupOf(Farm(QStringLiteral("Hall"), {}));
+    std::shared_ptr<NetworkGroupController> group =
+        MinersListScope::groupOf(Farm(QStringLiteral("Hall"), {}));
 };
 
 TEST_F(PoolSlotsTest, UrlAndWorkerGoTogetherAfterTrimmingAndThePasswordIsNeverChecked)
@@ -66,8 +68,12 @@ TEST_F(PoolSlotsTest, UrlAndWorkerGoTogetherAfterTrimmingAndThePasswordIsNeverCh
         bool error;
     };
     const Case cases[] = {
-        {"", "", "", false},      {"stratum+tcp://p:3333", "w", "", false}, {"stratum+tcp://p:3333", "", "x", true},
-        {"", "w", "", true},      {"   ", "w", "", true},                   {"u", "  ", "", true},
+        {"", "", "", false},
+        {"stratum+tcp://p:3333", "w", "", false},
+        {"stratum+tcp://p:3333", "", "x", true},
+        {"", "w", "", true},
+        {"   ", "w", "", true},
+        {"u", "  ", "", true},
         {"  ", " ", "only", false},
     };
     EditSinglePoolController slot(theme, 0, std::nullopt);
@@ -124,8 +130,8 @@ TEST_F(PoolSlotsTest, PlaceholdersGoAtTheCursorOverTheSelectionOrAtTheEnd)
     };
     const Case cases[] = {
         {"no cursor", "rig", std::nullopt, P::ip4, "rig{ip4}", 8},
-        {"cursor in the middle", "stratum://:3333", UiTextSelection{10, 10}, P::poolHost, "stratum://{pool-host}:3333",
-         21},
+        {"cursor in the middle", "stratum://:3333", UiTextSelection{10, 10}, P::poolHost,
+         "stratum://{pool-host}:3333", 21},
         {"selection", "rig-XX-a", UiTextSelection{4, 6}, P::nn, "rig-{nn}-a", 8},
         {"backward selection", "rig-XX-a", UiTextSelection{6, 4}, P::mac, "rig-{mac}-a", 9},
     };
@@ -134,7 +140,8 @@ TEST_F(PoolSlotsTest, PlaceholdersGoAtTheCursorOverTheSelectionOrAtTheEnd)
         type(slot.workerController(), QString::fromLatin1(c.text), c.cursor);
         slot.insertPattern(slot.workerController(), c.member);
         EXPECT_EQ(slot.workerController().text(), QString::fromLatin1(c.result)) << c.name;
-        EXPECT_EQ(slot.workerController().controller()->selection(), (UiTextSelection{c.after, c.after})) << c.name;
+        EXPECT_EQ(slot.workerController().controller()->selection(), (UiTextSelection{c.after, c.after}))
+            << c.name;
         EXPECT_TRUE(slot.validationMessage()) << c.name << ": validated (a worker without URL)";
     }
 }
@@ -201,17 +208,19 @@ TEST_F(PoolSlotsTest, TheTaskChangesThreeSlotsThenRestartsWhereNeededOverEveryDe
     EXPECT_EQ(restart->iterations(), change->iterations());
     EXPECT_TRUE(restart->quiet());
     const auto sent = std::any_cast<std::vector<std::optional<PoolChange>>>(change->param());
-    EXPECT_EQ(sent, (std::vector<std::optional<PoolChange>>{::change(0, "stratum+tcp://new:3333", "rig{ip4}", {}),
-                                                            ::change(1, {}, {}, {}), ::change(2, {}, {}, {})}));
+    EXPECT_EQ(sent,
+              (std::vector<std::optional<PoolChange>>{::change(0, "stratum+tcp://new:3333", "rig{ip4}", {}),
+                                                      ::change(1, {}, {}, {}), ::change(2, {}, {}, {})}));
 }
 
 TEST_F(PoolSlotsTest, LoadingAPresetFillsItsEntriesLeavesAbsentOnesAndLoadsAgainOverHandEdits)
 {
     PresetsService::instance().updatePoolPresets(
         {{"A", presetOf("A", {change(0, "ua", "wa", "pa"), std::nullopt, change(2, {}, "wc", {})})}});
-    EditPoolsDialogController dialog(theme, {device("10.31.0.3", {pool("u0", "w0", "p0"), pool("u1", "w1", "p1"),
-                                                                  pool("u2", "w2", "p2")})},
-                                     group);
+    EditPoolsDialogController dialog(
+        theme,
+        {device("10.31.0.3", {pool("u0", "w0", "p0"), pool("u1", "w1", "p1"), pool("u2", "w2", "p2")})},
+        group);
     const auto &pools = dialog.poolControllers();
     dialog.presetController().load("A");
     EXPECT_EQ(dialog.presetChooserInput().text(), "A");
@@ -254,8 +263,8 @@ TEST_F(PoolSlotsTest, SavingFromTheSlotsStoresRawTextsAndUpdatesTheLoadedPresetI
 
 TEST_F(PoolSlotsTest, APresetIsEditedUnderItsNameOrANewOneNeedsANameAndAFirstPool)
 {
-    PresetsService::instance().updatePoolPresets(
-        {{"A", presetOf("A", {change(0, "ua", "wa", "")})}, {"B", presetOf("B", {change(0, "ub", "wb", "")})}});
+    PresetsService::instance().updatePoolPresets({{"A", presetOf("A", {change(0, "ua", "wa", "")})},
+                                                  {"B", presetOf("B", {change(0, "ub", "wb", "")})}});
     EditPresetDialogController fresh(theme, std::nullopt);
     EXPECT_EQ(fresh.presetController().nameInput().text(), "");
     fresh.validate();

@@ -123,8 +123,8 @@ namespace {
 
 using Builder = std::optional<QString> (*)(const std::optional<QString> &, const MinerFields &, int, int);
 
-std::optional<QString> previewOf(const MinersTask::Miners &miners, bool changed, const UiInputController &input,
-                                 int index, Builder build)
+std::optional<QString> previewOf(const MinersTask::Miners &miners, bool changed,
+                                 const UiInputController &input, int index, Builder build)
 {
     if (miners.empty() || !changed)
         return std::nullopt;
@@ -137,7 +137,8 @@ std::optional<QString> previewOf(const MinersTask::Miners &miners, bool changed,
 std::optional<QString> EditPoolsDialogController::urlPreview(int index) const
 {
     const SinglePoolChangeController &slot = *poolControllers()[std::size_t(index)];
-    return previewOf(_miners, slot.isUrlChanged(), slot.urlController(), index, &VariableBuilder::poolUrlBuilder);
+    return previewOf(_miners, slot.isUrlChanged(), slot.urlController(), index,
+                     &VariableBuilder::poolUrlBuilder);
 }
 
 std::optional<QString> EditPoolsDialogController::workerPreview(int index) const
@@ -149,8 +150,8 @@ std::optional<QString> EditPoolsDialogController::workerPreview(int index) const
 
 std::shared_ptr<Task> EditPoolsDialogController::createTask() const
 {
-    auto change = std::make_shared<ChangePoolsTask>(MinerCommandsDialogController::byAddress(_miners),
-                                                    slotChanges());
+    auto change =
+        std::make_shared<ChangePoolsTask>(MinerCommandsDialogController::byAddress(_miners), slotChanges());
     return MinerCommandsDialogController::followedByConditionalRestart(std::move(change), _group.get());
 }
 

@@ -12,7 +12,8 @@ SinglePoolChangeController::SinglePoolChangeController(UiThemePtr theme, int ind
 {
     for (UiInputController *input : {_url, _worker, _password}) {
         connect(input, &UiInputController::changed, this, &SinglePoolChangeController::validate);
-        connect(input->controller(), &UiTextEditingController::textChanged, this, &AppChangeNotifier::changed);
+        connect(input->controller(), &UiTextEditingController::textChanged, this,
+                &AppChangeNotifier::changed);
     }
 }
 
@@ -126,13 +127,15 @@ MinerPool textsOf(const std::optional<PoolChange> &entry)
 {
     if (!entry)
         return {};
-    return {entry->url.value_or(QString()), entry->worker.value_or(QString()), entry->pass.value_or(QString())};
+    return {entry->url.value_or(QString()), entry->worker.value_or(QString()),
+            entry->pass.value_or(QString())};
 }
 
 } // namespace
 
 EditPresetSinglePoolController::EditPresetSinglePoolController(UiThemePtr theme, int index,
-                                                               std::optional<PoolChange> entry, QObject *parent)
+                                                               std::optional<PoolChange> entry,
+                                                               QObject *parent)
     : SinglePoolChangeController(std::move(theme), index, textsOf(entry), parent), _entry(std::move(entry))
 { }
 

@@ -70,7 +70,8 @@ private:
 // A slot of devices: it starts from the (first) device's pool, and sends only what differs.
 class EditSinglePoolController : public SinglePoolChangeController {
 public:
-    EditSinglePoolController(UiThemePtr theme, int index, std::optional<MinerPool> pool, QObject *parent = nullptr);
+    EditSinglePoolController(UiThemePtr theme, int index, std::optional<MinerPool> pool,
+                             QObject *parent = nullptr);
 
     // The fields that differ from the start; nothing at all for a slot without URL and worker,
     // which keeps each device's pool as it is.

@@ -36,8 +36,7 @@ UiTextSpan buildTextSpan(const QString &text, const std::vector<TextPartStyleDef
     QStringList patterns;
     for (const TextPartStyleDefinition &definition : definitions)
         patterns << definition.pattern.pattern();
-    const QRegularExpression combined =
-        withoutCase(patterns.join(QLatin1Char('|')));
+    const QRegularExpression combined = withoutCase(patterns.join(QLatin1Char('|')));
     qsizetype at = 0;
     auto matches = combined.globalMatch(text);
     while (matches.hasNext()) {
@@ -48,8 +47,8 @@ UiTextSpan buildTextSpan(const QString &text, const std::vector<TextPartStyleDef
             span.children.push_back({.text = text.mid(at, match.capturedStart() - at)});
         const QString piece = match.captured();
         const TextPartStyleDefinition *definition = definitionOf(piece, text, definitions);
-        span.children.push_back({.text = piece, .style = definition ? std::optional(definition->style())
-                                                                    : std::nullopt});
+        span.children.push_back(
+            {.text = piece, .style = definition ? std::optional(definition->style()) : std::nullopt});
         at = match.capturedEnd();
     }
     if (at < text.size())

@@ -56,6 +56,13 @@ public:
 
     bool hasError() const { return _nameInput->text().isEmpty(); }
 
+    // Takes the map as stored elsewhere meanwhile (another editor of the same presets).
+    void replacePresets(Presets presets)
+    {
+        _presets = std::move(presets);
+        notifyListeners();
+    }
+
     // Selects the preset (none: no preset) and fills the inputs from it.
     void updateModel(std::optional<P> preset)
     {
