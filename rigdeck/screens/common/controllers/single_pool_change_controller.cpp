@@ -12,8 +12,13 @@ SinglePoolChangeController::SinglePoolChangeController(UiThemePtr theme, int ind
 {
     for (UiInputController *input : {_url, _worker, _password}) {
         connect(input, &UiInputController::changed, this, &SinglePoolChangeController::validate);
-        connect(input->controller(), &UiTextEditingController::textChanged, this,
-                &AppChangeNotifier::changed);
+        // A message shown goes as soon as the texts are mended, not only when the input is left.
+        connect(input->controller(), &UiTextEditingController::textChanged, this, [this] {
+            if (_validationMessage)
+                validate();
+            else
+                emit changed();
+        });
     }
 }
 

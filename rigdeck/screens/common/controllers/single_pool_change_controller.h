@@ -12,7 +12,8 @@
 #include <optional>
 
 // One pool slot of the pool change dialog: the URL, worker and password inputs, the texts they
-// started with, and whether URL and worker are given together. It notifies on every text
+// started with, and whether URL and worker are given together (checked when an input is left
+// or submitted, and again on every change while a message shows). It notifies on every text
 // change and every (re)validation. Texts compare exactly, untrimmed.
 class SinglePoolChangeController : public AppChangeNotifier {
     Q_OBJECT
@@ -20,6 +21,7 @@ class SinglePoolChangeController : public AppChangeNotifier {
 public:
     ~SinglePoolChangeController() override;
 
+    const UiThemePtr &theme() const { return _theme; }
     int index() const { return _index; }
     UiInputController &urlController() const { return *_url; }
     UiInputController &workerController() const { return *_worker; }

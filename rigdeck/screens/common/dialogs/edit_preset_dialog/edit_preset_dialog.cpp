@@ -1,10 +1,10 @@
 #include "screens/common/dialogs/edit_preset_dialog/edit_preset_dialog.h"
 
 #include "infrastructure/localization/translator.h"
-#include "services/notification_service/app_notification.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
+#include "services/notification_service/app_notification.h"
 #include "services/notification_service/notification_service.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/input/ui_input.h"
@@ -33,7 +33,8 @@ QString tr(const char *key)
 // a rounded box with a radio mark, a title and a description, accented while chosen.
 class ChoiceCard : public QWidget {
 public:
-    ChoiceCard(const QString &name, const QString &title, const QString &description, std::function<void()> onTap)
+    ChoiceCard(const QString &name, const QString &title, const QString &description,
+               std::function<void()> onTap)
         : _onTap(std::move(onTap)), _mark(new UiRadioButton)
     {
         setObjectName(name);
@@ -161,17 +162,15 @@ QWidget *footer(const Editor &editor, const Close &close)
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    UiButton *first =
-        editor.existing
-            ? appButton({.label = tr("common.delete"),
-                         .icon = AppIcons::remove,
-                         .type = ButtonTypeEnum::danger,
-                         .mode = ButtonModeEnum::plain,
-                         .onPressed = [close] { removeAfterAsking(close); }})
-            : appButton({.label = tr("common.cancel"),
-                         .type = ButtonTypeEnum::info,
-                         .mode = ButtonModeEnum::plain,
-                         .onPressed = [close] { close(std::nullopt); }});
+    UiButton *first = editor.existing ? appButton({.label = tr("common.delete"),
+                                                   .icon = AppIcons::remove,
+                                                   .type = ButtonTypeEnum::danger,
+                                                   .mode = ButtonModeEnum::plain,
+                                                   .onPressed = [close] { removeAfterAsking(close); }})
+                                      : appButton({.label = tr("common.cancel"),
+                                                   .type = ButtonTypeEnum::info,
+                                                   .mode = ButtonModeEnum::plain,
+                                                   .onPressed = [close] { close(std::nullopt); }});
     first->setObjectName(editor.existing ? QStringLiteral("delete") : QStringLiteral("cancel"));
     row->addWidget(first);
     auto *save = appButton({.label = tr(editor.existing ? "common.save" : "edit_preset_dialog.create_preset"),
@@ -194,12 +193,12 @@ QCoro::Task<void> showEditor(QWidget *context, Editor editor)
 {
     if (!context)
         context = app_dialog::defaultContext();
-    auto dialog = showAppDialog<Outcome>([editor](const Close &) { return content(editor); },
-                                         {.title = tr(editor.existing ? "edit_preset_dialog.edit_title"
-                                                                      : "edit_preset_dialog.save_title"),
-                                          .titleIcon = AppIcons::presets,
-                                          .width = 82 * UiTheme::of(context)->size().u2()},
-                                         [editor](const Close &close) { return footer(editor, close); }, context);
+    auto dialog = showAppDialog<Outcome>(
+        [editor](const Close &) { return content(editor); },
+        {.title = tr(editor.existing ? "edit_preset_dialog.edit_title" : "edit_preset_dialog.save_title"),
+         .titleIcon = AppIcons::presets,
+         .width = 82 * UiTheme::of(context)->size().u2()},
+        [editor](const Close &close) { return footer(editor, close); }, context);
     const std::optional<Outcome> outcome = co_await std::move(dialog);
     if (outcome == Outcome::save) {
         editor.save();

@@ -33,12 +33,14 @@ QCoro::Task<void> showEditor(QWidget *context, Editor editor);
 
 // Completes once the dialog has gone and what it chose is stored.
 template <typename P>
-QCoro::Task<void> show(QWidget *context, PresetController<P> &presets, std::optional<P> existing = std::nullopt)
+QCoro::Task<void> show(QWidget *context, PresetController<P> &presets,
+                       std::optional<P> existing = std::nullopt)
 {
     const std::optional<P> shown = existing ? existing : presets.selected();
     presets.nameInput().controller()->setText(shown ? shown->name : QString());
     presets.nameInput().setError(std::nullopt);
-    presets.descriptionInput().controller()->setText(shown ? shown->description.value_or(QString()) : QString());
+    presets.descriptionInput().controller()->setText(shown ? shown->description.value_or(QString())
+                                                           : QString());
     presets.saveAsNew().add(existing.has_value());
     const QPointer<PresetController<P>> controller(&presets);
     Editor editor{
@@ -48,7 +50,8 @@ QCoro::Task<void> show(QWidget *context, PresetController<P> &presets, std::opti
         .notifier = &presets,
         .selectedName = presets.selected() ? std::optional(presets.selected()->name) : std::nullopt,
         .existing = existing.has_value(),
-        .nameTaken = [controller, existing] { return controller && controller->nameTakenByAnother(existing); },
+        .nameTaken = [controller,
+                      existing] { return controller && controller->nameTakenByAnother(existing); },
         .save =
             [controller, existing] {
                 if (controller)

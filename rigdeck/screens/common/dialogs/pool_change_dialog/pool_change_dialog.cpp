@@ -10,6 +10,7 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_preset_views.h"
 #include "screens/common/dialogs/pool_change_dialog/single_pool_change_view.h"
 #include "screens/common/widgets/app_button.h"
+#include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
 #include "services/notification_service/app_notification.h"
 #include "services/notification_service/notification_service.h"
@@ -55,13 +56,12 @@ QWidget *editPoolPresetView(EditPoolsDialogController &controller)
              PresetController<PoolPreset> &presets = owner->presetController();
              presets.replacePresets(PresetsService::instance().presets().pools);
              const QPointer<QWidget> context(area);
-             return pool_preset_views::poolsPresetsMenu(presets, params, UiTheme::of(area),
-                                                        [owner, context](const PoolPreset &preset) {
-                                                            if (owner)
-                                                                edit_preset_dialog::show(
-                                                                    context.data(), owner->presetController(),
-                                                                    std::optional(preset));
-                                                        });
+             return pool_preset_views::poolsPresetsMenu(
+                 presets, params, UiTheme::of(area), [owner, context](const PoolPreset &preset) {
+                     if (owner)
+                         edit_preset_dialog::show(context.data(), owner->presetController(),
+                                                  std::optional(preset));
+                 });
          }});
     chooser->setObjectName(QStringLiteral("preset-chooser"));
     column->addWidget(chooser);
@@ -75,12 +75,13 @@ QWidget *editPoolPresetView(EditPoolsDialogController &controller)
         auto *text = new UiText(tr("miners_list.dialogs.pool_change.data_info"));
         text->setStyleSelector([](const UiTextStyles &s) { return s.body().small; });
         row->addWidget(text, 1);
-        const UiColorSet &info = UiTheme::of(area)->colorScheme().accent();
+        const UiColorSet &info = controller.theme()->colorScheme().accent();
         notice->setAttribute(Qt::WA_StyledBackground);
-        notice->setStyleSheet(QStringLiteral("#data-info { border: 1px solid %1; border-radius: 6px; background: %2; }")
-                                  .arg(info.tint50.name(QColor::HexArgb), info.tint04.name(QColor::HexArgb)));
+        notice->setStyleSheet(
+            QStringLiteral("#data-info { border: 1px solid %1; border-radius: 6px; background: %2; }")
+                .arg(info.tint50.name(QColor::HexArgb), info.tint04.name(QColor::HexArgb)));
         column->addWidget(notice);
-        column->addSpacing(int(2 * UiTheme::of(area)->size().u2()));
+        column->addSpacing(int(2 * controller.theme()->size().u2()));
     }
     return area;
 }
@@ -122,13 +123,7 @@ QWidget *content(PoolsChangeController &controller)
     for (SinglePoolChangeController *slot : controller.poolControllers())
         column->addWidget(singlePoolChangeView(*slot, devices, fixed));
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(inner);
-    inner->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
+    return lateScrollArea(inner);
 }
 
 // The save-preset button: the loaded preset takes the slots' values (the editor's update
@@ -189,12 +184,13 @@ QWidget *devicesFooter(EditPoolsDialogController &controller, const Close &close
                                                   }}),
                                    "save-preset");
     row->addWidget(savePresetButton);
-    row->addWidget(named(appButton({.label = tr("edit_preset_dialog.manage"),
-                                    .icon = AppIcons::presets,
-                                    .type = ButtonTypeEnum::success,
-                                    .mode = ButtonModeEnum::plain,
-                                    .onPressed = [context] { AppDialogs::current().showPresetsCenterDialog(context); }}),
-                         "manage-presets"));
+    row->addWidget(
+        named(appButton({.label = tr("edit_preset_dialog.manage"),
+                         .icon = AppIcons::presets,
+                         .type = ButtonTypeEnum::success,
+                         .mode = ButtonModeEnum::plain,
+                         .onPressed = [context] { AppDialogs::current().showPresetsCenterDialog(context); }}),
+              "manage-presets"));
     row->addStretch(1);
     row->addWidget(named(appButton({.label = tr("common.cancel"),
                                     .mode = ButtonModeEnum::plain,
@@ -267,7 +263,8 @@ UiDialogOptions decoration(PoolsChangeController &controller, QWidget *context)
     }
     const auto &preset = qobject_cast<EditPresetDialogController *>(&controller)->preset();
     return {.height = size.height(),
-            .title = preset ? i18n::trArgs(QStringLiteral("miners_list.dialogs.pool_change.edit_preset"), {preset->name})
+            .title = preset ? i18n::trArgs(QStringLiteral("miners_list.dialogs.pool_change.edit_preset"),
+                                           {preset->name})
                             : tr("miners_list.dialogs.pool_change.new_preset"),
             .titleIcon = AppIcons::edit,
             .width = size.width()};

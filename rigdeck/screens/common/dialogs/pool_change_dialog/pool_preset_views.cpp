@@ -52,7 +52,8 @@ QWidget *poolDescription(const std::optional<PoolChange> &entry, bool hovered, c
                               labels, Qt::AlignRight),
                     0, 0);
     grid->addWidget(smallText(entry->url.value_or(dash), values), 0, 1);
-    grid->addWidget(smallText(i18n::tr(QStringLiteral("miners_list.pool_worker")), labels, Qt::AlignRight), 1, 0);
+    grid->addWidget(smallText(i18n::tr(QStringLiteral("miners_list.pool_worker")), labels, Qt::AlignRight), 1,
+                    0);
     grid->addWidget(smallText(entry->worker.value_or(dash), values), 1, 1);
     grid->setColumnStretch(1, 1);
     row->addLayout(grid, 1);
@@ -90,7 +91,8 @@ QWidget *poolPresetRepresentation(const PoolPreset &preset, bool hovered, const 
     auto *row = new QHBoxLayout(pools);
     row->setContentsMargins(0, 0, 0, 0);
     for (std::size_t index = 0; index < 3; ++index) {
-        const std::optional<PoolChange> entry = index < preset.data.size() ? preset.data[index] : std::nullopt;
+        const std::optional<PoolChange> entry =
+            index < preset.data.size() ? preset.data[index] : std::nullopt;
         row->addWidget(poolDescription(entry, hovered, theme), 1);
     }
     return pools;
@@ -109,7 +111,8 @@ QWidget *presetsCenterEmpty(const UiTheme &theme)
     title->setStyleSelector([](const UiTextStyles &s) { return s.subtitle().medium; });
     title->setTextAlign(Qt::AlignHCenter);
     column->addWidget(title);
-    auto *description = new UiText(i18n::tr(QStringLiteral("presets_center_dialog.presets_empty_description")));
+    auto *description =
+        new UiText(i18n::tr(QStringLiteral("presets_center_dialog.presets_empty_description")));
     description->setStyleSelector([](const UiTextStyles &s) { return s.body().small; });
     description->setTextAlign(Qt::AlignHCenter);
     column->addWidget(description);
@@ -117,8 +120,9 @@ QWidget *presetsCenterEmpty(const UiTheme &theme)
     return empty;
 }
 
-QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets, const PopoverMenuContentBuilderParams &params,
-                          const UiThemePtr &theme, std::function<void(const PoolPreset &)> onEdit)
+QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets,
+                          const PopoverMenuContentBuilderParams &params, const UiThemePtr &theme,
+                          std::function<void(const PoolPreset &)> onEdit)
 {
     const double u2 = theme->size().u2();
     auto *menu = new QWidget;
@@ -147,7 +151,7 @@ QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets, const PopoverMe
                 owner->load(name);
         });
         row->setTrailingBuilder([preset, onEdit, close = params.close](const UiTheme &theme, bool hovered,
-                                                                        const QColor &) -> QWidget * {
+                                                                       const QColor &) -> QWidget * {
             auto *edit = new UiInputIconButton(
                 AppIcons::edit, [](const UiSize &s) { return 3.6 * s.u2(); },
                 [](const UiColorScheme &s) { return s.accent().main; });

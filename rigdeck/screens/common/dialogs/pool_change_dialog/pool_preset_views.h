@@ -21,7 +21,8 @@ QWidget *poolPresetRepresentation(const PoolPreset &preset, bool hovered, const 
 QWidget *presetsCenterEmpty(const UiTheme &theme);
 // A row per preset in stored order: a tap loads it, its edit icon calls `onEdit`; both close the
 // menu. As wide as the chooser, at most 46 u2 high (scrolling beyond).
-QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets, const PopoverMenuContentBuilderParams &params,
-                          const UiThemePtr &theme, std::function<void(const PoolPreset &)> onEdit);
+QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets,
+                          const PopoverMenuContentBuilderParams &params, const UiThemePtr &theme,
+                          std::function<void(const PoolPreset &)> onEdit);
 
 } // namespace pool_preset_views

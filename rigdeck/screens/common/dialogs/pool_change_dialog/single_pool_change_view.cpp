@@ -59,7 +59,7 @@ public:
     };
 
     PoolChangeInputWrapper(SinglePoolChangeController &slot, Options options)
-        : _options(std::move(options)), _label(new UiText), _preview(new UiText)
+        : _options(std::move(options)), _theme(slot.theme()), _label(new UiText), _preview(new UiText)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -75,6 +75,7 @@ public:
             _reset = new UiInputIconButton(
                 AppIcons::reset, [](const UiSize &s) { return 3.2 * s.u2(); },
                 [](const UiColorScheme &s) { return s.accent().main; });
+            _reset->setTheme(_theme);
             _reset->setObjectName(QStringLiteral("reset-input"));
             QObject::connect(_reset, &UiInputIconButton::clicked, this, [this] {
                 _options.input->controller()->setText(_options.initial);
@@ -83,22 +84,23 @@ public:
             icons->addWidget(_reset);
             const QPointer<SinglePoolChangeController> owner(&slot);
             auto *menu = new UiMenuButton(
-                {.menuBuilder =
-                     [this, owner](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                         return owner ? patternsMenu(*owner, *_options.input, _options.patterns, params,
-                                                     UiTheme::of(this))
-                                      : nullptr;
-                     },
+                {.menuBuilder = [this, owner](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+                     return owner ? patternsMenu(*owner, *_options.input, _options.patterns, params, _theme)
+                                  : nullptr;
+                 },
                  .builder =
-                     [](std::function<void()> open) {
+                     [theme = _theme](std::function<void()> open) {
                          auto *button = new UiInputIconButton(
                              AppIcons::add, [](const UiSize &s) { return 3.2 * s.u2(); },
                              [](const UiColorScheme &s) { return s.accent().main; });
-                         button->setToolTip(i18n::tr(QStringLiteral("miners_list.dialogs.pool_change.show_patterns")));
+                         button->setTheme(theme);
+                         button->setToolTip(
+                             i18n::tr(QStringLiteral("miners_list.dialogs.pool_change.show_patterns")));
                          QObject::connect(button, &UiInputIconButton::clicked, button, open);
                          return button;
                      },
-                 .alignment = PopoverAlignment::bottomRight()});
+                 .alignment = PopoverAlignment::bottomRight(),
+                 .theme = _theme});
             menu->setObjectName(QStringLiteral("patterns"));
             icons->addWidget(menu);
         }
@@ -106,6 +108,7 @@ public:
                               .suffix = suffix,
                               .placeholder = _options.label,
                               .hideControls = !_options.patterns.empty(),
+                              .theme = _theme,
                               .spans = _options.spans});
         column->addWidget(_field);
         _preview->setStyleSelector([](const UiTextStyles &s) { return s.body().small; });
@@ -120,7 +123,7 @@ public:
 
     void refresh()
     {
-        const UiColorScheme &scheme = UiTheme::of(this)->colorScheme();
+        const UiColorScheme &scheme = _theme->colorScheme();
         const bool changed = _options.input->text() != _options.initial;
         _label->setText(changed ? _options.label + QStringLiteral(" *") : _options.label);
         _label->setColor(changed ? scheme.accent().main : scheme.text().secondary());
@@ -135,7 +138,8 @@ public:
         const std::optional<QString> preview = _options.preview ? _options.preview() : std::nullopt;
         _preview->setVisible(preview.has_value());
         if (preview) {
-            _preview->setText(i18n::trArgs(QStringLiteral("miners_list.dialogs.pool_change.preview"), {*preview}));
+            _preview->setText(
+                i18n::trArgs(QStringLiteral("miners_list.dialogs.pool_change.preview"), {*preview}));
             _preview->setColor(scheme.text().secondary());
         }
         _field->refreshSpans();
@@ -143,6 +147,7 @@ public:
 
 private:
     Options _options;
+    UiThemePtr _theme;
     UiText *_label;
     UiText *_preview;
     UiInput *_field = nullptr;
@@ -199,7 +204,7 @@ QWidget *singlePoolChangeView(SinglePoolChangeController &slot, const EditPoolsD
     row->addWidget(url, 36);
     row->addWidget(worker, 21);
     row->addWidget(password, 12);
-    const double u2 = UiTheme::of(view)->size().u2();
+    const double u2 = slot.theme()->size().u2();
     auto *reset = appButton({.label = i18n::tr(QStringLiteral("miners_list.dialogs.pool_change.reset")),
                              .type = ButtonTypeEnum::primary,
                              .mode = ButtonModeEnum::plain,
@@ -230,7 +235,7 @@ QWidget *singlePoolChangeView(SinglePoolChangeController &slot, const EditPoolsD
         clear->setVisible(!slot.hasChanges());
         message->setVisible(slot.validationMessage().has_value());
         message->setText(slot.validationMessage().value_or(QString()));
-        message->setColor(UiTheme::of(message)->colorScheme().error().main);
+        message->setColor(slot.theme()->colorScheme().error().main);
     };
     refresh();
     QObject::connect(&slot, &AppChangeNotifier::changed, view, refresh);

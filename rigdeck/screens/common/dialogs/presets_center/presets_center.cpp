@@ -11,6 +11,7 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_preset_views.h"
 #include "screens/common/dialogs/presets_center/preset_center_tab_controller.h"
 #include "screens/common/widgets/app_button.h"
+#include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
 #include "services/presets_service/presets_service.h"
 #include "ui_components/checkbox/ui_checkbox.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace presets_center {
@@ -39,8 +41,9 @@ QString tr(const char *key)
 // description, the summary and the menu of edit and delete.
 class PresetCenterRow : public QWidget {
 public:
-    PresetCenterRow(const QString &name, const std::optional<QString> &description, QWidget *summary,
-                    std::function<void()> onToggle, std::function<void()> onEdit, std::function<void()> onDelete)
+    PresetCenterRow(const UiThemePtr &theme, const QString &name, const std::optional<QString> &description,
+                    QWidget *summary, std::function<void()> onToggle, std::function<void()> onEdit,
+                    std::function<void()> onDelete)
         : _onToggle(std::move(onToggle)), _check(new UiCheckbox(false))
     {
         setObjectName(QStringLiteral("preset:") + name);
@@ -66,33 +69,35 @@ public:
         }
         row->addLayout(names, 1);
         row->addWidget(summary ? summary : new QWidget, 3);
-        auto *menu = new UiMenuButton(
-            {.menuBuilder = [onEdit = std::move(onEdit), onDelete = std::move(onDelete)](
-                                const PopoverMenuContentBuilderParams &params) {
-                 auto *items = new QWidget;
-                 auto *column = new QVBoxLayout(items);
-                 column->setContentsMargins(0, 0, 0, 0);
-                 column->setSpacing(0);
-                 auto *edit = new UiMenuListItem(tr("common.edit"));
-                 edit->setObjectName(QStringLiteral("common.edit"));
-                 edit->setIcon(AppIcons::edit);
-                 edit->setOnTap([onEdit, close = params.close] {
-                     close();
-                     onEdit();
-                 });
-                 auto *remove = new UiMenuListItem(tr("common.delete"));
-                 remove->setObjectName(QStringLiteral("common.delete"));
-                 remove->setIcon(AppIcons::remove);
-                 remove->setColor(UiTheme::of(items)->colorScheme().danger().main);
-                 remove->setOnTap([onDelete, close = params.close] {
-                     close();
-                     onDelete();
-                 });
-                 column->addWidget(edit);
-                 column->addWidget(remove);
-                 return items;
-             },
-             .alignment = PopoverAlignment::bottomRight()});
+        auto *menu =
+            new UiMenuButton({.menuBuilder =
+                                  [theme, onEdit = std::move(onEdit), onDelete = std::move(onDelete)](
+                                      const PopoverMenuContentBuilderParams &params) {
+                                      auto *items = new QWidget;
+                                      auto *column = new QVBoxLayout(items);
+                                      column->setContentsMargins(0, 0, 0, 0);
+                                      column->setSpacing(0);
+                                      auto *edit = new UiMenuListItem(tr("common.edit"));
+                                      edit->setObjectName(QStringLiteral("common.edit"));
+                                      edit->setIcon(AppIcons::edit);
+                                      edit->setOnTap([onEdit, close = params.close] {
+                                          close();
+                                          onEdit();
+                                      });
+                                      auto *remove = new UiMenuListItem(tr("common.delete"));
+                                      remove->setObjectName(QStringLiteral("common.delete"));
+                                      remove->setIcon(AppIcons::remove);
+                                      remove->setColor(theme->colorScheme().danger().main);
+                                      remove->setOnTap([onDelete, close = params.close] {
+                                          close();
+                                          onDelete();
+                                      });
+                                      column->addWidget(edit);
+                                      column->addWidget(remove);
+                                      return items;
+                                  },
+                              .alignment = PopoverAlignment::bottomRight(),
+                              .theme = theme});
         menu->setObjectName(QStringLiteral("row-menu"));
         row->addWidget(menu);
     }
@@ -168,10 +173,12 @@ void editPreset(QWidget *context, PresetCenterTabController<FilterPreset> &tab, 
 }
 
 template <typename P>
-QCoro::Task<void> deleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCenterTabController<P>> tab, P preset)
+QCoro::Task<void> deleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCenterTabController<P>> tab,
+                                    P preset)
 {
     auto asking = showConfirmationDialog(
-        {.message = i18n::trArgs(QStringLiteral("presets_center_dialog.delete_prompt_message"), {preset.name}),
+        {.message =
+             i18n::trArgs(QStringLiteral("presets_center_dialog.delete_prompt_message"), {preset.name}),
          .title = tr("presets_center_dialog.delete_prompt_title"),
          .icon = AppIcons::remove,
          .primaryButtonType = ButtonTypeEnum::danger},
@@ -181,13 +188,15 @@ QCoro::Task<void> deleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCe
 }
 
 template <typename P>
-QCoro::Task<void> bunchDeleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCenterTabController<P>> tab)
+QCoro::Task<void> bunchDeleteAfterAsking(QPointer<QWidget> context,
+                                         QPointer<PresetCenterTabController<P>> tab)
 {
-    auto asking = showConfirmationDialog({.message = tr("presets_center_dialog.delete_selected_prompt_message"),
-                                          .title = tr("presets_center_dialog.delete_selected_prompt_title"),
-                                          .icon = AppIcons::remove,
-                                          .primaryButtonType = ButtonTypeEnum::danger},
-                                         context);
+    auto asking =
+        showConfirmationDialog({.message = tr("presets_center_dialog.delete_selected_prompt_message"),
+                                .title = tr("presets_center_dialog.delete_selected_prompt_title"),
+                                .icon = AppIcons::remove,
+                                .primaryButtonType = ButtonTypeEnum::danger},
+                               context);
     if (co_await std::move(asking) == true && tab)
         tab->bunchDelete();
 }
@@ -197,15 +206,20 @@ QCoro::Task<void> bunchDeleteAfterAsking(QPointer<QWidget> context, QPointer<Pre
 template <typename P>
 class PresetCenterTab : public QWidget {
 public:
-    PresetCenterTab(typename PresetCenterTabController<P>::Presets presets,
+    // In `parent` from the start: its rows measure themed texts as they come.
+    PresetCenterTab(QWidget *parent, UiThemePtr theme, typename PresetCenterTabController<P>::Presets presets,
                     typename PresetCenterTabController<P>::Store store, bool creationOffered)
-        : _controller(new PresetCenterTabController<P>(std::move(presets), std::move(store), creationOffered, this))
+        : QWidget(parent), _theme(std::move(theme)),
+          _controller(
+              new PresetCenterTabController<P>(std::move(presets), std::move(store), creationOffered, this))
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto *top = new QHBoxLayout;
-        const auto button = [&](const char *key, UiIconGlyph icon, ButtonTypeEnum type, std::function<void()> action) {
-            auto *b = appButton({.label = tr(key), .icon = icon, .type = type, .onPressed = std::move(action)});
+        const auto button = [&](const char *key, UiIconGlyph icon, ButtonTypeEnum type,
+                                std::function<void()> action) {
+            auto *b =
+                appButton({.label = tr(key), .icon = icon, .type = type, .onPressed = std::move(action)});
             b->setObjectName(QString::fromLatin1(key));
             return b;
         };
@@ -216,8 +230,9 @@ public:
         top->addStretch(1);
         _newPreset = button("presets_center_dialog.new_preset", AppIcons::add, ButtonTypeEnum::primary,
                             [this] { newPreset(); });
-        _deleteSelected = button("presets_center_dialog.delete_selected", AppIcons::remove, ButtonTypeEnum::danger,
-                                 [this] { bunchDeleteAfterAsking<P>(this, _controller); });
+        _deleteSelected =
+            button("presets_center_dialog.delete_selected", AppIcons::remove, ButtonTypeEnum::danger,
+                   [this] { bunchDeleteAfterAsking<P>(this, _controller); });
         top->addWidget(_newPreset);
         top->addWidget(_deleteSelected);
         column->addLayout(top);
@@ -227,14 +242,8 @@ public:
         _rows->setContentsMargins(0, 10, 0, 10);
         _rows->setSpacing(4);
         _rows->addStretch(1);
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(_list);
-        _list->setAutoFillBackground(false);
-        scroll->viewport()->setAutoFillBackground(false);
-        _pages->addWidget(scroll);
-        _pages->addWidget(pool_preset_views::presetsCenterEmpty(*UiTheme::of(this)));
+        _pages->addWidget(lateScrollArea(_list));
+        _pages->addWidget(pool_preset_views::presetsCenterEmpty(*_theme));
         column->addWidget(_pages, 1);
         QObject::connect(_controller, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
@@ -271,12 +280,12 @@ private:
             delete entry.second;
         _rowsByName.clear();
         _shown.clear();
-        const UiThemePtr theme = UiTheme::of(this);
+        const UiThemePtr &theme = _theme;
         const QPointer<PresetCenterTabController<P>> tab(_controller);
         int at = 0;
         for (const auto &[name, preset] : _controller->presets()) {
             auto *row = new PresetCenterRow(
-                name, preset.description, summaryOf(preset, *theme),
+                theme, name, preset.description, summaryOf(preset, *theme),
                 [tab, name = name] {
                     if (tab)
                         tab->toggle(name);
@@ -290,6 +299,7 @@ private:
         }
     }
 
+    UiThemePtr _theme;
     PresetCenterTabController<P> *_controller;
     UiButton *_newPreset;
     UiButton *_deleteSelected;
@@ -303,14 +313,15 @@ private:
 // The tab bar and the two pages; the page of a tab is made when the tab is first shown.
 class PresetsCenterView : public QWidget {
 public:
-    explicit PresetsCenterView(int initialTab)
+    PresetsCenterView(UiThemePtr theme, int initialTab) : _theme(std::move(theme))
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto *bar = new QHBoxLayout;
         bar->setContentsMargins(20, 0, 20, 0);
-        const std::pair<const char *, UiIconGlyph> tabs[] = {{"presets_center_dialog.pools", AppIcons::presets},
-                                                             {"presets_center_dialog.filters", AppIcons::range}};
+        const std::pair<const char *, UiIconGlyph> tabs[] = {
+            {"presets_center_dialog.pools", AppIcons::presets},
+            {"presets_center_dialog.filters", AppIcons::range}};
         for (int index = 0; index < 2; ++index) {
             auto *tab = appButton({.label = tr(tabs[index].first),
                                    .icon = tabs[index].second,
@@ -329,7 +340,8 @@ public:
         _pages->addWidget(new QWidget);
         _pages->addWidget(new QWidget);
         column->addWidget(_pages, 1);
-        setTab(std::clamp(initialTab, 0, 1));
+        // Pages measure their themed texts, which they can once the dialog is in the window.
+        QTimer::singleShot(0, this, [this, initialTab] { setTab(std::clamp(initialTab, 0, 1)); });
     }
 
 protected:
@@ -349,13 +361,13 @@ private:
         if (!_made[std::size_t(index)]) {
             _made[std::size_t(index)] = true;
             QWidget *page = index == 0 ? static_cast<QWidget *>(new PresetCenterTab<PoolPreset>(
-                                             PresetsService::instance().presets().pools,
+                                             _pages, _theme, PresetsService::instance().presets().pools,
                                              [](const NamedMap<PoolPreset> &pools) {
                                                  PresetsService::instance().updatePoolPresets(pools);
                                              },
                                              true))
                                        : new PresetCenterTab<FilterPreset>(
-                                             PresetsService::instance().presets().filters,
+                                             _pages, _theme, PresetsService::instance().presets().filters,
                                              [](const NamedMap<FilterPreset> &filters) {
                                                  PresetsService::instance().updateFilterPresets(filters);
                                              },
@@ -370,6 +382,7 @@ private:
         update();
     }
 
+    UiThemePtr _theme;
     std::array<UiButton *, 2> _tabs{};
     std::array<bool, 2> _made{};
     QStackedWidget *_pages;
@@ -394,7 +407,8 @@ UiTextSpan filterPresetRepresentation(const FilterPreset &preset, const UiTheme 
     if (!modifiers.ordering().empty())
         byField("miners_list.sort.sort", "miners_list.sort.by", modifiers.ordering().front().first);
     if (modifiers.grouping() && !modifiers.grouping()->empty())
-        byField("miners_list.grouping.grouping", "miners_list.grouping.by", modifiers.grouping()->front().first);
+        byField("miners_list.grouping.grouping", "miners_list.grouping.by",
+                modifiers.grouping()->front().first);
     if (!modifiers.isolatedIps().empty()) {
         segments.push_back({plain(tr("miners_list.header.isolated")),
                             accented(i18n::plural(QStringLiteral("miners_list.header.devices_count"),
@@ -406,7 +420,8 @@ UiTextSpan filterPresetRepresentation(const FilterPreset &preset, const UiTheme 
                             accented(*modifiers.search())});
     }
     for (const auto &[field, filter] : modifiers.filters()) {
-        const miner_texts::MinerFilterRepresentation text = miner_texts::filterRepresentation(filter, nullptr);
+        const miner_texts::MinerFilterRepresentation text =
+            miner_texts::filterRepresentation(filter, nullptr);
         segments.push_back({plain(text.fieldName + QLatin1Char(' ') + text.comparison + QLatin1Char(' ')),
                             accented(text.value)});
     }
@@ -425,15 +440,16 @@ QCoro::Task<void> showAndWait(QWidget *context, int initialTab)
     if (!context)
         context = app_dialog::defaultContext();
     const QSizeF size = task_dialog_parts::fittedSize(context, 190, 106);
-    auto dialog = showAppDialog<bool>([initialTab](const UiDialogCloseOf<bool> &) {
-        return new PresetsCenterView(initialTab);
-    },
-                                      {.contentPadding = QMarginsF(),
-                                       .height = size.height(),
-                                       .title = tr("presets_center_dialog.title"),
-                                       .titleIcon = AppIcons::presets,
-                                       .width = size.width()},
-                                      {}, context);
+    auto dialog = showAppDialog<bool>(
+        [theme = UiTheme::of(context), initialTab](const UiDialogCloseOf<bool> &) {
+            return new PresetsCenterView(theme, initialTab);
+        },
+        {.contentPadding = QMarginsF(),
+         .height = size.height(),
+         .title = tr("presets_center_dialog.title"),
+         .titleIcon = AppIcons::presets,
+         .width = size.width()},
+        {}, context);
     co_await std::move(dialog);
 }
 
