@@ -29,7 +29,10 @@ namespace {
 
 PoolChange change(int index, const char *url, const char *worker)
 {
-    return {.poolIndex = index, .url = QString::fromLatin1(url), .worker = QString::fromLatin1(worker), .pass = {}};
+    return {.poolIndex = index,
+            .url = QString::fromLatin1(url),
+            .worker = QString::fromLatin1(worker),
+            .pass = {}};
 }
 
 PoolPreset poolPreset(const char *name, PoolSlots data = {})
@@ -53,7 +56,8 @@ protected:
     {
         QWidget *root = in ? window.dialog()->findChild<QWidget *>(QString::fromLatin1(in)) : window.dialog();
         QWidget *row = root->findChild<QWidget *>(QString::fromLatin1(slot));
-        return row ? row->findChild<QWidget *>(QString::fromLatin1(input))->findChild<QLineEdit *>() : nullptr;
+        return row ? row->findChild<QWidget *>(QString::fromLatin1(input))->findChild<QLineEdit *>()
+                   : nullptr;
     }
     static void typeInto(QLineEdit *edit, const QString &text)
     {
@@ -75,7 +79,8 @@ protected:
 
     MinersListScope scope;
     DialogWindow window;
-    std::shared_ptr<NetworkGroupController> group = MinersListScope::groupOf(Farm(QStringLiteral("Hall"), {}));
+    std::shared_ptr<NetworkGroupController> group =
+        MinersListScope::groupOf(Farm(QStringLiteral("Hall"), {}));
 };
 
 TEST_F(PoolDialogsTest, OneDevicesPoolsAreChangedOnlyOnceATextDiffersAndTheTaskComesBack)
@@ -92,7 +97,8 @@ TEST_F(PoolDialogsTest, OneDevicesPoolsAreChangedOnlyOnceATextDiffersAndTheTaskC
     EXPECT_FALSE(button("save")->isEnabled()) << "a URL without a worker";
     typeInto(field("pool-slot-2", "worker"), "rig{ip4}");
     ASSERT_TRUE(button("save")->isEnabled()) << "the message goes as the worker is typed";
-    EXPECT_TRUE(window.dialog()->findChild<QWidget *>("pool-slot-2")->findChild<QWidget *>("preview")->isVisible());
+    EXPECT_TRUE(
+        window.dialog()->findChild<QWidget *>("pool-slot-2")->findChild<QWidget *>("preview")->isVisible());
     DialogWindow::click(button("save"));
     const auto task = std::dynamic_pointer_cast<MultiTask>(await(std::move(opened)));
     ASSERT_TRUE(task);
@@ -130,12 +136,14 @@ TEST_F(PoolDialogsTest, ANewPresetTakingAnotherPresetsNameIsStoredOnlyOnceConfir
         auto opened = pool_change_dialog::show(nullptr, controller);
         ASSERT_TRUE(window.dialog());
         for (auto *slot : {"pool-slot-1", "pool-slot-2", "pool-slot-3"})
-            EXPECT_TRUE(window.dialog()->findChild<QWidget *>(slot)->findChild<QWidget *>("clear")->isVisible());
+            EXPECT_TRUE(
+                window.dialog()->findChild<QWidget *>(slot)->findChild<QWidget *>("clear")->isVisible());
         EXPECT_FALSE(button("save")->isEnabled());
         typeInto(window.dialog()->findChild<UiInput *>("preset-name")->lineEdit(), "B");
         typeInto(field("pool-slot-1", "url"), "uc");
         typeInto(field("pool-slot-1", "worker"), "wc");
-        EXPECT_TRUE(window.dialog()->findChild<QWidget *>("pool-slot-1")->findChild<QWidget *>("clear")->isVisible())
+        EXPECT_TRUE(
+            window.dialog()->findChild<QWidget *>("pool-slot-1")->findChild<QWidget *>("clear")->isVisible())
             << "a new preset's slots offer only the clear";
         DialogWindow::click(button("save"));
         answer(confirm);
@@ -227,7 +235,8 @@ TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
 {
     NamedMap<PoolPreset> stored{{"a", poolPreset("a")}, {"b", poolPreset("b")}, {"c", poolPreset("c")}};
     int stores = 0;
-    PresetCenterTabController<PoolPreset> tab(stored, [&](const NamedMap<PoolPreset> &) { ++stores; }, true);
+    PresetCenterTabController<PoolPreset> tab(
+        stored, [&](const NamedMap<PoolPreset> &) { ++stores; }, true);
     tab.selectAll();
     EXPECT_FALSE(tab.showsNewPreset());
     tab.deletePreset(stored.at("a"));

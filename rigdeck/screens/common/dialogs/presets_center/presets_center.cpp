@@ -237,12 +237,13 @@ public:
         top->addWidget(_deleteSelected);
         column->addLayout(top);
         _pages = new QStackedWidget;
-        _list = new QWidget;
-        _rows = new QVBoxLayout(_list);
-        _rows->setContentsMargins(0, 10, 0, 10);
-        _rows->setSpacing(4);
-        _rows->addStretch(1);
-        _pages->addWidget(lateScrollArea(_list));
+        auto *list = new QWidget;
+        _blocks = new QVBoxLayout(list);
+        _blocks->setContentsMargins(0, 10, 0, 10);
+        _blocks->setSpacing(0);
+        _blocks->addStretch(1);
+        _block = newBlock();
+        _pages->addWidget(lateScrollArea(list));
         _pages->addWidget(pool_preset_views::presetsCenterEmpty(*_theme));
         column->addWidget(_pages, 1);
         QObject::connect(_controller, &AppChangeNotifier::changed, this, [this] { refresh(); });
@@ -265,7 +266,7 @@ private:
         for (const auto &entry : presets)
             names << entry.first;
         if (names != _shown)
-            rebuildRows();
+            rebuildRows(names);
         for (const auto &[name, row] : _rowsByName)
             row->setSelected(_controller->isSelected(name));
         _pages->setCurrentIndex(presets.empty() ? 1 : 0);
@@ -274,16 +275,53 @@ private:
         _deleteSelected->setEnabled(_controller->hasSelection());
     }
 
-    void rebuildRows()
+    // The rows of one rebuild, in a block of their own that can be hidden at once.
+    QWidget *newBlock()
     {
-        for (auto &entry : _rowsByName)
-            delete entry.second;
+        auto *block = new QWidget;
+        _rows = new QVBoxLayout(block);
+        _rows->setContentsMargins(0, 0, 0, 0);
+        _rows->setSpacing(4);
+        _blocks->insertWidget(_blocks->count() - 1, block);
+        return block;
+    }
+
+    // The rows of the presets as they now stand: the old ones go with their block, a few a
+    // turn, and the new ones come a screenful a turn, so that a long list neither holds the
+    // window up when it opens nor when it empties.
+    void rebuildRows(const QStringList &names)
+    {
+        ++_generation;
+        if (!_rowsByName.empty()) {
+            _block->hide();
+            retire(_block);
+            _block = newBlock();
+        }
         _rowsByName.clear();
-        _shown.clear();
+        _shown = names;
+        _pending.assign(_controller->presets().begin(), _controller->presets().end());
+        _pendingAt = 0;
+        addRows();
+    }
+
+    static void retire(QWidget *old)
+    {
+        const QList<QWidget *> rows = old->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), rowsPerTurn); ++i)
+            delete rows[i];
+        if (rows.size() <= rowsPerTurn)
+            old->deleteLater();
+        else
+            QTimer::singleShot(0, old, [old] { retire(old); });
+    }
+
+    void addRows()
+    {
         const UiThemePtr &theme = _theme;
         const QPointer<PresetCenterTabController<P>> tab(_controller);
-        int at = 0;
-        for (const auto &[name, preset] : _controller->presets()) {
+        const std::size_t end = std::min(_pending.size(), _pendingAt + std::size_t(rowsPerTurn));
+        for (; _pendingAt < end; ++_pendingAt) {
+            const auto &[name, preset] = _pending[_pendingAt];
             auto *row = new PresetCenterRow(
                 theme, name, preset.description, summaryOf(preset, *theme),
                 [tab, name = name] {
@@ -293,9 +331,17 @@ private:
                 [this, preset = preset] { editPreset(this, *_controller, preset); },
                 [this, tab, preset = preset] { deleteAfterAsking<P>(this, tab, preset); });
             row->setFixedHeight(int(9 * theme->size().u2()));
-            _rows->insertWidget(at++, row);
+            row->setSelected(_controller->isSelected(name));
+            _rows->addWidget(row);
             _rowsByName.emplace_back(name, row);
-            _shown << name;
+        }
+        if (_pendingAt < _pending.size()) {
+            QTimer::singleShot(1, this, [this, generation = _generation] {
+                if (generation == _generation)
+                    addRows();
+            });
+        } else {
+            _pending.clear();
         }
     }
 
@@ -304,8 +350,14 @@ private:
     UiButton *_newPreset;
     UiButton *_deleteSelected;
     QStackedWidget *_pages;
-    QWidget *_list;
+    static constexpr qsizetype rowsPerTurn = 24;
+
+    QVBoxLayout *_blocks;
+    QWidget *_block;
     QVBoxLayout *_rows;
+    std::vector<std::pair<QString, P>> _pending;
+    std::size_t _pendingAt = 0;
+    int _generation = 0;
     std::vector<std::pair<QString, PresetCenterRow *>> _rowsByName;
     QStringList _shown;
 };
