@@ -37,8 +37,8 @@ struct Bench {
 
 // A dialog opened by `open` and closed with Escape, `passes` times: the quickest first paint.
 template <typename T>
-std::optional<double> bestOpening(QWidget &window, FirstDialogPaint &paint, const std::function<QCoro::Task<T>()> &open,
-                                  int passes = 5)
+std::optional<double> bestOpening(QWidget &window, FirstDialogPaint &paint,
+                                  const std::function<QCoro::Task<T>()> &open, int passes = 5)
 {
     double best = INFINITY;
     for (int pass = 0; pass < passes; ++pass) {
@@ -63,7 +63,6 @@ UiButton *visibleButton(QWidget &window, const QString &name)
     return nullptr;
 }
 
-
 void storePresets(int pools, int filters)
 {
     PresetsStorageDto presets;
@@ -72,17 +71,18 @@ void storePresets(int pools, int filters)
         preset.name = QStringLiteral("pool %1").arg(i);
         preset.description = QStringLiteral("rack %1").arg(i % 40);
         for (int slot = 0; slot < 3; ++slot)
-            preset.data.emplace_back(PoolChange{.poolIndex = slot,
-                                                .url = QStringLiteral("stratum+tcp://pool%1.example:3333").arg(slot),
-                                                .worker = QStringLiteral("acct.rig{ip4}"),
-                                                .pass = QStringLiteral("x")});
+            preset.data.emplace_back(
+                PoolChange{.poolIndex = slot,
+                           .url = QStringLiteral("stratum+tcp://pool%1.example:3333").arg(slot),
+                           .worker = QStringLiteral("acct.rig{ip4}"),
+                           .pass = QStringLiteral("x")});
         presets.pools[preset.name] = preset;
     }
     for (int i = 0; i < filters; ++i) {
         FilterPreset preset;
         preset.name = QStringLiteral("filter %1").arg(i);
-        preset.data = MinerListModifiers({{MinerFieldEnum::model, OrderingDirectionEnum::asc}}, std::nullopt, {},
-                                         {}, QStringLiteral("s19"));
+        preset.data = MinerListModifiers({{MinerFieldEnum::model, OrderingDirectionEnum::asc}}, std::nullopt,
+                                         {}, {}, QStringLiteral("s19"));
         presets.filters[preset.name] = preset;
     }
     PresetsService::instance().savePresets(std::move(presets));
@@ -94,8 +94,8 @@ std::optional<double> poolsDialogOpen10k(Bench &bench)
     const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
     MinersTask::Miners selected;
     for (quint32 i = 0; i < 10000; ++i)
-        selected.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0, bench.settings,
-                                                   FirmwareVendorEnum::mock));
+        selected.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0,
+                                                   bench.settings, FirmwareVendorEnum::mock));
     FirstDialogPaint paint;
     return bestOpening<std::shared_ptr<Task>>(bench.window, paint, [&] {
         return MinersListDialogs::current().showEditPoolsDialog(&bench.window, nullptr, selected);
@@ -119,11 +119,13 @@ std::optional<double> presetsBulkDelete500(Bench &bench)
     auto centre = presets_center::showAndWait(&bench.window);
     QWidget &window = bench.window;
     UiButton *selectAll = nullptr;
-    if (!waitFor([&] { return (selectAll = visibleButton(window, QStringLiteral("common.select_all"))); }, 10s))
+    if (!waitFor([&] { return (selectAll = visibleButton(window, QStringLiteral("common.select_all"))); },
+                 10s))
         return std::nullopt;
     QTest::qWait(400);
     QTest::mouseClick(selectAll, Qt::LeftButton);
-    QTest::mouseClick(visibleButton(window, QStringLiteral("presets_center_dialog.delete_selected")), Qt::LeftButton);
+    QTest::mouseClick(visibleButton(window, QStringLiteral("presets_center_dialog.delete_selected")),
+                      Qt::LeftButton);
     UiButton *confirm = nullptr;
     if (!waitFor([&] { return (confirm = visibleButton(window, QStringLiteral("confirm"))); }, 10s))
         return std::nullopt;
@@ -159,11 +161,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")), folders.filePath(QStringLiteral("logs")));
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
     const auto settingsService = SettingsService::initialize(AppSettings::defaults());
     IsolateService::initialize(settingsService);
     MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
 
     int failed = 0;
     {
