@@ -5,13 +5,13 @@
 
 #include "../miners_list/miners_list_scope.h"
 #include "emulator_process.h"
-#include "services/storage_service/storage_service.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/presets_center/preset_center_tab_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/presets_service/presets_service.h"
+#include "services/storage_service/storage_service.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -28,13 +28,15 @@ class PoolsFleetTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(emulator.start({QStringLiteral("--device"), QStringLiteral("antminer:first=127.131.0.1"),
-                                    QStringLiteral("--device"), QStringLiteral("whatsminer:first=127.131.0.2"),
-                                    QStringLiteral("--device"), QStringLiteral("kelvo:first=127.131.0.3")}))
+        ASSERT_TRUE(
+            emulator.start({QStringLiteral("--device"), QStringLiteral("antminer:first=127.131.0.1"),
+                            QStringLiteral("--device"), QStringLiteral("whatsminer:first=127.131.0.2"),
+                            QStringLiteral("--device"), QStringLiteral("kelvo:first=127.131.0.3")}))
             << emulator.errorOutput().toStdString();
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
-        const Farm farm(QStringLiteral("fleet"), {IpAddressRange(address(1), address(3))}, {.unlockSettings = unlock});
+        const Farm farm(QStringLiteral("fleet"), {IpAddressRange(address(1), address(3))},
+                        {.unlockSettings = unlock});
         group = MinersListScope::groupOf(farm);
         list = scope.open(group);
         ASSERT_TRUE(scope.stepUntil([&] {

@@ -18,6 +18,8 @@ QScrollArea *lateScrollArea(QWidget *content)
         if (!content)
             return;
         scroll->setWidget(content);
+        // The dialog's own background shows through (taking a widget fills its background).
+        content->setAutoFillBackground(false);
         content->show();
     });
     return scroll;

@@ -49,7 +49,7 @@ QWidget *editPoolPresetView(EditPoolsDialogController &controller)
         {.controller = &controller.presetChooserInput(),
          .readOnly = true,
          .label = tr("miners_list.dialogs.pool_change.pool_presets"),
-         .placeholder = tr("miners_list.dialogs.pool_change.pool_preset_placeholder"),
+         .inlineLabel = tr("miners_list.dialogs.pool_change.pool_preset_placeholder"),
          .menuBuilder = [owner, area](const PopoverMenuContentBuilderParams &params) -> QWidget * {
              if (!owner)
                  return nullptr;

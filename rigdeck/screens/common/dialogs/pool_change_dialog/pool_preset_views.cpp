@@ -2,6 +2,7 @@
 
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
@@ -72,8 +73,7 @@ QWidget *presetRowContent(const PoolPreset &preset, bool hovered, const UiTheme 
     name->setStyleSelector([](const UiTextStyles &s) { return s.subtitle().small; });
     name->setMaxLines(1);
     name->setOverflow(UiTextOverflow::ellipsis);
-    if (hovered)
-        name->setColor(theme.colorScheme().accent().main);
+    name->setColor(hovered ? theme.colorScheme().accent().main : theme.colorScheme().text().primary());
     names->addWidget(name);
     if (preset.description && !preset.description->isEmpty())
         names->addWidget(smallText(*preset.description, theme.colorScheme().text().secondary()));
@@ -125,6 +125,7 @@ QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets,
                           std::function<void(const PoolPreset &)> onEdit)
 {
     const double u2 = theme->size().u2();
+    constexpr double rowUnits = 11;
     auto *menu = new QWidget;
     menu->setObjectName(QStringLiteral("pool-presets-menu"));
     menu->setFixedWidth(params.buttonSize.width());
@@ -141,6 +142,8 @@ QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets,
     const QPointer<PresetController<PoolPreset>> owner(&presets);
     for (const auto &[name, preset] : presets.presets()) {
         auto *row = new UiMenuListItem;
+        row->setTheme(theme);
+        row->setFixedHeight(int(rowUnits * u2));
         row->setObjectName(QStringLiteral("preset:") + name);
         row->setCursor(Qt::PointingHandCursor);
         row->setIcon(AppIcons::presets);
@@ -172,12 +175,10 @@ QWidget *poolsPresetsMenu(PresetController<PoolPreset> &presets,
         });
         column->addWidget(row);
     }
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
+    QScrollArea *scroll = lateScrollArea(list);
     scroll->setMaximumHeight(int(46 * u2));
-    scroll->setMinimumHeight(std::min(list->sizeHint().height(), int(46 * u2)));
+    // Measured from the rows' fixed height: the menu is not in a window yet.
+    scroll->setMinimumHeight(int(std::min(double(presets.presets().size()) * rowUnits, 46.0) * u2));
     outer->addWidget(scroll);
     return menu;
 }

@@ -32,7 +32,8 @@ namespace presets_center {
 
 namespace {
 
-QString tr(const char *key)
+// Not `tr`: inside the widgets below that would be QObject's own.
+QString text(const char *key)
 {
     return i18n::tr(QString::fromLatin1(key));
 }
@@ -57,15 +58,17 @@ public:
         names->setSpacing(0);
         auto *title = new UiText(name);
         title->setStyleSelector([](const UiTextStyles &s) { return s.subtitle().small; });
+        title->setColor(theme->colorScheme().text().primary());
         title->setMaxLines(1);
         title->setOverflow(UiTextOverflow::ellipsis);
         names->addWidget(title);
         if (description && !description->isEmpty()) {
-            auto *text = new UiText(*description);
-            text->setStyleSelector([](const UiTextStyles &s) { return s.body().small; });
-            text->setMaxLines(1);
-            text->setOverflow(UiTextOverflow::ellipsis);
-            names->addWidget(text);
+            auto *line = new UiText(*description);
+            line->setStyleSelector([](const UiTextStyles &s) { return s.body().small; });
+            line->setColor(theme->colorScheme().text().secondary());
+            line->setMaxLines(1);
+            line->setOverflow(UiTextOverflow::ellipsis);
+            names->addWidget(line);
         }
         row->addLayout(names, 1);
         row->addWidget(summary ? summary : new QWidget, 3);
@@ -77,14 +80,14 @@ public:
                                       auto *column = new QVBoxLayout(items);
                                       column->setContentsMargins(0, 0, 0, 0);
                                       column->setSpacing(0);
-                                      auto *edit = new UiMenuListItem(tr("common.edit"));
+                                      auto *edit = new UiMenuListItem(text("common.edit"));
                                       edit->setObjectName(QStringLiteral("common.edit"));
                                       edit->setIcon(AppIcons::edit);
                                       edit->setOnTap([onEdit, close = params.close] {
                                           close();
                                           onEdit();
                                       });
-                                      auto *remove = new UiMenuListItem(tr("common.delete"));
+                                      auto *remove = new UiMenuListItem(text("common.delete"));
                                       remove->setObjectName(QStringLiteral("common.delete"));
                                       remove->setIcon(AppIcons::remove);
                                       remove->setColor(theme->colorScheme().danger().main);
@@ -179,7 +182,7 @@ QCoro::Task<void> deleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCe
     auto asking = showConfirmationDialog(
         {.message =
              i18n::trArgs(QStringLiteral("presets_center_dialog.delete_prompt_message"), {preset.name}),
-         .title = tr("presets_center_dialog.delete_prompt_title"),
+         .title = text("presets_center_dialog.delete_prompt_title"),
          .icon = AppIcons::remove,
          .primaryButtonType = ButtonTypeEnum::danger},
         context);
@@ -192,8 +195,8 @@ QCoro::Task<void> bunchDeleteAfterAsking(QPointer<QWidget> context,
                                          QPointer<PresetCenterTabController<P>> tab)
 {
     auto asking =
-        showConfirmationDialog({.message = tr("presets_center_dialog.delete_selected_prompt_message"),
-                                .title = tr("presets_center_dialog.delete_selected_prompt_title"),
+        showConfirmationDialog({.message = text("presets_center_dialog.delete_selected_prompt_message"),
+                                .title = text("presets_center_dialog.delete_selected_prompt_title"),
                                 .icon = AppIcons::remove,
                                 .primaryButtonType = ButtonTypeEnum::danger},
                                context);
@@ -219,7 +222,7 @@ public:
         const auto button = [&](const char *key, UiIconGlyph icon, ButtonTypeEnum type,
                                 std::function<void()> action) {
             auto *b =
-                appButton({.label = tr(key), .icon = icon, .type = type, .onPressed = std::move(action)});
+                appButton({.label = text(key), .icon = icon, .type = type, .onPressed = std::move(action)});
             b->setObjectName(QString::fromLatin1(key));
             return b;
         };
@@ -375,7 +378,7 @@ public:
             {"presets_center_dialog.pools", AppIcons::presets},
             {"presets_center_dialog.filters", AppIcons::range}};
         for (int index = 0; index < 2; ++index) {
-            auto *tab = appButton({.label = tr(tabs[index].first),
+            auto *tab = appButton({.label = text(tabs[index].first),
                                    .icon = tabs[index].second,
                                    .mode = ButtonModeEnum::text,
                                    .onPressed = [this, index] { setTab(index); }});
@@ -453,7 +456,7 @@ UiTextSpan filterPresetRepresentation(const FilterPreset &preset, const UiTheme 
         return UiTextSpan{.text = text, .style = UiTextStyle{.color = accent}};
     };
     const auto byField = [&](const char *title, const char *by, MinerFieldEnum field) {
-        segments.push_back({plain(tr(title)), plain(QLatin1Char(' ') + tr(by) + QLatin1Char(' ')),
+        segments.push_back({plain(text(title)), plain(QLatin1Char(' ') + text(by) + QLatin1Char(' ')),
                             accented(trMinerField(field))});
     };
     if (!modifiers.ordering().empty())
@@ -462,13 +465,13 @@ UiTextSpan filterPresetRepresentation(const FilterPreset &preset, const UiTheme 
         byField("miners_list.grouping.grouping", "miners_list.grouping.by",
                 modifiers.grouping()->front().first);
     if (!modifiers.isolatedIps().empty()) {
-        segments.push_back({plain(tr("miners_list.header.isolated")),
+        segments.push_back({plain(text("miners_list.header.isolated")),
                             accented(i18n::plural(QStringLiteral("miners_list.header.devices_count"),
                                                   double(modifiers.isolatedIps().size())))});
     }
     if (modifiers.search() && !modifiers.search()->isEmpty()) {
-        segments.push_back({plain(tr("miners_list.search_control.search")),
-                            plain(QLatin1Char(' ') + tr("miners_list.sort.by") + QLatin1Char(' ')),
+        segments.push_back({plain(text("miners_list.search_control.search")),
+                            plain(QLatin1Char(' ') + text("miners_list.sort.by") + QLatin1Char(' ')),
                             accented(*modifiers.search())});
     }
     for (const auto &[field, filter] : modifiers.filters()) {
@@ -498,7 +501,7 @@ QCoro::Task<void> showAndWait(QWidget *context, int initialTab)
         },
         {.contentPadding = QMarginsF(),
          .height = size.height(),
-         .title = tr("presets_center_dialog.title"),
+         .title = text("presets_center_dialog.title"),
          .titleIcon = AppIcons::presets,
          .width = size.width()},
         {}, context);
