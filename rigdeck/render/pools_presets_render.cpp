@@ -52,12 +52,13 @@ PoolPreset preset(const QString &name, const QString &description, const QString
     PoolPreset preset;
     preset.name = name;
     preset.description = description;
-    preset.data = {PoolChange{.poolIndex = 0, .url = url, .worker = QStringLiteral("acct.rig{ip4}"), .pass = {}},
-                   std::nullopt,
-                   PoolChange{.poolIndex = 2,
-                              .url = QStringLiteral("stratum+tcp://backup.example:443"),
-                              .worker = QStringLiteral("acct.{mac}"),
-                              .pass = QStringLiteral("x")}};
+    preset.data = {
+        PoolChange{.poolIndex = 0, .url = url, .worker = QStringLiteral("acct.rig{ip4}"), .pass = {}},
+        std::nullopt,
+        PoolChange{.poolIndex = 2,
+                   .url = QStringLiteral("stratum+tcp://backup.example:443"),
+                   .worker = QStringLiteral("acct.{mac}"),
+                   .pass = QStringLiteral("x")}};
     return preset;
 }
 
@@ -81,8 +82,8 @@ int main(int argc, char **argv)
 
     const Farm farm(QStringLiteral("Hall"), {});
     const auto device = [&](const char *address) {
-        auto miner = std::make_shared<Miner>(farm, DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
-                                             engine.settingsService, FirmwareVendorEnum::bitmain);
+        auto miner = std::make_shared<Miner>(farm, DeviceIpAddress::fromAddress(QString::fromLatin1(address)),
+                                             0, engine.settingsService, FirmwareVendorEnum::bitmain);
         miner->pools = std::vector<MinerPool>{{"stratum+tcp://old.example:3333", "acct.old", "x"},
                                               {"stratum+tcp://old2.example:3333", "acct.old", "x"}};
         return miner;
@@ -115,8 +116,8 @@ int main(int argc, char **argv)
         if (!dark)
             continue;
         {
-            EditPoolsDialogController controller(make(1), {device("10.4.0.1"), device("10.4.0.2"), device("10.4.0.3")},
-                                                 nullptr);
+            EditPoolsDialogController controller(
+                make(1), {device("10.4.0.1"), device("10.4.0.2"), device("10.4.0.3")}, nullptr);
             auto dialog = pool_change_dialog::show(page, controller);
             shooter.shoot(&window.window, QStringLiteral("pools_three_devices") + suffix);
             closeDialogs(window.window);
@@ -128,7 +129,8 @@ int main(int argc, char **argv)
             closeDialogs(window.window);
         }
         {
-            EditPresetDialogController controller(make(1), PresetsService::instance().presets().pools.at("Main farm"));
+            EditPresetDialogController controller(make(1),
+                                                  PresetsService::instance().presets().pools.at("Main farm"));
             auto dialog = pool_change_dialog::show(page, controller);
             shooter.shoot(&window.window, QStringLiteral("preset_edit") + suffix);
             closeDialogs(window.window);
@@ -136,7 +138,8 @@ int main(int argc, char **argv)
         {
             auto centre = presets_center::showAndWait(page);
             settle(500ms);
-            QTest::mouseClick(window.window.findChild<QWidget *>(QStringLiteral("preset:Night")), Qt::LeftButton);
+            QTest::mouseClick(window.window.findChild<QWidget *>(QStringLiteral("preset:Night")),
+                              Qt::LeftButton);
             shooter.shoot(&window.window, QStringLiteral("centre_selection") + suffix);
             closeDialogs(window.window);
         }

@@ -133,7 +133,7 @@ TEST_F(ModifiersControllerTest, PresetsAreRenamedInTheirOwnPlaceAndDeletingClear
     EXPECT_TRUE(presets.descriptionInput().text().isEmpty());
     type(presets.nameInput(), QString());
     presets.saveOrUpdate(); // no name: nothing
-    EXPECT_EQ(presets.presets().size(), 1u);
+    EXPECT_TRUE(presets.presets().empty());
 }
 
 TEST_F(ModifiersControllerTest, TypingANameNotifiesOnlyWhenItStopsOrStartsBeingEmpty)
