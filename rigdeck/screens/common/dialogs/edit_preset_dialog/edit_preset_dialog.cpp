@@ -4,6 +4,7 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
+#include "screens/common/widgets/app_choice_card.h"
 #include "services/notification_service/app_notification.h"
 #include "services/notification_service/notification_service.h"
 #include "ui_components/divider/ui_divider.h"
@@ -11,10 +12,8 @@
 #include "ui_components/radio_button/ui_radio_button.h"
 #include "ui_components/text/ui_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace edit_preset_dialog {
@@ -30,16 +29,14 @@ QString tr(const char *key)
 }
 
 // One of the two cards that choose between updating the loaded preset and saving a new one:
-// a rounded box with a radio mark, a title and a description, accented while chosen.
-class ChoiceCard : public QWidget {
+// a radio mark, a title and a description.
+class ChoiceCard : public AppChoiceCard {
 public:
     ChoiceCard(const QString &name, const QString &title, const QString &description,
                std::function<void()> onTap)
-        : _onTap(std::move(onTap)), _mark(new UiRadioButton)
+        : AppChoiceCard(std::move(onTap)), _mark(new UiRadioButton)
     {
         setObjectName(name);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->addWidget(_mark, 0, Qt::AlignTop);
@@ -54,34 +51,13 @@ public:
         row->addLayout(texts, 1);
     }
 
-    bool isChosen() const { return _mark->isSelected(); }
-    void setChosen(bool chosen)
+    void choose(bool chosen)
     {
         _mark->setSelected(chosen);
-        update();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override { _onTap(); }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QWidget::event(event);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        const UiColorScheme &scheme = UiTheme::of(this)->colorScheme();
-        const UiColorSet &set = isChosen() ? scheme.accent() : scheme.neutral();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(underMouse() ? set.main : set.tint50, 1));
-        painter.setBrush(set.tint04);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        setChosen(chosen);
     }
 
 private:
-    std::function<void()> _onTap;
     UiRadioButton *_mark;
 };
 
@@ -149,8 +125,8 @@ QWidget *content(const Editor &editor)
         if (editable)
             name->lineEdit()->setFocus();
         if (update) {
-            update->setChosen(!asNew);
-            saveNew->setChosen(asNew);
+            update->choose(!asNew);
+            saveNew->choose(asNew);
         }
     });
     QObject::connect(content, &QObject::destroyed, [subscription] { subscription->cancel(); });

@@ -11,6 +11,7 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_preset_views.h"
 #include "screens/common/dialogs/presets_center/preset_center_tab_controller.h"
 #include "screens/common/widgets/app_button.h"
+#include "screens/common/widgets/app_choice_card.h"
 #include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
 #include "services/presets_service/presets_service.h"
@@ -40,19 +41,17 @@ QString text(const char *key)
 
 // One preset's row: a rounded box, accented while ticked, with the tick, the name and
 // description, the summary and the menu of edit and delete.
-class PresetCenterRow : public QWidget {
+class PresetCenterRow : public AppChoiceCard {
 public:
     PresetCenterRow(const UiThemePtr &theme, const QString &name, const std::optional<QString> &description,
                     QWidget *summary, std::function<void()> onToggle, std::function<void()> onEdit,
                     std::function<void()> onDelete)
-        : _onToggle(std::move(onToggle)), _check(new UiCheckbox(false))
+        : AppChoiceCard(onToggle), _check(new UiCheckbox(false))
     {
         setObjectName(QStringLiteral("preset:") + name);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 4, 6, 4);
-        QObject::connect(_check, &UiCheckbox::changed, this, [this] { _onToggle(); });
+        QObject::connect(_check, &UiCheckbox::changed, this, [onToggle] { onToggle(); });
         row->addWidget(_check);
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
@@ -111,31 +110,10 @@ public:
             const QSignalBlocker quiet(_check);
             _check->setValue(selected);
         }
-        update();
-    }
-    bool isSelected() const { return _check->value() == true; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override { _onToggle(); }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QWidget::event(event);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        const UiColorScheme &scheme = UiTheme::of(this)->colorScheme();
-        const UiColorSet &set = isSelected() ? scheme.accent() : scheme.neutral();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(underMouse() ? set.tint70 : set.tint30, 1));
-        painter.setBrush(isSelected() ? set.tint10 : set.tint04);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        setChosen(selected);
     }
 
 private:
-    std::function<void()> _onToggle;
     UiCheckbox *_check;
 };
 
