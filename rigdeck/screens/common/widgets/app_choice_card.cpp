@@ -5,7 +5,8 @@
 #include <QEvent>
 #include <QPainter>
 
-AppChoiceCard::AppChoiceCard(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap))
+AppChoiceCard::AppChoiceCard(std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), _onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

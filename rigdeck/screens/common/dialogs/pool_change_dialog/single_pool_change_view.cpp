@@ -172,30 +172,31 @@ QWidget *singlePoolChangeView(SinglePoolChangeController &slot, const EditPoolsD
     row->setSpacing(10);
     const int index = slot.index();
     const QPointer<const EditPoolsDialogController> devices(previews);
-    auto *url = new PoolChangeInputWrapper(
-        slot, {.input = &slot.urlController(),
-               .label = slotLabel(index, "url"),
-               .initial = slot.initial().url,
-               .patterns = change_pool_pattern::urlVariables(),
-               .spans = [s = &slot](const QString &text) { return s->urlSpans(text); },
-               .preview = previews ? std::function([devices, index] {
-                   return devices ? devices->urlPreview(index) : std::nullopt;
-               })
-                                   : nullptr,
-               .fixedTextColor = fixedTextColor});
-    url->setObjectName(QStringLiteral("url"));
-    auto *worker = new PoolChangeInputWrapper(
-        slot, {.input = &slot.workerController(),
-               .label = slotLabel(index, "worker"),
-               .initial = slot.initial().worker,
-               .patterns = change_pool_pattern::workerVariables(),
-               .spans = [s = &slot](const QString &text) { return s->workerSpans(text); },
-               .preview = previews ? std::function([devices, index] {
-                   return devices ? devices->workerPreview(index) : std::nullopt;
-               })
-                                   : nullptr,
-               .fixedTextColor = fixedTextColor});
-    worker->setObjectName(QStringLiteral("worker"));
+    // URL and worker: a template each, with its placeholders, highlighting and preview.
+    using Spans = UiTextSpan (SinglePoolChangeController::*)(const QString &) const;
+    using Preview = std::optional<QString> (EditPoolsDialogController::*)(int) const;
+    const auto templated = [&](UiInputController &input, const char *part, const QString &initial,
+                               std::vector<Pattern> patterns, Spans spans, Preview preview) {
+        auto *wrapper = new PoolChangeInputWrapper(
+            slot, {.input = &input,
+                   .label = slotLabel(index, part),
+                   .initial = initial,
+                   .patterns = std::move(patterns),
+                   .spans = [s = &slot, spans](const QString &text) { return (s->*spans)(text); },
+                   .preview = previews ? std::function([devices, index, preview] {
+                       return devices ? (devices.data()->*preview)(index) : std::nullopt;
+                   })
+                                       : nullptr,
+                   .fixedTextColor = fixedTextColor});
+        wrapper->setObjectName(QString::fromLatin1(part));
+        return wrapper;
+    };
+    auto *url =
+        templated(slot.urlController(), "url", slot.initial().url, change_pool_pattern::urlVariables(),
+                  &SinglePoolChangeController::urlSpans, &EditPoolsDialogController::urlPreview);
+    auto *worker = templated(slot.workerController(), "worker", slot.initial().worker,
+                             change_pool_pattern::workerVariables(), &SinglePoolChangeController::workerSpans,
+                             &EditPoolsDialogController::workerPreview);
     auto *password = new PoolChangeInputWrapper(slot, {.input = &slot.passwordController(),
                                                        .label = slotLabel(index, "password"),
                                                        .initial = slot.initial().password,
