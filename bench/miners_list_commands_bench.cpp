@@ -6,6 +6,7 @@
 // queued and half a second more.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "first_dialog_paint.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "infrastructure/base_directories.h"
@@ -22,43 +23,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// The time from its start to the first paint of a dialog route.
-class FirstDialogPaint : public QObject {
-public:
-    FirstDialogPaint() { qApp->installEventFilter(this); }
-    ~FirstDialogPaint() override { qApp->removeEventFilter(this); }
-    void start()
-    {
-        _painted.reset();
-        _clock.start();
-    }
-    std::optional<double> painted() const { return _painted; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!_painted && event->type() == QEvent::Paint && qobject_cast<UiDialogRoute *>(watched))
-            _painted = _clock.nsecsElapsed() / 1e6;
-        return false;
-    }
-
-private:
-    QElapsedTimer _clock;
-    std::optional<double> _painted;
-};
-
-UiDialogRoute *openDialog(const QWidget &window)
-{
-    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
-        if (route->isVisible())
-            return route;
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

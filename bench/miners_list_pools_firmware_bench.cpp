@@ -1,19 +1,153 @@
-// The device list's firmware dialogs (offscreen): a folder of 20,000 files chosen as the
-// archives' folder (half of them archives of the naming convention), and the main thread's
-// longest stall from the choice until the listing has arrived and the name input's suggestions
-// for "gen" are built; the median of five choices.
+// The pool and preset dialogs of the device list in a 1280 × 832 window (offscreen), one row of
+// the table a figure:
+// - the pool change dialog opened for 10,000 simulated devices (from the call to its first
+//   paint, the best of five);
+// - the presets centre opened over 500 pool and 500 filter presets (from the call to the first
+//   paint of the dialog holding rows of presets, the best of five);
+// - the longest stall of the event loop while 500 ticked pool presets are deleted at once in the
+//   centre, from the confirming click until the empty tab shows and half a second more;
+// - the firmware dialogs' archive folder: 20,000 files (half of them archives of the naming
+//   convention) chosen, and the longest stall from the choice until the listing has arrived and
+//   the name input's suggestions for "gen" are built (the median of five choices).
+#include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "first_dialog_paint.h"
 
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "infrastructure/base_directories.h"
+#include "models/miner/miner.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
+#include "screens/common/dialogs/presets_center/presets_center.h"
+#include "screens/miners_list_screen/miners_list_dialogs.h"
+#include "services/isolate_service/isolate_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "services/presets_service/presets_service.h"
+#include "services/settings_service/settings_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+struct Bench {
+    QWidget &window;
+    std::shared_ptr<SettingsService> settings;
+};
+
+// A dialog opened by `open` and closed with Escape, `passes` times: the quickest first paint.
+template <typename T>
+std::optional<double> bestOpening(QWidget &window, FirstDialogPaint &paint,
+                                  const std::function<QCoro::Task<T>()> &open, int passes = 5)
+{
+    double best = INFINITY;
+    for (int pass = 0; pass < passes; ++pass) {
+        paint.start();
+        auto dialog = open();
+        if (!waitFor([&] { return paint.painted().has_value(); }, 10s))
+            return std::nullopt;
+        best = std::min(best, *paint.painted());
+        QTest::qWait(400); // its opening transition
+        QTest::keyClick(openDialog(window), Qt::Key_Escape);
+        waitFor([&] { return dialog.isReady(); }, 5s);
+        QTest::qWait(400);
+    }
+    return best;
+}
+
+UiButton *visibleButton(QWidget &window, const QString &name)
+{
+    for (UiButton *button : window.findChildren<UiButton *>(name))
+        if (button->isVisible() && button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+void storePresets(int pools, int filters)
+{
+    PresetsStorageDto presets;
+    for (int i = 0; i < pools; ++i) {
+        PoolPreset preset;
+        preset.name = QStringLiteral("pool %1").arg(i);
+        preset.description = QStringLiteral("rack %1").arg(i % 40);
+        for (int slot = 0; slot < 3; ++slot)
+            preset.data.emplace_back(
+                PoolChange{.poolIndex = slot,
+                           .url = QStringLiteral("stratum+tcp://pool%1.example:3333").arg(slot),
+                           .worker = QStringLiteral("acct.rig{ip4}"),
+                           .pass = QStringLiteral("x")});
+        presets.pools[preset.name] = preset;
+    }
+    for (int i = 0; i < filters; ++i) {
+        FilterPreset preset;
+        preset.name = QStringLiteral("filter %1").arg(i);
+        preset.data = MinerListModifiers({{MinerFieldEnum::model, OrderingDirectionEnum::asc}}, std::nullopt,
+                                         {}, {}, QStringLiteral("s19"));
+        presets.filters[preset.name] = preset;
+    }
+    PresetsService::instance().savePresets(std::move(presets));
+}
+
+std::optional<double> poolsDialogOpen10k(Bench &bench)
+{
+    const Farm farm(QStringLiteral("Large"), {});
+    const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
+    MinersTask::Miners selected;
+    for (quint32 i = 0; i < 10000; ++i)
+        selected.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0,
+                                                   bench.settings, FirmwareVendorEnum::mock));
+    FirstDialogPaint paint;
+    return bestOpening<std::shared_ptr<Task>>(bench.window, paint, [&] {
+        return MinersListDialogs::current().showEditPoolsDialog(&bench.window, nullptr, selected);
+    });
+}
+
+std::optional<double> presetsCenterOpen1000(Bench &bench)
+{
+    storePresets(500, 500);
+    // The first frame of the dialog that holds rows of presets.
+    FirstDialogPaint paint([&](QObject *watched) {
+        auto *route = qobject_cast<UiDialogRoute *>(watched);
+        return route && route->findChild<QWidget *>(QStringLiteral("preset:pool 0"));
+    });
+    return bestOpening<void>(bench.window, paint, [&] { return presets_center::showAndWait(&bench.window); });
+}
+
+std::optional<double> presetsBulkDelete500(Bench &bench)
+{
+    storePresets(500, 0);
+    auto centre = presets_center::showAndWait(&bench.window);
+    QWidget &window = bench.window;
+    UiButton *selectAll = nullptr;
+    if (!waitFor([&] { return (selectAll = visibleButton(window, QStringLiteral("common.select_all"))); },
+                 10s))
+        return std::nullopt;
+    QTest::qWait(400);
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    QTest::mouseClick(visibleButton(window, QStringLiteral("presets_center_dialog.delete_selected")),
+                      Qt::LeftButton);
+    UiButton *confirm = nullptr;
+    if (!waitFor([&] { return (confirm = visibleButton(window, QStringLiteral("confirm"))); }, 10s))
+        return std::nullopt;
+    QTest::qWait(400);
+    StallMonitor monitor;
+    monitor.start();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const bool deleted = waitFor([] { return PresetsService::instance().presets().pools.empty(); }, 10s);
+    QTest::qWait(500);
+    monitor.stop();
+    QTest::keyClick(openDialog(window), Qt::Key_Escape);
+    waitFor([&] { return centre.isReady(); }, 5s);
+    return deleted ? std::optional(monitor.longestMs()) : std::nullopt;
+}
 
 // A folder of `count` files, every second one an update archive.
 void fillFolder(const QString &path, int count)
@@ -26,8 +160,11 @@ void fillFolder(const QString &path, int count)
     }
 }
 
-double firmwareExplorerStallMs(const QString &folder)
+std::optional<double> firmwareExplorerStallMax20k(Bench &)
 {
+    QTemporaryDir folderDir;
+    const QString folder = folderDir.path();
+    fillFolder(folder, 20000);
     std::vector<double> stalls;
     for (int run = 0; run < 5; ++run) {
         FirmwareArchiveChoice choice(FirmwareExplorer::Mode::update, std::nullopt);
@@ -49,6 +186,19 @@ double firmwareExplorerStallMs(const QString &folder)
     return stalls[stalls.size() / 2];
 }
 
+struct Figure {
+    const char *name;
+    double target;
+    std::optional<double> (*measure)(Bench &);
+};
+
+constexpr Figure figures[] = {
+    {"pools_dialog_open_10k", 100, poolsDialogOpen10k},
+    {"presets_center_open_1000", 150, presetsCenterOpen1000},
+    {"presets_bulk_delete_500", 50, presetsBulkDelete500},
+    {"firmware_explorer_stall_max_20k", 16, firmwareExplorerStallMax20k},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,8 +206,38 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    fillFolder(folder.path(), 20000);
-    printFigure("firmware_explorer_stall_max_20k", firmwareExplorerStallMs(folder.path()), "ms", 16);
-    return 0;
+    QTemporaryDir folders;
+    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
+                         folders.filePath(QStringLiteral("logs")));
+    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
+    IsolateService::initialize(settingsService);
+    MinersTaskService::initialize();
+    UiDialogConstants::setCurrent(
+        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+
+    int failed = 0;
+    {
+        QWidget window;
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 832);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        Bench bench{window, settingsService};
+        for (const Figure &figure : figures) {
+            if (const std::optional<double> value = figure.measure(bench)) {
+                printFigure(figure.name, *value, "ms", figure.target);
+            } else {
+                std::fprintf(stderr, "%s: the dialog did not do its part\n", figure.name);
+                ++failed;
+            }
+        }
+    }
+
+    UiDialogConstants::setCurrent(nullptr);
+    PresetsService::dispose();
+    MinersTaskService::dispose();
+    IsolateService::dispose();
+    SettingsService::dispose();
+    return failed ? 1 : 0;
 }

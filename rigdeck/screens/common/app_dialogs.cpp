@@ -3,6 +3,7 @@
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
 #include "navigation/route_placeholder.h"
+#include "screens/common/dialogs/presets_center/presets_center.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/group_files.h"
@@ -87,7 +88,10 @@ void AppDialogs::showSettingsDialog(QWidget *context, int tab)
         }
     }(context, tab);
 }
-void AppDialogs::showPresetsCenterDialog(QWidget *) { }
+void AppDialogs::showPresetsCenterDialog(QWidget *context)
+{
+    presets_center::show(context);
+}
 void AppDialogs::showReleaseNotesDialog(QWidget *) { }
 void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &) { }
 void AppDialogs::showQuantrelInfoDialog(QWidget *) { }

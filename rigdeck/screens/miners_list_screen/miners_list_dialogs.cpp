@@ -4,7 +4,10 @@
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "navigation/route_placeholder.h"
+#include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/dialogs/edit_preset_dialog/edit_preset_dialog.h"
+#include "screens/common/dialogs/pool_change_dialog/pool_change_dialog.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog.h"
@@ -46,20 +49,6 @@ QWidget *placeholderMenu(const QString &titleKey, const UiThemePtr &theme)
     const double u2 = theme ? theme->size().u2() : 5;
     placeholder->setMinimumSize(int(48 * u2), int(12 * u2));
     return placeholder;
-}
-
-// A dialog that names what it will offer, and offers nothing yet.
-QCoro::Task<void> placeholderDialog(QWidget *context, QString titleKey)
-{
-    UiDialogOptions options;
-    options.title = i18n::tr(titleKey);
-    co_await showAppDialog<bool>(
-        [titleKey](const UiDialogCloseOf<bool> &) {
-            auto *placeholder = new RoutePlaceholder(titleKey);
-            placeholder->setMinimumSize(400, 160);
-            return placeholder;
-        },
-        std::move(options), {}, context);
 }
 
 // A task dialog not made yet: it says so in the log and gives no task.
@@ -206,9 +195,14 @@ QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showTaskConfirmationDialog
 }
 
 QCoro::Task<std::shared_ptr<Task>>
-MinersListDialogs::showEditPoolsDialog(QWidget *, std::shared_ptr<NetworkGroupController>, MinersTask::Miners)
+MinersListDialogs::showEditPoolsDialog(QWidget *context, std::shared_ptr<NetworkGroupController> group,
+                                       MinersTask::Miners miners)
 {
-    co_return notAvailableYet("pool change");
+    if (!context)
+        context = app_dialog::defaultContext();
+    EditPoolsDialogController controller(UiTheme::of(context), std::move(miners), std::move(group));
+    auto dialog = pool_change_dialog::show(context, controller);
+    co_return co_await std::move(dialog);
 }
 
 QCoro::Task<std::shared_ptr<Task>> MinersListDialogs::showInstallFirmwareDialog(QWidget *context,
@@ -255,9 +249,10 @@ QCoro::Task<void> MinersListDialogs::showSelectCloneSettingsDialog(QWidget *cont
     co_await std::move(dialog);
 }
 
-QCoro::Task<void> MinersListDialogs::showEditPresetDialog(QWidget *context, PresetController<FilterPreset> &,
+QCoro::Task<void> MinersListDialogs::showEditPresetDialog(QWidget *context,
+                                                          PresetController<FilterPreset> &presets,
                                                           std::optional<FilterPreset> existing)
 {
-    co_await placeholderDialog(context, existing ? QStringLiteral("edit_preset_dialog.edit_title")
-                                                 : QStringLiteral("edit_preset_dialog.save_title"));
+    auto dialog = edit_preset_dialog::show(context, presets, std::move(existing));
+    co_await std::move(dialog);
 }

@@ -109,7 +109,7 @@ TEST_F(ModifiersControllerTest, APresetAppliesWhenSelectedAndEditingItsNameKeeps
     EXPECT_EQ(presets.selected()->name, QStringLiteral("by model"));
 }
 
-TEST_F(ModifiersControllerTest, PresetsAreRenamedBesideTheOldEntryAndDeletingClearsOnlyTheSelectedOne)
+TEST_F(ModifiersControllerTest, PresetsAreRenamedInTheirOwnPlaceAndDeletingClearsOnlyTheSelectedOne)
 {
     auto &presets = modifiers().presetController();
     for (const char *name : {"a", "b"}) {
@@ -120,11 +120,12 @@ TEST_F(ModifiersControllerTest, PresetsAreRenamedBesideTheOldEntryAndDeletingCle
     type(presets.nameInput(), QStringLiteral("c"));
     type(presets.descriptionInput(), QStringLiteral("renamed"));
     presets.saveOrUpdate(presets.presets().at(QStringLiteral("a")));
-    EXPECT_EQ(presets.presets().size(), 3u); // "a" stays beside "c"
+    ASSERT_EQ(presets.presets().size(), 2u);
+    EXPECT_EQ(presets.presets().begin()->first, "c") << "the renamed preset keeps its place";
     EXPECT_EQ(presets.presets().at(QStringLiteral("c")).description, QStringLiteral("renamed"));
     EXPECT_EQ(presets.selected()->name, "b");
 
-    presets.deletePreset(presets.presets().at(QStringLiteral("a")));
+    presets.deletePreset(presets.presets().at(QStringLiteral("c")));
     EXPECT_EQ(presets.selected()->name, "b");
     presets.deletePreset();
     EXPECT_FALSE(presets.selected());
@@ -132,7 +133,7 @@ TEST_F(ModifiersControllerTest, PresetsAreRenamedBesideTheOldEntryAndDeletingCle
     EXPECT_TRUE(presets.descriptionInput().text().isEmpty());
     type(presets.nameInput(), QString());
     presets.saveOrUpdate(); // no name: nothing
-    EXPECT_EQ(presets.presets().size(), 1u);
+    EXPECT_TRUE(presets.presets().empty());
 }
 
 TEST_F(ModifiersControllerTest, TypingANameNotifiesOnlyWhenItStopsOrStartsBeingEmpty)

@@ -243,3 +243,60 @@ TEST_F(InputTest, FieldFollowsTheThemeScale)
 }
 
 } // namespace
+
+TEST_F(InputTest, CodeSetTextLeavesNoCursorUntilTheUserPutsOneAndACodeSetCursorReachesTheField)
+{
+    UiInputController controller;
+    UiInput *input = add({.controller = &controller});
+    controller.controller()->setText("pool");
+    EXPECT_EQ(controller.controller()->selection(), std::nullopt);
+
+    QTest::mouseClick(input->field(), Qt::LeftButton, {}, QPoint(30, 10));
+    input->lineEdit()->setCursorPosition(2);
+    EXPECT_EQ(controller.controller()->selection(), (UiTextSelection{2, 2}));
+    input->lineEdit()->setSelection(1, 2);
+    EXPECT_EQ(controller.controller()->selection(), (UiTextSelection{1, 3}));
+    QTest::keyClicks(input->lineEdit(), "x");
+    EXPECT_EQ(controller.text(), "pxl");
+    EXPECT_EQ(controller.controller()->selection(), (UiTextSelection{2, 2}));
+
+    other->setFocus();
+    EXPECT_EQ(controller.controller()->selection(), (UiTextSelection{2, 2})) << "kept when the focus goes";
+    controller.controller()->setText("a{b}c", UiTextSelection{4, 4});
+    EXPECT_EQ(input->lineEdit()->text(), "a{b}c");
+    EXPECT_EQ(input->lineEdit()->cursorPosition(), 4);
+    controller.controller()->setText("reset");
+    EXPECT_EQ(controller.controller()->selection(), std::nullopt);
+}
+
+TEST_F(InputTest, SpansColourTheirPiecesOfTheText)
+{
+    const QColor mark(255, 0, 0);
+    UiInputController controller({.text = QString("aaa{ip}")});
+    bool marked = true;
+    UiInput *input =
+        add({.controller = &controller, .spans = [&](const QString &text) {
+                 const int at = text.indexOf('{');
+                 UiTextSpan span{.text = text.left(at)};
+                 span.children.push_back(
+                     {.text = text.mid(at),
+                      .style = UiTextStyle{.color = marked ? std::optional(mark) : std::nullopt}});
+                 return span;
+             }});
+    const auto hasMark = [&] {
+        const QImage image = input->lineEdit()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 60)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasMark());
+    marked = false;
+    input->refreshSpans();
+    EXPECT_FALSE(hasMark());
+    marked = true;
+    QTest::mouseClick(input->field(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::keyClicks(input->lineEdit(), "b");
+    EXPECT_TRUE(hasMark()) << "asked again as the text changes";
+}

@@ -9,14 +9,24 @@
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
+
+UiTextSelection selectionOf(const QLineEdit &edit)
+{
+    if (!edit.hasSelectedText())
+        return {edit.cursorPosition(), edit.cursorPosition()};
+    return {edit.selectionStart(), edit.selectionEnd()};
+}
 
 constexpr UiIconGlyph kChevron = lineIcon(0xE822);
 
@@ -98,18 +108,28 @@ UiInput::UiInput(Options options, QWidget *parent)
 
     connect(_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         _syncing = true;
-        _controller->controller()->setText(text);
+        _controller->controller()->setText(text, selectionOf(*_edit));
         _syncing = false;
+        refreshSpans();
     });
     connect(_controller->controller(), &UiTextEditingController::textChanged, this,
             [this](const QString &text) {
-                if (!_syncing && _edit->text() != text)
-                    _edit->setText(text);
+                if (_syncing || _edit->text() == text)
+                    return;
+                _syncing = true;
+                _edit->setText(text);
+                _syncing = false;
+                refreshSpans();
             });
+    connect(_controller->controller(), &UiTextEditingController::selectionChanged, this,
+            &UiInput::applySelection);
+    connect(_edit, &QLineEdit::cursorPositionChanged, this, &UiInput::reportSelection);
+    connect(_edit, &QLineEdit::selectionChanged, this, &UiInput::reportSelection);
     connect(_edit, &QLineEdit::returnPressed, _controller.data(), &UiInputController::submit);
     connect(_controller.data(), &UiInputController::changed, this, &UiInput::applyController);
     _controller->focusNode()->attach(_edit);
     connect(_controller->focusNode(), &UiFocusNode::focusChanged, this, [this] {
+        reportSelection();
         if (_field)
             _field->update();
     });
@@ -119,6 +139,7 @@ UiInput::UiInput(Options options, QWidget *parent)
     if (hasTheme())
         applyTheme();
     applyController();
+    refreshSpans();
 }
 
 UiInput::~UiInput()
@@ -130,6 +151,48 @@ UiInput::~UiInput()
         disconnect(_controller->controller(), nullptr, this, nullptr);
         disconnect(_controller->focusNode(), nullptr, this, nullptr);
     }
+}
+
+void UiInput::refreshSpans()
+{
+    if (!_options.spans)
+        return;
+    // Formats given to the line edit as an input method's attributes; their starts count
+    // from the cursor.
+    QList<QInputMethodEvent::Attribute> attributes;
+    const int cursor = _edit->cursorPosition();
+    for (const UiTextSpan::Run &run : _options.spans(_edit->text()).runs({})) {
+        if (!run.style.color)
+            continue;
+        QTextCharFormat format;
+        format.setForeground(*run.style.color);
+        attributes.append({QInputMethodEvent::TextFormat, run.start - cursor, run.length, format});
+    }
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(_edit, &event);
+}
+
+void UiInput::applySelection()
+{
+    const std::optional<UiTextSelection> &selection = _controller->controller()->selection();
+    if (_syncing || !selection || selectionOf(*_edit) == selection)
+        return;
+    _syncing = true;
+    if (selection->start == selection->end)
+        _edit->setCursorPosition(selection->start);
+    else
+        _edit->setSelection(selection->start, selection->end - selection->start);
+    _syncing = false;
+}
+
+void UiInput::reportSelection()
+{
+    // Only the user's own cursor: a field without the focus keeps what code left.
+    if (_syncing || !_edit->hasFocus())
+        return;
+    _syncing = true;
+    _controller->controller()->setSelection(selectionOf(*_edit));
+    _syncing = false;
 }
 
 template <typename W>

@@ -6,6 +6,7 @@
 #include "support/ui_themed_widget.h"
 #include "ui_components/input/ui_input_controller.h"
 #include "ui_components/input/ui_input_look.h"
+#include "ui_components/text/ui_text_span.h"
 
 #include <QPointer>
 #include <functional>
@@ -16,6 +17,10 @@ class QVBoxLayout;
 class UiInputField;
 class UiMenuButton;
 class UiText;
+
+// An input's text as rich text: the colours of its pieces are drawn in the field. Asked again
+// whenever the text changes.
+using UiInputSpans = std::function<UiTextSpan(const QString &text)>;
 
 // Every text field of the GUI: a themed single-line field over a controller that keeps its
 // text, focus and validation message. The field shows the message under itself and turns
@@ -53,6 +58,7 @@ public:
         Qt::Alignment textAlign = Qt::AlignLeft;
         std::optional<UiAlignment> groupAlignment;
         bool hideErrorText = false;
+        UiInputSpans spans;
     };
 
     UiInput();
@@ -73,6 +79,8 @@ public:
     QString errorText() const;
     UiInputLook look() const;
     UiInputMetrics metrics() const;
+    // Asks the spans again (their colours may follow more than the text).
+    void refreshSpans();
 
 protected:
     bool event(QEvent *event) override;
@@ -89,6 +97,8 @@ private:
     void applyController();
     void applyTheme();
     void applyEnabled();
+    void applySelection();
+    void reportSelection();
     UiBorderRadius radius() const;
     // A kit widget of the input's: it takes the input's own theme when one was given.
     template <typename W>

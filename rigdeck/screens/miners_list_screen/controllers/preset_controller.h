@@ -56,6 +56,13 @@ public:
 
     bool hasError() const { return _nameInput->text().isEmpty(); }
 
+    // Takes the map as stored elsewhere meanwhile (another editor of the same presets).
+    void replacePresets(Presets presets)
+    {
+        _presets = std::move(presets);
+        notifyListeners();
+    }
+
     // Selects the preset (none: no preset) and fills the inputs from it.
     void updateModel(std::optional<P> preset)
     {
@@ -75,9 +82,9 @@ public:
             updateModel(found->second);
     }
 
-    // Stores the inputs' name and description: as `existing` renamed and redescribed (the
-    // selection stays), or as a new preset, which becomes the selection. A preset of the same
-    // name is replaced; a renamed preset leaves its old entry. Nothing with an empty name.
+    // Stores the inputs' name and description: as `existing` renamed and redescribed in its
+    // own place (the selection follows a renamed selected preset), or as a new preset, which
+    // becomes the selection. A preset of the same name is replaced. Nothing with an empty name.
     void saveOrUpdate(std::optional<P> existing = std::nullopt)
     {
         const QString name = _nameInput->text();
@@ -86,10 +93,26 @@ public:
         const QString description = _descriptionInput->text();
         const P preset =
             existing ? existing->copyWith(name, description) : _onCreatePreset(name, description);
-        _presets[preset.name] = preset;
+        if (existing && existing->name != name && _presets.find(existing->name) != _presets.end())
+            _presets = renamed(existing->name, preset);
+        else
+            _presets[preset.name] = preset;
         _onPresetListUpdated();
         if (!existing)
             updateModel(preset);
+        else if (selected() && selected()->name == existing->name)
+            Base::updateModel(preset);
+    }
+
+    // Whether a preset other than the selected one and `edited` is stored under the name typed:
+    // saving would replace it.
+    bool nameTakenByAnother(const std::optional<P> &edited) const
+    {
+        const QString name = _nameInput->text();
+        const auto isOther = [&](const QString &key) {
+            return !(selected() && selected()->name == key) && !(edited && edited->name == key);
+        };
+        return _presets.find(name) != _presets.end() && isOther(name);
     }
 
     // Removes `preset`, or the selected one without; the selection goes when it was removed.
@@ -129,6 +152,19 @@ public:
     }
 
 private:
+    // The map with `preset` at the place of `oldName`, and no other entry of its name.
+    Presets renamed(const QString &oldName, const P &preset) const
+    {
+        Presets result;
+        for (const auto &[key, value] : _presets) {
+            if (key == oldName)
+                result[preset.name] = preset;
+            else if (key != preset.name)
+                result[key] = value;
+        }
+        return result;
+    }
+
     Presets _presets;
     CreatePreset _onCreatePreset;
     std::function<void()> _onPresetListUpdated;

@@ -60,14 +60,10 @@ std::shared_ptr<Task> restoreCvFirmware(const TaskRequest &request)
                                                        RestoreCvitekFirmwareTask::parallelLimitFor(workers));
 }
 
-// The removal, then a reboot or restart of each device whose removal asks for one.
 std::shared_ptr<Task> removeFirmware(const TaskRequest &request)
 {
-    auto removal = std::make_shared<RemoveFirmwareTask>(request.miners);
-    auto restart = std::make_shared<ConditionalRebootRestartTask>(
-        request.group ? std::optional(request.group->model()) : std::nullopt, int(request.miners.size()));
-    return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{removal, restart},
-                                       std::set<int>{1});
+    return MinerCommandsDialogController::followedByConditionalRestart(
+        std::make_shared<RemoveFirmwareTask>(request.miners), request.group.get());
 }
 
 // A dialog's task with nothing to do after it has run.
@@ -242,4 +238,15 @@ MinerCommandsDialogController::createTask(MinersListDialogs &dialogs, QWidget *c
         co_return co_await std::move(asking);
     }
     throw AppException(QString::fromLatin1(recipe.refusal));
+}
+
+std::shared_ptr<Task>
+MinerCommandsDialogController::followedByConditionalRestart(std::shared_ptr<Task> first,
+                                                            const NetworkGroupController *group)
+{
+    const int iterations = first->iterations();
+    auto restart = std::make_shared<ConditionalRebootRestartTask>(
+        group ? std::optional(group->model()) : std::nullopt, iterations);
+    return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{std::move(first), restart},
+                                       std::set<int>{1});
 }

@@ -50,6 +50,11 @@ public:
     // the earlier one's place.
     static MinersTask::Miners byAddress(const MinersTask::Miners &miners);
 
+    // `first`, then a quiet reboot or restart of each device whose result in `first` asks for
+    // one, in the group's farm.
+    static std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first,
+                                                              const NetworkGroupController *group);
+
     // The task of `type` over the devices: built at once, or by the type's dialog of `dialogs`
     // (none when it was cancelled; the unlock dialog has queued its task already). Throws
     // AppException for the types that are not asked for through a task dialog.
