@@ -51,14 +51,6 @@ QWidget *placeholderMenu(const QString &titleKey, const UiThemePtr &theme)
     return placeholder;
 }
 
-// A task dialog not made yet: it says so in the log and gives no task.
-std::shared_ptr<Task> notAvailableYet(const char *dialog)
-{
-    LoggingService::logger(LoggerNamesEnum::ui)
-        .log(LogLevel::info, QStringLiteral("The %1 dialog is not available yet").arg(QLatin1String(dialog)));
-    return nullptr;
-}
-
 } // namespace
 
 MinersListDialogs &MinersListDialogs::current()

@@ -71,8 +71,9 @@ TEST(RangeRowTest, TheBoxesMakeTheRangeOfTheRowsShape)
         type(*row, c.boxes);
         row->validate();
         EXPECT_EQ(textOf(row->range()), QString::fromLatin1(c.expected)) << c.boxes.join(',').toStdString();
-        if (row->range())
+        if (row->range()) {
             EXPECT_EQ(row->range()->length(), c.length);
+        }
     }
 }
 

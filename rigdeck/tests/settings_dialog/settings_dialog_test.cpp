@@ -305,9 +305,10 @@ TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEd
         EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "the tab is cut at its right";
         // Nor at its foot: every text has the height of what it shows (a pixel of rounding aside).
         for (const UiText *text : page->widget()->findChildren<UiText *>())
-            if (text->isVisible())
+            if (text->isVisible()) {
                 EXPECT_GE(text->height() + 1, text->heightForWidth(text->width()))
                     << text->text().toStdString();
+            }
     }
     QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);
     await(std::move(dialog));
