@@ -20,7 +20,8 @@ public:
         if (value)
             _value = std::make_unique<T>(std::move(*value));
     }
-    HeapOptional(const HeapOptional &other) : _value(other._value ? std::make_unique<T>(*other._value) : nullptr)
+    HeapOptional(const HeapOptional &other)
+        : _value(other._value ? std::make_unique<T>(*other._value) : nullptr)
     { }
     HeapOptional(HeapOptional &&) noexcept = default;
     HeapOptional &operator=(const HeapOptional &other)
