@@ -132,10 +132,22 @@ std::array<int, 4> DeviceIpAddress::codeToOctets(qint64 code)
             static_cast<int>((code >> 8) & 0xFF), static_cast<int>(code & 0xFF)};
 }
 
+// A scan makes one for each of tens of thousands of addresses: written digit by digit into one
+// buffer rather than through four rounds of QString::arg.
 QString DeviceIpAddress::stringFromInt(qint64 code)
 {
-    const auto [a, b, c, d] = codeToOctets(code);
-    return QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d);
+    char text[16];
+    char *end = text;
+    for (const int octet : codeToOctets(code)) {
+        if (end != text)
+            *end++ = '.';
+        if (octet >= 100)
+            *end++ = static_cast<char>('0' + octet / 100);
+        if (octet >= 10)
+            *end++ = static_cast<char>('0' + octet / 10 % 10);
+        *end++ = static_cast<char>('0' + octet % 10);
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 size_t qHash(const DeviceIpAddress &address, size_t seed) noexcept

@@ -15,6 +15,7 @@
 #include "models/miner/miner_field_enum.h"
 #include "models/miner/miner_field_value.h"
 #include "models/miner/miner_flags.h"
+#include "util/heap_optional.h"
 #include "util/json/json.h"
 
 #include <QString>
@@ -118,8 +119,9 @@ public:
     std::optional<QString> chainModels;
     std::optional<QString> psuModel;
     std::optional<QString> psuSerial;
-    // The Kelvo settings document last read, kept for cloning and export.
-    std::optional<KelvoViewConfigDto> settings;
+    // The Kelvo settings document last read, kept for cloning and export; large, and on the
+    // heap, as other families' records never hold one.
+    HeapOptional<KelvoViewConfigDto> settings;
     // Adapter-private data kept between tasks (a device's current configuration, a form
     // token), in insertion order.
     std::optional<Json::object_t> cache;

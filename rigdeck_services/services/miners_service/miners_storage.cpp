@@ -6,6 +6,7 @@
 #include "util/next_turn.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 
 MinersStorage::MinersStorage(std::shared_ptr<SettingsService> settingsService)
@@ -135,7 +136,8 @@ void MinersStorage::publish()
 
 namespace {
 
-constexpr std::size_t settingsSlice = 100;
+// The longest the main thread renews clients in one go before it lets the loop run.
+constexpr std::chrono::milliseconds settingsSlice{2};
 
 } // namespace
 
@@ -152,9 +154,9 @@ void MinersStorage::onSettings(const AppSettings &settings)
 }
 
 // A record whose time-outs change renews its client, about 20 µs each: ten thousand in a row
-// would hold the main thread for some 200 ms. So a slice follows now and the rest a slice per
-// turn of the event loop (all at once where there is none). A record that has left meanwhile is
-// skipped, and a later publication (or the storage's end) stops the round.
+// would hold the main thread for some 200 ms. So a slice of a few milliseconds follows now and
+// the rest a slice per turn of the event loop (all at once where there is none). A record that
+// has left meanwhile is skipped, and a later publication (or the storage's end) stops the round.
 void MinersStorage::followSettingsInSlices(std::weak_ptr<const AppSettings> round,
                                            std::vector<std::shared_ptr<Miner>> records, std::size_t from)
 {
@@ -162,10 +164,14 @@ void MinersStorage::followSettingsInSlices(std::weak_ptr<const AppSettings> roun
     if (!settings || settings != _settingsRound)
         return;
     const bool looping = QCoreApplication::instance() != nullptr;
-    const std::size_t end = looping ? std::min(records.size(), from + settingsSlice) : records.size();
-    for (std::size_t i = from; i < end; ++i)
-        if (miner(records[i]->ip()) == records[i])
-            records[i]->followSettings(*settings);
+    QElapsedTimer slice;
+    slice.start();
+    std::size_t end = from;
+    while (end < records.size() && (!looping || slice.elapsed() < settingsSlice.count())) {
+        if (miner(records[end]->ip()) == records[end])
+            records[end]->followSettings(*settings);
+        ++end;
+    }
     if (end < records.size())
         runOnNextTurn([this, round, rest = std::move(records), end]() mutable {
             if (round.lock())

@@ -90,6 +90,10 @@ TEST(DeviceIpAddress, FromIpCodeValidatesAndWritesCanonicalText)
 {
     const auto ip = DeviceIpAddress::fromIpCode(0xC0A80105, 4028);
     EXPECT_EQ(ip.toString(), "192.168.1.5:4028");
+    // Every octet width, at both ends of the range.
+    EXPECT_EQ(DeviceIpAddress::fromIpCode(0).toString(), "0.0.0.0");
+    EXPECT_EQ(DeviceIpAddress::fromIpCode(0x0A096364).toString(), "10.9.99.100");
+    EXPECT_EQ(DeviceIpAddress::fromIpCode(0xFFFFFFFF).toString(), "255.255.255.255");
     EXPECT_EQ(ip.octets(), (std::array<int, 4>{192, 168, 1, 5}));
     EXPECT_EQ(validationKey([] { DeviceIpAddress::fromIpCode(0x100000000LL); }),
               "validation.farm.invalid_ip");

@@ -85,6 +85,24 @@ TEST(MinerFields, CopyDropsSettingsCacheAndCounter)
     EXPECT_EQ(copy.toJson(ExportSecrets::inClear), expected);
 }
 
+TEST(MinerFields, CopiedRecordsOwnTheirSettingsDocument)
+{
+    const MinerFields first = full();
+    MinerFields second = first;
+    second.settings->password.reset();
+    EXPECT_TRUE(first.settings->password);
+
+    MinerFields third = bare();
+    third.settings = first.settings;
+    third.settings->password.reset();
+    EXPECT_TRUE(first.settings->password);
+    third.settings = second.settings;
+    second.settings.reset();
+    ASSERT_TRUE(third.settings);
+    EXPECT_EQ(Json(third.settings), Json(*third.settings));
+    EXPECT_EQ(Json(second.settings), Json(nullptr));
+}
+
 TEST(MinerFields, PowerOfTheRecord)
 {
     MinerFields m = bare();

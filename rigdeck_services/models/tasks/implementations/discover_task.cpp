@@ -21,7 +21,9 @@ int iterationsOf(const MinerDiscoverer &discoverer,
 DiscoverTask::DiscoverTask(std::shared_ptr<MinerDiscoverer> discoverer, int priority, Options options)
     : Task(discoverer->farm(), iterationsOf(*discoverer, options.addresses), options.parallelExecutionsLimit,
            priority, QStringLiteral("Discover Miners")),
-      _discoverer(std::move(discoverer)), _addresses(std::move(options.addresses))
+      _discoverer(std::move(discoverer)), _addresses(std::move(options.addresses)),
+      _notFound(
+          std::make_exception_ptr(AppException(QStringLiteral("Miner not found"), {.suppressLogging = true})))
 { }
 
 QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
@@ -33,10 +35,10 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
     } else {
         found = co_await abortOnCancel(_discoverer->discoverMiner(iteration));
     }
-    // Most addresses of a range hold nothing: not worth more than a trace line, nor a throw.
+    // Most addresses of a range hold nothing: not worth more than a trace line, nor a throw,
+    // nor an error of their own.
     if (!found)
-        co_return IterationFailure{std::make_exception_ptr(
-            AppException(QStringLiteral("Miner not found"), {.suppressLogging = true}))};
+        co_return IterationFailure{_notFound};
     co_return found;
 }
 

@@ -4,6 +4,7 @@
 #include "models/tasks/base/task.h"
 #include "services/miners_service/miners_map.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,4 +43,6 @@ protected:
 private:
     std::shared_ptr<MinerDiscoverer> _discoverer;
     std::optional<std::vector<DeviceIpAddress>> _addresses;
+    // The one error that every address without a device records.
+    std::exception_ptr _notFound;
 };
