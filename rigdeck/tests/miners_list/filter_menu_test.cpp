@@ -80,7 +80,8 @@ TEST(FilterValuesTest, DistinctValuesInTheirOrderWithTheSelectedOnesKept)
 
 TEST(FilterEditsTest, WhatATapStores)
 {
-    const MinerFilter platforms = MinerFilterString{F::platform, {QStringLiteral("A"), QStringLiteral("B")}, false};
+    const MinerFilter platforms =
+        MinerFilterString{F::platform, {QStringLiteral("A"), QStringLiteral("B")}, false};
     const MinerFilter onlyA = MinerFilterString{F::platform, {QStringLiteral("A")}, false};
     const MinerFilter locked = MinerFilterBool{F::lockState, false, false};
     const QString a = QStringLiteral("A");
@@ -102,7 +103,8 @@ TEST(FilterEditsTest, WhatATapStores)
         {"switching keeps the values", filter_edits::withIncludes(&platforms, true),
          MinerFilterString{F::platform, {a, QStringLiteral("B")}, true}},
         {"nothing to switch", filter_edits::withIncludes(nullptr, true), std::nullopt},
-        {"the marked value clears", filter_edits::toggleBool(F::lockState, &locked, false, true), std::nullopt},
+        {"the marked value clears", filter_edits::toggleBool(F::lockState, &locked, false, true),
+         std::nullopt},
         {"another value keeps the choice", filter_edits::toggleBool(F::lockState, &locked, true, true),
          MinerFilterBool{F::lockState, true, false}},
         {"no value", filter_edits::toggleBool(F::defFeeOnline, nullptr, std::nullopt, false),
@@ -170,7 +172,8 @@ protected:
     }
     MinerListFilterMenu *openMenu(MinerListFilterMenu::Computation compute)
     {
-        return show(new MinerListFilterMenu(*list, {.close = [this] { ++closed; }}, theme, std::move(compute)));
+        return show(
+            new MinerListFilterMenu(*list, {.close = [this] { ++closed; }}, theme, std::move(compute)));
     }
     // The shown row of this name.
     UiMenuListItem *row(const QString &name) const
@@ -241,7 +244,8 @@ TEST_F(FilterMenuTest, ComputedOverTheListAFilteredFieldStillOffersEveryValue)
 
     tap(QStringLiteral("range"));
     tap(QStringLiteral("0"));
-    ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 2 && ticked(QStringLiteral("0")); }));
+    ASSERT_TRUE(
+        scope.stepUntil([&] { return list->filteredOrdered().size() == 2 && ticked(QStringLiteral("0")); }));
     EXPECT_TRUE(marked(QStringLiteral("miners_list.filter.inclusive")));
     // The list change recomputes; the range keeps both values, as its own filter does not count.
     ASSERT_TRUE(scope.stepUntil([&] { return row(QStringLiteral("1")) != nullptr; }));
@@ -258,7 +262,9 @@ TEST_F(FilterMenuTest, PresetFieldsShareOneRowAndTheEditorsLeadBackWhereTheyCame
     openMenu(fixed({{F::range, {0, 1}}, {F::power, {}}, {F::minPreset, two}, {F::topPreset, two}}));
     ASSERT_TRUE(scope.stepUntil([&] { return row(QStringLiteral("range")) != nullptr; }));
     EXPECT_FALSE(row(QStringLiteral("minPreset")));
-    EXPECT_EQ(window.findChildren<UiMenuListItem *>(QStringLiteral("enum.miner_field_group_enum.presets")).size(), 1u);
+    EXPECT_EQ(
+        window.findChildren<UiMenuListItem *>(QStringLiteral("enum.miner_field_group_enum.presets")).size(),
+        1u);
     EXPECT_FALSE(row(QStringLiteral("miners_list.header.filter_presets")));
 
     tap(QStringLiteral("enum.miner_field_group_enum.presets"));
@@ -322,15 +328,16 @@ TEST_F(FilterMenuTest, OneComputationAtATimePastAFailureAndDroppedOnceClosed)
 TEST_F(FilterMenuTest, EmptyValuesShowTheEmptyView)
 {
     openMenu(fixed({}));
-    ASSERT_TRUE(scope.stepUntil([&] { return window.findChild<QWidget *>(QStringLiteral("miners_list.filter.empty")); }));
+    ASSERT_TRUE(scope.stepUntil(
+        [&] { return window.findChild<QWidget *>(QStringLiteral("miners_list.filter.empty")); }));
     EXPECT_TRUE(window.findChildren<UiMenuListItem *>().empty());
 }
 
 TEST_F(FilterMenuTest, TextRowsShowTheirTagsAsChipsAndTickTheWholeText)
 {
     const QString tagged = QStringLiteral("S19#hyd#imm");
-    auto *content = show(new MinerListFilterTypeContent(*list, F::model, FilterValues{tagged, QStringLiteral("L7")},
-                                                        [] {}, {}, theme));
+    auto *content = show(new MinerListFilterTypeContent(
+        *list, F::model, FilterValues{tagged, QStringLiteral("L7")}, [] {}, {}, theme));
     UiMenuListItem *taggedRow = row(tagged);
     ASSERT_TRUE(taggedRow);
     EXPECT_EQ(taggedRow->findChildren<UiTag *>().size(), 2u);
@@ -348,7 +355,8 @@ TEST_F(FilterMenuTest, TextRowsShowTheirTagsAsChipsAndTickTheWholeText)
 
 TEST_F(FilterMenuTest, YesNoEditorMarksTheFilterAndClearsOnTheMarkedRow)
 {
-    show(new MinerListFilterTypeContent(*list, F::defFeeOnline, std::nullopt, [] {}, {}, theme));
+    show(new MinerListFilterTypeContent(
+        *list, F::defFeeOnline, std::nullopt, [] {}, {}, theme));
     EXPECT_TRUE(row(QStringLiteral("none")));
     tap(QStringLiteral("none"));
     ASSERT_TRUE(scope.stepUntil([&] { return marked(QStringLiteral("none")); }));
@@ -359,15 +367,19 @@ TEST_F(FilterMenuTest, YesNoEditorMarksTheFilterAndClearsOnTheMarkedRow)
     ASSERT_TRUE(scope.stepUntil([&] { return !marked(QStringLiteral("none")); }));
     EXPECT_EQ(filterOf(F::defFeeOnline), nullptr);
 
-    show(new MinerListFilterTypeContent(*list, F::lockState, std::nullopt, [] {}, {}, theme));
+    show(new MinerListFilterTypeContent(
+        *list, F::lockState, std::nullopt, [] {}, {}, theme));
     EXPECT_FALSE(row(QStringLiteral("none")));
 }
 
 TEST_F(FilterMenuTest, NumericEditorStartsFromTheFilterOrTheFirstRowAndAppliesOnlyACheckedNumber)
 {
-    const auto numeric = [&] { return static_cast<FilterNumericEditor *>(menu->findChild<FilterNumericEditor *>()); };
+    const auto numeric = [&] {
+        return static_cast<FilterNumericEditor *>(menu->findChild<FilterNumericEditor *>());
+    };
     const auto open = [&] {
-        show(new MinerListFilterTypeContent(*list, F::power, std::nullopt, [this] { ++closed; }, {}, theme));
+        show(new MinerListFilterTypeContent(
+            *list, F::power, std::nullopt, [this] { ++closed; }, {}, theme));
         return numeric();
     };
     const auto &first = *list->filteredOrdered().front()->miner();
@@ -417,7 +429,8 @@ TEST_F(FilterMenuTest, SavedFiltersLoadOrEditAPresetAndClose)
     ASSERT_EQ(modifiers().presets().size(), 1u);
 
     openMenu(fixed({{F::power, {}}}));
-    ASSERT_TRUE(scope.stepUntil([&] { return row(QStringLiteral("miners_list.header.filter_presets")) != nullptr; }));
+    ASSERT_TRUE(
+        scope.stepUntil([&] { return row(QStringLiteral("miners_list.header.filter_presets")) != nullptr; }));
     tap(QStringLiteral("miners_list.header.filter_presets"));
     EXPECT_TRUE(window.findChild<AppTitledBackMenuItem *>());
     tap(QStringLiteral("night"));
@@ -425,7 +438,8 @@ TEST_F(FilterMenuTest, SavedFiltersLoadOrEditAPresetAndClose)
     EXPECT_EQ(list->grouping(), (MinerListModifiers::Directions{{F::range, OrderingDirectionEnum::desc}}));
 
     // The preset chip's popover: no back row; the edit button shows under the pointer.
-    show(new MinerListSavedFilters(modifiers(), [this] { ++closed; }, {}, theme));
+    show(new MinerListSavedFilters(
+        modifiers(), [this] { ++closed; }, {}, theme));
     EXPECT_FALSE(window.findChild<AppTitledBackMenuItem *>());
     UiMenuListItem *night = row(QStringLiteral("night"));
     QTest::mouseMove(night);

@@ -8,8 +8,8 @@ namespace filter_edits {
 namespace {
 
 template <typename T>
-std::optional<MinerFilter> toggled(MinerFieldEnum field, const MinerVariantsFilter<T> *current, const T &value,
-                                   bool select, bool includes)
+std::optional<MinerFilter> toggled(MinerFieldEnum field, const MinerVariantsFilter<T> *current,
+                                   const T &value, bool select, bool includes)
 {
     std::vector<T> variants = current ? current->variants : std::vector<T>();
     std::erase(variants, value);
@@ -53,23 +53,24 @@ std::optional<MinerFilter> withIncludes(const MinerFilter *current, bool include
 {
     if (!current)
         return std::nullopt;
-    return std::visit(Overloaded{[&](const MinerFilterBool &f) -> std::optional<MinerFilter> {
-                                     return MinerFilter(f.copyWith(std::nullopt, includes));
-                                 },
-                                 [](const MinerFilterNumeric &) -> std::optional<MinerFilter> { return std::nullopt; },
-                                 [&](const auto &f) -> std::optional<MinerFilter> {
-                                     return MinerFilter(f.copyWith(includes));
-                                 }},
-                      current->kind());
+    return std::visit(
+        Overloaded{
+            [&](const MinerFilterBool &f) -> std::optional<MinerFilter> {
+                return MinerFilter(f.copyWith(std::nullopt, includes));
+            },
+            [](const MinerFilterNumeric &) -> std::optional<MinerFilter> { return std::nullopt; },
+            [&](const auto &f) -> std::optional<MinerFilter> { return MinerFilter(f.copyWith(includes)); }},
+        current->kind());
 }
 
 std::optional<bool> includesOf(const MinerFilter *current)
 {
     if (!current)
         return std::nullopt;
-    return std::visit(Overloaded{[](const MinerFilterNumeric &) -> std::optional<bool> { return std::nullopt; },
-                                 [](const auto &f) -> std::optional<bool> { return f.includes; }},
-                      current->kind());
+    return std::visit(
+        Overloaded{[](const MinerFilterNumeric &) -> std::optional<bool> { return std::nullopt; },
+                   [](const auto &f) -> std::optional<bool> { return f.includes; }},
+        current->kind());
 }
 
 void apply(ModifiersController &modifiers, MinerFieldEnum field, const std::optional<MinerFilter> &filter)

@@ -32,10 +32,11 @@ FilterValues selectedOf(const MinerFilter *filter)
     FilterValues selected;
     if (!filter)
         return selected;
-    std::visit(Overloaded{[&](const MinerFilterString &f) { selected.assign(f.variants.begin(), f.variants.end()); },
-                          [&](const MinerFilterRange &f) { selected.assign(f.variants.begin(), f.variants.end()); },
-                          [](const auto &) {}},
-               filter->kind());
+    std::visit(
+        Overloaded{[&](const MinerFilterString &f) { selected.assign(f.variants.begin(), f.variants.end()); },
+                   [&](const MinerFilterRange &f) { selected.assign(f.variants.begin(), f.variants.end()); },
+                   [](const auto &) {}},
+        filter->kind());
     return selected;
 }
 
@@ -47,8 +48,8 @@ QCoro::Task<std::vector<MinerFields>> copySource(MinerFieldEnum field, QPointer<
     for (std::size_t offset = 0;;) {
         requireList(list);
         const bool everyDevice = list->filters().find(field) && list->hasMinersService();
-        const std::size_t size = everyDevice ? std::size_t(list->minersService().miners().size())
-                                             : list->filteredOrdered().size();
+        const std::size_t size =
+            everyDevice ? std::size_t(list->minersService().miners().size()) : list->filteredOrdered().size();
         if (offset >= size)
             break;
         const std::size_t end = std::min(size, offset + copySlice);
@@ -106,9 +107,10 @@ QCoro::Task<std::optional<FilterValues>> valuesOver(MinerFieldEnum field, QPoint
     auto copying = copySource(field, list);
     std::vector<MinerFields> records = co_await std::move(copying);
     auto work = IsolateService::instance().runIsolated(
-        [field, records = std::move(records),
-         selected = std::move(selected)](IsolateAbortSignal, IsolateSender<std::monostate>)
-            -> QCoro::Task<std::optional<FilterValues>> { co_return valuesOf(field, records, selected); });
+        [field, records = std::move(records), selected = std::move(selected)](
+            IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<std::optional<FilterValues>> {
+            co_return valuesOf(field, records, selected);
+        });
     co_return co_await std::move(work);
 }
 

@@ -223,7 +223,8 @@ void FilterVariantsEditor::follow()
             return false;
         if (const auto *texts = std::get_if<MinerFilterString>(&filter->kind()))
             return std::ranges::find(texts->variants, plainText(value)) != texts->variants.end();
-        if (const auto *ranges = std::get_if<MinerFilterRange>(&filter->kind()); ranges && std::holds_alternative<int>(value))
+        if (const auto *ranges = std::get_if<MinerFilterRange>(&filter->kind());
+            ranges && std::holds_alternative<int>(value))
             return std::ranges::find(ranges->variants, std::get<int>(value)) != ranges->variants.end();
         return false;
     };
@@ -237,8 +238,9 @@ void FilterVariantsEditor::toggle(const MinerFieldValue &value)
         return;
     const auto row = std::ranges::find(_values, value) - _values.begin();
     const bool checked = _rows[std::size_t(row)]->findChild<UiCheckbox *>()->value().value_or(false);
-    filter_edits::apply(_list->modifiersController(), _field,
-                        filter_edits::toggleVariant(_field, currentFilter(), value, !checked, _choice->includes()));
+    filter_edits::apply(
+        _list->modifiersController(), _field,
+        filter_edits::toggleVariant(_field, currentFilter(), value, !checked, _choice->includes()));
 }
 
 FilterBoolEditor::FilterBoolEditor(MinerListController &list, MinerFieldEnum field, UiThemePtr theme)
@@ -253,15 +255,14 @@ FilterBoolEditor::FilterBoolEditor(MinerListController &list, MinerFieldEnum fie
     if (labels.mayBeNone)
         values.emplace_back(std::nullopt);
     for (const std::optional<bool> value : values) {
-        auto *row = new list_menu::ChoiceRow(value ? QString::fromLatin1(*value ? "true" : "false")
-                                                   : QStringLiteral("none"),
-                                             boolText(labels, value), [this, value] {
-                                                 if (_list)
-                                                     filter_edits::apply(
-                                                         _list->modifiersController(), _field,
-                                                         filter_edits::toggleBool(_field, currentFilter(), value,
-                                                                                  _choice->includes()));
-                                             });
+        auto *row = new list_menu::ChoiceRow(
+            value ? QString::fromLatin1(*value ? "true" : "false") : QStringLiteral("none"),
+            boolText(labels, value), [this, value] {
+                if (_list)
+                    filter_edits::apply(
+                        _list->modifiersController(), _field,
+                        filter_edits::toggleBool(_field, currentFilter(), value, _choice->includes()));
+            });
         layout->addWidget(row);
         _rows.emplace_back(value, row);
     }
@@ -389,8 +390,9 @@ void FilterNumericEditor::markComparison()
 
 MinerListFilterTypeContent::MinerListFilterTypeContent(MinerListController &list, MinerFieldEnum field,
                                                        std::optional<FilterValues> values,
-                                                       std::function<void()> close, std::function<void()> back,
-                                                       UiThemePtr theme, QWidget *parent)
+                                                       std::function<void()> close,
+                                                       std::function<void()> back, UiThemePtr theme,
+                                                       QWidget *parent)
     : QWidget(parent), _list(&list), _field(field), _close(std::move(close)), _theme(std::move(theme))
 {
     setObjectName(QStringLiteral("miners_list.filter_type_content"));

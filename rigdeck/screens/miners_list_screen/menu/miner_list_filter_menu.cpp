@@ -81,12 +81,16 @@ FilterMenuPage FilterMenuPage::of(int number)
 {
     if (number < firstFieldPage)
         return {.kind = Kind(number)};
-    return {.kind = Kind::field, .field = F((number - firstFieldPage) / 2), .fromPresets = (number - firstFieldPage) % 2 == 1};
+    return {.kind = Kind::field,
+            .field = F((number - firstFieldPage) / 2),
+            .fromPresets = (number - firstFieldPage) % 2 == 1};
 }
 
-MinerListFilterMenu::MinerListFilterMenu(MinerListController &list, const PopoverMenuContentBuilderParams &params,
-                                         UiThemePtr theme, Computation compute, QWidget *parent)
-    : QWidget(parent), _list(&list), _close(params.close), _theme(std::move(theme)), _compute(std::move(compute)),
+MinerListFilterMenu::MinerListFilterMenu(MinerListController &list,
+                                         const PopoverMenuContentBuilderParams &params, UiThemePtr theme,
+                                         Computation compute, QWidget *parent)
+    : QWidget(parent), _list(&list), _close(params.close), _theme(std::move(theme)),
+      _compute(std::move(compute)),
       _throttle([self = QPointer<MinerListFilterMenu>(this)]() -> QCoro::Task<void> {
           // The state of the throttle outlives the menu while a run is in flight.
           if (!self)
@@ -96,7 +100,8 @@ MinerListFilterMenu::MinerListFilterMenu(MinerListController &list, const Popove
       })
 {
     setObjectName(QStringLiteral("miners_list.filter_menu"));
-    _pages = new MenuPageHost([this](int number, MenuPageHost &) { return buildPage(FilterMenuPage::of(number)); });
+    _pages = new MenuPageHost(
+        [this](int number, MenuPageHost &) { return buildPage(FilterMenuPage::of(number)); });
     list_menu::columnLayout(this)->addWidget(_pages);
     connect(&list, &AppChangeNotifier::changed, this, [this] { _throttle.listener()(); });
     _throttle.listener()();
@@ -130,14 +135,15 @@ QWidget *MinerListFilterMenu::buildPage(FilterMenuPage page)
         return fields;
     }
     case FilterMenuPage::Kind::savedFilters:
-        return new MinerListSavedFilters(_list->modifiersController(), _close, [open] { open({}); }, _theme);
+        return new MinerListSavedFilters(
+            _list->modifiersController(), _close, [open] { open({}); }, _theme);
     case FilterMenuPage::Kind::field: {
         const FilterValues *values = _values ? filter_values::find(*_values, page.field) : nullptr;
         const FilterMenuPage back{.kind = page.fromPresets ? FilterMenuPage::Kind::presets
                                                            : FilterMenuPage::Kind::fields};
-        return wrapped(_theme, new MinerListFilterTypeContent(*_list, page.field,
-                                                              values ? *values : FilterValues(), _close,
-                                                              [open, back] { open(back); }, _theme));
+        return wrapped(_theme, new MinerListFilterTypeContent(
+                                   *_list, page.field, values ? *values : FilterValues(), _close,
+                                   [open, back] { open(back); }, _theme));
     }
     }
     return new QWidget;
@@ -177,10 +183,10 @@ void MinerListFilterMenu::showValues(FilterValuesMap values)
 }
 
 MinerListFilterFieldsPage::MinerListFilterFieldsPage(MinerListController &list, bool presetsOnly,
-                                                     std::function<void(FilterMenuPage)> open, UiThemePtr theme,
-                                                     QWidget *parent)
-    : QWidget(parent), _list(&list), _presetsOnly(presetsOnly), _open(std::move(open)), _theme(std::move(theme)),
-      _layout(list_menu::columnLayout(this))
+                                                     std::function<void(FilterMenuPage)> open,
+                                                     UiThemePtr theme, QWidget *parent)
+    : QWidget(parent), _list(&list), _presetsOnly(presetsOnly), _open(std::move(open)),
+      _theme(std::move(theme)), _layout(list_menu::columnLayout(this))
 {
     setObjectName(presetsOnly ? QStringLiteral("miners_list.filter_presets_page")
                               : QStringLiteral("miners_list.filter_fields_page"));
@@ -233,7 +239,8 @@ void MinerListFilterFieldsPage::addRows(QVBoxLayout *layout, const FilterValuesM
                 layout->addWidget(fieldRow(field, true));
         return;
     }
-    const auto presets = std::ranges::count_if(values, [](const auto &entry) { return isPresetField(entry.first); });
+    const auto presets =
+        std::ranges::count_if(values, [](const auto &entry) { return isPresetField(entry.first); });
     bool presetsRow = false;
     for (const auto &[field, set] : values) {
         if (presets >= 2 && isPresetField(field)) {
@@ -275,19 +282,20 @@ MinerListSavedFilters::MinerListSavedFilters(ModifiersController &modifiers, std
                 _modifiers->presetController().load(name);
             _close();
         });
-        row->setTrailingBuilder([this, name = name](const UiTheme &, bool hovered, const QColor &) -> QWidget * {
-            const UiIconSize side = [](const UiSize &size) { return 4 * size.u2(); };
-            if (!hovered) {
-                auto *room = new UiIcon(AppIcons::edit, side);
-                room->setColor(Qt::transparent);
-                return room;
-            }
-            auto *edit = UiButton::icon(AppIcons::edit, side);
-            edit->setObjectName(QStringLiteral("miners_list.header.edit_filter"));
-            edit->setToolTip(i18n::tr(QStringLiteral("miners_list.header.edit_filter")));
-            edit->setOnPressed([this, name] { editPreset(name); });
-            return edit;
-        });
+        row->setTrailingBuilder(
+            [this, name = name](const UiTheme &, bool hovered, const QColor &) -> QWidget * {
+                const UiIconSize side = [](const UiSize &size) { return 4 * size.u2(); };
+                if (!hovered) {
+                    auto *room = new UiIcon(AppIcons::edit, side);
+                    room->setColor(Qt::transparent);
+                    return room;
+                }
+                auto *edit = UiButton::icon(AppIcons::edit, side);
+                edit->setObjectName(QStringLiteral("miners_list.header.edit_filter"));
+                edit->setToolTip(i18n::tr(QStringLiteral("miners_list.header.edit_filter")));
+                edit->setOnPressed([this, name] { editPreset(name); });
+                return edit;
+            });
         layout->addWidget(row);
     }
     list_menu::columnLayout(this)->addWidget(new UiDefaultMenuWrapper(theme, column));

@@ -42,8 +42,9 @@ public:
     using Computation = std::function<QCoro::Task<FilterValuesMap>(QPointer<MinerListController>)>;
 
     // `compute` stands in for the values' computation in tests.
-    MinerListFilterMenu(MinerListController &list, const PopoverMenuContentBuilderParams &params, UiThemePtr theme,
-                        Computation compute = filter_values::mapOver, QWidget *parent = nullptr);
+    MinerListFilterMenu(MinerListController &list, const PopoverMenuContentBuilderParams &params,
+                        UiThemePtr theme, Computation compute = filter_values::mapOver,
+                        QWidget *parent = nullptr);
 
     const std::optional<FilterValuesMap> &values() const { return _values; }
     FilterMenuPage page() const;
@@ -70,8 +71,9 @@ class MinerListFilterFieldsPage : public QWidget {
     Q_OBJECT
 
 public:
-    MinerListFilterFieldsPage(MinerListController &list, bool presetsOnly, std::function<void(FilterMenuPage)> open,
-                              UiThemePtr theme, QWidget *parent = nullptr);
+    MinerListFilterFieldsPage(MinerListController &list, bool presetsOnly,
+                              std::function<void(FilterMenuPage)> open, UiThemePtr theme,
+                              QWidget *parent = nullptr);
 
     void showValues(const std::optional<FilterValuesMap> &values);
 
@@ -94,8 +96,8 @@ class MinerListSavedFilters : public QWidget {
     Q_OBJECT
 
 public:
-    MinerListSavedFilters(ModifiersController &modifiers, std::function<void()> close, std::function<void()> back,
-                          UiThemePtr theme, QWidget *parent = nullptr);
+    MinerListSavedFilters(ModifiersController &modifiers, std::function<void()> close,
+                          std::function<void()> back, UiThemePtr theme, QWidget *parent = nullptr);
 
 private:
     void editPreset(const QString &name);
