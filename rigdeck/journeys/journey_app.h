@@ -50,6 +50,8 @@ public:
     // held when given.
     void click(QPoint at, const QString &modifier = {});
     void moveTo(QPoint at);
+    // The left button pressed at `from`, the pointer moved to `to` in small steps, released there.
+    void drag(QPoint from, QPoint to);
     // A key or chord in xdotool's names ("Escape", "ctrl+a").
     void key(const QString &keys);
     void type(const QString &text);
