@@ -25,31 +25,6 @@
 
 namespace {
 
-// The time from its start to the first paint of a dialog route.
-class FirstDialogPaint : public QObject {
-public:
-    FirstDialogPaint() { qApp->installEventFilter(this); }
-    ~FirstDialogPaint() override { qApp->removeEventFilter(this); }
-    void start()
-    {
-        _painted.reset();
-        _clock.start();
-    }
-    std::optional<double> painted() const { return _painted; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!_painted && event->type() == QEvent::Paint && qobject_cast<UiDialogRoute *>(watched))
-            _painted = _clock.nsecsElapsed() / 1e6;
-        return false;
-    }
-
-private:
-    QElapsedTimer _clock;
-    std::optional<double> _painted;
-};
-
 UiDialogRoute *openDialog(const QWidget &window)
 {
     for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
@@ -95,7 +70,7 @@ int main(int argc, char **argv)
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
-        FirstDialogPaint paint;
+        FirstPaint paint([](QObject *watched) { return qobject_cast<UiDialogRoute *>(watched) != nullptr; });
         const auto openPalette = [&] {
             paint.start();
             auto palette = MinersListDialogs::current().showMinerCommandsDialog(&window, nullptr, selected);

@@ -181,7 +181,16 @@ void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const Q
         [&](const WindowState &state) { return state.json().at("menusShown").get<int>() > shownBefore; }, 5s);
     const int resultsBefore = tasksLogged(app, work, "completed");
     check(opened.popup(), what + QStringLiteral(" opened and closed before it could be seen"));
-    const QRect place = WindowState::rectOf(*opened.popup());
+    // A menu whose content is worked out after it opens (the filter's values) grows once, then rests.
+    QRect place;
+    app.waitFor(
+        what + QStringLiteral(" at rest"),
+        [&](const WindowState &state) {
+            const QRect now = state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+            testing_support::spin(200ms);
+            return !now.isNull() && std::exchange(place, now) == now;
+        },
+        5s);
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
         const WindowState now = app.state();
