@@ -7,9 +7,11 @@
 //
 // Live values: the filter menu open while the list is republished every 500 ms for 5 s, each time
 // recomputing the values; a main-thread timer of 1 ms measures how late the event loop comes back
-// to it, and the figure is the longest delay past the timer's period.
+// to it, and the figure is the longest delay past the timer's period. The same republishing
+// without the menu is told beside it, for comparison.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "infrastructure/base_directories.h"
@@ -116,24 +118,8 @@ int main(int argc, char **argv)
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         MinerListController &list = *screen->listController();
-        // The scan is over once no task runs and the rows have stopped coming for a second.
-        std::size_t shown = 0;
-        QElapsedTimer steady;
-        steady.start();
-        const bool scanned = waitFor(
-            [&] {
-                if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
-                    shown = list.filteredOrdered().size();
-                    steady.restart();
-                }
-                return shown > 0 && steady.elapsed() > 1000;
-            },
-            300s);
-        if (!scanned) {
-            std::fprintf(stderr, "the scan found no device\n");
+        if (!waitForScannedList(list))
             return 1;
-        }
-        std::fprintf(stderr, "%zu devices shown\n", list.filteredOrdered().size());
 
         filterOpen = openingMs(theme, [&] { return new MinerListFilterMenu(list, {.close = [] {}}, theme); });
         groupingOpen = openingMs(theme, [&] {
@@ -141,19 +127,25 @@ int main(int argc, char **argv)
                 list, [] {}, {}, theme);
         });
 
+        // The same republishing with no menu open, for comparison (not a figure).
+        const auto republishedStall = [&] {
+            StallMonitor monitor;
+            monitor.start();
+            for (int i = 0; i < 10; ++i) {
+                list.minersService().setModifiers(list.minersService().modifiers());
+                QTest::qWait(500);
+            }
+            monitor.stop();
+            return monitor.longestMs();
+        };
+        std::fprintf(stderr, "republished with no menu open: stall %.2f ms\n", republishedStall());
+
         MenuWindow open(theme);
         auto *filters = new MinerListFilterMenu(list, {.close = [] {}}, theme);
         open.show(filters);
         waitFor([&] { return filters->values().has_value(); }, 30s);
         QTest::qWait(200);
-        StallMonitor monitor;
-        monitor.start();
-        for (int i = 0; i < 10; ++i) {
-            list.minersService().setModifiers(list.minersService().modifiers());
-            QTest::qWait(500);
-        }
-        monitor.stop();
-        stall = monitor.longestMs();
+        stall = republishedStall();
     }
     if (!filterOpen || !groupingOpen) {
         std::fprintf(stderr, "a menu showed no row\n");

@@ -70,6 +70,29 @@ QPoint besideRows(const WindowState &state, const QString &list)
     return QPoint(rect.left() + 6, rect.center().y());
 }
 
+// Waits for what `place` finds to stand still (the same place in two answers of the probe in a
+// row): a menu that grows once its content comes, a panel sliding in, a bar unfolding.
+WindowState waitForRest(JourneyApp &app, const QString &what,
+                        const std::function<QRect(const WindowState &)> &place,
+                        std::chrono::milliseconds timeout = 10s)
+{
+    QRect last;
+    return app.waitFor(
+        what,
+        [&](const WindowState &state) {
+            const QRect now = place(state);
+            testing_support::spin(100ms);
+            return !now.isNull() && std::exchange(last, now) == now;
+        },
+        timeout);
+}
+
+// The place of the widget of this name, or none.
+QRect placeOf(const WindowState &state, const QString &name)
+{
+    return state.shows(name) ? WindowState::rectOf(*state.widget(name)) : QRect();
+}
+
 // Closes the open menu as a person does: a click outside it, on the footer's copyright line,
 // which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
 void closeMenu(JourneyApp &app)
@@ -182,15 +205,10 @@ void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const Q
     const int resultsBefore = tasksLogged(app, work, "completed");
     check(opened.popup(), what + QStringLiteral(" opened and closed before it could be seen"));
     // A menu whose content is worked out after it opens (the filter's values) grows once, then rests.
-    QRect place;
-    app.waitFor(
-        what + QStringLiteral(" at rest"),
-        [&](const WindowState &state) {
-            const QRect now = state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
-            testing_support::spin(200ms);
-            return !now.isNull() && std::exchange(place, now) == now;
-        },
-        5s);
+    const auto popupPlace = [](const WindowState &state) {
+        return state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+    };
+    const QRect place = popupPlace(waitForRest(app, what + QStringLiteral(" at rest"), popupPlace));
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
         const WindowState now = app.state();
@@ -738,14 +756,8 @@ void logsGearOpensLogsTab(JourneyApp &app)
     const QString gear = QStringLiteral("settings_dialog.logs.log_settings");
     app.click(middleOf(app.state(), logs));
     // The panel slides in: the gear is clicked once it has come to rest.
-    QRect last;
-    const WindowState opened = app.waitFor(
-        QStringLiteral("the logs panel open with its gear at rest"),
-        [&](const WindowState &state) {
-            const QRect place = state.shows(gear) ? WindowState::rectOf(*state.widget(gear)) : QRect();
-            return !place.isNull() && std::exchange(last, place) == place;
-        },
-        10s);
+    const WindowState opened = waitForRest(app, QStringLiteral("the logs panel open with its gear at rest"),
+                                           [&](const WindowState &state) { return placeOf(state, gear); });
     app.click(middleOf(opened, gear));
     waitForSettingsTab(app, settingsTabs[3]);
     app.shoot(QStringLiteral("settings_from_logs_panel"));
@@ -809,15 +821,9 @@ void clearListModifiers(JourneyApp &app)
     // Home in the list brings back the top, where the modifiers bar stands unfolded.
     app.click(besideRows(app.state(), devicesList));
     app.key(QStringLiteral("Home"));
-    QRect last;
-    const WindowState atTop = app.waitFor(
-        QStringLiteral("the button that clears the modifiers at rest"),
-        [&](const WindowState &state) {
-            const QRect place =
-                state.shows(clearModifiers) ? WindowState::rectOf(*state.widget(clearModifiers)) : QRect();
-            return !place.isNull() && std::exchange(last, place) == place;
-        },
-        10s);
+    const WindowState atTop =
+        waitForRest(app, QStringLiteral("the button that clears the modifiers at rest"),
+                    [](const WindowState &state) { return placeOf(state, clearModifiers); });
     app.click(middleOf(atTop, clearModifiers));
     app.waitFor(QStringLiteral("the list without modifiers"), [](const WindowState &state) {
         return !state.shows(QStringLiteral("modifiers.filter")) &&

@@ -8,9 +8,11 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "services/isolate_service/isolate_service.h"
+#include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"
 #include "util/overloaded.h"
 
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -18,8 +20,8 @@ namespace filter_values {
 
 namespace {
 
-// Records copied on the main thread between two frames.
-constexpr std::size_t copySlice = 1500;
+// Devices read on the main thread between two frames.
+constexpr std::size_t readSlice = 1500;
 
 void requireList(const QPointer<MinerListController> &list)
 {
@@ -40,11 +42,12 @@ FilterValues selectedOf(const MinerFilter *filter)
     return selected;
 }
 
-// The detached records of the devices the field's values come from, copied a slice per frame;
-// the source is looked up anew for each slice, as the list may have been republished.
-QCoro::Task<std::vector<MinerFields>> copySource(MinerFieldEnum field, QPointer<MinerListController> list)
+// What the devices offer the field, read a slice of devices per frame; the source is looked
+// up anew for each slice, as the list may have been republished meanwhile.
+QCoro::Task<FilterValues> offeredOver(MinerFieldEnum field, const MinerFieldVariantsGetter &getter,
+                                      QPointer<MinerListController> list)
 {
-    std::vector<MinerFields> copies;
+    FilterValues offered;
     for (std::size_t offset = 0;;) {
         requireList(list);
         const bool everyDevice = list->filters().find(field) && list->hasMinersService();
@@ -52,14 +55,17 @@ QCoro::Task<std::vector<MinerFields>> copySource(MinerFieldEnum field, QPointer<
             everyDevice ? std::size_t(list->minersService().miners().size()) : list->filteredOrdered().size();
         if (offset >= size)
             break;
-        const std::size_t end = std::min(size, offset + copySlice);
-        for (; offset < end; ++offset)
-            copies.push_back(everyDevice ? list->minersService().miners().records()[offset]->copy()
-                                         : list->filteredOrdered()[offset]->miner()->copy());
+        for (const std::size_t end = std::min(size, offset + readSlice); offset < end; ++offset) {
+            const MinerFields &record = everyDevice ? *list->minersService().miners().records()[offset]
+                                                    : *list->filteredOrdered()[offset]->miner();
+            if (auto values = getter(record))
+                offered.insert(offered.end(), std::make_move_iterator(values->begin()),
+                               std::make_move_iterator(values->end()));
+        }
         FrameScheduler &frames = list->environment().frames();
         co_await frames.endOfFrame();
     }
-    co_return copies;
+    co_return offered;
 }
 
 } // namespace
@@ -76,16 +82,17 @@ const std::vector<MinerFieldEnum> &filterableFields()
     return fields;
 }
 
-std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<MinerFields> &records,
-                                     const FilterValues &selected)
+FilterValues distinctValues(MinerFieldEnum field, const FilterValues &offered, const FilterValues &selected)
 {
-    const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field);
-    if (!getter)
-        return std::nullopt;
-    FilterValues values = selected;
-    for (const MinerFields &record : records)
-        if (auto offered = (*getter)(record))
-            values.insert(values.end(), offered->begin(), offered->end());
+    // Each value once, in the order first met, before the few that remain are sorted.
+    FilterValues values;
+    QSet<QString> seen;
+    for (const FilterValues *part : {&selected, &offered})
+        for (const MinerFieldValue &value : *part)
+            if (const QString key = plainText(value); !seen.contains(key)) {
+                seen.insert(key);
+                values.push_back(value);
+            }
     const bool texts = MinerFieldFilters::getFilterType(field) == FilterTypeEnum::string;
     const auto &compare = MinerFieldDescriptions::describe(field).comparator();
     std::stable_sort(values.begin(), values.end(), [&](const MinerFieldValue &a, const MinerFieldValue &b) {
@@ -93,23 +100,36 @@ std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<Min
             return QString::compare(plainText(a), plainText(b), Qt::CaseSensitive) < 0;
         return compare(a, b) < 0;
     });
-    values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
+}
+
+std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<MinerFields> &records,
+                                     const FilterValues &selected)
+{
+    const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field);
+    if (!getter)
+        return std::nullopt;
+    FilterValues offered;
+    for (const MinerFields &record : records)
+        if (auto values = (*getter)(record))
+            offered.insert(offered.end(), values->begin(), values->end());
+    return distinctValues(field, offered, selected);
 }
 
 QCoro::Task<std::optional<FilterValues>> valuesOver(MinerFieldEnum field, QPointer<MinerListController> list)
 {
-    if (!MinerFieldFilters::variantsGetter(field))
+    const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field);
+    if (!getter)
         co_return std::nullopt;
     requireList(list);
     FilterValues selected = selectedOf(list->filters().find(field));
     // Tasks are named before they are awaited: GCC 12 destroys a temporary in a co_await twice.
-    auto copying = copySource(field, list);
-    std::vector<MinerFields> records = co_await std::move(copying);
+    auto reading = offeredOver(field, *getter, list);
+    FilterValues offered = co_await std::move(reading);
     auto work = IsolateService::instance().runIsolated(
-        [field, records = std::move(records), selected = std::move(selected)](
+        [field, offered = std::move(offered), selected = std::move(selected)](
             IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<std::optional<FilterValues>> {
-            co_return valuesOf(field, records, selected);
+            co_return distinctValues(field, offered, selected);
         });
     co_return co_await std::move(work);
 }
@@ -132,6 +152,13 @@ const FilterValues *find(const FilterValuesMap &map, MinerFieldEnum field)
 {
     const auto found = std::ranges::find(map, field, &FilterValuesMap::value_type::first);
     return found == map.end() ? nullptr : &found->second;
+}
+
+void logFailure(const std::exception &error)
+{
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .log(LogLevel::warning,
+             QStringLiteral("The filter values were not computed: %1").arg(QString::fromUtf8(error.what())));
 }
 
 } // namespace filter_values

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,17 +24,19 @@ namespace filter_values {
 // The fields the list can filter by, in declaration order.
 const std::vector<MinerFieldEnum> &filterableFields();
 
-// The distinct values `records` offer the field, with the `selected` ones a filter holds even
-// when no device has them any more: texts by UTF-16 code units ("Zeta" before "alpha"),
-// other values by the field's own order. None for a field without choices. Pure, so it runs
-// in a worker.
+// The values `offered` (as the devices offer them, repeated) made distinct, with the `selected`
+// ones a filter holds even when no device has them any more: texts by UTF-16 code units ("Zeta"
+// before "alpha"), other values by the field's own order. Pure, so it runs in a worker.
+FilterValues distinctValues(MinerFieldEnum field, const FilterValues &offered, const FilterValues &selected);
+// The same over records; none for a field without choices.
 std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<MinerFields> &records,
                                      const FilterValues &selected);
 
 // The values of one field over the list: the rows shown, or, while the field has a filter of
-// its own, every device of the group, so that the filter does not hide the others. The
-// records are copied a slice at a time between frames and worked on in the worker pool.
-// Throws when the list goes meanwhile.
+// its own, every device of the group, so that the filter does not hide the others. The values
+// the devices offer are read a slice of devices at a time between frames (texts are shared,
+// not copied) and made distinct and ordered in the worker pool. Throws when the list goes
+// meanwhile.
 QCoro::Task<std::optional<FilterValues>> valuesOver(MinerFieldEnum field, QPointer<MinerListController> list);
 
 // The map over the list, one field after the other; a field with choices stays only with two
@@ -42,5 +45,20 @@ QCoro::Task<FilterValuesMap> mapOver(QPointer<MinerListController> list);
 
 // The field's values in the map, or none when the field is no key.
 const FilterValues *find(const FilterValuesMap &map, MinerFieldEnum field);
+
+void logFailure(const std::exception &error);
+
+// What `computing` gives, or none when it fails (a worker's time-out, the list gone); the failure
+// is logged and nothing else comes of it.
+template <typename T>
+QCoro::Task<std::optional<T>> orLogged(QCoro::Task<T> computing)
+{
+    try {
+        co_return co_await std::move(computing);
+    } catch (const std::exception &error) {
+        logFailure(error);
+        co_return std::nullopt;
+    }
+}
 
 } // namespace filter_values

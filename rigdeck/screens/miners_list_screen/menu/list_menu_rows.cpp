@@ -40,6 +40,28 @@ QWidget *divider(const UiThemePtr &theme)
     return UiDivider::horizontal(theme->size().u2());
 }
 
+QWidget *emptyBox(UiIconGlyph icon, const QString &key, const UiThemePtr &theme)
+{
+    const QColor muted = theme->colorScheme().text().secondary();
+    const double u2 = theme->size().u2();
+    auto *empty = new QWidget;
+    empty->setObjectName(key);
+    empty->setFixedSize(int(50 * u2), int(30 * u2));
+    auto *box = new QVBoxLayout(empty);
+    box->setAlignment(Qt::AlignCenter);
+    box->setContentsMargins(int(2 * u2), int(u2), int(2 * u2), int(u2));
+    box->setSpacing(int(u2));
+    auto *glyph = new UiIcon(icon, [](const UiSize &size) { return 8 * size.u2(); });
+    glyph->setColor(muted);
+    box->addWidget(glyph, 0, Qt::AlignHCenter);
+    // As wide as the box, so that a long text wraps instead of running out of it.
+    auto *text = new UiText(i18n::tr(key));
+    text->setColor(muted);
+    text->setTextAlign(Qt::AlignCenter);
+    box->addWidget(text);
+    return empty;
+}
+
 ChoiceRow::ChoiceRow(const QString &name, const QString &text, std::function<void()> onTap)
     : UiMenuListItem(text), _mark(new UiRadioButton)
 {

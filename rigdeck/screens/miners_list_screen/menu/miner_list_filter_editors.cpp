@@ -15,7 +15,6 @@
 #include "screens/miners_list_screen/menu/filter_edits.h"
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/logging_service/logging_service.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/icon/ui_icon.h"
@@ -421,20 +420,12 @@ void MinerListFilterTypeContent::showValues(const FilterValues &values)
 QCoro::Task<void> MinerListFilterTypeContent::loadValues()
 {
     const QPointer<MinerListFilterTypeContent> self(this);
-    std::optional<FilterValues> values;
-    try {
-        auto computing = filter_values::valuesOver(_field, _list);
-        values = co_await std::move(computing);
-    } catch (const std::exception &error) {
-        LoggingService::logger(LoggerNamesEnum::ui)
-            .log(LogLevel::warning, QStringLiteral("The filter values were not computed: %1")
-                                        .arg(QString::fromUtf8(error.what())));
-        co_return;
-    }
-    if (!self)
+    auto computing = filter_values::orLogged(filter_values::valuesOver(_field, _list));
+    const auto values = co_await std::move(computing);
+    if (!values || !self)
         co_return;
     delete std::exchange(_loader, nullptr);
-    showEditor(values.value_or(FilterValues()));
+    showEditor(values->value_or(FilterValues()));
 }
 
 void MinerListFilterTypeContent::showEditor(const FilterValues &values)

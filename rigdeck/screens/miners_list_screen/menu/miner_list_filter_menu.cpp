@@ -12,11 +12,9 @@
 #include "screens/miners_list_screen/menu/miner_list_filter_editors.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
-#include "services/logging_service/logging_service.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
-#include "ui_components/text/ui_text.h"
 
 #include <QVBoxLayout>
 
@@ -40,25 +38,6 @@ QString presetsKey()
 QString savedFiltersKey()
 {
     return QStringLiteral("miners_list.header.filter_presets");
-}
-
-QWidget *emptyView(const UiThemePtr &theme)
-{
-    const QColor muted = theme->colorScheme().text().secondary();
-    auto *empty = new QWidget;
-    empty->setObjectName(QStringLiteral("miners_list.filter.empty"));
-    const double u2 = theme->size().u2();
-    empty->setMinimumSize(int(50 * u2), int(30 * u2));
-    auto *box = new QVBoxLayout(empty);
-    box->setAlignment(Qt::AlignCenter);
-    auto *icon = new UiIcon(MinersListIcons::filter, [](const UiSize &size) { return 8 * size.u2(); });
-    icon->setColor(muted);
-    box->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *text = new UiText(i18n::tr(QStringLiteral("miners_list.filter.empty")));
-    text->setColor(muted);
-    text->setTextAlign(Qt::AlignCenter);
-    box->addWidget(text, 0, Qt::AlignHCenter);
-    return empty;
 }
 
 QWidget *wrapped(const UiThemePtr &theme, QWidget *column)
@@ -152,19 +131,11 @@ QWidget *MinerListFilterMenu::buildPage(FilterMenuPage page)
 QCoro::Task<void> MinerListFilterMenu::recompute()
 {
     const QPointer<MinerListFilterMenu> self(this);
-    FilterValuesMap values;
-    try {
-        auto computing = _compute(_list);
-        values = co_await std::move(computing);
-    } catch (const std::exception &error) {
-        // Nothing to retry here: the next change of the list computes anew.
-        LoggingService::logger(LoggerNamesEnum::ui)
-            .log(LogLevel::warning, QStringLiteral("The filter values were not computed: %1")
-                                        .arg(QString::fromUtf8(error.what())));
-        co_return;
-    }
-    if (self)
-        self->showValues(std::move(values));
+    // A failure leaves the values shown; the next change of the list computes anew.
+    auto computing = filter_values::orLogged(_compute(_list));
+    std::optional<FilterValuesMap> values = co_await std::move(computing);
+    if (values && self)
+        self->showValues(std::move(*values));
 }
 
 void MinerListFilterMenu::showValues(FilterValuesMap values)
@@ -229,7 +200,8 @@ void MinerListFilterFieldsPage::addRows(QVBoxLayout *layout, const FilterValuesM
         layout->addWidget(list_menu::divider(_theme));
     }
     if (values.empty()) {
-        layout->addWidget(emptyView(_theme));
+        layout->addWidget(
+            list_menu::emptyBox(MinersListIcons::filter, QStringLiteral("miners_list.filter.empty"), _theme));
         return;
     }
     if (_presetsOnly) {
