@@ -16,6 +16,7 @@
 #include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 #include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -261,6 +262,11 @@ TEST_F(ListMenusTest, GroupingWithoutAnOfferShowsTheEmptyBox)
     auto *empty = menu->findChild<QWidget *>(QStringLiteral("miners_list.grouping.empty"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), QSize(250, 150));
+    // Its text wraps inside the box and is as tall as its lines.
+    auto *text = empty->findChild<UiText *>();
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->width(), 250);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     EXPECT_FALSE(row(QStringLiteral("range")));
 }
 

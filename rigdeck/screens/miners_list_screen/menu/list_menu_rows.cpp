@@ -48,17 +48,19 @@ QWidget *emptyBox(UiIconGlyph icon, const QString &key, const UiThemePtr &theme)
     empty->setObjectName(key);
     empty->setFixedSize(int(50 * u2), int(30 * u2));
     auto *box = new QVBoxLayout(empty);
-    box->setAlignment(Qt::AlignCenter);
     box->setContentsMargins(int(2 * u2), int(u2), int(2 * u2), int(u2));
     box->setSpacing(int(u2));
+    box->addStretch(1);
     auto *glyph = new UiIcon(icon, [](const UiSize &size) { return 8 * size.u2(); });
     glyph->setColor(muted);
     box->addWidget(glyph, 0, Qt::AlignHCenter);
-    // As wide as the box, so that a long text wraps instead of running out of it.
+    // A width of its own: a long text wraps at it and is as tall as its lines.
     auto *text = new UiText(i18n::tr(key));
+    text->setMaximumWidth(int(46 * u2));
     text->setColor(muted);
     text->setTextAlign(Qt::AlignCenter);
     box->addWidget(text);
+    box->addStretch(1);
     return empty;
 }
 
