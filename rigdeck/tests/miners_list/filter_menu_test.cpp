@@ -286,6 +286,9 @@ TEST_F(FilterMenuTest, PresetFieldsShareOneRowAndTheEditorsLeadBackWhereTheyCame
 
 TEST_F(FilterMenuTest, OneComputationAtATimePastAFailureAndDroppedOnceClosed)
 {
+    // The list at rest, so that only the changes the test makes reach the menu.
+    scope.flushFrames();
+    testing_support::spin(std::chrono::milliseconds(50));
     int calls = 0;
     std::vector<Completer<FilterValuesMap>> runs;
     auto *filters = openMenu([&](QPointer<MinerListController>) -> QCoro::Task<FilterValuesMap> {
@@ -303,7 +306,7 @@ TEST_F(FilterMenuTest, OneComputationAtATimePastAFailureAndDroppedOnceClosed)
     EXPECT_EQ(calls, 1);
     runs[0].complete(FilterValuesMap{{F::range, {0, 1}}, {F::platform, texts({"x", "y"})}});
     // Exactly one more for the changes made meanwhile; it fails.
-    ASSERT_TRUE(scope.stepUntil([&] { return calls == 2; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return calls == 2; }));
     testing_support::spin(std::chrono::milliseconds(20));
     EXPECT_EQ(calls, 2);
     ASSERT_TRUE(filters->values());
@@ -315,7 +318,8 @@ TEST_F(FilterMenuTest, OneComputationAtATimePastAFailureAndDroppedOnceClosed)
     listChanged();
     EXPECT_EQ(calls, 3);
     runs[2].complete(FilterValuesMap{{F::range, {0, 1}}});
-    ASSERT_TRUE(scope.stepUntil([&] { return filters->page().kind == FilterMenuPage::Kind::fields; }));
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return filters->page().kind == FilterMenuPage::Kind::fields; }));
     EXPECT_TRUE(row(QStringLiteral("range")));
 
     listChanged();
