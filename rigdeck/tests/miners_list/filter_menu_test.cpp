@@ -3,7 +3,7 @@
 // closed), the editors' changes to the list's filters and the saved filters.
 
 #include "infrastructure/localization/translator.h"
-#include "miners_list_scope.h"
+#include "list_menu_window.h"
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -122,13 +122,6 @@ TEST(FilterEditsTest, WhatATapStores)
 
 namespace {
 
-Farm twoRanges()
-{
-    return Farm(QStringLiteral("two ranges"),
-                {IpAddressRange(testing_support::ipOf("198.18.63.1"), testing_support::ipOf("198.18.63.2")),
-                 IpAddressRange(testing_support::ipOf("198.18.63.3"), testing_support::ipOf("198.18.63.4"))});
-}
-
 // Records the preset editor the saved filters open.
 class EditorRecorder : public MinersListDialogs {
 public:
@@ -141,59 +134,15 @@ public:
     std::vector<QString> edited;
 };
 
-class FilterMenuTest : public testing::Test {
+class FilterMenuTest : public testing_support::ListMenuWindow {
 protected:
-    FilterMenuTest()
-    {
-        PresetsService::instance(); // no stored presets
-        list = scope.open(MinersListScope::groupOf(twoRanges()));
-        EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 4; }));
-        new UiThemeProvider(&window, theme);
-        window.resize(700, 1100);
-    }
-    ~FilterMenuTest() override
-    {
-        delete menu;
-        list->dispose();
-        MinersListDialogs::install(nullptr);
-    }
+    FilterMenuTest() : ListMenuWindow(QStringLiteral("198.18.63.")) { }
+    ~FilterMenuTest() override { MinersListDialogs::install(nullptr); }
 
-    ModifiersController &modifiers() const { return list->modifiersController(); }
-    template <typename W>
-    W *show(W *content)
-    {
-        delete menu;
-        menu = content;
-        menu->setParent(&window);
-        menu->resize(std::max(menu->sizeHint().width(), 400), 1000);
-        window.show();
-        menu->show();
-        return content;
-    }
     MinerListFilterMenu *openMenu(MinerListFilterMenu::Computation compute)
     {
         return show(
             new MinerListFilterMenu(*list, {.close = [this] { ++closed; }}, theme, std::move(compute)));
-    }
-    // The shown row of this name.
-    UiMenuListItem *row(const QString &name) const
-    {
-        for (auto *found : window.findChildren<UiMenuListItem *>(name))
-            if (found->isVisible())
-                return found;
-        return nullptr;
-    }
-    void click(QWidget *target)
-    {
-        ASSERT_TRUE(target);
-        QTest::mouseClick(target, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void tap(const QString &name)
-    {
-        SCOPED_TRACE(name.toStdString());
-        click(row(name));
     }
     void back()
     {
@@ -209,21 +158,9 @@ protected:
         auto *box = found ? found->findChild<UiCheckbox *>() : nullptr;
         return box && box->value() == true;
     }
-    bool marked(const QString &name) const
-    {
-        auto *choice = qobject_cast<list_menu::ChoiceRow *>(row(name));
-        return choice && choice->isSelected();
-    }
     const MinerFilter *filterOf(F field) const { return list->filters().find(field); }
     // A list change the menu hears.
     void listChanged() { emit list->changed(); }
-
-    MinersListScope scope;
-    std::unique_ptr<MinerListController> list;
-    UiThemePtr theme = UiTheme::light(1);
-    QWidget window;
-    QWidget *menu = nullptr;
-    int closed = 0;
 };
 
 // A computation that returns `map` at once.
