@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -116,4 +118,34 @@ private:
     QElapsedTimer _clock;
     qint64 _last = 0;
     double _longest = 0;
+};
+
+// The time from `start` to the first paint of a widget that `shows` picks (a dialog's route, a
+// menu's page), for the figures of a first frame.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<bool(QObject *)> shows) : _shows(std::move(shows))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FirstPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void start()
+    {
+        _painted.reset();
+        _clock.start();
+    }
+    std::optional<double> painted() const { return _painted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!_painted && _clock.isValid() && event->type() == QEvent::Paint && _shows(watched))
+            _painted = _clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    std::function<bool(QObject *)> _shows;
+    QElapsedTimer _clock;
+    std::optional<double> _painted;
 };

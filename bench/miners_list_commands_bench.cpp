@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
-        FirstDialogPaint paint;
+        FirstPaint paint(isDialogRoute);
         const auto openPalette = [&] {
             paint.start();
             auto palette = MinersListDialogs::current().showMinerCommandsDialog(&window, nullptr, selected);

@@ -45,7 +45,7 @@ struct Bench {
 
 // A dialog opened by `open` and closed with Escape, `passes` times: the quickest first paint.
 template <typename T>
-std::optional<double> bestOpening(QWidget &window, FirstDialogPaint &paint,
+std::optional<double> bestOpening(QWidget &window, FirstPaint &paint,
                                   const std::function<QCoro::Task<T>()> &open, int passes = 5)
 {
     double best = INFINITY;
@@ -104,7 +104,7 @@ std::optional<double> poolsDialogOpen10k(Bench &bench)
     for (quint32 i = 0; i < 10000; ++i)
         selected.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0,
                                                    bench.settings, FirmwareVendorEnum::mock));
-    FirstDialogPaint paint;
+    FirstPaint paint(isDialogRoute);
     return bestOpening<std::shared_ptr<Task>>(bench.window, paint, [&] {
         return MinersListDialogs::current().showEditPoolsDialog(&bench.window, nullptr, selected);
     });
@@ -114,7 +114,7 @@ std::optional<double> presetsCenterOpen1000(Bench &bench)
 {
     storePresets(500, 500);
     // The first frame of the dialog that holds rows of presets.
-    FirstDialogPaint paint([&](QObject *watched) {
+    FirstPaint paint([&](QObject *watched) {
         auto *route = qobject_cast<UiDialogRoute *>(watched);
         return route && route->findChild<QWidget *>(QStringLiteral("preset:pool 0"));
     });

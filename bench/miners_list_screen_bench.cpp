@@ -11,6 +11,7 @@
 // list result every widget that joins the screen's header is counted: results that change
 // values only update the header in place, so the figure per result is 0.
 #include "bench_figures.h"
+#include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "infrastructure/base_directories.h"
@@ -150,24 +151,8 @@ int main(int argc, char **argv)
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         MinerListController &list = *screen->listController();
-        // The scan is over once no task runs and the rows have stopped coming for a second.
-        std::size_t shown = 0;
-        QElapsedTimer steady;
-        steady.start();
-        const bool scanned = waitFor(
-            [&] {
-                if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
-                    shown = list.filteredOrdered().size();
-                    steady.restart();
-                }
-                return shown > 0 && steady.elapsed() > 1000;
-            },
-            300s);
-        if (!scanned) {
-            std::fprintf(stderr, "the scan found no device\n");
+        if (!waitForScannedList(list))
             return 1;
-        }
-        std::fprintf(stderr, "%zu devices shown\n", list.filteredOrdered().size());
         QTest::qWait(200);
 
         const struct {

@@ -11,6 +11,7 @@
 // figure is the longest delay past the timer's period.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "infrastructure/base_directories.h"
@@ -120,23 +121,8 @@ int main(int argc, char **argv)
     screen->resize(window.size());
     screen->show();
     MinerListController &list = *screen->listController();
-    std::size_t shown = 0;
-    QElapsedTimer steady;
-    steady.start();
-    const bool scanned = waitFor(
-        [&] {
-            if (list.minersService().currentTask() || list.filteredOrdered().size() != shown) {
-                shown = list.filteredOrdered().size();
-                steady.restart();
-            }
-            return shown > 0 && steady.elapsed() > 1000;
-        },
-        300s);
-    if (!scanned) {
-        std::fprintf(stderr, "the scan found no device\n");
+    if (!waitForScannedList(list))
         return 1;
-    }
-    std::fprintf(stderr, "%zu devices shown\n", list.filteredOrdered().size());
 
     auto dialog = showSettingsDialog(screen, 1);
     waitFor([&] { return route(window) && route(window)->transitionValue() == 1; }, 5s);

@@ -186,6 +186,22 @@ void JourneyApp::wheelDown(QPoint at, int notches)
     testing_support::spin(200ms);
 }
 
+void JourneyApp::drag(QPoint from, QPoint to)
+{
+    moveTo(from);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    testing_support::spin(80ms);
+    for (int step = 1; step <= 12; ++step) {
+        const QPoint point = from + (to - from) * step / 12;
+        xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+        testing_support::spin(30ms);
+    }
+    _pointer = to;
+    testing_support::spin(80ms);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    testing_support::spin(50ms);
+}
+
 void JourneyApp::key(const QString &keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), keys});

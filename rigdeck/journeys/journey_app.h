@@ -52,6 +52,8 @@ public:
     void moveTo(QPoint at);
     // Turns the wheel down by `notches` with the pointer at `at`.
     void wheelDown(QPoint at, int notches);
+    // The left button pressed at `from`, the pointer moved to `to` in small steps, released there.
+    void drag(QPoint from, QPoint to);
     // A key or chord in xdotool's names ("Escape", "ctrl+a").
     void key(const QString &keys);
     void type(const QString &text);

@@ -3,6 +3,7 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
+#include "models/farm/device_ip_address.h"
 #include "models/settings/app_settings.h"
 #include "test_event_loop.h"
 
@@ -70,6 +71,29 @@ QPoint besideRows(const WindowState &state, const QString &list)
 {
     const QRect rect = listRect(state, list);
     return QPoint(rect.left() + 6, rect.center().y());
+}
+
+// Waits for what `place` finds to stand still (the same place in two answers of the probe in a
+// row): a menu that grows once its content comes, a panel sliding in, a bar unfolding.
+WindowState waitForRest(JourneyApp &app, const QString &what,
+                        const std::function<QRect(const WindowState &)> &place,
+                        std::chrono::milliseconds timeout = 10s)
+{
+    QRect last;
+    return app.waitFor(
+        what,
+        [&](const WindowState &state) {
+            const QRect now = place(state);
+            testing_support::spin(100ms);
+            return !now.isNull() && std::exchange(last, now) == now;
+        },
+        timeout);
+}
+
+// The place of the widget of this name, or none.
+QRect placeOf(const WindowState &state, const QString &name)
+{
+    return state.shows(name) ? WindowState::rectOf(*state.widget(name)) : QRect();
 }
 
 // Closes the open menu as a person does: a click outside it, on the footer's copyright line,
@@ -183,7 +207,11 @@ void menuStaysOpen(JourneyApp &app, QPoint trigger, const QString &what, const Q
         [&](const WindowState &state) { return state.json().at("menusShown").get<int>() > shownBefore; }, 5s);
     const int resultsBefore = tasksLogged(app, work, "completed");
     check(opened.popup(), what + QStringLiteral(" opened and closed before it could be seen"));
-    const QRect place = WindowState::rectOf(*opened.popup());
+    // A menu whose content is worked out after it opens (the filter's values) grows once, then rests.
+    const auto popupPlace = [](const WindowState &state) {
+        return state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+    };
+    const QRect place = popupPlace(waitForRest(app, what + QStringLiteral(" at rest"), popupPlace));
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
         const WindowState now = app.state();
@@ -782,14 +810,8 @@ void logsGearOpensLogsTab(JourneyApp &app)
     const QString gear = QStringLiteral("settings_dialog.logs.log_settings");
     app.click(middleOf(app.state(), logs));
     // The panel slides in: the gear is clicked once it has come to rest.
-    QRect last;
-    const WindowState opened = app.waitFor(
-        QStringLiteral("the logs panel open with its gear at rest"),
-        [&](const WindowState &state) {
-            const QRect place = state.shows(gear) ? WindowState::rectOf(*state.widget(gear)) : QRect();
-            return !place.isNull() && std::exchange(last, place) == place;
-        },
-        10s);
+    const WindowState opened = waitForRest(app, QStringLiteral("the logs panel open with its gear at rest"),
+                                           [&](const WindowState &state) { return placeOf(state, gear); });
     app.click(middleOf(opened, gear));
     waitForSettingsTab(app, settingsTabs[3]);
     app.shoot(QStringLiteral("settings_from_logs_panel"));
@@ -950,6 +972,309 @@ void applicationReset(JourneyApp &app)
     app.shoot(QStringLiteral("application_reset"));
 }
 
+// The list menus. Each leaves the list as it found it: plain view, no filter, ordering or grouping.
+const QString viewButton = QStringLiteral("miners_list.header.view");
+const QString clearModifiers = QStringLiteral("miners_list.header.clear_filters");
+
+// The first visible widget of the class whose named ancestors include `inside`.
+const Json *widgetOfClass(const WindowState &state, const char *className, const QString &inside)
+{
+    for (const Json *widget : state.widgets())
+        if (widget->value("class", std::string()) == className &&
+            widget->at("path").get<QString>().split(QLatin1Char('/')).contains(inside))
+            return widget;
+    return nullptr;
+}
+
+// Watches the open menu for `time` while the list's results keep arriving: it stays open.
+void menuHeld(JourneyApp &app, const QString &what, std::chrono::milliseconds time = 1500ms)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < time) {
+        check(app.state().popup() != nullptr, what + QStringLiteral(" closed while results arrived"));
+        testing_support::spin(150ms);
+    }
+}
+
+// The addresses of the rows in view, top to bottom.
+QStringList rowKeys(const WindowState &state)
+{
+    QStringList keys;
+    for (const Json *row : state.rows(devicesList))
+        keys.append(row->at("key").get<QString>());
+    return keys;
+}
+
+bool inAddressOrder(const QStringList &keys)
+{
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        if (DeviceIpAddress::fromAddress(keys[i - 1]).ipCode() >
+            DeviceIpAddress::fromAddress(keys[i]).ipCode())
+            return false;
+    return true;
+}
+
+// Clears the list's modifiers with the modifiers bar's button, once it shows.
+void clearListModifiers(JourneyApp &app)
+{
+    if (app.state().popup())
+        closeMenu(app);
+    // Home in the list brings back the top, where the modifiers bar stands unfolded.
+    app.click(besideRows(app.state(), devicesList));
+    app.key(QStringLiteral("Home"));
+    const WindowState atTop =
+        waitForRest(app, QStringLiteral("the button that clears the modifiers at rest"),
+                    [](const WindowState &state) { return placeOf(state, clearModifiers); });
+    app.click(middleOf(atTop, clearModifiers));
+    app.waitFor(QStringLiteral("the list without modifiers"), [](const WindowState &state) {
+        return !state.shows(QStringLiteral("modifiers.filter")) &&
+               !state.shows(QStringLiteral("modifiers.grouping")) && inAddressOrder(rowKeys(state));
+    });
+}
+
+// Filter, Model, one model ticked: the list narrows and its chip shows while the menu stays open.
+// The chip's editor then unticks it: the whole list is back and the chip gone.
+void filterByModelAndChip(JourneyApp &app)
+{
+    atDevices(app);
+    const qsizetype shown = app.state().rows(devicesList).size();
+    app.click(middleOf(app.state(), QStringLiteral("miners_list.header.filter")));
+    clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the filter menu's model row"));
+    const QString editor = QStringLiteral("miners_list.filter_editor.model");
+    const auto valueRow = [&](const WindowState &state) -> const Json * {
+        for (const Json *widget : state.widgets())
+            if (widget->value("class", std::string()) == "UiMenuListItem" &&
+                widget->at("path").get<QString>().split(QLatin1Char('/')).contains(editor) &&
+                !widget->at("name").get<QString>().startsWith(QStringLiteral("miners_list.")))
+                return widget;
+        return nullptr;
+    };
+    const WindowState editing = app.waitFor(
+        QStringLiteral("the model editor with the models"),
+        [&](const WindowState &state) { return valueRow(state); }, 10s);
+    const QString model = valueRow(editing)->at("name").get<QString>();
+    app.click(WindowState::rectOf(*valueRow(editing)).center());
+    app.waitFor(
+        QStringLiteral("the list narrowed to %1 with its chip, the menu open").arg(model),
+        [&](const WindowState &state) {
+            return state.popup() && state.shows(QStringLiteral("modifiers.filter")) &&
+                   state.rows(devicesList).size() < std::size_t(shown);
+        },
+        10s);
+    menuHeld(app, QStringLiteral("the model editor"));
+    app.shoot(QStringLiteral("filter_model_ticked"));
+    closeMenu(app);
+    app.click(middleOf(app.state(), QStringLiteral("modifiers.filter")));
+    clickWhenShown(app, model, QStringLiteral("the chip's editor with %1").arg(model));
+    app.waitFor(
+        QStringLiteral("the whole list back and the chip gone"),
+        [&](const WindowState &state) {
+            return !state.shows(QStringLiteral("modifiers.filter")) &&
+                   state.rows(devicesList).size() == std::size_t(shown);
+        },
+        10s);
+    if (app.state().popup())
+        closeMenu(app);
+}
+
+// View, Sort: descending stays open; Hash rate from its group's page closes the menu and
+// reorders the list.
+void sortByHashrateDescending(JourneyApp &app)
+{
+    atDevices(app);
+    app.click(middleOf(app.state(), viewButton));
+    clickWhenShown(app, QStringLiteral("miners_list.header.sort"),
+                   QStringLiteral("the view menu's sort row"));
+    clickWhenShown(app, QStringLiteral("desc"), QStringLiteral("the sort page"));
+    menuHeld(app, QStringLiteral("the sort page after descending"));
+    clickWhenShown(app, QStringLiteral("enum.miner_field_group_enum.hashrate"),
+                   QStringLiteral("the sort page's hash rate group"));
+    clickWhenShown(app, QStringLiteral("hashrate"), QStringLiteral("the hash rate fields"));
+    app.waitFor(QStringLiteral("the menu closed and the list out of address order"),
+                [](const WindowState &state) { return !state.popup() && !inAddressOrder(rowKeys(state)); });
+    app.shoot(QStringLiteral("sorted_by_hashrate_desc"));
+    clearListModifiers(app);
+}
+
+// The group headers in view, as the window probe places them.
+std::vector<std::pair<int, QRect>> groupHeaders(const WindowState &state)
+{
+    std::vector<std::pair<int, QRect>> headers;
+    for (const Json &list : state.json().at("lists"))
+        if (list.at("name").get<QString>() == devicesList)
+            for (const Json &group : list.value("groups", Json::array()))
+                headers.emplace_back(group.at("group").get<int>(), WindowState::rectOf(group));
+    return headers;
+}
+
+// View, Grouping, Model: groups in the models' order; the last one's row in a header's jump menu
+// closes the menu and brings that group into view.
+void groupByModelAndJump(JourneyApp &app)
+{
+    atDevices(app);
+    app.click(middleOf(app.state(), viewButton));
+    clickWhenShown(app, QStringLiteral("miners_list.header.grouping"),
+                   QStringLiteral("the view menu's grouping row"));
+    clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the grouping page"));
+    const WindowState grouped = app.waitFor(
+        QStringLiteral("the list grouped by model"),
+        [](const WindowState &state) {
+            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
+                   groupHeaders(state).size() >= 2;
+        },
+        10s);
+    // The header's menu button stands 5.5 u2 from its right end (u2 = 5 px at this scale).
+    const QRect first = groupHeaders(grouped).front().second;
+    app.click(QPoint(first.right() - 27, first.center().y()));
+    const auto jumpRows = [](const WindowState &state) {
+        std::vector<const Json *> rows;
+        QSet<QString> names;
+        for (const Json *widget : state.widgets()) {
+            const QString name = widget->at("name").get<QString>();
+            if (widget->value("class", std::string()) == "UiMenuListItem" &&
+                name.startsWith(QStringLiteral("group.")) && !names.contains(name)) {
+                names.insert(name);
+                rows.push_back(widget);
+            }
+        }
+        return rows;
+    };
+    const WindowState jumping = app.waitFor(
+        QStringLiteral("the group jump menu"),
+        [&](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+    QStringList titles;
+    for (const Json *row : jumpRows(jumping))
+        titles.append(row->at("name").get<QString>().mid(6));
+    app.shoot(QStringLiteral("group_jump_menu"));
+    // Groups follow the model texts as the devices report them, tags included ("Antminer S19 XP#Luxor"
+    // before "Antminer S19#Braiins": a blank is below "#"), by UTF-16 code units.
+    const auto reported = [](const QString &title) {
+        const qsizetype tags =
+            title.endsWith(QLatin1Char(')')) ? title.lastIndexOf(QStringLiteral(" (")) : -1;
+        if (tags < 0)
+            return title;
+        return title.left(tags) + QLatin1Char('#') +
+               title.mid(tags + 2).chopped(1).replace(QStringLiteral(", "), QStringLiteral("#"));
+    };
+    for (qsizetype i = 1; i < titles.size(); ++i)
+        check(QString::compare(reported(titles[i - 1]), reported(titles[i])) < 0,
+              QStringLiteral("the groups by model are not in order: %1")
+                  .arg(titles.join(QStringLiteral(" | "))));
+    const int last = int(titles.size()) - 1;
+    app.click(WindowState::rectOf(*jumpRows(jumping).back()).center());
+    app.waitFor(QStringLiteral("the menu closed and the group %1 in view at the top").arg(titles.back()),
+                [&](const WindowState &state) {
+                    const auto headers = groupHeaders(state);
+                    return !state.popup() && !headers.empty() && headers.front().first != 0 &&
+                           std::ranges::any_of(headers,
+                                               [&](const auto &header) { return header.first == last; });
+                });
+    app.shoot(QStringLiteral("group_jumped"));
+    clearListModifiers(app);
+}
+
+// The view type and cell size in the dialog state file.
+QString storedView(const JourneyApp &app, const char *key)
+{
+    const Json stored = app.dataFile(QStringLiteral("defaults.json"));
+    return stored.is_object() && stored.contains(key) && stored.at(key).is_string()
+               ? stored.at(key).get<QString>()
+               : QString();
+}
+
+// View, Compact, then Overview and its cell size: each stored, the menu open throughout.
+void viewTypesAndCellSize(JourneyApp &app)
+{
+    atDevices(app);
+    app.click(middleOf(app.state(), viewButton));
+    const auto pick = [&](const QString &row) {
+        clickWhenShown(app, row, QStringLiteral("the row %1").arg(row));
+        menuHeld(app, QStringLiteral("the view menu after %1").arg(row), 600ms);
+    };
+    pick(QStringLiteral("compact"));
+    check(!app.state().shows(QStringLiteral("miners_list.header.cell_size")),
+          QStringLiteral("the compact view offers a cell size"));
+    pick(QStringLiteral("overview"));
+    // The overview swaps the columns for the cell size.
+    check(!app.state().shows(QStringLiteral("miners_list.header.columns")),
+          QStringLiteral("the overview offers columns"));
+    pick(QStringLiteral("miners_list.header.cell_size"));
+    pick(QStringLiteral("large"));
+    app.shoot(QStringLiteral("view_overview_large"));
+    // The dialog state file is written once its changes have rested (15 s).
+    app.waitFor(
+        QStringLiteral("the overview in large cells in the dialog state file"),
+        [&](const WindowState &) {
+            return storedView(app, "viewType") == QLatin1String("overview") &&
+                   storedView(app, "overviewSize") == QLatin1String("large");
+        },
+        25s);
+    pick(QStringLiteral("medium"));
+    closeMenu(app);
+    app.click(middleOf(app.state(), viewButton));
+    pick(QStringLiteral("normal"));
+    closeMenu(app);
+}
+
+// The body columns of the list in the dialog state file, in order.
+QStringList storedColumns(const JourneyApp &app)
+{
+    QStringList columns;
+    const Json stored = app.dataFile(QStringLiteral("defaults.json"));
+    if (!stored.is_object() || !stored.contains("columnsConfiguration") ||
+        !stored.at("columnsConfiguration").is_object())
+        return columns;
+    for (const Json &item : stored.at("columnsConfiguration").at("viewConfiguration").at("model"))
+        columns.append(item.at("column").get<QString>());
+    return columns;
+}
+
+// View, Columns: the fan speed dragged by its handle above the serial lands just before it;
+// Reset puts it back and keeps the menu open.
+void columnDragged(JourneyApp &app)
+{
+    atDevices(app);
+    app.click(middleOf(app.state(), viewButton));
+    clickWhenShown(app, QStringLiteral("miners_list.header.columns"),
+                   QStringLiteral("the view menu's columns row"));
+    const QString fans = QStringLiteral("column.fanSpeed");
+    const QString serial = QStringLiteral("column.serial");
+    const WindowState columns = app.waitFor(
+        QStringLiteral("the columns page"),
+        [&](const WindowState &state) { return widgetOfClass(state, "UiIcon", fans) && state.shows(serial); },
+        5s);
+    const QPoint handle = WindowState::rectOf(*widgetOfClass(columns, "UiIcon", fans)).center();
+    const QRect target = WindowState::rectOf(*columns.widget(serial));
+    app.drag(handle, QPoint(handle.x(), target.top() + target.height() / 4));
+    const auto before = [](const QStringList &order, const char *a, const char *b) {
+        return order.indexOf(QLatin1String(a)) >= 0 &&
+               order.indexOf(QLatin1String(a)) < order.indexOf(QLatin1String(b));
+    };
+    const auto above = [&](const WindowState &state, const QString &upper, const QString &lower) {
+        return state.shows(upper) && state.shows(lower) &&
+               WindowState::rectOf(*state.widget(upper)).top() <
+                   WindowState::rectOf(*state.widget(lower)).top();
+    };
+    app.waitFor(
+        QStringLiteral("the fan speed above the serial, the menu open"),
+        [&](const WindowState &state) { return state.popup() && above(state, fans, serial); }, 5s);
+    app.shoot(QStringLiteral("column_dragged"));
+    // The dialog state file is written once its changes have rested (15 s).
+    app.waitFor(
+        QStringLiteral("the fan speed stored just before the serial"),
+        [&](const WindowState &) {
+            const QStringList order = storedColumns(app);
+            return before(order, "fanSpeed", "serial") &&
+                   order.indexOf(QStringLiteral("fanSpeed")) + 1 == order.indexOf(QStringLiteral("serial"));
+        },
+        25s);
+    clickWhenShown(app, QStringLiteral("miners_list.header.columns_reset"), QStringLiteral("the reset row"));
+    app.waitFor(
+        QStringLiteral("the columns reset, the menu open"),
+        [&](const WindowState &state) { return state.popup() && above(state, serial, fans); }, 5s);
+    closeMenu(app);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -993,6 +1318,11 @@ const std::vector<Journey> &journeys()
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
         {"back_to_groups", backFromDevices},
         {"group_cell_opens_another_group", groupCellChangesGroup},
+        {"filter_by_model_and_its_chip", filterByModelAndChip},
+        {"sort_by_hashrate_descending", sortByHashrateDescending},
+        {"group_by_model_and_jump", groupByModelAndJump},
+        {"view_types_and_cell_size", viewTypesAndCellSize},
+        {"column_dragged_in_columns_menu", columnDragged},
         // Before the reboots, whose notifications would lie over the rows' lock tags.
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},

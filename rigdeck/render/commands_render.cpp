@@ -42,8 +42,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using render_support::closeMenus;
 using render_support::settle;
 using render_support::Shooter;
+using render_support::shown;
 using render_support::waitFor;
 using render_support::Window;
 
@@ -67,25 +69,6 @@ void closeDialogs(QWidget &window)
     for (auto *route : window.findChildren<UiDialogRoute *>())
         route->close({});
     settle(500ms);
-}
-
-// The widget of this kind in an open window of the application (a menu's content).
-template <typename W>
-W *shown()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (W *found = top->isVisible() ? top->findChild<W *>() : nullptr)
-            return found;
-    return nullptr;
-}
-
-// Closes the open menus, as Escape would.
-void closeMenus()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("PopoverMenu"))
-            top->close();
-    settle(300ms);
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 // In each palette: the normal and compact views in the metric, pools and custom modes, the
 // overview by hash rate and temperature with small and large tiles. In the dark palette also:
 // grouped by model scrolled half-way, the filter chips, the search open, the actions panel, the
-// clone source bar, each empty state, a scan running and the header at 169, 170, 180, 200, 220
-// and 240 u2 of width.
+// clone source bar, each empty state, a scan running, the header at 169, 170, 180, 200, 220
+// and 240 u2 of width, and the menus: the filter's fields (a saved filter and the presets' row),
+// a model's tags, the number editor's error, the view menu in the normal view and the overview,
+// the columns, a group's jump menu and the grouping with nothing to offer.
 
 #include "emulator_process.h"
 #include "engine_scope.h"
@@ -23,6 +25,10 @@
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/miners_list_screen/menu/menu_page_host.h"
+#include "screens/miners_list_screen/menu/miner_list_filter_editors.h"
+#include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
@@ -30,10 +36,13 @@
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/input/ui_input_controller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -260,6 +269,74 @@ int main(int argc, char **argv)
         shooter.shoot(&shown.window.window, QStringLiteral("chips") + suffix);
         list.modifiersController().clearModifiers();
         waitFor([&] { return list.grouping().empty(); });
+
+        // The menus. The filter's fields with the presets' row and the saved filters (a preset
+        // saved first), the tags of a model as chips, the number editor refusing "1..2".
+        list.modifiersController().presetController().nameInput().controller()->setText(
+            QStringLiteral("Night shift"));
+        list.modifiersController().presetController().saveOrUpdate();
+        list.modifiersController().clearModifiers();
+        const auto openFromHeader = [&](const char *button) {
+            for (UiButton *trigger : shown.screen->findChildren<UiButton *>(QLatin1String(button)))
+                if (trigger->isVisible())
+                    QTest::mouseClick(trigger, Qt::LeftButton);
+            settle(300ms);
+        };
+        openFromHeader("miners_list.header.filter");
+        if (auto *filters = render_support::shown<MinerListFilterMenu>()) {
+            waitFor([&] { return filters->values().has_value(); });
+            shooter.shoot(&shown.window.window, QStringLiteral("menu_filter_fields") + suffix);
+            filters->showPage({.kind = FilterMenuPage::Kind::field, .field = MinerFieldEnum::model});
+            shooter.shoot(&shown.window.window, QStringLiteral("menu_filter_model_tags") + suffix);
+            filters->showPage({.kind = FilterMenuPage::Kind::field, .field = MinerFieldEnum::power});
+            settle(400ms);
+            if (auto *numeric = render_support::shown<FilterNumericEditor>()) {
+                numeric->input().controller()->setText(QStringLiteral("1..2"));
+                numeric->input().validate();
+            }
+            shooter.shoot(&shown.window.window, QStringLiteral("menu_filter_number_error") + suffix);
+        } else {
+            std::fputs("the filter menu did not open\n", stderr);
+            ++shooter.failures;
+        }
+        render_support::closeMenus();
+        // The view menu's root in the normal view and in the overview, and its columns page.
+        for (const auto &[name, type] : {std::pair{"normal", MinerListViewTypeEnum::normal},
+                                         {"overview", MinerListViewTypeEnum::overview}}) {
+            list.setViewType(type);
+            openFromHeader("miners_list.header.view");
+            shooter.shoot(&shown.window.window,
+                          QStringLiteral("menu_view_%1").arg(QLatin1String(name)) + suffix);
+            if (type == MinerListViewTypeEnum::normal)
+                if (auto *pages = render_support::shown<MenuPageHost>()) {
+                    pages->showPage(int(ViewMenuPage::columns));
+                    shooter.shoot(&shown.window.window, QStringLiteral("menu_columns") + suffix);
+                }
+            render_support::closeMenus();
+        }
+        list.setViewType(MinerListViewTypeEnum::normal);
+        // The jump menu of the first group's header, grouped by model.
+        list.modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+        waitFor([&] { return list.minerGroups().size() > 1; });
+        settle(300ms);
+        if (const auto header = shown.screen->list()->rows()->groupHeaderRect(0)) {
+            // Its menu button stands 5.5 u2 from the header's right end.
+            const double u2 = make(1.0)->size().u2();
+            QTest::mouseClick(shown.screen->list()->rows()->viewport(), Qt::LeftButton, {},
+                              QPoint(int(header->right() - 5.5 * u2), int(header->center().y())));
+            shooter.shoot(&shown.window.window, QStringLiteral("menu_group_jump") + suffix);
+            render_support::closeMenus();
+        }
+        // The grouping page with nothing to offer: one device isolated.
+        list.modifiersController().isolate({addressOf(firstSimulated)});
+        waitFor([&] { return list.filteredOrdered().size() == 1; });
+        openFromHeader("miners_list.header.view");
+        if (auto *pages = render_support::shown<MenuPageHost>())
+            pages->showPage(int(ViewMenuPage::grouping));
+        shooter.shoot(&shown.window.window, QStringLiteral("menu_grouping_empty") + suffix);
+        render_support::closeMenus();
+        list.modifiersController().clearModifiers();
+        waitFor([&] { return list.filteredOrdered().size() > 1 && list.grouping().empty(); });
 
         // The search open, and the actions panel over a selection.
         list.controlPanelController().openSearch(true);

@@ -139,4 +139,23 @@ inline void shootLiveSwitches(Shooter &shooter, Window &window, const QString &p
     shoot("back_dark_en");
 }
 
+// The widget of this kind in an open window of the application (a menu's content).
+template <typename W>
+W *shown()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (W *found = top->isVisible() ? top->findChild<W *>() : nullptr)
+            return found;
+    return nullptr;
+}
+
+// Closes the open menus, as Escape would.
+inline void closeMenus()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("PopoverMenu"))
+            top->close();
+    settle(std::chrono::milliseconds(300));
+}
+
 } // namespace render_support

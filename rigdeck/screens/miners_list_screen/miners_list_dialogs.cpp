@@ -23,6 +23,7 @@
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
+#include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
@@ -42,13 +43,6 @@ std::shared_ptr<MinersListDialogs> &installed()
     return dialogs;
 }
 
-// A popover that names what it will offer, and offers nothing yet.
-QWidget *placeholderMenu(const QString &titleKey, const UiThemePtr &theme)
-{
-    auto *placeholder = new RoutePlaceholder(titleKey);
-    const double u2 = theme ? theme->size().u2() : 5;
-    placeholder->setMinimumSize(int(48 * u2), int(12 * u2));
-    return placeholder;
 }
 
 } // namespace
@@ -112,18 +106,19 @@ QWidget *MinersListDialogs::menu(MinersListMenu menu, MinerListController &list,
     case MinersListMenu::overviewSize:
         return new MinerListOverviewSizeMenu(list, {}, theme);
     case MinersListMenu::filter:
+        return new MinerListFilterMenu(list, params, theme);
     case MinersListMenu::savedFilters:
-        break;
+        return new MinerListSavedFilters(list.modifiersController(), params.close, {}, theme);
     case MinersListMenu::changeGroup:
         return miner_list_change_group_menu::build(list, params, std::move(theme));
     }
-    return placeholderMenu(menuTitleKey(menu), theme);
+    return nullptr;
 }
 
-QWidget *MinersListDialogs::filterItemMenu(MinerListController &, MinerFieldEnum,
-                                           const PopoverMenuContentBuilderParams &, UiThemePtr theme)
+QWidget *MinersListDialogs::filterItemMenu(MinerListController &list, MinerFieldEnum field,
+                                           const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
-    return placeholderMenu(menuTitleKey(MinersListMenu::filter), theme);
+    return minerListFilterItemMenu(list, field, params, std::move(theme));
 }
 
 QWidget *MinersListDialogs::groupJumpMenu(MinerListController &list,

@@ -4,7 +4,7 @@
 // column lands.
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "miners_list_scope.h"
+#include "list_menu_window.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
@@ -16,6 +16,7 @@
 #include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 #include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -27,78 +28,16 @@ using Directions = MinerListModifiers::Directions;
 
 namespace {
 
-Farm twoRanges()
-{
-    return Farm(QStringLiteral("two ranges"),
-                {IpAddressRange(testing_support::ipOf("198.18.61.1"), testing_support::ipOf("198.18.61.2")),
-                 IpAddressRange(testing_support::ipOf("198.18.61.3"), testing_support::ipOf("198.18.61.4"))});
-}
-
-class ListMenusTest : public testing::Test {
+class ListMenusTest : public testing_support::ListMenuWindow {
 protected:
-    ListMenusTest()
-    {
-        PresetsService::instance(); // no stored presets
-        list = scope.open(MinersListScope::groupOf(twoRanges()));
-        EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 4; }));
-        new UiThemeProvider(&window, theme);
-        window.resize(700, 1100);
-    }
-    ~ListMenusTest() override
-    {
-        delete menu;
-        list->dispose();
-    }
+    ListMenusTest() : ListMenuWindow(QStringLiteral("198.18.61.")) { }
 
-    ModifiersController &modifiers() const { return list->modifiersController(); }
-    std::function<void()> closer()
-    {
-        return [this] { ++closed; };
-    }
-    void show(QWidget *content)
-    {
-        menu = content;
-        menu->setParent(&window);
-        // As tall as it asks to be: the rows are clicked where they show.
-        menu->resize(std::max(menu->sizeHint().width(), 400), 1000);
-        window.show();
-        menu->show();
-    }
-    // The shown row of this name.
-    UiMenuListItem *row(const QString &name) const
-    {
-        for (auto *found : window.findChildren<UiMenuListItem *>(name))
-            if (found->isVisible())
-                return found;
-        return nullptr;
-    }
-    void tap(const QString &name)
-    {
-        UiMenuListItem *found = row(name);
-        ASSERT_TRUE(found) << name.toStdString();
-        QTest::mouseClick(found, Qt::LeftButton);
-        // Rows of a page built meanwhile show on the next turn of the loop.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    bool marked(const QString &name) const
-    {
-        auto *choice = qobject_cast<list_menu::ChoiceRow *>(row(name));
-        return choice && choice->isSelected();
-    }
     void settle()
     {
         scope.flushFrames();
         testing_support::spin(std::chrono::milliseconds(20));
         scope.flushFrames();
     }
-
-    MinersListScope scope;
-    std::unique_ptr<MinerListController> list;
-    UiThemePtr theme = UiTheme::light(1);
-    QWidget window;
-    QWidget *menu = nullptr;
-    int closed = 0;
 };
 
 } // namespace
@@ -261,6 +200,11 @@ TEST_F(ListMenusTest, GroupingWithoutAnOfferShowsTheEmptyBox)
     auto *empty = menu->findChild<QWidget *>(QStringLiteral("miners_list.grouping.empty"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), QSize(250, 150));
+    // Its text wraps inside the box and is as tall as its lines.
+    auto *text = empty->findChild<UiText *>();
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->width(), 250);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     EXPECT_FALSE(row(QStringLiteral("range")));
 }
 

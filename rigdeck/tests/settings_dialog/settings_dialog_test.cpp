@@ -138,6 +138,8 @@ public:
                     item = qobject_cast<UiMenuListItem *>(widget);
             return item != nullptr;
         })) << row.toStdString();
+        // The menu is as wide as the field it drops from.
+        EXPECT_GE(item->width(), named<UiInput>(input)->menuButton()->width()) << input.toStdString();
         QTest::mouseClick(item, Qt::LeftButton);
         QApplication::processEvents();
     }

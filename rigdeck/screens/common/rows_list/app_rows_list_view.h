@@ -93,6 +93,7 @@ public:
     void setTitleRow(std::optional<AppRowContent> content);
     // Where a group's header is in the viewport (pinned or not); none for a group without one.
     std::optional<QRectF> groupHeaderRect(int group) const;
+    int groupCount() const { return int(_segments.size()); }
     // The scroll position that brings a group's header to the top of the list.
     std::optional<int> groupHeaderOffset(int group) const;
     // The title row's layout as it is painted now.

@@ -136,9 +136,10 @@ void setShown(QWidget *part, bool shown)
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QWidget *menu(const std::vector<MenuEntry> &entries, const std::function<void()> &close)
+QWidget *menu(const std::vector<MenuEntry> &entries, const PopoverMenuContentBuilderParams &params)
 {
     auto *list = new QWidget;
+    list->setMinimumWidth(params.buttonSize.width());
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -147,7 +148,7 @@ QWidget *menu(const std::vector<MenuEntry> &entries, const std::function<void()>
         if (entry.child)
             item->setChild(entry.child);
         item->setObjectName(entry.name);
-        item->setOnTap([choose = entry.choose, close] {
+        item->setOnTap([choose = entry.choose, close = params.close] {
             // Copies: closing may delete the row that holds this action.
             const auto closeMenu = close;
             const auto act = choose;

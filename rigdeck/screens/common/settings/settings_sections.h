@@ -1,5 +1,6 @@
 #pragma once
 
+#include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "ui_components/status_bg/ui_status_bg.h"
 #include "util/streams/stream_subject.h"
@@ -36,7 +37,8 @@ struct MenuEntry {
     std::function<void()> choose;
     QWidget *child = nullptr; // shown in place of the text; the row takes ownership
 };
-// The rows of a popover that offers a choice; choosing one closes the popover, then acts.
-QWidget *menu(const std::vector<MenuEntry> &entries, const std::function<void()> &close);
+// The rows of a popover that offers a choice, at least as wide as the field that opened it;
+// choosing one closes the popover, then acts.
+QWidget *menu(const std::vector<MenuEntry> &entries, const PopoverMenuContentBuilderParams &params);
 
 } // namespace settings_sections

@@ -111,7 +111,7 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
                 entries.push_back({.text = trUnlockType(option),
                                    .name = QString::fromLatin1(enumName(option)),
                                    .choose = [&method, option] { method.typeSubject().add(option); }});
-            return settings_sections::menu(entries, params.close);
+            return settings_sections::menu(entries, params);
         },
     });
     type->setObjectName(QStringLiteral("unlock-type"));

@@ -119,9 +119,16 @@ Json listJson(const AppRowsListView &list)
                         {"rect", rectJson(viewport, list.rowRect(row))},
                         {"parts", std::move(parts)}});
     }
+    // The group headers in view, pinned one included, in group order.
+    Json groups = Json::array();
+    for (int group = 0; group < list.groupCount(); ++group)
+        if (const auto header = list.groupHeaderRect(group);
+            header && header->intersects(QRectF(viewport.rect())))
+            groups.push_back({{"group", group}, {"rect", rectJson(viewport, *header)}});
     return {{"name", list.objectName()},
             {"rect", rectJson(QRect(viewport.mapToGlobal(QPoint()), viewport.size()))},
-            {"rows", std::move(rows)}};
+            {"rows", std::move(rows)},
+            {"groups", std::move(groups)}};
 }
 
 } // namespace

@@ -40,6 +40,30 @@ QWidget *divider(const UiThemePtr &theme)
     return UiDivider::horizontal(theme->size().u2());
 }
 
+QWidget *emptyBox(UiIconGlyph icon, const QString &key, const UiThemePtr &theme)
+{
+    const QColor muted = theme->colorScheme().text().secondary();
+    const double u2 = theme->size().u2();
+    auto *empty = new QWidget;
+    empty->setObjectName(key);
+    empty->setFixedSize(int(50 * u2), int(30 * u2));
+    auto *box = new QVBoxLayout(empty);
+    box->setContentsMargins(int(2 * u2), int(u2), int(2 * u2), int(u2));
+    box->setSpacing(int(u2));
+    box->addStretch(1);
+    auto *glyph = new UiIcon(icon, [](const UiSize &size) { return 8 * size.u2(); });
+    glyph->setColor(muted);
+    box->addWidget(glyph, 0, Qt::AlignHCenter);
+    // A width of its own: a long text wraps at it and is as tall as its lines.
+    auto *text = new UiText(i18n::tr(key));
+    text->setMaximumWidth(int(46 * u2));
+    text->setColor(muted);
+    text->setTextAlign(Qt::AlignCenter);
+    box->addWidget(text);
+    box->addStretch(1);
+    return empty;
+}
+
 ChoiceRow::ChoiceRow(const QString &name, const QString &text, std::function<void()> onTap)
     : UiMenuListItem(text), _mark(new UiRadioButton)
 {

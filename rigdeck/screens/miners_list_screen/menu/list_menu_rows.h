@@ -20,6 +20,9 @@ QVBoxLayout *columnLayout(QWidget *column);
 // A muted section title.
 QWidget *heading(const QString &key, const UiThemePtr &theme);
 QWidget *divider(const UiThemePtr &theme);
+// What a menu shows when it has nothing to offer: a muted icon above the muted, centred text of
+// `key`, in a box 50 u2 wide and 30 u2 high; named by the key.
+QWidget *emptyBox(UiIconGlyph icon, const QString &key, const UiThemePtr &theme);
 
 // A row with a radio mark before its label; the mark is set in place when the choice changes.
 class ChoiceRow : public UiMenuListItem {

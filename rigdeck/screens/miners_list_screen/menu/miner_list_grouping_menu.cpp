@@ -10,9 +10,7 @@
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "services/miners_service/miners_service.h"
-#include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
-#include "ui_components/text/ui_text.h"
 
 #include <QVBoxLayout>
 
@@ -57,7 +55,6 @@ MinerListGroupingMenu::MinerListGroupingMenu(MinerListController &list, std::fun
       _pending(list.grouping().empty() ? OrderingDirectionEnum::asc : list.grouping().front().second)
 {
     setObjectName(QStringLiteral("miners_list.grouping_menu"));
-    const double u2 = theme->size().u2();
     auto *column = new QWidget;
     auto *layout = list_menu::columnLayout(column);
     if (back) {
@@ -73,22 +70,9 @@ MinerListGroupingMenu::MinerListGroupingMenu(MinerListController &list, std::fun
     const std::vector<MinerFieldEnum> offer = groupingOffer(groupingSource(list));
     for (MinerFieldEnum field : offer)
         layout->addWidget(list_menu::fieldRow(field, [this, field] { pickField(field); }));
-    if (offer.empty()) {
-        const QColor muted = theme->colorScheme().text().secondary();
-        auto *empty = new QWidget;
-        empty->setObjectName(QStringLiteral("miners_list.grouping.empty"));
-        empty->setFixedSize(int(50 * u2), int(30 * u2));
-        auto *box = new QVBoxLayout(empty);
-        box->setAlignment(Qt::AlignCenter);
-        auto *icon = new UiIcon(MinersListIcons::grouping, [](const UiSize &size) { return 8 * size.u2(); });
-        icon->setColor(muted);
-        box->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *text = new UiText(i18n::tr(QStringLiteral("miners_list.grouping.empty")));
-        text->setColor(muted);
-        text->setTextAlign(Qt::AlignCenter);
-        box->addWidget(text, 0, Qt::AlignHCenter);
-        layout->addWidget(empty);
-    }
+    if (offer.empty())
+        layout->addWidget(list_menu::emptyBox(MinersListIcons::grouping,
+                                              QStringLiteral("miners_list.grouping.empty"), theme));
     list_menu::columnLayout(this)->addWidget(new UiDefaultMenuWrapper(theme, column));
     markDirection();
     connect(&list, &AppChangeNotifier::changed, this, &MinerListGroupingMenu::markDirection);

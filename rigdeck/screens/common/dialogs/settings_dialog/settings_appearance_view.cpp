@@ -57,7 +57,7 @@ QWidget *showSettingsAppearanceThemeMenu(SettingsAppearanceController &controlle
         entries.push_back({.text = appearance_theme::tr(theme),
                            .name = QString::fromLatin1(enumName(theme)),
                            .choose = [&controller, theme] { controller.setTheme(theme); }});
-    return settings_sections::menu(entries, params.close);
+    return settings_sections::menu(entries, params);
 }
 
 QWidget *showSettingsAppearanceLocalesMenu(SettingsAppearanceController &controller,
@@ -68,7 +68,7 @@ QWidget *showSettingsAppearanceLocalesMenu(SettingsAppearanceController &control
         entries.push_back({.text = i18n::tr(QStringLiteral("enum.locale.") + language),
                            .name = language,
                            .choose = [&controller, language] { controller.setLocale(language); }});
-    return settings_sections::menu(entries, params.close);
+    return settings_sections::menu(entries, params);
 }
 
 QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controller,
@@ -82,7 +82,7 @@ QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controll
                            .choose = [&controller, scale] { controller.setScale(scale); },
                            .child = scale == 1.0 ? defaultScaleLabel(text, theme) : nullptr});
     }
-    return settings_sections::menu(entries, params.close);
+    return settings_sections::menu(entries, params);
 }
 
 SettingsAppearanceView::SettingsAppearanceView(SettingsAppearanceController &controller,

@@ -46,7 +46,7 @@ QWidget *showLogLevelMenu(std::function<void(LogLevel)> onSelected,
         entries.push_back({.text = trLogLevel(level),
                            .name = QString::fromLatin1(enumName(level)),
                            .choose = [onSelected, level] { onSelected(level); }});
-    return settings_sections::menu(entries, params.close);
+    return settings_sections::menu(entries, params);
 }
 
 SettingsLogsView::SettingsLogsView(SettingsLogsController &controller, QWidget *parent)
