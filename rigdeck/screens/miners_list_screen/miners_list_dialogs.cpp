@@ -43,8 +43,6 @@ std::shared_ptr<MinersListDialogs> &installed()
     return dialogs;
 }
 
-}
-
 } // namespace
 
 MinersListDialogs &MinersListDialogs::current()

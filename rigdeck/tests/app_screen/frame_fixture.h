@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -59,7 +60,8 @@ struct FrameFixture {
         window.resize(size);
         screen->resize(size);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            ADD_FAILURE() << "the window was never shown";
     }
     ~FrameFixture()
     {
