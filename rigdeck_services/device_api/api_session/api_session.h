@@ -19,3 +19,11 @@ public:
 };
 
 using ApiSessionPtr = std::shared_ptr<const ApiSession>;
+
+// The session as the family's own kind `T`; null when it is another kind (a plain session, or
+// another family's).
+template <typename T>
+const T *sessionAs(const ApiSessionPtr &session)
+{
+    return dynamic_cast<const T *>(session.get());
+}

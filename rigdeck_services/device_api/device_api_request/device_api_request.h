@@ -26,6 +26,13 @@ struct DeviceApiRequestContext {
     std::optional<IsolateAbortSignal> cancelToken;    // fires when the work is aborted
     DeviceApiCallback callback;                       // may be empty
 
+    // The session as the family's own kind `T`; null without a login of that family.
+    template <typename T>
+    const T *session() const
+    {
+        return sessionAs<T>(apiSession);
+    }
+
     // Hands `value` to the callback; without one nothing happens.
     void report(std::any value) const
     {

@@ -73,7 +73,7 @@ void unlockApplier(const ApiSessionPtr &session, Miner &miner)
 {
     miner.apiSession = session;
     miner.unlocked = session->unlocked();
-    if (!dynamic_cast<const BitmainApiSession *>(session.get()))
+    if (!sessionAs<BitmainApiSession>(session))
         throw AppException(QStringLiteral("error.repository.device_not_unlocked"));
 }
 
