@@ -1,4 +1,4 @@
-#include "families/antminer_web.h"
+#include "families/bitmain_web.h"
 #include "families/family_table.h"
 #include "protocols/cgminer_dialect.h"
 
@@ -112,7 +112,7 @@ QByteArray devDetails(const CgminerCommand &, DeviceContext &)
 class Antminer final : public Family {
 public:
     Antminer()
-        : Family(QStringLiteral("antminer"), {Service::http, Service::cgminer, Service::ssh},
+        : Family(QStringLiteral("bitmain"), {Service::http, Service::cgminer, Service::ssh},
                  {.model = "Antminer S19j Pro",
                   .firmware = "Thu Apr 13 10:38:39 CST 2023",
                   .login = "root",
@@ -168,7 +168,7 @@ private:
 
 } // namespace
 
-const Family &antminerFamily()
+const Family &bitmainFamily()
 {
     static const Antminer family;
     return family;
@@ -176,7 +176,7 @@ const Family &antminerFamily()
 
 void restoreStockFirmware(DeviceRecord &device)
 {
-    const Family &stock = antminerFamily();
+    const Family &stock = bitmainFamily();
     device.family = &stock;
     device.firmware = stock.defaults().firmware;
     device.login = stock.defaults().login;

@@ -132,7 +132,7 @@ using ReplyBuilder = Json (*)(const DeviceRecord &, const AvalonState &);
 class Avalon final : public Family {
 public:
     Avalon()
-        : Family(QStringLiteral("avalon"), {Service::http, Service::cgminer},
+        : Family(QStringLiteral("canaan"), {Service::http, Service::cgminer},
                  {.model = "AvalonMiner 1246",
                   .firmware = "21042001_4ec6bb0_61407fa",
                   .login = "root",
@@ -236,7 +236,7 @@ private:
 
 } // namespace
 
-const Family &avalonFamily()
+const Family &canaanFamily()
 {
     static const Avalon family;
     return family;

@@ -1,4 +1,4 @@
-#include "families/whatsminer_luci.h"
+#include "families/micro_bt_luci.h"
 
 #include "families/device_states.h"
 #include "protocols/cgminer_dialect.h"

@@ -1,5 +1,5 @@
 #include "families/family_table.h"
-#include "families/whatsminer_luci.h"
+#include "families/micro_bt_luci.h"
 #include "protocols/cgminer_dialect.h"
 
 namespace {
@@ -73,7 +73,7 @@ QByteArray devDetails(const CgminerCommand &, DeviceContext &context)
 class Whatsminer final : public Family {
 public:
     Whatsminer()
-        : Family(QStringLiteral("whatsminer"), {Service::http, Service::https, Service::cgminer},
+        : Family(QStringLiteral("microBt"), {Service::http, Service::https, Service::cgminer},
                  {.model = "WhatsMiner M30S+",
                   .firmware = "20220527.22.REL",
                   .login = "admin",
@@ -115,7 +115,7 @@ private:
 
 } // namespace
 
-const Family &whatsminerFamily()
+const Family &microBtFamily()
 {
     static const Whatsminer family;
     return family;

@@ -1,4 +1,4 @@
-#include "families/antminer_web.h"
+#include "families/bitmain_web.h"
 
 #include "protocols/http_digest.h"
 #include "util/json/json.h"

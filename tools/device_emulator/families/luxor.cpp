@@ -145,7 +145,7 @@ QByteArray uninstall(const CgminerCommand &command, DeviceContext &context)
 class Luxos final : public Family {
 public:
     Luxos()
-        : Family(QStringLiteral("luxos"), {Service::http, Service::cgminer},
+        : Family(QStringLiteral("luxor"), {Service::http, Service::cgminer},
                  {.model = "Antminer S19 XP",
                   .firmware = "2024.3.1.151046",
                   .login = "root",
@@ -173,7 +173,7 @@ public:
 
 } // namespace
 
-const Family &luxosFamily()
+const Family &luxorFamily()
 {
     static const Luxos family;
     return family;
