@@ -1,4 +1,4 @@
-#include "models/farm/device_ip_address.h"
+#include "runtime/device_ip_address.h"
 
 #include "exceptions/app_exception.h"
 #include "util/json/json_helpers.h"

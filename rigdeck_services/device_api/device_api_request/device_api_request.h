@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "device_api/device_api_request/device_api_payload.h"
 #include "device_api/device_api_request/device_api_timeouts.h"
 #include "device_api/http_client/http_client.h"
-#include "models/farm/device_ip_address.h"
-#include "services/isolate_service/isolate_abort_signal.h"
+#include "models/miner/api_session.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 
 #include <any>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "util/variable_builder/variable_builder.h"
+#include "models/miner/variable_builder.h"
 
 #include "models/miner/miner_fields.h"
 #include "models/miner/pool_worker_name.h"

@@ -6,8 +6,8 @@
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "runtime/logging/named_logger.h"
 #include "services/isolate_service/isolate_service.h"
-#include "services/logging_service/logging_service.h"
 #include "util/class_name.h"
 #include "util/finally.h"
 
@@ -47,7 +47,7 @@ QStringList Repository::repositoryLogTags() const
 
 AppLogger Repository::logger()
 {
-    return LoggingService::logger(LoggerNamesEnum::api);
+    return namedLogger(LoggerNamesEnum::api);
 }
 
 QString Repository::name() const

@@ -2,8 +2,8 @@
 
 #include "device_api/device_api_request/device_api_request.h"
 #include "repository/base/repository_action_handler.h"
-#include "services/isolate_service/isolate_result.h"
-#include "services/logging_service/app_logger.h"
+#include "runtime/isolate/isolate_result.h"
+#include "runtime/logging/app_logger.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "services/isolate_service/isolate_abort_signal.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 
 #include "exceptions/app_exception.h"
 

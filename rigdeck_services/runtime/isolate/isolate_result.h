@@ -1,8 +1,8 @@
 #pragma once
 
 #include "extensions/completer_extensions.h"
-#include "services/isolate_service/isolate_abort_signal.h"
-#include "services/isolate_service/isolate_timeouts.h"
+#include "runtime/isolate/isolate_abort_signal.h"
+#include "runtime/isolate/isolate_timeouts.h"
 #include "util/completer.h"
 
 #include <QCoro/QCoroTask>
@@ -194,7 +194,7 @@ private:
                     return continuation(std::move(*value), signal);
             };
             if constexpr (isolate_detail::isTask<decltype(call())>) {
-                auto running = call(); // outside co_await: GCC 12 destroys its temporaries twice
+                auto running = call();
                 if constexpr (std::is_void_v<Y>) {
                     co_await running;
                     next->complete();

@@ -1,4 +1,4 @@
-#include "services/isolate_service/isolate_timeouts.h"
+#include "runtime/isolate/isolate_timeouts.h"
 
 #include <vector>
 

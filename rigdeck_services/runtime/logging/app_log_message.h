@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/farm/device_ip_address.h"
-#include "models/settings/log_level.h"
-#include "services/logging_service/log_text.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/logging/log_level.h"
+#include "runtime/logging/log_text.h"
 
 #include <QString>
 #include <QStringList>

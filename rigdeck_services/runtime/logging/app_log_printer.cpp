@@ -1,4 +1,4 @@
-#include "services/logging_service/app_log_printer.h"
+#include "runtime/logging/app_log_printer.h"
 
 #include <QDateTime>
 

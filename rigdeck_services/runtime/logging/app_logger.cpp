@@ -1,7 +1,7 @@
-#include "services/logging_service/app_logger.h"
+#include "runtime/logging/app_logger.h"
 
-#include "services/logging_service/log_event.h"
-#include "services/logging_service/shared_logger.h"
+#include "runtime/logging/log_event.h"
+#include "runtime/logging/shared_logger.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/farm/device_ip_address.h"
-#include "models/settings/log_level.h"
-#include "services/logging_service/app_log_message.h"
-#include "services/logging_service/log_text.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/logging/app_log_message.h"
+#include "runtime/logging/log_level.h"
+#include "runtime/logging/log_text.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/settings/log_level.h"
-#include "services/logging_service/app_log_message.h"
+#include "runtime/logging/app_log_message.h"
+#include "runtime/logging/log_level.h"
 
 #include <QByteArray>
 #include <QStringList>

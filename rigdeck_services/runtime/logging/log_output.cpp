@@ -1,4 +1,4 @@
-#include "services/logging_service/log_output.h"
+#include "runtime/logging/log_output.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logging_service/log_event.h"
+#include "runtime/logging/log_event.h"
 
 #include <exception>
 #include <memory>

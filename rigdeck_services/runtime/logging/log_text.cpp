@@ -1,4 +1,4 @@
-#include "services/logging_service/log_text.h"
+#include "runtime/logging/log_text.h"
 
 #include "exceptions/app_exception.h"
 

@@ -1,4 +1,4 @@
-#include "services/logging_service/log_writer.h"
+#include "runtime/logging/log_writer.h"
 
 #include <algorithm>
 

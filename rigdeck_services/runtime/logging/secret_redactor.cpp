@@ -1,4 +1,4 @@
-#include "services/logging_service/secret_redactor.h"
+#include "runtime/logging/secret_redactor.h"
 
 #include <algorithm>
 #include <array>

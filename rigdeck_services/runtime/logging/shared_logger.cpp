@@ -1,7 +1,7 @@
-#include "services/logging_service/shared_logger.h"
+#include "runtime/logging/shared_logger.h"
 
-#include "services/logging_service/app_log_printer.h"
-#include "services/logging_service/secret_redactor.h"
+#include "runtime/logging/app_log_printer.h"
+#include "runtime/logging/secret_redactor.h"
 
 #include <algorithm>
 #include <stdexcept>

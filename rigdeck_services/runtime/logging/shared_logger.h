@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/logging_service/log_output.h"
-#include "services/logging_service/log_writer.h"
+#include "runtime/logging/log_output.h"
+#include "runtime/logging/log_writer.h"
 
 #include <memory>
 #include <optional>

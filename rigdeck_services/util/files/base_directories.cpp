@@ -1,4 +1,4 @@
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QStandardPaths>

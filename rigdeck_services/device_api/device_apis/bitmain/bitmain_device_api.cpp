@@ -68,9 +68,6 @@ Parser<std::optional<bool>> switchUnder(const char *key)
 
 } // namespace
 
-// Every call whose arguments are objects is started before it is awaited, never inside the
-// co_await expression: GCC 12 destroys such arguments twice there.
-
 QCoro::Task<std::optional<AntminerConfDto>>
 BitmainDeviceApi::getMinerConfig(DeviceApiRequestContext request) const
 {
