@@ -1,10 +1,10 @@
 #include "journeys.h"
 
+#include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
 #include "test_event_loop.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -405,37 +405,14 @@ const Json &needRow(const WindowState &state, const QString &address)
     return need(deviceRow(state, address), QStringLiteral("the row of %1").arg(address));
 }
 
-// The emulated devices that were sent a request whose first line names `what`, among the
-// requests after the first `from` lines of the emulator's traffic log.
 QSet<QString> devicesAsked(const QString &what, qsizetype from = 0)
 {
-    QFile file(journey_fleet::trafficLog());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    std::map<int, QString> deviceOf;
-    QSet<QString> asked;
-    qsizetype line = 0;
-    while (!file.atEnd()) {
-        const Json entry = Json::parse(file.readLine().toStdString(), nullptr, false);
-        if (!entry.is_object())
-            break; // a line still being written
-        const int connection = entry.value("connection", 0);
-        if (entry.contains("device"))
-            deviceOf[connection] = entry.at("device").get<QString>();
-        else if (line >= from) {
-            const QByteArray request = QByteArray::fromBase64(entry.value("request", std::string()).c_str());
-            if (request.left(request.indexOf('\n')).contains(what.toLatin1()))
-                asked.insert(deviceOf[connection]);
-        }
-        ++line;
-    }
-    return asked;
+    return testing_support::devicesAsked(journey_fleet::trafficLog(), what, from);
 }
 
 qsizetype trafficLines()
 {
-    QFile file(journey_fleet::trafficLog());
-    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    return testing_support::trafficLines(journey_fleet::trafficLog());
 }
 
 // Waits for the emulator to have been asked to reboot exactly `devices` since `from`.

@@ -135,13 +135,16 @@ int main(int argc, char **argv)
     }
     settle(300ms);
 
-    // The palette over three selected devices, as opened and searching "fir".
+    // The palette over three selected devices, as opened and searching "fir" with the highlight
+    // moved down one.
     for (int i = 0; i < 3; ++i)
         list.filteredOrdered()[i]->setSelected(true);
     list.showCommandsDialog();
     shooter.shoot(&window.window, QStringLiteral("palette"));
-    if (auto *body = window.window.findChild<AppCommandsDialog *>())
+    if (auto *body = window.window.findChild<AppCommandsDialog *>()) {
         QTest::keyClicks(body->input()->lineEdit(), QStringLiteral("fir"));
+        QTest::keyClick(body->input()->lineEdit(), Qt::Key_Down);
+    }
     shooter.shoot(&window.window, QStringLiteral("palette_fir"));
     closeDialogs(window.window);
     list.changeAllMinersSelectionStates(false);

@@ -74,6 +74,7 @@ MinersListScreen::MinersListScreen(const QVariant &arguments, QWidget *parent) :
 
 MinersListScreen::~MinersListScreen()
 {
+    _binding = {};
     _task = {};
     // The views go first: none may outlive the controller whose rows it paints.
     delete _area;
@@ -111,8 +112,10 @@ void MinersListScreen::build()
     _panel->installEventFilter(this);
     _panel->raise();
     connect(&list, &AppChangeNotifier::changed, this, &MinersListScreen::refreshBody);
-    if (list.hasMinersService())
-        _task = list.minersService().currentTaskStream().listen([this](const auto &) { refreshBody(); });
+    _binding = list.followBinding([this, &list] {
+        if (list.hasMinersService())
+            _task = list.minersService().currentTaskStream().listen([this](const auto &) { refreshBody(); });
+    });
     bindKeys();
     refreshBody();
 }

@@ -58,5 +58,6 @@ private:
     QPointer<QWidget> _empty;
     int _emptyKind = -1;
     MinerListControlPanel *_panel = nullptr;
+    Subscription _binding;
     Subscription _task;
 };

@@ -1,7 +1,7 @@
 // The commands palette: what its search keeps (a category's name keeps it whole; untrimmed, any
 // case), the locate buttons (only the devices whose light differs, queued without a question,
-// closing the palette either way), and Enter or a click on a command starting task creation
-// for the devices.
+// closing the palette either way), the highlight (on the first command shown, moved by the
+// arrows), and Enter on it or a click on a command starting task creation for the devices.
 
 #include "commands_scope.h"
 #include "models/tasks/implementations/find_miner_task.h"
@@ -76,6 +76,32 @@ TEST_F(PaletteTest, TheSearchKeepsAWholeCategoryByItsNameElseTheActionsThatHoldT
     }
 }
 
+TEST_F(PaletteTest, TheHighlightStartsOnTheFirstCommandShownAndTheArrowsMoveItAmongTheShown)
+{
+    MinerCommandsDialogController palette(devices);
+    const struct {
+        const char *text; // none: the search as it stands
+        int step;
+        std::optional<T> highlighted;
+    } steps[] = {
+        {"", 0, T::changePools},
+        {nullptr, -1, T::changePools},        // stops at the first
+        {nullptr, 3, T::installFirmware},     // the locate row is passed by
+        {nullptr, 100, T::configureApiKey},   // stops at the last
+        {"res", 0, T::resetAutotuneProfiles}, // every change of the search
+        {nullptr, 2, T::resetFirmware},
+        {"zzz", 0, std::nullopt},
+        {nullptr, 1, std::nullopt},
+    };
+    for (const auto &step : steps) {
+        if (step.text)
+            palette.filterController().controller()->setText(QString::fromLatin1(step.text));
+        palette.moveHighlight(step.step);
+        EXPECT_EQ(palette.highlighted(), step.highlighted)
+            << (step.text ? step.text : "") << " " << step.step;
+    }
+}
+
 TEST_F(PaletteTest, LocateButtonsSwitchOnlyTheLightsThatDifferWithoutAskingAndClose)
 {
     DialogWindow window;
@@ -113,7 +139,7 @@ TEST_F(PaletteTest, LocateButtonsSwitchOnlyTheLightsThatDifferWithoutAskingAndCl
     EXPECT_EQ(history().size(), 2u);
 }
 
-TEST_F(PaletteTest, EnterPicksTheFirstCommandTheSearchShowsAndAClickPicksItsOwn)
+TEST_F(PaletteTest, EnterPicksTheHighlightedCommandAndAClickPicksItsOwn)
 {
     DialogWindow window;
     ScriptedTaskDialogs dialogs;
@@ -139,9 +165,29 @@ TEST_F(PaletteTest, EnterPicksTheFirstCommandTheSearchShowsAndAClickPicksItsOwn)
     EXPECT_EQ(dialogs.confirmations[0]->title(), "Reboot");
     EXPECT_EQ(dialogs.confirmations[0]->iterations(), 3);
 
+    // The arrows move the highlight while the search keeps the keys, and Enter takes its command.
+    auto moved = miner_commands_dialog::show(dialogs, nullptr, nullptr, devices);
+    dialog = window.dialog();
+    search = dialog->findChild<AppCommandsDialog *>()->input()->lineEdit();
+    dialog->activateWindow();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("res"));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(search, key);
+    EXPECT_TRUE(search->hasFocus());
+    QStringList highlighted;
+    for (const UiMenuListItem *row : dialog->findChildren<UiMenuListItem *>())
+        if (row->isHighlighted())
+            highlighted.append(row->objectName());
+    EXPECT_EQ(highlighted, QStringList{QStringLiteral("resetFirmware")});
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(window.dialogsGone());
+    ASSERT_TRUE(waitUntil([&] { return dialogs.confirmations.size() == 2; }));
+    EXPECT_EQ(dialogs.confirmations[1]->title(), "Reset firmware");
+
     auto again = miner_commands_dialog::show(dialogs, nullptr, nullptr, devices);
     DialogWindow::click(window.inDialog<UiMenuListItem>(QStringLiteral("pause")));
     ASSERT_TRUE(window.dialogsGone());
-    ASSERT_TRUE(waitUntil([&] { return dialogs.confirmations.size() == 2; }));
-    EXPECT_EQ(dialogs.confirmations[1]->title(), "Stop");
+    ASSERT_TRUE(waitUntil([&] { return dialogs.confirmations.size() == 3; }));
+    EXPECT_EQ(dialogs.confirmations[2]->title(), "Stop");
 }

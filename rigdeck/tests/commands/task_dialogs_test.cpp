@@ -108,8 +108,14 @@ TEST_F(TaskDialogsTest, TheUnlockTakesTheLockedDevicesUnlessToldOtherwiseThenRea
     EXPECT_EQ(testing_support::addressesOf(unlock->miners()), QStringList{"198.18.67.1"});
     EXPECT_EQ(kelvoOf(std::any_cast<UnlockSettings>(unlock->param()))->password, " typed ");
 
+    // With only-locked off the unlocked device is logged in again and read.
     editor.onlyLockedSubject().add(false);
-    EXPECT_EQ(unlock_dialog::createTask(editor, {locked, unlocked}, application)->iterations(), 2);
+    const auto again = unlock_dialog::createTask(editor, {locked, unlocked}, application);
+    EXPECT_EQ(again->iterations(), 2);
+    const QDateTime readBefore = unlocked->lastUpdate().value();
+    await(MinersTaskService::instance()->addTaskToQueue(again));
+    EXPECT_EQ(again->status(), TaskState::success);
+    EXPECT_NE(unlocked->lastUpdate().value(), readBefore);
     editor.onlyLockedSubject().add(true);
     EXPECT_FALSE(unlock_dialog::createTask(editor, {unlocked}, application)) << "nothing locked";
 }

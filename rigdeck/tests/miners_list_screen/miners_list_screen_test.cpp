@@ -598,6 +598,25 @@ TEST_F(MinersListScreenTest, AScanOfTenThousandAddressesRepaintsTheBarAtMostOnce
     EXPECT_LE(paints, frames) << paints << " paints in " << clock.elapsed() << " ms";
 }
 
+TEST_F(MinersListScreenTest, AfterAGroupChangeTheBarsFollowTheNewGroupsTasks)
+{
+    open(twelve, 12);
+    list().changeGroup(
+        MinersListScope::groupOf(farmOf(QStringLiteral("five"), "198.18.21.1", "198.18.21.5")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !list().minersService().currentTask() && list().filteredOrdered().size() == 5; }, 60s));
+    const auto *group =
+        screen->header()->findChild<AppHeaderInfo *>(QStringLiteral("miners_list.header.group"));
+    EXPECT_EQ(group->frame()->figure()->description().value, QStringLiteral("five"));
+
+    auto *bar = screen->header()->findChild<MinerListProgressBar *>();
+    list().refreshMinerList();
+    EXPECT_THAT(bar->detailsText().toStdString(), testing::EndsWith(" / 5 addresses")) << "the scan runs";
+    ASSERT_TRUE(waitUntil([&] { return !list().minersService().currentTask(); }, 60s));
+    EXPECT_THAT(bar->detailsText().toStdString(),
+                testing::AllOf(testing::HasSubstr(" took "), testing::EndsWith(" - 5 addresses")));
+}
+
 TEST_F(LiveMinersListScreenTest, ResultsUpdateTheHeaderAndPanelInPlaceAndLeaveTheirMenusOpen)
 {
     open(farmOf(QStringLiteral("forty"), "198.18.35.1", "198.18.35.40"), 40);

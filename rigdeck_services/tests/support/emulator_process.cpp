@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sys/prctl.h>
 
 namespace testing_support {
@@ -92,6 +94,35 @@ EmulatorProcess::Outcome EmulatorProcess::run(const QStringList &arguments, std:
     outcome.output = QString::fromUtf8(process.readAllStandardOutput());
     outcome.errorOutput = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsizetype from)
+{
+    QFile file(trafficLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::map<int, QString> deviceOf;
+    QSet<QString> asked;
+    for (qsizetype line = 0; !file.atEnd(); ++line) {
+        const auto entry = nlohmann::json::parse(file.readLine().toStdString(), nullptr, false);
+        if (!entry.is_object())
+            break; // a line still being written
+        const int connection = entry.value("connection", 0);
+        if (entry.contains("device")) {
+            deviceOf[connection] = QString::fromStdString(entry.at("device").get<std::string>());
+        } else if (line >= from) {
+            const QByteArray request = QByteArray::fromBase64(entry.value("request", std::string()).c_str());
+            if (request.left(request.indexOf('\n')).contains(what.toLatin1()))
+                asked.insert(deviceOf[connection]);
+        }
+    }
+    return asked;
+}
+
+qsizetype trafficLines(const QString &trafficLog)
+{
+    QFile file(trafficLog);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
 }
 
 } // namespace testing_support

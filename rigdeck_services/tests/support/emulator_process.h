@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -52,5 +53,11 @@ private:
     std::unique_ptr<QTemporaryDir> _fleetFolder;
     int _listeners = 0;
 };
+
+// The addresses of the emulated devices that were sent a request whose first line holds `what`,
+// among the requests after the first `from` lines of the emulator's traffic log (--traffic).
+QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsizetype from = 0);
+// The lines the traffic log holds so far.
+qsizetype trafficLines(const QString &trafficLog);
 
 } // namespace testing_support

@@ -38,6 +38,15 @@ void UiMenuListItem::setOnTap(std::function<void()> action)
     refresh();
 }
 
+void UiMenuListItem::setHighlighted(bool highlighted)
+{
+    if (highlighted == _highlighted)
+        return;
+    _highlighted = highlighted;
+    hoverChanged();
+    refresh();
+}
+
 void UiMenuListItem::setIcon(std::optional<UiIconGlyph> icon)
 {
     _icon = icon;
@@ -133,7 +142,9 @@ void UiMenuListItem::rebuildElements()
 
 void UiMenuListItem::hoverChanged()
 {
-    const bool hovered = bool(states() & UiWidgetState::hovered);
+    const UiWidgetStates states = this->states();
+    const bool hovered =
+        (states & UiWidgetState::hovered) || (_highlighted && !(states & UiWidgetState::disabled));
     if (hovered == _hovered)
         return;
     _hovered = hovered;
@@ -147,7 +158,7 @@ UiControlLook UiMenuListItem::lookFor(UiWidgetStates states) const
     const UiColorSet &accent = scheme.accent();
     if (states & UiWidgetState::pressed)
         return {accent.tint10, accent.pressed, std::nullopt};
-    if (states & UiWidgetState::hovered)
+    if ((states & UiWidgetState::hovered) || (_highlighted && !(states & UiWidgetState::disabled)))
         return {accent.tint04, accent.main, std::nullopt};
     if (states & UiWidgetState::disabled)
         return {Qt::transparent, scheme.text().secondary(), std::nullopt};

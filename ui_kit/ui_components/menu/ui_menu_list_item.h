@@ -37,6 +37,10 @@ public:
     void setPadding(std::optional<QMarginsF> padding);
     void setGap(std::optional<double> gap);
 
+    // Drawn as under the pointer while set: the row that a key would pick.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return _highlighted; }
+    // Under the pointer or highlighted.
     bool isHovered() const { return _hovered; }
     // The colour handed to the icon and trailing elements: the row's own colour when it has
     // one and an action, else the secondary text colour.
@@ -80,4 +84,5 @@ private:
     std::optional<QMarginsF> _padding;
     std::optional<double> _gap;
     bool _hovered = false;
+    bool _highlighted = false;
 };

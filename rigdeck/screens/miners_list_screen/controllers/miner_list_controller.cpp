@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <QEasingCurve>
+#include <utility>
 
 namespace {
 
@@ -467,9 +468,21 @@ void MinerListController::changeGroup(std::shared_ptr<NetworkGroupController> gr
         return;
     releaseBinding();
     bind(std::move(group));
+    _rebinds.add(_rebinds.value() + 1);
     refreshMinerList();
     notifyListeners();
     reportOpened();
+}
+
+Subscription MinerListController::followBinding(std::function<void()> onBound) const
+{
+    onBound();
+    // A first listener is handed the current count at once: that binding was followed above.
+    auto followed = std::make_shared<int>(_rebinds.value());
+    return _rebinds.listen([onBound = std::move(onBound), followed](int rebinds) {
+        if (std::exchange(*followed, rebinds) != rebinds)
+            onBound();
+    });
 }
 
 void MinerListController::reportOpened()
@@ -537,5 +550,6 @@ void MinerListController::dispose()
     _overviewMode.close();
     _overviewSize.close();
     _modifiersBar.close();
+    _rebinds.close();
     AppController<MinerRows>::dispose();
 }

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     void scrollToTop();
     // Shows another group: its own service, modifiers and progress, and a full rescan.
     void changeGroup(std::shared_ptr<NetworkGroupController> group);
+    // Calls `onBound` now and each time the list has bound another group, before the list
+    // notifies: what a view follows of the service, the modifiers or the progress is new then.
+    [[nodiscard]] Subscription followBinding(std::function<void()> onBound) const;
 
     int visibleDeviceCount() const override;
     QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &columns) override;
@@ -157,6 +161,8 @@ private:
     StreamSubject<MinerListOverviewModeEnum> _overviewMode;
     StreamSubject<MinerListOverviewSizeEnum> _overviewSize;
     StreamSubject<bool> _modifiersBar{true};
+    // Counts the groups bound after the first.
+    StreamSubject<int> _rebinds{0};
     ColumnList _columns;
     FutureThrottledCompletion<std::optional<MinerListModificationResult>> _minerUpdateCompletion;
     std::optional<MinerListModificationResult> _lastResult;

@@ -49,14 +49,19 @@ MinerListProgressBar::MinerListProgressBar(MinerListController &list, QWidget *p
         update();
     });
     _expanded = followModifiersBar(list, _fold, _expansion);
-    _taskSubscription =
-        list.progressController().modelSubject().listen([this](const auto &) { taskChanged(); });
-    taskChanged();
+    _binding = list.followBinding([this, &list] {
+        _taskSubscription = {};
+        if (list.hasMinersService())
+            _taskSubscription =
+                list.progressController().modelSubject().listen([this](const auto &) { taskChanged(); });
+        taskChanged();
+    });
 }
 
 MinerListProgressBar::~MinerListProgressBar()
 {
     _progressSubscription = {};
+    _binding = {};
     _taskSubscription = {};
     _expanded = {};
 }

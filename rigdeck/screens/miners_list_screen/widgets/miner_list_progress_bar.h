@@ -53,6 +53,7 @@ private:
     MinerListController &_list;
     std::shared_ptr<Task> _task;
     double _progress = 0;
+    Subscription _binding;
     Subscription _taskSubscription;
     Subscription _progressSubscription;
     Subscription _expanded;

@@ -151,13 +151,16 @@ MinerListScreenHeader::MinerListScreenHeader(MinerListController &list, QWidget 
     _refreshSoon.setInterval(0);
     connect(&_refreshSoon, &QTimer::timeout, this, &MinerListScreenHeader::refresh);
     connect(&_list, &AppChangeNotifier::changed, &_refreshSoon, qOverload<>(&QTimer::start));
-    if (_list.hasMinersService())
-        _results = _list.minersService().listModificationStream().listen(
-            [this](const auto &) { _refreshSoon.start(); });
+    _binding = _list.followBinding([this] {
+        if (_list.hasMinersService())
+            _results = _list.minersService().listModificationStream().listen(
+                [this](const auto &) { _refreshSoon.start(); });
+    });
 }
 
 MinerListScreenHeader::~MinerListScreenHeader()
 {
+    _binding = {};
     _results = {};
     if (window())
         window()->removeEventFilter(this);
@@ -207,7 +210,6 @@ void MinerListScreenHeader::rebuild()
     const auto from = [&](double units) { return width >= units * u2; };
     const QPointer<MinerListController> list(&_list);
     const QPointer<QWidget> self(this);
-    const auto group = _list.groupController();
 
     auto *leading = new QWidget;
     auto *row = new QHBoxLayout(leading);
@@ -313,10 +315,11 @@ void MinerListScreenHeader::rebuild()
     buttons->addWidget(exportButton);
     _export = exportButton;
     auto *more = new UiMenuButton({
-        .menuBuilder = [group, list, self](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-            return list && self ? network_groups_menus::groupListMenuBuilder(group, list.data(), params,
-                                                                             UiThemedWidget::themeAt(self))
-                                : nullptr;
+        .menuBuilder = [list, self](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+            return list && self
+                       ? network_groups_menus::groupListMenuBuilder(list->groupController(), list.data(),
+                                                                    params, UiThemedWidget::themeAt(self))
+                       : nullptr;
         },
         .alignment = PopoverAlignment::bottomLeft(),
     });

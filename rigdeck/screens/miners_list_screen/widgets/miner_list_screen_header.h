@@ -65,6 +65,7 @@ private:
     // has rows.
     std::vector<UiMenuButton *> _menus;
     QWidget *_export = nullptr;
+    Subscription _binding;
     Subscription _results;
     // The list's changes and results come in bursts; the header follows once after them.
     QTimer _refreshSoon;

@@ -233,12 +233,16 @@ MinerListViewHeader::MinerListViewHeader(MinerListController &list, QWidget *par
     };
     _tree = list.cloningController().cloningSettings().listen([rebuildSoon](const auto &) { rebuildSoon(); });
     connect(&_list, &AppChangeNotifier::changed, this, rebuildIfShownChanged);
-    if (_list.hasMinersService()) {
-        connect(&_list.modifiersController().presetController(), &AppChangeNotifier::changed, this,
-                rebuildSoon);
+    _binding = _list.followBinding([this, rebuildSoon, rebuildIfShownChanged] {
+        disconnect(_preset);
+        _results = {};
+        if (!_list.hasMinersService())
+            return;
+        _preset = connect(&_list.modifiersController().presetController(), &AppChangeNotifier::changed, this,
+                          rebuildSoon);
         _results = _list.minersService().listModificationStream().listen(
             [rebuildIfShownChanged](const auto &) { rebuildIfShownChanged(); });
-    }
+    });
 }
 
 MinerListViewHeader::Shown MinerListViewHeader::shown() const
@@ -268,6 +272,7 @@ MinerListViewHeader::~MinerListViewHeader()
 {
     _expanded = {};
     _tree = {};
+    _binding = {};
     _results = {};
 }
 

@@ -58,7 +58,9 @@ private:
     QPointer<QWidget> _clone;
     Subscription _expanded;
     Subscription _tree;
+    Subscription _binding;
     Subscription _results;
+    QMetaObject::Connection _preset;
     // The list's changes and results come in bursts; the bars are built again once after them.
     QTimer _rebuildSoon;
     QVariantAnimation _fold;

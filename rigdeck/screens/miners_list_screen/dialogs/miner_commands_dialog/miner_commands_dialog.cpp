@@ -14,6 +14,7 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -93,6 +94,21 @@ public:
         showVisible();
     }
 
+protected:
+    // Up and Down in the search box move the highlight; the box keeps the focus, and the
+    // palette's own arrow keys (which move the focus) never see them.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return QScrollArea::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Down && key != Qt::Key_Up)
+            return QScrollArea::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress)
+            _palette.moveHighlight(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+
 private:
     struct Block {
         QWidget *divider = nullptr;
@@ -123,6 +139,14 @@ private:
                                                    shown->second.end());
             first = first && !any;
         }
+        const std::optional<TaskTypeEnum> highlighted = _palette.highlighted();
+        for (const auto &[type, row] : _rows)
+            if (type != TaskTypeEnum::findMiner)
+                static_cast<UiMenuListItem *>(row)->setHighlighted(type == highlighted);
+        if (highlighted) {
+            widget()->layout()->activate(); // the rows just shown have their places
+            ensureWidgetVisible(_rows[*highlighted], 0, 0);
+        }
     }
 
     MinerCommandsDialogController &_palette;
@@ -144,14 +168,15 @@ QCoro::Task<void> show(MinersListDialogs &dialogs, QWidget *context,
     const UiThemePtr theme = UiTheme::of(context);
     auto dialog = showAppDialog<TaskTypeEnum>(
         [palette, theme](const Close &close) {
-            auto *body = new AppCommandsDialog(&palette->filterController(), int(palette->miners().size()),
-                                               new CommandsList(*palette, theme, close));
-            // Enter in the search box picks the first command it shows.
-            QObject::connect(body->input()->lineEdit(), &QLineEdit::returnPressed, body, [palette, close] {
-                for (const auto &[category, types] : palette->visibleCommands())
-                    for (const TaskTypeEnum type : types)
-                        if (type != TaskTypeEnum::findMiner)
-                            return close(type);
+            auto *commands = new CommandsList(*palette, theme, close);
+            auto *body =
+                new AppCommandsDialog(&palette->filterController(), int(palette->miners().size()), commands);
+            QLineEdit *search = body->input()->lineEdit();
+            search->installEventFilter(commands);
+            // Enter in the search box picks the highlighted command.
+            QObject::connect(search, &QLineEdit::returnPressed, body, [palette, close] {
+                if (const auto type = palette->highlighted())
+                    close(*type);
             });
             return body;
         },

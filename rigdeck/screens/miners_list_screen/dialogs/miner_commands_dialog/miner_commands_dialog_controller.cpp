@@ -15,6 +15,7 @@
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/settings_service/settings_service.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -72,7 +73,10 @@ std::shared_ptr<Task> removeFirmware(const TaskRequest &request)
 // A dialog's task with nothing to do after it has run.
 QCoro::Task<CreatedTask> created(QCoro::Task<std::shared_ptr<Task>> dialog)
 {
-    co_return CreatedTask{.task = co_await std::move(dialog)};
+    // Named before the aggregate is built: GCC 12 destroys an aggregate whose initialiser
+    // holds a co_await twice, which let the task go while the queue still held it.
+    std::shared_ptr<Task> task = co_await std::move(dialog);
+    co_return CreatedTask{.task = std::move(task)};
 }
 
 constexpr const char *notRequestable = "Selected miner task could not be requested by user";
@@ -152,6 +156,7 @@ MinerCommandsDialogController::MinerCommandsDialogController(MinersTask::Miners 
         entry->second.push_back(type);
     }
     _visibleCommands = _allCommands;
+    _highlighted = pickable().front();
     connect(_filter->controller(), &UiTextEditingController::textChanged, this,
             &MinerCommandsDialogController::filterListener);
 }
@@ -173,6 +178,30 @@ void MinerCommandsDialogController::filterListener()
             visible.emplace_back(category, std::move(kept));
     }
     _visibleCommands = std::move(visible);
+    const std::vector<TaskTypeEnum> shown = pickable();
+    _highlighted = shown.empty() ? std::nullopt : std::optional(shown.front());
+    emit changed();
+}
+
+std::vector<TaskTypeEnum> MinerCommandsDialogController::pickable() const
+{
+    std::vector<TaskTypeEnum> shown;
+    for (const auto &[category, types] : _visibleCommands)
+        std::copy_if(types.begin(), types.end(), std::back_inserter(shown),
+                     [](TaskTypeEnum type) { return type != TaskTypeEnum::findMiner; });
+    return shown;
+}
+
+void MinerCommandsDialogController::moveHighlight(int step)
+{
+    const std::vector<TaskTypeEnum> shown = pickable();
+    if (!_highlighted || shown.empty())
+        return;
+    const auto at = std::find(shown.begin(), shown.end(), *_highlighted) - shown.begin();
+    const auto to = std::clamp<std::ptrdiff_t>(at + step, 0, std::ssize(shown) - 1);
+    if (to == at)
+        return;
+    _highlighted = shown[std::size_t(to)];
     emit changed();
 }
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget> // the search text's focus node points at a widget
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     UiInputController &filterController() const { return *_filter; }
     const Commands &allCommands() const { return _allCommands; }
     const Commands &visibleCommands() const { return _visibleCommands; }
+    // The command that Enter picks: the first one shown after each change of the search, then
+    // where the arrow keys move it; never the locate row, which acts through its buttons. None
+    // while the search shows no command.
+    std::optional<TaskTypeEnum> highlighted() const { return _highlighted; }
+    // Moves the highlight `step` commands down the shown ones (up when negative), stopping at
+    // the first and the last.
+    void moveHighlight(int step);
 
     // The chosen devices whose locate light is not in the state `on`.
     MinersTask::Miners findMinerTargets(bool on) const;
@@ -51,9 +59,12 @@ public:
 
 private:
     void filterListener();
+    // The shown commands that Enter can pick, in their order.
+    std::vector<TaskTypeEnum> pickable() const;
 
     MinersTask::Miners _miners;
     UiInputController *_filter;
     Commands _allCommands;
     Commands _visibleCommands;
+    std::optional<TaskTypeEnum> _highlighted;
 };
