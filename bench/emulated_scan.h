@@ -99,7 +99,6 @@ inline Outcome scan(const Farm &farm)
     QElapsedTimer clock;
     clock.start();
     runToEnd([](MinersService &service) -> QCoro::Task<bool> {
-        // Named, not braced inside the co_await expression: GCC 12 destroys such an aggregate twice.
         MinersService::DiscoverOptions options{.runAutoUpdate = false};
         co_await service.discoverMiners(std::move(options));
         co_return true;

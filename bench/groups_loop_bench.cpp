@@ -9,7 +9,6 @@
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
@@ -21,6 +20,7 @@
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
 #include "theme/ui_theme_provider.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // holds (device replies are logged as they come).
 
 #include "bench_figures.h"
+#include "runtime/logging/secret_redactor.h"
+#include "runtime/logging/shared_logger.h"
 #include "services/logging_service/app_file_log_output.h"
-#include "services/logging_service/secret_redactor.h"
-#include "services/logging_service/shared_logger.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -9,7 +9,6 @@
 #include "first_dialog_paint.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
 #include "models/miner/miner.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "services/isolate_service/isolate_service.h"
@@ -18,6 +17,7 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QLineEdit>

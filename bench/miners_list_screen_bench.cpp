@@ -14,7 +14,6 @@
 #include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
 #include "models/tasks/implementations/discover_task.h"
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -30,6 +29,7 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -14,7 +14,6 @@
 #include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
@@ -30,6 +29,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

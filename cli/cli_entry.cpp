@@ -1,7 +1,7 @@
 #include "cli_entry.h"
 
 #include "cli_commander.h"
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -3,12 +3,12 @@
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
 #include "infrastructure/localization/log_wording.h"
+#include "runtime/logging/app_log_printer.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/common/ui_probe/ui_probe_server.h"
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/window_manager.h"
 #include "screens/splash_screen/window_root.h"
-#include "services/logging_service/app_log_printer.h"
 #include "support/ui_scroll_bar_style.h"
 
 #include <QDate>

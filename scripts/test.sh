@@ -19,6 +19,7 @@ if [ -n "$qtest_checks" ]; then
 fi
 
 "$ROOT/scripts/format.sh" --check
+python3 "$ROOT/scripts/check_layers.py"
 build_preset debug
 cd "$ROOT/build/debug"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"

@@ -37,10 +37,10 @@ AppSettings readOrCreate(const QString &path)
     // Whatever stands there, a link that points nowhere included, is read or refused, never
     // replaced.
     if (!bounded_input::anythingAt(path)) {
-        console::writeLine(QStringLiteral("No settings found. Loading default settings"));
+        console::writeMessage(QStringLiteral("No settings found. Loading default settings"));
         AppSettings defaults = AppSettings::defaults();
         if (write(path, defaults))
-            console::writeLine(QStringLiteral("Default settings saved"));
+            console::writeMessage(QStringLiteral("Default settings saved"));
         return defaults;
     }
     try {

@@ -34,6 +34,13 @@ void writeLine(const QString &text)
     write(text + QLatin1Char('\n'));
 }
 
+void writeMessage(const QString &text)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
 void writeUnlessQuiet(const QString &text)
 {
     if (!quietFlag)

@@ -5,8 +5,9 @@
 #include <functional>
 #include <optional>
 
-// What the command-line tool writes to and learns from the console: standard output, the
-// process-wide quiet flag, the terminal's width and colour support, and standard input when
+// What the command-line tool writes to and learns from the console: standard output (a
+// command's output only, so that pipes stay clean), standard error (messages about the run),
+// the process-wide quiet flag, the terminal's width and colour support, and standard input when
 // it is redirected from a file.
 namespace console {
 
@@ -16,6 +17,8 @@ void write(const QString &text);
 void writeBytes(const QByteArray &bytes);
 // `text` and a line end.
 void writeLine(const QString &text);
+// `text` and a line end to standard error, at once: a message about the run, never its output.
+void writeMessage(const QString &text);
 
 // Writes `text` unless the console is quiet.
 void writeUnlessQuiet(const QString &text);

@@ -5,9 +5,9 @@
 #include "models/common/firmware_vendor_enum.h"
 #include "models/common/ordering_direction_enum.h"
 #include "models/miner/miner_field_enum.h"
-#include "models/settings/log_level.h"
 #include "models/settings/unlock_type_enum.h"
 #include "models/tasks/types/task_state.h"
+#include "runtime/logging/log_level.h"
 #include "services/miners_service/list_modifiers/miner_filter_comparison_type_enum.h"
 
 #include <QString>

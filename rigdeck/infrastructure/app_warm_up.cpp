@@ -1,10 +1,10 @@
 #include "infrastructure/app_warm_up.h"
 
-#include "infrastructure/base_directories.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/preference_store.h"
 #include "infrastructure/window_state_store.h"
 #include "services/storage_service/storage_service.h"
+#include "util/files/base_directories.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLocale>

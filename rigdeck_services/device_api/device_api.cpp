@@ -1,7 +1,7 @@
 #include "device_api/device_api.h"
 
 #include "exceptions/api_exception.h"
-#include "services/logging_service/app_log_message.h"
+#include "runtime/logging/app_log_message.h"
 #include "util/json/bounded_json.h"
 
 #include <QUrl>
@@ -66,7 +66,6 @@ QCoro::Task<Json> DeviceApi::handleFetching(DeviceApiCall call) const
     std::exception_ptr failure;
     Json value;
     try {
-        // GCC 12 miscompiles co_await inside braced initialisers: await first.
         HttpHeaders headers = co_await headersCreator(call);
         HttpRequest request{
             .method = call.method,

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 // The base of every vendor's device client: the one path every call takes, from headers to
 // parsed result. Vendors override the hooks and build their endpoints from fetch requests.
@@ -32,6 +33,28 @@ public:
     // As `performRequestSafe`, for parsers whose own result may be nothing (`R` is optional).
     template <typename D, typename R>
     QCoro::Task<R> performRequestNullableSafe(DeviceApiFetchRequest<D, R> request) const;
+
+    // A read whose failure gives no record.
+    template <typename T>
+    using Read = QCoro::Task<std::optional<T>>;
+
+    // The record type a reply reader gives.
+    template <typename Reader>
+    using ReaderResult = std::decay_t<std::invoke_result_t<Reader, const Json &>>;
+
+    // A GET of `path` whose reply `reader` reads, with no record on any failure (still reported).
+    template <typename Reader>
+    Read<ReaderResult<Reader>> get(QString path, Reader reader, DeviceApiRequestContext request) const;
+
+    // A request that sends `payload` and whose reply `reader` reads; any failure throws. A
+    // `command` is sent once, whatever happens to its connection.
+    template <typename D, typename Reader>
+    QCoro::Task<ReaderResult<Reader>> send(HttpMethod method, QString path, D payload, Reader reader,
+                                           DeviceApiRequestContext request, bool command = false) const;
+
+    // A POST of `payload` whose reply matters only by its status; any failure throws.
+    template <typename D>
+    QCoro::Task<void> post(QString path, D payload, DeviceApiRequestContext request) const;
 
     // The form-urlencoded body of a JSON object's members in order, keys and value texts
     // percent-encoded as URI components (a blank as %20): {"a": "x y", "b": "1&2"} gives
@@ -100,4 +123,36 @@ QCoro::Task<R> DeviceApi::performRequestNullableSafe(DeviceApiFetchRequest<D, R>
     static_assert(IsStdOptional<R>::value, "for parsers whose result is optional");
     auto result = co_await performRequestSafe(std::move(request));
     co_return result ? std::move(*result) : R{};
+}
+
+template <typename Reader>
+DeviceApi::Read<DeviceApi::ReaderResult<Reader>> DeviceApi::get(QString path, Reader reader,
+                                                                DeviceApiRequestContext request) const
+{
+    using R = ReaderResult<Reader>;
+    auto running = performRequestSafe(fetchRequest<std::monostate, R>(
+        HttpMethod::get, std::move(path), std::move(reader), std::move(request), {}));
+    co_return co_await running;
+}
+
+template <typename D, typename Reader>
+QCoro::Task<DeviceApi::ReaderResult<Reader>> DeviceApi::send(HttpMethod method, QString path, D payload,
+                                                             Reader reader, DeviceApiRequestContext request,
+                                                             bool command) const
+{
+    using R = ReaderResult<Reader>;
+    auto fetch = fetchRequest<D, R>(method, std::move(path), std::move(reader), std::move(request),
+                                    std::move(payload));
+    fetch.command = command;
+    auto running = performRequest(std::move(fetch));
+    co_return co_await running;
+}
+
+template <typename D>
+QCoro::Task<void> DeviceApi::post(QString path, D payload, DeviceApiRequestContext request) const
+{
+    auto running = send(
+        HttpMethod::post, std::move(path), std::move(payload), [](const Json &) { return true; },
+        std::move(request));
+    co_await running;
 }

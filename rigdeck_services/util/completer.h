@@ -46,7 +46,6 @@ public:
     QCoro::Task<T> future() const
     {
         auto state = _state;
-        // A named awaiter: GCC 12 destroys a braced temporary in a co_await expression twice.
         Awaiter awaiter{state};
         co_await awaiter;
         if (state->error)

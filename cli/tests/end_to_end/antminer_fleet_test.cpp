@@ -35,9 +35,7 @@ protected:
         const auto outcome = cli.run({QStringLiteral("export"), range});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         std::map<QString, Json> devices;
-        // The first run writes a line about the settings file it creates before the export.
-        const QString json = outcome.output.mid(outcome.output.indexOf(QLatin1Char('[')));
-        for (const Json &device : Json::parse(json.toStdString(), nullptr, false))
+        for (const Json &device : Json::parse(outcome.output.toStdString(), nullptr, false))
             devices[device["ip"]["address"].get<QString>()] = device;
         return devices;
     }
@@ -68,7 +66,7 @@ TEST_F(CliAntminerFleet, ExportReadsEveryDeviceAndWritesNoLoginSecret)
     EXPECT_EQ(devices.at("127.94.1.1")["platform"], "cv");
     EXPECT_EQ(devices.at("127.94.1.3")["platform"], "aml");
     EXPECT_EQ(devices.at("127.94.1.4")["model"], "Antminer Z15#Stock");
-    EXPECT_EQ(devices.at("127.94.1.4")["hashrateUnits"], "Sol/s");
+    EXPECT_EQ(devices.at("127.94.1.4")["hashrateUnits"], "KSol/s");
     EXPECT_FALSE(cli.run({QStringLiteral("export"), range}).output.contains(QStringLiteral("kelp")));
 }
 

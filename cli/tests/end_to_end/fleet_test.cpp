@@ -69,12 +69,11 @@ protected:
 TEST_F(CliFleet, ExportToTheConsoleWritesOnlyTheExportedDevices)
 {
     const QString emulated = startFleet(1);
-    // The messages about the settings file are written even so.
-    const QString settingsCreated =
-        QStringLiteral("No settings found. Loading default settings\nDefault settings saved\n");
+    // A first run creates the settings file and says so on standard error: the export stays
+    // readable from standard output.
     const auto first = cli.run({QStringLiteral("export"), simulated});
-    EXPECT_TRUE(first.output.startsWith(settingsCreated + QLatin1Char('[')));
-    EXPECT_EQ(Json::parse(first.output.mid(settingsCreated.size()).toStdString()).size(), 3u);
+    EXPECT_TRUE(first.errorOutput.contains(QStringLiteral("Default settings saved\n")));
+    EXPECT_EQ(Json::parse(first.output.toStdString()).size(), 3u);
 
     const auto outcome = cli.run({QStringLiteral("export"), simulated});
     EXPECT_EQ(outcome.exitCode, 0);
@@ -109,7 +108,7 @@ TEST(CliRun, MakesNoDeviceList)
     const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-y"), QStringLiteral("mock"),
                                   QStringLiteral("198.18.0.1-40")});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-    EXPECT_EQ(Json::parse(outcome.output.section(u'\n', 2).toStdString()).size(), 40u);
+    EXPECT_EQ(Json::parse(outcome.output.toStdString()).size(), 40u);
     const QString log = QString::fromUtf8(cli.readFile(QStringLiteral("data/rigdeck/current.log")));
     EXPECT_TRUE(log.contains(QStringLiteral("miner stats update completed")));
     EXPECT_FALSE(log.contains(QStringLiteral("Device list made")));

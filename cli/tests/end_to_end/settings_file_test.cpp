@@ -18,8 +18,10 @@ TEST(CliSettingsFile, AMissingFileGetsTheDefaultsWhereItWasNamed)
     const CliProcess cli;
     const auto outcome = cli.run({QStringLiteral("reboot"), silentAddress});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.output.contains(
-        QStringLiteral("No settings found. Loading default settings\nDefault settings saved\n")));
+    // Messages about the settings go to standard error: standard output carries the command's.
+    EXPECT_EQ(outcome.errorOutput,
+              QStringLiteral("No settings found. Loading default settings\nDefault settings saved\n"));
+    EXPECT_FALSE(outcome.output.contains(QStringLiteral("settings")));
     EXPECT_TRUE(outcome.output.contains(
         QStringLiteral("There is no miners with selected model. Try change model or ip range\r\n")));
     const QByteArray written = cli.readFile(QStringLiteral("rigdeck_settings.json"));
@@ -33,11 +35,11 @@ TEST(CliSettingsFile, AMissingFileGetsTheDefaultsWhereItWasNamed)
     const auto named = cli.run(
         {QStringLiteral("reboot"), QStringLiteral("-s"), QStringLiteral("other.json"), silentAddress});
     EXPECT_EQ(named.exitCode, 0);
-    EXPECT_TRUE(named.output.contains(QStringLiteral("Default settings saved\n")));
+    EXPECT_TRUE(named.errorOutput.contains(QStringLiteral("Default settings saved\n")));
     EXPECT_EQ(cli.readFile(QStringLiteral("other.json")), written);
 
     const auto again = cli.run({QStringLiteral("reboot"), silentAddress});
-    EXPECT_FALSE(again.output.contains(QStringLiteral("No settings found")));
+    EXPECT_EQ(again.errorOutput, QString());
 }
 
 TEST(CliSettingsFile, AFileThatCannotBeUsedIsReportedAndLeftAsItIs)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "infrastructure/localization/translator.h"
-#include "services/logging_service/log_text.h"
+#include "runtime/logging/log_text.h"
 
 // How a log text reads in a translator's language: an application error's key in that
 // language's words with its arguments in the places "{}" marks (a place left without one is

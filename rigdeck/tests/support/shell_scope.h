@@ -7,10 +7,10 @@
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
-#include "infrastructure/base_directories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QFile>

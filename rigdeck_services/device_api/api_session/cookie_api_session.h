@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "device_api/api_session/session_cookie.h"
+#include "models/miner/api_session.h"
 
 #include <QByteArray>
 #include <QPair>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "device_api/device_api_request/device_api_payload.h"
 #include "device_api/device_api_request/device_api_timeouts.h"
 #include "device_api/http_client/http_client.h"
-#include "models/farm/device_ip_address.h"
-#include "services/isolate_service/isolate_abort_signal.h"
+#include "models/miner/api_session.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 
 #include <any>
 #include <functional>
@@ -25,6 +25,13 @@ struct DeviceApiRequestContext {
     std::optional<DeviceApiTimeouts> timeoutSettings; // overrides of the client's time-outs
     std::optional<IsolateAbortSignal> cancelToken;    // fires when the work is aborted
     DeviceApiCallback callback;                       // may be empty
+
+    // The session as the family's own kind `T`; null without a login of that family.
+    template <typename T>
+    const T *session() const
+    {
+        return sessionAs<T>(apiSession);
+    }
 
     // Hands `value` to the callback; without one nothing happens.
     void report(std::any value) const

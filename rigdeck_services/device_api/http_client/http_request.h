@@ -5,7 +5,7 @@
 #include "device_api/http_client/http_body.h"
 #include "device_api/http_client/http_headers.h"
 #include "device_api/http_client/http_reply_limits.h"
-#include "services/isolate_service/isolate_abort_signal.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 
 #include <QString>
 #include <functional>

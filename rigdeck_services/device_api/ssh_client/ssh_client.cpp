@@ -1,7 +1,7 @@
 #include "device_api/ssh_client/ssh_client.h"
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 #include "util/files/owner_only.h"
 
 #include <QCoro/QCoroFuture>

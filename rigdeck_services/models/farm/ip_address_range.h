@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/farm/device_ip_address.h"
+#include "runtime/device_ip_address.h"
 #include "util/json/json.h"
 
 #include <QRegularExpression>

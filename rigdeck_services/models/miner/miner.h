@@ -1,10 +1,10 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "models/farm/farm.h"
+#include "models/miner/api_session.h"
 #include "models/miner/miner_fields.h"
 #include "models/settings/network_timeout_settings.h"
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/isolate/isolate_result.h"
 #include "util/streams/stream_subject.h"
 
 #include <QDateTime>

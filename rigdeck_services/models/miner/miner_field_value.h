@@ -4,8 +4,8 @@
 #include "dto/miner/common/fan_dto.h"
 #include "dto/miner/common/miner_state_enum.h"
 #include "dto/miner/common/temp_range_dto.h"
-#include "models/farm/device_ip_address.h"
 #include "models/hashrate/hashrate.h"
+#include "runtime/device_ip_address.h"
 
 #include <QString>
 #include <array>

@@ -9,12 +9,12 @@
 #include "dto/miner/common/miner_state_enum.h"
 #include "dto/miner/common/temp_range_dto.h"
 #include "models/common/firmware_vendor_enum.h"
-#include "models/farm/device_ip_address.h"
 #include "models/hashrate/hashrate.h"
 #include "models/miner/miner_field_description.h"
 #include "models/miner/miner_field_enum.h"
 #include "models/miner/miner_field_value.h"
 #include "models/miner/miner_flags.h"
+#include "runtime/device_ip_address.h"
 #include "util/heap_optional.h"
 #include "util/json/json.h"
 

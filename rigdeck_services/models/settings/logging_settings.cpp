@@ -1,7 +1,7 @@
 #include "models/settings/logging_settings.h"
 
-#include "infrastructure/base_directories.h"
 #include "models/settings/settings_json.h"
+#include "util/files/base_directories.h"
 #include "util/json/json_helpers.h"
 
 QString LoggingSettings::defaultLogFilesPath()

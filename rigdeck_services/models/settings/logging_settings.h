@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/settings/log_level.h"
+#include "runtime/logging/log_level.h"
 #include "util/json/json.h"
 
 #include <QString>

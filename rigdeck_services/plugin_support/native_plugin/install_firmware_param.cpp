@@ -1,4 +1,4 @@
-#include "plugin_support/native_plugin/install_firmware_param.h"
+#include "models/tasks/types/install_firmware_param.h"
 
 Json InstallFirmwareParam::toJson() const
 {

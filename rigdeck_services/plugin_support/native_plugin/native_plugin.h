@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/tasks/types/install_firmware_param.h"
 #include "plugin_support/native_plugin/ffi_event.h"
-#include "plugin_support/native_plugin/install_firmware_param.h"
 #include "plugin_support/native_plugin/restore_cvitek_firmware_param.h"
 
 #include <QCoro/QCoroTask>

@@ -3,8 +3,8 @@
 #include "exceptions/app_exception.h"
 #include "plugin_support/native_plugin/native_call_router.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
-#include "services/logging_service/logging_service.h"
-#include "services/logging_service/secret_redactor.h"
+#include "runtime/logging/named_logger.h"
+#include "runtime/logging/secret_redactor.h"
 #include "util/completer.h"
 #include "util/json/bounded_json.h"
 #include "util/uncaught_error.h"
@@ -22,8 +22,8 @@ const QString ffiTag = QStringLiteral("ostra ffi");
 void logTaskDebug(const QString &message, const QStringList &tags)
 {
     if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [message, tags] { LoggingService::logger(LoggerNamesEnum::tasks).d(message, tags); });
+        QMetaObject::invokeMethod(app,
+                                  [message, tags] { namedLogger(LoggerNamesEnum::tasks).d(message, tags); });
 }
 
 // The console is no place for secrets either: the plugin's message may echo its input.

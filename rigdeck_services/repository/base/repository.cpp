@@ -3,14 +3,22 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
+#include "models/tasks/implementations/refresh_statistics_task.h"
+#include "models/tasks/implementations/unlock_task.h"
+#include "models/tasks/implementations/update_statistics_task.h"
+#include "runtime/logging/named_logger.h"
 #include "services/isolate_service/isolate_service.h"
-#include "services/logging_service/logging_service.h"
 #include "util/class_name.h"
 #include "util/finally.h"
 
 #include <QHash>
 
 namespace {
+
+bool isStatisticsRead(const MinersTask &task)
+{
+    return typeid(task) == typeid(RefreshStatisticsTask) || typeid(task) == typeid(UpdateStatisticsTask);
+}
 
 // The one process-wide cache of device clients, shared by all repositories; main thread only.
 QHash<QString, HttpClient> &clientCache()
@@ -39,7 +47,7 @@ QStringList Repository::repositoryLogTags() const
 
 AppLogger Repository::logger()
 {
-    return LoggingService::logger(LoggerNamesEnum::api);
+    return namedLogger(LoggerNamesEnum::api);
 }
 
 QString Repository::name() const
@@ -50,6 +58,9 @@ QString Repository::name() const
 IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
                                                  int iteration) const
 {
+    if (_lockedReading && !miner->unlocked &&
+        (isStatisticsRead(task) || (_lockedReading->readerOnly && typeid(task) != typeid(UnlockTask))))
+        return _lockedReading->reader.runMinerTask(task, miner, iteration);
     const QString taskClass = classNameOf(task);
     const auto found = _handlers.find(typeid(task));
     if (found == _handlers.end()) {
@@ -107,12 +118,16 @@ void Repository::updateClient(const Miner &miner) const
     logger().t(QStringLiteral("Updating api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
     disposeClient(miner);
     clientCache().insert(clientCacheKey(miner), createClient(miner));
+    if (_lockedReading)
+        _lockedReading->reader.updateClient(miner);
 }
 
 void Repository::disposeClient(const Miner &miner) const
 {
     logger().t(QStringLiteral("Disposing api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
     clientCache().remove(clientCacheKey(miner));
+    if (_lockedReading)
+        _lockedReading->reader.disposeClient(miner);
 }
 
 DeviceApiCallback Repository::getCallbackHandler(MinersTask &task, int iteration) const

@@ -2,13 +2,14 @@
 
 #include "device_api/device_api_request/device_api_request.h"
 #include "repository/base/repository_action_handler.h"
-#include "services/isolate_service/isolate_result.h"
-#include "services/logging_service/app_logger.h"
+#include "runtime/isolate/isolate_result.h"
+#include "runtime/logging/app_logger.h"
 
 #include <QString>
 #include <QStringList>
 #include <any>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -40,7 +41,8 @@ public:
     // The repository's class name, as log lines, task identities and the client cache show it.
     QString name() const;
 
-    // Runs iteration `iteration` of `task` on `miner` through the handler for the task's class.
+    // Runs iteration `iteration` of `task` on `miner` through the handler for the task's class
+    // (or the locked reader's, for what a locked device has it read).
     // Throws at once, before any work starts, AppException "error.unsupported" when there is
     // no handler, or whatever getDeviceBaseApiRequest refuses the request with. The result
     // fails with the receiver's error (then the miner record is left alone) or the applier's;
@@ -78,6 +80,19 @@ public:
 
 protected:
     explicit Repository(Handlers handlers) : _handlers(std::move(handlers)) { }
+    // How a family's devices are read while not logged in: by another repository (the stock
+    // cgminer API needs no login).
+    struct LockedReading {
+        const Repository &reader;
+        // Whether every task of a locked device but its unlock goes to the reader (which refuses
+        // what it does not offer); else only the statistics reads do.
+        bool readerOnly = false;
+    };
+    // A family read by `lockedReading.reader` while locked; the reader's client of the device is
+    // renewed and dropped with this one's.
+    Repository(Handlers handlers, LockedReading lockedReading)
+        : _handlers(std::move(handlers)), _lockedReading(lockedReading)
+    { }
 
     // An entry of a handler table: the handler of task class `TaskClass`.
     template <typename TaskClass, typename P, typename R, typename D>
@@ -96,4 +111,5 @@ private:
     QStringList taskLogTags(const MinersTask &task) const;
 
     Handlers _handlers;
+    std::optional<LockedReading> _lockedReading;
 };

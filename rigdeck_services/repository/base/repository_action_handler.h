@@ -73,7 +73,7 @@ private:
     // A plain coroutine, so that the receiver it calls lives in its frame for the whole wait.
     static QCoro::Task<std::any> receiveErased(Receiver receive, DeviceApiRequest<std::any> request)
     {
-        auto running = receive(request.template cast<P>()); // outside co_await: GCC 12
+        auto running = receive(request.template cast<P>());
         if constexpr (std::is_void_v<D>) {
             co_await running;
             co_return std::any();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "runtime/isolate/isolate_result.h"
+#include "runtime/isolate/isolate_timeouts.h"
 #include "services/isolate_service/app_isolate.h"
-#include "services/isolate_service/isolate_result.h"
 #include "services/isolate_service/isolate_task_id.h"
-#include "services/isolate_service/isolate_timeouts.h"
 #include "services/isolate_service/isolated_task.h"
 #include "services/settings_service/settings_service.h"
 

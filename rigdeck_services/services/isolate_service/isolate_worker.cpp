@@ -80,8 +80,6 @@ QCoro::Task<void> IsolateWorker::runAction(QString taskId, IsolateAction action,
             sink(
                 {.taskId = taskId, .type = IsolateResultMessageTypeEnum::callback, .data = std::move(value)});
         };
-        // The call stays out of the co_await expression: GCC 12 destroys aggregate and lambda
-        // temporaries of a co_await expression twice.
         auto work = action(signal, send);
         message.data = co_await work;
         message.type = IsolateResultMessageTypeEnum::result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/isolate/isolate_result.h"
 
 #include <any>
 #include <exception>

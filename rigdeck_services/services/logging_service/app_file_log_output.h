@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/logging_service/log_output.h"
+#include "runtime/logging/log_output.h"
 
 #include <QFile>
 

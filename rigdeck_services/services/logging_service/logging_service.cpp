@@ -1,14 +1,15 @@
 #include "services/logging_service/logging_service.h"
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
 #include "models/settings/logging_settings.h"
+#include "runtime/logging/app_log_printer.h"
+#include "runtime/logging/named_logger.h"
+#include "runtime/logging/shared_logger.h"
 #include "services/logging_service/app_file_log_output.h"
-#include "services/logging_service/app_log_printer.h"
 #include "services/logging_service/app_logging_output_filter.h"
 #include "services/logging_service/qt_message_relay.h"
-#include "services/logging_service/shared_logger.h"
 #include "services/settings_service/settings_service.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,9 +100,7 @@ LoggingService *LoggingService::instance()
 
 AppLogger LoggingService::logger(LoggerNamesEnum name)
 {
-    if (auto *service = instance())
-        return service->getOrCreateLogger(name);
-    return AppLogger(enumNameText(name), nullptr);
+    return namedLogger(name);
 }
 
 AppLogger LoggingService::getOrCreateLogger(LoggerNamesEnum name)
@@ -128,10 +127,12 @@ std::optional<QString> LoggingService::lastSessionFilePath()
 void LoggingService::startSession()
 {
     state().service.reset(new LoggingService());
+    setNamedLoggerSource([](LoggerNamesEnum name) { return instance()->getOrCreateLogger(name); });
 }
 
 void LoggingService::endSession()
 {
+    setNamedLoggerSource({});
     state().service.reset();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/logging_service/app_logger.h"
+#include "runtime/logging/app_logger.h"
+#include "runtime/logging/logger_names_enum.h"
 #include "services/logging_service/app_memory_log_output.h"
-#include "services/logging_service/logger_names_enum.h"
 #include "util/streams/stream_subject.h"
 
 #include <QString>

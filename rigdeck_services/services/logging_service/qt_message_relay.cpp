@@ -1,7 +1,7 @@
 #include "services/logging_service/qt_message_relay.h"
 
+#include "runtime/logging/secret_redactor.h"
 #include "services/logging_service/logging_service.h"
-#include "services/logging_service/secret_redactor.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -4,7 +4,7 @@
 #include "models/common/firmware_vendor_enum.h"
 #include "models/farm/farm.h"
 #include "models/settings/unlock_settings.h"
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/isolate/isolate_result.h"
 
 #include <QCoro/QCoroTask>
 #include <chrono>

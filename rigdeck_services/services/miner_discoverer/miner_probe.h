@@ -3,10 +3,10 @@
 #include "device_api/http_client/http_client.h"
 #include "exceptions/http_response.h"
 #include "models/common/firmware_vendor_enum.h"
-#include "models/farm/device_ip_address.h"
 #include "models/settings/unlock_settings.h"
-#include "services/isolate_service/isolate_abort_signal.h"
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/isolate/isolate_abort_signal.h"
+#include "runtime/isolate/isolate_result.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>

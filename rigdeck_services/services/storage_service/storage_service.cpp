@@ -1,11 +1,11 @@
 #include "services/storage_service/storage_service.h"
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_work.h"
 #include "util/completer.h"
+#include "util/files/base_directories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,6 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork wo
     const DataFileLocation location = locationOf(file);
     DataFileOutcome outcome{.error = QStringLiteral("the application support directory is unknown")};
     if (!location.path.isEmpty()) {
-        // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
         std::function<DataFileOutcome()> blocking = [location, work = std::move(work)] {
             return work(location);
         };
@@ -168,7 +167,6 @@ QCoro::Task<void> readInto(Completer<std::optional<DataFileReading>> done, DataF
 {
     std::optional<DataFileReading> reading;
     try {
-        // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
         auto read = runStorageWork<DataFileReading>([location] { return DataFileAccess::read(location); });
         reading = co_await std::move(read);
     } catch (...) {

@@ -22,7 +22,6 @@ template <typename T>
 QCoro::Task<T> runStorageWork(std::function<T()> work)
 {
     if (IsolateService::exists()) {
-        // Named, not a temporary of the co_await expression: GCC 12 mishandles those.
         const IsolateResult<T> pooled = IsolateService::instance().runIsolatedTask(
             [work = std::move(work)](IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<T> {
                 co_return work();

@@ -1,5 +1,5 @@
 #include "address_test_helpers.h"
-#include "models/farm/device_ip_address.h"
+#include "runtime/device_ip_address.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "device_api/device_api.h"
 #include "device_api/device_api_request/update_firmware_param.h"
 #include "exceptions/api_exception.h"
-#include "services/logging_service/app_log_message.h"
+#include "runtime/logging/app_log_message.h"
 #include "test_http_server.h"
 #include "worker_pool_fixture.h"
 
@@ -236,7 +236,6 @@ TEST_F(DeviceApiTest, CancellationFailsThePendingRequest)
     const auto request = requestTo(server.baseUrl(), {10s, 10s, 10s});
     auto result =
         start([request](IsolateAbortSignal signal, IsolateSender<std::any>) -> QCoro::Task<QString> {
-            // Named: GCC 12 destroys a braced temporary in a co_await expression twice.
             const auto cancellable = request.copyWith({.cancelToken = signal});
             try {
                 co_await baseApi.performRequest(

@@ -301,7 +301,6 @@ TEST_F(HttpClientTest, CancellingAbortsTheRequestInFlight)
     TestHttpServer server([](const auto &) { return TestHttpServer::Reply{{}, false}; });
     const auto client = clientFor(server, {10s, 10s, 10s});
     auto result = start([client](IsolateAbortSignal signal, IsolateSender<std::any>) -> QCoro::Task<QString> {
-        // Named: GCC 12 destroys a braced temporary in a co_await expression twice.
         HttpRequest request{.path = "/slow", .cancelToken = signal};
         try {
             co_await client.send(std::move(request));

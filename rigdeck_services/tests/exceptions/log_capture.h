@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exceptions/app_exception.h"
-#include "services/logging_service/log_text.h"
+#include "runtime/logging/log_text.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "infrastructure/base_directories.h"
 #include "services/farms_service/farms_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/presets_service/presets_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QFile>

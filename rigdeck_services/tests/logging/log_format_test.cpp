@@ -1,5 +1,5 @@
-#include "services/logging_service/app_log_printer.h"
-#include "services/logging_service/secret_redactor.h"
+#include "runtime/logging/app_log_printer.h"
+#include "runtime/logging/secret_redactor.h"
 
 #include <QDateTime>
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "services/logging_service/app_logger.h"
-#include "services/logging_service/shared_logger.h"
+#include "runtime/logging/app_logger.h"
+#include "runtime/logging/shared_logger.h"
 
 #include <gmock/gmock.h>
 #include <set>

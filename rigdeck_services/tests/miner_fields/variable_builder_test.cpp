@@ -1,6 +1,6 @@
 #include "models/miner/miner_fields.h"
+#include "models/miner/variable_builder.h"
 #include "test_records.h"
-#include "util/variable_builder/variable_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The bindings against a plugin that plays scripted events (see plugin/tests/scripted_plugin.cpp).
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
 #include "plugin_support/native_plugin/native_plugin_bindings.h"
 #include "plugin_support/native_plugin/native_plugin_library.h"
 #include "recorded_events.h"
 #include "services/logging_service/logging_service.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

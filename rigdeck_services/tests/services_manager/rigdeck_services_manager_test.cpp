@@ -1,5 +1,4 @@
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
 #include "infrastructure/rigdeck_services_manager.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
@@ -8,6 +7,7 @@
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
 #include "util/completer.h"
+#include "util/files/base_directories.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "fixture_files.h"
-#include "infrastructure/base_directories.h"
 #include "models/settings/app_settings.h"
+#include "util/files/base_directories.h"
 #include "util/json/bounded_json.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "infrastructure/base_directories.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QFile>

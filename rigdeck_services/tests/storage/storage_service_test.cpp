@@ -1,4 +1,3 @@
-#include "infrastructure/base_directories.h"
 #include "qt_printers.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
@@ -6,6 +5,7 @@
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "exceptions/task_abort_exception.h"
 #include "fake_miner.h"
-#include "infrastructure/base_directories.h"
 #include "models/tasks/base/void_result_miners_task.h"
 #include "scripted_task.h"
 #include "services/logging_service/logging_service.h"
 #include "started_task.h"
 #include "test_event_loop.h"
+#include "util/files/base_directories.h"
 
 #include <gtest/gtest.h>
 

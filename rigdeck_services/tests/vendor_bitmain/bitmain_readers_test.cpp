@@ -2,6 +2,7 @@
 // replies/ (captures of real devices among them) answer the CGI scripts through a scripted
 // transport, the receivers read them and the appliers map them, so the whole path runs.
 
+#include "device_api/device_apis/cgminer/cgminer_replies.h"
 #include "fixture_files.h"
 #include "models/miner/miner_fields.h"
 #include "repository/repositories/bitmain/bitmain_appliers.h"
@@ -79,22 +80,38 @@ TEST(BitmainReaders, ZSeriesStatisticsReadNumbersAndNumericTextsAlike)
         await(bitmain_receivers::updateStatsReceiver(answering({{zStats, "z-series-stats.json"}})));
     ASSERT_TRUE(result.zSeriesStats);
 
-    // The unit follows the model: solutions for a Z model, giga hashes without a model.
     MinerFields z = record(QStringLiteral("Antminer Z15#Stock"));
     bitmain_appliers::updateStatsApplier(result, z);
-    EXPECT_EQ(z.hashrateUnits, HrMeasureEnum::sols);
-    EXPECT_EQ(z.hashrate, rate(419.5, HrMeasureEnum::sols));
-    EXPECT_EQ(z.instantHashrate, rate(421.03, HrMeasureEnum::sols));
+    EXPECT_EQ(z.hashrate, rate(419.5, HrMeasureEnum::kSols));
+    EXPECT_EQ(z.instantHashrate, rate(421.03, HrMeasureEnum::kSols));
     EXPECT_EQ(z.uptime, 68493s);
     // "4800" and 0 read; the empty text and "n/a" are dropped.
     EXPECT_EQ(z.cooling, CoolingDto::fromRpmList(std::vector{4800, 0}));
     EXPECT_EQ(z.chipTemp, range(83, 90)); // "hot" dropped
     EXPECT_EQ(z.boardTemp, range(0, 63)); // "61" read as a number
+}
 
-    MinerFields unknown = record();
-    bitmain_appliers::updateStatsApplier(result, unknown);
-    EXPECT_EQ(unknown.hashrateUnits, HrMeasureEnum::gHs);
-    EXPECT_EQ(unknown.hashrate, rate(419.5, HrMeasureEnum::gHs));
+// The unit of "GHS av" follows the model, as the cgminer statistics read it: a device keeps
+// its unit whether it is read logged in or through cgminer.
+TEST(BitmainReaders, TheWebStatisticsReadInTheUnitOfTheCgminerStatistics)
+{
+    const std::pair<std::optional<QString>, HrMeasureEnum> cases[] = {
+        {QStringLiteral("Antminer Z15#Stock"), HrMeasureEnum::kSols},
+        {QStringLiteral("Antminer L3+#Stock"), HrMeasureEnum::mHs},
+        {QStringLiteral("Antminer S9#Stock"), HrMeasureEnum::gHs},
+        {std::nullopt, HrMeasureEnum::gHs},
+    };
+    const auto result =
+        await(bitmain_receivers::updateStatsReceiver(answering({{zStats, "z-series-stats.json"}})));
+    ASSERT_TRUE(result.zSeriesStats);
+    for (const auto &[model, unit] : cases) {
+        SCOPED_TRACE(model.value_or(QStringLiteral("no model")).toStdString());
+        MinerFields miner = record(model);
+        bitmain_appliers::updateStatsApplier(result, miner);
+        EXPECT_EQ(miner.hashrateUnits, unit);
+        EXPECT_EQ(miner.hashrate, rate(419.5, unit));
+        EXPECT_EQ(miner.hashrateUnits, antminerAverageUnit(model.value_or(QString())));
+    }
 }
 
 // Pages that differ from the expected layout give no value for what they spoil, never a crash.

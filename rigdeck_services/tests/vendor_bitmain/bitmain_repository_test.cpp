@@ -171,7 +171,7 @@ TEST_F(BitmainRepositoryTest, ARefreshReadsBothGenerations)
     const auto z15 = discovered(2, 2);
     EXPECT_EQ(z15->model, "Antminer Z15#Stock");
     EXPECT_EQ(z15->platform, std::nullopt); // the older generation names no control board
-    EXPECT_EQ(z15->hashrateUnits, HrMeasureEnum::sols);
+    EXPECT_EQ(z15->hashrateUnits, HrMeasureEnum::kSols);
     EXPECT_EQ(z15->minerStatus(), MinerStateEnum::stopped);
     EXPECT_EQ(z15->cooling->fans->size(), 3u);
     EXPECT_EQ(z15->findMiner, false);

@@ -5,11 +5,11 @@
 #include "discovery_scope.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
-#include "infrastructure/base_directories.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "qt_printers.h"
 #include "services/miners_service/miners_service.h"
+#include "util/files/base_directories.h"
 
 #include <QFile>
 #include <QTemporaryDir>

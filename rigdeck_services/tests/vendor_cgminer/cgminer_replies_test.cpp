@@ -44,7 +44,8 @@ struct StatsCase {
 
 const StatsCase statsCases[] = {
     // Stock firmware with per-board sensor texts: it names its miner program, so it is not
-    // taken for the maker's firmware.
+    // taken for the maker's firmware. Without "chain_consumption" keys the power stays absent:
+    // a running machine read as 0 W would spoil the farm's totals.
     {"antminer-s19pro-stats.json",
      {.type = "Antminer S19 Pro",
       .firmware = "BM 1.0.0",
@@ -52,7 +53,6 @@ const StatsCase statsCases[] = {
       .hashrateAvg = rate(111834.63, HrMeasureEnum::gHs),
       .hashrateInst = rate(110566.89, HrMeasureEnum::gHs),
       .hashrateUnits = HrMeasureEnum::gHs,
-      .totalConsumption = 0,
       .chipTemp = range(69, 78),
       .pcbTemp = range(64, 73),
       .fans = std::vector{6000, 5880, 5040, 5040},
@@ -64,9 +64,19 @@ const StatsCase statsCases[] = {
       .hashrateAvg = rate(487129.33, HrMeasureEnum::gHs),
       .hashrateInst = rate(483979.25, HrMeasureEnum::gHs),
       .hashrateUnits = HrMeasureEnum::gHs,
-      .totalConsumption = 0,
       .chipTemp = range(63, 63),
       .pcbTemp = range(51, 52),
+      .fans = std::vector{0, 0, 0, 0},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    {"antminer-s23-hydro-stats.json",
+     {.type = "Antminer S23 Hyd.",
+      .firmware = "BM 1.0.0",
+      .elapsed = 167431s,
+      .hashrateAvg = rate(576153.83, HrMeasureEnum::gHs),
+      .hashrateInst = rate(572845.56, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .chipTemp = range(55, 56),
+      .pcbTemp = range(52, 52),
       .fans = std::vector{0, 0, 0, 0},
       .detectedType = FirmwareVendorEnum::bitmain}},
     // The unit from the chain rate's text, the version out of the type, a rate sent as text
@@ -82,17 +92,27 @@ const StatsCase statsCases[] = {
       .pcbTemp = range(60, 62),
       .fans = std::vector{5000, 5100},
       .detectedType = FirmwareVendorEnum::bitmain}},
-    // Glued entries repaired; "ner Z" in the type counts thousands of solutions.
+    // Glued entries repaired; the Z series counts thousands of solutions, the L3 series mega
+    // hashes (four chains of about 125 MH/s report "GHS av" 498.75).
     {"stats-glued-z-series.json",
      {.type = "Antminer Z15",
       .firmware = "CG 4.9.0",
       .elapsed = 68493s,
       .hashrateAvg = rate(139.59, HrMeasureEnum::kSols),
       .hashrateUnits = HrMeasureEnum::kSols,
-      .totalConsumption = 0,
       .chipTemp = range(83, 90),
       .pcbTemp = range(63, 63),
       .fans = std::vector{5640, 5760, 0},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    {"stats-l3-series.json",
+     {.type = "Antminer L3+",
+      .firmware = "Fri Aug 25 17:28:57 CST 2017",
+      .elapsed = 3600s,
+      .hashrateAvg = rate(498.75, HrMeasureEnum::mHs),
+      .hashrateUnits = HrMeasureEnum::mHs,
+      .chipTemp = range(54, 57),
+      .pcbTemp = range(45, 47),
+      .fans = std::vector{3800, 3750},
       .detectedType = FirmwareVendorEnum::bitmain}},
     {"stats-pelmora.json",
      {.type = "Antminer S21",

@@ -48,7 +48,7 @@ TEST(CgminerRepository, ARefreshWritesEverythingTheCommandsGave)
     EXPECT_EQ(miner.instantHashrate, Hashrate(110566.89, HrMeasureEnum::gHs).toNormalized());
     EXPECT_EQ(miner.hashrateUnits, HrMeasureEnum::gHs);
     EXPECT_EQ(miner.firmware, (FirmwareDto{.version = "BM 1.0.0", .installType = "nand"}));
-    EXPECT_EQ(miner.power, 0); // no chain consumption in this firmware's statistics
+    EXPECT_EQ(miner.power, std::nullopt); // no chain consumption in its statistics: unknown, not 0 W
     EXPECT_EQ(miner.chipTemp, (TempRangeDto{.max = 78, .min = 69}));
     EXPECT_EQ(miner.boardTemp, (TempRangeDto{.max = 73, .min = 64}));
     EXPECT_EQ(miner.cooling, CoolingDto::fromRpmList(std::vector{6000, 5880, 5040, 5040}));

@@ -7,7 +7,7 @@
 #include "reply_files.h"
 #include "repository/repositories/luxor/luxor_appliers.h"
 #include "repository/repositories/luxor/luxor_receivers.h"
-#include "services/logging_service/app_log_message.h"
+#include "runtime/logging/app_log_message.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@ const Family *findFamily(const QString &name);
 QStringList familyNames();
 
 // One instance of each family, defined in its own file.
-const Family &antminerFamily();
-const Family &whatsminerFamily();
-const Family &avalonFamily();
-const Family &luxosFamily();
+const Family &bitmainFamily();
+const Family &microBtFamily();
+const Family &canaanFamily();
+const Family &luxorFamily();
 const Family &braiinsFamily();
 const Family &auradineFamily();
 const Family &kelvoFamily();

@@ -120,7 +120,6 @@ QCoro::Task<void> showAppAboutDialog(QWidget *context)
     options.width = 92 * u2;
     options.height = 52 * u2;
     options.contentPadding = QMarginsF();
-    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
     auto dialog = showAppDialog<bool>([](const UiDialogCloseOf<bool> &) { return new AppAboutDialogContent; },
                                       std::move(options), {}, context);
     co_await std::move(dialog);

@@ -52,7 +52,6 @@ QCoro::Task<std::optional<T>> showAppDialog(UiDialogBuilderOf<T> builder, UiDial
     };
     builder = colored(std::move(builder));
     footerBuilder = colored(std::move(footerBuilder));
-    // Made before it is awaited: GCC 12 destroys temporaries of a co_await expression twice.
     auto dialog = showUiDialog<T>(context, std::move(options), std::move(builder), std::move(footerBuilder));
     co_return co_await std::move(dialog);
 }

@@ -418,7 +418,6 @@ QCoro::Task<void> MinerListController::refreshSelectedMinerData()
     for (const auto &row : selected())
         addresses.push_back(row->miner()->ip());
     const auto service = _service;
-    // Named, not braced inside the co_await expression: GCC 12 destroys such an aggregate twice.
     MinersService::DiscoverOptions options{.addressesList = std::move(addresses)};
     co_await service->discoverMiners(std::move(options));
 }

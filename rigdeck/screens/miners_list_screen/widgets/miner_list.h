@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dto/ui_dialog_constants/miner_list_view_enums.h"
-#include "models/farm/device_ip_address.h"
+#include "runtime/device_ip_address.h"
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/common/widgets/scroll_actions.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"

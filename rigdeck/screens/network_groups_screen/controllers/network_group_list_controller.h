@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/farm/farm.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_abort_signal.h"
 #include "util/json/json.h"
 #include "util/streams/stream_subject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "device_api/http_client/http_headers.h"
+#include "models/miner/api_session.h"
 
 #include <QByteArray>
 #include <QString>

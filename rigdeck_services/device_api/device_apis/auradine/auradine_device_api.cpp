@@ -30,51 +30,45 @@ AuradineApiSession sessionOf(const Json &reply)
     return {QString::fromStdString(token.get<std::string>()), session_cookie::pair(cookies.front())};
 }
 
-} // namespace
-
+// The record of a read's reply; over HTTP a STATUS, when there is one, is a list.
 template <typename R>
-AuradineDeviceApi::Read<R> AuradineDeviceApi::read(QString path, DeviceApiRequestContext request) const
+R readReply(const Json &reply)
 {
-    auto running = performRequestSafe(
-        fetchRequest<std::monostate, R>(HttpMethod::get, std::move(path),
-                                        [](const Json &reply) {
-                                            // Over HTTP a STATUS, when there is one, is a list.
-                                            const Json &response = responseOf(reply);
-                                            if (response.contains("STATUS") && !response["STATUS"].is_array())
-                                                throw std::invalid_argument("a STATUS that is no list");
-                                            return readAuradineReply<R>(response);
-                                        },
-                                        std::move(request), {}));
-    co_return co_await running;
+    const Json &response = responseOf(reply);
+    if (response.contains("STATUS") && !response["STATUS"].is_array())
+        throw std::invalid_argument("a STATUS that is no list");
+    return readAuradineReply<R>(response);
 }
+
+} // namespace
 
 AuradineDeviceApi::Read<AuradineFanResponseDto> AuradineDeviceApi::fan(DeviceApiRequestContext request) const
 {
-    return read<AuradineFanResponseDto>(QStringLiteral("/fan"), std::move(request));
+    return get(QStringLiteral("/fan"), readReply<AuradineFanResponseDto>, std::move(request));
 }
 
 AuradineDeviceApi::Read<AuradineSummaryResponseDto>
 AuradineDeviceApi::auradineSummary(DeviceApiRequestContext request) const
 {
-    return read<AuradineSummaryResponseDto>(QStringLiteral("/summary"), std::move(request));
+    return get(QStringLiteral("/summary"), readReply<AuradineSummaryResponseDto>, std::move(request));
 }
 
 AuradineDeviceApi::Read<AuradineTemperatureResponseDto>
 AuradineDeviceApi::temperature(DeviceApiRequestContext request) const
 {
-    return read<AuradineTemperatureResponseDto>(QStringLiteral("/temperature"), std::move(request));
+    return get(QStringLiteral("/temperature"), readReply<AuradineTemperatureResponseDto>, std::move(request));
 }
 
 AuradineDeviceApi::Read<AuradineIpReportResponseDto>
 AuradineDeviceApi::ipReport(DeviceApiRequestContext request) const
 {
-    return read<AuradineIpReportResponseDto>(QStringLiteral("/ipreport2"), std::move(request));
+    return get(QStringLiteral("/ipreport2"), readReply<AuradineIpReportResponseDto>, std::move(request));
 }
 
 AuradineDeviceApi::Read<AuradinePoolResponseDto>
 AuradineDeviceApi::auradinePools(DeviceApiRequestContext request) const
 {
-    return read<AuradinePoolResponseDto>(QStringLiteral("/pools"), std::move(request));
+    return get(QStringLiteral("/pools"), readReply<AuradinePoolResponseDto>, std::move(request));
 }
 
 QCoro::Task<AuradineApiSession> AuradineDeviceApi::unlock(DeviceApiRequest<UnlockMethod> request) const
@@ -82,17 +76,8 @@ QCoro::Task<AuradineApiSession> AuradineDeviceApi::unlock(DeviceApiRequest<Unloc
     const Json body{{"command", "token"},
                     {"user", request.data.login.value_or(QString())},
                     {"password", request.data.password.value_or(QString())}};
-    auto running = performRequest(fetchRequest<Json, AuradineApiSession>(
-        HttpMethod::post, QStringLiteral("/login"), sessionOf, request, body));
+    auto running = send(HttpMethod::post, QStringLiteral("/login"), body, sessionOf, std::move(request));
     co_return co_await running;
-}
-
-QCoro::Task<void> AuradineDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
-{
-    auto running = performRequest(fetchRequest<Json, bool>(
-        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
-        std::move(body)));
-    co_await running;
 }
 
 QCoro::Task<void> AuradineDeviceApi::restart(DeviceApiRequest<AuradineRestartCommandDto> request) const
@@ -111,7 +96,7 @@ AuradineDeviceApi::updatePools(DeviceApiRequest<AuradinePoolConfigurationChangeD
 QCoro::Task<HttpHeaders> AuradineDeviceApi::headersCreator(DeviceApiCall call) const
 {
     HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    if (const auto *session = dynamic_cast<const AuradineApiSession *>(call.apiSession.get()))
+    if (const auto *session = call.session<AuradineApiSession>())
         headers += session->toRequestHeaders();
     co_return headers;
 }

@@ -30,9 +30,4 @@ public:
     // {"headers": [[name, value], …], "response": the decoded JSON body (its text when it is
     // none)}.
     QCoro::Task<Json> responseFactory(HttpResponse response) const override;
-
-private:
-    template <typename R>
-    Read<R> read(QString path, DeviceApiRequestContext request) const;
-    QCoro::Task<void> post(QString path, Json body, DeviceApiRequestContext request) const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_api/device_api_request/device_api_request.h"
+#include "device_api/device_api.h"
 #include "device_api/device_apis/auradine/auradine_replies.h"
 
 #include <QCoro/QCoroTask>
@@ -11,14 +11,13 @@
 // on any failure. The statistics handlers are written once against it.
 class AuradineDeviceInterface {
 public:
-    template <typename T>
-    using Read = QCoro::Task<std::optional<T>>;
-
     virtual ~AuradineDeviceInterface() = default;
 
-    virtual Read<AuradineFanResponseDto> fan(DeviceApiRequestContext request) const = 0;
-    virtual Read<AuradineSummaryResponseDto> auradineSummary(DeviceApiRequestContext request) const = 0;
-    virtual Read<AuradineTemperatureResponseDto> temperature(DeviceApiRequestContext request) const = 0;
-    virtual Read<AuradineIpReportResponseDto> ipReport(DeviceApiRequestContext request) const = 0;
-    virtual Read<AuradinePoolResponseDto> auradinePools(DeviceApiRequestContext request) const = 0;
+    virtual DeviceApi::Read<AuradineFanResponseDto> fan(DeviceApiRequestContext request) const = 0;
+    virtual DeviceApi::Read<AuradineSummaryResponseDto>
+    auradineSummary(DeviceApiRequestContext request) const = 0;
+    virtual DeviceApi::Read<AuradineTemperatureResponseDto>
+    temperature(DeviceApiRequestContext request) const = 0;
+    virtual DeviceApi::Read<AuradineIpReportResponseDto> ipReport(DeviceApiRequestContext request) const = 0;
+    virtual DeviceApi::Read<AuradinePoolResponseDto> auradinePools(DeviceApiRequestContext request) const = 0;
 };

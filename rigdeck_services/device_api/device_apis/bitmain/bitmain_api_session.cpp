@@ -13,7 +13,6 @@ BitmainApiSession::createSession(DeviceApiRequest<UnlockMethod> request)
 {
     std::optional<DigestChallenge> challenge;
     try {
-        // Started outside co_await: GCC 12 destroys an awaited call's object arguments twice.
         auto asking = request.client.send({
             .method = HttpMethod::get,
             .cancelToken = request.cancelToken,

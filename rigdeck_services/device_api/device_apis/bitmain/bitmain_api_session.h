@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
 #include "device_api/device_api_request/device_api_request.h"
 #include "device_api/device_apis/bitmain/digest_authentication.h"
+#include "models/miner/api_session.h"
 #include "models/settings/unlock_method.h"
 
 #include <QCoro/QCoroTask>

@@ -55,29 +55,8 @@ private:
     mutable bool _failedAfterSending = false;
 };
 
-const BitmainApiSession *bitmainSession(const DeviceApiRequestContext &request)
-{
-    return dynamic_cast<const BitmainApiSession *>(request.apiSession.get());
-}
-
 template <typename R>
 using Parser = std::function<R(const Json &)>;
-
-template <typename R, typename D>
-DeviceApiFetchRequest<D, R> fetchOf(HttpMethod method, const char *path, Parser<R> parser,
-                                    DeviceApiRequest<D> request)
-{
-    return DeviceApiFetchRequest<D, R>::fromDeviceApiRequest(method, QString::fromLatin1(path),
-                                                             std::move(parser), std::move(request));
-}
-
-template <typename R>
-DeviceApiFetchRequest<std::monostate, R> getOf(const char *path, Parser<R> parser,
-                                               DeviceApiRequestContext request)
-{
-    return fetchOf<R>(HttpMethod::get, path, std::move(parser),
-                      DeviceApiRequest<std::monostate>{std::move(request), {}});
-}
 
 // A reply whose content does not matter.
 const Parser<Json> anyReply = [](const Json &reply) { return reply; };
@@ -89,65 +68,59 @@ Parser<std::optional<bool>> switchUnder(const char *key)
 
 } // namespace
 
-// Every call whose arguments are objects is started before it is awaited, never inside the
-// co_await expression: GCC 12 destroys such arguments twice there.
-
 QCoro::Task<std::optional<AntminerConfDto>>
 BitmainDeviceApi::getMinerConfig(DeviceApiRequestContext request) const
 {
-    return performRequestSafe(
-        getOf<AntminerConfDto>("/cgi-bin/get_miner_conf.cgi", AntminerConfDto::fromJson, std::move(request)));
+    return get(QStringLiteral("/cgi-bin/get_miner_conf.cgi"), AntminerConfDto::fromJson, std::move(request));
 }
 
 QCoro::Task<std::optional<AntminerSSeriesStatsDto>>
 BitmainDeviceApi::getSSeriesStats(DeviceApiRequestContext request) const
 {
-    return performRequestSafe(getOf<AntminerSSeriesStatsDto>(
-        "/cgi-bin/stats.cgi", AntminerSSeriesStatsDto::fromJson, std::move(request)));
+    return get(QStringLiteral("/cgi-bin/stats.cgi"), AntminerSSeriesStatsDto::fromJson, std::move(request));
 }
 
 QCoro::Task<std::optional<AntminerZSeriesStatsDto>>
 BitmainDeviceApi::getZSeriesStats(DeviceApiRequestContext request) const
 {
-    return performRequestSafe(getOf<AntminerZSeriesStatsDto>(
-        "/cgi-bin/miner_stats.cgi", AntminerZSeriesStatsDto::fromJson, std::move(request)));
+    return get(QStringLiteral("/cgi-bin/miner_stats.cgi"), AntminerZSeriesStatsDto::fromJson,
+               std::move(request));
 }
 
 QCoro::Task<std::optional<bool>> BitmainDeviceApi::getSSeriesBlink(DeviceApiRequestContext request) const
 {
-    return performRequestNullableSafe(
-        getOf("/cgi-bin/get_blink_status.cgi", switchUnder("blink"), std::move(request)));
+    auto reading =
+        get(QStringLiteral("/cgi-bin/get_blink_status.cgi"), switchUnder("blink"), std::move(request));
+    co_return (co_await reading).value_or(std::nullopt);
 }
 
 QCoro::Task<std::optional<bool>> BitmainDeviceApi::getZSeriesBlink(DeviceApiRequestContext request) const
 {
-    return performRequestNullableSafe(
-        fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", switchUnder("isBlinking"),
-                DeviceApiRequest<QString>{std::move(request), QStringLiteral("action=onPageLoaded")}));
+    return performRequestNullableSafe(fetchRequest<QString, std::optional<bool>>(
+        HttpMethod::post, QStringLiteral("/cgi-bin/blink.cgi"), switchUnder("isBlinking"), std::move(request),
+        QStringLiteral("action=onPageLoaded")));
 }
 
 QCoro::Task<std::optional<MinerTypeDto>> BitmainDeviceApi::getMinerType(DeviceApiRequestContext request) const
 {
-    return performRequestSafe(
-        getOf<MinerTypeDto>("/cgi-bin/miner_type.cgi", MinerTypeDto::fromJson, std::move(request)));
+    return get(QStringLiteral("/cgi-bin/miner_type.cgi"), MinerTypeDto::fromJson, std::move(request));
 }
 
 QCoro::Task<std::optional<AntminerSystemInfoDto>>
 BitmainDeviceApi::getSystemInfo(DeviceApiRequestContext request) const
 {
-    return performRequestSafe(getOf<AntminerSystemInfoDto>(
-        "/cgi-bin/get_system_info.cgi", AntminerSystemInfoDto::fromJson, std::move(request)));
+    return get(QStringLiteral("/cgi-bin/get_system_info.cgi"), AntminerSystemInfoDto::fromJson,
+               std::move(request));
 }
 
 QCoro::Task<void> BitmainDeviceApi::reboot(DeviceApiRequestContext request) const
 {
     const auto watcher = std::make_shared<const WatchingTransport>(request.client.transport());
     request.client = WatchingTransport::watched(request.client, watcher);
-    auto fetch = getOf("/cgi-bin/reboot.cgi", anyReply, request);
-    fetch.command = true;
     std::exception_ptr failure;
     try {
-        auto rebooting = performRequest(std::move(fetch));
+        auto rebooting = send(HttpMethod::get, QStringLiteral("/cgi-bin/reboot.cgi"), std::monostate(),
+                              anyReply, request, true);
         co_await rebooting;
     } catch (...) {
         failure = std::current_exception();
@@ -166,9 +139,8 @@ QCoro::Task<void> BitmainDeviceApi::setSSeriesBlink(DeviceApiRequest<IsEnabledPa
     };
     Json body = Json::object();
     body["blink"] = request.data.on;
-    auto fetch =
-        fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", codeRequired, request.copyWithData(std::move(body)));
-    auto sending = performRequest(std::move(fetch));
+    auto sending = send(HttpMethod::post, QStringLiteral("/cgi-bin/blink.cgi"), std::move(body), codeRequired,
+                        std::move(request));
     co_await sending;
 }
 
@@ -176,17 +148,16 @@ QCoro::Task<void> BitmainDeviceApi::setZSeriesBlink(DeviceApiRequest<IsEnabledPa
 {
     const QString action =
         request.data.on ? QStringLiteral("action=startBlink") : QStringLiteral("action=stopBlink");
-    auto fetch = fetchOf(HttpMethod::post, "/cgi-bin/blink.cgi", anyReply, request.copyWithData(action));
-    auto sending = performRequest(std::move(fetch));
+    auto sending = post(QStringLiteral("/cgi-bin/blink.cgi"), action, std::move(request));
     co_await sending;
 }
 
 QCoro::Task<AntminerConfigResponseDto>
 BitmainDeviceApi::setSMinerConfig(DeviceApiRequest<QString> request) const
 {
-    return performRequest(fetchOf<AntminerConfigResponseDto>(HttpMethod::post, "/cgi-bin/set_miner_conf.cgi",
-                                                             AntminerConfigResponseDto::fromJson,
-                                                             std::move(request)));
+    QString form = request.data;
+    return send(HttpMethod::post, QStringLiteral("/cgi-bin/set_miner_conf.cgi"), std::move(form),
+                AntminerConfigResponseDto::fromJson, std::move(request));
 }
 
 QCoro::Task<bool> BitmainDeviceApi::setZMinerConfig(DeviceApiRequest<AntminerConfDto> request) const
@@ -198,8 +169,8 @@ QCoro::Task<bool> BitmainDeviceApi::setZMinerConfig(DeviceApiRequest<AntminerCon
             return false;
         return cgminer_fields::anyText(*response).toLower().contains(QLatin1String("ok"));
     };
-    return performRequest(
-        fetchOf(HttpMethod::post, "/cgi-bin/set_miner_conf.cgi", saysOk, request.copyWithData(form)));
+    return send(HttpMethod::post, QStringLiteral("/cgi-bin/set_miner_conf.cgi"), form, saysOk,
+                std::move(request));
 }
 
 QCoro::Task<void> BitmainDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const
@@ -210,9 +181,7 @@ QCoro::Task<void> BitmainDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwa
                            .fileName = QFileInfo(request.data.file).fileName(),
                            .contentType = "application/x-gzip",
                        }}};
-    auto fetch =
-        fetchOf(HttpMethod::post, "/cgi-bin/upgrade.cgi", anyReply, request.copyWithData(std::move(form)));
-    auto sending = performRequest(std::move(fetch));
+    auto sending = post(QStringLiteral("/cgi-bin/upgrade.cgi"), std::move(form), std::move(request));
     co_await sending;
 }
 
@@ -223,15 +192,15 @@ BitmainDeviceApi::unlock(DeviceApiRequest<UnlockMethod> request) const
     std::shared_ptr<const BitmainApiSession> session = co_await creating;
     DeviceApiRequestContext check = request;
     check.apiSession = session;
-    auto fetch = getOf("/cgi-bin/get_miner_conf.cgi", anyReply, check);
-    auto sending = performRequest(std::move(fetch));
+    auto sending = send(HttpMethod::get, QStringLiteral("/cgi-bin/get_miner_conf.cgi"), std::monostate(),
+                        anyReply, std::move(check));
     co_await sending;
     co_return session;
 }
 
 QCoro::Task<Json> BitmainDeviceApi::handleFetching(DeviceApiCall call) const
 {
-    const BitmainApiSession *session = bitmainSession(call);
+    const BitmainApiSession *session = call.session<BitmainApiSession>();
     if (!session) {
         auto fetching = DeviceApi::handleFetching(call);
         co_return co_await fetching;
@@ -262,7 +231,7 @@ QCoro::Task<Json> BitmainDeviceApi::handleFetching(DeviceApiCall call) const
 QCoro::Task<HttpHeaders> BitmainDeviceApi::headersCreator(DeviceApiCall call) const
 {
     HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    if (const BitmainApiSession *session = bitmainSession(call))
+    if (const BitmainApiSession *session = call.session<BitmainApiSession>())
         headers.append(session->toRequestHeader(call.method, call.path));
     co_return headers;
 }

@@ -19,78 +19,67 @@ const Json &accepted(const Json &reply)
     return reply;
 }
 
+// A reader of a page's text.
+template <typename Parse>
+auto onPage(Parse parse)
+{
+    return [parse](const Json &reply) { return parse(bodyOf(reply)); };
+}
+
+// A post's reply that only has to be no login page.
+bool acceptedReply(const Json &reply)
+{
+    accepted(reply);
+    return true;
+}
+
 } // namespace
-
-template <typename R>
-CanaanDeviceApi::Read<R> CanaanDeviceApi::read(QString path, std::function<R(const QString &)> parse,
-                                               DeviceApiRequestContext request) const
-{
-    auto running = performRequestSafe(fetchRequest<std::monostate, R>(
-        HttpMethod::get, std::move(path), [parse](const Json &reply) { return parse(bodyOf(reply)); },
-        std::move(request), {}));
-    co_return co_await running;
-}
-
-template <typename D, typename R>
-QCoro::Task<R> CanaanDeviceApi::post(QString path, D form, std::function<R(const Json &)> parse,
-                                     DeviceApiRequestContext request) const
-{
-    auto running = performRequest(fetchRequest<D, R>(
-        HttpMethod::post, std::move(path), [parse](const Json &reply) { return parse(accepted(reply)); },
-        std::move(request), std::move(form)));
-    co_return co_await running;
-}
 
 CanaanDeviceApi::Read<canaan_pages::CgLog> CanaanDeviceApi::getCgLog(DeviceApiRequestContext request) const
 {
-    return read<canaan_pages::CgLog>(QStringLiteral("/updatecglog.cgi"), canaan_pages::cgLogFromPage,
-                                     std::move(request));
+    return get(QStringLiteral("/updatecglog.cgi"), onPage(canaan_pages::cgLogFromPage), std::move(request));
 }
 
 CanaanDeviceApi::Read<AvalonCgConfigDto> CanaanDeviceApi::getCgConfig(DeviceApiRequestContext request) const
 {
-    return read<AvalonCgConfigDto>(
-        QStringLiteral("/updatecgconf.cgi"),
-        [](const QString &page) {
-            return AvalonCgConfigDto::fromJson(
-                canaan_pages::jsonFromCallback(page, QStringLiteral("CGConfCallback")));
-        },
-        std::move(request));
+    return get(QStringLiteral("/updatecgconf.cgi"), onPage([](const QString &page) {
+                   return AvalonCgConfigDto::fromJson(
+                       canaan_pages::jsonFromCallback(page, QStringLiteral("CGConfCallback")));
+               }),
+               std::move(request));
 }
 
 CanaanDeviceApi::Read<AvalonMinerInfoDto> CanaanDeviceApi::getMinerInfo(DeviceApiRequestContext request) const
 {
-    return read<AvalonMinerInfoDto>(
-        QStringLiteral("/get_minerinfo.cgi"),
-        [](const QString &page) {
-            return AvalonMinerInfoDto::fromJson(
-                canaan_pages::jsonFromCallback(page, QStringLiteral("minerinfoCallback")));
-        },
-        std::move(request));
+    return get(QStringLiteral("/get_minerinfo.cgi"), onPage([](const QString &page) {
+                   return AvalonMinerInfoDto::fromJson(
+                       canaan_pages::jsonFromCallback(page, QStringLiteral("minerinfoCallback")));
+               }),
+               std::move(request));
 }
 
 QCoro::Task<HttpHeaders> CanaanDeviceApi::login(DeviceApiRequest<UnlockMethod> request) const
 {
     const QString form = createUrlEncodedForm(Json{{"username", request.data.login.value_or(QString())},
                                                    {"passwd", request.data.password.value_or(QString())}});
-    return post<QString, HttpHeaders>(
-        QStringLiteral("/login.cgi"), form,
-        [](const Json &reply) { return headersFromJson(reply.value("headers", Json())); },
+    return send(
+        HttpMethod::post, QStringLiteral("/login.cgi"), form,
+        [](const Json &reply) { return headersFromJson(accepted(reply).value("headers", Json())); },
         std::move(request));
 }
 
 QCoro::Task<void> CanaanDeviceApi::reboot(DeviceApiRequestContext request) const
 {
-    auto running = post<QString, bool>(
-        QStringLiteral("/reboot.cgi"), QString(), [](const Json &) { return true; }, std::move(request));
+    auto running =
+        send(HttpMethod::post, QStringLiteral("/reboot.cgi"), QString(), acceptedReply, std::move(request));
     co_await running;
 }
 
 QCoro::Task<void> CanaanDeviceApi::setCgConfig(DeviceApiRequest<AvalonCgConfigDto> request) const
 {
     const QString form = createUrlEncodedForm(request.data.toJson());
-    auto running = post<QString, bool>(
-        QStringLiteral("/cgconf.cgi"), form, [](const Json &) { return true; }, std::move(request));
+    auto running =
+        send(HttpMethod::post, QStringLiteral("/cgconf.cgi"), form, acceptedReply, std::move(request));
     co_await running;
 }
 
@@ -101,7 +90,7 @@ QCoro::Task<HttpHeaders> CanaanDeviceApi::headersCreator(DeviceApiCall call) con
                         {"Accept", "*/*"},
                         {"Content-Type", "application/x-www-form-urlencoded"},
                         {"Connection", "Keep-Alive"}};
-    if (const auto *session = dynamic_cast<const CookieApiSession *>(call.apiSession.get()))
+    if (const auto *session = call.session<CookieApiSession>())
         if (const auto cookie = session->toRequestHeader())
             headers.append(*cookie);
     co_return headers;

@@ -13,9 +13,6 @@
 // answers with its login page instead. Stateless: one constant instance serves every device.
 class CanaanDeviceApi : public DeviceApi {
 public:
-    template <typename T>
-    using Read = QCoro::Task<std::optional<T>>;
-
     // The summary and statistics of the miner program's log page; nothing when the page failed.
     Read<canaan_pages::CgLog> getCgLog(DeviceApiRequestContext request) const;
     Read<AvalonCgConfigDto> getCgConfig(DeviceApiRequestContext request) const;
@@ -33,12 +30,4 @@ public:
     QCoro::Task<Json> responseFactory(HttpResponse response) const override;
     // Web pages, read as text.
     bool repliesAreJson() const override { return false; }
-
-private:
-    template <typename R>
-    Read<R> read(QString path, std::function<R(const QString &)> parse,
-                 DeviceApiRequestContext request) const;
-    template <typename D, typename R>
-    QCoro::Task<R> post(QString path, D form, std::function<R(const Json &)> parse,
-                        DeviceApiRequestContext request) const;
 };

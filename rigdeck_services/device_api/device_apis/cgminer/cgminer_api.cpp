@@ -2,7 +2,7 @@
 
 #include "device_api/device_apis/cgminer/cgminer_reply_decoder.h"
 #include "exceptions/app_exception.h"
-#include "services/logging_service/secret_redactor.h"
+#include "runtime/logging/secret_redactor.h"
 
 namespace {
 

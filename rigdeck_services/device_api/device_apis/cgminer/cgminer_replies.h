@@ -140,6 +140,13 @@ struct CgminerDevDetailsEntryDto {
     static CgminerDevDetailsEntryDto fromJson(const Json &json);
 };
 
+// The unit an Antminer's "GHS av" counts in, whatever the key says, by its model (its "Type" or
+// the model name read elsewhere): the Equihash models ("Antminer Z11") count thousands of
+// solutions (135 kSol/s report 139.59), the scrypt L3 series mega hashes (504 MH/s report 500),
+// every other model giga hashes. Read alike on every path, so a device keeps one unit whether
+// it is read through cgminer or through its web pages.
+HrMeasureEnum antminerAverageUnit(const QString &model);
+
 // The statistics normalised from the firmware dialects of "STATS" (cgminer_stats_dialects).
 // Every field is optional; the empty record has none.
 struct CgminerCommonStatsDto {
@@ -150,7 +157,8 @@ struct CgminerCommonStatsDto {
     std::optional<Hashrate> hashrateAvg;
     std::optional<Hashrate> hashrateInst;
     std::optional<HrMeasureEnum> hashrateUnits;
-    // Whole watts.
+    // Whole watts; absent when the firmware reports no consumption (a running machine is
+    // never 0 W).
     std::optional<int> totalConsumption;
     std::optional<TempRangeDto> chipTemp;
     std::optional<TempRangeDto> pcbTemp;

@@ -121,10 +121,12 @@ void readAntminerCommon(const Json &first, const Json &second, Stats &stats)
 {
     stats.type = typeOf(first);
     stats.elapsed = elapsedOf(second);
-    double consumption = 0;
+    std::optional<double> consumption;
     for (const char *key : {"chain_consumption1", "chain_consumption2", "chain_consumption3"})
-        consumption += realAt(second, key).value_or(0);
-    stats.totalConsumption = static_cast<int>(consumption);
+        if (const auto chain = realAt(second, key))
+            consumption = consumption.value_or(0) + *chain;
+    if (consumption)
+        stats.totalConsumption = static_cast<int>(*consumption);
     stats.fans = fanList(numbersAt(second, {"fan1", "fan2", "fan3", "fan4", "fan5", "fan6"}));
 }
 
@@ -139,12 +141,8 @@ Stats fromStockAntminerJson(const Json &first, const Json &second)
     const auto chainRate = textAt(second, "CHAIN AVG HASHRATE1");
     if (chainRate && chainRate->contains(QLatin1String("/s")))
         stats.hashrateUnits = tryParseHrMeasure(chainRate->section(u' ', -1, -1, QString::SectionSkipEmpty));
-    // The Equihash models ("Antminer Z11") count thousands of solutions where the others count
-    // giga hashes: an Antminer Z11 of 135 kSol/s reports "GHS av" 139.59.
     if (!stats.hashrateUnits)
-        stats.hashrateUnits = stats.type.value_or(QString()).contains(QLatin1String("ner Z"))
-                                  ? HrMeasureEnum::kSols
-                                  : HrMeasureEnum::gHs;
+        stats.hashrateUnits = antminerAverageUnit(stats.type.value_or(QString()));
     stats.hashrateAvg = normalised(realAt(second, "GHS av"), stats.hashrateUnits);
     stats.hashrateInst = normalised(realAt(second, "GHS 5s"), stats.hashrateUnits);
     stats.chipTemp = TempRangeDto::fromIntList(numbersAt(second, {"temp2_1", "temp2_2", "temp2_3"}));
@@ -250,6 +248,15 @@ Stats readDialect(const Json &list)
 }
 
 } // namespace
+
+HrMeasureEnum antminerAverageUnit(const QString &model)
+{
+    if (model.contains(QLatin1String("ner Z")))
+        return HrMeasureEnum::kSols;
+    if (model.contains(QLatin1String("ner L3")))
+        return HrMeasureEnum::mHs;
+    return HrMeasureEnum::gHs;
+}
 
 CgminerCommonStatsDto CgminerCommonStatsDto::fromJson(const Json &value)
 {

@@ -22,60 +22,41 @@ const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequir
 
 } // namespace
 
-template <typename R>
-KelvoDeviceApi::Read<R> KelvoDeviceApi::read(QString path, DeviceApiRequestContext request) const
-{
-    // Awaited from locals only: GCC 12 mishandles temporaries inside a co_await expression.
-    auto running = performRequestSafe(
-        fetchRequest<std::monostate, R>(HttpMethod::get, std::move(path), parsed<R>, std::move(request), {}));
-    co_return co_await running;
-}
-
-QCoro::Task<void> KelvoDeviceApi::post(QString path, Json body, DeviceApiRequestContext request) const
-{
-    auto running = performRequest(fetchRequest<Json, bool>(
-        HttpMethod::post, std::move(path), [](const Json &) { return true; }, std::move(request),
-        std::move(body)));
-    co_await running;
-}
-
 KelvoDeviceApi::Read<KelvoSummaryDto> KelvoDeviceApi::summary(DeviceApiRequestContext request) const
 {
-    return read<KelvoSummaryDto>(QStringLiteral("/summary"), std::move(request));
+    return get(QStringLiteral("/summary"), parsed<KelvoSummaryDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoStatusPaneDto> KelvoDeviceApi::status(DeviceApiRequestContext request) const
 {
-    return read<KelvoStatusPaneDto>(QStringLiteral("/status"), std::move(request));
+    return get(QStringLiteral("/status"), parsed<KelvoStatusPaneDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoPerfSummaryDto> KelvoDeviceApi::perfSummary(DeviceApiRequestContext request) const
 {
-    return read<KelvoPerfSummaryDto>(QStringLiteral("/perf-summary"), std::move(request));
+    return get(QStringLiteral("/perf-summary"), parsed<KelvoPerfSummaryDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoInfoJsonDto> KelvoDeviceApi::info(DeviceApiRequestContext request) const
 {
-    return read<KelvoInfoJsonDto>(QStringLiteral("/info"), std::move(request));
+    return get(QStringLiteral("/info"), parsed<KelvoInfoJsonDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoFactoryInfoReplyDto>
 KelvoDeviceApi::chainsFactoryInfo(DeviceApiRequestContext request) const
 {
-    return read<KelvoFactoryInfoReplyDto>(QStringLiteral("/chains/factory-info"), std::move(request));
+    return get(QStringLiteral("/chains/factory-info"), parsed<KelvoFactoryInfoReplyDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoViewConfigDto> KelvoDeviceApi::getSettings(DeviceApiRequestContext request) const
 {
-    return read<KelvoViewConfigDto>(QStringLiteral("/settings"), std::move(request));
+    return get(QStringLiteral("/settings"), parsed<KelvoViewConfigDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<Json> KelvoDeviceApi::getLayout(DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(
-        fetchRequest<std::monostate, Json>(HttpMethod::get, QStringLiteral("/layout"),
-                                           [](const Json &json) { return json; }, std::move(request), {}));
-    co_return co_await running;
+    return get(
+        QStringLiteral("/layout"), [](const Json &json) { return json; }, std::move(request));
 }
 
 KelvoDeviceApi::Read<KelvoMetricsReplyDto>
@@ -84,39 +65,38 @@ KelvoDeviceApi::metrics(DeviceApiRequest<GetMetricsTaskParam> request) const
     const QString path = QStringLiteral("/metrics?time_slice=%1&step=%2")
                              .arg(request.data.metricsSlice)
                              .arg(request.data.metricsStep);
-    return read<KelvoMetricsReplyDto>(path, std::move(request));
+    return get(path, parsed<KelvoMetricsReplyDto>, std::move(request));
 }
 
 KelvoDeviceApi::Read<std::vector<KelvoAutotunePresetDtoDto>>
 KelvoDeviceApi::presets(DeviceApiRequestContext request) const
 {
-    auto running = performRequestSafe(fetchRequest<std::monostate, std::vector<KelvoAutotunePresetDtoDto>>(
-        HttpMethod::get, QStringLiteral("/autotune/presets"),
+    return get(
+        QStringLiteral("/autotune/presets"),
         [](const Json &json) { return KelvoAutotunePresetDtoDto::listFromJson(json.value("list", Json())); },
-        std::move(request), {}));
-    co_return co_await running;
+        std::move(request));
 }
 
 QCoro::Task<QString> KelvoDeviceApi::unlock(DeviceApiRequest<KelvoUnlockParam> request) const
 {
     const Json body{{"pw", request.data.pw.toStdString()}};
-    auto running = performRequest(fetchRequest<Json, QString>(
-        HttpMethod::post, QStringLiteral("/unlock"),
+    auto running = send(
+        HttpMethod::post, QStringLiteral("/unlock"), body,
         [](const Json &json) {
             const Json token = json.value("token", Json());
             if (!token.is_string())
                 throw AppException(QStringLiteral("Json parsing failed"));
             return QString::fromStdString(token.get<std::string>());
         },
-        std::move(request), body));
+        std::move(request));
     co_return co_await running;
 }
 
 QCoro::Task<KelvoSaveConfigResultDto> KelvoDeviceApi::updateSettings(DeviceApiRequest<Json> request) const
 {
-    auto running = performRequest(fetchRequest<Json, KelvoSaveConfigResultDto>(
-        HttpMethod::post, QStringLiteral("/settings"), parsed<KelvoSaveConfigResultDto>, request,
-        request.data));
+    Json body = request.data;
+    auto running = send(HttpMethod::post, QStringLiteral("/settings"), std::move(body),
+                        parsed<KelvoSaveConfigResultDto>, std::move(request));
     co_return co_await running;
 }
 
@@ -182,9 +162,7 @@ KelvoDeviceApi::updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) co
                    .fileName = QStringLiteral("firmware.tar.gz"),
                    .contentType = "application/octet-stream"}},
     };
-    auto running = performRequest(fetchRequest<MultipartForm, bool>(
-        HttpMethod::post, QStringLiteral("/firmware/update"), [](const Json &) { return true; },
-        std::move(request), std::move(form)));
+    auto running = post(QStringLiteral("/firmware/update"), std::move(form), std::move(request));
     co_await running;
     co_return rebootOnly;
 }
@@ -234,7 +212,7 @@ QCoro::Task<HttpHeaders> KelvoDeviceApi::headersCreator(DeviceApiCall call) cons
 HttpHeaders KelvoDeviceApi::headersOf(const DeviceApiRequestContext &request)
 {
     HttpHeaders headers{{"Accept", "application/json"}, {"Content-Type", "application/json"}};
-    if (const auto *session = dynamic_cast<const KelvoApiSession *>(request.apiSession.get()))
+    if (const auto *session = request.session<KelvoApiSession>())
         if (auto header = session->toRequestHeader())
             headers.append(*header);
     return headers;

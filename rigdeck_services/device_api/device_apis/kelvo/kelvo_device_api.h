@@ -25,9 +25,6 @@
 // for the request, "Json parsing failed" or the decoding error for the reply).
 class KelvoDeviceApi : public DeviceApi {
 public:
-    template <typename T>
-    using Read = QCoro::Task<std::optional<T>>;
-
     Read<KelvoSummaryDto> summary(DeviceApiRequestContext request) const;
     Read<KelvoStatusPaneDto> status(DeviceApiRequestContext request) const;
     Read<KelvoPerfSummaryDto> perfSummary(DeviceApiRequestContext request) const;
@@ -65,9 +62,4 @@ public:
     // Accept and Content-Type JSON, then the header of a Kelvo session.
     QCoro::Task<HttpHeaders> headersCreator(DeviceApiCall call) const override;
     static HttpHeaders headersOf(const DeviceApiRequestContext &request);
-
-private:
-    template <typename R>
-    Read<R> read(QString path, DeviceApiRequestContext request) const;
-    QCoro::Task<void> post(QString path, Json body, DeviceApiRequestContext request) const;
 };

@@ -18,6 +18,13 @@ void refuseLoginPage(const QString &page)
         throw AppException(QStringLiteral("error.repository.device_not_unlocked"));
 }
 
+// A reader of a page's text.
+template <typename R>
+auto onPage(R (*fromHtml)(const QString &))
+{
+    return [fromHtml](const Json &reply) { return fromHtml(pageOf(reply)); };
+}
+
 } // namespace
 
 QString MicroBtDeviceApi::loginForm(const UnlockMethod &method)
@@ -54,57 +61,49 @@ QCoro::Task<HttpHeaders> MicroBtDeviceApi::unlock(DeviceApiRequest<UnlockMethod>
     co_return co_await running;
 }
 
-template <typename R>
-MicroBtDeviceApi::Read<R> MicroBtDeviceApi::read(QString path, R (*fromHtml)(const QString &),
-                                                 DeviceApiRequestContext request) const
-{
-    auto running = performRequestSafe(fetchRequest<std::monostate, R>(
-        HttpMethod::get, std::move(path), [fromHtml](const Json &reply) { return fromHtml(pageOf(reply)); },
-        std::move(request), {}));
-    co_return co_await running;
-}
-
 MicroBtDeviceApi::Read<WhatsMinerStats> MicroBtDeviceApi::status(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/cgminerstatus"), &WhatsMinerStats::fromHtml,
-                std::move(request));
+    return get(QStringLiteral("/admin/status/cgminerstatus"), onPage(&WhatsMinerStats::fromHtml),
+               std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerStats> MicroBtDeviceApi::btStatus(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/btminerstatus"), &WhatsMinerStats::fromHtml,
-                std::move(request));
+    return get(QStringLiteral("/admin/status/btminerstatus"), onPage(&WhatsMinerStats::fromHtml),
+               std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerStatsOverview>
 MicroBtDeviceApi::statusOverview(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/status/overview"), &WhatsMinerStatsOverview::fromHtml,
-                std::move(request));
+    return get(QStringLiteral("/admin/status/overview"), onPage(&WhatsMinerStatsOverview::fromHtml),
+               std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerPools> MicroBtDeviceApi::getPools(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/network/cgminer"), &WhatsMinerPools::fromHtml, std::move(request));
+    return get(QStringLiteral("/admin/network/cgminer"), onPage(&WhatsMinerPools::fromHtml),
+               std::move(request));
 }
 
 MicroBtDeviceApi::Read<WhatsMinerPools> MicroBtDeviceApi::getBtPools(DeviceApiRequestContext request) const
 {
-    return read(QStringLiteral("/admin/network/btminer"), &WhatsMinerPools::fromHtml, std::move(request));
+    return get(QStringLiteral("/admin/network/btminer"), onPage(&WhatsMinerPools::fromHtml),
+               std::move(request));
 }
 
 QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::writePools(QString path,
                                                           DeviceApiRequest<WhatsMinerPools> request) const
 {
     const QString form = poolsForm(request.data);
-    auto running = performRequest(fetchRequest<QString, WhatsMinerPools>(
-        HttpMethod::post, std::move(path),
+    auto running = send(
+        HttpMethod::post, std::move(path), form,
         [](const Json &reply) {
             const QString page = pageOf(reply);
             refuseLoginPage(page);
             return WhatsMinerPools::fromHtml(page);
         },
-        std::move(request), form));
+        std::move(request));
     co_return co_await running;
 }
 
@@ -121,15 +120,13 @@ QCoro::Task<WhatsMinerPools> MicroBtDeviceApi::setBtPools(DeviceApiRequest<Whats
 QCoro::Task<void> MicroBtDeviceApi::command(HttpMethod method, QString path, std::optional<QString> form,
                                             DeviceApiRequestContext request) const
 {
-    auto fetch = fetchRequest<std::optional<QString>, bool>(
-        method, std::move(path),
+    auto running = send(
+        method, std::move(path), std::move(form),
         [](const Json &reply) {
             refuseLoginPage(pageOf(reply));
             return true;
         },
-        std::move(request), std::move(form));
-    fetch.command = true;
-    auto running = performRequest(std::move(fetch));
+        std::move(request), true);
     co_await running;
 }
 
@@ -156,7 +153,7 @@ QCoro::Task<HttpHeaders> MicroBtDeviceApi::headersCreator(DeviceApiCall call) co
     HttpHeaders headers;
     if (!std::holds_alternative<std::monostate>(call.body))
         headers.append(QPair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
-    if (const auto *session = dynamic_cast<const CookieApiSession *>(call.apiSession.get()))
+    if (const auto *session = call.session<CookieApiSession>())
         if (const auto cookie = session->toRequestHeader())
             headers.append(*cookie);
     co_return headers;

@@ -14,9 +14,6 @@
 // Stateless: one constant instance serves every device.
 class MicroBtDeviceApi : public DeviceApi {
 public:
-    template <typename T>
-    using Read = QCoro::Task<std::optional<T>>;
-
     // Posts the login form; gives the reply's headers (the session cookie is among them).
     // Throws the request's error: a refused login (HTTP 403) as well as a time-out.
     QCoro::Task<HttpHeaders> unlock(DeviceApiRequest<UnlockMethod> request) const;
@@ -51,8 +48,6 @@ public:
     static QString poolsForm(const WhatsMinerPools &pools);
 
 private:
-    template <typename R>
-    Read<R> read(QString path, R (*fromHtml)(const QString &), DeviceApiRequestContext request) const;
     QCoro::Task<WhatsMinerPools> writePools(QString path, DeviceApiRequest<WhatsMinerPools> request) const;
     QCoro::Task<void> command(HttpMethod method, QString path, std::optional<QString> form,
                               DeviceApiRequestContext request) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_api/api_session/api_session.h"
+#include "models/miner/api_session.h"
 
 // The session of a simulated device: whether its simulated login succeeded.
 class MockApiSession : public ApiSession {

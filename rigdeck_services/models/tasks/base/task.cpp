@@ -2,7 +2,7 @@
 
 #include "exceptions/task_abort_exception.h"
 #include "extensions/completer_extensions.h"
-#include "services/logging_service/logging_service.h"
+#include "runtime/logging/named_logger.h"
 #include "services/settings_service/settings_service.h"
 #include "util/dart_text.h"
 #include "util/next_turn.h"
@@ -65,7 +65,7 @@ Task::~Task() = default;
 QCoro::Task<std::any> Task::start()
 {
     const auto self = shared_from_this();
-    LoggingService::logger(LoggerNamesEnum::tasks).i(QStringLiteral("started"), {_title});
+    namedLogger(LoggerNamesEnum::tasks).i(QStringLiteral("started"), {_title});
     Completer<std::any> completer;
     // Listening first lets an abort that came before the start win over the empty run.
     const auto abortSubscription = _cancelToken.onCancel([this, completer]() mutable {
@@ -218,6 +218,6 @@ std::any Task::createResultFromIterations(std::vector<std::any>)
 void Task::logWithDuration(const QString &event) const
 {
     const auto duration = std::chrono::milliseconds(_started.value_or(*_finished).msecsTo(*_finished));
-    LoggingService::logger(LoggerNamesEnum::tasks)
+    namedLogger(LoggerNamesEnum::tasks)
         .i(QStringLiteral("%1 (duration: %2)").arg(event, dart_text::durationToString(duration)), {_title});
 }

@@ -4,7 +4,7 @@
 #include "models/tasks/base/iteration_values.h"
 #include "models/tasks/base/task_cancel_token.h"
 #include "models/tasks/types/task_state.h"
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/isolate/isolate_result.h"
 #include "util/completer.h"
 #include "util/streams/stream_subject.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/isolate_service/isolate_abort_signal.h"
+#include "runtime/isolate/isolate_abort_signal.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "models/tasks/implementations/reboot_task.h"
 #include "models/tasks/implementations/restart_task.h"
 #include "models/tasks/types/miner_restart_result.h"
-#include "services/logging_service/logging_service.h"
+#include "runtime/logging/named_logger.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ QCoro::Task<void> runUnobserved(std::shared_ptr<MinersTask> command, std::shared
     try {
         co_await miner->runMinerTask(*command, iteration);
     } catch (...) {
-        LoggingService::logger(LoggerNamesEnum::tasks)
+        namedLogger(LoggerNamesEnum::tasks)
             .log(LogLevel::warning, QStringLiteral("%1 failed").arg(command->title()),
                  exceptionText(std::current_exception()), miner->ip(), {}, {command->title()});
     }

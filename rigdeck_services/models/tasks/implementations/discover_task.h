@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/farm/device_ip_address.h"
 #include "models/tasks/base/task.h"
+#include "runtime/device_ip_address.h"
 #include "services/miners_service/miners_map.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/tasks/types/install_firmware_param.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
-#include "plugin_support/native_plugin/install_firmware_param.h"
 
 #include <QDateTime>
 #include <QString>

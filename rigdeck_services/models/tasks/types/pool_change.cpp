@@ -1,8 +1,8 @@
 #include "models/tasks/types/pool_change.h"
 
 #include "models/miner/miner_fields.h"
+#include "models/miner/variable_builder.h"
 #include "util/json/json_helpers.h"
-#include "util/variable_builder/variable_builder.h"
 
 namespace {
 

@@ -27,28 +27,37 @@ const AuradineDeviceApi unlockedApi;
 
 } // namespace
 
+Repository::Handlers BaseAuradineRepository::withStatistics(const AuradineDeviceInterface &api,
+                                                            Handlers handlers)
+{
+    handlers.insert(
+        handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, AuradineDiscoverResult>{
+            .dataReceiver =
+                [&api](DeviceApiRequest<std::any> request) {
+                    return discoverReceiver(api, std::move(request));
+                },
+            .dataApplier = [](const auto &, const AuradineDiscoverResult &result,
+                              Miner &miner) { discoverApplier(result, miner); },
+        }));
+    handlers.insert(
+        handlerOf<UpdateStatisticsTask>(RepositoryActionHandler<std::any, void, AuradineStatisticsResult>{
+            .dataReceiver =
+                [&api](DeviceApiRequest<std::any> request) {
+                    return updateStatsReceiver(api, std::move(request));
+                },
+            .dataApplier = [](const auto &, const AuradineStatisticsResult &result,
+                              Miner &miner) { updateStatsApplier(result, miner); },
+        }));
+    return handlers;
+}
+
 BaseAuradineRepository::BaseAuradineRepository(const AuradineDeviceInterface &api, Handlers handlers)
-    : Repository([&] {
-          handlers.insert(handlerOf<RefreshStatisticsTask>(
-              RepositoryActionHandler<std::any, void, AuradineDiscoverResult>{
-                  .dataReceiver =
-                      [&api](DeviceApiRequest<std::any> request) {
-                          return discoverReceiver(api, std::move(request));
-                      },
-                  .dataApplier = [](const auto &, const AuradineDiscoverResult &result,
-                                    Miner &miner) { discoverApplier(result, miner); },
-              }));
-          handlers.insert(handlerOf<UpdateStatisticsTask>(
-              RepositoryActionHandler<std::any, void, AuradineStatisticsResult>{
-                  .dataReceiver =
-                      [&api](DeviceApiRequest<std::any> request) {
-                          return updateStatsReceiver(api, std::move(request));
-                      },
-                  .dataApplier = [](const auto &, const AuradineStatisticsResult &result,
-                                    Miner &miner) { updateStatsApplier(result, miner); },
-              }));
-          return std::move(handlers);
-      }())
+    : Repository(withStatistics(api, std::move(handlers)))
+{ }
+
+BaseAuradineRepository::BaseAuradineRepository(const AuradineDeviceInterface &api, Handlers handlers,
+                                               LockedReading lockedReading)
+    : Repository(withStatistics(api, std::move(handlers)), lockedReading)
 { }
 
 QStringList BaseAuradineRepository::repositoryLogTags() const
@@ -63,7 +72,17 @@ HttpClient AuradineLockedRepository::createClient(const Miner &miner) const
     return stockCgMinerRepository().createClient(miner);
 }
 
-AuradineUnlockedRepository::AuradineUnlockedRepository()
+namespace {
+
+const AuradineLockedRepository &lockedRepository()
+{
+    static const AuradineLockedRepository repository;
+    return repository;
+}
+
+} // namespace
+
+AuradineRepository::AuradineRepository()
     : BaseAuradineRepository(
           unlockedApi,
           {
@@ -83,12 +102,12 @@ AuradineUnlockedRepository::AuradineUnlockedRepository()
                       },
                   .availableWhenLocked = true,
               }),
-          })
+          },
+          {.reader = lockedRepository(), .readerOnly = true})
 { }
 
-DeviceApiRequest<std::any> AuradineUnlockedRepository::getDeviceBaseApiRequest(const MinersTask &task,
-                                                                               const Miner &miner,
-                                                                               int iteration) const
+DeviceApiRequest<std::any>
+AuradineRepository::getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner, int iteration) const
 {
     auto request = Repository::getDeviceBaseApiRequest(task, miner, iteration);
     if (typeid(task) != typeid(ChangePoolsTask))
@@ -97,50 +116,6 @@ DeviceApiRequest<std::any> AuradineUnlockedRepository::getDeviceBaseApiRequest(c
     const std::vector<MinerPool> current = miner.pools.value_or(std::vector<MinerPool>{});
     return request.copyWithData(std::any(AuradinePoolConfigurationChangeDto::fromMinerPoolList(
         changedPoolSlots(changes, current, current.size(), miner, iteration))));
-}
-
-namespace {
-
-const AuradineLockedRepository &lockedRepository()
-{
-    static const AuradineLockedRepository repository;
-    return repository;
-}
-
-const AuradineUnlockedRepository &unlockedRepository()
-{
-    static const AuradineUnlockedRepository repository;
-    return repository;
-}
-
-} // namespace
-
-// The full handler table, so that a device offers every task once it is unlocked.
-AuradineRepository::AuradineRepository() : Repository(unlockedRepository().handlers()) { }
-
-QStringList AuradineRepository::repositoryLogTags() const
-{
-    return unlockedRepository().repositoryLogTags();
-}
-
-IsolateResult<std::any>
-AuradineRepository::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner, int iteration) const
-{
-    if (!miner->unlocked && typeid(task) != typeid(UnlockTask))
-        return lockedRepository().runMinerTask(task, miner, iteration);
-    return unlockedRepository().runMinerTask(task, miner, iteration);
-}
-
-void AuradineRepository::updateClient(const Miner &miner) const
-{
-    lockedRepository().updateClient(miner);
-    unlockedRepository().updateClient(miner);
-}
-
-void AuradineRepository::disposeClient(const Miner &miner) const
-{
-    lockedRepository().disposeClient(miner);
-    unlockedRepository().disposeClient(miner);
 }
 
 const Repository &auradineRepository()

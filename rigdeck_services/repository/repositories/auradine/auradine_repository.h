@@ -4,10 +4,11 @@
 #include "repository/base/repository.h"
 
 // The repositories of Auradine devices. AuradineRepository, the one the vendor table names,
-// hands every task of a device that is not logged in (but its unlock) to
-// AuradineLockedRepository, which reads it through the cgminer API, and everything else to
-// AuradineUnlockedRepository, which logs in and reads and commands it over HTTP. Both share
-// the statistics handlers of BaseAuradineRepository, written against the device interface.
+// logs in and reads and commands a device over HTTP; every task of a device that is not
+// logged in (but its unlock) goes to AuradineLockedRepository, which reads it through the
+// cgminer API and offers no command. Both
+// share the statistics handlers of BaseAuradineRepository, written against the device
+// interface.
 
 class BaseAuradineRepository : public Repository {
 public:
@@ -16,6 +17,12 @@ public:
 protected:
     // The statistics handlers over `api`, after the repository's own `handlers`.
     BaseAuradineRepository(const AuradineDeviceInterface &api, Handlers handlers);
+    // The same, with the repository that reads the device while it is locked.
+    BaseAuradineRepository(const AuradineDeviceInterface &api, Handlers handlers,
+                           LockedReading lockedReading);
+
+private:
+    static Handlers withStatistics(const AuradineDeviceInterface &api, Handlers handlers);
 };
 
 // Reads devices that are not logged in; offers no command.
@@ -27,24 +34,12 @@ public:
 };
 
 // Logs in over HTTP, then reads, changes pools, restarts and reboots.
-class AuradineUnlockedRepository : public BaseAuradineRepository {
+class AuradineRepository : public BaseAuradineRepository {
 public:
-    AuradineUnlockedRepository();
+    AuradineRepository();
     // A pool change merged with the device's current pools.
     DeviceApiRequest<std::any> getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
                                                        int iteration) const override;
-};
-
-class AuradineRepository : public Repository {
-public:
-    AuradineRepository();
-
-    QStringList repositoryLogTags() const override;
-    IsolateResult<std::any> runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
-                                         int iteration) const override;
-    // Renew and drop the clients of both repositories.
-    void updateClient(const Miner &miner) const override;
-    void disposeClient(const Miner &miner) const override;
 };
 
 // The one repository of the `auradine` family, made on first use.

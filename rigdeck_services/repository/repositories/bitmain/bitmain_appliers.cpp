@@ -1,6 +1,7 @@
 #include "repository/repositories/bitmain/bitmain_appliers.h"
 
 #include "device_api/device_apis/bitmain/bitmain_api_session.h"
+#include "device_api/device_apis/cgminer/cgminer_replies.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 
@@ -54,8 +55,7 @@ void applySSeries(const AntminerSSeriesStatsDto &reply, MinerFields &miner)
 
 void applyZSeries(const AntminerZSeriesStatsDto &stats, MinerFields &miner)
 {
-    const bool solutions = miner.model && miner.model->startsWith(QLatin1String("Antminer Z"));
-    miner.hashrateUnits = solutions ? HrMeasureEnum::sols : HrMeasureEnum::gHs;
+    miner.hashrateUnits = antminerAverageUnit(miner.model.value_or(QString()));
     miner.hashrate = normalized(stats.hashrateAvg, miner.hashrateUnits);
     miner.setMinerStatus(stateOf(stats.hashrateAvg));
     miner.instantHashrate = normalized(stats.hashrate5s, miner.hashrateUnits);
@@ -73,7 +73,7 @@ void unlockApplier(const ApiSessionPtr &session, Miner &miner)
 {
     miner.apiSession = session;
     miner.unlocked = session->unlocked();
-    if (!dynamic_cast<const BitmainApiSession *>(session.get()))
+    if (!sessionAs<BitmainApiSession>(session))
         throw AppException(QStringLiteral("error.repository.device_not_unlocked"));
 }
 

@@ -4,7 +4,7 @@
 #include "exceptions/app_exception.h"
 #include "models/settings/unlock_settings.h"
 #include "plugin_support/native_plugin/native_plugin.h"
-#include "services/logging_service/app_log_message.h"
+#include "runtime/logging/app_log_message.h"
 #include "util/finally.h"
 
 namespace {
@@ -56,8 +56,6 @@ QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
         throw AppException(QStringLiteral("error.no_unlock_method"));
     if (!canLogIn(*method))
         co_return std::make_shared<const ApiSession>();
-    // Calls are started before they are awaited: GCC 12 destroys the object arguments of a
-    // call inside a co_await expression twice.
     auto unlocking = api.unlock(request.copyWithData(*method));
     try {
         co_return co_await unlocking;

@@ -27,11 +27,6 @@ using PluginHandler = RepositoryActionHandler<InstallFirmwareTaskParam, void, Re
 
 const auto installApplier = [](const auto &, ResultEvent, Miner &miner) { installFirmwareApplier(miner); };
 
-bool isStatisticsRead(const MinersTask &task)
-{
-    return typeid(task) == typeid(RefreshStatisticsTask) || typeid(task) == typeid(UpdateStatisticsTask);
-}
-
 // A result that has failed already, for a refusal that needs no worker.
 IsolateResult<std::any> failedResult(AppException error)
 {
@@ -49,62 +44,65 @@ bool isStockFirmwareTooNew(const Miner &miner)
 } // namespace
 
 BitmainRepository::BitmainRepository()
-    : Repository({
-          handlerOf<ChangePoolsTask>(
-              RepositoryActionHandler<AntminerConfDto, MinerRestartResult, MinerRestartResponse>{
-                  .dataReceiver = changePoolsReceiver,
-                  .dataApplier =
-                      [](const auto &request, MinerRestartResponse response, Miner &miner) {
-                          return changePoolsApplier(request.data, response, miner);
-                      },
+    : Repository(
+          {
+              handlerOf<ChangePoolsTask>(
+                  RepositoryActionHandler<AntminerConfDto, MinerRestartResult, MinerRestartResponse>{
+                      .dataReceiver = changePoolsReceiver,
+                      .dataApplier =
+                          [](const auto &request, MinerRestartResponse response, Miner &miner) {
+                              return changePoolsApplier(request.data, response, miner);
+                          },
+                  }),
+              handlerOf<FindMinerTask>(RepositoryActionHandler<IsEnabledParam, void, void>{
+                  .dataReceiver = findMinerReceiver,
+                  .dataApplier = [](const auto &request, Miner &miner) { miner.findMiner = request.data.on; },
               }),
-          handlerOf<FindMinerTask>(RepositoryActionHandler<IsEnabledParam, void, void>{
-              .dataReceiver = findMinerReceiver,
-              .dataApplier = [](const auto &request, Miner &miner) { miner.findMiner = request.data.on; },
-          }),
-          handlerOf<InstallFirmwareTask>(PluginHandler{
-              .dataReceiver = installFirmwareReceiver,
-              .dataApplier = installApplier,
-              .availableWhenLocked = true,
-          }),
-          handlerOf<InstallFirmwareMockTask>(PluginHandler{
-              .dataReceiver = installFirmwareMockReceiver,
-              .dataApplier = installApplier,
-              .availableWhenLocked = true,
-          }),
-          handlerOf<UpdateFirmwareTask>(
-              RepositoryActionHandler<UpdateFirmwareParam, MinerRestartResult, void>{
-                  .dataReceiver = updateStockFirmwareReceiver,
-                  .dataApplier = [](const auto &, Miner &miner) { return updateStockFirmwareApplier(miner); },
-              }),
-          handlerOf<RestoreCvitekFirmwareTask>(
-              RepositoryActionHandler<RestoreCvitekFirmwareParam, void, ResultEvent>{
-                  .dataReceiver = restoreCvitekFirmwareReceiver,
+              handlerOf<InstallFirmwareTask>(PluginHandler{
+                  .dataReceiver = installFirmwareReceiver,
                   .dataApplier = installApplier,
                   .availableWhenLocked = true,
               }),
-          handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, ApiSessionPtr>{
-              .dataReceiver = unlockReceiver,
-              .dataApplier = [](const auto &, ApiSessionPtr session,
-                                Miner &miner) { unlockApplier(session, miner); },
-              .availableWhenLocked = true,
-          }),
-          handlerOf<RebootTask>(RepositoryActionHandler<std::any, void, void>{
-              .dataReceiver = rebootReceiver,
-              .dataApplier = emptyApplier,
-          }),
-          handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, BitmainDiscoverResult>{
-              .dataReceiver = discoverReceiver,
-              .dataApplier = [](const auto &, BitmainDiscoverResult result,
-                                Miner &miner) { discoverApplier(result, miner); },
-          }),
-          handlerOf<UpdateStatisticsTask>(
-              RepositoryActionHandler<std::any, void, BitmainUpdateStatisticsResult>{
-                  .dataReceiver = updateStatsReceiver,
-                  .dataApplier = [](const auto &, BitmainUpdateStatisticsResult result,
-                                    Miner &miner) { updateStatsApplier(result, miner); },
+              handlerOf<InstallFirmwareMockTask>(PluginHandler{
+                  .dataReceiver = installFirmwareMockReceiver,
+                  .dataApplier = installApplier,
+                  .availableWhenLocked = true,
               }),
-      })
+              handlerOf<UpdateFirmwareTask>(
+                  RepositoryActionHandler<UpdateFirmwareParam, MinerRestartResult, void>{
+                      .dataReceiver = updateStockFirmwareReceiver,
+                      .dataApplier = [](const auto &,
+                                        Miner &miner) { return updateStockFirmwareApplier(miner); },
+                  }),
+              handlerOf<RestoreCvitekFirmwareTask>(
+                  RepositoryActionHandler<RestoreCvitekFirmwareParam, void, ResultEvent>{
+                      .dataReceiver = restoreCvitekFirmwareReceiver,
+                      .dataApplier = installApplier,
+                      .availableWhenLocked = true,
+                  }),
+              handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, ApiSessionPtr>{
+                  .dataReceiver = unlockReceiver,
+                  .dataApplier = [](const auto &, ApiSessionPtr session,
+                                    Miner &miner) { unlockApplier(session, miner); },
+                  .availableWhenLocked = true,
+              }),
+              handlerOf<RebootTask>(RepositoryActionHandler<std::any, void, void>{
+                  .dataReceiver = rebootReceiver,
+                  .dataApplier = emptyApplier,
+              }),
+              handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, BitmainDiscoverResult>{
+                  .dataReceiver = discoverReceiver,
+                  .dataApplier = [](const auto &, BitmainDiscoverResult result,
+                                    Miner &miner) { discoverApplier(result, miner); },
+              }),
+              handlerOf<UpdateStatisticsTask>(
+                  RepositoryActionHandler<std::any, void, BitmainUpdateStatisticsResult>{
+                      .dataReceiver = updateStatsReceiver,
+                      .dataApplier = [](const auto &, BitmainUpdateStatisticsResult result,
+                                        Miner &miner) { updateStatsApplier(result, miner); },
+                  }),
+          },
+          {.reader = stockCgMinerRepository()})
 { }
 
 QStringList BitmainRepository::repositoryLogTags() const
@@ -115,8 +113,6 @@ QStringList BitmainRepository::repositoryLogTags() const
 IsolateResult<std::any> BitmainRepository::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
                                                         int iteration) const
 {
-    if (isStatisticsRead(task) && !miner->unlocked)
-        return stockCgMinerRepository().runMinerTask(task, miner, iteration);
     if (typeid(task) == typeid(InstallFirmwareTask) && isStockFirmwareTooNew(*miner))
         return failedResult(
             AppException(QStringLiteral("miners_list.dialogs.install_firmware.reject_firmware_message"),
@@ -130,18 +126,6 @@ DeviceApiRequest<std::any> BitmainRepository::getDeviceBaseApiRequest(const Mine
 {
     return bitmain_request_preparation::prepare(task, miner,
                                                 Repository::getDeviceBaseApiRequest(task, miner, iteration));
-}
-
-void BitmainRepository::updateClient(const Miner &miner) const
-{
-    Repository::updateClient(miner);
-    stockCgMinerRepository().updateClient(miner);
-}
-
-void BitmainRepository::disposeClient(const Miner &miner) const
-{
-    Repository::disposeClient(miner);
-    stockCgMinerRepository().disposeClient(miner);
 }
 
 const Repository &bitmainRepository()

@@ -13,18 +13,13 @@ public:
 
     QStringList repositoryLogTags() const override;
 
-    // Statistics of a locked device go to the cgminer repository; an install on stock firmware
-    // dated after InstallFirmwareTaskParam::minStockVersion() is refused at once, without a
+    // An install on stock firmware dated after InstallFirmwareTaskParam::minStockVersion() is refused at once, without a
     // worker; everything else runs through the handler table.
     IsolateResult<std::any> runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
                                          int iteration) const override;
     // The base request with the payload prepared for the device (bitmain_request_preparation).
     DeviceApiRequest<std::any> getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
                                                        int iteration) const override;
-
-    // Both the web client and the cgminer client of the device.
-    void updateClient(const Miner &miner) const override;
-    void disposeClient(const Miner &miner) const override;
 };
 
 // The one repository of the `bitmain` family, made on first use.

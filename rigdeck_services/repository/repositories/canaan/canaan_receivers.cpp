@@ -47,7 +47,7 @@ QCoro::Task<std::optional<AvalonCgConfigDto>>
 changePoolsReceiver(DeviceApiRequest<CanaanChangePoolsParam> request)
 {
     ApiSessionPtr session = request.data.session;
-    if (const auto *canaan = dynamic_cast<const CanaanApiSession *>(session.get())) {
+    if (const auto *canaan = sessionAs<CanaanApiSession>(session)) {
         auto running = login(request, canaan->unlockMethod());
         session = co_await running;
         if (!session->unlocked())

@@ -30,7 +30,6 @@ QCoro::Task<MicroBtStatisticsResult> updateStatsReceiver(DeviceApiRequest<std::a
 {
     auto status = api().status(request);
     MicroBtStatisticsResult result;
-    // Awaited apart from the initialiser: GCC 12 miscompiles co_await inside braces.
     result.stats = co_await status;
     if (!result.stats) {
         auto btStatus = api().btStatus(request);

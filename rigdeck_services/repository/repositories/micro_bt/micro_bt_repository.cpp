@@ -35,46 +35,44 @@ WhatsMinerPools requireCachedPools(const Miner &miner, const QString &refusal, s
 } // namespace
 
 MicroBtRepository::MicroBtRepository()
-    : Repository({
-          handlerOf<ChangePoolsTask>(
-              RepositoryActionHandler<WhatsMinerPools, MinerRestartResult, WhatsMinerPools>{
-                  .dataReceiver = changePoolsReceiver,
-                  .dataApplier = [](const auto &, WhatsMinerPools page,
-                                    Miner &miner) { return changePoolsApplier(page, miner); },
+    : Repository(
+          {
+              handlerOf<ChangePoolsTask>(
+                  RepositoryActionHandler<WhatsMinerPools, MinerRestartResult, WhatsMinerPools>{
+                      .dataReceiver = changePoolsReceiver,
+                      .dataApplier = [](const auto &, WhatsMinerPools page,
+                                        Miner &miner) { return changePoolsApplier(page, miner); },
+                  }),
+              handlerOf<RestartTask>(
+                  TokenCommand{.dataReceiver = restartReceiver, .dataApplier = emptyApplier}),
+              handlerOf<RebootTask>(
+                  TokenCommand{.dataReceiver = rebootReceiver, .dataApplier = emptyApplier}),
+              handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, ApiSessionPtr>{
+                  .dataReceiver = unlockReceiver,
+                  .dataApplier =
+                      [](const auto &, ApiSessionPtr session, Miner &miner) {
+                          shared_handlers::sessionApplier(std::move(session), miner);
+                      },
+                  .availableWhenLocked = true,
               }),
-          handlerOf<RestartTask>(TokenCommand{.dataReceiver = restartReceiver, .dataApplier = emptyApplier}),
-          handlerOf<RebootTask>(TokenCommand{.dataReceiver = rebootReceiver, .dataApplier = emptyApplier}),
-          handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, ApiSessionPtr>{
-              .dataReceiver = unlockReceiver,
-              .dataApplier = [](const auto &, ApiSessionPtr session,
-                                Miner &miner) { shared_handlers::sessionApplier(std::move(session), miner); },
-              .availableWhenLocked = true,
-          }),
-          handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, MicroBtDiscoverResult>{
-              .dataReceiver = discoverReceiver,
-              .dataApplier = [](const auto &, const MicroBtDiscoverResult &result,
-                                Miner &miner) { discoverApplier(result, miner); },
-          }),
-          handlerOf<UpdateStatisticsTask>(RepositoryActionHandler<std::any, void, MicroBtStatisticsResult>{
-              .dataReceiver = updateStatsReceiver,
-              .dataApplier = [](const auto &, const MicroBtStatisticsResult &result,
-                                Miner &miner) { updateStatsApplier(result, miner); },
-          }),
-      })
+              handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, MicroBtDiscoverResult>{
+                  .dataReceiver = discoverReceiver,
+                  .dataApplier = [](const auto &, const MicroBtDiscoverResult &result,
+                                    Miner &miner) { discoverApplier(result, miner); },
+              }),
+              handlerOf<UpdateStatisticsTask>(
+                  RepositoryActionHandler<std::any, void, MicroBtStatisticsResult>{
+                      .dataReceiver = updateStatsReceiver,
+                      .dataApplier = [](const auto &, const MicroBtStatisticsResult &result,
+                                        Miner &miner) { updateStatsApplier(result, miner); },
+                  }),
+          },
+          {.reader = stockCgMinerRepository()})
 { }
 
 QStringList MicroBtRepository::repositoryLogTags() const
 {
     return QStringList{QStringLiteral("MicroBt")} + Repository::repositoryLogTags();
-}
-
-IsolateResult<std::any> MicroBtRepository::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
-                                                        int iteration) const
-{
-    const std::type_index type = typeid(task);
-    if (!miner->unlocked && (type == typeid(RefreshStatisticsTask) || type == typeid(UpdateStatisticsTask)))
-        return stockCgMinerRepository().runMinerTask(task, miner, iteration);
-    return Repository::runMinerTask(task, miner, iteration);
 }
 
 DeviceApiRequest<std::any> MicroBtRepository::getDeviceBaseApiRequest(const MinersTask &task,
@@ -103,18 +101,6 @@ HttpClient MicroBtRepository::createClient(const Miner &miner) const
     options.baseUrl = QStringLiteral("https://") + miner.ip().hostText() + QStringLiteral("/cgi-bin/luci");
     options.acceptAnyCertificate = true;
     return HttpClient(std::move(options));
-}
-
-void MicroBtRepository::updateClient(const Miner &miner) const
-{
-    stockCgMinerRepository().updateClient(miner);
-    Repository::updateClient(miner);
-}
-
-void MicroBtRepository::disposeClient(const Miner &miner) const
-{
-    stockCgMinerRepository().disposeClient(miner);
-    Repository::disposeClient(miner);
 }
 
 const Repository &microBtRepository()

@@ -12,9 +12,6 @@ public:
     MicroBtRepository();
 
     QStringList repositoryLogTags() const override;
-    // Statistics reads of a locked device go to the cgminer API.
-    IsolateResult<std::any> runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
-                                         int iteration) const override;
     // Reboot and restart take the kept pools form, a pool change merges its changes into it;
     // both refuse a device without one.
     DeviceApiRequest<std::any> getDeviceBaseApiRequest(const MinersTask &task, const Miner &miner,
@@ -22,8 +19,6 @@ public:
     // "https://<address>/cgi-bin/luci", the miner's time-outs, any certificate accepted (the
     // devices' own are self-signed).
     HttpClient createClient(const Miner &miner) const override;
-    void updateClient(const Miner &miner) const override;
-    void disposeClient(const Miner &miner) const override;
 };
 
 // The one repository of the `microBt` family, made on first use.

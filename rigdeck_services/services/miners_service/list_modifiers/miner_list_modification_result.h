@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/farm/device_ip_address.h"
 #include "models/farm/devices_summary.h"
 #include "models/miners_group/miners_group.h"
+#include "runtime/device_ip_address.h"
 
 #include <vector>
 

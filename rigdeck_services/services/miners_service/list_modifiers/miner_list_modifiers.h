@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/common/ordering_direction_enum.h"
-#include "models/farm/device_ip_address.h"
 #include "models/miner/miner_fields.h"
-#include "services/isolate_service/isolate_result.h"
+#include "runtime/device_ip_address.h"
+#include "runtime/isolate/isolate_result.h"
 #include "services/miners_service/list_modifiers/miner_field_map.h"
 #include "services/miners_service/list_modifiers/miner_filter.h"
 #include "services/miners_service/list_modifiers/miner_list_modification_result.h"

@@ -26,8 +26,8 @@ struct DiscoveryCase {
 };
 
 const DiscoveryCase discoveryCases[] = {
-    {"antminer", "127.77.1.1", "bitmain", 401},   {"whatsminer", "127.77.1.2", "microBt", 307},
-    {"avalon", "127.77.1.3", "canaan", 200},      {"luxos", "127.77.1.4", "luxor", 200},
+    {"bitmain", "127.77.1.1", "bitmain", 401},    {"microBt", "127.77.1.2", "microBt", 307},
+    {"canaan", "127.77.1.3", "canaan", 200},      {"luxor", "127.77.1.4", "luxor", 200},
     {"braiins", "127.77.1.5", "braiins", 200},    {"auradine", "127.77.1.6", "auradine", 200},
     {"kelvo", "127.77.1.7", "kelvo", 200},        {"basic-auth", "127.77.1.8", "unknown", 401},
     {"web-server", "127.77.1.9", "unknown", 200},

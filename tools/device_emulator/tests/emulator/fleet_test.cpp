@@ -142,7 +142,7 @@ TEST(Fleet, HelpNamesFamiliesAndKeys)
 {
     const auto outcome = testing_support::EmulatorProcess::run({"--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char *text : {"antminer", "web-server", "misbehaviour", "--port-offset", "--fleet"})
+    for (const char *text : {"bitmain", "web-server", "misbehaviour", "--port-offset", "--fleet"})
         EXPECT_TRUE(outcome.output.contains(text)) << text;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dto/app_date_format.h"
-#include "services/logging_service/log_event.h"
+#include "runtime/logging/log_event.h"
 #include "theme/ui_theme.h"
 
 #include <QStyledItemDelegate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/settings/log_level.h"
+#include "runtime/logging/log_level.h"
 #include "screens/common/app_screen/logs/app_logs.h"
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
-#include "services/isolate_service/isolate_abort_signal.h"
 #include "util/streams/stream_subject.h"
 
 #include <QCoro/QCoroTask>

@@ -69,8 +69,6 @@ std::shared_ptr<Task> removeFirmware(const TaskRequest &request)
 // A dialog's task with nothing to do after it has run.
 QCoro::Task<CreatedTask> created(QCoro::Task<std::shared_ptr<Task>> dialog)
 {
-    // Named before the aggregate is built: GCC 12 destroys an aggregate whose initialiser
-    // holds a co_await twice, which let the task go while the queue still held it.
     std::shared_ptr<Task> task = co_await std::move(dialog);
     co_return CreatedTask{.task = std::move(task)};
 }

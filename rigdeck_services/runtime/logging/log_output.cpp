@@ -1,0 +1,22 @@
+#include "runtime/logging/log_output.h"
+
+#include <cstdio>
+
+void reportLogOutputFailure(const char *what, const std::exception &error)
+{
+    std::fprintf(stdout, "Log output failed to %s: %s\n", what, error.what());
+    std::fflush(stdout);
+}
+
+void passToOutputs(const std::vector<std::unique_ptr<LogOutput>> &outputs, const LogEvent &event)
+{
+    for (const auto &output : outputs) {
+        try {
+            if (output->accepts(event.level))
+                output->output(event);
+        } catch (const std::exception &e) {
+            reportLogOutputFailure("write", e);
+            return;
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#include "runtime/logging/log_writer.h"
+
+#include <algorithm>
+
+LogWriter::LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::function<void(LogEvent &)> prepare)
+    : _outputs(std::move(outputs)), _prepare(std::move(prepare)), _thread([this] { run(); })
+{ }
+
+bool LogWriter::accepts(LogLevel level) const
+{
+    return std::any_of(_outputs.begin(), _outputs.end(),
+                       [level](const auto &output) { return output->accepts(level); });
+}
+
+void LogWriter::post(LogEvent event)
+{
+    std::unique_lock lock(_mutex);
+    _room.wait(lock, [this] { return _queue.size() < maxQueued || _closing; });
+    if (_closing)
+        return;
+    _queue.push_back(std::move(event));
+    ++_posted;
+    // The writer only waits on an empty queue.
+    if (_queue.size() == 1)
+        _queued.notify_one();
+}
+
+void LogWriter::flush()
+{
+    std::unique_lock lock(_mutex);
+    const std::uint64_t posted = _posted;
+    _room.wait(lock, [&] { return _written >= posted; });
+}
+
+void LogWriter::close()
+{
+    {
+        const std::lock_guard lock(_mutex);
+        if (_closing)
+            return;
+        _closing = true;
+    }
+    _queued.notify_one();
+    _room.notify_all();
+    _thread.join();
+    for (auto &output : _outputs)
+        output->close();
+}
+
+void LogWriter::run()
+{
+    std::deque<LogEvent> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(_mutex);
+            _queued.wait(lock, [this] { return !_queue.empty() || _closing; });
+            if (_queue.empty())
+                return;
+            batch.swap(_queue);
+        }
+        _room.notify_all();
+        const auto count = batch.size();
+        for (LogEvent &event : batch) {
+            _prepare(event);
+            passToOutputs(_outputs, event);
+        }
+        for (auto &output : _outputs) {
+            try {
+                output->flush();
+            } catch (const std::exception &e) {
+                reportLogOutputFailure("write", e);
+            }
+        }
+        batch.clear();
+        {
+            const std::lock_guard lock(_mutex);
+            _written += count;
+        }
+        _room.notify_all();
+    }
+}

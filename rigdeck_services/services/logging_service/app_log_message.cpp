@@ -1,9 +1,0 @@
-#include "services/logging_service/app_log_message.h"
-
-QString AppLogMessage::getTagsString() const
-{
-    QString text;
-    for (const QString &tag : tags)
-        text += QLatin1Char('[') + tag + QLatin1Char(']');
-    return text;
-}

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Checks the engine's layers: a folder of rigdeck_services/ includes its own folder and those
+below it, and the front ends (the window, the command line, the UI kit) never include a family's
+adapter. The includes that still run against them are listed in layer_debts.txt; one that is not
+listed fails the check, and so does a listed one that is gone (take it off the list)."""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+ENGINE = ROOT / "rigdeck_services"
+# The rank of each top folder of the engine, from the bottom.
+RANKS = {
+    "util": 0, "exceptions": 0, "extensions": 0,
+    "runtime": 1,
+    "models": 2, "dto": 2,
+    "device_api": 3,
+    "repository": 4, "plugin_support": 4,
+    "services": 5, "infrastructure": 5,
+}
+FRONT_ENDS = ("rigdeck", "cli", "ui_kit", "popover_button")
+ADAPTER = re.compile(r"/(device_apis|repositories)/")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(([a-z_]+)/[^"]*)"', re.M)
+
+
+def sources(folder):
+    return sorted(p for p in folder.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
+
+
+def findings():
+    for path in sources(ENGINE):
+        parts = path.relative_to(ENGINE).parts
+        if parts[0] not in RANKS:
+            continue
+        for include, top in INCLUDE.findall(path.read_text(errors="replace")):
+            if RANKS.get(top, -1) > RANKS[parts[0]]:
+                yield f"{path.relative_to(ROOT)}: {include}"
+    for front in FRONT_ENDS:
+        for path in sources(ROOT / front):
+            for include, _ in INCLUDE.findall(path.read_text(errors="replace")):
+                if ADAPTER.search(include):
+                    yield f"{path.relative_to(ROOT)}: {include}"
+
+
+def main():
+    debts_file = ROOT / "scripts" / "layer_debts.txt"
+    debts = {line.strip() for line in debts_file.read_text().splitlines()
+             if line.strip() and not line.startswith("#")}
+    found = set(findings())
+    new = sorted(found - debts)
+    gone = sorted(debts - found)
+    print(f"layers: {len(found)} upward includes, {len(new)} not listed in {debts_file.name}")
+    for line in new:
+        print(f"  upward include: {line}", file=sys.stderr)
+    for line in gone:
+        print(f"  listed but gone (take it off {debts_file.name}): {line}", file=sys.stderr)
+    return 1 if new or gone else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
