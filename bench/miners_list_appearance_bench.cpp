@@ -6,7 +6,7 @@
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/theme_helper.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"

@@ -14,7 +14,7 @@
 #include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"

@@ -14,7 +14,7 @@
 #include "first_dialog_paint.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/base_directories.h"
+#include "util/files/base_directories.h"
 #include "models/miner/miner.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"

@@ -3,7 +3,7 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
-#include "models/farm/device_ip_address.h"
+#include "runtime/device_ip_address.h"
 #include "models/settings/app_settings.h"
 #include "test_event_loop.h"
 

@@ -4,7 +4,7 @@
 #include "models/tasks/implementations/change_pools_task.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "services/presets_service/presets_service.h"
-#include "util/variable_builder/variable_builder.h"
+#include "models/miner/variable_builder.h"
 
 PoolsChangeController::PoolsChangeController(UiThemePtr theme, const MakeSlot &makeSlot, QObject *parent)
     : AppChangeNotifier(parent), _theme(std::move(theme)), _chooser(new UiInputController({}, this))

@@ -1,7 +1,7 @@
 #include "screens/common/controllers/single_pool_change_controller.h"
 
 #include "infrastructure/localization/translator.h"
-#include "util/variable_builder/variable_builder.h"
+#include "models/miner/variable_builder.h"
 
 SinglePoolChangeController::SinglePoolChangeController(UiThemePtr theme, int index, MinerPool initial,
                                                        QObject *parent)
