@@ -4,6 +4,7 @@
 #include "infrastructure/localization/translator.h"
 #include "navigation/route_placeholder.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
+#include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/group_files.h"
 #include "services/file_picker/safe_file_picker.h"
@@ -18,20 +19,6 @@ std::shared_ptr<AppDialogs> &installed()
     static std::shared_ptr<AppDialogs> dialogs;
     return dialogs;
 }
-
-class PlaceholderTaskHistory : public TaskHistoryLink {
-public:
-    StreamSubject<UiStatus> &statusSubject() override { return _status; }
-    void setViewed() override { }
-    QWidget *createPanel() override
-    {
-        return new RoutePlaceholder(QStringLiteral("app_screen.placeholder.task_history"));
-    }
-
-private:
-    // What the task history publishes for an empty history.
-    StreamSubject<UiStatus> _status{UiStatus::standard};
-};
 
 } // namespace
 
@@ -94,7 +81,7 @@ void AppDialogs::showQuantrelInfoDialog(QWidget *) { }
 
 std::unique_ptr<TaskHistoryLink> AppDialogs::createTaskHistory()
 {
-    return std::make_unique<PlaceholderTaskHistory>();
+    return std::make_unique<TaskHistoryPanelLink>();
 }
 
 QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &)
