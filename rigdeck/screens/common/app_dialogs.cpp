@@ -2,7 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
-#include "navigation/route_placeholder.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
@@ -84,7 +84,7 @@ std::unique_ptr<TaskHistoryLink> AppDialogs::createTaskHistory()
     return std::make_unique<TaskHistoryPanelLink>();
 }
 
-QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &)
+QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &device)
 {
-    return new RoutePlaceholder(QStringLiteral("app_screen.placeholder.device"));
+    return new DeviceInfoDialog(device);
 }

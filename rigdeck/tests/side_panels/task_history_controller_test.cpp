@@ -73,7 +73,8 @@ TEST(TaskHistoryControllerTest, ViewingEndsTheWalkAtTheFirstTaskFinishedBefore)
     scope.reboot(1, {}, true);
     EXPECT_EQ(controller.statusSubject().value(), UiStatus::primary);
     controller.setViewed();
-    EXPECT_EQ(controller.statusSubject().value(), UiStatus::primary) << "a running task keeps it after viewing";
+    EXPECT_EQ(controller.statusSubject().value(), UiStatus::primary)
+        << "a running task keeps it after viewing";
 }
 
 TEST(TaskHistoryControllerTest, EntriesAreKeptAcrossRepublicationsAndFilteredByGroupRecord)

@@ -31,8 +31,8 @@ protected:
     {
         MinersTask::Miners miners;
         for (int i = 1; i <= 3; ++i)
-            miners.push_back(std::make_shared<FakeMiner>(QString::fromLatin1(network) + QString::number(i), log,
-                                                         FakeBehaviour{.fails = i != 2}, farm));
+            miners.push_back(std::make_shared<FakeMiner>(QString::fromLatin1(network) + QString::number(i),
+                                                         log, FakeBehaviour{.fails = i != 2}, farm));
         auto task = std::make_shared<RebootTask>(std::move(miners));
         runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
         testing_support::waitUntil([&] { return task->finished().has_value(); });
@@ -64,18 +64,22 @@ TEST_F(TaskHistoryIsolateTest, TheOpenGroupIsolatesAtOnce)
     ASSERT_TRUE(entry.canIsolateErrors());
     EXPECT_EQ(entry.isolateErrors(), Isolation::isolated);
     EXPECT_EQ(list->groupController()->model().name(), QStringLiteral("north"));
-    EXPECT_EQ(isolated(), (std::vector<QString>{QStringLiteral("198.18.61.1"), QStringLiteral("198.18.61.3")}));
+    EXPECT_EQ(isolated(),
+              (std::vector<QString>{QStringLiteral("198.18.61.1"), QStringLiteral("198.18.61.3")}));
 }
 
 TEST_F(TaskHistoryIsolateTest, AnotherGroupIsOpenedFirstAGoneOneWarns)
 {
     // A record of the same addresses counts as the group, whatever its name.
-    const auto entry = item(failedReboot(farmOf(QStringLiteral("renamed"), "198.18.62.1", "198.18.62.3"), "198.18.62."));
+    const auto entry =
+        item(failedReboot(farmOf(QStringLiteral("renamed"), "198.18.62.1", "198.18.62.3"), "198.18.62."));
     EXPECT_EQ(entry.isolateErrors(), Isolation::isolated);
     EXPECT_EQ(list->groupController()->model().name(), QStringLiteral("south"));
-    EXPECT_EQ(isolated(), (std::vector<QString>{QStringLiteral("198.18.62.1"), QStringLiteral("198.18.62.3")}));
+    EXPECT_EQ(isolated(),
+              (std::vector<QString>{QStringLiteral("198.18.62.1"), QStringLiteral("198.18.62.3")}));
 
-    const auto gone = item(failedReboot(farmOf(QStringLiteral("gone"), "198.18.63.1", "198.18.63.3"), "198.18.63."));
+    const auto gone =
+        item(failedReboot(farmOf(QStringLiteral("gone"), "198.18.63.1", "198.18.63.3"), "198.18.63."));
     EXPECT_EQ(gone.isolateErrors(), Isolation::groupNotFound);
     EXPECT_EQ(list->groupController()->model().name(), QStringLiteral("south"));
     EXPECT_EQ(isolated().size(), 2u);

@@ -76,8 +76,8 @@ TEST(TaskHistoryItemTest, ErrorTextsAndResultLines)
 {
     testing_support::ShellScope shell;
     const auto task = std::make_shared<ThrowingTask>(std::vector<std::exception_ptr>{
-        std::make_exception_ptr(
-            AppException(QStringLiteral("error.json.too_deep"), {.messageParams = QStringList{QStringLiteral("64")}})),
+        std::make_exception_ptr(AppException(QStringLiteral("error.json.too_deep"),
+                                             {.messageParams = QStringList{QStringLiteral("64")}})),
         std::make_exception_ptr(AppException(QStringLiteral("plain words"))),
         std::make_exception_ptr(std::runtime_error("boom")),
         std::make_exception_ptr(AppException(std::nullopt)),
@@ -117,7 +117,8 @@ TEST(TaskHistoryItemTest, StoppedBeforeItsFirstIterationCopiesNoResultsAndAZeroD
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Task: Reboot\n"))) << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("Duration: ") + *entry.duration())) << copied.toStdString();
-    EXPECT_TRUE(copied.endsWith(QStringLiteral("10.1.0.1:4028: ") + none + QStringLiteral("\n10.1.0.2:4029: ") + none))
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("10.1.0.1:4028: ") + none +
+                                QStringLiteral("\n10.1.0.2:4029: ") + none))
         << copied.toStdString();
 }
 

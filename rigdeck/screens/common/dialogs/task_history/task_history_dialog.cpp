@@ -91,27 +91,26 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
                  _selectorField->setOnPressed(std::move(open));
                  return _selectorField;
              },
-         .contentBuilder =
-             [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                 auto *column = new QWidget;
-                 auto *layout = new QVBoxLayout(column);
-                 layout->setContentsMargins(0, 0, 0, 0);
-                 layout->setSpacing(0);
-                 const auto row = [&](const QString &text, std::optional<Farm> farm) {
-                     auto *item = new UiMenuListItem(text);
-                     if (farm)
-                         item->setIcon(AppIcons::group);
-                     item->setOnTap([this, farm, close = params.close] {
-                         close();
-                         _controller.setFilter(farm);
-                     });
-                     layout->addWidget(item);
-                 };
-                 row(i18n::tr(QStringLiteral("operations_dialog.all_tasks")), std::nullopt);
-                 for (const Farm &farm : _controller.menuFarms())
-                     row(farm.name(), farm);
-                 return new UiDefaultMenuWrapper(theme(), column);
-             }});
+         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+             auto *column = new QWidget;
+             auto *layout = new QVBoxLayout(column);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(0);
+             const auto row = [&](const QString &text, std::optional<Farm> farm) {
+                 auto *item = new UiMenuListItem(text);
+                 if (farm)
+                     item->setIcon(AppIcons::group);
+                 item->setOnTap([this, farm, close = params.close] {
+                     close();
+                     _controller.setFilter(farm);
+                 });
+                 layout->addWidget(item);
+             };
+             row(i18n::tr(QStringLiteral("operations_dialog.all_tasks")), std::nullopt);
+             for (const Farm &farm : _controller.menuFarms())
+                 row(farm.name(), farm);
+             return new UiDefaultMenuWrapper(theme(), column);
+         }});
     _clear = UiButton::icon(AppIcons::remove, [](const UiSize &size) { return 4 * size.u2(); });
     _clear->setObjectName(QStringLiteral("clear"));
     _clear->setMode(ButtonModeEnum::text);
@@ -208,7 +207,8 @@ bool TaskHistoryDialog::isEmptyShown() const
     return _pages->currentIndex() == 1;
 }
 
-TaskHistoryPanelLink::TaskHistoryPanelLink() : _controller(std::make_unique<TaskHistoryDialogController>()) { }
+TaskHistoryPanelLink::TaskHistoryPanelLink()
+    : _controller(std::make_unique<TaskHistoryDialogController>()) { }
 
 TaskHistoryPanelLink::~TaskHistoryPanelLink() = default;
 

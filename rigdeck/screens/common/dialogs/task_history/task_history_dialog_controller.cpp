@@ -15,7 +15,8 @@ namespace {
 
 bool hasGroup(const std::vector<Farm> &farms, const Farm &farm)
 {
-    return std::ranges::any_of(farms, [&](const Farm &f) { return TaskHistoryDialogController::sameGroup(f, farm); });
+    return std::ranges::any_of(
+        farms, [&](const Farm &f) { return TaskHistoryDialogController::sameGroup(f, farm); });
 }
 
 } // namespace
@@ -27,7 +28,9 @@ TaskHistoryDialogController::TaskHistoryDialogController(Dependencies dependenci
     if (!_dependencies.now)
         _dependencies.now = [] { return QDateTime::currentDateTime(); };
     if (!_dependencies.confirm)
-        _dependencies.confirm = [](ConfirmationRequest request) { return showConfirmationDialog(std::move(request)); };
+        _dependencies.confirm = [](ConfirmationRequest request) {
+            return showConfirmationDialog(std::move(request));
+        };
     _viewedAt = _dependencies.now();
     if (!_taskService) {
         updateTaskHistory({});
@@ -143,15 +146,15 @@ void TaskHistoryDialogController::updateUiStatus()
     _status.add(status);
 }
 
-QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey, const std::shared_ptr<Task> &task)
+QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
+                                                         const std::shared_ptr<Task> &task)
 {
     Translator::NamedArgs args;
     if (task) {
         QString name = task->title();
         try {
             name = task_type::trTask(*task);
-        } catch (const std::invalid_argument &) {
-        }
+        } catch (const std::invalid_argument &) { }
         args.insert(QStringLiteral("task"), name);
     }
     const QPointer<TaskHistoryDialogController> self(this);
@@ -161,7 +164,7 @@ QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
          .icon = AppIcons::remove,
          .primaryButtonType = ButtonTypeEnum::danger});
     const std::optional<bool> result = co_await std::move(answer);
-    co_return self && result.value_or(false);
+    co_return self &&result.value_or(false);
 }
 
 QCoro::Task<void> TaskHistoryDialogController::onTaskAbort(std::shared_ptr<Task> task)

@@ -204,7 +204,8 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
         if (expanded)
             refreshDetails();
     });
-    _progressSubscription = _controller->task()->progressStream().listen([this](double) { refreshProgress(); });
+    _progressSubscription =
+        _controller->task()->progressStream().listen([this](double) { refreshProgress(); });
     refresh();
 }
 

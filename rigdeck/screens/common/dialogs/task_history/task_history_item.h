@@ -39,7 +39,8 @@ class TaskHistoryItem : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    explicit TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> controller, QWidget *parent = nullptr);
+    explicit TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> controller,
+                             QWidget *parent = nullptr);
     ~TaskHistoryItem() override;
 
     const std::shared_ptr<TaskHistoryItemController> &controller() const { return _controller; }

@@ -186,7 +186,8 @@ TaskHistoryItemController::Isolation TaskHistoryItemController::isolateErrors() 
         if (const auto ip = minersTask->getIpByIteration(iteration))
             failed.push_back(*ip);
     const auto &farm = _task->farm();
-    const bool open = farm && list->groupController() && farm->compareAddresses(list->groupController()->model()) == 0;
+    const bool open =
+        farm && list->groupController() && farm->compareAddresses(list->groupController()->model()) == 0;
     if (!open) {
         std::shared_ptr<NetworkGroupController> match;
         if (farm && list->groupList())
