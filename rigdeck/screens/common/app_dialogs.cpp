@@ -1,13 +1,11 @@
 #include "screens/common/app_dialogs.h"
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/localization/translator.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
+#include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "screens/network_groups_screen/group_files.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QPointer>
@@ -40,27 +38,11 @@ NetworkGroupListController *&AppDialogs::networkGroupListController()
     return controller;
 }
 
-// Until the import dialog exists: the picked (or dropped) files' groups go straight to the list,
-// which asks before it replaces groups of the same name.
-void AppDialogs::showImportDialog(QWidget *, const QStringList &files, NetworkGroupListController *controller)
+void AppDialogs::showImportDialog(QWidget *context, const QStringList &files,
+                                  NetworkGroupListController *controller)
 {
-    if (!controller)
-        return;
-    QStringList chosen = files;
-    if (chosen.isEmpty()) {
-        try {
-            const auto picked = SafeFilePicker::pickFiles(
-                i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);
-            if (!picked)
-                return;
-            chosen = *picked;
-        } catch (...) {
-            return; // logged by the picker
-        }
-    }
-    const QList<Farm> farms = group_files::readFiles(chosen);
-    if (!farms.isEmpty())
-        controller->importGroups(farms);
+    if (controller)
+        import_groups_dialog::show(context, files, controller);
 }
 void AppDialogs::showSettingsDialog(QWidget *context, int tab)
 {

@@ -27,8 +27,9 @@ TEST(DeviceInfoReadsTest, OneMetricsReadAtATimeAPeriodChangeAbortsItAndClosingAb
     testing_support::ShellScope shell;
     TimerService &timer = TimerService::initialize();
     auto log = std::make_shared<FleetLog>();
-    auto miner = std::make_shared<FakeMiner>(QStringLiteral("10.3.0.1"), log,
-                                             FakeBehaviour{.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>()});
+    auto miner = std::make_shared<FakeMiner>(
+        QStringLiteral("10.3.0.1"), log,
+        FakeBehaviour{.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>()});
     auto reads = std::make_unique<DeviceInfoReads>(miner, true);
     ASSERT_EQ(log->runs.size(), 1u);
     timer.tick(15); // a tick meanwhile starts none
@@ -65,13 +66,14 @@ class DeviceInfoPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=127.135.0.1")}))
+        ASSERT_TRUE(
+            emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=127.135.0.1")}))
             << emulator.errorOutput().toStdString();
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
         const auto ip = DeviceIpAddress::fromAddress(QStringLiteral("127.135.0.1"));
-        list = scope.open(
-            MinersListScope::groupOf(Farm(QStringLiteral("kelvo"), {IpAddressRange(ip, ip)}, {.unlockSettings = unlock})));
+        list = scope.open(MinersListScope::groupOf(
+            Farm(QStringLiteral("kelvo"), {IpAddressRange(ip, ip)}, {.unlockSettings = unlock})));
         ASSERT_TRUE(scope.stepUntil([&] {
             return list->filteredOrdered().size() == 1 && row() && row()->miner()->unlocked &&
                    row()->miner()->minerPreset.has_value();

@@ -49,8 +49,10 @@ TEST(DeviceInfoTextsTest, PresetPlatesBeforeAndAfterThePresetsArrive)
     const auto row = presetPlate(*miner, MinerFieldEnum::minerPreset, presets, false);
     EXPECT_FALSE(row.badge);
     EXPECT_TRUE(row.label.endsWith(QStringLiteral(": Tuned"))) << row.label.toStdString();
-    EXPECT_FALSE(presetPlate(*miner, MinerFieldEnum::topPreset, presets, false).label.contains(QLatin1Char(':')));
-    EXPECT_EQ(presetPlate(*miner, MinerFieldEnum::minPreset, presets, false).value, QStringLiteral("disabled W"))
+    EXPECT_FALSE(
+        presetPlate(*miner, MinerFieldEnum::topPreset, presets, false).label.contains(QLatin1Char(':')));
+    EXPECT_EQ(presetPlate(*miner, MinerFieldEnum::minPreset, presets, false).value,
+              QStringLiteral("disabled W"))
         << "a preset the device did not list shows the field";
 }
 
@@ -96,7 +98,8 @@ TEST(DeviceInfoTextsTest, PeriodsAndDeviceTimes)
                           Zone{std::nullopt, QStringLiteral("22:13:20")}}) {
         const QDateTime time = deviceTime(x, z.zone);
         EXPECT_EQ(time.timeSpec(), Qt::UTC);
-        EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm:ss")), z.expected) << z.zone.value_or("none").toStdString();
+        EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm:ss")), z.expected)
+            << z.zone.value_or("none").toStdString();
     }
 }
 

@@ -47,7 +47,8 @@ AppChartLineDescription<Record> dashedLine(double maxValue, const UiTheme &theme
 
 } // namespace
 
-std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics, const UiTheme &theme)
+std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics,
+                                                           const UiTheme &theme)
 {
     auto hashrate = mainLine(theme.colorScheme().accent().main, metrics.maxValues.data.hashrate, theme);
     hashrate.valueGetter = [](const Record &r) { return r.data.hashrate; };
@@ -66,7 +67,8 @@ std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto
     return lines;
 }
 
-std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics, const UiTheme &theme)
+std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics,
+                                                              const UiTheme &theme)
 {
     auto chip = mainLine(theme.colorScheme().error().main, double(metrics.maxValues.data.chipMaxTemp), theme);
     chip.valueGetter = [](const Record &r) { return double(r.data.chipMaxTemp); };
@@ -92,13 +94,14 @@ AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int ho
     return {.valueGetter = [](const Record &r) { return double(r.time); },
             .labelBuilder =
                 [zone](double x) {
-                    return value_texts::toLocalizedString(device_info::deviceTime(x, zone), AppDateFormat::timeShort);
+                    return value_texts::toLocalizedString(device_info::deviceTime(x, zone),
+                                                          AppDateFormat::timeShort);
                 },
             .tooltipFormatter =
                 [zone](double x) {
                     const QDateTime time = device_info::deviceTime(x, zone);
-                    return value_texts::toLocalizedString(time, AppDateFormat::dateSeparated) + QLatin1Char(' ') +
-                           value_texts::toLocalizedString(time, AppDateFormat::time);
+                    return value_texts::toLocalizedString(time, AppDateFormat::dateSeparated) +
+                           QLatin1Char(' ') + value_texts::toLocalizedString(time, AppDateFormat::time);
                 },
             .interval = double(device_info::periodOf(hours).labelInterval.count())};
 }

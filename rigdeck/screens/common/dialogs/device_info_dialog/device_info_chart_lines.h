@@ -13,10 +13,11 @@ namespace device_info_chart_lines {
 using Record = KelvoTimeRecordMetricsDataDto;
 
 // Hash rate (left, and right too without power) with power when the series carries it.
-std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics, const UiTheme &theme);
+std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics,
+                                                           const UiTheme &theme);
 // Chip temperature (left, and right too without fan duty) with fan duty when carried.
 std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics,
-                                                               const UiTheme &theme);
+                                                              const UiTheme &theme);
 // Labels every interval of the period in the device's time.
 AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int hours);
 

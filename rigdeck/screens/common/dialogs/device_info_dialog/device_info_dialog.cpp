@@ -30,7 +30,8 @@
 using device_info::temperatureUnits;
 using device_info::wattUnits;
 
-DeviceInfoPlate::DeviceInfoPlate(QWidget *content, QWidget *parent) : UiThemedWidget(parent), _content(content)
+DeviceInfoPlate::DeviceInfoPlate(QWidget *content, QWidget *parent)
+    : UiThemedWidget(parent), _content(content)
 {
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(8, 6, 8, 6);
@@ -124,10 +125,10 @@ struct DeviceInfoDialog::Plates {
 
     AppValueGroup *value(const PlateSpec &spec)
     {
-        auto *group = new AppValueGroup({.label = spec.label,
-                                         .size = spec.small ? AppValueGroupSizeEnum::small
-                                                            : AppValueGroupSizeEnum::medium},
-                                        {.hideDivider = true, .expanded = true, .reverseValueOrder = spec.labelAbove});
+        auto *group = new AppValueGroup(
+            {.label = spec.label,
+             .size = spec.small ? AppValueGroupSizeEnum::small : AppValueGroupSizeEnum::medium},
+            {.hideDivider = true, .expanded = true, .reverseValueOrder = spec.labelAbove});
         group->setObjectName(QString::fromLatin1(spec.name));
         values[QString::fromLatin1(spec.name)] = group;
         return group;
@@ -259,7 +260,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     for (size_t i = 0; i < poolFields.size(); ++i) {
         const auto [url, worker] = poolFields[i];
         // Inside one plate: the values without boxes of their own.
-        pools->addWidget(row({p.value({enumName(url), fullLabel(url)}), p.value({enumName(worker), fullLabel(worker)})}));
+        pools->addWidget(
+            row({p.value({enumName(url), fullLabel(url)}), p.value({enumName(worker), fullLabel(worker)})}));
         if (i + 1 < poolFields.size())
             pools->addWidget(UiDivider::horizontal(0));
     }
@@ -267,12 +269,14 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
 
     // Fans.
     column->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.fans"))));
-    column->addWidget(row({p.plate({"fansMode", i18n::tr(QStringLiteral("device_info_dialog.fans_mode"))}),
-                           row({p.plate({"fan1", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"1"})}),
-                                p.plate({"fan2", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"2"})})})}));
-    column->addWidget(row({p.plate({"fansSpeed", i18n::tr(QStringLiteral("device_info_dialog.fans_speed"))}),
-                           row({p.plate({"fan3", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"3"})}),
-                                p.plate({"fan4", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"4"})})})}));
+    column->addWidget(
+        row({p.plate({"fansMode", i18n::tr(QStringLiteral("device_info_dialog.fans_mode"))}),
+             row({p.plate({"fan1", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"1"})}),
+                  p.plate({"fan2", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"2"})})})}));
+    column->addWidget(
+        row({p.plate({"fansSpeed", i18n::tr(QStringLiteral("device_info_dialog.fans_speed"))}),
+             row({p.plate({"fan3", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"3"})}),
+                  p.plate({"fan4", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"4"})})})}));
 
     // Hosting fee.
     p.feeSection = new QWidget;
@@ -324,8 +328,9 @@ void DeviceInfoDialog::themeChanged()
         _body = nullptr;
     }
     const UiColorScheme &colors = theme()->colorScheme();
-    _address->setTextSpan(UiTextSpan{.children = {{.text = _ipText, .style = UiTextStyle{.color = colors.accent().main}},
-                                                  {.text = _macText, .style = UiTextStyle{.color = colors.text().secondary()}}}});
+    _address->setTextSpan(UiTextSpan{
+        .children = {{.text = _ipText, .style = UiTextStyle{.color = colors.accent().main}},
+                     {.text = _macText, .style = UiTextStyle{.color = colors.text().secondary()}}}});
     refresh();
 }
 
@@ -356,20 +361,24 @@ void DeviceInfoDialog::refresh()
     if (chains && hasTheme())
         for (const auto &piece : device_info::chainPieces(*miner.chainState))
             chainSpan.children.push_back(
-                {.text = piece.text, .style = UiTextStyle{.color = miner_texts::chainStateColor(*theme(), piece.state)}});
+                {.text = piece.text,
+                 .style = UiTextStyle{.color = miner_texts::chainStateColor(*theme(), piece.state)}});
     p.chainLine->setText(chains ? chainSpan.toPlainText() : QStringLiteral("--"));
     p.chainLine->setTextSpan(chains ? std::optional(chainSpan) : std::nullopt);
     p.chainLine->setToolTip(chainSpan.toPlainText());
 
-    for (const MinerFieldEnum field : {MinerFieldEnum::pool1url, MinerFieldEnum::pool1worker,
-                                       MinerFieldEnum::pool2url, MinerFieldEnum::pool2worker,
-                                       MinerFieldEnum::pool3url, MinerFieldEnum::pool3worker})
+    for (const MinerFieldEnum field :
+         {MinerFieldEnum::pool1url, MinerFieldEnum::pool1worker, MinerFieldEnum::pool2url,
+          MinerFieldEnum::pool2worker, MinerFieldEnum::pool3url, MinerFieldEnum::pool3worker})
         p.set(enumName(field), text(field));
 
     const auto &cooling = miner.cooling;
-    p.set("fansMode", cooling && cooling->coolingMode ? std::optional(trCoolingMode(*cooling->coolingMode)) : std::nullopt,
+    p.set("fansMode",
+          cooling && cooling->coolingMode ? std::optional(trCoolingMode(*cooling->coolingMode))
+                                          : std::nullopt,
           std::nullopt, accent);
-    p.set("fansSpeed", cooling && cooling->duty ? std::optional(QString::number(*cooling->duty)) : std::nullopt,
+    p.set("fansSpeed",
+          cooling && cooling->duty ? std::optional(QString::number(*cooling->duty)) : std::nullopt,
           QStringLiteral("%"));
     for (int i = 0; i < 4; ++i) {
         const auto fan = device_info::fanValue(cooling, i);
@@ -406,7 +415,8 @@ void DeviceInfoDialog::refreshPresets()
     const bool badges = fields.size() < 3;
     const std::optional<QColor> accent =
         hasTheme() ? std::optional(theme()->colorScheme().accent().main) : std::nullopt;
-    for (const MinerFieldEnum field : {MinerFieldEnum::minerPreset, MinerFieldEnum::minPreset, MinerFieldEnum::topPreset}) {
+    for (const MinerFieldEnum field :
+         {MinerFieldEnum::minerPreset, MinerFieldEnum::minPreset, MinerFieldEnum::topPreset}) {
         const QString name = QString::fromLatin1(enumName(field));
         DeviceInfoPlate *box = p.plates.at(name);
         const bool shown = std::ranges::find(fields, field) != fields.end();

@@ -78,24 +78,23 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
                  _periodLabel->setOnPressed(std::move(open));
                  return _periodLabel;
              },
-         .contentBuilder =
-             [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-                 auto *column = new QWidget;
-                 auto *layout = new QVBoxLayout(column);
-                 layout->setContentsMargins(0, 0, 0, 0);
-                 layout->setSpacing(0);
-                 for (const auto &period : device_info::periods()) {
-                     auto *item = new UiMenuListItem(hoursText(period.hours));
-                     item->setObjectName(QStringLiteral("period-%1").arg(period.hours));
-                     item->setIcon(AppIcons::clock);
-                     item->setOnTap([this, hours = period.hours, close = params.close] {
-                         close();
-                         _reads.selectPeriod(hours);
-                     });
-                     layout->addWidget(item);
-                 }
-                 return new UiDefaultMenuWrapper(theme(), column);
-             },
+         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+             auto *column = new QWidget;
+             auto *layout = new QVBoxLayout(column);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(0);
+             for (const auto &period : device_info::periods()) {
+                 auto *item = new UiMenuListItem(hoursText(period.hours));
+                 item->setObjectName(QStringLiteral("period-%1").arg(period.hours));
+                 item->setIcon(AppIcons::clock);
+                 item->setOnTap([this, hours = period.hours, close = params.close] {
+                     close();
+                     _reads.selectPeriod(hours);
+                 });
+                 layout->addWidget(item);
+             }
+             return new UiDefaultMenuWrapper(theme(), column);
+         },
          .alignment = PopoverAlignment{1, 1}});
     titleRow->addWidget(_period);
     _hashrateBox = new ChartBox(i18n::tr(QStringLiteral("device_info_dialog.hashrate")));

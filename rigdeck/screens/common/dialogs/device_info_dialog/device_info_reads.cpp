@@ -13,9 +13,11 @@ DeviceInfoReads::DeviceInfoReads(std::shared_ptr<Miner> miner, bool withMetrics)
     const bool presets = _miner->isTaskSupported<GetPresetsTask>();
     if (TimerService *timer = TimerService::instance()) {
         if (presets)
-            _handlers.emplace_back(timer->addHandler([this] { readPresets(); }, presetsPeriod), presetsPeriod);
+            _handlers.emplace_back(timer->addHandler([this] { readPresets(); }, presetsPeriod),
+                                   presetsPeriod);
         if (_withMetrics)
-            _handlers.emplace_back(timer->addHandler([this] { readMetrics(); }, metricsPeriod), metricsPeriod);
+            _handlers.emplace_back(timer->addHandler([this] { readMetrics(); }, metricsPeriod),
+                                   metricsPeriod);
     }
     if (presets)
         readPresets();
@@ -82,8 +84,7 @@ void DeviceInfoReads::start(std::optional<Read> &slot, std::shared_ptr<MinersTas
         std::optional<std::any> value;
         try {
             value = co_await read.result;
-        } catch (...) {
-        }
+        } catch (...) { }
         // A read that was replaced or outlived the panel is dropped.
         if (!self || !*slot || (*slot)->generation != read.generation)
             co_return;

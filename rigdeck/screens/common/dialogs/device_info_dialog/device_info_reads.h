@@ -48,7 +48,8 @@ private:
         int generation;
     };
     // Runs `task` on the device; `publish` gets its value unless the read was replaced.
-    void start(std::optional<Read> &slot, std::shared_ptr<MinersTask> task, std::function<void(std::any)> publish);
+    void start(std::optional<Read> &slot, std::shared_ptr<MinersTask> task,
+               std::function<void(std::any)> publish);
 
     std::shared_ptr<Miner> _miner;
     bool _withMetrics;

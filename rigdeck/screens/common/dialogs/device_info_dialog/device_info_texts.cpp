@@ -49,7 +49,8 @@ PresetPlate presetPlate(const Miner &miner, MinerFieldEnum field, const Presets 
     const auto key = presetKey(miner, field);
     const KelvoAutotunePresetDtoDto *preset = nullptr;
     if (key) {
-        const auto found = std::ranges::find_if(presets, [&](const auto &entry) { return entry.first == *key; });
+        const auto found =
+            std::ranges::find_if(presets, [&](const auto &entry) { return entry.first == *key; });
         if (found != presets.end())
             preset = &found->second;
     }
@@ -99,7 +100,10 @@ const std::array<Period, 4> &periods()
 Period periodOf(int hours)
 {
     using std::chrono::seconds;
-    const seconds step = hours >= 24 ? seconds(360) : hours >= 12 ? seconds(180) : hours >= 6 ? seconds(90) : seconds(15);
+    const seconds step = hours >= 24   ? seconds(360)
+                         : hours >= 12 ? seconds(180)
+                         : hours >= 6  ? seconds(90)
+                                       : seconds(15);
     const seconds interval = hours == 1 ? seconds(600) : seconds(hours * 10800 / 24);
     return {hours, step, interval};
 }
