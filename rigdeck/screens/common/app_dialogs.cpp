@@ -3,6 +3,7 @@
 #include "exceptions/app_exception.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
+#include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
@@ -57,9 +58,18 @@ void AppDialogs::showSettingsDialog(QWidget *context, int tab)
     }(context, tab);
 }
 void AppDialogs::showPresetsCenterDialog(QWidget *) { }
-void AppDialogs::showReleaseNotesDialog(QWidget *) { }
-void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &) { }
-void AppDialogs::showQuantrelInfoDialog(QWidget *) { }
+void AppDialogs::showReleaseNotesDialog(QWidget *context)
+{
+    product_dialogs::showReleaseNotesDialog(context);
+}
+void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &version)
+{
+    product_dialogs::showUpdateDialog(version);
+}
+void AppDialogs::showQuantrelInfoDialog(QWidget *context)
+{
+    product_dialogs::showQuantrelInfoDialog(context);
+}
 
 std::unique_ptr<TaskHistoryLink> AppDialogs::createTaskHistory()
 {

@@ -48,10 +48,17 @@ TEST(ImportGroupsTest, ParseRules)
     };
     const Case cases[] = {
         {"one-group export", exportOf({rack}, false), "rack.json", {"rack"}, 1},
-        {"list keeps a group without ranges", exportOf({rack, empty}, true), "list.json", {"rack", "empty"}, 1},
+        {"list keeps a group without ranges",
+         exportOf({rack, empty}, true),
+         "list.json",
+         {"rack", "empty"},
+         1},
         {"object without ranges", exportOf({empty}, false), "empty.json", {}, 0},
-        {"list with a bad element reads as text", R"([{"name": "x"}, "10.0.2.1-10.0.2.3"])", "odd.list.json",
-         {"odd.list"}, 1},
+        {"list with a bad element reads as text",
+         R"([{"name": "x"}, "10.0.2.1-10.0.2.3"])",
+         "odd.list.json",
+         {"odd.list"},
+         1},
         {"text", ranges, "rigs.txt", {"rigs"}, 2},
         {"text without extension", ranges, "rigs", {"rigs"}, 2},
         {"hidden name", ranges, ".hidden", {""}, 2},
@@ -135,10 +142,11 @@ TEST_F(ImportDialogTest, RealFilesOfEveryKindShowWhatTheyHold)
 TEST_F(ImportDialogTest, ImportHandsAllGroupsOverOnceInFileOrderUnlessReplacingIsDeclined)
 {
     ImportGroupDialogController dialog(list.get());
-    dialog.readFileContent({file("first.txt", "10.0.0.1-10.0.0.3"),
-                            file("second.json", exportOf({farmOf(QStringLiteral("B"), "10.0.5.1", "10.0.5.2"),
-                                                          farmOf(QStringLiteral("Y"), "10.0.6.1", "10.0.6.2")},
-                                                         true))});
+    dialog.readFileContent(
+        {file("first.txt", "10.0.0.1-10.0.0.3"),
+         file("second.json", exportOf({farmOf(QStringLiteral("B"), "10.0.5.1", "10.0.5.2"),
+                                       farmOf(QStringLiteral("Y"), "10.0.6.1", "10.0.6.2")},
+                                      true))});
     ASSERT_TRUE(waitUntil([&] { return allRead(dialog); }));
 
     scope.environment->answers = {false};
@@ -187,7 +195,8 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     QApplication::sendEvent(view->dropTarget(), &press);
     QApplication::sendEvent(view->dropTarget(), &release);
     ASSERT_TRUE(waitUntil([&] { return allRead(*controller) && view->cards().size() == 2; }));
-    EXPECT_EQ(view->cards()[0]->counterText(), i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
+    EXPECT_EQ(view->cards()[0]->counterText(),
+              i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
     EXPECT_EQ(view->cards()[1]->kindText(), i18n::tr(QStringLiteral("import_dialog.file_types.unsupported")));
 
     UiButton *remove = view->cards()[0]->findChild<UiButton *>(QStringLiteral("delete"));

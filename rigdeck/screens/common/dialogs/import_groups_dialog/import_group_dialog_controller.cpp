@@ -9,7 +9,8 @@
 #include <QThreadPool>
 
 ImportedFileController::ImportedFileController(QString path, NetworkGroupListController *groups)
-    : AppController(QList<Farm>{}), _path(std::move(path)), _fileName(QFileInfo(_path).fileName()), _groups(groups)
+    : AppController(QList<Farm>{}), _path(std::move(path)), _fileName(QFileInfo(_path).fileName()),
+      _groups(groups)
 {
     if (groups)
         connect(groups, &AppChangeNotifier::changed, this, [this] {

@@ -47,8 +47,9 @@ CardLook cardLook(const ImportedFileController &file)
         return {TagTypeEnum::success, i18n::tr(QStringLiteral("import_dialog.file_types.rigdeck")),
                 i18n::plural(QStringLiteral("import_dialog.counters.groups"), groups.size())};
     if (groups.size() == 1)
-        return {TagTypeEnum::primary, i18n::tr(QStringLiteral("import_dialog.file_types.ranges")),
-                i18n::plural(QStringLiteral("import_dialog.counters.ranges"), groups.front().ranges().size())};
+        return {
+            TagTypeEnum::primary, i18n::tr(QStringLiteral("import_dialog.file_types.ranges")),
+            i18n::plural(QStringLiteral("import_dialog.counters.ranges"), groups.front().ranges().size())};
     return {TagTypeEnum::danger, i18n::tr(QStringLiteral("import_dialog.file_types.unsupported")),
             i18n::tr(QStringLiteral("import_dialog.counters.incorrect"))};
 }
@@ -101,8 +102,8 @@ void ImportDropTarget::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     try {
-        const auto picked =
-            SafeFilePicker::pickFiles(i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);
+        const auto picked = SafeFilePicker::pickFiles(
+            i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);
         if (picked && !picked->isEmpty())
             _onFiles(*picked);
     } catch (...) {
@@ -136,8 +137,8 @@ void ImportDropTarget::dropEvent(QDropEvent *event)
     _onFiles(paths);
 }
 
-ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file, std::function<void()> onDelete,
-                                   QWidget *parent)
+ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file,
+                                   std::function<void()> onDelete, QWidget *parent)
     : UiThemedWidget(parent), _file(std::move(file))
 {
     setObjectName(QStringLiteral("imported-file"));
@@ -238,10 +239,13 @@ ImportGroupsDialogView::ImportGroupsDialogView(std::shared_ptr<ImportGroupDialog
 {
     setObjectName(QStringLiteral("import-groups"));
     if (!_confirm)
-        _confirm = [this](ConfirmationRequest request) { return showConfirmationDialog(std::move(request), this); };
+        _confirm = [this](ConfirmationRequest request) {
+            return showConfirmationDialog(std::move(request), this);
+        };
     auto *description = new QWidget;
     auto *descriptionRow = new QHBoxLayout(description);
-    descriptionRow->addWidget(new UiIcon(AppIcons::information, [](const UiSize &size) { return 4 * size.u2(); }));
+    descriptionRow->addWidget(
+        new UiIcon(AppIcons::information, [](const UiSize &size) { return 4 * size.u2(); }));
     auto *text = new UiText(i18n::tr(QStringLiteral("import_dialog.description")));
     descriptionRow->addWidget(text, 1);
     _drop = new ImportDropTarget([c = _controller](const QStringList &paths) { c->readFileContent(paths); });
@@ -282,7 +286,8 @@ void ImportGroupsDialogView::rebuild()
             if (candidate->file() == files[i])
                 card = candidate;
         if (!card)
-            card = new ImportedFileView(files[i], [this, file = files[i]] { onDeleteFile(file); }, this);
+            card = new ImportedFileView(
+                files[i], [this, file = files[i]] { onDeleteFile(file); }, this);
         _cards->insertWidget(static_cast<int>(i), card);
     }
 }
@@ -311,58 +316,63 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
         try {
             QWidget *on = context ? context.data() : app_dialog::defaultContext();
             const double u2 = UiTheme::of(on)->size().u2();
-            const QSizeF size = app_dialog::getDialogSize(u2, QSizeF(on->window()->size()), {104 * u2, 120 * u2});
+            const QSizeF size =
+                app_dialog::getDialogSize(u2, QSizeF(on->window()->size()), {104 * u2, 120 * u2});
             // The content scrolls within what the window leaves beside the title and the buttons.
-            const double contentHeight = app_dialog::getDialogSide(u2, on->window()->height() - 30 * u2, 120 * u2);
+            const double contentHeight =
+                app_dialog::getDialogSide(u2, on->window()->height() - 30 * u2, 120 * u2);
             using Close = UiDialogCloseOf<bool>;
             auto dialog = showAppDialog<bool>(
                 [controller, contentHeight](const Close &) -> QWidget * {
-                    auto *scroll = new QScrollArea;
-                    scroll->setObjectName(QStringLiteral("import-scroll"));
-                    scroll->setWidgetResizable(true);
-                    scroll->setFrameShape(QFrame::NoFrame);
-                    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    scroll->setWidget(new ImportGroupsDialogView(controller));
-                    scroll->setMaximumHeight(qRound(contentHeight));
-                    return scroll;
+                auto *scroll = new QScrollArea;
+                scroll->setObjectName(QStringLiteral("import-scroll"));
+                scroll->setWidgetResizable(true);
+                scroll->setFrameShape(QFrame::NoFrame);
+                scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                scroll->setWidget(new ImportGroupsDialogView(controller));
+                scroll->setMaximumHeight(qRound(contentHeight));
+                return scroll;
                 },
                 {.contentPadding = QMarginsF(),
                  .title = i18n::tr(QStringLiteral("import_dialog.title")),
                  .titleIcon = AppIcons::import,
                  .width = size.width()},
                 [controller](const Close &close) -> QWidget * {
-                    auto *footer = new QWidget;
-                    auto *row = new QHBoxLayout(footer);
-                    row->setContentsMargins(0, 0, 0, 0);
-                    row->setSpacing(20);
-                    auto *cancel = new UiButton(i18n::tr(QStringLiteral("common.cancel")));
-                    cancel->setObjectName(QStringLiteral("cancel"));
-                    cancel->setType(ButtonTypeEnum::info);
-                    cancel->setMode(ButtonModeEnum::plain);
-                    cancel->setPrefix(new UiIcon(AppIcons::close, [](const UiSize &s) { return 3 * s.u2(); }));
-                    cancel->setOnPressed([close] { close(std::nullopt); });
-                    auto *import = new UiButton(i18n::tr(QStringLiteral("import_dialog.import")));
-                    import->setObjectName(QStringLiteral("import"));
-                    import->setType(ButtonTypeEnum::primary);
+                auto *footer = new QWidget;
+                auto *row = new QHBoxLayout(footer);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(20);
+                auto *cancel = new UiButton(i18n::tr(QStringLiteral("common.cancel")));
+                cancel->setObjectName(QStringLiteral("cancel"));
+                cancel->setType(ButtonTypeEnum::info);
+                cancel->setMode(ButtonModeEnum::plain);
+                cancel->setPrefix(new UiIcon(AppIcons::close, [](const UiSize &s) { return 3 * s.u2(); }));
+                cancel->setOnPressed([close] { close(std::nullopt); });
+                auto *import = new UiButton(i18n::tr(QStringLiteral("import_dialog.import")));
+                import->setObjectName(QStringLiteral("import"));
+                import->setType(ButtonTypeEnum::primary);
                     import->setPrefix(new UiIcon(AppIcons::checkLine, [](const UiSize &s) { return 3 * s.u2(); }));
                     import->setOnPressedAsync([controller, close]() -> QCoro::Task<void> {
                         if (co_await controller->importGroups())
                             close(true);
-                    });
-                    row->addWidget(cancel);
-                    row->addWidget(import, 1);
-                    return footer;
+        });
+        row->addWidget(cancel);
+        row->addWidget(import, 1);
+        return footer;
                 },
                 on);
-            co_await std::move(dialog);
-        } catch (...) {
-            LoggingService::logger(LoggerNamesEnum::ui)
-                .e(QStringLiteral("Import dialog error"), exceptionText(std::current_exception()));
-        }
-        for (const auto &file : controller->model())
-            file->dispose();
-        controller->dispose();
-    }(context, files, groups);
+    co_await std::move(dialog);
+}
+catch (...)
+{
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .e(QStringLiteral("Import dialog error"), exceptionText(std::current_exception()));
+}
+for (const auto &file : controller->model())
+    file->dispose();
+controller->dispose();
+}
+(context, files, groups);
 }
 
 } // namespace import_groups_dialog
