@@ -33,19 +33,21 @@ TEST(ProductDialogsTest, ReleaseNotesInTheCanonicalLanguageElseEnglish)
     const auto english = product_dialogs::readReleaseNotes(QStringLiteral("en"));
     ASSERT_TRUE(english);
     EXPECT_TRUE(english->startsWith(QStringLiteral("# Version")));
-    EXPECT_TRUE(product_dialogs::readReleaseNotes(QStringLiteral("ru"))->startsWith(QStringLiteral("# Версия")));
+    EXPECT_TRUE(
+        product_dialogs::readReleaseNotes(QStringLiteral("ru"))->startsWith(QStringLiteral("# Версия")));
     EXPECT_EQ(product_dialogs::readReleaseNotes(QStringLiteral("iw")), english) << "no Hebrew change log";
 }
 
 TEST(ProductDialogsTest, MarkdownImagesComeOnlyFromTheChangeLogAssets)
 {
-    EXPECT_EQ(AppMarkdownView::imageAsset(QStringLiteral("panels.png")), QStringLiteral(":/change_log/panels.png"));
+    EXPECT_EQ(AppMarkdownView::imageAsset(QStringLiteral("panels.png")),
+              QStringLiteral(":/change_log/panels.png"));
     for (const char *path : {"/etc/passwd", "../images/web.png", "a/../../b.png", "https://example.com/x.png",
                              "file:///tmp/x.png", ":/images/web.png", "C:\\x.png", ""})
         EXPECT_FALSE(AppMarkdownView::imageAsset(QString::fromLatin1(path))) << path;
 
-    AppMarkdownView view(QStringLiteral("![a](panels.png) ![b](../images/web.png) [site](https://example.com)"),
-                         {});
+    AppMarkdownView view(
+        QStringLiteral("![a](panels.png) ![b](../images/web.png) [site](https://example.com)"), {});
     EXPECT_FALSE(view.openLinks());
     int images = 0;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
@@ -101,7 +103,8 @@ protected:
         return {.version = QStringLiteral("2.0.0"),
                 .build = 200,
                 .download = std::move(download),
-                .releaseNotes = QMap<QString, QString>{{QStringLiteral("en"), QStringLiteral("English notes")}}};
+                .releaseNotes =
+                    QMap<QString, QString>{{QStringLiteral("en"), QStringLiteral("English notes")}}};
     }
 
     ShellScope shell;
@@ -114,11 +117,14 @@ TEST_F(ProductDialogWindowTest, ACheckFindingANewerBuildOpensTheDialogAndSkipSto
 {
     UpdateCheckingService::setShowUpdateDialog(
         [](const VersionDescriptionDto &found) { AppDialogs::current().showUpdateDialog(nullptr, found); });
-    const QByteArray document = R"({"release": {"version": "9.1.0", "build": 99999, "download": {")" +
-                                downloadPlatformKey().toUtf8() +
-                                R"(": "https://dl.example/rigdeck-9.1.0"}, "release_notes": {"en": "# Faster scans"}}})";
-    TestHttpServer server([document](const auto &) { return jsonReply(document); }, TestHttpServer::Mode::answer, true);
-    UpdateCheckingService check({.host = hostOf(server), .https = trustingTestServer(), .firstCheckDelay = 1h});
+    const QByteArray document =
+        R"({"release": {"version": "9.1.0", "build": 99999, "download": {")" +
+        downloadPlatformKey().toUtf8() +
+        R"(": "https://dl.example/rigdeck-9.1.0"}, "release_notes": {"en": "# Faster scans"}}})";
+    TestHttpServer server([document](const auto &) { return jsonReply(document); },
+                          TestHttpServer::Mode::answer, true);
+    UpdateCheckingService check(
+        {.host = hostOf(server), .https = trustingTestServer(), .firstCheckDelay = 1h});
     await(check.checkForUpdate(true));
     ASSERT_TRUE(check.newestVersion().value().has_value());
     ASSERT_TRUE(waitForView());
@@ -141,7 +147,8 @@ TEST_F(ProductDialogWindowTest, RussianUiWithEnglishOnlyNotesAndNoLinkLeavesRemi
     Translator::instance().setLanguage(QStringLiteral("ru"));
     product_dialogs::showUpdateDialog(version(std::nullopt));
     ASSERT_TRUE(waitForView());
-    EXPECT_EQ(updateView()->notes()->toPlainText().trimmed(), i18n::tr(QStringLiteral("update_dialog.release_notes")));
+    EXPECT_EQ(updateView()->notes()->toPlainText().trimmed(),
+              i18n::tr(QStringLiteral("update_dialog.release_notes")));
     EXPECT_FALSE(updateView()->downloadButton()->isVisible()) << "neither a download nor a support link";
     EXPECT_TRUE(updateView()->skipButton()->isVisible());
 

@@ -43,13 +43,20 @@ QVariant AppMarkdownView::loadResource(int type, const QUrl &name)
     if (!asset)
         return {};
     QImage image(*asset);
-    return image.isNull() ? QVariant() : QVariant(image);
+    if (image.isNull())
+        return {};
+    // A picture wider than the text shrinks to it.
+    const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 8;
+    if (room > 0 && image.width() > room)
+        image = image.scaledToWidth(room, Qt::SmoothTransformation);
+    return image;
 }
 
 bool AppMarkdownView::event(QEvent *event)
 {
     const bool handled = QTextBrowser::event(event);
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange)
+    // The theme is known once the view stands in the window.
+    if ((event->type() == QEvent::Show && !_styled) || event->type() == QEvent::ParentChange)
         restyle();
     return handled;
 }
@@ -66,6 +73,7 @@ void AppMarkdownView::restyle()
     document()->setMarkdown(_markdown);
     if (!theme)
         return;
+    _styled = true;
     const UiColorScheme &colors = theme->colorScheme();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, colors.text().regular());

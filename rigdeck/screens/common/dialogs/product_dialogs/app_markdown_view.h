@@ -32,4 +32,5 @@ private:
 
     QString _markdown;
     Style _style;
+    bool _styled = false;
 };

@@ -63,7 +63,8 @@ void detached(QCoro::Task<std::optional<bool>> dialog, const char *name)
 // A name in bold green followed by a translated text, as one paragraph.
 class Introduction : public UiThemedWidget {
 public:
-    Introduction(QString name, QString text) : _name(std::move(name)), _rest(std::move(text)), _text(new UiText)
+    Introduction(QString name, QString text)
+        : _name(std::move(name)), _rest(std::move(text)), _text(new UiText)
     {
         setObjectName(QStringLiteral("introduction"));
         _text->setText(_name + _rest);
@@ -127,13 +128,15 @@ void showUpdateDialog(const VersionDescriptionDto &version)
     const double u2 = theme->size().u2();
     const QSizeF size =
         app_dialog::getDialogSize(u2, QSizeF(navigator->window()->size()), QSizeF(136 * u2, 83 * u2));
-    UiDialogOptions options{
-        .closeButtonOffset = QPointF(-100, -100),
-        .containerDecorationGetter =
-            [](const UiTheme &t) { return UiBoxDecoration{.color = Qt::transparent, .shadows = {t.shadow().panel.front()}}; },
-        .contentPadding = QMarginsF(),
-        .height = size.height(),
-        .width = size.width()};
+    UiDialogOptions options{.closeButtonOffset = QPointF(-100, -100),
+                            .containerDecorationGetter =
+                                [](const UiTheme &t) {
+                                    return UiBoxDecoration{.color = Qt::transparent,
+                                                           .shadows = {t.shadow().panel.front()}};
+                                },
+                            .contentPadding = QMarginsF(),
+                            .height = size.height(),
+                            .width = size.width()};
     detached(showUiDialog<bool>(navigator, std::move(options),
                                 [version](const UiDialogCloseOf<bool> &close) -> QWidget * {
                                     return new UpdateDialogView(version, [close] { close(std::nullopt); });
@@ -147,7 +150,8 @@ void showReleaseNotesDialog(QWidget *context)
         return;
     QWidget *on = context ? context : app_dialog::defaultContext();
     const double u2 = UiTheme::of(on)->size().u2();
-    const QSizeF size = app_dialog::getDialogSize(u2, QSizeF(on->window()->size()), QSizeF(104 * u2, 120 * u2));
+    const QSizeF size =
+        app_dialog::getDialogSize(u2, QSizeF(on->window()->size()), QSizeF(104 * u2, 120 * u2));
     detached(showAppDialog<bool>(
                  [](const UiDialogCloseOf<bool> &) -> QWidget * {
                      auto *view = new QWidget;
@@ -234,7 +238,8 @@ void showQuantrelInfoDialog(QWidget *context)
 
 } // namespace product_dialogs
 
-UpdateDialogView::UpdateDialogView(VersionDescriptionDto version, std::function<void()> close, QWidget *parent)
+UpdateDialogView::UpdateDialogView(VersionDescriptionDto version, std::function<void()> close,
+                                   QWidget *parent)
     : UiThemedWidget(parent), _version(std::move(version))
 {
     setObjectName(QStringLiteral("update-dialog"));
@@ -312,8 +317,9 @@ void UpdateDialogView::themeChanged()
     UiThemedWidget::themeChanged();
     UiTextStyle version;
     version.color = theme()->colorScheme().success().main;
-    _title->setTextSpan(UiTextSpan{.children = {{.text = i18n::tr(QStringLiteral("update_dialog.version_title"))},
-                                                {.text = _version.version, .style = version}}});
+    _title->setTextSpan(
+        UiTextSpan{.children = {{.text = i18n::tr(QStringLiteral("update_dialog.version_title"))},
+                                {.text = _version.version, .style = version}}});
     resizeEvent(nullptr);
 }
 
@@ -351,6 +357,7 @@ void UpdateDialogView::paintEvent(QPaintEvent *)
         const double scale = std::max(area.width() / teaser.width(), area.height() / teaser.height());
         const QSizeF drawn(teaser.width() * scale, teaser.height() * scale);
         painter.setClipRect(area, Qt::IntersectClip);
-        painter.drawImage(QRectF(area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), teaser);
+        painter.drawImage(QRectF(area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
+                          teaser);
     }
 }
