@@ -33,15 +33,16 @@ using render_support::Window;
 
 namespace {
 
-std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int count, std::set<int> failing, bool held,
-                                   const Farm &farm)
+std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int count, std::set<int> failing,
+                                   bool held, const Farm &farm)
 {
     MinersTask::Miners miners;
     for (int i = 0; i < count; ++i) {
         FakeBehaviour behaviour{.fails = failing.contains(i)};
         if (held)
             behaviour.delay.reset();
-        miners.push_back(std::make_shared<FakeMiner>(QStringLiteral("10.4.0.%1").arg(i + 1), log, behaviour, farm));
+        miners.push_back(
+            std::make_shared<FakeMiner>(QStringLiteral("10.4.0.%1").arg(i + 1), log, behaviour, farm));
     }
     return std::make_shared<RebootTask>(std::move(miners));
 }
@@ -68,13 +69,14 @@ KelvoMetricsDto metrics()
 
 std::shared_ptr<FakeMiner> device(const std::shared_ptr<FleetLog> &log)
 {
-    auto miner = std::make_shared<FakeMiner>(QStringLiteral("10.4.1.7"), log,
-                                             FakeBehaviour{.value = std::optional<KelvoMetricsDto>(metrics())});
+    auto miner = std::make_shared<FakeMiner>(
+        QStringLiteral("10.4.1.7"), log, FakeBehaviour{.value = std::optional<KelvoMetricsDto>(metrics())});
     miner->model = QStringLiteral("Antminer S19j Pro");
     miner->mac = QStringLiteral("AA:BB:CC:00:11:22");
     miner->platform = QStringLiteral("cv");
     miner->power = 3250;
-    miner->chainState = std::vector{ChainStateEnum::mining, ChainStateEnum::failure, ChainStateEnum::initializing};
+    miner->chainState =
+        std::vector{ChainStateEnum::mining, ChainStateEnum::failure, ChainStateEnum::initializing};
     miner->cooling = CoolingDto::fromFanList({{.rpm = 5400, .isOk = true}, {.rpm = 0, .isOk = false}});
     miner->cooling->duty = 62;
     miner->minerPreset = QStringLiteral("3250");
@@ -108,11 +110,12 @@ int main(int argc, char **argv)
     for (const auto &[count, failing, held] :
          {std::tuple{4, std::set<int>{0, 1, 2, 3}, false}, std::tuple{5, std::set<int>{1, 3}, false},
           std::tuple{3, std::set<int>{}, false}, std::tuple{6, std::set<int>{}, true}})
-        runs.push_back(MinersTaskService::instance()->addTaskToQueue(reboot(log, count, failing, held, farm)));
+        runs.push_back(
+            MinersTaskService::instance()->addTaskToQueue(reboot(log, count, failing, held, farm)));
     render_support::settle(std::chrono::milliseconds(300));
 
     const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {{"dark", &UiTheme::dark},
-                                                                         {"light", &UiTheme::light}};
+                                                                        {"light", &UiTheme::light}};
     for (const auto &[paletteName, make] : palettes) {
         const UiThemePtr theme = make(1);
         const QString suffix = QStringLiteral("_%1").arg(QLatin1String(paletteName));
@@ -156,8 +159,9 @@ int main(int argc, char **argv)
             {.version = QStringLiteral("1.3.0"),
              .build = 999,
              .releaseNotes = QMap<QString, QString>{
-                 {QStringLiteral("en"), QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
-                                                       "minute\n- `rigs.txt` imports keep their names")}}});
+                 {QStringLiteral("en"),
+                  QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
+                                 "minute\n- `rigs.txt` imports keep their names")}}});
         shooter.shoot(&window.window, QStringLiteral("update_dialog") + suffix);
     }
     log->answerWaiting();

@@ -70,6 +70,15 @@ void AppScreenEndDrawer::close()
     animateTo(0);
 }
 
+void AppScreenEndDrawer::closeAround(QWidget *widget)
+{
+    for (QWidget *up = widget; up; up = up->parentWidget())
+        if (auto *drawer = qobject_cast<AppScreenEndDrawer *>(up)) {
+            drawer->close();
+            return;
+        }
+}
+
 void AppScreenEndDrawer::animateTo(double target)
 {
     _slide.stop();

@@ -10,6 +10,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "theme/ui_theme.h"
@@ -64,13 +65,8 @@ void DeviceInfoPlate::paintEvent(QPaintEvent *)
 {
     if (!hasTheme())
         return;
-    const UiColorScheme &colors = theme()->colorScheme();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(_onTap && _hovered ? colors.lines().line2 : colors.lines().line1, 1));
-    painter.setBrush(_background.value_or(colors.bg().pageColor()));
-    const double radius = 2 * theme()->size().u1();
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintAppPlate(this, *theme(), _background,
+                  _onTap && _hovered ? std::optional(theme()->colorScheme().lines().line2) : std::nullopt);
 }
 
 void DeviceInfoPlate::enterEvent(QEnterEvent *)
@@ -446,9 +442,5 @@ void DeviceInfoDialog::refreshPresets()
 void DeviceInfoDialog::closeDrawer()
 {
     // The drawer forgets the device once it has closed.
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
-        if (auto *drawer = qobject_cast<AppScreenEndDrawer *>(up)) {
-            drawer->close();
-            return;
-        }
+    AppScreenEndDrawer::closeAround(this);
 }

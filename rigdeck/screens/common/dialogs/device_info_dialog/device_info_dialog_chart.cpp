@@ -6,6 +6,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/line_chart/app_line_chart.h"
+#include "screens/common/widgets/app_plate.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
@@ -44,14 +45,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!hasTheme())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme()->colorScheme().lines().line1, 1));
-        painter.setBrush(theme()->colorScheme().bg().pageColor());
-        const double radius = 2 * theme()->size().u1();
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        if (hasTheme())
+            paintAppPlate(this, *theme());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
+#include "screens/common/widgets/app_plate.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "theme/ui_theme.h"
@@ -225,12 +226,7 @@ void ImportedFileView::paintEvent(QPaintEvent *)
     if (!hasTheme())
         return;
     const UiColorSet set = getColorSet(cardLook(*_file).type, *theme());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(set.tint30, 1));
-    painter.setBrush(set.tint10);
-    const double radius = 2 * theme()->size().u1();
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintAppPlate(this, *theme(), set.tint10, set.tint30);
 }
 
 ImportGroupsDialogView::ImportGroupsDialogView(std::shared_ptr<ImportGroupDialogController> controller,

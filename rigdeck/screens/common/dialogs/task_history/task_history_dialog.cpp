@@ -39,15 +39,6 @@ QWidget *emptyView()
     return view;
 }
 
-void closeDrawer(QWidget *from)
-{
-    for (QWidget *up = from; up; up = up->parentWidget())
-        if (auto *drawer = qobject_cast<AppScreenEndDrawer *>(up)) {
-            drawer->close();
-            return;
-        }
-}
-
 } // namespace
 
 TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QWidget *parent)
@@ -71,7 +62,7 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     auto *close = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 4 * size.u2(); });
     close->setMode(ButtonModeEnum::text);
     close->setToolTip(i18n::tr(QStringLiteral("common.close")));
-    close->setOnPressed([this] { closeDrawer(this); });
+    close->setOnPressed([this] { AppScreenEndDrawer::closeAround(this); });
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 12, 12, 12);
     top->addWidget(icon);

@@ -6,6 +6,7 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
+#include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
@@ -350,13 +351,8 @@ void TaskHistoryItem::refreshDetails()
 
 void TaskHistoryItem::isolateErrors()
 {
-    if (_controller->isolateErrors() != TaskHistoryItemController::Isolation::isolated)
-        return;
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
-        if (auto *drawer = qobject_cast<AppScreenEndDrawer *>(up)) {
-            drawer->close();
-            return;
-        }
+    if (_controller->isolateErrors() == TaskHistoryItemController::Isolation::isolated)
+        AppScreenEndDrawer::closeAround(this);
 }
 
 QString TaskHistoryItem::summaryText() const
@@ -393,11 +389,6 @@ void TaskHistoryItem::paintEvent(QPaintEvent *)
     if (!hasTheme())
         return;
     const auto set = _controller->getBackgroundSet(*theme());
-    const UiColorScheme &colors = theme()->colorScheme();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(set ? set->tint30 : colors.lines().line1, 1));
-    painter.setBrush(set ? set->tint10 : colors.bg().pageColor());
-    const double radius = 2 * theme()->size().u1();
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintAppPlate(this, *theme(), set ? std::optional(set->tint10) : std::nullopt,
+                  set ? std::optional(set->tint30) : std::nullopt);
 }
