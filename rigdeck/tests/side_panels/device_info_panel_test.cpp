@@ -66,12 +66,15 @@ class DeviceInfoPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // An address of each test's own: the tests may run side by side.
+        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
+        address = QStringLiteral("127.135.%1.%2").arg(line / 256).arg(line % 256);
         ASSERT_TRUE(
-            emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=127.135.0.1")}))
+            emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=") + address}))
             << emulator.errorOutput().toStdString();
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
-        const auto ip = DeviceIpAddress::fromAddress(QStringLiteral("127.135.0.1"));
+        const auto ip = DeviceIpAddress::fromAddress(address);
         list = scope.open(MinersListScope::groupOf(
             Farm(QStringLiteral("kelvo"), {IpAddressRange(ip, ip)}, {.unlockSettings = unlock})));
         ASSERT_TRUE(scope.stepUntil([&] {
@@ -85,13 +88,14 @@ protected:
     {
         delete panel;
         RigdeckApp::selectedDevice().add(nullptr);
-        list->dispose();
+        if (list)
+            list->dispose();
         scope.flushFrames();
         emulator.stop();
     }
     std::shared_ptr<MinerController> row() const
     {
-        return list->model().value(DeviceIpAddress::fromAddress(QStringLiteral("127.135.0.1")));
+        return list->model().value(DeviceIpAddress::fromAddress(address));
     }
     DeviceInfoDialog &open()
     {
@@ -107,6 +111,7 @@ protected:
     }
 
     MinersListScope scope;
+    QString address;
     testing_support::EmulatorProcess emulator;
     std::unique_ptr<MinerListController> list;
     QWidget window;

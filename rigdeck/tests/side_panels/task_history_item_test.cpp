@@ -165,11 +165,12 @@ TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
     EXPECT_TRUE(entry->isExpanded());
 
     scope.log->answerWaiting();
-    waitUntil([&] { return running->finished().has_value(); });
-    ASSERT_EQ(panel.items().back(), entry);
-    EXPECT_TRUE(entry->summaryText().contains(i18n::tr(QStringLiteral("operations_dialog.list_item.errors")) +
-                                              QStringLiteral("1")))
+    // The entry turns to its finished line when the history is published at the task's end.
+    const QString oneError =
+        i18n::tr(QStringLiteral("operations_dialog.list_item.errors")) + QStringLiteral("1");
+    EXPECT_TRUE(waitUntil([&] { return entry->summaryText().contains(oneError); }))
         << entry->summaryText().toStdString();
+    ASSERT_EQ(panel.items().back(), entry);
     const QStringList lines = entry->detailLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("10.1.0.2: device failed"));
@@ -194,7 +195,7 @@ TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)
     task->setIterationProgress(1, 1.0);
     EXPECT_EQ(entry->runningBars(), (std::vector<double>{0.25}));
     task->finishAll();
-    waitUntil([&] { return task->finished().has_value(); });
+    ASSERT_TRUE(waitUntil([&] { return !entry->detailLines().isEmpty(); }));
     EXPECT_TRUE(entry->runningBars().empty());
     EXPECT_EQ(entry->detailLines().front(),
               QStringLiteral("0: ") + i18n::tr(QStringLiteral("operations_dialog.list_item.success")))

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
-void paintAppPlate(QWidget *widget, const UiTheme &theme, std::optional<QColor> fill, std::optional<QColor> border)
+void paintAppPlate(QWidget *widget, const UiTheme &theme, std::optional<QColor> fill,
+                   std::optional<QColor> border)
 {
     const UiColorScheme &colors = theme.colorScheme();
     QPainter painter(widget);
