@@ -749,6 +749,39 @@ void logsGearOpensLogsTab(JourneyApp &app)
         10s);
 }
 
+// Operations: the side drawer lists the reboot of the journey before, finished, with its devices.
+void operationsListTheFinishedReboot(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    app.waitFor(
+        QStringLiteral("the task history with a finished entry"),
+        [](const WindowState &state) {
+            return state.shows(QStringLiteral("task-history")) && state.shows(QStringLiteral("status"));
+        },
+        10s);
+    app.shoot(QStringLiteral("task_history"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the drawer closed"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
+}
+
+// The footer's version opens the change log of the installed version.
+void footerVersionOpensReleaseNotes(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.footer.version")));
+    app.waitFor(
+        QStringLiteral("the release notes open"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("release-notes")); }, 10s);
+    app.shoot(QStringLiteral("release_notes"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the release notes closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -796,7 +829,9 @@ const std::vector<Journey> &journeys()
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
+        {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
+        {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
         {"settings_cancel_changes_nothing", settingsCancelled},

@@ -72,6 +72,7 @@ AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *par
     _update->setPrefix(new UiIcon(AppIcons::newVersion, [](const UiSize &size) { return 2 * size.u2(); }));
     _update->hide();
     _updateDivider->hide();
+    _version->setObjectName(QStringLiteral("app_screen.footer.version"));
     _version->setType(ButtonTypeEnum::success);
     _version->setOnPressed([this] { AppDialogs::current().showReleaseNotesDialog(this); });
     _logs->setOnPressed([this] { _isLogsOpened.add(!_isLogsOpened.value()); });

@@ -291,6 +291,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The drawer's surface shows through.
+    _scroll->viewport()->setAutoFillBackground(false);
     _body = body;
     auto *panel = new QVBoxLayout(this);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -122,6 +122,9 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The drawer's surface shows through.
+    _scroll->viewport()->setAutoFillBackground(false);
+    listHost->setAutoFillBackground(false);
     _pages = new QStackedWidget;
     _pages->addWidget(_scroll);
     _pages->addWidget(emptyView());
