@@ -6,7 +6,6 @@
 #include "bench_figures.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "util/files/base_directories.h"
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/theme_helper.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
@@ -18,6 +17,7 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

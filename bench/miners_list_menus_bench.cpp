@@ -14,7 +14,6 @@
 #include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "util/files/base_directories.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
@@ -27,6 +26,7 @@
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/menu/ui_menu_list_item.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

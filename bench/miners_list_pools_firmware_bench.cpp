@@ -14,7 +14,6 @@
 #include "first_dialog_paint.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "util/files/base_directories.h"
 #include "models/miner/miner.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
@@ -25,6 +24,7 @@
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QEventLoop>

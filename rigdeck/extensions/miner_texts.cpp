@@ -5,6 +5,7 @@
 #include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "theme/ui_theme.h"
+#include "ui_components/tag/tag_enums.h"
 #include "util/dart_text.h"
 #include "util/overloaded.h"
 
@@ -134,6 +135,24 @@ std::optional<QColor> stateOverrideBackground(std::optional<MinerStateEnum> stat
         state == MinerStateEnum::shuttingDown)
         return theme.colorScheme().bg().color();
     return std::nullopt;
+}
+
+QColor chainStateColor(const UiTheme &theme, ChainStateEnum state)
+{
+    const auto &scheme = theme.colorScheme();
+    const UiColorSet info = getColorSet(TagTypeEnum::info, theme);
+    switch (state) {
+    case ChainStateEnum::initializing:
+        return scheme.warning().main;
+    case ChainStateEnum::mining:
+        return scheme.success().main;
+    case ChainStateEnum::stopped:
+        return info.main;
+    case ChainStateEnum::failure:
+        return scheme.error().main;
+    default:
+        return info.tint20;
+    }
 }
 
 bool isGroupingAvailable(MinerFieldEnum field)

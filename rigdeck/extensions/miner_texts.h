@@ -33,6 +33,9 @@ std::optional<QString> rangeName(int index, const Farm &group);
 // The page background for a stopped, restarting or shutting-down device; none otherwise.
 std::optional<QColor> stateOverrideBackground(std::optional<MinerStateEnum> state, const UiTheme &theme);
 
+// The colour of a hash chain's state, in the list's chain indicator and the device panel.
+QColor chainStateColor(const UiTheme &theme, ChainStateEnum state);
+
 // The fields the list can group by.
 bool isGroupingAvailable(MinerFieldEnum field);
 // The width of a field's list column: 2 u2 times the field's factor.

@@ -3,8 +3,8 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
-#include "runtime/device_ip_address.h"
 #include "models/settings/app_settings.h"
+#include "runtime/device_ip_address.h"
 #include "test_event_loop.h"
 
 #include <QRegularExpression>
@@ -1275,6 +1275,39 @@ void columnDragged(JourneyApp &app)
     closeMenu(app);
 }
 
+// Operations: the side drawer lists the reboot of the journey before, finished, with its devices.
+void operationsListTheFinishedReboot(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    app.waitFor(
+        QStringLiteral("the task history with a finished entry"),
+        [](const WindowState &state) {
+            return state.shows(QStringLiteral("task-history")) && state.shows(QStringLiteral("status"));
+        },
+        10s);
+    app.shoot(QStringLiteral("task_history"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the drawer closed"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
+}
+
+// The footer's version opens the change log of the installed version.
+void footerVersionOpensReleaseNotes(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.footer.version")));
+    app.waitFor(
+        QStringLiteral("the release notes open"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("release-notes")); }, 10s);
+    app.shoot(QStringLiteral("release_notes"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the release notes closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -1327,8 +1360,10 @@ const std::vector<Journey> &journeys()
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
+        {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
+        {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},

@@ -1,5 +1,5 @@
 // Draws the window application's images: make_shell_images ASSETS_FOLDER (the images go to its
-// "images" folder, the application icon to "icon").
+// "images" folder, the application icon to "icon", the change log's picture to "change_log").
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -358,6 +358,69 @@ QImage starSeasonFront()
 
 } // namespace
 
+// The update dialog's picture, 60 × 80 units: a rack of devices under a rising arrow, on the
+// accent's night gradient.
+QImage updateTeaser()
+{
+    QImage image = canvas(600, 800);
+    paint(image, [](QPainter &p) {
+        QLinearGradient sky(0, 0, 0, 800);
+        sky.setColorAt(0, QColor(0x10, 0x1C, 0x33));
+        sky.setColorAt(1, QColor(0x0B, 0x3B, 0x5E));
+        p.fillRect(QRect(0, 0, 600, 800), sky);
+        for (int shelf = 0; shelf < 4; ++shelf) {
+            const QRectF box(110, 430 + shelf * 85, 380, 64);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x1D, 0x2B, 0x45));
+            p.drawRoundedRect(box, 12, 12);
+            for (int led = 0; led < 5; ++led) {
+                p.setBrush(led == shelf ? kTeal : kAccent);
+                p.drawEllipse(QPointF(box.left() + 40 + led * 26, box.center().y()), 7, 7);
+            }
+            p.setBrush(QColor(0x2A, 0x3D, 0x5F));
+            p.drawRoundedRect(QRectF(box.right() - 150, box.top() + 18, 120, 28), 8, 8);
+        }
+        QPainterPath arrow;
+        arrow.moveTo(300, 110);
+        arrow.lineTo(420, 250);
+        arrow.lineTo(345, 250);
+        arrow.lineTo(345, 370);
+        arrow.lineTo(255, 370);
+        arrow.lineTo(255, 250);
+        arrow.lineTo(180, 250);
+        arrow.closeSubpath();
+        QLinearGradient glow(0, 110, 0, 370);
+        glow.setColorAt(0, kTeal);
+        glow.setColorAt(1, kAccent);
+        p.fillPath(arrow, glow);
+    });
+    return image;
+}
+
+// The picture the change log shows: the task history beside a device's charts, in outline.
+QImage changeLogPanels()
+{
+    QImage image = canvas(640, 260);
+    paint(image, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1D, 0x2B, 0x45));
+        p.drawRoundedRect(QRectF(0, 0, 640, 260), 16, 16);
+        for (int row = 0; row < 4; ++row) {
+            p.setBrush(QColor(0x2A, 0x3D, 0x5F));
+            p.drawRoundedRect(QRectF(24, 24 + row * 56, 260, 44), 8, 8);
+            p.setBrush(row == 2 ? QColor(0xE5, 0x48, 0x4D) : kTeal);
+            p.drawRoundedRect(QRectF(36, 38 + row * 56, 180 - row * 30, 8), 4, 4);
+        }
+        QPainterPath line;
+        line.moveTo(320, 200);
+        for (int x = 0; x <= 28; ++x)
+            line.lineTo(320 + x * 10, 140 - 50 * std::sin(x / 4.0));
+        p.setPen(QPen(kAccent, 4));
+        p.drawPath(line);
+    });
+    return image;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -384,6 +447,8 @@ int main(int argc, char **argv)
         {"images/app_header.png", appHeader()},
         {"images/sw_logo_back.png", starSeasonBack()},
         {"images/sw_logo_front.png", starSeasonFront()},
+        {"images/update_dialog_teaser.png", updateTeaser()},
+        {"change_log/panels.png", changeLogPanels()},
     };
     for (const auto &[name, image] : images) {
         const QString path = out.filePath(QLatin1String(name));

@@ -1,13 +1,13 @@
 #include "screens/common/app_dialogs.h"
 
 #include "exceptions/app_exception.h"
-#include "infrastructure/localization/translator.h"
-#include "navigation/route_placeholder.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
+#include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
+#include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
+#include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "screens/network_groups_screen/group_files.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QPointer>
@@ -19,20 +19,6 @@ std::shared_ptr<AppDialogs> &installed()
     static std::shared_ptr<AppDialogs> dialogs;
     return dialogs;
 }
-
-class PlaceholderTaskHistory : public TaskHistoryLink {
-public:
-    StreamSubject<UiStatus> &statusSubject() override { return _status; }
-    void setViewed() override { }
-    QWidget *createPanel() override
-    {
-        return new RoutePlaceholder(QStringLiteral("app_screen.placeholder.task_history"));
-    }
-
-private:
-    // What the task history publishes for an empty history.
-    StreamSubject<UiStatus> _status{UiStatus::standard};
-};
 
 } // namespace
 
@@ -54,27 +40,11 @@ NetworkGroupListController *&AppDialogs::networkGroupListController()
     return controller;
 }
 
-// Until the import dialog exists: the picked (or dropped) files' groups go straight to the list,
-// which asks before it replaces groups of the same name.
-void AppDialogs::showImportDialog(QWidget *, const QStringList &files, NetworkGroupListController *controller)
+void AppDialogs::showImportDialog(QWidget *context, const QStringList &files,
+                                  NetworkGroupListController *controller)
 {
-    if (!controller)
-        return;
-    QStringList chosen = files;
-    if (chosen.isEmpty()) {
-        try {
-            const auto picked = SafeFilePicker::pickFiles(
-                i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);
-            if (!picked)
-                return;
-            chosen = *picked;
-        } catch (...) {
-            return; // logged by the picker
-        }
-    }
-    const QList<Farm> farms = group_files::readFiles(chosen);
-    if (!farms.isEmpty())
-        controller->importGroups(farms);
+    if (controller)
+        import_groups_dialog::show(context, files, controller);
 }
 void AppDialogs::showSettingsDialog(QWidget *context, int tab)
 {
@@ -92,16 +62,25 @@ void AppDialogs::showPresetsCenterDialog(QWidget *context)
 {
     presets_center::show(context);
 }
-void AppDialogs::showReleaseNotesDialog(QWidget *) { }
-void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &) { }
-void AppDialogs::showQuantrelInfoDialog(QWidget *) { }
+void AppDialogs::showReleaseNotesDialog(QWidget *context)
+{
+    product_dialogs::showReleaseNotesDialog(context);
+}
+void AppDialogs::showUpdateDialog(QWidget *, const VersionDescriptionDto &version)
+{
+    product_dialogs::showUpdateDialog(version);
+}
+void AppDialogs::showQuantrelInfoDialog(QWidget *context)
+{
+    product_dialogs::showQuantrelInfoDialog(context);
+}
 
 std::unique_ptr<TaskHistoryLink> AppDialogs::createTaskHistory()
 {
-    return std::make_unique<PlaceholderTaskHistory>();
+    return std::make_unique<TaskHistoryPanelLink>();
 }
 
-QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &)
+QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &device)
 {
-    return new RoutePlaceholder(QStringLiteral("app_screen.placeholder.device"));
+    return new DeviceInfoDialog(device);
 }

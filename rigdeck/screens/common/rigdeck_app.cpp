@@ -3,7 +3,9 @@
 #include "infrastructure/service_configurator.h"
 #include "infrastructure/theme_helper.h"
 #include "navigation/app_navigator.h"
+#include "screens/common/app_dialogs.h"
 #include "screens/common/app_screen/app_screen.h"
+#include "services/update_checking_service/update_checking_service.h"
 
 namespace {
 QPointer<AppNavigator> &savedNavigator()
@@ -25,9 +27,16 @@ RigdeckApp::RigdeckApp(const std::function<void()> &onServicesConfigured, const 
         setupFactory ? setupFactory(applyTheme) : std::make_shared<GuiServicesSetup>(applyTheme);
     _configurator = new ServiceConfigurator(std::move(setup), onServicesConfigured, this);
     _screen = new AppScreen(this);
+    // A newer version found by the check is offered in the update dialog.
+    UpdateCheckingService::setShowUpdateDialog([](const VersionDescriptionDto &version) {
+        AppDialogs::current().showUpdateDialog(nullptr, version);
+    });
 }
 
-RigdeckApp::~RigdeckApp() = default;
+RigdeckApp::~RigdeckApp()
+{
+    UpdateCheckingService::setShowUpdateDialog({});
+}
 
 QCoro::Task<void> RigdeckApp::shutDown()
 {

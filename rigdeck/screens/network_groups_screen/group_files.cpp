@@ -1,10 +1,10 @@
 #include "screens/network_groups_screen/group_files.h"
 
-#include "services/logging_service/logging_service.h"
 #include "util/files/bounded_input.h"
 #include "util/json/bounded_json.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace group_files {
 
@@ -48,26 +48,20 @@ QList<Farm> parseFileContent(const QByteArray &content, const QString &fileName)
     } catch (...) {
         // Not our export: the address ranges written in it.
     }
-    const Farm found = Farm::parse(QString::fromUtf8(content));
+    // Text that is not UTF-8 is no address list of ours: decoding it would guess.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(content);
+    if (decoder.hasError())
+        return {};
+    const Farm found = Farm::parse(text);
     if (found.ranges().isEmpty())
         return {};
     return {Farm(groupName(fileName), found.ranges())};
 }
 
-QList<Farm> readFiles(const QStringList &paths)
+QList<Farm> readFile(const QString &path)
 {
-    QList<Farm> farms;
-    for (const QString &path : paths) {
-        try {
-            farms.append(parseFileContent(bounded_input::readFile(path), QFileInfo(path).fileName()));
-        } catch (...) {
-            // An unreadable file gives no group; the logs say why.
-            LoggingService::logger(LoggerNamesEnum::ui)
-                .w(QStringLiteral("Importing groups from %1 failed.").arg(path),
-                   {.error = LogText::ofError(std::current_exception())});
-        }
-    }
-    return farms;
+    return parseFileContent(bounded_input::readFile(path), QFileInfo(path).fileName());
 }
 
 } // namespace group_files

@@ -3,7 +3,7 @@
 
 #include "groups_scope.h"
 #include "qt_printers.h"
-#include "screens/common/app_dialogs.h"
+#include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 
@@ -325,18 +325,13 @@ TEST_F(GroupListTest, DroppedAndPickedGroupFilesMeetTheLimitsOfTheJsonReader)
     };
 
     // Dropped together with a good file: the good one is imported (in front), each bomb is logged.
-    AppDialogs::current().showImportDialog(nullptr, {bombs[0].first, bombs[1].first, bombs[2].first, good},
-                                           list.get());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return list->model().size() == 2; }));
+    ImportGroupDialogController dialog(list.get());
+    dialog.readFileContent({bombs[0].first, bombs[1].first, bombs[2].first, good});
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return std::ranges::all_of(dialog.model(), [](const auto &file) { return file->isRead(); });
+    }));
+    EXPECT_TRUE(await(dialog.importGroups()));
     EXPECT_EQ(namesOf(list->model()), (QStringList{"Good", "A"}));
-    EXPECT_EQ(warnings(), (QStringList{bombs[0].second, bombs[1].second, bombs[2].second}));
-
-    // Picked one by one: nothing is imported.
-    for (const auto &[path, error] : bombs) {
-        dialogs->answer = path;
-        AppDialogs::current().showImportDialog(nullptr, {}, list.get());
-    }
-    testing_support::spin(100ms);
-    EXPECT_EQ(namesOf(list->model()), (QStringList{"Good", "A"}));
-    EXPECT_EQ(warnings().size(), 6);
+    // Read side by side, they are logged in any order.
+    EXPECT_THAT(warnings(), testing::UnorderedElementsAre(bombs[0].second, bombs[1].second, bombs[2].second));
 }

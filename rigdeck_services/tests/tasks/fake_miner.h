@@ -61,9 +61,10 @@ inline std::shared_ptr<SettingsService> fakeSettings()
 // A device whose work completes on a timer, recording what it was asked.
 class FakeMiner : public Miner {
 public:
-    FakeMiner(const QString &address, std::shared_ptr<FleetLog> log, FakeBehaviour behaviour = {})
-        : Miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0, fakeSettings(),
-                FirmwareVendorEnum::mock),
+    FakeMiner(const QString &address, std::shared_ptr<FleetLog> log, FakeBehaviour behaviour = {},
+              std::optional<Farm> farm = std::nullopt)
+        : Miner(farm.value_or(Farm(QStringLiteral("farm"), {})), DeviceIpAddress::fromAddress(address), 0,
+                fakeSettings(), FirmwareVendorEnum::mock),
           _log(std::move(log)), _behaviour(std::move(behaviour))
     { }
 

@@ -16,6 +16,11 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
     _slide.setStartValue(0.0);
     _slide.setEndValue(0.0);
     connect(&_slide, &QVariantAnimation::valueChanged, this, &AppScreenEndDrawer::place);
+    // Once shut, the drawer forgets the device, so that it opens on the task history next.
+    connect(&_slide, &QVariantAnimation::finished, this, [this] {
+        if (!_open && RigdeckApp::selectedDevice().value())
+            RigdeckApp::selectedDevice().add(nullptr);
+    });
     _selected = RigdeckApp::selectedDevice().stream().listen(
         [this](const std::shared_ptr<MinerController> &device) { rebuild(device); });
     hide();
@@ -63,6 +68,15 @@ void AppScreenEndDrawer::close()
     _open = false;
     _taskHistory.setViewed();
     animateTo(0);
+}
+
+void AppScreenEndDrawer::closeAround(QWidget *widget)
+{
+    for (QWidget *up = widget; up; up = up->parentWidget())
+        if (auto *drawer = qobject_cast<AppScreenEndDrawer *>(up)) {
+            drawer->close();
+            return;
+        }
 }
 
 void AppScreenEndDrawer::animateTo(double target)

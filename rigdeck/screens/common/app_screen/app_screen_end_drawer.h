@@ -23,6 +23,8 @@ public:
 
     void open();
     void close();
+    // Closes the drawer that holds `widget`, if any (for a panel's own close buttons).
+    static void closeAround(QWidget *widget);
     bool isOpen() const { return _open; }
     QWidget *panel() const { return _panel; }
     // The panel's width for the current selection.

@@ -7,6 +7,7 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_about_dialog.h"
 #include "services/update_checking_service/update_checking_service.h"
+#include "services/url_opener/url_opener.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
@@ -14,7 +15,6 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QUrl>
@@ -51,11 +51,7 @@ bool openSupportLink()
 {
     if (!hasSupportLink())
         return false;
-    const QUrl url(supportLink());
-    // Only web addresses are opened.
-    if (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http"))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return url_opener::open(QUrl(supportLink()));
 }
 
 AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *parent)
@@ -82,6 +78,7 @@ AppScreenFooter::AppScreenFooter(StreamSubject<bool> &isLogsOpened, QWidget *par
     _update->setPrefix(new UiIcon(AppIcons::newVersion, [](const UiSize &size) { return 2 * size.u2(); }));
     _update->hide();
     _updateDivider->hide();
+    _version->setObjectName(QStringLiteral("app_screen.footer.version"));
     _version->setType(ButtonTypeEnum::success);
     _version->setOnPressed([this] { AppDialogs::current().showReleaseNotesDialog(this); });
     _logs->setOnPressed([this] { _isLogsOpened.add(!_isLogsOpened.value()); });

@@ -106,6 +106,7 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
     left->addWidget(_subtitle, 0, Qt::AlignVCenter);
     left->addStretch(1);
 
+    _operations->setObjectName(QStringLiteral("app_screen.header.operations"));
     _operations->setType(ButtonTypeEnum::info);
     _operations->setSize(ButtonSizeEnum::small);
     _operations->setMode(ButtonModeEnum::backgroundedText);

@@ -1,10 +1,10 @@
 #include "screens/common/controllers/pool_change_controller.h"
 
 #include "models/miner/miner.h"
+#include "models/miner/variable_builder.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "services/presets_service/presets_service.h"
-#include "models/miner/variable_builder.h"
 
 PoolsChangeController::PoolsChangeController(UiThemePtr theme, const MakeSlot &makeSlot, QObject *parent)
     : AppChangeNotifier(parent), _theme(std::move(theme)), _chooser(new UiInputController({}, this))

@@ -211,6 +211,10 @@ void MinerController::dispose()
     _selected.close();
     _hovered.close();
     AppController<std::shared_ptr<Miner>>::dispose();
+    // A device that left the list is no longer shown in the side drawer. Last: the selection
+    // may hold the last reference to this row.
+    if (RigdeckApp::selectedDevice().value().get() == this)
+        RigdeckApp::selectedDevice().add(nullptr);
 }
 
 QString MinerController::toString() const

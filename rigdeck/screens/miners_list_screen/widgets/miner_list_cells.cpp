@@ -571,23 +571,6 @@ private:
     MinerListCellHost *_host;
 };
 
-QColor chainColor(const UiTheme &theme, ChainStateEnum state)
-{
-    const auto &scheme = theme.colorScheme();
-    switch (state) {
-    case ChainStateEnum::initializing:
-        return scheme.warning().main;
-    case ChainStateEnum::mining:
-        return scheme.success().main;
-    case ChainStateEnum::stopped:
-        return infoSet(theme).main;
-    case ChainStateEnum::failure:
-        return scheme.error().main;
-    default:
-        return infoSet(theme).tint20;
-    }
-}
-
 QColor blend(const QColor &over, const QColor &under, double alpha)
 {
     return QColor::fromRgbF(over.redF() * alpha + under.redF() * (1 - alpha),
@@ -796,7 +779,7 @@ valuePainter(MinerFieldEnum field, const std::shared_ptr<MinerController> &row, 
                 std::chrono::steady_clock::now().time_since_epoch());
             for (ChainStateEnum state : states) {
                 x += 0.75 * u1;
-                QColor color = chainColor(*t, state);
+                QColor color = miner_texts::chainStateColor(*t, state);
                 if (miner_texts::isChainStateAnimated(state)) {
                     const double faded = 1 - pulse(elapsed, 200ms, 300ms, 0);
                     const QColor faint = blend(color, t->colorScheme().colorWhite(), 0.2);

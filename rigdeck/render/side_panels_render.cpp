@@ -1,0 +1,171 @@
+// Shows the side panels and the product dialogs in real windows on the X screen named by
+// DISPLAY (run it under xvfb-run -a) in the dark and light palettes, and saves them as PNG
+// files in the folder given as the argument, for a person to look at: the task history with a
+// running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
+// charts and a tooltip, the release notes and the update dialog.
+
+#include "engine_scope.h"
+#include "fake_miner.h"
+#include "models/tasks/implementations/reboot_task.h"
+#include "render_support.h"
+#include "screens/common/app_dialogs.h"
+#include "screens/common/app_screen/app_screen.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
+#include "screens/common/dialogs/product_dialogs/product_dialogs.h"
+#include "screens/common/dialogs/task_history/task_history_dialog.h"
+#include "screens/common/dialogs/task_history/task_history_item.h"
+#include "screens/common/line_chart/app_line_chart.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_task_service/miners_task_service.h"
+#include "ui_components/dialog/ui_dialog_route.h"
+
+#include <QApplication>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+using render_support::Shooter;
+using render_support::Window;
+
+namespace {
+
+std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int count, std::set<int> failing,
+                                   bool held, const Farm &farm)
+{
+    MinersTask::Miners miners;
+    for (int i = 0; i < count; ++i) {
+        FakeBehaviour behaviour{.fails = failing.contains(i)};
+        if (held)
+            behaviour.delay.reset();
+        miners.push_back(
+            std::make_shared<FakeMiner>(QStringLiteral("10.4.0.%1").arg(i + 1), log, behaviour, farm));
+    }
+    return std::make_shared<RebootTask>(std::move(miners));
+}
+
+KelvoMetricsDto metrics()
+{
+    KelvoMetricsDto dto;
+    for (int i = 0; i < 240; ++i) {
+        KelvoTimeRecordMetricsDataDto record{.time = 1700000000 + i * 360};
+        record.data.hashrate = 190 + 10 * std::sin(i / 10.0);
+        record.data.chipMaxTemp = 60 + i % 13;
+        if (i % 5) {
+            record.data.powerConsumption = 3200 + i % 100;
+            record.data.fanDuty = 50 + i % 20;
+        }
+        dto.metrics.push_back(record);
+    }
+    dto.minValues.data.powerConsumption = 3000;
+    dto.minValues.data.fanDuty = 40;
+    dto.maxValues.data = {.chipMaxTemp = 80, .fanDuty = 100, .hashrate = 240, .powerConsumption = 3600};
+    dto.timezone = *KelvoTimezoneDto::fromJson(Json("GMT+3"));
+    return dto;
+}
+
+std::shared_ptr<FakeMiner> device(const std::shared_ptr<FleetLog> &log)
+{
+    auto miner = std::make_shared<FakeMiner>(
+        QStringLiteral("10.4.1.7"), log, FakeBehaviour{.value = std::optional<KelvoMetricsDto>(metrics())});
+    miner->model = QStringLiteral("Antminer S19j Pro");
+    miner->mac = QStringLiteral("AA:BB:CC:00:11:22");
+    miner->platform = QStringLiteral("cv");
+    miner->power = 3250;
+    miner->chainState =
+        std::vector{ChainStateEnum::mining, ChainStateEnum::failure, ChainStateEnum::initializing};
+    miner->cooling = CoolingDto::fromFanList({{.rpm = 5400, .isOk = true}, {.rpm = 0, .isOk = false}});
+    miner->cooling->duty = 62;
+    miner->minerPreset = QStringLiteral("3250");
+    miner->hotelFee = MinerHotelFee{.url = QStringLiteral("stratum+tcp://fee.example:3333"),
+                                    .worker = QStringLiteral("host.1"),
+                                    .percent = 2,
+                                    .isEnabled = true};
+    return miner;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: side_panels_render OUT_DIR\n", stderr);
+        return 2;
+    }
+    const render_support::Sandbox sandbox;
+    QApplication app(argc, argv);
+    render_support::dressLikeTheApplication();
+    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
+    shooter.out.mkpath(QStringLiteral("."));
+
+    testing_support::EngineScope engine;
+    LoggingService::initialize(engine.settingsService);
+    MinersTaskService::initialize();
+    auto log = std::make_shared<FleetLog>();
+    const Farm farm(QStringLiteral("north hall"), {});
+    std::vector<QCoro::Task<void>> runs;
+    for (const auto &[count, failing, held] :
+         {std::tuple{4, std::set<int>{0, 1, 2, 3}, false}, std::tuple{5, std::set<int>{1, 3}, false},
+          std::tuple{3, std::set<int>{}, false}, std::tuple{6, std::set<int>{}, true}})
+        runs.push_back(
+            MinersTaskService::instance()->addTaskToQueue(reboot(log, count, failing, held, farm)));
+    render_support::settle(std::chrono::milliseconds(300));
+
+    const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {{"dark", &UiTheme::dark},
+                                                                        {"light", &UiTheme::light}};
+    for (const auto &[paletteName, make] : palettes) {
+        const UiThemePtr theme = make(1);
+        const QString suffix = QStringLiteral("_%1").arg(QLatin1String(paletteName));
+        Window window(theme, QSize(1280, 832));
+        auto *screen = new AppScreen;
+        window.show(screen);
+        screen->endDrawer()->open();
+        render_support::settle(std::chrono::milliseconds(400));
+        if (auto *panel = qobject_cast<TaskHistoryDialog *>(screen->endDrawer()->panel()))
+            if (panel->items().size() > 2)
+                panel->items()[2]->toggleExpanded();
+        shooter.shoot(&window.window, QStringLiteral("task_history") + suffix);
+        screen->endDrawer()->close();
+
+        const auto miner = device(log);
+        const auto row = std::make_shared<MinerController>(miner, nullptr, [] {});
+        {
+            Window panelWindow(theme, QSize(360, 832));
+            auto *panel = new DeviceInfoDialog(row);
+            panelWindow.show(panel);
+            shooter.shoot(&panelWindow.window, QStringLiteral("device_panel") + suffix);
+        }
+        {
+            Window chartWindow(theme, QSize(360, 420));
+            DeviceInfoReads reads(miner, true);
+            auto *chart = new DeviceInfoDialogChart(reads);
+            chartWindow.show(chart);
+            render_support::waitFor([&] { return chart->temperatureChart() != nullptr; });
+            render_support::settle(std::chrono::milliseconds(300));
+            AppLineChartBase *temperature = chart->temperatureChart();
+            temperature->touchAt(temperature->seriesPoints(0)[120]);
+            shooter.shoot(&chartWindow.window, QStringLiteral("device_charts") + suffix);
+        }
+
+        product_dialogs::showReleaseNotesDialog(screen);
+        shooter.shoot(&window.window, QStringLiteral("release_notes") + suffix);
+        for (auto *route : window.window.findChildren<UiDialogRoute *>())
+            route->close({});
+        render_support::settle(std::chrono::milliseconds(400));
+        product_dialogs::showUpdateDialog(
+            {.version = QStringLiteral("1.3.0"),
+             .build = 999,
+             .releaseNotes = QMap<QString, QString>{
+                 {QStringLiteral("en"),
+                  QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
+                                 "minute\n- `rigs.txt` imports keep their names")}}});
+        shooter.shoot(&window.window, QStringLiteral("update_dialog") + suffix);
+    }
+    log->answerWaiting();
+    render_support::settle(std::chrono::milliseconds(200));
+    MinersTaskService::dispose();
+    return shooter.failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dto/kelvo/kelvo_metrics_dto.h"
+#include "screens/common/line_chart/app_chart_line_description.h"
+
+#include <vector>
+
+class UiTheme;
+
+// The series and the time axis of the device panel's two charts for one metrics read.
+namespace device_info_chart_lines {
+
+using Record = KelvoTimeRecordMetricsDataDto;
+
+// Hash rate (left, and right too without power) with power when the series carries it.
+std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics,
+                                                           const UiTheme &theme);
+// Chip temperature (left, and right too without fan duty) with fan duty when carried.
+std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics,
+                                                              const UiTheme &theme);
+// Labels every interval of the period in the device's time.
+AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int hours);
+
+} // namespace device_info_chart_lines

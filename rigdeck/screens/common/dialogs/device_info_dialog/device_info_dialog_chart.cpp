@@ -1,0 +1,154 @@
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
+
+#include "infrastructure/localization/translator.h"
+#include "popover_button.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
+#include "screens/common/line_chart/app_line_chart.h"
+#include "screens/common/widgets/app_plate.h"
+#include "theme/ui_theme.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/divider/ui_divider.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+using Record = device_info_chart_lines::Record;
+
+QString hoursText(int hours)
+{
+    return QString::number(hours) + QLatin1Char(' ') + i18n::tr(QStringLiteral("date.hours_short"));
+}
+
+// A chart's box: rounded, on the page surface with a divider-coloured border, titled above.
+class ChartBox : public UiThemedWidget {
+public:
+    explicit ChartBox(const QString &title)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 6, 8, 4);
+        column->setSpacing(2);
+        auto *label = new UiText(title);
+        label->setStyleSelector([](const UiTextStyles &styles) { return styles.bold12(); });
+        column->addWidget(label);
+    }
+    void setChart(QWidget *chart) { static_cast<QVBoxLayout *>(layout())->addWidget(chart, 1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (hasTheme())
+            paintAppPlate(this, *theme());
+    }
+};
+
+} // namespace
+
+DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *parent)
+    : UiThemedWidget(parent), _reads(reads)
+{
+    setObjectName(QStringLiteral("device-charts"));
+    _title = new QWidget;
+    auto *titleRow = new QHBoxLayout(_title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.charts"))), 1);
+    _period = new PopoverButton(
+        {.buttonBuilder =
+             [this](std::function<void()> open) {
+                 _periodLabel = new UiButton;
+                 _periodLabel->setObjectName(QStringLiteral("period"));
+                 _periodLabel->setType(ButtonTypeEnum::primary);
+                 _periodLabel->setSize(ButtonSizeEnum::mini);
+                 _periodLabel->setMode(ButtonModeEnum::text);
+                 _periodLabel->setSuffix(
+                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
+                 _periodLabel->setOnPressed(std::move(open));
+                 return _periodLabel;
+             },
+         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+             auto *column = new QWidget;
+             auto *layout = new QVBoxLayout(column);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(0);
+             for (const auto &period : device_info::periods()) {
+                 auto *item = new UiMenuListItem(hoursText(period.hours));
+                 item->setObjectName(QStringLiteral("period-%1").arg(period.hours));
+                 item->setIcon(AppIcons::clock);
+                 item->setOnTap([this, hours = period.hours, close = params.close] {
+                     close();
+                     _reads.selectPeriod(hours);
+                 });
+                 layout->addWidget(item);
+             }
+             return new UiDefaultMenuWrapper(theme(), column);
+         },
+         .alignment = PopoverAlignment{1, 1}});
+    titleRow->addWidget(_period);
+    _hashrateBox = new ChartBox(i18n::tr(QStringLiteral("device_info_dialog.hashrate")));
+    _temperatureBox = new ChartBox(i18n::tr(QStringLiteral("device_info_dialog.temperature")));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(_title);
+    column->addWidget(_hashrateBox);
+    column->addWidget(_temperatureBox);
+
+    _hours = _reads.hours().listen([this](int hours) {
+        if (_periodLabel)
+            _periodLabel->setLabel(hoursText(hours));
+    });
+    _metrics = _reads.metrics().listen([this](const std::optional<KelvoMetricsDto> &) { refresh(); });
+    refresh();
+}
+
+QString DeviceInfoDialogChart::periodText() const
+{
+    return hoursText(_reads.hours().value());
+}
+
+void DeviceInfoDialogChart::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    const double height = 30 * theme()->size().u2();
+    _hashrateBox->setFixedHeight(qRound(height));
+    _temperatureBox->setFixedHeight(qRound(height));
+    // The lines take their colours from the theme they were made with.
+    _hashrateShape.reset();
+    _temperatureShape.reset();
+    refresh();
+}
+
+void DeviceInfoDialogChart::refresh()
+{
+    const auto &metrics = _reads.metrics().value();
+    setVisible(metrics.has_value());
+    if (!metrics || !hasTheme())
+        return;
+    const UiThemePtr current = theme();
+    const int hours = _reads.hours().value();
+    const auto place = [&](AppLineChartBase *&chart, QWidget *box, std::optional<Shape> &shape, bool carried,
+                           auto lines, int gridLines) {
+        const Shape wanted{carried, hours, metrics->timezone.value()};
+        if (chart && shape == wanted) {
+            static_cast<AppLineChart<Record> *>(chart)->setData(metrics->metrics);
+            return;
+        }
+        delete chart;
+        chart = new AppLineChart<Record>(current, metrics->metrics, lines(*metrics, *current),
+                                         device_info_chart_lines::timeAxis(*metrics, hours), gridLines);
+        static_cast<ChartBox *>(box)->setChart(chart);
+        shape = wanted;
+    };
+    place(_hashrate, _hashrateBox, _hashrateShape, metrics->minValues.data.powerConsumption.has_value(),
+          device_info_chart_lines::hashrateLines, 2);
+    place(_temperature, _temperatureBox, _temperatureShape, metrics->minValues.data.fanDuty.has_value(),
+          device_info_chart_lines::temperatureLines, 3);
+}

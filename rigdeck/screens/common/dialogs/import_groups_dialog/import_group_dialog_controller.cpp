@@ -1,0 +1,94 @@
+#include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
+
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/group_files.h"
+#include "services/logging_service/logging_service.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+
+ImportedFileController::ImportedFileController(QString path, NetworkGroupListController *groups)
+    : AppController(QList<Farm>{}), _path(std::move(path)), _fileName(QFileInfo(_path).fileName()),
+      _groups(groups)
+{
+    if (groups)
+        connect(groups, &AppChangeNotifier::changed, this, [this] {
+            checkOverriding();
+            notifyListeners();
+        });
+    // Read and parsed on a pool thread: a large or deeply nested file never stalls the window.
+    QThreadPool::globalInstance()->start([self = QPointer(this), path = _path] {
+        QList<Farm> farms;
+        std::exception_ptr error;
+        try {
+            farms = group_files::readFile(path);
+        } catch (...) {
+            error = std::current_exception(); // the card says the file is not supported
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, path, farms = std::move(farms), error]() mutable {
+                if (!self || self->isDisposed())
+                    return;
+                if (error)
+                    LoggingService::logger(LoggerNamesEnum::ui)
+                        .w(QStringLiteral("Importing groups from %1 failed.").arg(path),
+                           {.error = LogText::ofError(error)});
+                self->_read = true;
+                self->updateModel(std::move(farms));
+                self->checkOverriding();
+                self->notifyListeners();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImportedFileController::checkOverriding()
+{
+    QStringList names;
+    if (_groups)
+        for (const Farm &farm : model())
+            for (const auto &group : _groups->model())
+                if (group->model().name() == farm.name()) {
+                    names << farm.name();
+                    break;
+                }
+    _overridingNames = names;
+}
+
+ImportGroupDialogController::ImportGroupDialogController(NetworkGroupListController *groups)
+    : AppController(ImportedFiles{}), _groups(groups)
+{ }
+
+void ImportGroupDialogController::readFileContent(const QStringList &paths)
+{
+    ImportedFiles files = model();
+    for (const QString &path : paths)
+        files.push_back(std::make_shared<ImportedFileController>(path, _groups.data()));
+    updateModel(std::move(files));
+}
+
+void ImportGroupDialogController::deleteFile(const std::shared_ptr<ImportedFileController> &file)
+{
+    ImportedFiles files = model();
+    std::erase(files, file);
+    file->dispose();
+    updateModel(std::move(files));
+}
+
+QList<Farm> ImportGroupDialogController::groups() const
+{
+    QList<Farm> farms;
+    for (const auto &file : model())
+        farms.append(file->model());
+    return farms;
+}
+
+QCoro::Task<bool> ImportGroupDialogController::importGroups()
+{
+    if (!_groups)
+        co_return true;
+    const QList<Farm> farms = groups();
+    co_return co_await _groups->importGroups(farms);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "models/farm/farm.h"
+#include "screens/controllers/app_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class NetworkGroupListController;
+
+// One file of the import dialog: its name, the groups read from it (none while it is read and
+// for a file with nothing usable) and the names of existing groups they would replace. The
+// file is read and parsed off the main thread; a read that ends after the controller has gone
+// is dropped. Main thread only.
+class ImportedFileController : public AppController<QList<Farm>> {
+public:
+    ImportedFileController(QString path, NetworkGroupListController *groups);
+
+    const QString &path() const { return _path; }
+    const QString &fileName() const { return _fileName; }
+    const QStringList &overridingNames() const { return _overridingNames; }
+    bool isRead() const { return _read; }
+
+private:
+    void checkOverriding();
+
+    QString _path;
+    QString _fileName;
+    QPointer<NetworkGroupListController> _groups;
+    QStringList _overridingNames;
+    bool _read = false;
+};
+
+using ImportedFiles = std::vector<std::shared_ptr<ImportedFileController>>;
+
+// The import dialog's files, in the order they were added, and the import itself.
+class ImportGroupDialogController : public AppController<ImportedFiles> {
+public:
+    explicit ImportGroupDialogController(NetworkGroupListController *groups);
+
+    void readFileContent(const QStringList &paths);
+    void deleteFile(const std::shared_ptr<ImportedFileController> &file);
+    // The groups of every file, file after file.
+    QList<Farm> groups() const;
+    // Hands all groups to the group list at once, which asks before replacing groups of the
+    // same name; false when that was declined (nothing was added).
+    QCoro::Task<bool> importGroups();
+
+private:
+    QPointer<NetworkGroupListController> _groups;
+};

@@ -1,0 +1,112 @@
+#include "screens/common/dialogs/product_dialogs/app_markdown_view.h"
+
+#include "support/ui_themed_widget.h"
+#include "theme/ui_theme.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+
+AppMarkdownView::AppMarkdownView(const QString &markdown, Style style, QWidget *parent)
+    : QTextBrowser(parent), _style(style)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMarkdownText(markdown);
+}
+
+void AppMarkdownView::setMarkdownText(const QString &markdown)
+{
+    _markdown = markdown;
+    restyle();
+}
+
+std::optional<QString> AppMarkdownView::imageAsset(const QString &path)
+{
+    const QUrl url(path);
+    if (path.isEmpty() || !url.scheme().isEmpty() || path.startsWith(QLatin1Char('/')) ||
+        path.startsWith(QLatin1Char(':')) || path.contains(QLatin1Char('\\')) ||
+        path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return std::nullopt;
+    return QStringLiteral(":/change_log/") + path;
+}
+
+QVariant AppMarkdownView::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    const auto asset = imageAsset(name.toString());
+    if (!asset)
+        return {};
+    QImage image(*asset);
+    if (image.isNull())
+        return {};
+    // A picture wider than the text shrinks to it.
+    const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 8;
+    if (room > 0 && image.width() > room)
+        image = image.scaledToWidth(room, Qt::SmoothTransformation);
+    return image;
+}
+
+bool AppMarkdownView::event(QEvent *event)
+{
+    const bool handled = QTextBrowser::event(event);
+    // The theme is known once the view stands in the window.
+    if ((event->type() == QEvent::Show && !_styled) || event->type() == QEvent::ParentChange)
+        restyle();
+    return handled;
+}
+
+void AppMarkdownView::restyle()
+{
+    const UiThemePtr theme = UiThemedWidget::themeAt(this);
+    QFont body = font();
+    body.setPointSizeF(_style.bodySize * 0.75 * (theme ? theme->size().scale() : 1.0));
+    body.setBold(_style.bold);
+    if (_style.bold)
+        body.setStretch(QFont::Condensed);
+    document()->setDefaultFont(body);
+    document()->setMarkdown(_markdown);
+    if (!theme)
+        return;
+    _styled = true;
+    const UiColorScheme &colors = theme->colorScheme();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, colors.text().regular());
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+    const double headingSizes[] = {24, 18, 16};
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        QTextCursor cursor(block);
+        cursor.select(QTextCursor::BlockUnderCursor);
+        if (level >= 1) {
+            QTextCharFormat heading;
+            heading.setFontWeight(QFont::Bold);
+            if (level <= 3) {
+                heading.setForeground(colors.accent().main);
+                heading.setFontPointSize(headingSizes[level - 1] * 0.75 * theme->size().scale());
+            } else {
+                heading.setForeground(colors.text().regular());
+            }
+            cursor.mergeCharFormat(heading);
+            continue;
+        }
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.charFormat().fontFixedPitch())
+                continue;
+            QTextCursor code(document());
+            code.setPosition(piece.position());
+            code.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat look;
+            look.setForeground(colors.accent().main);
+            look.setBackground(colors.bg().color());
+            code.mergeCharFormat(look);
+        }
+    }
+}

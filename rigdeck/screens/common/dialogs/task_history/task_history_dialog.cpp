@@ -1,0 +1,222 @@
+#include "screens/common/dialogs/task_history/task_history_dialog.h"
+
+#include "infrastructure/localization/translator.h"
+#include "popover_button.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
+#include "screens/common/dialogs/task_history/task_history_item.h"
+#include "screens/common/dialogs/task_history/task_history_item_controller.h"
+#include "theme/ui_theme.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/divider/ui_divider.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_list_item.h"
+#include "ui_components/tag/ui_tag.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+namespace {
+
+QWidget *emptyView()
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("task-history-empty"));
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    auto *icon = new UiIcon(AppIcons::operations, [](const UiSize &size) { return 10 * size.u2(); });
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    for (const char *key : {"operations_dialog.empty.title", "operations_dialog.empty.message"}) {
+        auto *text = new UiText(i18n::tr(QString::fromLatin1(key)));
+        text->setTextAlign(Qt::AlignHCenter);
+        column->addWidget(text);
+    }
+    column->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QWidget *parent)
+    : UiThemedWidget(parent), _controller(controller)
+{
+    setObjectName(QStringLiteral("task-history"));
+    auto *icon = new UiIcon(AppIcons::operations, [](const UiSize &size) { return 4 * size.u2(); });
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto *title = new UiText(i18n::tr(QStringLiteral("operations_dialog.title")));
+    title->setStyleSelector([](const UiTextStyles &styles) { return styles.bold14(); });
+    titles->addWidget(title);
+    auto *subtitle = new UiText(i18n::tr(QStringLiteral("operations_dialog.subtitle")));
+    subtitle->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+    titles->addWidget(subtitle);
+    _total = new UiTag;
+    _total->setObjectName(QStringLiteral("total"));
+    _total->setType(TagTypeEnum::primary);
+    _total->setSize(TagSizeEnum::small);
+    _total->setTagTheme(TagThemeEnum::plain);
+    auto *close = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 4 * size.u2(); });
+    close->setMode(ButtonModeEnum::text);
+    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    close->setOnPressed([this] { AppScreenEndDrawer::closeAround(this); });
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(16, 12, 12, 12);
+    top->addWidget(icon);
+    top->addLayout(titles, 1);
+    top->addWidget(_total);
+    top->addWidget(close);
+
+    _selector = new PopoverButton(
+        {.buttonBuilder =
+             [this](std::function<void()> open) {
+                 _selectorField = new UiButton;
+                 _selectorField->setObjectName(QStringLiteral("group-selector"));
+                 _selectorField->setMode(ButtonModeEnum::plain);
+                 _selectorField->setType(ButtonTypeEnum::info);
+                 _selectorField->setSuffix(
+                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
+                 _selectorField->setOnPressed(std::move(open));
+                 return _selectorField;
+             },
+         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+             auto *column = new QWidget;
+             auto *layout = new QVBoxLayout(column);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(0);
+             const auto row = [&](const QString &text, std::optional<Farm> farm) {
+                 auto *item = new UiMenuListItem(text);
+                 if (farm)
+                     item->setIcon(AppIcons::group);
+                 item->setOnTap([this, farm, close = params.close] {
+                     close();
+                     _controller.setFilter(farm);
+                 });
+                 layout->addWidget(item);
+             };
+             row(i18n::tr(QStringLiteral("operations_dialog.all_tasks")), std::nullopt);
+             for (const Farm &farm : _controller.menuFarms())
+                 row(farm.name(), farm);
+             return new UiDefaultMenuWrapper(theme(), column);
+         }});
+    _clear = UiButton::icon(AppIcons::remove, [](const UiSize &size) { return 4 * size.u2(); });
+    _clear->setObjectName(QStringLiteral("clear"));
+    _clear->setMode(ButtonModeEnum::text);
+    _clear->setToolTip(i18n::tr(QStringLiteral("operations_dialog.tooltips.clear")));
+    _clear->setOnPressedAsync([this] { return _controller.clearHistory(); });
+    auto *second = new QHBoxLayout;
+    second->setContentsMargins(16, 8, 12, 8);
+    second->addWidget(_selector, 1);
+    second->addWidget(_clear);
+
+    auto *listHost = new QWidget;
+    _list = new QVBoxLayout(listHost);
+    _list->setContentsMargins(12, 12, 12, 12);
+    _list->setSpacing(8);
+    _list->addStretch(1);
+    _scroll = new QScrollArea;
+    _scroll->setWidget(listHost);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The drawer's surface shows through.
+    _scroll->viewport()->setAutoFillBackground(false);
+    listHost->setAutoFillBackground(false);
+    _pages = new QStackedWidget;
+    _pages->addWidget(_scroll);
+    _pages->addWidget(emptyView());
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(top);
+    column->addWidget(UiDivider::horizontal(0));
+    column->addLayout(second);
+    column->addWidget(UiDivider::horizontal(0));
+    column->addWidget(_pages, 1);
+
+    _history = _controller.historySubject().listen([this](const TaskHistoryItems &) { rebuild(); });
+    rebuild();
+}
+
+TaskHistoryDialog::~TaskHistoryDialog() = default;
+
+void TaskHistoryDialog::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    rebuild();
+}
+
+void TaskHistoryDialog::rebuild()
+{
+    // Entries are made once the panel stands where it can read the theme.
+    if (!hasTheme())
+        return;
+    const TaskHistoryItems &shown = _controller.historySubject().value();
+    std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const auto *key = shown[i].get();
+        QPointer<TaskHistoryItem> item;
+        if (const auto found = _items.find(key); found != _items.end() && found->second) {
+            item = found->second;
+            _items.erase(found);
+            item->refresh();
+        } else {
+            item = new TaskHistoryItem(shown[i], _list->parentWidget());
+        }
+        _list->insertWidget(static_cast<int>(i), item);
+        kept.emplace(key, item);
+    }
+    for (auto &[key, item] : _items)
+        delete item.data();
+    _items = std::move(kept);
+    _pages->setCurrentIndex(shown.empty() ? 1 : 0);
+    refreshHeader();
+}
+
+void TaskHistoryDialog::refreshHeader()
+{
+    const int total = static_cast<int>(_controller.model().size());
+    _total->setLabel(Translator::instance().plural(QStringLiteral("operations_dialog.total"), total));
+    _clear->setEnabled(total > 0);
+    const auto &selected = _controller.selectedFarm();
+    _selectorText = selected ? selected->name() : i18n::tr(QStringLiteral("operations_dialog.all_tasks"));
+    _selectorField->setLabel(_selectorText);
+}
+
+std::vector<TaskHistoryItem *> TaskHistoryDialog::items() const
+{
+    std::vector<TaskHistoryItem *> items;
+    for (int i = 0; i < _list->count(); ++i)
+        if (auto *item = qobject_cast<TaskHistoryItem *>(_list->itemAt(i)->widget()))
+            items.push_back(item);
+    return items;
+}
+
+bool TaskHistoryDialog::isEmptyShown() const
+{
+    return _pages->currentIndex() == 1;
+}
+
+TaskHistoryPanelLink::TaskHistoryPanelLink()
+    : _controller(std::make_unique<TaskHistoryDialogController>()) { }
+
+TaskHistoryPanelLink::~TaskHistoryPanelLink() = default;
+
+StreamSubject<UiStatus> &TaskHistoryPanelLink::statusSubject()
+{
+    return _controller->statusSubject();
+}
+
+void TaskHistoryPanelLink::setViewed()
+{
+    _controller->setViewed();
+}
+
+QWidget *TaskHistoryPanelLink::createPanel()
+{
+    return new TaskHistoryDialog(*_controller);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "screens/common/app_dialogs.h"
+#include "support/ui_themed_widget.h"
+#include "util/streams/stream_subject.h"
+
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class PopoverButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class TaskHistoryDialogController;
+class TaskHistoryItem;
+class TaskHistoryItemController;
+class UiButton;
+class UiTag;
+
+// The task history panel of the side drawer: the header with the total, the group filter and
+// the clear button, then the entries, newest first, or the empty view. Entries are kept per item
+// controller, so a republication moves, adds or drops entries and refreshes the others in place.
+class TaskHistoryDialog : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit TaskHistoryDialog(TaskHistoryDialogController &controller, QWidget *parent = nullptr);
+    ~TaskHistoryDialog() override;
+
+    // What tests read and press.
+    std::vector<TaskHistoryItem *> items() const;
+    UiTag *totalTag() const { return _total; }
+    UiButton *clearButton() const { return _clear; }
+    PopoverButton *groupSelector() const { return _selector; }
+    const QString &selectorText() const { return _selectorText; }
+    bool isEmptyShown() const;
+
+protected:
+    void themeChanged() override;
+
+private:
+    void rebuild();
+    void refreshHeader();
+
+    TaskHistoryDialogController &_controller;
+    UiTag *_total;
+    UiButton *_clear;
+    UiButton *_selectorField = nullptr;
+    QString _selectorText;
+    PopoverButton *_selector;
+    QStackedWidget *_pages;
+    QScrollArea *_scroll;
+    QVBoxLayout *_list;
+    std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
+    Subscription _history;
+};
+
+// The task history of the app screen: one controller for the screen's life, a panel per
+// drawer opening.
+class TaskHistoryPanelLink : public TaskHistoryLink {
+public:
+    TaskHistoryPanelLink();
+    ~TaskHistoryPanelLink() override;
+    StreamSubject<UiStatus> &statusSubject() override;
+    void setViewed() override;
+    QWidget *createPanel() override;
+    TaskHistoryDialogController &controller() const { return *_controller; }
+
+private:
+    std::unique_ptr<TaskHistoryDialogController> _controller;
+};

@@ -1,0 +1,186 @@
+#include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
+
+#include "dto/task/task_type_enum.h"
+#include "infrastructure/localization/translator.h"
+#include "models/tasks/base/task.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/dialogs/app_dialog.h"
+#include "services/miners_task_service/miners_task_service.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+bool hasGroup(const std::vector<Farm> &farms, const Farm &farm)
+{
+    return std::ranges::any_of(
+        farms, [&](const Farm &f) { return TaskHistoryDialogController::sameGroup(f, farm); });
+}
+
+} // namespace
+
+TaskHistoryDialogController::TaskHistoryDialogController(Dependencies dependencies)
+    : AppController(TaskHistoryItems{}), _dependencies(std::move(dependencies)),
+      _taskService(MinersTaskService::instance())
+{
+    if (!_dependencies.now)
+        _dependencies.now = [] { return QDateTime::currentDateTime(); };
+    if (!_dependencies.confirm)
+        _dependencies.confirm = [](ConfirmationRequest request) {
+            return showConfirmationDialog(std::move(request));
+        };
+    _viewedAt = _dependencies.now();
+    if (!_taskService) {
+        updateTaskHistory({});
+        return;
+    }
+    updateTaskHistory(_taskService->taskHistory());
+    _historySubscription = _taskService->taskHistoryStream().listen(
+        [this](const MinersTaskService::History &history) { updateTaskHistory(history); });
+}
+
+bool TaskHistoryDialogController::sameGroup(const Farm &a, const Farm &b)
+{
+    // Copies of one group share its summary subject; an edited group is a new record.
+    return &a.summarySubject() == &b.summarySubject();
+}
+
+UiStatus TaskHistoryDialogController::statusOf(const Task &task)
+{
+    switch (task.status()) {
+    case TaskState::notStarted:
+    case TaskState::processing:
+        return UiStatus::primary;
+    case TaskState::success:
+        return UiStatus::success;
+    case TaskState::error:
+    case TaskState::hasErrors:
+        return UiStatus::error;
+    case TaskState::cancelled:
+        return UiStatus::info;
+    }
+    return UiStatus::info;
+}
+
+std::vector<Farm> TaskHistoryDialogController::menuFarms() const
+{
+    std::vector<Farm> farms;
+    for (const Farm &farm : _farms) {
+        const bool shown = std::ranges::any_of(model(), [&](const auto &item) {
+            return item->task()->farm() && sameGroup(*item->task()->farm(), farm);
+        });
+        if (shown || (_selectedFarm && sameGroup(*_selectedFarm, farm)))
+            farms.push_back(farm);
+    }
+    return farms;
+}
+
+void TaskHistoryDialogController::setViewed()
+{
+    _viewedAt = _dependencies.now();
+    updateUiStatus();
+}
+
+void TaskHistoryDialogController::setFilter(std::optional<Farm> farm)
+{
+    _selectedFarm = std::move(farm);
+    filterHistory();
+    notifyListeners();
+}
+
+void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history)
+{
+    TaskHistoryItems items;
+    items.reserve(history.size());
+    for (const auto &task : history) {
+        const auto kept =
+            std::ranges::find_if(model(), [&](const auto &item) { return item->task() == task; });
+        if (kept != model().end()) {
+            items.push_back(*kept);
+            continue;
+        }
+        if (task->farm() && !hasGroup(_farms, *task->farm()))
+            _farms.push_back(*task->farm());
+        items.push_back(std::make_shared<TaskHistoryItemController>(
+            task, [this](std::shared_ptr<Task> t) { return onTaskRemove(std::move(t)); },
+            [this](std::shared_ptr<Task> t) { return onTaskAbort(std::move(t)); }));
+    }
+    updateModel(std::move(items));
+    filterHistory();
+    updateUiStatus();
+}
+
+void TaskHistoryDialogController::filterHistory()
+{
+    if (!_selectedFarm) {
+        _history.add(model());
+        return;
+    }
+    TaskHistoryItems shown;
+    for (const auto &item : model())
+        if (item->task()->farm() && sameGroup(*item->task()->farm(), *_selectedFarm))
+            shown.push_back(item);
+    _history.add(std::move(shown));
+}
+
+void TaskHistoryDialogController::updateUiStatus()
+{
+    std::set<UiStatus> statuses;
+    for (const auto &item : model()) {
+        const auto &finished = item->task()->finished();
+        if (finished && *finished < _viewedAt)
+            break;
+        statuses.insert(statusOf(*item->task()));
+    }
+    UiStatus status = UiStatus::standard;
+    if (statuses.size() == 1)
+        status = *statuses.begin();
+    else if (statuses.contains(UiStatus::error))
+        status = UiStatus::warning;
+    else if (!statuses.empty())
+        for (const UiStatus candidate : {UiStatus::info, UiStatus::primary, UiStatus::success})
+            if (statuses.contains(candidate))
+                status = candidate;
+    _status.add(status);
+}
+
+QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
+                                                         const std::shared_ptr<Task> &task)
+{
+    Translator::NamedArgs args;
+    if (task) {
+        QString name = task->title();
+        try {
+            name = task_type::trTask(*task);
+        } catch (const std::invalid_argument &) { }
+        args.insert(QStringLiteral("task"), name);
+    }
+    const QPointer<TaskHistoryDialogController> self(this);
+    auto answer = _dependencies.confirm(
+        {.message = i18n::tr(QString::fromLatin1(messageKey), args),
+         .title = i18n::tr(QStringLiteral("operations_dialog.remove_confirmation.title")),
+         .icon = AppIcons::remove,
+         .primaryButtonType = ButtonTypeEnum::danger});
+    const std::optional<bool> result = co_await std::move(answer);
+    co_return self &&result.value_or(false);
+}
+
+QCoro::Task<void> TaskHistoryDialogController::onTaskAbort(std::shared_ptr<Task> task)
+{
+    if (co_await confirmed("operations_dialog.remove_confirmation.stop_message", task))
+        task->abort(true);
+}
+
+QCoro::Task<void> TaskHistoryDialogController::onTaskRemove(std::shared_ptr<Task> task)
+{
+    if (co_await confirmed("operations_dialog.remove_confirmation.message", task) && _taskService)
+        _taskService->removeTaskFromHistory(task);
+}
+
+QCoro::Task<void> TaskHistoryDialogController::clearHistory()
+{
+    if (co_await confirmed("operations_dialog.remove_confirmation.clear_message", nullptr) && _taskService)
+        _taskService->clearTaskHistory();
+}

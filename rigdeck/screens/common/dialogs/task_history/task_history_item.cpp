@@ -1,0 +1,394 @@
+#include "screens/common/dialogs/task_history/task_history_item.h"
+
+#include "extensions/enum_translations.h"
+#include "infrastructure/localization/translator.h"
+#include "models/tasks/base/notifiable_task.h"
+#include "screens/common/app_icons.h"
+#include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/dialogs/task_history/task_history_item_controller.h"
+#include "screens/common/widgets/app_plate.h"
+#include "screens/miners_list_screen/miners_list_icons.h"
+#include "theme/ui_theme.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/divider/ui_divider.h"
+#include "ui_components/icon/ui_icon.h"
+#include "ui_components/tag/ui_tag.h"
+#include "ui_components/text/ui_text.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+
+namespace {
+
+UiButton *actionButton(UiIconGlyph glyph, const char *tooltipKey)
+{
+    auto *button = UiButton::icon(glyph, [](const UiSize &size) { return 3 * size.u2(); });
+    button->setMode(ButtonModeEnum::text);
+    button->setSize(ButtonSizeEnum::small);
+    button->setToolTip(i18n::tr(QString::fromLatin1(tooltipKey)));
+    return button;
+}
+
+UiTag *smallTag()
+{
+    auto *tag = new UiTag;
+    tag->setSize(TagSizeEnum::small);
+    tag->setTagTheme(TagThemeEnum::plain);
+    return tag;
+}
+
+bool inFlight(double value)
+{
+    return value > 0 && value < 1;
+}
+
+} // namespace
+
+TaskHistoryProgressBar::TaskHistoryProgressBar(QWidget *parent) : UiThemedWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TaskHistoryProgressBar::setValue(double value)
+{
+    value = std::clamp(value, 0.0, 1.0);
+    if (value == _value)
+        return;
+    _value = value;
+    update();
+}
+
+QSize TaskHistoryProgressBar::sizeHint() const
+{
+    const double u1 = hasTheme() ? theme()->size().u1() : 2;
+    return {40, qRound(2 * u1)};
+}
+
+void TaskHistoryProgressBar::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const UiColorSet &accent = theme()->colorScheme().accent();
+    const double radius = theme()->size().u1();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent.tint20);
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.setBrush(accent.main);
+    painter.drawRoundedRect(QRectF(0, 0, width() * _value, height()), radius, radius);
+}
+
+// The summary strip: a click folds the details open or shut.
+class TaskHistoryItem::Strip : public UiThemedWidget {
+public:
+    explicit Strip(TaskHistoryItem *item) : UiThemedWidget(item), _item(item)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("summary-strip"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            _item->toggleExpanded();
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hasTheme())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme()->colorScheme().bg().color());
+        const double radius = theme()->size().u1();
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+
+private:
+    TaskHistoryItem *_item;
+};
+
+TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> controller, QWidget *parent)
+    : UiThemedWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("task-history-item"));
+    _icon = new UiIcon(_controller->typeIcon(), [](const UiSize &size) { return 4 * size.u2(); });
+    _name = new UiText(_controller->typeName());
+    _name->setStyleSelector([](const UiTextStyles &styles) { return styles.bold13(); });
+    _stop = actionButton(AppIcons::stop, "operations_dialog.tooltips.stop");
+    _stop->setObjectName(QStringLiteral("stop"));
+    _stop->setOnPressedAsync([c = _controller] { return c->abortTask(); });
+    _isolate = actionButton(MinersListIcons::isolate, "operations_dialog.tooltips.isolate");
+    _isolate->setObjectName(QStringLiteral("isolate"));
+    _isolate->setOnPressed([this] { isolateErrors(); });
+    _copy = actionButton(MinersListIcons::clone, "operations_dialog.tooltips.copy");
+    _copy->setObjectName(QStringLiteral("copy"));
+    _copy->setOnPressed([c = _controller] { c->copyTaskInfo(); });
+    _delete = actionButton(AppIcons::remove, "operations_dialog.tooltips.delete");
+    _delete->setObjectName(QStringLiteral("delete"));
+    _delete->setOnPressedAsync([c = _controller] { return c->removeTask(); });
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(_icon);
+    top->addWidget(_name, 1);
+    for (UiButton *button : {_stop, _isolate, _copy, _delete})
+        top->addWidget(button);
+
+    _strip = new Strip(this);
+    _summary = new UiText;
+    _summary->setObjectName(QStringLiteral("summary"));
+    _summary->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+    _progressRow = new QWidget;
+    _progress = new TaskHistoryProgressBar;
+    _counter = new UiText;
+    _counter->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+    auto *progressLayout = new QHBoxLayout(_progressRow);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->addWidget(_progress, 1, Qt::AlignVCenter);
+    progressLayout->addWidget(_counter);
+    _chevron = new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); });
+    auto *stripLayout = new QHBoxLayout(_strip);
+    stripLayout->setContentsMargins(8, 0, 8, 0);
+    stripLayout->addWidget(_summary, 1);
+    stripLayout->addWidget(_progressRow, 1);
+    stripLayout->addWidget(_chevron);
+    _strip->setFixedHeight(40);
+
+    _details = new QWidget;
+    _details->setObjectName(QStringLiteral("details"));
+    _detailsLayout = new QVBoxLayout(_details);
+    _detailsLayout->setContentsMargins(8, 4, 8, 4);
+    _detailsLayout->setSpacing(2);
+    _detailsArea = new QScrollArea;
+    // Set while empty: the area measures its widget at once, and the texts need the theme.
+    _detailsArea->setWidgetResizable(true);
+    _detailsArea->setWidget(_details);
+    _noData = new UiText(i18n::tr(QStringLiteral("operations_dialog.list_item.no_data")));
+    _detailsLayout->addWidget(_noData);
+    _detailsLayout->addStretch(1);
+    _detailsArea->setFrameShape(QFrame::NoFrame);
+    _detailsArea->viewport()->setAutoFillBackground(false);
+    _details->setAutoFillBackground(false);
+    _detailsArea->setVisible(false);
+
+    _when = new UiText;
+    _when->setObjectName(QStringLiteral("start"));
+    _when->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+    _groupTag = smallTag();
+    _groupTag->setType(TagTypeEnum::info);
+    _groupTag->setPrefix(new UiIcon(AppIcons::group, [](const UiSize &size) { return 2.4 * size.u2(); }));
+    _statusTag = smallTag();
+    _statusTag->setObjectName(QStringLiteral("status"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(_when, 1);
+    bottom->addWidget(_groupTag);
+    bottom->addWidget(_statusTag);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(6);
+    column->addLayout(top);
+    column->addWidget(_strip);
+    column->addWidget(_detailsArea);
+    column->addLayout(bottom);
+
+    _expandedSubscription = _controller->isExpandedSubject().listen([this](bool expanded) {
+        _detailsArea->setVisible(expanded);
+        _chevron->setGlyph(expanded ? lineIcon(0xE827) : AppIcons::chevronDown);
+        if (expanded)
+            refreshDetails();
+    });
+    _progressSubscription =
+        _controller->task()->progressStream().listen([this](double) { refreshProgress(); });
+    refresh();
+}
+
+TaskHistoryItem::~TaskHistoryItem() = default;
+
+bool TaskHistoryItem::isExpanded() const
+{
+    return _controller->isExpandedSubject().value();
+}
+
+void TaskHistoryItem::toggleExpanded()
+{
+    _controller->isExpandedSubject().add(!isExpanded());
+}
+
+void TaskHistoryItem::refresh()
+{
+    const Task &task = *_controller->task();
+    _finishedShown = task.finished().has_value();
+    _name->setText(_controller->typeName());
+    QString when = _controller->time();
+    if (!when.isEmpty())
+        when += QStringLiteral("  ") + _controller->date();
+    _when->setText(when);
+    _groupTag->setVisible(task.farm().has_value());
+    if (task.farm())
+        _groupTag->setLabel(task.farm()->limitedName());
+    _statusTag->setVisible(_finishedShown);
+    _statusTag->setType(_controller->tagType());
+    _statusTag->setLabel(trTaskStatus(task.status()));
+    refreshActions();
+    refreshProgress();
+    update();
+}
+
+void TaskHistoryItem::refreshActions()
+{
+    _stop->setVisible(!_finishedShown);
+    _isolate->setVisible(_finishedShown && _controller->canIsolateErrors());
+    _copy->setVisible(_finishedShown);
+    _delete->setVisible(_finishedShown);
+}
+
+void TaskHistoryItem::refreshProgress()
+{
+    const Task &task = *_controller->task();
+    _summary->setVisible(_finishedShown);
+    _progressRow->setVisible(!_finishedShown);
+    if (hasTheme()) {
+        const UiColorScheme &colors = theme()->colorScheme();
+        const QColor subdued = colors.text().secondary();
+        if (_finishedShown) {
+            const int errors = task.errors().size();
+            const auto span = [](const QString &text, std::optional<QColor> color = std::nullopt) {
+                UiTextSpan piece{.text = text};
+                if (color)
+                    piece.style = UiTextStyle{.color = *color};
+                return piece;
+            };
+            const UiTextSpan summary{
+                .children = {span(i18n::tr(QStringLiteral("operations_dialog.list_item.iterations"))),
+                             span(QString::number(task.iterations()), colors.accent().main),
+                             span(i18n::tr(QStringLiteral("operations_dialog.list_item.errors"))),
+                             span(QString::number(errors), errors > 0 ? colors.error().main : subdued),
+                             span(i18n::tr(QStringLiteral("operations_dialog.list_item.duration"))),
+                             span(_controller->duration().value_or(QStringLiteral("--")), subdued)}};
+            _summary->setText(summary.toPlainText());
+            _summary->setTextSpan(summary);
+        } else {
+            const UiTextSpan counter{
+                .children = {UiTextSpan{.text = QString::number(task.completedIterations()),
+                                        .style = UiTextStyle{.color = colors.accent().main}},
+                             UiTextSpan{.text = QStringLiteral(" / ") + QString::number(task.iterations()),
+                                        .style = UiTextStyle{.color = subdued}}}};
+            _counter->setText(counter.toPlainText());
+            _counter->setTextSpan(counter);
+        }
+    }
+    _progress->setValue(task.progress());
+    if (isExpanded())
+        refreshDetails();
+}
+
+void TaskHistoryItem::refreshDetails()
+{
+    const Task &task = *_controller->task();
+    const auto *notifiable = dynamic_cast<const NotifiableTask *>(&task);
+    const bool bars = !_finishedShown && notifiable && notifiable->detailed();
+    // The rows of the iterations in flight.
+    std::vector<int> running;
+    if (bars)
+        for (int i = 0; i < static_cast<int>(notifiable->iterationsProgress().size()); ++i)
+            if (inFlight(notifiable->iterationsProgress()[i]))
+                running.push_back(i);
+    while (_bars.size() > running.size()) {
+        delete _bars.back().first->parentWidget();
+        _bars.pop_back();
+    }
+    while (_bars.size() < running.size()) {
+        auto *row = new QWidget;
+        row->setFixedHeight(hasTheme() ? qRound(5 * theme()->size().u2()) : 25);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *key = new UiText;
+        auto *bar = new TaskHistoryProgressBar;
+        layout->addWidget(key, 1);
+        layout->addWidget(bar, 1, Qt::AlignVCenter);
+        _detailsLayout->insertWidget(static_cast<int>(_bars.size()), row);
+        _bars.emplace_back(key, bar);
+    }
+    for (size_t i = 0; i < running.size(); ++i) {
+        _bars[i].first->setText(_controller->getIterationKey(running[i]));
+        _bars[i].second->setValue(notifiable->iterationsProgress()[running[i]]);
+    }
+
+    const int lineCount = bars ? 0 : std::max(0, task.iterations());
+    _noData->setVisible(!bars && task.iterations() < 1);
+    while (static_cast<int>(_lines.size()) > lineCount) {
+        delete _lines.back();
+        _lines.pop_back();
+    }
+    while (static_cast<int>(_lines.size()) < lineCount) {
+        auto *line = new UiText;
+        line->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+        _detailsLayout->insertWidget(_detailsLayout->count() - 1, line);
+        _lines.push_back(line);
+    }
+    for (int i = 0; i < lineCount; ++i) {
+        const auto line = _controller->resultLine(i);
+        _lines[i]->setText(line.text);
+        if (hasTheme()) {
+            const UiColorScheme &colors = theme()->colorScheme();
+            using Outcome = TaskHistoryItemController::Outcome;
+            _lines[i]->setColor(line.outcome == Outcome::result  ? colors.text().regular()
+                                : line.outcome == Outcome::error ? colors.error().main
+                                                                 : colors.warning().main);
+        }
+    }
+    const double maxHeight = hasTheme() ? 60 * theme()->size().u2() : 300;
+    _detailsArea->setFixedHeight(std::min<int>(qRound(maxHeight), _details->sizeHint().height()));
+}
+
+void TaskHistoryItem::isolateErrors()
+{
+    if (_controller->isolateErrors() == TaskHistoryItemController::Isolation::isolated)
+        AppScreenEndDrawer::closeAround(this);
+}
+
+QString TaskHistoryItem::summaryText() const
+{
+    return _finishedShown ? _summary->text() : _counter->text();
+}
+
+QStringList TaskHistoryItem::detailLines() const
+{
+    QStringList lines;
+    for (const UiText *line : _lines)
+        lines << line->text();
+    return lines;
+}
+
+std::vector<double> TaskHistoryItem::runningBars() const
+{
+    std::vector<double> values;
+    for (const auto &[key, bar] : _bars)
+        values.push_back(bar->value());
+    return values;
+}
+
+void TaskHistoryItem::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    _icon->setColor(theme()->colorScheme().text().secondary());
+    _when->setColor(theme()->colorScheme().text().secondary());
+    refreshProgress();
+}
+
+void TaskHistoryItem::paintEvent(QPaintEvent *)
+{
+    if (!hasTheme())
+        return;
+    const auto set = _controller->getBackgroundSet(*theme());
+    paintAppPlate(this, *theme(), set ? std::optional(set->tint10) : std::nullopt,
+                  set ? std::optional(set->tint30) : std::nullopt);
+}

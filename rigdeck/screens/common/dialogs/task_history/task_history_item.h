@@ -1,0 +1,95 @@
+#pragma once
+
+#include "support/ui_themed_widget.h"
+#include "util/streams/stream_subject.h"
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+class QScrollArea;
+class TaskHistoryItemController;
+class UiButton;
+class UiIcon;
+class UiTag;
+class UiText;
+
+// A thin bar of a value from 0 to 1 in the accent colour on its light tint.
+class TaskHistoryProgressBar : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit TaskHistoryProgressBar(QWidget *parent = nullptr);
+    void setValue(double value);
+    double value() const { return _value; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double _value = 0;
+};
+
+// One entry of the task history: the task type with its actions, the summary strip that
+// folds the per-iteration details open, and the start time, group and status. Built once per
+// entry; refresh() and the task's progress update it in place.
+class TaskHistoryItem : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> controller,
+                             QWidget *parent = nullptr);
+    ~TaskHistoryItem() override;
+
+    const std::shared_ptr<TaskHistoryItemController> &controller() const { return _controller; }
+    // Reads the task again: finished or not, tags, buttons, lines.
+    void refresh();
+    void toggleExpanded();
+
+    // What tests read.
+    QString summaryText() const;
+    QStringList detailLines() const;
+    std::vector<double> runningBars() const;
+    bool isExpanded() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void themeChanged() override;
+
+private:
+    class Strip;
+
+    void refreshProgress();
+    void refreshDetails();
+    void refreshActions();
+    void copyTaskInfo();
+    void isolateErrors();
+
+    std::shared_ptr<TaskHistoryItemController> _controller;
+    UiIcon *_icon;
+    UiText *_name;
+    UiButton *_stop;
+    UiButton *_isolate;
+    UiButton *_copy;
+    UiButton *_delete;
+    Strip *_strip;
+    UiText *_summary;
+    QWidget *_progressRow;
+    TaskHistoryProgressBar *_progress;
+    UiText *_counter;
+    UiIcon *_chevron;
+    QScrollArea *_detailsArea;
+    QWidget *_details;
+    QVBoxLayout *_detailsLayout;
+    std::vector<UiText *> _lines;
+    std::vector<std::pair<UiText *, TaskHistoryProgressBar *>> _bars;
+    UiText *_noData;
+    UiText *_when;
+    UiTag *_groupTag;
+    UiTag *_statusTag;
+    bool _finishedShown = false;
+    Subscription _progressSubscription;
+    Subscription _expandedSubscription;
+};

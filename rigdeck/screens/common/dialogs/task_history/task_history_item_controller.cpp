@@ -1,0 +1,219 @@
+#include "screens/common/dialogs/task_history/task_history_item_controller.h"
+
+#include "dto/task/task_type_enum.h"
+#include "exceptions/app_exception.h"
+#include "extensions/value_texts.h"
+#include "infrastructure/localization/translator.h"
+#include "models/tasks/base/miners_task.h"
+#include "screens/common/app_icons.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "services/notification_service/app_notification.h"
+#include "services/notification_service/notification_service.h"
+#include "theme/ui_theme.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <QStringList>
+
+namespace {
+
+const QString noValue = QStringLiteral("--");
+
+QString startText(const Task &task, AppDateFormat format)
+{
+    return task.started() ? value_texts::toLocalizedString(*task.started(), format) : QString();
+}
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &exception) {
+        const auto &message = exception.message();
+        if (!message)
+            return exception.toString();
+        if (!Translator::instance().exists(*message))
+            return *message;
+        return Translator::instance().tr(*message, {}, exception.messageParams().value_or(QStringList()));
+    } catch (...) {
+        return exceptionText(error);
+    }
+}
+
+} // namespace
+
+TaskHistoryItemController::TaskHistoryItemController(std::shared_ptr<Task> task, TaskAction onRemove,
+                                                     TaskAction onAbort)
+    : _task(std::move(task)), _onRemove(std::move(onRemove)), _onAbort(std::move(onAbort))
+{ }
+
+QString TaskHistoryItemController::typeName() const
+{
+    try {
+        return task_type::trTask(*_task);
+    } catch (const std::invalid_argument &) {
+        return _task->title();
+    }
+}
+
+UiIconGlyph TaskHistoryItemController::typeIcon() const
+{
+    try {
+        return task_type::icon(task_type::fromTask(*_task));
+    } catch (const std::invalid_argument &) {
+        return AppIcons::operations;
+    }
+}
+
+TagTypeEnum TaskHistoryItemController::tagType() const
+{
+    if (_task->isCanceled())
+        return TagTypeEnum::warning;
+    if (_task->errors().empty())
+        return TagTypeEnum::success;
+    return _task->errors().size() >= _task->iterations() / 2.0 ? TagTypeEnum::danger : TagTypeEnum::warning;
+}
+
+std::optional<UiStatus> TaskHistoryItemController::backgroundStatus() const
+{
+    if (_task->errors().empty())
+        return std::nullopt;
+    return _task->errors().size() == _task->iterations() ? UiStatus::error : UiStatus::warning;
+}
+
+std::optional<UiColorSet> TaskHistoryItemController::getBackgroundSet(const UiTheme &theme) const
+{
+    if (const auto status = backgroundStatus())
+        return uiStatusColorSet(*status, theme);
+    return std::nullopt;
+}
+
+QString TaskHistoryItemController::date() const
+{
+    return startText(*_task, AppDateFormat::date);
+}
+
+QString TaskHistoryItemController::time() const
+{
+    return startText(*_task, AppDateFormat::timeShort);
+}
+
+std::optional<QString> TaskHistoryItemController::duration() const
+{
+    return value_texts::taskDuration(*_task);
+}
+
+std::optional<QString> TaskHistoryItemController::getErrorText(int iteration) const
+{
+    const auto *error = _task->errors().find(iteration);
+    if (!error)
+        return std::nullopt;
+    return errorText(*error);
+}
+
+QString TaskHistoryItemController::getIterationKey(int iteration) const
+{
+    if (const auto *minersTask = dynamic_cast<const MinersTask *>(_task.get()))
+        if (const auto ip = minersTask->getIpByIteration(iteration))
+            return ip->toString();
+    return QString::number(iteration);
+}
+
+TaskHistoryItemController::ResultLine TaskHistoryItemController::resultLine(int iteration) const
+{
+    const QString key = getIterationKey(iteration) + QStringLiteral(": ");
+    if (_task->results().contains(iteration))
+        return {key + i18n::tr(QStringLiteral("operations_dialog.list_item.success")), Outcome::result};
+    if (_task->errors().contains(iteration)) {
+        const QString text = getErrorText(iteration).value_or(QString());
+        return {key + (text.isEmpty() ? noValue : text), Outcome::error};
+    }
+    return {key + i18n::tr(QStringLiteral("operations_dialog.list_item.no_result")), Outcome::none};
+}
+
+QString TaskHistoryItemController::taskInfoText() const
+{
+    const auto timeText = [](const std::optional<QDateTime> &time) {
+        return time ? value_texts::toLocalizedString(*time, AppDateFormat::dateTimeFullShort) : noValue;
+    };
+    QStringList lines;
+    for (int i = 0; i < _task->iterations(); ++i)
+        lines << resultLine(i).text;
+    return i18n::tr(QStringLiteral("operations_dialog.task_info.info"),
+                    {{QStringLiteral("task"), typeName()},
+                     {QStringLiteral("start"), timeText(_task->started())},
+                     {QStringLiteral("end"), timeText(_task->finished())},
+                     {QStringLiteral("duration"), duration().value_or(noValue)},
+                     {QStringLiteral("total"), QString::number(_task->iterations())},
+                     {QStringLiteral("completed"), QString::number(_task->results().size())},
+                     {QStringLiteral("errors"), QString::number(_task->errors().size())},
+                     {QStringLiteral("error_info"), lines.join(QLatin1Char('\n'))}});
+}
+
+void TaskHistoryItemController::copyTaskInfo() const
+{
+    try {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return;
+        clipboard->setText(taskInfoText());
+        if (NotificationService::current())
+            NotificationService::instance().add(
+                std::make_shared<SuccessNotification>(QStringLiteral("notifications.clipboard_copied")));
+    } catch (...) {
+        // Nothing copied, nothing said.
+    }
+}
+
+bool TaskHistoryItemController::canIsolateErrors() const
+{
+    return dynamic_cast<const MinersTask *>(_task.get()) && MinerListController::current() &&
+           !_task->errors().empty();
+}
+
+TaskHistoryItemController::Isolation TaskHistoryItemController::isolateErrors() const
+{
+    const auto *minersTask = dynamic_cast<const MinersTask *>(_task.get());
+    MinerListController *list = MinerListController::current();
+    if (!minersTask || !list)
+        return Isolation::noList;
+    std::vector<DeviceIpAddress> failed;
+    for (const auto &[iteration, error] : _task->errors())
+        if (const auto ip = minersTask->getIpByIteration(iteration))
+            failed.push_back(*ip);
+    const auto &farm = _task->farm();
+    const bool open =
+        farm && list->groupController() && farm->compareAddresses(list->groupController()->model()) == 0;
+    if (!open) {
+        std::shared_ptr<NetworkGroupController> match;
+        if (farm && list->groupList())
+            for (const auto &group : list->groupList()->model())
+                if (group->model().compareAddresses(*farm) == 0) {
+                    match = group;
+                    break;
+                }
+        if (!match) {
+            if (NotificationService::current())
+                NotificationService::instance().add(
+                    std::make_shared<WarningNotification>(QStringLiteral("notifications.group_not_found")));
+            return Isolation::groupNotFound;
+        }
+        list->changeGroup(match);
+    }
+    list->modifiersController().isolate(failed);
+    return Isolation::isolated;
+}
+
+QCoro::Task<void> TaskHistoryItemController::abortTask() const
+{
+    return _onAbort(_task);
+}
+
+QCoro::Task<void> TaskHistoryItemController::removeTask() const
+{
+    return _onRemove(_task);
+}

@@ -1,0 +1,151 @@
+// The device panel: its reads of a device (fake devices that answer when told), and the panel
+// on the row of an emulated Kelvo device over real sockets.
+
+#include "emulator_process.h"
+#include "fake_miner.h"
+#include "miners_list_scope.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
+#include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
+#include "screens/common/line_chart/app_line_chart.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/common/value_group/app_value_group.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "services/timer_service/timer_service.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/text/ui_text.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::MinersListScope;
+using testing_support::waitUntil;
+
+namespace {
+
+TEST(DeviceInfoReadsTest, OneMetricsReadAtATimeAPeriodChangeAbortsItAndClosingAbortsAll)
+{
+    testing_support::ShellScope shell;
+    TimerService &timer = TimerService::initialize();
+    auto log = std::make_shared<FleetLog>();
+    auto miner = std::make_shared<FakeMiner>(
+        QStringLiteral("10.3.0.1"), log,
+        FakeBehaviour{.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>()});
+    auto reads = std::make_unique<DeviceInfoReads>(miner, true);
+    ASSERT_EQ(log->runs.size(), 1u);
+    timer.tick(15); // a tick meanwhile starts none
+    reads->readMetrics();
+    EXPECT_EQ(log->runs.size(), 1u);
+
+    reads->selectPeriod(6);
+    EXPECT_EQ(log->aborted.size(), 1u);
+    ASSERT_EQ(log->runs.size(), 2u);
+    EXPECT_EQ(reads->hours().value(), 6);
+
+    // An answer to the aborted read would be dropped; the live one ends, and the next tick reads.
+    KelvoMetricsDto metrics;
+    metrics.metrics.push_back({.time = 1700000000});
+    miner->setBehaviour({.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>(metrics)});
+    log->answerWaiting();
+    waitUntil([&] { return !reads->isReadingMetrics(); });
+    EXPECT_FALSE(reads->metrics().value().has_value()) << "the read started before answered none";
+    timer.tick(30);
+    ASSERT_EQ(log->runs.size(), 3u);
+    log->answerWaiting();
+    EXPECT_TRUE(waitUntil([&] { return reads->metrics().value().has_value(); }));
+
+    timer.tick(45);
+    ASSERT_EQ(log->runs.size(), 4u);
+    reads.reset();
+    EXPECT_EQ(log->aborted.size(), 2u) << "the panel's going aborts its read";
+    timer.tick(60);
+    EXPECT_EQ(log->runs.size(), 4u) << "and its handlers";
+    TimerService::dispose();
+}
+
+class DeviceInfoPanelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // An address of each test's own: the tests may run side by side.
+        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
+        address = QStringLiteral("127.135.%1.%2").arg(line / 256).arg(line % 256);
+        ASSERT_TRUE(
+            emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=") + address}))
+            << emulator.errorOutput().toStdString();
+        const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+            {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
+        const auto ip = DeviceIpAddress::fromAddress(address);
+        list = scope.open(MinersListScope::groupOf(
+            Farm(QStringLiteral("kelvo"), {IpAddressRange(ip, ip)}, {.unlockSettings = unlock})));
+        ASSERT_TRUE(scope.stepUntil([&] {
+            return list->filteredOrdered().size() == 1 && row() && row()->miner()->unlocked &&
+                   row()->miner()->minerPreset.has_value();
+        }));
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(360, 1400);
+    }
+    void TearDown() override
+    {
+        delete panel;
+        RigdeckApp::selectedDevice().add(nullptr);
+        if (list)
+            list->dispose();
+        scope.flushFrames();
+        emulator.stop();
+    }
+    std::shared_ptr<MinerController> row() const
+    {
+        return list->model().value(DeviceIpAddress::fromAddress(address));
+    }
+    DeviceInfoDialog &open()
+    {
+        panel = new DeviceInfoDialog(row(), &window);
+        panel->resize(360, 1400);
+        window.show();
+        return *panel;
+    }
+    QString value(const char *name) const
+    {
+        const AppValueGroup *group = panel->valueGroup(QString::fromLatin1(name));
+        return group ? group->description().value.value_or(QStringLiteral("--")) : QStringLiteral("absent");
+    }
+
+    MinersListScope scope;
+    QString address;
+    testing_support::EmulatorProcess emulator;
+    std::unique_ptr<MinerListController> list;
+    QWidget window;
+    QPointer<DeviceInfoDialog> panel;
+};
+
+TEST_F(DeviceInfoPanelTest, PresetsAndChartsInTheDevicesOwnTime)
+{
+    qputenv("TZ", "Pacific/Kiritimati"); // +14 h: nothing of it may show
+    tzset();
+    auto &shown = open();
+    EXPECT_TRUE(waitUntil([&] { return value("minerPreset").contains(QStringLiteral("watt")); }));
+    ASSERT_TRUE(waitUntil([&] { return shown.chart() && shown.chart()->hashrateChart(); }));
+    EXPECT_TRUE(shown.chart()->isVisible());
+    // Every fifth point lacks them, but the minimum record carries the series.
+    EXPECT_EQ(shown.chart()->hashrateChart()->sideTitles(false).empty(), false);
+    AppLineChartBase *chart = shown.chart()->temperatureChart();
+    chart->touchAt(chart->seriesPoints(0).front());
+    const QStringList tooltip = chart->tooltipLines();
+    ASSERT_FALSE(tooltip.isEmpty());
+    // The emulator's first point is 22:13:20 UTC; the device's zone is GMT+3.
+    EXPECT_TRUE(tooltip.front().contains(QStringLiteral("1:13:20"))) << tooltip.front().toStdString();
+    EXPECT_EQ(tooltip.size(), 3) << tooltip.join(QLatin1Char('|')).toStdString();
+    qunsetenv("TZ");
+    tzset();
+}
+
+TEST_F(DeviceInfoPanelTest, ADeviceLeavingTheListClearsTheSelection)
+{
+    const auto device = row();
+    RigdeckApp::selectedDevice().add(device);
+    open();
+    device->dispose();
+    EXPECT_EQ(RigdeckApp::selectedDevice().value(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "infrastructure/localization/translator.h"
+#include "screens/common/dialogs/task_history/task_history_dialog.h"
+#include "screens/common/dialogs/task_history/task_history_item.h"
+#include "scripted_task.h"
+#include "task_history_scope.h"
+#include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
+#include "ui_components/tag/ui_tag.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+using testing_support::TaskHistoryScope;
+using testing_support::waitUntil;
+
+namespace {
+
+// Each iteration fails with the error given for it, or succeeds.
+class ThrowingTask : public Task {
+public:
+    explicit ThrowingTask(std::vector<std::exception_ptr> errors)
+        : Task(std::nullopt, static_cast<int>(errors.size()), 0, 10, QStringLiteral("Throwing")),
+          _errors(std::move(errors))
+    { }
+    std::any getIterationParam(int) override { return {}; }
+
+protected:
+    QCoro::Task<std::any> iterate(int iteration, std::any) override
+    {
+        if (_errors[iteration])
+            std::rethrow_exception(_errors[iteration]);
+        co_return iteration;
+    }
+
+private:
+    std::vector<std::exception_ptr> _errors;
+};
+
+TaskHistoryItemController item(std::shared_ptr<Task> task)
+{
+    const auto none = [](std::shared_ptr<Task>) -> QCoro::Task<void> { co_return; };
+    return TaskHistoryItemController(std::move(task), none, none);
+}
+
+TEST(TaskHistoryItemTest, TagAndBackgroundFollowTheShareOfErrors)
+{
+    struct Case {
+        const char *name;
+        int devices;
+        std::set<int> failing;
+        bool cancelled;
+        TagTypeEnum tag;
+        std::optional<UiStatus> background;
+    };
+    const Case cases[] = {
+        {"no errors", 2, {}, false, TagTypeEnum::success, std::nullopt},
+        {"one of three", 3, {0}, false, TagTypeEnum::warning, UiStatus::warning},
+        {"exactly half", 4, {0, 1}, false, TagTypeEnum::danger, UiStatus::warning},
+        {"all", 2, {0, 1}, false, TagTypeEnum::danger, UiStatus::error},
+        {"cancelled", 1, {}, true, TagTypeEnum::warning, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        TaskHistoryScope scope;
+        auto task = scope.reboot(c.devices, c.failing, c.cancelled);
+        if (c.cancelled)
+            task->abort(true);
+        waitUntil([&] { return task->finished().has_value(); });
+        const auto entry = item(task);
+        EXPECT_EQ(entry.tagType(), c.tag) << c.name;
+        EXPECT_EQ(entry.backgroundStatus(), c.background) << c.name;
+    }
+}
+
+TEST(TaskHistoryItemTest, ErrorTextsAndResultLines)
+{
+    testing_support::ShellScope shell;
+    const auto task = std::make_shared<ThrowingTask>(std::vector<std::exception_ptr>{
+        std::make_exception_ptr(AppException(QStringLiteral("error.json.too_deep"),
+                                             {.messageParams = QStringList{QStringLiteral("64")}})),
+        std::make_exception_ptr(AppException(QStringLiteral("plain words"))),
+        std::make_exception_ptr(std::runtime_error("boom")),
+        std::make_exception_ptr(AppException(std::nullopt)),
+        nullptr,
+    });
+    auto run = task->start();
+    waitUntil([&] { return task->finished().has_value(); });
+    const auto entry = item(task);
+
+    const QString done = i18n::tr(QStringLiteral("operations_dialog.list_item.success"));
+    EXPECT_EQ(entry.resultLine(0).text, QStringLiteral("0: The JSON data is nested deeper than 64 levels"));
+    EXPECT_EQ(entry.resultLine(1).text, QStringLiteral("1: plain words"));
+    EXPECT_EQ(entry.resultLine(2).text, QStringLiteral("2: boom"));
+    EXPECT_EQ(entry.resultLine(3).text, QStringLiteral("3: Unknown error"));
+    EXPECT_EQ(entry.resultLine(4).text, QStringLiteral("4: ") + done);
+    EXPECT_EQ(entry.resultLine(4).outcome, TaskHistoryItemController::Outcome::result);
+    EXPECT_EQ(entry.resultLine(0).outcome, TaskHistoryItemController::Outcome::error);
+    EXPECT_EQ(entry.typeName(), QStringLiteral("Throwing")) << "a task outside the catalogue keeps its title";
+}
+
+TEST(TaskHistoryItemTest, StoppedBeforeItsFirstIterationCopiesNoResultsAndAZeroDuration)
+{
+    TaskHistoryScope scope;
+    // Held devices with a port: the task is stopped while nothing has begun answering.
+    auto task = scope.reboot(2, {}, true, std::nullopt, 4028);
+    task->abort(true);
+    waitUntil([&] { return task->finished().has_value(); });
+    // What stays of a run stopped before it began.
+    task->setStarted(*task->finished());
+    const auto entry = item(task);
+    const QString none = i18n::tr(QStringLiteral("operations_dialog.list_item.no_result"));
+    EXPECT_EQ(entry.resultLine(1).text, QStringLiteral("10.1.0.2:4029: ") + none);
+    EXPECT_EQ(entry.resultLine(1).outcome, TaskHistoryItemController::Outcome::none);
+
+    QApplication::clipboard()->clear();
+    entry.copyTaskInfo();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Task: Reboot\n"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Duration: ") + *entry.duration())) << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("10.1.0.1:4028: ") + none +
+                                QStringLiteral("\n10.1.0.2:4029: ") + none))
+        << copied.toStdString();
+}
+
+struct PanelScope : TaskHistoryScope {
+    PanelScope()
+    {
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(400, 800);
+    }
+    TaskHistoryDialog &open()
+    {
+        panel = new TaskHistoryDialog(controller ? *controller : make(), &window);
+        panel->resize(400, 800);
+        window.show();
+        return *panel;
+    }
+    QWidget window;
+    TaskHistoryDialog *panel = nullptr;
+};
+
+TEST(TaskHistoryPanelTest, EmptyHistoryShowsTheEmptyViewAndADisabledClear)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    EXPECT_TRUE(panel.isEmptyShown());
+    EXPECT_FALSE(panel.clearButton()->isEnabled());
+    EXPECT_EQ(scope.controller->statusSubject().value(), UiStatus::standard);
+    EXPECT_EQ(panel.selectorText(), i18n::tr(QStringLiteral("operations_dialog.all_tasks")));
+}
+
+TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    auto running = scope.reboot(3, {1}, true);
+    ASSERT_EQ(panel.items().size(), 1u);
+    TaskHistoryItem *entry = panel.items().front();
+    entry->toggleExpanded();
+    EXPECT_EQ(entry->summaryText(), QStringLiteral("0 / 3"));
+
+    scope.finished(1);
+    ASSERT_EQ(panel.items().size(), 2u);
+    EXPECT_EQ(panel.items().back(), entry) << "the running entry is the same widget";
+    EXPECT_TRUE(entry->isExpanded());
+
+    scope.log->answerWaiting();
+    // The entry turns to its finished line when the history is published at the task's end.
+    const QString oneError =
+        i18n::tr(QStringLiteral("operations_dialog.list_item.errors")) + QStringLiteral("1");
+    EXPECT_TRUE(waitUntil([&] { return entry->summaryText().contains(oneError); }))
+        << entry->summaryText().toStdString();
+    ASSERT_EQ(panel.items().back(), entry);
+    const QStringList lines = entry->detailLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("10.1.0.2: device failed"));
+    EXPECT_FALSE(panel.isEmptyShown());
+    EXPECT_TRUE(panel.clearButton()->isEnabled());
+}
+
+TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    auto task = std::make_shared<ScriptedTask>(4, std::nullopt, false, true);
+    scope.runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
+    ASSERT_EQ(panel.items().size(), 1u);
+    TaskHistoryItem *entry = panel.items().front();
+    entry->toggleExpanded();
+    task->setIterationProgress(0, 0.0);
+    task->setIterationProgress(1, 0.5);
+    task->setIterationProgress(2, 1.0);
+    task->setIterationProgress(3, 0.25);
+    EXPECT_EQ(entry->runningBars(), (std::vector<double>{0.5, 0.25}));
+    task->setIterationProgress(1, 1.0);
+    EXPECT_EQ(entry->runningBars(), (std::vector<double>{0.25}));
+    task->finishAll();
+    ASSERT_TRUE(waitUntil([&] { return !entry->detailLines().isEmpty(); }));
+    EXPECT_TRUE(entry->runningBars().empty());
+    EXPECT_EQ(entry->detailLines().front(),
+              QStringLiteral("0: ") + i18n::tr(QStringLiteral("operations_dialog.list_item.success")))
+        << "a task that is not per-device names its iterations by number";
+}
+
+} // namespace
