@@ -115,8 +115,9 @@ TEST_F(UpdateCheckTest, ReadsOnlyWhatTheDocumentReallyOffers)
         auto check = service(server);
         await(check->checkForUpdate());
         EXPECT_EQ(check->newestVersion().value().has_value(), c.published);
-        if (c.published)
+        if (c.published) {
             EXPECT_EQ(check->newestVersion().value()->downloadLink().has_value(), c.downloadable);
+        }
     }
 }
 

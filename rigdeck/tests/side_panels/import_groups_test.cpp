@@ -72,8 +72,9 @@ TEST(ImportGroupsTest, ParseRules)
         for (const Farm &farm : farms)
             names << farm.name();
         EXPECT_EQ(names, c.groups) << c.name;
-        if (!farms.isEmpty())
+        if (!farms.isEmpty()) {
             EXPECT_EQ(farms.front().ranges().size(), c.firstRanges) << c.name;
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 #include "dto/kelvo/kelvo_autotune_results_item_dto.h"
 #include "dto/kelvo/kelvo_wire_record.h"
 
+#include <QString>
+#include <utility>
+#include <vector>
+
 // One autotune preset the device offers, identified by `name`.
 struct KelvoAutotunePresetDtoDto {
     bool moddedPsuRequired = false;
@@ -24,3 +28,6 @@ struct KelvoAutotunePresetDtoDto {
     }
     KELVO_WIRE_RECORD(KelvoAutotunePresetDtoDto)
 };
+
+// A device's presets by name, in reply order; a later preset of a name replaces the earlier.
+using KelvoPresetsByName = std::vector<std::pair<QString, KelvoAutotunePresetDtoDto>>;

@@ -40,9 +40,6 @@ struct KelvoDiscoverResult : KelvoUpdateStatisticsResult {
     std::optional<KelvoViewConfigDto> settings;
 };
 
-// A device's presets by name, in reply order; a later preset of a name replaces the earlier.
-using KelvoPresetsByName = std::vector<std::pair<QString, KelvoAutotunePresetDtoDto>>;
-
 // The worker side of every Kelvo task: device requests only, nothing of the miner record.
 namespace kelvo_receivers {
 

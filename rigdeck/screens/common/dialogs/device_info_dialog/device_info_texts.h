@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dto/kelvo/kelvo_autotune_preset_dto_dto.h"
 #include "dto/miner/common/chain_state_enum.h"
 #include "dto/miner/common/cooling_dto.h"
 #include "models/miner/miner_field_enum.h"
-#include "repository/repositories/kelvo/kelvo_receivers.h"
 
 #include <QDateTime>
 #include <QString>
