@@ -6,6 +6,7 @@
 #include "models/miner/miner.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
@@ -319,6 +320,8 @@ AppValueGroup *DeviceInfoDialog::valueGroup(const QString &name) const
 void DeviceInfoDialog::themeChanged()
 {
     UiThemedWidget::themeChanged();
+    // The drawer is no dialog: its texts take the theme's colours here.
+    app_dialog::withTextColors(this, *theme());
     // The scroll area measures its content at once, which needs the theme.
     if (_body) {
         _scroll->setWidget(_body);

@@ -1,9 +1,11 @@
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 
+#include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
 #include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
@@ -48,10 +50,10 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     auto *icon = new UiIcon(AppIcons::operations, [](const UiSize &size) { return 4 * size.u2(); });
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = new UiText(i18n::tr(QStringLiteral("operations_dialog.title")));
+    auto *title = i18n::bind(new UiText, &UiText::setText, QStringLiteral("operations_dialog.title"));
     title->setStyleSelector([](const UiTextStyles &styles) { return styles.bold14(); });
     titles->addWidget(title);
-    auto *subtitle = new UiText(i18n::tr(QStringLiteral("operations_dialog.subtitle")));
+    auto *subtitle = i18n::bind(new UiText, &UiText::setText, QStringLiteral("operations_dialog.subtitle"));
     subtitle->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
     titles->addWidget(subtitle);
     _total = new UiTag;
@@ -61,7 +63,7 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     _total->setTagTheme(TagThemeEnum::plain);
     auto *close = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 4 * size.u2(); });
     close->setMode(ButtonModeEnum::text);
-    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    i18n::bind(close, &QWidget::setToolTip, QStringLiteral("common.close"));
     close->setOnPressed([this] { AppScreenEndDrawer::closeAround(this); });
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 12, 12, 12);
@@ -147,6 +149,9 @@ TaskHistoryDialog::~TaskHistoryDialog() = default;
 void TaskHistoryDialog::themeChanged()
 {
     UiThemedWidget::themeChanged();
+    // The drawer is no dialog: its texts take the theme's colours here.
+    if (hasTheme())
+        app_dialog::withTextColors(this, *theme());
     rebuild();
 }
 
