@@ -1409,7 +1409,7 @@ void typeFirstSlot(JourneyApp &app, const QString &url, const QString &worker)
 }
 
 // A row's menu, the pool change (on the first level, or under the operations), slot 1 retyped,
-// Save and the confirmation: the task is queued.
+// Save and Enter in the confirmation: the task is queued.
 void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QString &url,
                             const QString &worker, const QString &preview)
 {
@@ -1434,7 +1434,11 @@ void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QStri
         5s);
     app.shoot(QStringLiteral("pools_dialog_") + address.section(QLatin1Char('.'), 3));
     clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the pool dialog's Save"));
-    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the pool change"));
+    // The confirmation's yes takes Enter as soon as it shows.
+    app.waitFor(
+        QStringLiteral("the confirmation of the pool change with the keyboard on its yes"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("confirm"); }, 10s);
+    app.key(QStringLiteral("Return"));
     app.waitFor(
         QStringLiteral("the dialogs closed"), [](const WindowState &state) { return !state.dialogOpen(); },
         10s);
