@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     }
     {
         // The scale menu with too little room below its field for the whole list.
-        Window window(UiTheme::dark(1.2), QSize(800, 480));
+        Window window(UiTheme::dark(1.2), QSize(800, 380));
         auto *page = new QWidget;
         window.show(page);
         auto dialog = showSettingsDialog(page, 0);
