@@ -13,6 +13,7 @@
 #include "screens/common/line_chart/app_line_chart.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/timer_service/timer_service.h"
 #include "theme/ui_theme_provider.h"
@@ -175,6 +176,19 @@ TEST_F(DeviceInfoPanelTest, AnOpenPanelFollowsTheThemeScaleAndLanguage)
         EXPECT_TRUE(std::ranges::any_of(titles, [&](const UiText *text) {
             return text->text() == expected.tr(QStringLiteral("device_info_dialog.metrics"));
         })) << "the sections' titles";
+        // The narrow plates share their rows by what their labels need: none is cut.
+        testing_support::spin(std::chrono::milliseconds(50));
+        const UiThemePtr theme = UiTheme::dark(1);
+        for (const char *name : {"platform", "installType", "instantHashrate", "power", "fan1", "fan4"}) {
+            const AppValueGroup *group = shown.valueGroup(QString::fromLatin1(name));
+            const AppListItemDescription &description = group->description();
+            const auto place = AppValueGroupPainter::layout(
+                *theme, description, {.hideDivider = true, .expanded = true, .reverseValueOrder = true},
+                group->rect());
+            const QFontMetricsF metrics(getDescriptionStyle(description.size, *theme).font(1));
+            ASSERT_TRUE(place.label);
+            EXPECT_GE(place.label->width() + 0.5, metrics.horizontalAdvance(*description.label)) << name;
+        }
     }
     // The header's address takes the new theme's accent, at the new scale.
     for (const UiThemePtr &theme : {UiTheme::light(1.2), UiTheme::dark(1.0)}) {

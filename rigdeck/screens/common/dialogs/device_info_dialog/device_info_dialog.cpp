@@ -11,6 +11,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 #include <map>
 
 using device_info::temperatureUnits;
@@ -60,6 +62,21 @@ void DeviceInfoPlate::setOnTap(std::function<void()> action)
 {
     _onTap = std::move(action);
     setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QSize DeviceInfoPlate::minimumSizeHint() const
+{
+    QSize size = UiThemedWidget::minimumSizeHint();
+    const auto *group = qobject_cast<const AppValueGroup *>(_content);
+    if (!group || !hasTheme() || !group->description().label)
+        return size;
+    // The value may be cut; its label is what says which value it is.
+    AppListItemDescription label = group->description();
+    label.value.reset();
+    label.valueUnits.reset();
+    const double width = AppValueGroupPainter::width(*theme(), label, {.hideDivider = true});
+    size.setWidth(size.width() + int(std::ceil(width)));
+    return size;
 }
 
 void DeviceInfoPlate::paintEvent(QPaintEvent *)
@@ -154,6 +171,9 @@ struct DeviceInfoDialog::Plates {
             description.label = label();
             group->setDescription(description);
         }
+        // Their rows share the width anew by what the labels need.
+        for (const auto &[name, plate] : plates)
+            plate->updateGeometry();
     }
     DeviceInfoPlate *plate(const PlateSpec &spec)
     {
@@ -223,6 +243,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
 
     Plates &p = *_plates;
     auto *body = new QWidget;
+    // Labels that need more than the panel's width are cut rather than the panel.
+    body->setMinimumWidth(1);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -458,6 +480,7 @@ void DeviceInfoDialog::refreshPresets()
         description.value = plate.value == QStringLiteral("--") ? std::nullopt : std::optional(plate.value);
         description.valueUnits.reset();
         group->setDescription(description);
+        box->updateGeometry(); // its label's room
         if (plate.badge) {
             auto *badge = new UiText(*plate.badge);
             badge->setObjectName(QStringLiteral("badge"));
