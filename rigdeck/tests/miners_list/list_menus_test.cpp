@@ -358,7 +358,7 @@ TEST_F(ListMenusTest, GroupJumpClosesThenJumpsAndIsEmptyUngrouped)
     EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("close"), QStringLiteral("jump")}));
 }
 
-TEST_F(ListMenusTest, TheGroupSwitchMarksTheOpenGroupAndShowsTheLongestNameWhole)
+TEST_F(ListMenusTest, TheGroupSwitchIsAsWideAsItsFieldAndShowsTheLongestNameWhole)
 {
     const QString longest = QStringLiteral("North hall, racks 1-40 A"); // shortened from 25 letters on
     MinersListScope::storeFarms(
@@ -366,21 +366,14 @@ TEST_F(ListMenusTest, TheGroupSwitchMarksTheOpenGroupAndShowsTheLongestNameWhole
          testing_support::farmOf(longest, "198.18.62.3", "198.18.62.4")});
     const auto groups = scope.makeList();
     const auto open = scope.open(groups->model()[0], groups.get());
-    for (const auto &[pick, current] :
-         {std::pair{QString(), QStringLiteral("East")}, std::pair{longest, longest}}) {
-        if (!pick.isEmpty())
-            tap(QStringLiteral("group-") + pick);
-        auto *content = show(miner_list_change_group_menu::build(*open, {closer(), QSize(140, 40)}, theme));
-        EXPECT_GE(content->sizeHint().width(), 140) << "as wide as the field it opens from at least";
-        content->resize(content->sizeHint().width(), content->sizeHint().height());
-        settle();
-        for (const QString &name : {QStringLiteral("East"), longest})
-            EXPECT_EQ(marked(QStringLiteral("group-") + name), name == current) << name.toStdString();
-        const auto texts = content->findChildren<UiText *>();
-        const auto name =
-            std::ranges::find_if(texts, [&](const UiText *text) { return text->text() == longest; });
-        ASSERT_NE(name, texts.end());
-        EXPECT_GE((*name)->width(), (*name)->sizeHint().width()) << "the name shows whole";
-    }
+    auto *content = show(miner_list_change_group_menu::build(*open, {closer(), QSize(140, 40)}, theme));
+    EXPECT_GE(content->sizeHint().width(), 140) << "as wide as the field it opens from at least";
+    content->resize(content->sizeHint().width(), content->sizeHint().height());
+    settle();
+    const auto texts = content->findChildren<UiText *>();
+    const auto name =
+        std::ranges::find_if(texts, [&](const UiText *text) { return text->text() == longest; });
+    ASSERT_NE(name, texts.end());
+    EXPECT_GE((*name)->width(), (*name)->sizeHint().width()) << "the name shows whole";
     open->dispose();
 }

@@ -1,7 +1,6 @@
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_list_item.h"
@@ -22,23 +21,21 @@ QWidget *build(MinerListController &list, const PopoverMenuContentBuilderParams 
     layout->setSpacing(0);
     const QPointer<MinerListController> owner(&list);
     const NetworkGroupList groups = list.groupList() ? list.groupList()->model() : NetworkGroupList{};
-    const QString openName = list.groupController() ? list.groupController()->model().name() : QString();
     for (const auto &group : groups) {
         const Farm &farm = group->model();
         const QString description = farm.description().value_or(QString());
-        auto *item = new list_menu::ChoiceRow(QStringLiteral("group-") + farm.name(), farm.limitedName(),
-                                              [owner, group, close = params.close] {
-                                                  close();
-                                                  if (owner)
-                                                      owner->changeGroup(group);
-                                              });
-        // Names are unique: the open group is the one of its name.
-        item->setSelected(farm.name() == openName);
+        auto *item = new UiMenuListItem(farm.limitedName());
+        item->setObjectName(QStringLiteral("group-") + farm.name());
         auto *texts = new UiValueGroup(theme, farm.limitedName(),
                                        description.isEmpty() ? std::nullopt : std::optional(description));
         texts->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the clicks
         texts->setDescriptionColor(theme->colorScheme().text().secondary());
         item->setChild(texts);
+        item->setOnTap([owner, group, close = params.close] {
+            close();
+            if (owner)
+                owner->changeGroup(group);
+        });
         layout->addWidget(item);
     }
     return new UiDefaultMenuWrapper(std::move(theme), column);
