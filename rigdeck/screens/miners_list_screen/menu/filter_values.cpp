@@ -21,8 +21,10 @@ namespace filter_values {
 
 namespace {
 
-// Main-thread time spent reading records between two frames.
-constexpr std::chrono::milliseconds readBudget{4};
+// Main-thread time spent reading records between two frames. A republished list of 10,000
+// devices takes most of a frame on its own, and a slice read while the menu is open may fall in
+// the same frame.
+constexpr std::chrono::milliseconds readBudget{2};
 
 void requireList(const QPointer<MinerListController> &list)
 {
