@@ -144,10 +144,12 @@ QCoro::Task<std::vector<std::optional<FilterValues>>> valuesOverAll(std::vector<
     for (const MinerFieldEnum field : fields)
         if (const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field))
             readings.push_back({field, getter, selectedOf(list->filters().find(field))});
+    std::vector<std::optional<FilterValues>> out(fields.size());
+    if (readings.empty())
+        co_return out;
     // Tasks are named before they are awaited: GCC 12 destroys a temporary in a co_await twice.
     auto reading = offeredOver(readings, list);
     ValuesPerField values = co_await std::move(reading);
-    std::vector<std::optional<FilterValues>> out(fields.size());
     for (std::size_t i = 0, next = 0; i < fields.size(); ++i)
         if (next < readings.size() && readings[next].field == fields[i])
             out[i] = std::move(values[next++]);
