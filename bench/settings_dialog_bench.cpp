@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     StallMonitor monitor;
     monitor.start();
     QTest::mouseClick(window.findChild<UiButton *>(QStringLiteral("settings-save")), Qt::LeftButton);
-    QTest::qWait(2000);
+    runEventLoopFor(2s);
     monitor.stop();
     if (settingsService->settings().timeouts.send != 90) {
         std::fprintf(stderr, "the settings were not saved\n");
