@@ -1293,6 +1293,54 @@ void operationsListTheFinishedReboot(JourneyApp &app)
         [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
+// The simulated devices, every one selected and rebooted through the palette: each fails, as a
+// simulated device supports no reboot.
+void rebootSimulatedDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, simulatedGroup, "open");
+    app.click(besideRows(app.state(), devicesList));
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::simulatedCount);
+    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    typeInPalette(app, QStringLiteral("reb"));
+    app.waitFor(
+        QStringLiteral("the palette offering the reboot"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("reboot")); }, 5s);
+    app.key(QStringLiteral("Return"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+    app.waitFor(
+        QStringLiteral("the reboot of the simulated devices finished"),
+        [&](const WindowState &) { return tasksLogged(app, QStringLiteral("Reboot"), "completed") > rebootsBefore; },
+        30s);
+}
+
+// Operations over the failed reboot of the simulated devices: the entry's summary strip folds its
+// details open at the first click, each device's line in view with its error.
+void failedEntryDetailsShowAtOnce(JourneyApp &app)
+{
+    rebootSimulatedDevices(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    const WindowState opened = waitForRest(
+        app, QStringLiteral("the task history at rest"),
+        [](const WindowState &state) { return placeOf(state, QStringLiteral("task-history")); });
+    app.click(middleOf(opened, QStringLiteral("summary-strip")));
+    // The lines of the failed devices that lie inside the details' view.
+    const auto seenFailures = [](const WindowState &state) {
+        const QRect view = placeOf(state, QStringLiteral("details-area"));
+        int seen = 0;
+        for (const Json *widget : state.widgets())
+            seen += WindowState::textOf(*widget).endsWith(QStringLiteral(": Action not supported")) &&
+                    view.contains(WindowState::rectOf(*widget));
+        return seen;
+    };
+    app.waitFor(
+        QStringLiteral("the failed devices' lines in view at the first unfolding"),
+        [&](const WindowState &state) { return seenFailures(state) >= 5; }, 5s);
+    app.shoot(QStringLiteral("failed_reboot_expanded"));
+    app.key(QStringLiteral("Escape"));
+}
+
 // The footer's version opens the change log of the installed version.
 void footerVersionOpensReleaseNotes(JourneyApp &app)
 {
@@ -1361,6 +1409,7 @@ const std::vector<Journey> &journeys()
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
         {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
+        {"failed_entry_details_show_at_once", failedEntryDetailsShowAtOnce},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},

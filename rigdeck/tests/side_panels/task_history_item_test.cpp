@@ -6,9 +6,11 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/tag/ui_tag.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using testing_support::TaskHistoryScope;
@@ -176,6 +178,41 @@ TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
     EXPECT_EQ(lines[1], QStringLiteral("10.1.0.2: device failed"));
     EXPECT_FALSE(panel.isEmptyShown());
     EXPECT_TRUE(panel.clearButton()->isEnabled());
+}
+
+// The lines of the entry's details that a person sees: shown, and inside the area's view.
+QStringList seenDetailLines(TaskHistoryItem &entry)
+{
+    auto *details = entry.findChild<QWidget *>(QStringLiteral("details"));
+    auto *area = entry.findChild<QScrollArea *>(QStringLiteral("details-area"));
+    QStringList seen;
+    if (!details || !area || !area->isVisible())
+        return seen;
+    const QRect view = area->viewport()->rect();
+    for (UiText *line : details->findChildren<UiText *>())
+        if (line->isVisible() && !line->text().isEmpty() &&
+            view.contains(QRect(line->mapTo(area->viewport(), QPoint()), line->size())))
+            seen << line->text();
+    return seen;
+}
+
+TEST(TaskHistoryPanelTest, AFinishedEntryShowsItsLinesAtTheFirstUnfolding)
+{
+    // Entries made while the panel is shown and while it is hidden, before they are unfolded.
+    for (const bool shownFirst : {true, false}) {
+        PanelScope scope;
+        if (shownFirst)
+            scope.open();
+        scope.finished(3, {0, 1, 2});
+        if (!shownFirst)
+            scope.open();
+        QApplication::processEvents();
+        ASSERT_EQ(scope.panel->items().size(), 1u);
+        TaskHistoryItem *entry = scope.panel->items().front();
+        entry->toggleExpanded();
+        EXPECT_TRUE(waitUntil([&] { return seenDetailLines(*entry).size() == 3; }))
+            << "shown first: " << shownFirst << ", seen: " << seenDetailLines(*entry).join(", ").toStdString();
+    }
 }
 
 TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)
