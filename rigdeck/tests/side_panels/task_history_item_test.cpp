@@ -211,8 +211,28 @@ TEST(TaskHistoryPanelTest, AFinishedEntryShowsItsLinesAtTheFirstUnfolding)
         TaskHistoryItem *entry = scope.panel->items().front();
         entry->toggleExpanded();
         EXPECT_TRUE(waitUntil([&] { return seenDetailLines(*entry).size() == 3; }))
-            << "shown first: " << shownFirst << ", seen: " << seenDetailLines(*entry).join(", ").toStdString();
+            << "shown first: " << shownFirst
+            << ", seen: " << seenDetailLines(*entry).join(", ").toStdString();
     }
+}
+
+TEST(TaskHistoryPanelTest, ALongHistoryShowsItsNewestEntriesAtOnceAndTheOthersSoonAfter)
+{
+    PanelScope scope;
+    std::vector<std::shared_ptr<RebootTask>> tasks;
+    for (int i = 0; i < 40; ++i)
+        tasks.push_back(scope.finished(1));
+    auto &panel = scope.open();
+    ASSERT_FALSE(panel.items().empty());
+    EXPECT_LT(panel.items().size(), tasks.size()) << "the panel shows before every entry is made";
+    EXPECT_EQ(panel.items().front()->controller()->task(), tasks.back());
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == tasks.size(); }));
+    for (size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(panel.items()[i]->controller()->task(), tasks[tasks.size() - 1 - i]) << i;
+    // A new task on top keeps every entry made.
+    const auto running = scope.reboot(1, {}, true);
+    ASSERT_EQ(panel.items().size(), tasks.size() + 1);
+    EXPECT_EQ(panel.items().front()->controller()->task(), running);
 }
 
 TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)

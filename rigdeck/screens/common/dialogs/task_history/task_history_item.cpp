@@ -208,7 +208,7 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     });
     _progressSubscription =
         _controller->task()->progressStream().listen([this](double) { refreshProgress(); });
-    refresh();
+    readTask();
 }
 
 TaskHistoryItem::~TaskHistoryItem() = default;
@@ -224,6 +224,13 @@ void TaskHistoryItem::toggleExpanded()
 }
 
 void TaskHistoryItem::refresh()
+{
+    // An ended task changes no more: a republication of a long history passes its entry by.
+    if (!_finishedShown)
+        readTask();
+}
+
+void TaskHistoryItem::readTask()
 {
     const Task &task = *_controller->task();
     _finishedShown = task.finished().has_value();
@@ -385,7 +392,8 @@ void TaskHistoryItem::themeChanged()
     UiThemedWidget::themeChanged();
     _icon->setColor(theme()->colorScheme().text().secondary());
     _when->setColor(theme()->colorScheme().text().secondary());
-    refreshProgress();
+    // Texts of the theme's language too.
+    readTask();
 }
 
 void TaskHistoryItem::paintEvent(QPaintEvent *)
