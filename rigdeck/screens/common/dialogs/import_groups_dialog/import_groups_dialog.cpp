@@ -343,6 +343,14 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
                 // The dialog's own background shows through.
                 scroll->viewport()->setAutoFillBackground(false);
                 view->setAutoFillBackground(false);
+                // The dialog grows with the cards up to the room the window leaves, then scrolls
+                // (a scroll area alone asks for a few lines' height whatever it holds).
+                const auto fit = [scroll, view, contentHeight] {
+                    scroll->setMinimumHeight(std::min(view->sizeHint().height(), qRound(contentHeight)));
+                };
+                QObject::connect(controller.get(), &AppChangeNotifier::changed, view,
+                                 [view, fit] { QTimer::singleShot(0, view, fit); });
+                QTimer::singleShot(0, view, fit);
                 scroll->setMaximumHeight(qRound(contentHeight));
                 return scroll;
                 },
