@@ -9,6 +9,7 @@
 //   its card (the median of three reads).
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "offscreen_application.h"
 
 #include "engine_scope.h"
 #include "fake_miner.h"
@@ -23,7 +24,6 @@
 #include "scripted_task.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "theme/ui_theme_provider.h"
-#include "util/files/base_directories.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,7 +116,8 @@ std::optional<double> taskHistoryStallMax500(QWidget &window, History &history, 
     steps.start(16);
     const bool ended = waitFor(
         [&] {
-            return std::ranges::all_of(history.running, [](const auto &task) { return task->finished().has_value(); });
+            return std::ranges::all_of(history.running,
+                                       [](const auto &task) { return task->finished().has_value(); });
         },
         20s);
     QTest::qWait(300);
@@ -149,8 +150,9 @@ KelvoMetricsDto dayOfMetrics()
 std::optional<double> deviceChartsRedraw(QWidget &window)
 {
     const auto log = std::make_shared<FleetLog>();
-    const auto miner = std::make_shared<FakeMiner>(
-        QStringLiteral("10.9.0.1"), log, FakeBehaviour{.value = std::optional<KelvoMetricsDto>(dayOfMetrics())});
+    const auto miner =
+        std::make_shared<FakeMiner>(QStringLiteral("10.9.0.1"), log,
+                                    FakeBehaviour{.value = std::optional<KelvoMetricsDto>(dayOfMetrics())});
     DeviceInfoReads reads(miner, true);
     auto *chart = new DeviceInfoDialogChart(reads, &window);
     chart->setGeometry(0, 0, 400, 420);
@@ -177,10 +179,11 @@ void writeLargeGroupFile(const QString &path)
     const std::string notes(3000, 'n');
     size_t size = 2;
     for (int i = 0; size < 16 * 1024 * 1024 - 4096; ++i) {
-        Json group = Farm(QStringLiteral("Hall %1").arg(i),
-                          {IpAddressRange::parse(QStringLiteral("10.%1.%2.1-10.%1.%2.254").arg(i / 250).arg(i % 250)),
-                           IpAddressRange::parse(QStringLiteral("172.16.%1.1-172.16.%1.20").arg(i % 250))})
-                         .toJson();
+        Json group =
+            Farm(QStringLiteral("Hall %1").arg(i),
+                 {IpAddressRange::parse(QStringLiteral("10.%1.%2.1-10.%1.%2.254").arg(i / 250).arg(i % 250)),
+                  IpAddressRange::parse(QStringLiteral("172.16.%1.1-172.16.%1.20").arg(i % 250))})
+                .toJson();
         group["description"] = notes;
         size += group.dump().size() + 1;
         groups.push_back(std::move(group));
@@ -228,21 +231,13 @@ std::optional<double> import16MibStallMax(QWidget &window)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
+    const OffscreenApplication app(argc, argv);
     int failed = 0;
     {
         testing_support::EngineScope engine;
         MinersTaskService::initialize();
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!showThemedWindow(window))
             return 1;
         const auto report = [&](const char *name, double target, std::optional<double> value) {
             if (value) {

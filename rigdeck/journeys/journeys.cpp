@@ -1328,7 +1328,14 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
     const WindowState opened =
         waitForRest(app, QStringLiteral("the task history at rest"),
                     [](const WindowState &state) { return placeOf(state, QStringLiteral("task-history")); });
-    app.click(middleOf(opened, QStringLiteral("summary-strip")));
+    // The newest entry, the failed reboot, is the top one.
+    QRect top;
+    for (const Json *widget : opened.widgets())
+        if (widget->at("name").get<QString>() == QLatin1String("summary-strip") &&
+            (top.isNull() || WindowState::rectOf(*widget).top() < top.top()))
+            top = WindowState::rectOf(*widget);
+    check(!top.isNull(), QStringLiteral("an entry of the task history is on the screen"));
+    app.click(top.center());
     // The lines of the failed devices that lie inside the details' view.
     const auto seenFailures = [](const WindowState &state) {
         const QRect view = placeOf(state, QStringLiteral("details-area"));
