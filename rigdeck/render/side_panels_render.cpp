@@ -2,7 +2,9 @@
 // DISPLAY (run it under xvfb-run -a) in the dark and light palettes, and saves them as PNG
 // files in the folder given as the argument, for a person to look at: the task history with a
 // running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
-// charts and a tooltip, the release notes and the update dialog.
+// charts and a tooltip, the release notes, the update dialog, and the import dialog over files
+// of every kind (a one-group export, a list export, an address list, text that is not UTF-8 and
+// a folder).
 
 #include "engine_scope.h"
 #include "fake_miner.h"
@@ -14,6 +16,8 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
+#include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
+#include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
@@ -24,6 +28,8 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -85,6 +91,29 @@ std::shared_ptr<FakeMiner> device(const std::shared_ptr<FleetLog> &log)
                                     .percent = 2,
                                     .isEnabled = true};
     return miner;
+}
+
+// The files the import dialog is shown over, in `folder`.
+QStringList importedFiles(const QTemporaryDir &folder, const Farm &farm)
+{
+    const auto write = [&](const char *name, const QByteArray &content) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    };
+    const Farm other(QStringLiteral("south hall"),
+                     {IpAddressRange::parse(QStringLiteral("10.6.0.1-10.6.0.200"))});
+    const Farm one(QStringLiteral("racks 1-4"),
+                   {IpAddressRange::parse(QStringLiteral("10.5.0.1-10.5.0.254")),
+                    IpAddressRange::parse(QStringLiteral("10.5.1.1-10.5.1.40"))});
+    QDir(folder.path()).mkpath(QStringLiteral("exports"));
+    return {
+        write("racks.json", QByteArray::fromStdString(one.toJson().dump())),
+        write("groups.json", QByteArray::fromStdString(Json::array({farm.toJson(), other.toJson()}).dump())),
+        write("rigs.txt", "10.7.0.1-10.7.0.90\n10.7.1.1-10.7.1.30\n"),
+        write("notes.txt", "10.8.0.1-10.8.0.9 \xc3\x28"), folder.filePath(QStringLiteral("exports"))};
 }
 
 } // namespace
@@ -165,6 +194,21 @@ int main(int argc, char **argv)
                   QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
                                  "minute\n- `rigs.txt` imports keep their names")}}});
         shooter.shoot(&window.window, QStringLiteral("update_dialog") + suffix);
+        for (auto *route : window.window.findChildren<UiDialogRoute *>())
+            route->close({});
+        render_support::settle(std::chrono::milliseconds(400));
+
+        const QTemporaryDir folder;
+        import_groups_dialog::show(screen, importedFiles(folder, farm), nullptr);
+        render_support::waitFor([&] {
+            auto *view = window.window.findChild<ImportGroupsDialogView *>();
+            return view && view->cards().size() == 5 &&
+                   std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
+        });
+        shooter.shoot(&window.window, QStringLiteral("import_dialog") + suffix);
+        for (auto *route : window.window.findChildren<UiDialogRoute *>())
+            route->close({});
+        render_support::settle(std::chrono::milliseconds(400));
     }
     log->answerWaiting();
     render_support::settle(std::chrono::milliseconds(200));
