@@ -39,27 +39,33 @@ std::vector<QStringList> runsOf(const Farm &farm, int workers, int runLength)
 
 TEST(ScanRunsTest, RunsHoldOneWorkersAddressesInTheGroupsOrderAndCoverEveryEnabledAddressOnce)
 {
-    const Farm farm(QStringLiteral("group"), {IpAddressRange(ip("10.0.0.1"), ip("10.0.0.5")),
-                                              IpAddressRange(ip("10.0.1.1"), ip("10.0.1.9"), std::nullopt, false),
-                                              IpAddressRange(ip("10.0.2.1:8000"), ip("10.0.2.1:8002"))});
+    const Farm farm(QStringLiteral("group"),
+                    {IpAddressRange(ip("10.0.0.1"), ip("10.0.0.5")),
+                     IpAddressRange(ip("10.0.1.1"), ip("10.0.1.9"), std::nullopt, false),
+                     IpAddressRange(ip("10.0.2.1:8000"), ip("10.0.2.1:8002"))});
     struct Case {
         int workers;
         int runLength;
         std::vector<QStringList> runs;
     };
     const std::vector<Case> cases{
-        {1, 3,
+        {1,
+         3,
          {{"0=10.0.0.1", "1=10.0.0.2", "2=10.0.0.3"},
           {"3=10.0.0.4", "4=10.0.0.5", "5=10.0.2.1:8000"},
           {"6=10.0.2.1:8001", "7=10.0.2.1:8002"}}},
         // Runs come out as they fill along the group, the partly filled ones at its end.
-        {2, 2,
+        {2,
+         2,
          {{"0=10.0.0.1", "2=10.0.0.3"},
           {"1=10.0.0.2", "3=10.0.0.4"},
           {"4=10.0.0.5", "5=10.0.2.1:8000"},
           {"6=10.0.2.1:8001", "7=10.0.2.1:8002"}}},
-        {2, 8, {{"1=10.0.0.2", "3=10.0.0.4"}, {"0=10.0.0.1", "2=10.0.0.3", "4=10.0.0.5", "5=10.0.2.1:8000",
-                                                 "6=10.0.2.1:8001", "7=10.0.2.1:8002"}}},
+        {2,
+         8,
+         {{"1=10.0.0.2", "3=10.0.0.4"},
+          {"0=10.0.0.1", "2=10.0.0.3", "4=10.0.0.5", "5=10.0.2.1:8000", "6=10.0.2.1:8001",
+           "7=10.0.2.1:8002"}}},
     };
     for (const Case &test : cases)
         EXPECT_EQ(runsOf(farm, test.workers, test.runLength), test.runs)

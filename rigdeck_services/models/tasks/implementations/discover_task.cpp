@@ -68,13 +68,23 @@ QCoro::Task<void> DiscoverTask::runIterationsAtMost(int width)
 QCoro::Task<void> DiscoverTask::scanRun(std::vector<ScanAddress> run, std::shared_ptr<SlidingWindow> window)
 {
     const auto self = shared_from_this();
+    // An address is settled once found (its discovery then records it) or recorded here.
+    std::vector<bool> settled(run.size());
     int ended = 0;
+    const auto endTheRest = [&](const auto &outcomeAt) {
+        for (std::size_t position = 0; position < run.size(); ++position) {
+            if (settled[position])
+                continue;
+            settled[position] = true;
+            recordOutcome(run[position].index, outcomeAt(run[position]));
+            ++ended;
+        }
+    };
     try {
         noteStarted();
-        std::vector<bool> found(run.size());
         std::exception_ptr runError;
-        const auto onFound = [this, self, &run, &found, window](int position, auto discovery) {
-            found[static_cast<std::size_t>(position)] = true;
+        const auto onFound = [this, self, &run, &settled, window](int position, auto discovery) {
+            settled[static_cast<std::size_t>(position)] = true;
             awaitDevice(run[static_cast<std::size_t>(position)].index, std::move(discovery), window);
         };
         const auto probing = _discoverer->discoverRun(run, onFound);
@@ -86,16 +96,15 @@ QCoro::Task<void> DiscoverTask::scanRun(std::vector<ScanAddress> run, std::share
             runError = std::current_exception();
         }
         const bool cutShort = isCanceled();
-        for (std::size_t position = 0; position < run.size(); ++position) {
-            if (found[position])
-                continue;
-            recordOutcome(run[position].index,
-                          runError ? std::any(IterationFailure{runError})
-                                   : outcomeOf(_discoverer->nothingFoundAt(run[position], cutShort)));
-            ++ended;
-        }
+        endTheRest([&](const ScanAddress &address) {
+            return runError ? std::any(IterationFailure{runError})
+                            : outcomeOf(_discoverer->nothingFoundAt(address, cutShort));
+        });
     } catch (...) {
-        reportUncaughtError("Scan run", std::current_exception());
+        // Every address still counts as ended, or the scan would wait for it for ever.
+        const auto error = std::current_exception();
+        reportUncaughtError("Scan run", error);
+        endTheRest([&](const ScanAddress &) { return std::any(IterationFailure{error}); });
     }
     countEnded(ended);
     window->release(ended);
