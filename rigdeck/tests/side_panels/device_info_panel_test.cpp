@@ -141,6 +141,8 @@ TEST_F(DeviceInfoPanelTest, PresetsAndChartsInTheDevicesOwnTime)
     // The emulator's first point is 22:13:20 UTC; the device's zone is GMT+3.
     EXPECT_TRUE(tooltip.front().contains(QStringLiteral("1:13:20"))) << tooltip.front().toStdString();
     EXPECT_EQ(tooltip.size(), 3) << tooltip.join(QLatin1Char('|')).toStdString();
+    // The first point lacks the fan duty: it shows the next point's, not a fall to zero.
+    EXPECT_TRUE(tooltip.back().endsWith(QStringLiteral(" 51%"))) << tooltip.back().toStdString();
     qunsetenv("TZ");
     tzset();
 }
@@ -164,9 +166,8 @@ TEST_F(DeviceInfoPanelTest, AZoneSetThroughTheDevicesSettingsMovesTheChartsToIt)
         << lastPointTime().toStdString();
 
     // The general section, as a clone of settings writes it.
-    testing_support::await(std::make_shared<CloneSettingsTask>(
-                               MinersTask::Miners{row()->miner()},
-                               Json::parse(R"({"ui": {"timezone": "GMT-5"},
+    testing_support::await(std::make_shared<CloneSettingsTask>(MinersTask::Miners{row()->miner()},
+                                                               Json::parse(R"({"ui": {"timezone": "GMT-5"},
                                    "regional": {"timezone": {"current": "GMT-5"}}})"))
                                ->start());
     timer.tick(DeviceInfoReads::metricsPeriod);
