@@ -166,10 +166,10 @@ TEST_F(DeviceInfoPanelTest, AZoneSetThroughTheDevicesSettingsMovesTheChartsToIt)
         << lastPointTime().toStdString();
 
     // The general section, as a clone of settings writes it.
-    testing_support::await(std::make_shared<CloneSettingsTask>(MinersTask::Miners{row()->miner()},
-                                                               Json::parse(R"({"ui": {"timezone": "GMT-5"},
-                                   "regional": {"timezone": {"current": "GMT-5"}}})"))
-                               ->start());
+    const Json general = Json::parse(R"({"ui": {"timezone": "GMT-5"},
+                                         "regional": {"timezone": {"current": "GMT-5"}}})");
+    testing_support::await(
+        std::make_shared<CloneSettingsTask>(MinersTask::Miners{row()->miner()}, general)->start());
     timer.tick(DeviceInfoReads::metricsPeriod);
     EXPECT_TRUE(waitUntil([&] { return lastPointTime().contains(QStringLiteral("17:07:20")); }))
         << lastPointTime().toStdString();
