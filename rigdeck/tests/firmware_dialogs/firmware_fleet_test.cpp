@@ -53,7 +53,8 @@ protected:
     }
     void TearDown() override
     {
-        list->dispose();
+        if (list) // a set-up that failed before opening the list
+            list->dispose();
         scope.flushFrames();
         emulator.stop();
     }
