@@ -52,6 +52,9 @@ QFont UiTextStyle::font(double scale, const QFont &base) const
             return found->second;
     loadUiKitFonts();
     QFont result = base;
+    // The faces' kerning draws "//" as one slash and would change what a URL or a password
+    // seems to hold: every character keeps its own advance.
+    result.setKerning(false);
     if (face) {
         result.setFamilies(
             {face->family(), face->fallbackFamily(), QLatin1String(UiFontFace::chineseFamily)});

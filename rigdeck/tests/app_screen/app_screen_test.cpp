@@ -133,6 +133,42 @@ TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThat
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
 }
 
+// Errors reported to Qt's handler at critical level while it lives.
+class CriticalMessages {
+public:
+    CriticalMessages() { _previous = qInstallMessageHandler(&CriticalMessages::record); }
+    ~CriticalMessages() { qInstallMessageHandler(_previous); }
+    static QStringList &seen()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtCriticalMsg)
+            seen().append(message);
+    }
+    QtMessageHandler _previous;
+};
+
+TEST(AppScreenTest, TheDrawersFirstPanelIsMadeOnceTheScreenIsInAThemedWindow)
+{
+    FrameFixture frame;
+    CriticalMessages::seen().clear();
+    CriticalMessages messages;
+    // As the application makes it: the screen first, its place in the themed window later.
+    delete frame.screen;
+    frame.screen = new AppScreen;
+    frame.screen->setParent(&frame.window);
+    frame.screen->show();
+    EXPECT_TRUE(CriticalMessages::seen().isEmpty()) << CriticalMessages::seen().join('\n').toStdString();
+    auto *history = qobject_cast<QLabel *>(frame.screen->endDrawer()->panel());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->text(), QStringLiteral("history"));
+}
+
 TEST(AppScreenTest, ADialogWhoseContentFailsShowsTheErrorViewInIt)
 {
     FrameFixture frame;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "screens/common/app_dialogs.h"
+#include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/icon/ui_icon.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +25,15 @@ public:
         explicit History(int *viewed) : viewed(viewed) { }
         StreamSubject<UiStatus> &statusSubject() override { return status; }
         void setViewed() override { ++*viewed; }
-        QWidget *createPanel() override { return new QLabel(QStringLiteral("history")); }
+        // Like the real panel, laid out with themed sizes.
+        QWidget *createPanel() override
+        {
+            auto *panel = new QLabel(QStringLiteral("history"));
+            auto *row = new QHBoxLayout(panel);
+            row->addWidget(
+                new UiIcon(AppIcons::operations, [](const UiSize &size) { return 4 * size.u2(); }));
+            return panel;
+        }
     };
 
     std::vector<QStringList> imports;

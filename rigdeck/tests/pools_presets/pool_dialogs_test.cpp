@@ -99,6 +99,13 @@ TEST_F(PoolDialogsTest, OneDevicesPoolsAreChangedOnlyOnceATextDiffersAndTheTaskC
     ASSERT_TRUE(button("save")->isEnabled()) << "the message goes as the worker is typed";
     EXPECT_TRUE(
         window.dialog()->findChild<QWidget *>("pool-slot-2")->findChild<QWidget *>("preview")->isVisible());
+    // The previews under URL and worker leave the slot's fields aligned at the top.
+    QApplication::processEvents();
+    const auto top = [&](const char *input) {
+        return field("pool-slot-2", input)->mapToGlobal(QPoint()).y();
+    };
+    EXPECT_EQ(top("password"), top("url"));
+    EXPECT_EQ(top("worker"), top("url"));
     DialogWindow::click(button("save"));
     const auto task = std::dynamic_pointer_cast<MultiTask>(await(std::move(opened)));
     ASSERT_TRUE(task);

@@ -21,6 +21,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using testing_support::MinersListScope;
@@ -187,6 +188,25 @@ TEST_F(DeviceInfoPanelTest, ADeviceLeavingTheListClearsTheSelection)
     open();
     device->dispose();
     EXPECT_EQ(RigdeckApp::selectedDevice().value(), nullptr);
+}
+
+TEST_F(DeviceInfoPanelTest, TheDrawersSurfaceShowsBehindThePanelsBody)
+{
+    // What the drawer paints behind its panel.
+    struct Surface : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
+    };
+    auto *surface = new Surface(&window);
+    surface->resize(window.size());
+    panel = new DeviceInfoDialog(row(), surface);
+    panel->resize(surface->size());
+    window.show();
+    testing_support::spin(std::chrono::milliseconds(50));
+    const QImage shown = surface->grab().toImage();
+    // The body's left margin, in a section and below the last one.
+    for (const int y : {shown.height() / 3, shown.height() - 20})
+        EXPECT_EQ(shown.pixelColor(4, y).name(), QStringLiteral("#000000")) << y;
 }
 
 TEST_F(DeviceInfoPanelTest, AnOpenPanelFollowsTheThemeScaleAndLanguage)

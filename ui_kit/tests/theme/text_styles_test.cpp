@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,19 @@ TEST(UiTextStyles, EveryStyleResolvesToAShippedFace)
     const UiTextStyle uncut{.fontSize = 12, .face = UiFontFace{.wght = 650, .wdth = 75}};
     EXPECT_EQ(QFontInfo(uncut.font(1.0)).family(), "RobotoFlex 700 100");
     EXPECT_EQ((UiFontFace{.wght = 300}).fallbackFamily(), "RobotoFlex 400 100");
+}
+
+TEST(UiTextStyles, EveryStyleShowsTextAsTyped)
+{
+    // The faces pull some pairs together, "//" enough to read as one slash in a URL.
+    for (const auto &[name, style] : allStyles()) {
+        const QFontMetricsF metrics(style.font(1.0));
+        EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("://")),
+                    metrics.horizontalAdvance(QStringLiteral(":")) +
+                        2 * metrics.horizontalAdvance(QStringLiteral("/")),
+                    0.01)
+            << name;
+    }
 }
 
 TEST(UiTextStyles, SizesAxesAndLineHeights)

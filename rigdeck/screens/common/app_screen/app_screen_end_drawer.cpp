@@ -37,7 +37,9 @@ void AppScreenEndDrawer::rebuild(const std::shared_ptr<MinerController> &device)
 {
     // The same device again keeps its panel, with what the user has open or typed in it.
     const bool same = !_shownDevice.owner_before(device) && !device.owner_before(_shownDevice);
-    if (_panel && same)
+    // Panels measure themed texts as they are laid out: one asked for before the screen is in a
+    // themed tree is made when the theme comes.
+    if ((_panel && same) || !hasTheme())
         return;
     _shownDevice = device;
     delete _panel;
@@ -47,6 +49,13 @@ void AppScreenEndDrawer::rebuild(const std::shared_ptr<MinerController> &device)
     _panel->setParent(this);
     _panel->show();
     place();
+}
+
+void AppScreenEndDrawer::themeChanged()
+{
+    UiThemedWidget::themeChanged();
+    if (!_panel)
+        rebuild(RigdeckApp::selectedDevice().value());
 }
 
 void AppScreenEndDrawer::open()

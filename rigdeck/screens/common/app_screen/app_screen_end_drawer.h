@@ -35,6 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void themeChanged() override;
 
 private:
     void rebuild(const std::shared_ptr<MinerController> &device);

@@ -374,6 +374,9 @@ void DeviceInfoDialog::themeChanged()
     // The scroll area measures its content at once, which needs the theme.
     if (_body) {
         _scroll->setWidget(_body);
+        // The scroll area fills what it is given with the window colour; the drawer's surface
+        // shows through instead.
+        _body->setAutoFillBackground(false);
         _plates->values.at(QStringLiteral("chainStatus"))->setValueWidget(_plates->chainLine);
         _body = nullptr;
     }

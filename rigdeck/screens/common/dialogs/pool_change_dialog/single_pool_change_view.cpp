@@ -202,9 +202,10 @@ QWidget *singlePoolChangeView(SinglePoolChangeController &slot, const EditPoolsD
                                                        .initial = slot.initial().password,
                                                        .fixedTextColor = fixedTextColor});
     password->setObjectName(QStringLiteral("password"));
-    row->addWidget(url, 36);
-    row->addWidget(worker, 21);
-    row->addWidget(password, 12);
+    // Previews make URL and worker taller than the password: the fields stay level at the top.
+    row->addWidget(url, 36, Qt::AlignTop);
+    row->addWidget(worker, 21, Qt::AlignTop);
+    row->addWidget(password, 12, Qt::AlignTop);
     const double u2 = slot.theme()->size().u2();
     auto *reset = appButton({.label = i18n::tr(QStringLiteral("miners_list.dialogs.pool_change.reset")),
                              .type = ButtonTypeEnum::primary,
