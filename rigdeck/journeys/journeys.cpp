@@ -1085,15 +1085,17 @@ void filterByModelAndChip(JourneyApp &app)
     closeMenu(app);
     app.click(middleOf(app.state(), QStringLiteral("modifiers.filter")));
     clickWhenShown(app, model, QStringLiteral("the chip's editor with %1").arg(model));
+    // The chip's editor stays open while its filter changes; the chip goes once it closes.
     app.waitFor(
-        QStringLiteral("the whole list back and the chip gone"),
+        QStringLiteral("the whole list back, the chip's editor open"),
         [&](const WindowState &state) {
-            return !state.shows(QStringLiteral("modifiers.filter")) &&
-                   state.rows(devicesList).size() == std::size_t(shown);
+            return state.popup() && state.rows(devicesList).size() == std::size_t(shown);
         },
         10s);
-    if (app.state().popup())
-        closeMenu(app);
+    closeMenu(app);
+    app.waitFor(
+        QStringLiteral("the chip gone"),
+        [&](const WindowState &state) { return !state.shows(QStringLiteral("modifiers.filter")); }, 10s);
 }
 
 // View, Sort: descending stays open; Hash rate from its group's page closes the menu and
