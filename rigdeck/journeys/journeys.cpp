@@ -651,6 +651,30 @@ void groupCellChangesGroup(JourneyApp &app)
     });
 }
 
+// Another group picked in the header, all its devices selected, the palette opened and left
+// with Escape: the keyboard stays in the list throughout, and Enter leaves neither the list nor
+// the selection.
+void escapeFromPaletteKeepsTheList(JourneyApp &app)
+{
+    const auto keysInList = [](const WindowState &state, const QString &when) {
+        check(state.focusClass() == QLatin1String("AppRowsListView"),
+              QStringLiteral("%1 the keyboard is on \"%2\", not in the list").arg(when, state.focusName()));
+    };
+    groupCellChangesGroup(app);
+    keysInList(app.state(), QStringLiteral("after the switch"));
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::simulatedCount);
+    typeInPalette(app, {});
+    app.key(QStringLiteral("Escape"));
+    keysInList(app.waitFor(QStringLiteral("the palette gone"),
+                           [](const WindowState &state) { return !state.dialogOpen(); }),
+               QStringLiteral("after the palette"));
+    app.key(QStringLiteral("Return"));
+    testing_support::spin(1s);
+    check(app.state().shows(devicesScreen) && selectionReads(app.state(), journey_fleet::simulatedCount),
+          QStringLiteral("Enter left the device list or its selection"));
+}
+
 void searchDevices(JourneyApp &app)
 {
     const QString address = QStringLiteral("127.97.0.3");
@@ -1795,6 +1819,7 @@ const std::vector<Journey> &journeys()
         {"presets_centre_saves_renames_deletes", presetsCentre},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
+        {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
         {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
