@@ -25,6 +25,7 @@
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,7 +34,6 @@
 #include <QSequentialAnimationGroup>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
