@@ -536,6 +536,20 @@ void rowMenuReboots(JourneyApp &app)
     waitForReboots(app, {address}, from);
 }
 
+// Rows' menus opened and closed in turn, the same row's twice running: each click opens one.
+void rowMenusOpenAgain(JourneyApp &app)
+{
+    atDevices(app);
+    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    for (const QString &address : {rows[0], rows[0], rows[1], rows[0]}) {
+        app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+        app.waitFor(
+            QStringLiteral("the menu of %1").arg(address),
+            [](const WindowState &state) { return state.popup(); }, 5s);
+        closeMenu(app);
+    }
+}
+
 // What the device at `address` answers to a plain GET of `path` on its web port; empty when it
 // does not answer.
 QByteArray httpGet(const QString &address, const QByteArray &path)
@@ -1820,6 +1834,7 @@ const std::vector<Journey> &journeys()
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
+        {"row_menus_open_again", rowMenusOpenAgain},
         {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
