@@ -536,6 +536,20 @@ void rowMenuReboots(JourneyApp &app)
     waitForReboots(app, {address}, from);
 }
 
+// Rows' menus opened and closed in turn, the same row's twice running: each click opens one.
+void rowMenusOpenAgain(JourneyApp &app)
+{
+    atDevices(app);
+    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    for (const QString &address : {rows[0], rows[0], rows[1], rows[0]}) {
+        app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+        app.waitFor(
+            QStringLiteral("the menu of %1").arg(address),
+            [](const WindowState &state) { return state.popup(); }, 5s);
+        closeMenu(app);
+    }
+}
+
 // What the device at `address` answers to a plain GET of `path` on its web port; empty when it
 // does not answer.
 QByteArray httpGet(const QString &address, const QByteArray &path)
@@ -649,6 +663,30 @@ void groupCellChangesGroup(JourneyApp &app)
                    .get<QString>()
                    .startsWith(QStringLiteral("198.18."));
     });
+}
+
+// Another group picked in the header, all its devices selected, the palette opened and left
+// with Escape: the keyboard stays in the list throughout, and Enter leaves neither the list nor
+// the selection.
+void escapeFromPaletteKeepsTheList(JourneyApp &app)
+{
+    const auto keysInList = [](const WindowState &state, const QString &when) {
+        check(state.focusClass() == QLatin1String("AppRowsListView"),
+              QStringLiteral("%1 the keyboard is on \"%2\", not in the list").arg(when, state.focusName()));
+    };
+    groupCellChangesGroup(app);
+    keysInList(app.state(), QStringLiteral("after the switch"));
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::simulatedCount);
+    typeInPalette(app, {});
+    app.key(QStringLiteral("Escape"));
+    keysInList(app.waitFor(QStringLiteral("the palette gone"),
+                           [](const WindowState &state) { return !state.dialogOpen(); }),
+               QStringLiteral("after the palette"));
+    app.key(QStringLiteral("Return"));
+    testing_support::spin(1s);
+    check(app.state().shows(devicesScreen) && selectionReads(app.state(), journey_fleet::simulatedCount),
+          QStringLiteral("Enter left the device list or its selection"));
 }
 
 void searchDevices(JourneyApp &app)
@@ -1797,6 +1835,8 @@ const std::vector<Journey> &journeys()
         {"presets_centre_saves_renames_deletes", presetsCentre},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
+        {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
+        {"row_menus_open_again", rowMenusOpenAgain},
         {"live_theme_scale_language", liveAppearance},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},

@@ -25,6 +25,7 @@
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -165,6 +166,9 @@ void MinersListScreen::refreshBody()
     MinerListController &list = *_listController;
     if (!list.filteredOrdered().empty()) {
         _stack->setCurrentWidget(_list);
+        if (_keysOfList && hasFocus())
+            _keysOfList->setFocus(Qt::OtherFocusReason);
+        _keysOfList = nullptr;
         if (_empty) {
             _stack->removeWidget(_empty);
             _empty->deleteLater();
@@ -186,6 +190,13 @@ void MinersListScreen::refreshBody()
             // Measured in the themed tree, at the block's width: the subtitle wraps.
             if (auto *subtitle = _empty->findChild<UiText *>(QStringLiteral("miners_list.empty_subtitle")))
                 subtitle->setFixedHeight(subtitle->heightForWidth(int(70 * theme()->size().u2())));
+        }
+        // Hidden, the list would hand its keys on to the window's next control (the header's Back,
+        // where Enter leaves the list): they wait on the screen, whose keys still work, until the
+        // list shows again.
+        if (QWidget *focused = QApplication::focusWidget(); focused && _list->isAncestorOf(focused)) {
+            _keysOfList = focused;
+            setFocus(Qt::OtherFocusReason);
         }
         _stack->setCurrentWidget(_empty);
     }

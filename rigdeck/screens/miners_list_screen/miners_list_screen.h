@@ -57,6 +57,8 @@ private:
     MinerList *_list = nullptr;
     QPointer<QWidget> _empty;
     int _emptyKind = -1;
+    // The control of the list that had the keys when the list was hidden.
+    QPointer<QWidget> _keysOfList;
     MinerListControlPanel *_panel = nullptr;
     Subscription _binding;
     Subscription _task;

@@ -142,6 +142,9 @@ TEST_F(PoolDialogsTest, ANewPresetTakingAnotherPresetsNameIsStoredOnlyOnceConfir
         EditPresetDialogController controller(UiTheme::dark(1), std::nullopt);
         auto opened = pool_change_dialog::show(nullptr, controller);
         ASSERT_TRUE(window.dialog());
+        EXPECT_TRUE(waitUntil([&] {
+            return window.dialog()->findChild<UiInput *>("preset-name")->lineEdit()->hasFocus();
+        })) << "the name takes the keyboard";
         for (auto *slot : {"pool-slot-1", "pool-slot-2", "pool-slot-3"})
             EXPECT_TRUE(
                 window.dialog()->findChild<QWidget *>(slot)->findChild<QWidget *>("clear")->isVisible());

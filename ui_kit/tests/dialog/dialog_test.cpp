@@ -212,9 +212,10 @@ TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
     }
 }
 
-TEST_F(DialogTest, TheDefaultControlHasTheKeyboardOnceInSoThatEnterPressesIt)
+// Two buttons, "answer-1" and "answer-2", each closing the dialog with its number.
+UiDialogBuilderOf<int> answers()
 {
-    const auto footer = [](const UiDialogCloseOf<int> &close) {
+    return [](const UiDialogCloseOf<int> &close) {
         auto *buttons = new QWidget;
         auto *row = new QHBoxLayout(buttons);
         for (int answer : {1, 2}) {
@@ -225,6 +226,11 @@ TEST_F(DialogTest, TheDefaultControlHasTheKeyboardOnceInSoThatEnterPressesIt)
         }
         return buttons;
     };
+}
+
+TEST_F(DialogTest, TheDefaultControlHasTheKeyboardOnceInSoThatEnterPressesIt)
+{
+    const UiDialogBuilderOf<int> footer = answers();
     UiDialogRoute *route = open({.defaultControl = QStringLiteral("answer-2")}, label("a"), footer);
     ASSERT_EQ(QApplication::focusWidget(), route->findChild<QWidget *>(QStringLiteral("answer-2")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -236,6 +242,20 @@ TEST_F(DialogTest, TheDefaultControlHasTheKeyboardOnceInSoThatEnterPressesIt)
     EXPECT_EQ(QApplication::focusWidget(), route);
     QTest::keyClick(route, Qt::Key_Return);
     EXPECT_FALSE(finished);
+}
+
+TEST_F(DialogTest, EnterTypedWhileTheDialogComesInPressesTheDefaultControl)
+{
+    running = run({.containerDecorationGetter = panel, .defaultControl = QStringLiteral("answer-2")},
+                  label("a"), answers());
+    auto *route = window.findChild<UiDialogRoute *>();
+    ASSERT_TRUE(route);
+    ASSERT_FALSE(route->wrapper()->isVisible()) << "the dialog is still coming in";
+    // The key goes up where the keyboard is by then, as a real key does.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(result, 2);
 }
 
 TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGone)

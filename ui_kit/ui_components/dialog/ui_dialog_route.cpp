@@ -142,10 +142,25 @@ bool UiDialogRoute::focusNextPrevChild(bool next)
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape)
-        return UiThemedWidget::keyPressEvent(event);
-    event->accept();
-    close({});
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close({});
+        return;
+    }
+    // A key typed while the dialog comes in is meant for the dialog: it comes in at once, and the
+    // key goes to the control that then has the keyboard (Enter to the default control).
+    if (!_closing && _transition.state() == QAbstractAnimation::Running) {
+        _transition.setCurrentTime(_transition.duration());
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && focused != this && isAncestorOf(focused)) {
+            QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(),
+                            event->isAutoRepeat(), event->count());
+            QApplication::sendEvent(focused, &typed);
+            event->setAccepted(typed.isAccepted());
+            return;
+        }
+    }
+    UiThemedWidget::keyPressEvent(event);
 }
 
 void UiDialogRoute::mousePressEvent(QMouseEvent *event)

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -203,7 +204,10 @@ void UiDialogWrapper::focusDefaultControl()
 {
     if (_options.defaultControl.isEmpty())
         return;
-    auto *control = findChild<QWidget *>(_options.defaultControl);
-    if (control && control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
-        control->setFocus(Qt::OtherFocusReason);
+    // A compound control (an input with its label) takes the keyboard at its first stop.
+    const QList<QWidget *> stops = tabStops(findChild<QWidget *>(_options.defaultControl));
+    const auto control = std::find_if(stops.begin(), stops.end(),
+                                      [](QWidget *stop) { return stop->isVisible() && stop->isEnabled(); });
+    if (control != stops.end())
+        (*control)->setFocus(Qt::OtherFocusReason);
 }

@@ -262,6 +262,8 @@ void MinerList::openMenu(const QRectF &anchor, MenuBuilder builder)
                                    .alignment = PopoverAlignment::bottomLeft()},
                                   this);
     menu->setGeometry(QRect(topLeft, anchor.size().toSize()));
+    // It stays until the next menu: the clicks go through it to the painted buttons below.
+    menu->setAttribute(Qt::WA_TransparentForMouseEvents);
     menu->show();
     _menuAnchor = menu;
     menu->controller()->show();

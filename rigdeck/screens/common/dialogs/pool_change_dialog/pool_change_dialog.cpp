@@ -262,7 +262,9 @@ UiDialogOptions decoration(PoolsChangeController &controller, QWidget *context)
                 .width = size.width()};
     }
     const auto &preset = qobject_cast<EditPresetDialogController *>(&controller)->preset();
-    return {.height = size.height(),
+    // The preset's name comes first, and it is what a new preset needs before it can be saved.
+    return {.defaultControl = QStringLiteral("preset-name"),
+            .height = size.height(),
             .title = preset ? i18n::trArgs(QStringLiteral("miners_list.dialogs.pool_change.edit_preset"),
                                            {preset->name})
                             : tr("miners_list.dialogs.pool_change.new_preset"),
