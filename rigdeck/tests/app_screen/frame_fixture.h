@@ -1,9 +1,9 @@
 #pragma once
 
+#include "models/notification_service/notification_service.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_screen/app_screen.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 
