@@ -336,7 +336,10 @@ QCoro::Task<void> MinersService::updateStatistics()
     } else {
         miners = _storage->miners().records();
     }
-    co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(std::move(miners), _discoverer));
+    co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(
+        std::move(miners), [discoverer = _discoverer](const std::shared_ptr<Miner> &miner, int iteration) {
+            return discoverer->rescanMiner(miner, iteration);
+        }));
     if (self)
         _storage->notifyListeners();
 }

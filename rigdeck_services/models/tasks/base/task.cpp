@@ -2,8 +2,8 @@
 
 #include "exceptions/task_abort_exception.h"
 #include "extensions/completer_extensions.h"
+#include "models/settings/current_settings.h"
 #include "runtime/logging/named_logger.h"
-#include "services/settings_service/settings_service.h"
 #include "util/dart_text.h"
 #include "util/next_turn.h"
 #include "util/uncaught_error.h"
@@ -15,8 +15,8 @@ namespace {
 
 int defaultParallelLimit()
 {
-    const auto settings = SettingsService::instance();
-    return settings ? settings->settings().isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
+    const AppSettings *settings = current_settings::get();
+    return settings ? settings->isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
 }
 
 // The iterations running in a window and a wake-up for whoever waits for a free slot.
