@@ -9,9 +9,9 @@
 #include "console_tools/console.h"
 #include "exceptions/task_skip_exception.h"
 #include "infrastructure/rigdeck_services_manager.h"
-#include "models/common/firmware_vendor_enum.h"
 #include "models/miner/miner.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
+#include "repository/device_families.h"
 #include "services/settings_service/settings_service.h"
 #include "util/finally.h"
 
@@ -41,8 +41,8 @@ std::vector<std::string> modelCodes()
 std::vector<std::string> vendorKeys()
 {
     std::vector<std::string> keys;
-    for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table)
-        keys.push_back(cliKey(vendor).toStdString());
+    for (const DeviceFamily *family : deviceFamilies())
+        keys.emplace_back(family->cliKey);
     return keys;
 }
 

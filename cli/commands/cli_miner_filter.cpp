@@ -1,6 +1,7 @@
 #include "commands/cli_miner_filter.h"
 
 #include "models/miner/miner_fields.h"
+#include "repository/device_families.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool CliMinerFilter::matches(const MinerFields &miner) const
         return false;
     if (platform && !containsWanted(miner.platform, *platform))
         return false;
-    if (fwType && cliKey(miner.type()) != *fwType)
+    if (fwType && QLatin1StringView(deviceFamily(miner.type()).cliKey) != *fwType)
         return false;
     if (includedFwVersion && !containsWanted(version, includedFwVersion->toLower()))
         return false;

@@ -1,6 +1,7 @@
 #include "journey_fleet.h"
 
 #include "models/farm/farm.h"
+#include "services/presets_service/presets_storage_dto.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,35 @@ Json group(const QString &name, const char *first, int count)
     return Farm(name, {IpAddressRange(offset(first, 0), offset(first, count - 1))},
                 {.summary = summary.toNormalized(), .autoscanEnabled = true})
         .toJson();
+}
+
+// The pools every emulated device starts with: a main pool and two fallbacks, each with a
+// worker of its own.
+Json startingPools()
+{
+    Json pools = Json::array();
+    for (const char *pool : {"main", "backup", "spare"})
+        pools.push_back({{"url", std::string("stratum+tcp://") + pool + ".pool.example:3333"},
+                         {"user", std::string("fleet.") + pool},
+                         {"pass", "x"}});
+    return pools;
+}
+
+Json poolPresets()
+{
+    NamedMap<PoolPreset> presets;
+    for (const QString &name : seededPoolPresets) {
+        PoolPreset preset;
+        preset.name = name;
+        preset.data = {PoolChange{.poolIndex = 0,
+                                  .url = QStringLiteral("stratum+tcp://%1.example:3333")
+                                             .arg(name.section(QLatin1Char(' '), 0, 0).toLower()),
+                                  .worker = QStringLiteral("rig{ip4}"),
+                                  .pass = QStringLiteral("x")},
+                       std::nullopt, std::nullopt};
+        presets.emplace(name, std::move(preset));
+    }
+    return PresetsStorageDto{.pools = std::move(presets)}.toJson();
 }
 
 void write(const QString &folder, const char *name, const Json &content)
@@ -108,7 +138,7 @@ QStringList emulatorArguments()
 {
     Json devices = Json::array();
     for (const Emulated &group : fleet) {
-        Json spec = {{"family", group.family}, {"count", group.count}};
+        Json spec = {{"family", group.family}, {"count", group.count}, {"pools", startingPools()}};
         if (group.password)
             spec["password"] = group.password;
         devices.push_back(std::move(spec));
@@ -133,6 +163,7 @@ void seed(const QString &dataFolder)
     // Rediscovery as rare as the settings dialog lets it be, so that the dialog saves them as they are.
     write(dataFolder, "settings.json",
           {{"minersService", {{"statisticsRefreshTime", 1}, {"rediscoveryIterations", 10000}}}});
+    write(dataFolder, "presets.json", poolPresets());
 }
 
 } // namespace journey_fleet

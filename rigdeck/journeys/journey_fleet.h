@@ -5,7 +5,8 @@
 
 // The devices the journeys meet: a group of simulated devices, scanned before, and a group over
 // emulated devices of every family the emulator serves, on loopback addresses no test uses
-// (127.97.0.*), one Antminer among them with a password the application does not know.
+// (127.97.0.*), one Antminer among them with a password the application does not know; every
+// emulated device mines on three pools at first.
 namespace journey_fleet {
 
 inline const QString simulatedGroup = QStringLiteral("Simulated hall");
@@ -13,6 +14,8 @@ inline const QString emulatedGroup = QStringLiteral("Emulated fleet");
 constexpr int simulatedCount = 40;
 
 inline constexpr const char *lockedAntminerPassword = "s3cret";
+// The pool presets stored before the application starts.
+inline const QStringList seededPoolPresets{QStringLiteral("Main pools"), QStringLiteral("Backup pools")};
 
 // The emulator's arguments: its fleet, and its traffic log.
 QStringList emulatorArguments();
@@ -25,8 +28,8 @@ QStringList emulatedAddresses();
 QStringList emulatedAddresses(const char *family);
 QString lockedAntminer();
 // Writes the groups, the dialog state (the groups' statistics loop without pause between its
-// passes) and the settings (the device list's statistics read every second, its devices
-// discovered again only when the user asks) into `dataFolder`.
+// passes), the settings (the device list's statistics read every second, its devices
+// discovered again only when the user asks) and the pool presets into `dataFolder`.
 void seed(const QString &dataFolder);
 
 } // namespace journey_fleet

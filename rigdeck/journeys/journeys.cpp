@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <map>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -463,6 +464,25 @@ void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
     app.click(middleOf(state, name));
 }
 
+// Clicks into the text field that `find` finds, once it shows, replaces what it holds by `text`
+// as typed and waits for it to read so.
+void retype(JourneyApp &app, const QString &what,
+            const std::function<const Json *(const WindowState &)> &find, const QString &text)
+{
+    const WindowState state = app.waitFor(
+        what, [&](const WindowState &now) { return find(now) != nullptr; }, 10s);
+    app.click(WindowState::rectOf(*find(state)).center());
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(text);
+    app.waitFor(
+        QStringLiteral("%1 reading \"%2\"").arg(what, text),
+        [&](const WindowState &now) {
+            const Json *field = find(now);
+            return field && WindowState::textOf(*field) == text;
+        },
+        5s);
+}
+
 // Ctrl+P, then `text` typed into the command palette's field.
 void typeInPalette(JourneyApp &app, const QString &text)
 {
@@ -726,12 +746,9 @@ void retypeSendTimeout(JourneyApp &app, const QString &text)
 {
     app.click(middleOf(app.state(), QLatin1String(settingsTabs[1])));
     waitForSettingsTab(app, settingsTabs[1]);
-    app.click(WindowState::rectOf(need(app.state().field(sendTimeout), sendTimeout)).center());
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(text);
-    app.waitFor(
-        QStringLiteral("the send time-out reading %1").arg(text),
-        [&](const WindowState &state) { return sendTimeoutText(state) == text; }, 5s);
+    retype(
+        app, QStringLiteral("the send time-out"),
+        [](const WindowState &state) { return state.field(sendTimeout); }, text);
 }
 
 // Leaves the settings dialog by a click on its button named `button`.
@@ -1308,6 +1325,283 @@ void footerVersionOpensReleaseNotes(JourneyApp &app)
         [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
 }
 
+// The pool slots an emulated device reports, in order: URL and worker.
+using ReportedPools = std::vector<std::pair<QString, QString>>;
+
+ReportedPools poolsIn(const QByteArray &reply, const char *pattern)
+{
+    ReportedPools pools;
+    const QRegularExpression entry{QLatin1String(pattern)};
+    for (const auto &match : entry.globalMatch(QString::fromUtf8(reply)))
+        pools.emplace_back(match.captured(1), match.captured(2));
+    return pools;
+}
+
+// The POOLS list of the device's cgminer API (read as text: some firmwares write it with stray
+// commas).
+ReportedPools cgminerPools(const QString &address)
+{
+    QTcpSocket socket;
+    socket.connectToHost(address, 4028);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(R"({"command":"pools"})");
+    QByteArray reply;
+    while (socket.waitForReadyRead(2000))
+        reply += socket.readAll();
+    return poolsIn(reply + socket.readAll(), R"re("URL":"([^"]*)"[^}]*?"User":"([^"]*)")re");
+}
+
+// The user pools of a Kelvo device's summary, its fee pool left out.
+ReportedPools kelvoPools(const QString &address)
+{
+    ReportedPools pools =
+        poolsIn(httpGet(address, "/api/v1/summary"), R"re("url":"([^"]*)","user":"([^"]*)")re");
+    if (!pools.empty())
+        pools.pop_back();
+    return pools;
+}
+
+// A family whose pools the journey changes: how its devices tell their pools, and whether new
+// pools take a restart of the mining program (WhatsMiner's pools service and Kelvo, which says so
+// when it stores them; an Antminer takes them by itself).
+struct PoolFamily {
+    const char *family;
+    ReportedPools (*reported)(const QString &address);
+    bool restarts;
+};
+
+const PoolFamily poolFamilies[] = {
+    {"antminer", cgminerPools, false},
+    {"whatsminer", cgminerPools, true},
+    {"kelvo", kelvoPools, true},
+};
+
+// The last device of the family, which the reboots and the firmware journeys leave as it was.
+QString poolDevice(const PoolFamily &family)
+{
+    return journey_fleet::emulatedAddresses(family.family).last();
+}
+
+// The text field of the input `part` ("url", "worker") of the pool slot `slot` (from 1) in the
+// open dialog, or null.
+const Json *slotField(const WindowState &state, int slot, const char *part)
+{
+    const QString slotName = QStringLiteral("pool-slot-%1").arg(slot);
+    for (const Json *widget : state.widgets()) {
+        const QStringList path = widget->at("path").get<QString>().split(QLatin1Char('/'));
+        if (widget->value("class", std::string()) == "QLineEdit" && path.contains(slotName) &&
+            path.contains(QLatin1String(part)))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Types the URL and worker of the first pool slot into the open pool dialog.
+void typeFirstSlot(JourneyApp &app, const QString &url, const QString &worker)
+{
+    retype(
+        app, QStringLiteral("the first slot's URL"),
+        [](const WindowState &state) { return slotField(state, 1, "url"); }, url);
+    retype(
+        app, QStringLiteral("the first slot's worker"),
+        [](const WindowState &state) { return slotField(state, 1, "worker"); }, worker);
+}
+
+// A row's menu, the pool change (on the first level, or under the operations), slot 1 retyped,
+// Save and Enter in the confirmation: the task is queued.
+void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QString &url,
+                            const QString &worker, const QString &preview)
+{
+    const QString changePools = QStringLiteral("changePools");
+    const QString operations = QStringLiteral("category-operations");
+    app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+    const WindowState menu = app.waitFor(
+        QStringLiteral("the row menu of %1").arg(address),
+        [&](const WindowState &state) { return state.shows(changePools) || state.shows(operations); }, 10s);
+    if (!menu.shows(changePools))
+        app.click(middleOf(menu, operations));
+    clickWhenShown(app, changePools, QStringLiteral("the pool change in the row menu of %1").arg(address));
+    typeFirstSlot(app, url, worker);
+    // The worker's preview expands the template for the one device.
+    app.waitFor(
+        QStringLiteral("the worker's preview reading %1").arg(preview),
+        [&](const WindowState &state) {
+            const QStringList texts = state.textsInside(QStringLiteral("pool-slot-1"));
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const QString &text) { return text.endsWith(preview); });
+        },
+        5s);
+    app.shoot(QStringLiteral("pools_dialog_") + address.section(QLatin1Char('.'), 3));
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the pool dialog's Save"));
+    // The confirmation's yes takes Enter as soon as it shows.
+    app.waitFor(
+        QStringLiteral("the confirmation of the pool change with the keyboard on its yes"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("confirm"); }, 10s);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the dialogs closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
+}
+
+// An Antminer's, a WhatsMiner's and a Kelvo device's row menu each change the first pool to a new
+// URL and the worker "rig{ip4}": each device then reports that URL and the worker expanded for it,
+// its other pools as they were; the devices whose family takes new pools by a restart of the
+// mining program were restarted, the others neither restarted nor rebooted.
+void rowMenuChangesPools(JourneyApp &app)
+{
+    atDevices(app);
+    const QString url = QStringLiteral("stratum+tcp://journey.pool.example:4444");
+    std::map<QString, ReportedPools> before;
+    for (const PoolFamily &family : poolFamilies) {
+        const QString address = poolDevice(family);
+        before[address] = family.reported(address);
+        check(before[address].size() == 3,
+              QStringLiteral("%1 does not report its three starting pools").arg(address));
+    }
+    const qsizetype from = trafficLines();
+    for (const PoolFamily &family : poolFamilies) {
+        const QString address = poolDevice(family);
+        changePoolsFromRowMenu(app, address, url, QStringLiteral("rig{ip4}"),
+                               QStringLiteral("rig") + address.section(QLatin1Char('.'), 3));
+    }
+    for (const PoolFamily &family : poolFamilies) {
+        const QString address = poolDevice(family);
+        ReportedPools expected = before[address];
+        expected.front() = {url, QStringLiteral("rig") + address.section(QLatin1Char('.'), 3)};
+        ReportedPools reported;
+        app.waitFor(
+            QStringLiteral("%1 reporting the new first pool and its other two as they were").arg(address),
+            [&](const WindowState &) {
+                reported = family.reported(address);
+                return reported == expected;
+            },
+            30s);
+    }
+    QSet<QString> restarting;
+    for (const PoolFamily &family : poolFamilies)
+        if (family.restarts)
+            restarting.insert(poolDevice(family));
+    app.waitFor(
+        QStringLiteral("the restarts of %1")
+            .arg(QStringList(restarting.begin(), restarting.end()).join(QStringLiteral(", "))),
+        [&](const WindowState &) {
+            return devicesAsked(QStringLiteral("restart"), from).contains(restarting);
+        },
+        30s);
+    // Time for a restart or reboot that should not come.
+    testing_support::spin(2s);
+    for (const PoolFamily &family : poolFamilies) {
+        const QString address = poolDevice(family);
+        check(devicesAsked(QStringLiteral("restart"), from).contains(address) == family.restarts,
+              QStringLiteral("%1 was %2 restarted")
+                  .arg(address, family.restarts ? QLatin1String("not") : QLatin1String("also")));
+        check(!devicesAsked(QStringLiteral("reboot"), from).contains(address),
+              QStringLiteral("%1 was rebooted").arg(address));
+    }
+}
+
+// The pool presets that "presets.json" holds now, by name: the first slot's URL.
+std::map<QString, QString> storedPoolPresets(const JourneyApp &app)
+{
+    std::map<QString, QString> presets;
+    const Json stored = app.dataFile(QStringLiteral("presets.json"));
+    if (!stored.is_object() || !stored.contains("pools") || !stored.at("pools").is_object())
+        return presets;
+    for (const auto &[name, preset] : stored.at("pools").items()) {
+        const Json &data = preset.value("data", Json::array());
+        const Json &first = data.is_array() && !data.empty() ? data.front() : Json();
+        presets[QString::fromStdString(name)] = first.is_object() && first.value("url", Json()).is_string()
+                                                    ? first.at("url").get<QString>()
+                                                    : QString();
+    }
+    return presets;
+}
+
+QString presetRow(const QString &name)
+{
+    return QStringLiteral("preset:") + name;
+}
+
+// The header's presets button opens the centre on its pool presets: a new one is saved and renamed
+// through its row's menu, then the two stored before are ticked and deleted at once, confirmed;
+// "presets.json" then holds the renamed preset alone.
+void presetsCentre(JourneyApp &app)
+{
+    backToGroups(app);
+    const QString created = QStringLiteral("Journey pools");
+    const QString renamed = QStringLiteral("Renamed pools");
+    const QString url = QStringLiteral("stratum+tcp://preset.pool.example:3333");
+    const std::map<QString, QString> stored = storedPoolPresets(app);
+    for (const QString &name : journey_fleet::seededPoolPresets)
+        check(stored.contains(name),
+              QStringLiteral("the pool preset %1 is not stored to start with").arg(name));
+
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.presets")));
+    clickWhenShown(app, QStringLiteral("presets_center_dialog.new_preset"),
+                   QStringLiteral("the presets centre on its pool presets"));
+    retype(
+        app, QStringLiteral("the new preset's name"),
+        [](const WindowState &state) { return state.field(QStringLiteral("preset-name")); }, created);
+    typeFirstSlot(app, url, QStringLiteral("rig{ip4}"));
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the preset editor's Save"));
+    app.waitFor(
+        QStringLiteral("the row of %1 in the centre").arg(created),
+        [&](const WindowState &state) { return state.shows(presetRow(created)); }, 10s);
+
+    const WindowState listed = app.state();
+    app.click(WindowState::rectOf(need(listed.widget(QStringLiteral("row-menu"), presetRow(created)),
+                                       QStringLiteral("the menu of the row of %1").arg(created)))
+                  .center());
+    clickWhenShown(app, QStringLiteral("common.edit"), QStringLiteral("the row menu's edit"));
+    retype(
+        app, QStringLiteral("the preset's name"),
+        [](const WindowState &state) { return state.field(QStringLiteral("preset-name")); }, renamed);
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the preset editor's Save"));
+    app.waitFor(
+        QStringLiteral("the row of %1 in place of %2").arg(renamed, created),
+        [&](const WindowState &state) {
+            return state.shows(presetRow(renamed)) && !state.shows(presetRow(created));
+        },
+        10s);
+
+    const QStringList &ticked = journey_fleet::seededPoolPresets;
+    for (const QString &name : ticked) {
+        const WindowState state = app.state();
+        app.click(WindowState::rectOf(need(widgetOfClass(state, "UiCheckbox", presetRow(name)),
+                                           QStringLiteral("the tick of %1").arg(name)))
+                      .center());
+    }
+    const QString deleteSelected = QStringLiteral("presets_center_dialog.delete_selected");
+    const WindowState selected = app.waitFor(
+        QStringLiteral("the delete of the two ticked presets offered"),
+        [&](const WindowState &state) {
+            const Json *button = state.widget(deleteSelected);
+            return button && button->value("enabled", false);
+        },
+        5s);
+    app.shoot(QStringLiteral("presets_centre_selected"));
+    app.click(middleOf(selected, deleteSelected));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the delete"));
+    app.waitFor(
+        QStringLiteral("the ticked rows gone, the renamed one listed"),
+        [&](const WindowState &state) {
+            return std::none_of(ticked.begin(), ticked.end(),
+                                [&](const QString &name) { return state.shows(presetRow(name)); }) &&
+                   state.shows(presetRow(renamed));
+        },
+        10s);
+    // The file is written once its changes have rested (15 s).
+    const std::map<QString, QString> left{{renamed, url}};
+    app.waitFor(
+        QStringLiteral("the renamed preset alone in \"presets.json\""),
+        [&](const WindowState &) { return storedPoolPresets(app) == left; }, 25s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the presets centre closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -1362,6 +1656,8 @@ const std::vector<Journey> &journeys()
         {"row_menu_reboots_a_device", rowMenuReboots},
         {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
+        {"row_menu_changes_pools", rowMenuChangesPools},
+        {"presets_centre_saves_renames_deletes", presetsCentre},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         {"live_theme_scale_language", liveAppearance},

@@ -114,6 +114,17 @@ int main(int argc, char **argv)
         shooter.shoot(&window.window, QStringLiteral("small_window"));
         closeDialogs(window.window);
     }
+    {
+        // The scale menu with too little room below its field for the whole list.
+        Window window(UiTheme::dark(1.2), QSize(800, 380));
+        auto *page = new QWidget;
+        window.show(page);
+        auto dialog = showSettingsDialog(page, 0);
+        settle(400ms);
+        named<UiInput>(window.window, QStringLiteral("scale-input"))->menuButton()->controller()->show();
+        shooter.shoot(&window.window, QStringLiteral("low_window_scale_menu"));
+        closeDialogs(window.window);
+    }
     LoggingService::dispose();
     std::printf("%d failures\n", shooter.failures);
     return shooter.failures == 0 ? 0 : 1;

@@ -137,6 +137,8 @@ int main(int argc, char **argv)
             auto *panel = new DeviceInfoDialog(row);
             panelWindow.show(panel);
             shooter.shoot(&panelWindow.window, QStringLiteral("device_panel") + suffix);
+            if (suffix == QStringLiteral("_dark"))
+                render_support::shootLiveSwitches(shooter, panelWindow, QStringLiteral("live_device_panel"));
         }
         {
             Window chartWindow(theme, QSize(360, 420));

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -26,13 +27,17 @@ UiSpaceAndEnterHandler::UiSpaceAndEnterHandler(QWidget *widget, std::function<vo
 bool UiSpaceAndEnterHandler::eventFilter(QObject *, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusOut)
+        _pressedKey = 0;
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (!isActivationKey(key))
         return false;
     key->accept();
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+    if (type == QEvent::KeyPress && !key->isAutoRepeat())
+        _pressedKey = key->key();
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat() && std::exchange(_pressedKey, 0) == key->key())
         _action();
     // The override is only a question ("do you want this key?"): answering it by accepting
     // lets the key press through to the control instead of a shortcut.

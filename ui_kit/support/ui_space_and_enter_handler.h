@@ -6,9 +6,10 @@
 class QWidget;
 
 // Makes Space and the main Enter key act like a click on a focused control: the action runs
-// on the key-up; the key-down and its auto-repeats are consumed, and so is the shortcut check,
-// so these keys never trigger an enclosing shortcut. The keypad's Enter is left alone, as is
-// every other key.
+// on the key-up of a key that went down on the control (a key pressed elsewhere, whose press
+// moved the keyboard here, does nothing when it is let go); the key-down and its auto-repeats
+// are consumed, and so is the shortcut check, so these keys never trigger an enclosing
+// shortcut. The keypad's Enter is left alone, as is every other key.
 class UiSpaceAndEnterHandler : public QObject {
     Q_OBJECT
 
@@ -23,4 +24,6 @@ private:
     UiSpaceAndEnterHandler(QWidget *widget, std::function<void()> action);
 
     std::function<void()> _action;
+    // The activation key that went down here and is not up yet; 0 when none.
+    int _pressedKey = 0;
 };

@@ -1,6 +1,6 @@
 // The confirmation before a task from the list is queued: its colours by danger and by the
-// devices' firmware, its title, icon and count, Ctrl held (which two types ignore), and only a
-// yes queueing anything.
+// devices' firmware, its title, icon and count, Ctrl held (which two types ignore), only a yes
+// queueing anything, and Enter saying yes.
 
 #include "commands_scope.h"
 #include "infrastructure/localization/translator.h"
@@ -123,4 +123,23 @@ TEST_F(ConfirmationTest, CtrlHeldConfirmsAtOnceButFirmwareRemovalAlwaysAsksAndOn
         EXPECT_EQ(*result, QByteArray(answer) == "confirm" ? remove : nullptr) << answer;
     }
     EXPECT_EQ(await(task_confirmation_dialog::show(nullptr, nullptr)), nullptr);
+}
+
+TEST_F(ConfirmationTest, EnterSaysYesOnceTheDialogHasComeIn)
+{
+    DialogWindow window;
+    const auto reboot = std::make_shared<RebootTask>(on({V::kelvo}));
+    std::optional<std::shared_ptr<Task>> result;
+    const auto ask = [&]() -> QCoro::Task<void> {
+        auto showing = task_confirmation_dialog::show(nullptr, reboot);
+        result = co_await std::move(showing);
+    };
+    auto asking = ask();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QWidget *confirm = window.inDialog(QStringLiteral("confirm"));
+        return confirm && confirm->hasFocus();
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, reboot);
 }

@@ -1,7 +1,8 @@
 // The commands palette: what its search keeps (a category's name keeps it whole; untrimmed, any
 // case), the locate buttons (only the devices whose light differs, queued without a question,
 // closing the palette either way), the highlight (on the first command shown, moved by the
-// arrows), and Enter on it or a click on a command starting task creation for the devices.
+// arrows), Enter on it or a click on a command starting task creation for the devices, and its
+// look: the count clear of the close button, the commands' names in the text colour.
 
 #include "commands_scope.h"
 #include "models/tasks/implementations/find_miner_task.h"
@@ -12,6 +13,7 @@
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
+#include "ui_components/value_group/ui_value_group.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>
@@ -190,4 +192,30 @@ TEST_F(PaletteTest, EnterPicksTheHighlightedCommandAndAClickPicksItsOwn)
     ASSERT_TRUE(window.dialogsGone());
     ASSERT_TRUE(waitUntil([&] { return dialogs.confirmations.size() == 3; }));
     EXPECT_EQ(dialogs.confirmations[2]->title(), "Stop");
+}
+
+TEST_F(PaletteTest, TheCountStandsClearOfTheCloseButtonAndTheNamesReadInTheTextColour)
+{
+    DialogWindow window;
+    ScriptedTaskDialogs dialogs;
+    auto palette = miner_commands_dialog::show(dialogs, nullptr, nullptr, devices);
+    UiDialogRoute *dialog = window.dialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->wrapper()->isVisible(); }));
+    const auto *body = dialog->findChild<AppCommandsDialog *>();
+    const QWidget *close = dialog->wrapper()->closeButton();
+    const QRect count(body->countTag()->mapTo(dialog, QPoint()), body->countTag()->size());
+    const QRect closing(close->mapTo(dialog, QPoint()), close->size());
+    EXPECT_LT(count.right(), closing.left()) << "the count ends under the close button";
+
+    const UiTheme &theme = *UiTheme::of(dialog);
+    for (const TaskTypeEnum type : {T::changePools, T::reboot, T::installFirmware}) {
+        const char *command = task_type::name(type);
+        const auto *row = dialog->findChild<UiMenuListItem *>(QString::fromLatin1(command));
+        ASSERT_TRUE(row) << command;
+        const auto *texts = row->findChild<UiValueGroup *>();
+        const auto *name = texts ? texts->findChild<UiText *>() : nullptr;
+        ASSERT_TRUE(name && name->text() == task_type::trAction(type)) << command;
+        EXPECT_NE(name->effectiveColor(), theme.colorScheme().text().secondary()) << command;
+    }
 }

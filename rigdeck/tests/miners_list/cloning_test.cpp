@@ -1,9 +1,9 @@
 // Settings cloning on emulated Kelvo devices over real sockets: the source's settings are read
 // into a tree, the clone task writes the chosen ones to two other devices (checked by reading
 // them back), and neither the session token nor the cloned pool passwords reach the logs; the
-// source's reads pause between attempts and end with the source.
+// source's reads pause between attempts and end with the source. The link to a device's page
+// carries its session token, which the log of its opening leaves out.
 
-#include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "emulator_process.h"
 #include "miners_list_scope.h"
 #include "models/tasks/base/multi_task.h"
@@ -13,6 +13,7 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
+#include <QUrlQuery>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -63,6 +64,11 @@ protected:
     CloningController &cloning() const { return list->cloningController(); }
 
     static void run(const std::shared_ptr<MinersTask> &task) { await(task->start()); }
+    // The token the device's page link carries, as only the link shows it.
+    static QString sessionToken(const Miner &miner)
+    {
+        return QUrlQuery(minerDashboardUrl(miner)).queryItemValue(QStringLiteral("token"));
+    }
 
     MinersListScope scope;
     QString network;
@@ -78,7 +84,8 @@ TEST_F(CloningTest, TheChosenSettingsOfTheSourceReachTheSelectedDevicesAndNoSecr
     run(std::make_shared<CloneSettingsTask>(MinersTask::Miners{source}, Json::parse(R"({
         "ui": {"theme": "light"}, "miner": {"misc": {"restart_temp": 99},
         "pools": [{"url": "stratum+tcp://p.example:3333", "user": "acc.src", "pass": "pool-s3cr3t"}]}})")));
-    const QString token = *dynamic_cast<const KelvoApiSession &>(*source->apiSession).token();
+    const QString token = sessionToken(*source);
+    ASSERT_FALSE(token.isEmpty());
 
     row(2)->setSelected(true);
     cloning().setMinerController(row(1));
@@ -165,4 +172,16 @@ TEST_F(CloningTest, TheSourceIsReadAgainAfterAPauseUntilItIsResetOrTheListCloses
     clock->advance(1s);
     testing_support::spin(100ms);
     EXPECT_EQ(clock->armed, 3);
+}
+
+TEST_F(CloningTest, OpeningTheWebPageLogsTheAddressButNeverTheToken)
+{
+    const QString token = sessionToken(*row(1)->miner());
+    ASSERT_FALSE(token.isEmpty());
+    row(1)->openMinerDashboard(Qt::NoModifier);
+    ASSERT_EQ(scope.listEnvironment->urls.size(), 1u);
+    EXPECT_TRUE(scope.listEnvironment->urls[0].endsWith(QStringLiteral("?token=") + token));
+    const QByteArray logged = MinersListScope::loggedText();
+    EXPECT_TRUE(logged.contains("Opening device dashboard with session token"));
+    EXPECT_FALSE(logged.contains(token.toUtf8()));
 }

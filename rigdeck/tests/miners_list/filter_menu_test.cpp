@@ -193,6 +193,26 @@ TEST_F(FilterMenuTest, ComputedOverTheListAFilteredFieldStillOffersEveryValue)
     EXPECT_EQ(filterOf(F::range), nullptr);
 }
 
+TEST_F(FilterMenuTest, AChipsEditorReadsItsFieldOverEveryDeviceAndTheRestOverTheRowsShown)
+{
+    modifiers().addFilter(MinerFilterRange{F::range, {0}, true});
+    ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 2; }));
+    show(minerListFilterItemMenu(*list, F::range, {.close = closer()}, theme));
+    ASSERT_TRUE(scope.stepUntil([&] { return row(QStringLiteral("1")) != nullptr; }));
+    EXPECT_TRUE(ticked(QStringLiteral("0")));
+    EXPECT_FALSE(ticked(QStringLiteral("1")));
+
+    // Without its filter the field keeps to the rows shown: one isolated device offers one
+    // range, too few to list.
+    auto *filters = openMenu(filter_values::mapOver);
+    ASSERT_TRUE(scope.stepUntil([&] { return filters->values().has_value(); }));
+    EXPECT_EQ(*filter_values::find(*filters->values(), F::range), (FilterValues{0, 1}));
+    modifiers().isolate({list->filteredOrdered().front()->miner()->ip()});
+    modifiers().removeFilter(F::range);
+    ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 1; }));
+    ASSERT_TRUE(scope.stepUntil([&] { return !filter_values::find(*filters->values(), F::range); }));
+}
+
 TEST_F(FilterMenuTest, PresetFieldsShareOneRowAndTheEditorsLeadBackWhereTheyCameFrom)
 {
     const FilterValues two = texts({"a", "b"});

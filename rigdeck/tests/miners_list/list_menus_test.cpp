@@ -9,6 +9,7 @@
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "screens/miners_list_screen/menu/menu_page_host.h"
+#include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
@@ -355,4 +356,24 @@ TEST_F(ListMenusTest, GroupJumpClosesThenJumpsAndIsEmptyUngrouped)
     show(minerListGroupMenu(*list, jump, params, theme));
     tap(QStringLiteral("group.") + second.title);
     EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("close"), QStringLiteral("jump")}));
+}
+
+TEST_F(ListMenusTest, TheGroupSwitchIsAsWideAsItsFieldAndShowsTheLongestNameWhole)
+{
+    const QString longest = QStringLiteral("North hall, racks 1-40 A"); // shortened from 25 letters on
+    MinersListScope::storeFarms(
+        {testing_support::farmOf(QStringLiteral("East"), "198.18.62.1", "198.18.62.2"),
+         testing_support::farmOf(longest, "198.18.62.3", "198.18.62.4")});
+    const auto groups = scope.makeList();
+    const auto open = scope.open(groups->model()[0], groups.get());
+    auto *content = show(miner_list_change_group_menu::build(*open, {closer(), QSize(140, 40)}, theme));
+    EXPECT_GE(content->sizeHint().width(), 140) << "as wide as the field it opens from at least";
+    content->resize(content->sizeHint().width(), content->sizeHint().height());
+    settle();
+    const auto texts = content->findChildren<UiText *>();
+    const auto name =
+        std::ranges::find_if(texts, [&](const UiText *text) { return text->text() == longest; });
+    ASSERT_NE(name, texts.end());
+    EXPECT_GE((*name)->width(), (*name)->sizeHint().width()) << "the name shows whole";
+    open->dispose();
 }

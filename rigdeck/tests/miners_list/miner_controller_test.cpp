@@ -1,7 +1,6 @@
 // The device row: Shift ranges, clicks, the sort by model, the state colours and the link to
 // the device's web page.
 
-#include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "miners_list_scope.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -43,16 +42,13 @@ protected:
     std::unique_ptr<MinerListController> list;
 };
 
-std::shared_ptr<Miner> record(FirmwareVendorEnum vendor, const char *address, std::optional<QString> version,
-                              ApiSessionPtr session = nullptr)
+std::shared_ptr<Miner> record(FirmwareVendorEnum vendor, const char *address, std::optional<QString> version)
 {
     auto miner = std::make_shared<Miner>(Farm(QStringLiteral("links"), {}),
                                          DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
                                          SettingsService::instance(), vendor);
     if (version)
         miner->firmware = FirmwareDto{.version = version};
-    if (session)
-        miner->apiSession = session;
     return miner;
 }
 
@@ -114,48 +110,20 @@ TEST_F(MinerControllerTest, AltOnTheModelSortsByModelAscendingThenDescending)
     EXPECT_TRUE(scope.listEnvironment->urls.empty());
 }
 
-TEST_F(MinerControllerTest, TheWebPageLinkCarriesTheTokenFromFirmware126Alpha4On)
+// Each family's link is tested in its own folder; the row opens the one its family gives.
+TEST_F(MinerControllerTest, TheWebPageLinkIsTheFamilys)
 {
-    const auto token = std::make_shared<KelvoApiSession>(KelvoApiSession::fromToken(QStringLiteral("t0k3n")));
-    const auto apiKey = std::make_shared<KelvoApiSession>(KelvoApiSession::fromApiKey(QStringLiteral("key")));
-    const auto kelvo = FirmwareVendorEnum::kelvo;
-    struct Case {
-        std::shared_ptr<Miner> miner;
-        const char *link;
-    };
-    const std::vector<Case> cases = {
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.2.6-alpha4"), token), "http://10.0.0.1/?token=t0k3n"},
-        {record(kelvo, "10.0.0.1:8080", QStringLiteral("1.2.6"), token), "http://10.0.0.1:8080/?token=t0k3n"},
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.4.0"), token), "http://10.0.0.1/?token=t0k3n"},
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.2.6-alpha3"), token), "http://10.0.0.1"},
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.2.6-alpha10"), token), "http://10.0.0.1"},
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.2.5"), token), "http://10.0.0.1"},
-        {record(kelvo, "10.0.0.1", std::nullopt, token), "http://10.0.0.1"}, // read as 0.0.0
-        {record(kelvo, "10.0.0.1", QStringLiteral("2024.1"), token),
-         "http://10.0.0.1"}, // no semantic version
-        {record(kelvo, "10.0.0.1", QStringLiteral("1.4.0"), apiKey), "http://10.0.0.1"},
+    const std::pair<std::shared_ptr<Miner>, const char *> cases[] = {
         {record(FirmwareVendorEnum::microBt, "10.0.0.2", QStringLiteral("1.4.0")), "https://10.0.0.2"},
         {record(FirmwareVendorEnum::bitmain, "10.0.0.3", QStringLiteral("1.4.0")), "http://10.0.0.3"},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(minerDashboardUrl(*c.miner).toString(), c.link);
-        c.miner->dispose();
+    for (const auto &[miner, link] : cases) {
+        EXPECT_EQ(minerDashboardUrl(*miner).toString(), link);
+        miner->dispose();
     }
-}
-
-TEST_F(MinerControllerTest, OpeningTheWebPageLogsTheAddressButNeverTheToken)
-{
-    const auto miner = row(0)->miner();
-    miner->apiSession =
-        std::make_shared<KelvoApiSession>(KelvoApiSession::fromToken(QStringLiteral("s3cr3t-t0k3n")));
-    // A simulated device's record stands in for a Kelvo one: the link only reads the session.
-    miner->firmware = FirmwareDto{.version = QStringLiteral("1.4.0")};
     row(0)->openMinerDashboard(Qt::NoModifier);
     ASSERT_EQ(scope.listEnvironment->urls.size(), 1u);
-    EXPECT_TRUE(scope.listEnvironment->urls[0].endsWith(QStringLiteral("?token=s3cr3t-t0k3n")));
-    const QByteArray logged = MinersListScope::loggedText();
-    EXPECT_TRUE(logged.contains("Opening device dashboard with session token"));
-    EXPECT_FALSE(logged.contains("s3cr3t-t0k3n"));
+    EXPECT_EQ(scope.listEnvironment->urls[0], QStringLiteral("http://") + row(0)->miner()->ip().toString());
 }
 
 TEST_F(MinerControllerTest, BordersShowFailureThenTheCloneSourceThenTheSelectionAndOfflineBeatsFailure)

@@ -8,9 +8,12 @@
 #include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
+#include "extensions/enum_translations.h"
+#include "infrastructure/localization/app_language.h"
 #include "popover_menu.h"
 #include "qt_printers.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
@@ -26,6 +29,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 #include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
 #include "screens/miners_list_screen/widgets/miner_list_view_header.h"
+#include "screens/miners_list_screen/widgets/painted_text.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 #include "theme/ui_theme_provider.h"
@@ -414,6 +418,41 @@ TEST_F(MinersListScreenTest, TheCompactTitleRowFollowsTheFirstRowAndItsColumns)
     const auto title = *view()->titleLayout();
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, title.cells[1].center().toPoint());
     EXPECT_TRUE(waitUntil([&] { return !list().ordering().empty(); }));
+}
+
+TEST_F(MinersListScreenTest, EveryColumnsLabelFitsInEachLanguageAndScale)
+{
+    open(twelve, 12);
+    std::vector<MinerFieldEnum> fields;
+    for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
+        fields.push_back(field);
+    const auto &row = list().filteredOrdered()[0];
+    for (const char *language : {"en", "ru", "zh"}) {
+        // Measured anew after each switch, as the rows are made again.
+        app_language::choose(QString::fromLatin1(language), app_language::Remember::no);
+        for (const UiThemePtr &theme : {UiTheme::dark(1.0), UiTheme::dark(1.2)}) {
+            SCOPED_TRACE(std::string(language) + " at " + std::to_string(theme->size().scale()));
+            const double u2 = theme->size().u2();
+            const QFontMetricsF labels(
+                getDescriptionStyle(AppValueGroupSizeEnum::small, *theme).font(theme->size().scale()));
+            const QFont titleFont = painted_text::font(*theme, theme->textStyles().bold12());
+            const auto normal = miner_list_rows::normalDescriptions(*theme, row, fields);
+            const auto titles = miner_list_rows::compactTitles(*theme, list(), fields);
+            for (size_t i = 0; i < fields.size(); ++i) {
+                SCOPED_TRACE(enumName(fields[i]));
+                const AppListItemDescription &cell = normal[i];
+                const QRectF place(0, 0, *cell.fixedWidth, 40);
+                // A pool with an address shows no label.
+                if (const auto label = AppValueGroupPainter::layout(*theme, cell, {}, place).label)
+                    EXPECT_GE(label->width() + 0.5, labels.horizontalAdvance(*cell.label))
+                        << cell.label->toStdString();
+                const QRectF title = AppValueGroupPainter::layout(*theme, titles[i], {}, place).value;
+                EXPECT_GE(title.width() - 4 * u2 + 0.5,
+                          painted_text::width(titleFont, minerFieldColumnName(fields[i])));
+            }
+        }
+    }
+    app_language::choose(QStringLiteral("en"), app_language::Remember::no);
 }
 
 TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)

@@ -102,8 +102,7 @@ TEST(RangeRowTest, ARangePastedIntoAnEmptyBoxFillsTheRow)
     EXPECT_EQ(row.filterEdit(2, QString(), QStringLiteral("ip: 10.0.0.1-50")), std::nullopt);
     testing_support::spin(10ms);
     EXPECT_EQ(boxesOf(row), (QStringList{"10", "0", "0", "1", "", "50"}));
-    EXPECT_FALSE(row.range()); // made once the focus leaves the row
-    row.validate();
+    ASSERT_TRUE(row.range()); // made at once, as typing would
     EXPECT_EQ(row.range()->length(), 50);
 
     // Short texts, boxes with text and texts that hold no range are typed, as far as they fit,
@@ -130,6 +129,34 @@ TEST(RangeRowTest, RenamingAStoredRangeKeepsItUntilABoxIsEdited)
     EXPECT_EQ(row.range()->name(), QStringLiteral("left"));
 }
 
+TEST(RangeRowTest, TheRangeFollowsEachKeystrokeAndSaysWhyOnlyOnceValidated)
+{
+    AppIpRangeInputController row;
+    struct Step {
+        int box;
+        const char *text;
+        const char *range;
+    };
+    const Step steps[] = {
+        {0, "10", "none"},
+        {1, "0", "none"},
+        {2, "1", "none"},
+        {3, "9", "10.0.1.9..10.0.1.9"}, // a whole start is one address
+        {5, "5", "none"},               // reversed: no range, and no message while typing
+        {5, "50", "10.0.1.9..10.0.1.50"},
+    };
+    for (const Step &step : steps) {
+        row.controllers()[size_t(step.box)]->controller()->setText(QString::fromLatin1(step.text));
+        EXPECT_EQ(textOf(row.range()), QString::fromLatin1(step.range)) << step.box << ": " << step.text;
+        EXPECT_FALSE(row.errorText());
+    }
+    row.controllers()[5]->controller()->setText(QStringLiteral("5"));
+    row.validate(); // the focus left the row
+    EXPECT_EQ(row.errorText(), i18n::tr(QStringLiteral("validation.farm.ip_range_reverse")));
+    row.controllers()[5]->controller()->setText(QStringLiteral("9"));
+    EXPECT_FALSE(row.errorText()) << "a range made clears it";
+}
+
 class GroupEditorTest : public testing::Test {
 protected:
     std::unique_ptr<NetworkGroupListController> listOf(const QList<Farm> &farms)
@@ -149,8 +176,7 @@ TEST_F(GroupEditorTest, ANewGroupNeedsAValidRowToEnableSavingAndANameToSave)
     EXPECT_FALSE(editor.isValid());
 
     type(*editor.ipRangeControllers()[0], {"198", "18", "2", "1", "", "3"});
-    editor.ipRangeControllers()[0]->validate();
-    EXPECT_TRUE(editor.isValid());
+    EXPECT_TRUE(editor.isValid()) << "saving follows the boxes, the focus still in them";
     EXPECT_FALSE(editor.validate());
     EXPECT_EQ(editor.nameController().error(), i18n::tr(QStringLiteral("validation.empty")));
 

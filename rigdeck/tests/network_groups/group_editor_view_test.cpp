@@ -12,6 +12,7 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -68,10 +69,18 @@ TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
     AppIpRangeInputController row;
     show(row);
     EXPECT_EQ(endPrefix(), QStringLiteral("--.--"));
+    for (const char *fixed : {"end-octet1", "end-octet2"}) { // room for an octet, not just the dashes
+        const UiText *octet = input->findChild<UiText *>(QLatin1String(fixed));
+        const QFont digits = UiTheme::dark(1)->textStyles().value18().font(1);
+        EXPECT_GE(octet->width(), QFontMetricsF(digits).horizontalAdvance(QStringLiteral("255")) - 1)
+            << fixed;
+    }
     input->box(0)->lineEdit()->setFocus();
     typeAtFocus(QStringLiteral("192.168.1.10-1.50"));
     const QStringList expected{"192", "168", "1", "10", "1", "50"};
     EXPECT_EQ(shown(), expected);
+    ASSERT_TRUE(row.range()) << "made as typed, the focus still in the row";
+    EXPECT_EQ(row.range()->length(), 41);
     for (int box = 0; box < AppRangeController::boxCount; ++box)
         EXPECT_EQ(row.controllers()[size_t(box)]->text(), expected[box]) << box;
     // The end's fixed network follows the start's.

@@ -1,7 +1,8 @@
 // Pools changed on emulated devices of three families over real sockets through the pool change
 // dialog's model: slot 1 gets a new URL and a worker template, each device then reports the
-// worker expanded for itself with its other slots as they were; and pool presets saved, loaded,
-// renamed and bulk-deleted, read back from "presets.json" by a fresh service.
+// worker expanded for itself with its other slots as they were, and only the devices whose family
+// takes new pools by a restart are restarted (as the emulator's traffic tells); and pool presets
+// saved, loaded, renamed and bulk-deleted, read back from "presets.json" by a fresh service.
 
 #include "../miners_list/miners_list_scope.h"
 #include "emulator_process.h"
@@ -14,6 +15,7 @@
 #include "services/storage_service/storage_service.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testing_support::await;
@@ -28,10 +30,23 @@ class PoolsFleetTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Every device mines on three pools to start with.
+        Json pools = Json::array();
+        for (const char *pool : {"main", "backup", "spare"})
+            pools.push_back({{"url", std::string("stratum+tcp://") + pool + ".example:3333"},
+                             {"user", std::string("fleet.") + pool},
+                             {"pass", "x"}});
+        Json devices = Json::array();
+        for (const char *family : {"antminer", "whatsminer", "kelvo"})
+            devices.push_back({{"family", family}, {"pools", pools}});
+        devices.front()["first"] = "127.131.0.1";
+        const QString fleet = folder.filePath(QStringLiteral("fleet.json"));
+        QFile file(fleet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Json{{"devices", devices}}.dump()));
+        file.close();
         ASSERT_TRUE(
-            emulator.start({QStringLiteral("--device"), QStringLiteral("antminer:first=127.131.0.1"),
-                            QStringLiteral("--device"), QStringLiteral("whatsminer:first=127.131.0.2"),
-                            QStringLiteral("--device"), QStringLiteral("kelvo:first=127.131.0.3")}))
+            emulator.start({QStringLiteral("--fleet"), fleet, QStringLiteral("--traffic"), traffic()}))
             << emulator.errorOutput().toStdString();
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
@@ -67,21 +82,26 @@ protected:
         return text;
     }
     std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number))->miner(); }
+    QString traffic() const { return folder.filePath(QStringLiteral("traffic.jsonl")); }
 
+    QTemporaryDir folder;
     MinersListScope scope;
     testing_support::EmulatorProcess emulator;
     std::shared_ptr<NetworkGroupController> group;
     std::unique_ptr<MinerListController> list;
 };
 
-TEST_F(PoolsFleetTest, EachDeviceTakesTheNewFirstPoolWithItsOwnWorkerAndKeepsTheOthers)
+TEST_F(PoolsFleetTest,
+       EachDeviceTakesTheNewFirstPoolWithItsOwnWorkerKeepsTheOthersAndRestartsOnlyWhereItsFamilyNeedsIt)
 {
     const MinersTask::Miners devices{device(1), device(2), device(3)};
     std::map<int, std::vector<MinerPool>> before;
     for (int number : {1, 2, 3}) {
         await(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{device(number)})->start());
         before[number] = device(number)->pools.value_or(std::vector<MinerPool>{});
+        ASSERT_EQ(before[number].size(), 3u) << number;
     }
+    const qsizetype from = testing_support::trafficLines(traffic());
     EditPoolsDialogController dialog(theme, devices, group);
     auto &first = *dialog.poolControllers()[0];
     first.urlController().controller()->setText(QStringLiteral("stratum+tcp://new.example:3333"));
@@ -99,11 +119,23 @@ TEST_F(PoolsFleetTest, EachDeviceTakesTheNewFirstPoolWithItsOwnWorkerAndKeepsThe
         const std::vector<MinerPool> &pools = *miner->pools;
         EXPECT_EQ(pools[0].url, "stratum+tcp://new.example:3333") << number;
         EXPECT_EQ(pools[0].worker, QStringLiteral("rig%1").arg(number)) << number;
-        for (std::size_t slot = 1; slot < std::min(pools.size(), before[number].size()); ++slot) {
+        ASSERT_EQ(pools.size(), 3u) << number;
+        for (std::size_t slot = 1; slot < pools.size(); ++slot) {
             EXPECT_EQ(pools[slot].url, before[number][slot].url) << number << " slot " << slot;
             EXPECT_EQ(pools[slot].worker, before[number][slot].worker) << number << " slot " << slot;
         }
     }
+
+    // WhatsMiner's pools service and Kelvo (which says so when it stores pools) restart their
+    // mining; an Antminer takes new pools by itself. The restarts follow the change unobserved.
+    const auto asked = [&](const char *what) {
+        return testing_support::devicesAsked(traffic(), QString::fromLatin1(what), from);
+    };
+    const QSet<QString> restarting{address(2).toString(), address(3).toString()};
+    ASSERT_TRUE(waitUntil([&] { return asked("restart").contains(restarting); }));
+    testing_support::spin(std::chrono::milliseconds(500));
+    EXPECT_EQ(asked("restart"), restarting);
+    EXPECT_TRUE(asked("reboot").isEmpty());
 }
 
 TEST(PoolPresetsFile, PresetsSavedLoadedRenamedAndBulkDeletedAreReadBackFromTheFile)

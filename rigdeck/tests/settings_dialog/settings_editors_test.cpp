@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -229,6 +231,27 @@ TEST_F(SettingsEditorsTest, ANetworkTimeOutLongerThanTheTaskTimeOutIsRefused)
         settings.timeouts.*c.field = c.value;
         EXPECT_EQ(SettingsDialogController::exceedsTaskTimeout(settings), c.refused) << c.value.value_or(-1);
     }
+}
+
+TEST_F(SettingsEditorsTest, AChoiceMenuLowerThanItsRowsScrollsFromItsFirstRow)
+{
+    SettingsAppearanceController appearance(&window, AppearanceSettings{});
+    // Shown in the window as a popover shows it: the window's theme, less room than it asks.
+    QWidget *menu = showSettingsAppearanceScalesMenu(appearance, {.close = [] {}}, *windowTheme());
+    menu->setParent(&window);
+    const QSize wanted = menu->sizeHint();
+    ASSERT_GT(wanted.height(), 0) << "measured in the window's theme";
+    menu->setGeometry(0, 0, wanted.width(), wanted.height() / 2);
+    window.show();
+    menu->show();
+    QApplication::processEvents();
+    const auto *scroll = menu->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rest is reached by scrolling";
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    const auto *largest = menu->findChild<UiMenuListItem *>(QStringLiteral("110%"));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(largest->mapTo(scroll->viewport(), QPoint(0, 0))));
+    delete menu;
 }
 
 TEST_F(SettingsEditorsTest, AppearanceStartsFromTheThemeInForceAndAppliesChoicesAtOnce)

@@ -3,6 +3,9 @@
 
 #include "emulator_process.h"
 #include "fake_miner.h"
+#include "infrastructure/localization/app_language.h"
+#include "infrastructure/localization/translator.h"
+#include "infrastructure/theme_helper.h"
 #include "miners_list_scope.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
@@ -10,9 +13,11 @@
 #include "screens/common/line_chart/app_line_chart.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/timer_service/timer_service.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +151,55 @@ TEST_F(DeviceInfoPanelTest, ADeviceLeavingTheListClearsTheSelection)
     open();
     device->dispose();
     EXPECT_EQ(RigdeckApp::selectedDevice().value(), nullptr);
+}
+
+TEST_F(DeviceInfoPanelTest, AnOpenPanelFollowsTheThemeScaleAndLanguage)
+{
+    auto &shown = open();
+    const auto label = [&](const char *name) {
+        return shown.valueGroup(QString::fromLatin1(name))->description().label.value_or(QString());
+    };
+    const auto closeTip = [&] {
+        for (const auto *button : shown.findChildren<UiButton *>())
+            if (!button->toolTip().isEmpty())
+                return button->toolTip();
+        return QString();
+    };
+    for (const char *language : {"ru", "zh", "en"}) {
+        SCOPED_TRACE(language);
+        app_language::choose(QString::fromLatin1(language), app_language::Remember::no);
+        const Translator expected = Translator::inLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(closeTip(), expected.tr(QStringLiteral("common.close")));
+        EXPECT_EQ(label("power"), expected.tr(QStringLiteral("enum.miner_field_enum_short.power")));
+        EXPECT_EQ(label("fan2"), expected.tr(QStringLiteral("device_info_dialog.fan_nr"), {}, {"2"}));
+        const auto titles = shown.findChildren<UiText *>();
+        EXPECT_TRUE(std::ranges::any_of(titles, [&](const UiText *text) {
+            return text->text() == expected.tr(QStringLiteral("device_info_dialog.metrics"));
+        })) << "the sections' titles";
+        // The narrow plates share their rows by what their labels need: none is cut.
+        testing_support::spin(std::chrono::milliseconds(50));
+        const UiThemePtr theme = UiTheme::dark(1);
+        for (const char *name : {"platform", "installType", "instantHashrate", "power", "fan1", "fan4"}) {
+            const AppValueGroup *group = shown.valueGroup(QString::fromLatin1(name));
+            const AppListItemDescription &description = group->description();
+            const auto place = AppValueGroupPainter::layout(
+                *theme, description, {.hideDivider = true, .expanded = true, .reverseValueOrder = true},
+                group->rect());
+            const QFontMetricsF metrics(getDescriptionStyle(description.size, *theme).font(1));
+            ASSERT_TRUE(place.label);
+            EXPECT_GE(place.label->width() + 0.5, metrics.horizontalAdvance(*description.label)) << name;
+        }
+    }
+    // The header's address takes the new theme's accent, at the new scale.
+    for (const UiThemePtr &theme : {UiTheme::light(1.2), UiTheme::dark(1.0)}) {
+        ThemeHelper::setTheme(&window, theme);
+        const auto *address = shown.findChild<UiText *>(QStringLiteral("address"));
+        ASSERT_NE(address, nullptr);
+        ASSERT_TRUE(address->textSpan().has_value());
+        EXPECT_EQ(address->textSpan()->children.front().style->color,
+                  std::optional(theme->colorScheme().accent().main));
+        EXPECT_EQ(UiThemedWidget::themeAt(address), theme);
+    }
 }
 
 } // namespace

@@ -1,30 +1,39 @@
 #include "models/common/firmware_vendor_enum.h"
 
+#include "models/settings/unlock_method.h"
+
 #include <stdexcept>
 
 namespace {
 
-struct VendorTraits {
+// The accounts the vendors' stock firmware ships with.
+const QString superuserLogin = QStringLiteral("root");
+const QString administratorLogin = QStringLiteral("admin");
+
+// What the models read of a member; everything else about its family is in the family's
+// descriptor. One row per member, in member order.
+struct MemberTraits {
     FirmwareVendorEnum vendor;
     const char *displayName;
-    const char *cliKey;
-    bool firmwareRemovable;
-    // The family's own ways to log in, before the two that every family offers.
-    std::vector<UnlockTypeEnum> unlockTypes;
+    UnlockMethod (*defaultUnlock)();
 };
 
-// One row per member, in member order.
-const auto vendorTraits = std::to_array<VendorTraits>({
-    {FirmwareVendorEnum::unknown, "Unknown", "unknown", false, {}},
-    {FirmwareVendorEnum::kelvo, "Kelvo", "kelvo", false, {UnlockTypeEnum::password, UnlockTypeEnum::apiKey}},
-    {FirmwareVendorEnum::bitmain, "Antminer", "bitmain", false, {UnlockTypeEnum::loginPassword}},
-    {FirmwareVendorEnum::canaan, "Avalon", "canaan", false, {UnlockTypeEnum::loginPassword}},
-    {FirmwareVendorEnum::microBt, "WhatsMiner", "micro-bt", false, {UnlockTypeEnum::loginPassword}},
-    {FirmwareVendorEnum::luxor, "LuxOS", "luxor", true, {}},
-    {FirmwareVendorEnum::braiins, "Braiins OS", "braiins", true, {}},
-    {FirmwareVendorEnum::auradine, "Auradine", "auradine", false, {UnlockTypeEnum::loginPassword}},
-    {FirmwareVendorEnum::mock, "Mock", "mock", false, {UnlockTypeEnum::password}},
+const auto memberTraits = std::to_array<MemberTraits>({
+    {FirmwareVendorEnum::unknown, "Unknown", &UnlockMethod::doNotDiscover},
+    {FirmwareVendorEnum::kelvo, "Kelvo", &UnlockMethod::passwordOnly},
+    {FirmwareVendorEnum::bitmain, "Antminer",
+     [] { return UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp")); }},
+    {FirmwareVendorEnum::canaan, "Avalon",
+     [] { return UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp")); }},
+    {FirmwareVendorEnum::microBt, "WhatsMiner",
+     [] { return UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint")); }},
+    {FirmwareVendorEnum::luxor, "LuxOS", &UnlockMethod::doNotUnlock},
+    {FirmwareVendorEnum::braiins, "Braiins OS", &UnlockMethod::doNotUnlock},
+    {FirmwareVendorEnum::auradine, "Auradine",
+     [] { return UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint")); }},
+    {FirmwareVendorEnum::mock, "Mock", &UnlockMethod::passwordOnly},
 });
+static_assert(memberTraits.size() == EnumNames<FirmwareVendorEnum>::table.size());
 
 // Other names under which stored records and device replies give the families.
 constexpr auto otherNames = std::to_array<std::pair<FirmwareVendorEnum, const char *>>({
@@ -34,9 +43,9 @@ constexpr auto otherNames = std::to_array<std::pair<FirmwareVendorEnum, const ch
     {FirmwareVendorEnum::microBt, "whatsMiner"},
 });
 
-const VendorTraits &traitsOf(FirmwareVendorEnum vendor)
+const MemberTraits &traitsOf(FirmwareVendorEnum vendor)
 {
-    return vendorTraits.at(static_cast<std::size_t>(vendor));
+    return memberTraits.at(static_cast<std::size_t>(vendor));
 }
 
 } // namespace
@@ -62,20 +71,7 @@ QString displayName(FirmwareVendorEnum vendor)
     return QString::fromLatin1(traitsOf(vendor).displayName);
 }
 
-QString cliKey(FirmwareVendorEnum vendor)
+UnlockMethod defaultUnlockMethod(FirmwareVendorEnum vendor)
 {
-    return QString::fromLatin1(traitsOf(vendor).cliKey);
-}
-
-bool firmwareRemovable(FirmwareVendorEnum vendor)
-{
-    return traitsOf(vendor).firmwareRemovable;
-}
-
-std::vector<UnlockTypeEnum> getSupportedUnlockTypes(FirmwareVendorEnum vendor)
-{
-    std::vector<UnlockTypeEnum> types = traitsOf(vendor).unlockTypes;
-    types.push_back(UnlockTypeEnum::doNotUnlock);
-    types.push_back(UnlockTypeEnum::doNotDiscover);
-    return types;
+    return traitsOf(vendor).defaultUnlock();
 }

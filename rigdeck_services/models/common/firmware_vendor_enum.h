@@ -1,12 +1,13 @@
 #pragma once
 
-#include "models/settings/unlock_type_enum.h"
 #include "util/enum_names.h"
 
 #include <QString>
-#include <vector>
 
-// The vendor and firmware family of a device; every family but `unknown` has a repository.
+class UnlockMethod;
+
+// The vendor and firmware family of a device. Each member has its family's descriptor
+// (repository/device_families.h); the models know only its names and default login, below.
 enum class FirmwareVendorEnum { unknown, kelvo, bitmain, canaan, microBt, luxor, braiins, auradine, mock };
 
 template <>
@@ -31,16 +32,8 @@ FirmwareVendorEnum firmwareVendorFromJson(const QString &text);
 
 // The family in plain words ("Antminer", "Braiins OS"), as texts and model fallbacks show it.
 QString displayName(FirmwareVendorEnum vendor);
-// The command line's name of the family; lower-cased, unique among the members.
-QString cliKey(FirmwareVendorEnum vendor);
-// Whether removing its firmware is all the application does with a device of the family (the
-// third-party firmwares LuxOS and Braiins OS): its row offers only that removal, and a dangerous
-// task on such devices alone is confirmed in the success colour. The maker's own firmware can be
-// removed too, but is no such family.
-bool firmwareRemovable(FirmwareVendorEnum vendor);
-// The unlock kinds the settings offer for the family, ending with doNotUnlock and
-// doNotDiscover; a fresh list on every call.
-std::vector<UnlockTypeEnum> getSupportedUnlockTypes(FirmwareVendorEnum vendor);
+// The login a new installation tries on the family's devices: the default settings' entry.
+UnlockMethod defaultUnlockMethod(FirmwareVendorEnum vendor);
 
 // Written by member name; read through firmwareVendorFromJson so that the other names load too.
 namespace nlohmann {

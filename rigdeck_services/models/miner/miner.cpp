@@ -2,7 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "repository/base/repository.h"
-#include "repository/vendor_repositories.h"
+#include "repository/device_families.h"
 #include "services/settings_service/settings_service.h"
 
 namespace {

@@ -6,10 +6,6 @@
 #include <stdexcept>
 
 namespace {
-// The accounts the vendors' stock firmware ships with.
-const QString superuserLogin = QStringLiteral("root");
-const QString administratorLogin = QStringLiteral("admin");
-
 std::optional<UnlockMethod> entryOf(const UnlockSettings::MinersUnlock &map, FirmwareVendorEnum vendor)
 {
     const auto it = map.find(vendor);
@@ -19,25 +15,12 @@ std::optional<UnlockMethod> entryOf(const UnlockSettings::MinersUnlock &map, Fir
 
 const UnlockSettings &UnlockSettings::defaults()
 {
-    static const UnlockSettings value{
-        .minersUnlock =
-            {
-                {FirmwareVendorEnum::unknown, UnlockMethod::doNotDiscover()},
-                {FirmwareVendorEnum::kelvo, UnlockMethod::passwordOnly()},
-                {FirmwareVendorEnum::bitmain,
-                 UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
-                {FirmwareVendorEnum::canaan,
-                 UnlockMethod::loginPassword(superuserLogin, QStringLiteral("kelp"))},
-                {FirmwareVendorEnum::microBt,
-                 UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
-                {FirmwareVendorEnum::luxor, UnlockMethod::doNotUnlock()},
-                {FirmwareVendorEnum::braiins, UnlockMethod::doNotUnlock()},
-                {FirmwareVendorEnum::auradine,
-                 UnlockMethod::loginPassword(administratorLogin, QStringLiteral("flint"))},
-                {FirmwareVendorEnum::mock, UnlockMethod::passwordOnly()},
-            },
-        .restoreCvitekFirmware = true,
-    };
+    static const UnlockSettings value = [] {
+        UnlockSettings settings{.restoreCvitekFirmware = true};
+        for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table)
+            settings.minersUnlock[vendor] = defaultUnlockMethod(vendor);
+        return settings;
+    }();
     return value;
 }
 

@@ -5,7 +5,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
-#include "repository/vendor_repositories.h"
+#include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/miner_probe.h"

@@ -2,78 +2,26 @@
 
 #include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
+#include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
-
-#include <array>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// 198.18.0.0/15
-constexpr qint64 simulatedNetwork = (198LL << 24) | (18LL << 16);
-constexpr qint64 simulatedMask = 0xFFFE0000LL;
-
-// A reply to a redirect or a challenge names the family by the start of one header.
-struct HeaderRule {
-    int status;
-    const char *header;
-    const char *prefix;
-    FirmwareVendorEnum family;
-    // Without the header the reply cannot be read (no family), instead of being `unknown`.
-    bool headerRequired;
-};
-
-constexpr auto headerRules = std::to_array<HeaderRule>({
-    {401, "www-authenticate", "Digest", FirmwareVendorEnum::bitmain, false},
-    {307, "location", "https", FirmwareVendorEnum::microBt, true},
-});
-
 // A page is read no further than this: a device's start page is a few kilobytes, and a host
 // that sends more is no device the probe knows.
 constexpr qint64 maxPageBytes = 1024 * 1024;
 
-// A page (status 200) as the body rules read it, in place: the marks are ASCII, so searching
-// the bytes as Latin-1 finds them in UTF-8 text too, and no byte of a multi-byte character
-// can match one.
-struct Page {
-    QLatin1StringView bytes;
-
-    bool has(const char *mark) const { return bytes.contains(QLatin1StringView(mark)); }
-    bool hasInAnyCase(const char *mark) const
-    {
-        return bytes.contains(QLatin1StringView(mark), Qt::CaseInsensitive);
-    }
-};
-
-struct BodyRule {
-    FirmwareVendorEnum family;
-    bool (*matches)(const Page &page);
-};
-
-// Applied in order to every page; a later rule that matches replaces the family.
-constexpr auto bodyRules = std::to_array<BodyRule>({
-    {FirmwareVendorEnum::kelvo, [](const Page &page) { return page.has("PelmoraOS"); }},
-    {FirmwareVendorEnum::canaan,
-     [](const Page &page) {
-         return page.has("login.cgi") && (page.hasInAnyCase("avalon") || page.hasInAnyCase("canaan"));
-     }},
-    {FirmwareVendorEnum::luxor, [](const Page &page) { return page.hasInAnyCase("luxor"); }},
-    {FirmwareVendorEnum::braiins, [](const Page &page) { return page.hasInAnyCase("braiins"); }},
-    {FirmwareVendorEnum::auradine,
-     [](const Page &page) {
-         return page.hasInAnyCase("react") && page.hasInAnyCase("miner ui") &&
-                page.hasInAnyCase("noscript") && page.hasInAnyCase("div id=\"root\"");
-     }},
-});
-
+// The family a page shows: each family's page rule in the list's order, a later match
+// replacing an earlier one.
 FirmwareVendorEnum recognisePage(const QByteArray &body)
 {
-    const Page page{QLatin1StringView(body)};
+    const ProbePage page{QLatin1StringView(body)};
     FirmwareVendorEnum family = FirmwareVendorEnum::unknown;
-    for (const BodyRule &rule : bodyRules)
-        if (rule.matches(page))
-            family = rule.family;
+    for (const DeviceFamily *candidate : deviceFamilies())
+        if (candidate->probe.page && candidate->probe.page(page))
+            family = candidate->member;
     return family;
 }
 
@@ -113,10 +61,8 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
                                  std::shared_ptr<const UnlockSettings> unlockSettings,
                                  IsolateAbortSignal abortSignal)
 {
-    std::optional<FirmwareVendorEnum> family;
-    if (isSimulatedAddress(address)) {
-        family = FirmwareVendorEnum::mock;
-    } else {
+    std::optional<FirmwareVendorEnum> family = recogniseAddress(address);
+    if (!family) {
         HttpRequest request{.path = QStringLiteral("http://") + address.hostText(),
                             .cancelToken = std::move(abortSignal),
                             .validateStatus = [](std::optional<int>) { return true; },
@@ -138,13 +84,14 @@ std::optional<FirmwareVendorEnum> MinerProbe::recognise(const HttpResponse &repl
     const int status = reply.statusCode.value_or(0);
     if (status == 200)
         return recognisePage(reply.body);
-    for (const HeaderRule &rule : headerRules) {
-        if (rule.status != status)
+    for (const DeviceFamily *candidate : deviceFamilies()) {
+        const auto &rule = candidate->probe.header;
+        if (!rule || rule->status != status)
             continue;
-        const auto value = reply.header(rule.header);
+        const auto value = reply.header(rule->name);
         if (!value)
-            return rule.headerRequired ? std::nullopt : std::optional(FirmwareVendorEnum::unknown);
-        return value->startsWith(rule.prefix) ? rule.family : FirmwareVendorEnum::unknown;
+            return rule->required ? std::nullopt : std::optional(FirmwareVendorEnum::unknown);
+        return value->startsWith(rule->prefix) ? candidate->member : FirmwareVendorEnum::unknown;
     }
     return FirmwareVendorEnum::unknown;
 }
@@ -156,7 +103,10 @@ bool MinerProbe::isAllowedToDiscover(FirmwareVendorEnum family, const UnlockSett
            method->second->type != UnlockTypeEnum::doNotDiscover;
 }
 
-bool MinerProbe::isSimulatedAddress(const DeviceIpAddress &address)
+std::optional<FirmwareVendorEnum> MinerProbe::recogniseAddress(const DeviceIpAddress &address)
 {
-    return (address.ipCode() & simulatedMask) == simulatedNetwork;
+    for (const DeviceFamily *candidate : deviceFamilies())
+        if (candidate->probe.address && candidate->probe.address(address))
+            return candidate->member;
+    return std::nullopt;
 }

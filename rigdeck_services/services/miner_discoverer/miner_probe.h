@@ -16,11 +16,9 @@ class AppSettings;
 class Farm;
 
 // What one plain HTTP GET of an address says about the device there: its vendor and firmware
-// family, read from the reply's status, headers and body.
-//
-// Addresses in 198.18.0.0/15 (the block reserved for network benchmarks, never a real farm)
-// hold simulated devices: they are recognised as `mock` without any request, so that tests,
-// benchmarks and demos can put simulated devices into a network group.
+// family, read from the reply's status, headers and body by the families' probe rules
+// (repository/device_families.h); a family whose devices fill a block of addresses (the
+// simulated `mock` devices) is recognised by the address alone, without any request.
 class MinerProbe {
 public:
     // The client that probes the addresses of `farm`: no base URL; connect, send and receive
@@ -54,5 +52,7 @@ public:
     // False when the unlock settings say the family's devices are not to be discovered.
     static bool isAllowedToDiscover(FirmwareVendorEnum family, const UnlockSettings &unlockSettings);
 
-    static bool isSimulatedAddress(const DeviceIpAddress &address);
+    // The family whose devices fill the address's block (the simulated devices'), recognised
+    // without any request; none for any other address.
+    static std::optional<FirmwareVendorEnum> recogniseAddress(const DeviceIpAddress &address);
 };

@@ -5,7 +5,6 @@
 #include "dto/miner/common/miner_pool.h"
 #include "dto/miner/common/temp_range_dto.h"
 #include "fixture_files.h"
-#include "models/common/firmware_vendor_enum.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +103,4 @@ TEST(CoolingDto, FromSpeedsAndFromTheKelvoSummary)
                           .duty = 60}));
     kelvo.settings.reset();
     EXPECT_EQ(CoolingDto::fromKelvoSummary(kelvo).coolingMode, std::nullopt);
-}
-
-TEST(FirmwareVendorEnum, UnlockKindsEndWithTheTwoEveryFamilyOffers)
-{
-    using T = UnlockTypeEnum;
-    EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::kelvo),
-              (std::vector{T::password, T::apiKey, T::doNotUnlock, T::doNotDiscover}));
-    EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::luxor),
-              (std::vector{T::doNotUnlock, T::doNotDiscover}));
-    EXPECT_EQ(getSupportedUnlockTypes(FirmwareVendorEnum::auradine).front(), T::loginPassword);
 }

@@ -40,17 +40,6 @@ TEST(FirmwareVendorEnum, UnknownTextFailsListingQualifiedMembers)
     EXPECT_THROW(Json("WhatsMiner").get<FirmwareVendorEnum>(), std::invalid_argument);
 }
 
-TEST(FirmwareVendorEnum, CliKeysAreUniqueLowerCaseWords)
-{
-    QStringList keys;
-    for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table) {
-        EXPECT_EQ(cliKey(vendor), cliKey(vendor).toLower());
-        EXPECT_FALSE(keys.contains(cliKey(vendor))) << name;
-        keys << cliKey(vendor);
-    }
-    EXPECT_EQ(cliKey(FirmwareVendorEnum::microBt), "micro-bt");
-}
-
 TEST(MinerStateEnum, JsonUsesHyphenatedTextsAndLabelsArePlainEnglish)
 {
     EXPECT_EQ(Json(MinerStateEnum::autoTuning), "auto-tuning");

@@ -181,6 +181,11 @@ TEST_F(ButtonTest, SpaceAndEnterActOnKeyUpAndKeepTheKeysFromShortcuts)
     QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(shortcuts, 0);
+    // A key that went down elsewhere (its press opened what holds the button) is let go here.
+    QTest::keyRelease(button, Qt::Key_Return);
+    QTest::keyPress(button, Qt::Key_Space);
+    QTest::keyRelease(button, Qt::Key_Return);
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(ButtonTest, MouseClicksHoverAndDisabledState)

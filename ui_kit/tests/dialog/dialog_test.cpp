@@ -6,6 +6,7 @@
 
 #include "test_event_loop.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -209,6 +210,32 @@ TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
+}
+
+TEST_F(DialogTest, TheDefaultControlHasTheKeyboardOnceInSoThatEnterPressesIt)
+{
+    const auto footer = [](const UiDialogCloseOf<int> &close) {
+        auto *buttons = new QWidget;
+        auto *row = new QHBoxLayout(buttons);
+        for (int answer : {1, 2}) {
+            auto *button = new UiButton(QString::number(answer));
+            button->setObjectName(QStringLiteral("answer-%1").arg(answer));
+            button->setOnPressed([close, answer] { close(answer); });
+            row->addWidget(button);
+        }
+        return buttons;
+    };
+    UiDialogRoute *route = open({.defaultControl = QStringLiteral("answer-2")}, label("a"), footer);
+    ASSERT_EQ(QApplication::focusWidget(), route->findChild<QWidget *>(QStringLiteral("answer-2")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(result, 2);
+
+    // Without one the layer keeps the keyboard and Enter answers nothing.
+    route = open({}, label("a"), footer);
+    EXPECT_EQ(QApplication::focusWidget(), route);
+    QTest::keyClick(route, Qt::Key_Return);
+    EXPECT_FALSE(finished);
 }
 
 TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGone)

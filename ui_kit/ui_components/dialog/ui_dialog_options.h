@@ -30,6 +30,10 @@ struct UiDialogOptions {
     std::function<UiBoxDecoration(const UiTheme &)> containerDecorationGetter;
     // 6·u2 left and right, 2·u2 above and below when absent.
     std::optional<QMarginsF> contentPadding;
+    // The object name of the control in the content or footer that takes the keyboard once the
+    // dialog has come in, so that Enter presses it (a confirmation's yes); none: the dialog's
+    // layer keeps the keyboard.
+    QString defaultControl;
     // 6·u2 left and right, 3·u2 above and below when absent.
     std::optional<QMarginsF> footerPadding;
     // Fixed height of the box: the content takes what header and footer leave.

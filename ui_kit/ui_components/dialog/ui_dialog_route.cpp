@@ -214,6 +214,7 @@ void UiDialogRoute::transitionFinished()
     }
     _wrapper->show();
     _wrapper->orderFocus();
+    _wrapper->focusDefaultControl();
     update();
 }
 

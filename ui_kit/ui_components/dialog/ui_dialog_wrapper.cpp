@@ -198,3 +198,12 @@ void UiDialogWrapper::orderFocus()
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
+
+void UiDialogWrapper::focusDefaultControl()
+{
+    if (_options.defaultControl.isEmpty())
+        return;
+    auto *control = findChild<QWidget *>(_options.defaultControl);
+    if (control && control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+        control->setFocus(Qt::OtherFocusReason);
+}

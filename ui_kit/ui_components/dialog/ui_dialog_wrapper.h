@@ -25,6 +25,8 @@ public:
 
     // Chains the focus through content, footer, header and close button.
     void orderFocus();
+    // Gives the keyboard to the options' default control, when it is there and takes it.
+    void focusDefaultControl();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -37,6 +37,16 @@ UiDivider *UiDivider::titled(const QString &title, std::optional<double> padding
     return divider;
 }
 
+void UiDivider::setTitle(const QString &title)
+{
+    if (!_title)
+        return;
+    _title->setText(title);
+    placeTitle();
+    updateGeometry();
+    update();
+}
+
 double UiDivider::padding() const
 {
     return _padding.value_or(3 * theme()->size().u2());

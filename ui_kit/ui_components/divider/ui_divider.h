@@ -19,6 +19,8 @@ public:
     // A short rule, the title in bold14 and a rule filling the rest of the row.
     static UiDivider *titled(const QString &title, std::optional<double> padding = std::nullopt,
                              QWidget *parent = nullptr);
+    // A titled rule's new title (a language switch); other rules have none.
+    void setTitle(const QString &title);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWidget *parent)
     : UiThemedWidget(parent), _scroll(new QScrollArea(this))
@@ -16,13 +17,24 @@ UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWi
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _scroll->setWidgetResizable(true);
     _scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    _content = new QVBoxLayout(content);
+    _waiting = new QWidget(this);
+    _waiting->hide();
+    _content = new QVBoxLayout(_waiting);
     _content->setSpacing(0);
     _content->addWidget(child);
-    // Before the rows are measured: they take this theme.
+    // Before the rows are measured: they take this theme, or the one of the window the menu
+    // opens in once it is there.
     setTheme(std::move(theme));
+    takeContent();
+}
+
+void UiDefaultMenuWrapper::takeContent()
+{
+    if (!_waiting || !hasTheme())
+        return;
+    QWidget *content = std::exchange(_waiting, nullptr);
     _scroll->setWidget(content);
+    content->show();
     content->setAutoFillBackground(false); // the scroll area fills it; the menu box shows
     content->installEventFilter(this);
 }
@@ -37,6 +49,7 @@ bool UiDefaultMenuWrapper::eventFilter(QObject *watched, QEvent *event)
 
 void UiDefaultMenuWrapper::themeChanged()
 {
+    takeContent();
     const UiSize &size = theme()->size();
     _content->setContentsMargins(0, int(std::round(2 * size.u2())), 0, int(std::round(size.u2())));
     UiThemedWidget::themeChanged();
@@ -45,7 +58,7 @@ void UiDefaultMenuWrapper::themeChanged()
 QSize UiDefaultMenuWrapper::sizeHint() const
 {
     // The whole menu; the popover gives it less room when the window is too small.
-    return _scroll->widget()->sizeHint();
+    return _scroll->widget() ? _scroll->widget()->sizeHint() : QSize();
 }
 
 QSize UiDefaultMenuWrapper::minimumSizeHint() const

@@ -11,7 +11,8 @@ class UiDefaultMenuWrapper : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    // Takes ownership of `child`.
+    // Takes ownership of `child`. Without a theme the rows wait for the one of the window the
+    // menu is shown in before they are laid out.
     UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWidget *parent = nullptr);
 
     QScrollArea *scrollArea() const { return _scroll; }
@@ -24,6 +25,10 @@ protected:
     void themeChanged() override;
 
 private:
+    void takeContent();
+
     QScrollArea *_scroll;
+    // The rows until a theme lets them be measured.
+    QWidget *_waiting = nullptr;
     QVBoxLayout *_content;
 };

@@ -119,6 +119,7 @@ AppScreenHeader::AppScreenHeader(TaskHistoryLink &taskHistory, std::function<voi
             ThemeHelper::setTheme(this, theme()->copyWith());
     });
     auto *presets = headerIconButton(AppIcons::presets, QStringLiteral("presets_center_dialog.title"));
+    presets->setObjectName(QStringLiteral("app_screen.header.presets"));
     presets->setOnPressed([this] { AppDialogs::current().showPresetsCenterDialog(this); });
     auto *settings = i18n::bind(new UiButton, &UiButton::setLabel, QStringLiteral("settings_dialog.title"));
     i18n::bind(settings, &QWidget::setToolTip, QStringLiteral("settings_dialog.title"));

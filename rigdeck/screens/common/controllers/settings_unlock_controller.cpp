@@ -1,6 +1,7 @@
 #include "screens/common/controllers/settings_unlock_controller.h"
 
 #include "extensions/enum_translations.h"
+#include "repository/device_families.h"
 #include "util/enum_names.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ bool namesAnyVendor(const std::optional<UnlockSettings> &settings)
 
 UnlockTypeEnum firstType(FirmwareVendorEnum vendor)
 {
-    const auto types = getSupportedUnlockTypes(vendor);
+    const auto types = deviceFamily(vendor).supportedUnlockTypes();
     return types.empty() ? UnlockTypeEnum::password : types.front();
 }
 

@@ -4,6 +4,7 @@
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/text/ui_text.h"
@@ -157,7 +158,8 @@ QWidget *menu(const std::vector<MenuEntry> &entries, const PopoverMenuContentBui
         });
         rows->addWidget(item);
     }
-    return list;
+    // Scrolls, from its first row, when the window leaves the popover less room than its rows.
+    return new UiDefaultMenuWrapper(nullptr, list);
 }
 
 } // namespace settings_sections

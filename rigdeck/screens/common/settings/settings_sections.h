@@ -37,8 +37,8 @@ struct MenuEntry {
     std::function<void()> choose;
     QWidget *child = nullptr; // shown in place of the text; the row takes ownership
 };
-// The rows of a popover that offers a choice, at least as wide as the field that opened it;
-// choosing one closes the popover, then acts.
+// The rows of a popover that offers a choice, at least as wide as the field that opened it and
+// scrolling when the window is too low for them all; choosing one closes the popover, then acts.
 QWidget *menu(const std::vector<MenuEntry> &entries, const PopoverMenuContentBuilderParams &params);
 
 } // namespace settings_sections

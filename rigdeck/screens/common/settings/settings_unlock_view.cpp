@@ -2,6 +2,7 @@
 
 #include "extensions/enum_translations.h"
 #include "infrastructure/localization/translator.h"
+#include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"
 #include "ui_components/control_container/ui_control_container.h"
@@ -100,7 +101,7 @@ QWidget *SettingsUnlockView::vendorSection(SettingsUnlockMethodController &metho
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto types = getSupportedUnlockTypes(vendor);
+    const auto types = deviceFamily(vendor).supportedUnlockTypes();
     auto *type = new UiInput({
         .controller = &method.typeController(),
         .readOnly = true,

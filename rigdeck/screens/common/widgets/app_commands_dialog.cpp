@@ -91,13 +91,13 @@ AppCommandsDialog::AppCommandsDialog(UiInputController *filter, int itemCount, Q
 
 UiMenuListItem *AppCommandsDialog::commandRow(const UiThemePtr &theme, const QString &name,
                                               const std::optional<QString> &description, UiIconGlyph icon,
-                                              std::optional<QColor> color)
+                                              std::optional<QColor> color, std::optional<QColor> plainColor)
 {
     auto *item = new UiMenuListItem(name);
     item->setIcon(icon);
     auto *texts = new UiValueGroup(theme, name, description);
     texts->setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the clicks
-    texts->setValueColor(color ? *color : theme->colorScheme().text().secondary());
+    texts->setValueColor(color ? color : plainColor);
     item->setChild(texts);
     if (color)
         item->setColor(color);
@@ -112,7 +112,9 @@ void AppCommandsDialog::themeChanged()
     const UiTheme &theme = *this->theme();
     const int u2 = qRound(theme.size().u2());
     auto *row = static_cast<QHBoxLayout *>(_row->layout());
-    row->setContentsMargins(2 * u2, 0, 6 * u2, 0);
+    // The dialog's close button stands at the row's end (2 u2 from the edge, 7 u2 wide): the
+    // count keeps u2 away from it.
+    row->setContentsMargins(2 * u2, 0, 10 * u2, 0);
     row->setSpacing(u2);
     static_cast<UiIcon *>(_row->findChild<UiIcon *>(QStringLiteral("search")))
         ->setColor(theme.colorScheme().text().secondary());

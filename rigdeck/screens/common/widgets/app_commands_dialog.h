@@ -28,10 +28,11 @@ public:
     UiTag *countTag() const { return _count; }
 
     // A command of the list: its icon, its name and the description under it; a tinted command
-    // takes its colour, the others' names the secondary text colour.
+    // takes its colour, the others' names `plainColor` (none: the menu's text colour).
     static UiMenuListItem *commandRow(const UiThemePtr &theme, const QString &name,
                                       const std::optional<QString> &description, UiIconGlyph icon,
-                                      std::optional<QColor> color = std::nullopt);
+                                      std::optional<QColor> color = std::nullopt,
+                                      std::optional<QColor> plainColor = std::nullopt);
 
 protected:
     void themeChanged() override;

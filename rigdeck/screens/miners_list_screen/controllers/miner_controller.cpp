@@ -1,7 +1,6 @@
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
-#include "device_api/device_apis/kelvo/kelvo_api_session.h"
-#include "extensions/semantic_version.h"
+#include "repository/device_families.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
@@ -225,19 +224,5 @@ QString MinerController::toString() const
 
 QUrl minerDashboardUrl(const Miner &miner)
 {
-    const QString address = miner.ip().toString();
-    if (miner.type() == FirmwareVendorEnum::microBt)
-        return QUrl(QStringLiteral("https://") + address);
-    const QUrl plain(QStringLiteral("http://") + address);
-    const auto *session = dynamic_cast<const KelvoApiSession *>(miner.apiSession.get());
-    if (!session || !session->token())
-        return plain;
-    static const SemanticVersion tokenLinks = *SemanticVersion::parse(QStringLiteral("1.2.6-alpha4"));
-    const QString text =
-        miner.firmware && miner.firmware->version ? *miner.firmware->version : QStringLiteral("0.0.0");
-    const auto version = SemanticVersion::parse(text);
-    // A firmware whose version cannot be read opens the page that always works.
-    if (!version || *version < tokenLinks)
-        return plain;
-    return QUrl(QStringLiteral("http://%1/?token=%2").arg(address, *session->token()));
+    return deviceFamily(miner.type()).webPage(miner, *miner.apiSession);
 }

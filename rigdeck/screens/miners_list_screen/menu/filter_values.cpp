@@ -14,14 +14,17 @@
 
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace filter_values {
 
 namespace {
 
-// Devices read on the main thread between two frames.
-constexpr std::size_t readSlice = 1500;
+// Main-thread time spent reading records between two frames. A republished list of 10,000
+// devices takes most of a frame on its own, and a slice read while the menu is open may fall in
+// the same frame.
+constexpr std::chrono::milliseconds readBudget{2};
 
 void requireList(const QPointer<MinerListController> &list)
 {
@@ -42,30 +45,115 @@ FilterValues selectedOf(const MinerFilter *filter)
     return selected;
 }
 
-// What the devices offer the field, read a slice of devices per frame; the source is looked
-// up anew for each slice, as the list may have been republished meanwhile.
-QCoro::Task<FilterValues> offeredOver(MinerFieldEnum field, const MinerFieldVariantsGetter &getter,
-                                      QPointer<MinerListController> list)
+// One field being read, with the values its filter holds.
+struct FieldReading {
+    MinerFieldEnum field;
+    const MinerFieldVariantsGetter *getter;
+    FilterValues selected;
+};
+
+// Each field's values, in the order of the fields read.
+using ValuesPerField = std::vector<FilterValues>;
+
+// Each field's `offered` made distinct, with its `selected` ones kept. Pure, for a worker.
+ValuesPerField distinctPerField(const std::vector<MinerFieldEnum> &fields, const ValuesPerField &offered,
+                                const ValuesPerField &selected)
 {
-    FilterValues offered;
-    for (std::size_t offset = 0;;) {
-        requireList(list);
-        const bool everyDevice = list->filters().find(field) && list->hasMinersService();
-        const std::size_t size =
-            everyDevice ? std::size_t(list->minersService().miners().size()) : list->filteredOrdered().size();
-        if (offset >= size)
-            break;
-        for (const std::size_t end = std::min(size, offset + readSlice); offset < end; ++offset) {
-            const MinerFields &record = everyDevice ? *list->minersService().miners().records()[offset]
-                                                    : *list->filteredOrdered()[offset]->miner();
-            if (auto values = getter(record))
-                offered.insert(offered.end(), std::make_move_iterator(values->begin()),
-                               std::make_move_iterator(values->end()));
-        }
-        FrameScheduler &frames = list->environment().frames();
-        co_await frames.endOfFrame();
+    ValuesPerField values;
+    values.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values.push_back(distinctValues(fields[i], offered[i], selected[i]));
+    return values;
+}
+
+IsolateResult<ValuesPerField> distinctInWorker(std::vector<MinerFieldEnum> fields, ValuesPerField offered,
+                                               ValuesPerField selected)
+{
+    return IsolateService::instance().runIsolatedTask(
+        [fields = std::move(fields), offered = std::move(offered), selected = std::move(selected)](
+            IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<ValuesPerField> {
+            co_return distinctPerField(fields, offered, selected);
+        });
+}
+
+// Reads what the devices offer the fields in one pass over the list, a few milliseconds of
+// records per frame; the records are main-thread objects, so only the getters run here. Each
+// slice read goes at once to the worker pool to be made distinct, so that the workers keep
+// pace with the reading, and what they made of the slices is merged there at the end. The
+// sources are looked up anew for each slice, as the list may have been republished meanwhile.
+QCoro::Task<ValuesPerField> offeredOver(std::vector<FieldReading> fields, QPointer<MinerListController> list)
+{
+    std::vector<MinerFieldEnum> names;
+    ValuesPerField selected;
+    for (const FieldReading &reading : fields) {
+        names.push_back(reading.field);
+        selected.push_back(reading.selected);
     }
-    co_return offered;
+    std::vector<IsolateResult<ValuesPerField>> slices;
+    for (const bool everyDevice : {false, true}) {
+        for (std::size_t offset = 0;;) {
+            // The first slice waits for a frame too: a list change that asks for the values
+            // has already taken its own.
+            requireList(list);
+            FrameScheduler &frames = list->environment().frames();
+            co_await frames.endOfFrame();
+            requireList(list);
+            // A field with a filter of its own reads every device of the group, so that the
+            // filter does not hide the others; the rest read the rows shown.
+            std::vector<std::size_t> read;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if ((list->filters().find(fields[i].field) && list->hasMinersService()) == everyDevice)
+                    read.push_back(i);
+            if (read.empty())
+                break;
+            const std::size_t size = everyDevice ? std::size_t(list->minersService().miners().size())
+                                                 : list->filteredOrdered().size();
+            if (offset >= size)
+                break;
+            ValuesPerField offered(fields.size());
+            const auto until = std::chrono::steady_clock::now() + readBudget;
+            for (; offset < size && std::chrono::steady_clock::now() < until; ++offset) {
+                const MinerFields &record = everyDevice ? *list->minersService().miners().records()[offset]
+                                                        : *list->filteredOrdered()[offset]->miner();
+                for (const std::size_t i : read)
+                    if (auto values = (*fields[i].getter)(record))
+                        offered[i].insert(offered[i].end(), std::make_move_iterator(values->begin()),
+                                          std::make_move_iterator(values->end()));
+            }
+            slices.push_back(distinctInWorker(names, std::move(offered), ValuesPerField(fields.size())));
+        }
+    }
+    ValuesPerField merged(fields.size());
+    for (const IsolateResult<ValuesPerField> &slice : slices) {
+        ValuesPerField values = co_await slice;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            merged[i].insert(merged[i].end(), std::make_move_iterator(values[i].begin()),
+                             std::make_move_iterator(values[i].end()));
+    }
+    // Results are named before they are awaited: GCC 12 destroys a temporary in a co_await twice.
+    const auto all = distinctInWorker(std::move(names), std::move(merged), std::move(selected));
+    co_return co_await all;
+}
+
+// The values of `fields` over the list, none for a field without choices.
+QCoro::Task<std::vector<std::optional<FilterValues>>> valuesOverAll(std::vector<MinerFieldEnum> fields,
+                                                                    QPointer<MinerListController> list)
+{
+    requireList(list);
+    std::vector<FieldReading> readings;
+    for (const MinerFieldEnum field : fields)
+        if (const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field))
+            readings.push_back({field, getter, selectedOf(list->filters().find(field))});
+    std::vector<std::optional<FilterValues>> out(fields.size());
+    if (readings.empty())
+        co_return out;
+    // Tasks are named before they are awaited: GCC 12 destroys a temporary in a co_await twice.
+    auto reading = offeredOver(readings, list);
+    ValuesPerField values = co_await std::move(reading);
+    for (std::size_t i = 0, next = 0; i < fields.size(); ++i)
+        if (next < readings.size() && readings[next].field == fields[i])
+            out[i] = std::move(values[next++]);
+    co_return out;
 }
 
 } // namespace
@@ -118,32 +206,22 @@ std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<Min
 
 QCoro::Task<std::optional<FilterValues>> valuesOver(MinerFieldEnum field, QPointer<MinerListController> list)
 {
-    const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(field);
-    if (!getter)
-        co_return std::nullopt;
-    requireList(list);
-    FilterValues selected = selectedOf(list->filters().find(field));
-    // Tasks are named before they are awaited: GCC 12 destroys a temporary in a co_await twice.
-    auto reading = offeredOver(field, *getter, list);
-    FilterValues offered = co_await std::move(reading);
-    auto work = IsolateService::instance().runIsolated(
-        [field, offered = std::move(offered), selected = std::move(selected)](
-            IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<std::optional<FilterValues>> {
-            co_return distinctValues(field, offered, selected);
-        });
-    co_return co_await std::move(work);
+    auto computing = valuesOverAll({field}, std::move(list));
+    std::vector<std::optional<FilterValues>> values = co_await std::move(computing);
+    co_return std::move(values.front());
 }
 
 QCoro::Task<FilterValuesMap> mapOver(QPointer<MinerListController> list)
 {
+    const std::vector<MinerFieldEnum> &fields = filterableFields();
+    auto computing = valuesOverAll(fields, std::move(list));
+    std::vector<std::optional<FilterValues>> values = co_await std::move(computing);
     FilterValuesMap map;
-    for (MinerFieldEnum field : filterableFields()) {
-        auto computing = valuesOver(field, list);
-        std::optional<FilterValues> values = co_await std::move(computing);
-        if (!values)
-            map.emplace_back(field, FilterValues());
-        else if (values->size() >= 2)
-            map.emplace_back(field, std::move(*values));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!values[i])
+            map.emplace_back(fields[i], FilterValues());
+        else if (values[i]->size() >= 2)
+            map.emplace_back(fields[i], std::move(*values[i]));
     }
     co_return map;
 }

@@ -34,13 +34,13 @@ std::optional<FilterValues> valuesOf(MinerFieldEnum field, const std::vector<Min
 
 // The values of one field over the list: the rows shown, or, while the field has a filter of
 // its own, every device of the group, so that the filter does not hide the others. The values
-// the devices offer are read a slice of devices at a time between frames (texts are shared,
-// not copied) and made distinct and ordered in the worker pool. Throws when the list goes
-// meanwhile.
+// the devices offer are read on the main thread a few milliseconds of records per frame (texts
+// are shared, not copied) and made distinct and ordered in the worker pool, slice by slice as
+// they are read. Throws when the list goes meanwhile.
 QCoro::Task<std::optional<FilterValues>> valuesOver(MinerFieldEnum field, QPointer<MinerListController> list);
 
-// The map over the list, one field after the other; a field with choices stays only with two
-// values or more.
+// The map over the list, every field read in the same pass over the devices; a field with
+// choices stays only with two values or more.
 QCoro::Task<FilterValuesMap> mapOver(QPointer<MinerListController> list);
 
 // The field's values in the map, or none when the field is no key.

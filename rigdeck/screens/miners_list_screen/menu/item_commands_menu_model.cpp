@@ -1,6 +1,7 @@
 #include "screens/miners_list_screen/menu/item_commands_menu_model.h"
 
 #include "models/miner/miner_fields.h"
+#include "repository/device_families.h"
 
 #include <algorithm>
 
@@ -82,7 +83,7 @@ std::vector<CommandsMenuEntry> categoriesLevel(const MinerFields &miner, const G
 {
     if (miner.flags.isOffline())
         return {{.kind = Kind::removeFromList, .type = T::removeFirmware, .tint = CommandsMenuTint::danger}};
-    if (firmwareRemovable(miner.type()))
+    if (deviceFamily(miner.type()).removalOnly)
         return {{.kind = Kind::task, .type = T::removeFirmware, .tint = CommandsMenuTint::success}};
     std::vector<Entry> entries;
     if (holds(grouped, C::uncategorized, T::cloneSettings))

@@ -14,6 +14,8 @@ namespace miner_list_change_group_menu {
 QWidget *build(MinerListController &list, const PopoverMenuContentBuilderParams &params, UiThemePtr theme)
 {
     auto *column = new QWidget;
+    // Never narrower than the header's field it hangs from, wider for a longer name.
+    column->setMinimumWidth(params.buttonSize.width());
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -18,7 +18,6 @@
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "ui_components/text/ui_text.h"
-#include "ui_components/value_group/ui_value_group.h"
 
 #include <QVBoxLayout>
 
@@ -208,10 +207,6 @@ QWidget *MinerListItemCommandsMenu::entry(const CommandsMenuEntry &line)
                                       task_type::icon(type), colorOf(line.tint, theme));
     item->setObjectName(QString::fromLatin1(task_type::name(type)));
     item->setOnTap([this, type] { selectTask(type); });
-    // An untinted task reads like the menu's other entries.
-    if (line.tint == CommandsMenuTint::standard)
-        if (auto *texts = item->findChild<UiValueGroup *>())
-            texts->setValueColor(std::nullopt);
     return item;
 }
 

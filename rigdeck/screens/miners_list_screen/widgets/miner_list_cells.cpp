@@ -4,6 +4,7 @@
 #include "extensions/enum_translations.h"
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/translator.h"
+#include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -83,7 +84,7 @@ struct ModelPart {
             color = row.getPrimaryTextColor(theme);
         else
             color = scheme.text().primary();
-        dangerTags = firmwareRemovable(miner.type());
+        dangerTags = deviceFamily(miner.type()).removalOnly;
         font = painted_text::font(theme, compact ? theme.textStyles().bold12() : theme.textStyles().bold13());
     }
 
@@ -665,15 +666,20 @@ std::pair<QString, QStringList> splitModel(const std::optional<QString> &model)
     return {text, tags};
 }
 
-QColor kelvoFirmwareDot(const UiTheme &theme, const QString &version)
+QColor firmwareDot(const UiTheme &theme, FirmwareBadge badge)
 {
-    const QStringList parts = version.split(QLatin1Char('-'));
     const auto &scheme = theme.colorScheme();
-    if (parts.size() < 2 || parts[1].contains(QStringLiteral("stable"), Qt::CaseInsensitive))
+    switch (badge) {
+    case FirmwareBadge::stable:
         return scheme.success().main;
-    if (parts[1].contains(QStringLiteral("rc"), Qt::CaseInsensitive))
+    case FirmwareBadge::candidate:
         return scheme.warning().main;
-    return scheme.error().main;
+    case FirmwareBadge::development:
+        return scheme.error().main;
+    case FirmwareBadge::neutral:
+        break;
+    }
+    return infoSet(theme).tint70;
 }
 
 QString firmwareText(const MinerFields &miner)
@@ -795,9 +801,7 @@ valuePainter(MinerFieldEnum field, const std::shared_ptr<MinerController> &row, 
     case MinerFieldEnum::firmware: {
         if (!miner->firmware)
             return {};
-        QColor dot = infoSet(theme).tint70;
-        if (miner->type() == FirmwareVendorEnum::kelvo && miner->firmware->version)
-            dot = kelvoFirmwareDot(theme, *miner->firmware->version);
+        const QColor dot = firmwareDot(theme, deviceFamily(miner->type()).firmwareBadge(*miner));
         return [t, dot, text = firmwareText(*miner), primary, line](QPainter &painter, const QRectF &rect,
                                                                     bool) {
             const double u1 = t->size().u1(), u2 = t->size().u2();

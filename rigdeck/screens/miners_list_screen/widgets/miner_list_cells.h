@@ -2,6 +2,7 @@
 
 #include "dto/miner/common/miner_state_enum.h"
 #include "models/miner/miner_field_enum.h"
+#include "repository/device_family.h"
 #include "screens/common/rows_list/app_row_cell.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 #include "ui_components/tag/tag_enums.h"
@@ -57,9 +58,9 @@ double blink(std::chrono::milliseconds elapsed);
 
 // "Antminer S19#Stock#Hydro": the text "Antminer S19" and the tags "Stock", "Hydro".
 std::pair<QString, QStringList> splitModel(const std::optional<QString> &model);
-// The colour of a Kelvo firmware's dot: success without a second part or for a "stable" one,
-// warning for an "rc" one, error otherwise.
-QColor kelvoFirmwareDot(const UiTheme &theme, const QString &version);
+// The colour of the firmware's dot for the family's badge: success for a release, warning for
+// a candidate, error for a development build, the information tint where the family tells none.
+QColor firmwareDot(const UiTheme &theme, FirmwareBadge badge);
 // The firmware text: a Kelvo version, a stock Antminer build date "2024.02.08", else the
 // version or "--".
 QString firmwareText(const MinerFields &miner);

@@ -5,6 +5,7 @@
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
@@ -20,6 +21,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace miner_list_rows {
@@ -306,6 +309,59 @@ std::optional<QString> fieldLabel(F field, const Miner &miner)
     return trMinerFieldShort(field);
 }
 
+namespace {
+
+// The labels a column can show under its values, the longest variants of the changing ones.
+QStringList columnLabels(F field)
+{
+    switch (field) {
+    case F::minerPreset:
+        return {joined({F::minerPreset, F::currentPreset, F::minPreset, F::topPreset})};
+    case F::fanSpeed: {
+        QStringList labels;
+        for (const auto &[mode, name] : EnumNames<CoolingModeEnum>::table)
+            labels << trMinerFieldShort(field) + QStringLiteral(": ") + trCoolingMode(mode);
+        return labels;
+    }
+    case F::hotelFeeUrl:
+        return {minerFieldColumnName(field)};
+    case F::hashrate:
+        return {trMinerFieldShort(field) + QStringLiteral(" - 10%")};
+    default:
+        return {trMinerFieldShort(field)};
+    }
+}
+
+double measuredColumnWidth(F field, const UiTheme &theme)
+{
+    double width = miner_texts::columnWidth(field, theme);
+    AppListItemDescription normal{.size = AppValueGroupSizeEnum::small};
+    if (field != F::minerPreset)
+        normal.icon = MinersListIcons::fieldIcon(field);
+    for (const QString &label : columnLabels(field)) {
+        normal.label = label;
+        width = std::max(width, AppValueGroupPainter::width(theme, normal, {}));
+    }
+    // The compact title stands where a value would, after its icon (compactTitles).
+    const double valueStart = AppValueGroupPainter::layout(theme, {}, {}, QRectF(0, 0, 1e4, 1)).value.left();
+    const QFont title = painted_text::font(theme, theme.textStyles().bold12());
+    return std::max(width, std::ceil(valueStart + 4 * theme.size().u2() +
+                                     painted_text::width(title, minerFieldColumnName(field))));
+}
+
+} // namespace
+
+double columnWidth(F field, const UiTheme &theme)
+{
+    // Rows ask for their widths over and over: measured once per language, scale and field.
+    using Key = std::tuple<QString, double, F>;
+    static std::map<Key, double> measured;
+    Key key{Translator::instance().language(), theme.size().scale(), field};
+    if (const auto found = measured.find(key); found != measured.end())
+        return found->second;
+    return measured.emplace(std::move(key), measuredColumnWidth(field, theme)).first->second;
+}
+
 std::optional<QString> fieldTooltip(F field, const Miner &miner)
 {
     switch (field) {
@@ -376,7 +432,7 @@ AppListItemDescription baseDescription(const UiTheme &theme, const std::shared_p
     description.value = miner_texts::fieldText(miner, field);
     description.valueUnits = fieldUnits(field);
     description.tooltip = fieldTooltip(field, miner);
-    description.fixedWidth = miner_texts::columnWidth(field, theme);
+    description.fixedWidth = columnWidth(field, theme);
     description.size = AppValueGroupSizeEnum::small;
     description.onTap = cellTap(field, row);
     description.valuePainter = miner_list_cells::valuePainter(field, row, theme, compact);
@@ -431,7 +487,7 @@ std::vector<AppListItemDescription> compactTitles(const UiTheme &theme, MinerLis
     const UiTheme *t = &theme;
     for (F field : fields) {
         AppListItemDescription title;
-        title.fixedWidth = miner_texts::columnWidth(field, theme);
+        title.fixedWidth = columnWidth(field, theme);
         title.size = AppValueGroupSizeEnum::small;
         title.onTap = [guard, field] {
             if (guard)

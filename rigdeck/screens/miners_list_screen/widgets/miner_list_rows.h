@@ -22,6 +22,10 @@ std::optional<QString> fieldTooltip(MinerFieldEnum field, const Miner &miner);
 // The units after a value's text, or none.
 std::optional<QString> fieldUnits(MinerFieldEnum field);
 
+// The width of a field's column: the field's own, or more where one of its labels (the normal
+// view's under the value, the compact view's title) needs it in the current language and scale.
+double columnWidth(MinerFieldEnum field, const UiTheme &theme);
+
 // The fields whose cells a row shows in the view type (the compact view starts with the
 // address when the header's address is visible).
 std::vector<MinerFieldEnum> rowFields(const MinerListController &list, MinerListViewTypeEnum type);

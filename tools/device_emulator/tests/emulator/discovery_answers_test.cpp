@@ -1,15 +1,16 @@
 // Each family answers the discovery probe (one GET of the root page) so that the discovery
-// recognises it as its vendor.
+// recognises it as its vendor, under the key its descriptor gives the emulator.
 
 #include "device_probe.h"
 #include "emulator_process.h"
+#include "repository/device_families.h"
 #include "services/miner_discoverer/miner_probe.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// What the discovery makes of an answer: its own classification, read from the one table.
+// What the discovery makes of an answer: its own classification, read from the families' probe rules.
 QString classify(const HttpAnswer &answer)
 {
     const HttpResponse reply{
@@ -19,33 +20,43 @@ QString classify(const HttpAnswer &answer)
 }
 
 struct DiscoveryCase {
-    const char *family;
-    const char *address;
-    const char *recognisedAs;
+    QString family;
+    QString recognisedAs;
     int status;
 };
 
-const DiscoveryCase discoveryCases[] = {
-    {"bitmain", "127.77.1.1", "bitmain", 401},    {"microBt", "127.77.1.2", "microBt", 307},
-    {"canaan", "127.77.1.3", "canaan", 200},      {"luxor", "127.77.1.4", "luxor", 200},
-    {"braiins", "127.77.1.5", "braiins", 200},    {"auradine", "127.77.1.6", "auradine", 200},
-    {"kelvo", "127.77.1.7", "kelvo", 200},        {"basic-auth", "127.77.1.8", "unknown", 401},
-    {"web-server", "127.77.1.9", "unknown", 200},
-};
+// Every family the emulator serves, under its key, then two hosts that are no device.
+std::vector<DiscoveryCase> discoveryCases()
+{
+    std::vector<DiscoveryCase> cases;
+    for (const DeviceFamily *family : deviceFamilies())
+        if (family->emulatorKey)
+            cases.push_back({QString::fromLatin1(family->emulatorKey), enumNameText(family->member),
+                             family->probe.header ? family->probe.header->status : 200});
+    cases.push_back({QStringLiteral("basic-auth"), QStringLiteral("unknown"), 401});
+    cases.push_back({QStringLiteral("web-server"), QStringLiteral("unknown"), 200});
+    return cases;
+}
+
+QString addressOf(std::size_t index)
+{
+    return QStringLiteral("127.77.1.%1").arg(index + 1);
+}
 
 TEST(DiscoveryAnswers, EveryFamilyIsRecognisedAsItsVendor)
 {
+    const auto cases = discoveryCases();
     QStringList arguments;
-    for (const DiscoveryCase &c : discoveryCases)
-        arguments << "--device" << QString("%1:first=%2").arg(c.family, c.address);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        arguments << "--device" << QString("%1:first=%2").arg(cases[i].family, addressOf(i));
     testing_support::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
 
-    for (const DiscoveryCase &c : discoveryCases) {
-        SCOPED_TRACE(c.family);
-        const HttpAnswer answer = httpGet(QString("http://%1/").arg(c.address));
-        EXPECT_EQ(answer.status, c.status);
-        EXPECT_EQ(classify(answer), c.recognisedAs);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].family.toStdString());
+        const HttpAnswer answer = httpGet(QString("http://%1/").arg(addressOf(i)));
+        EXPECT_EQ(answer.status, cases[i].status);
+        EXPECT_EQ(classify(answer), cases[i].recognisedAs);
     }
 }
 

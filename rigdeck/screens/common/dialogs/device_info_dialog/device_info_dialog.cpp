@@ -2,7 +2,7 @@
 
 #include "extensions/enum_translations.h"
 #include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "infrastructure/localization/language_follower.h"
 #include "models/miner/miner.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
@@ -11,6 +11,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "screens/common/value_group/app_value_group.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 #include <map>
 
 using device_info::temperatureUnits;
@@ -62,6 +64,21 @@ void DeviceInfoPlate::setOnTap(std::function<void()> action)
     setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+QSize DeviceInfoPlate::minimumSizeHint() const
+{
+    QSize size = UiThemedWidget::minimumSizeHint();
+    const auto *group = qobject_cast<const AppValueGroup *>(_content);
+    if (!group || !hasTheme() || !group->description().label)
+        return size;
+    // The value may be cut; its label is what says which value it is.
+    AppListItemDescription label = group->description();
+    label.value.reset();
+    label.valueUnits.reset();
+    const double width = AppValueGroupPainter::width(*theme(), label, {.hideDivider = true});
+    size.setWidth(size.width() + int(std::ceil(width)));
+    return size;
+}
+
 void DeviceInfoPlate::paintEvent(QPaintEvent *)
 {
     if (!hasTheme())
@@ -90,19 +107,33 @@ void DeviceInfoPlate::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
-QString shortLabel(MinerFieldEnum field)
+// A plate's label, read again after a language switch.
+using Label = std::function<QString()>;
+
+Label shortLabel(MinerFieldEnum field)
 {
-    return trMinerFieldShort(field);
+    return [field] { return trMinerFieldShort(field); };
 }
 
-QString fullLabel(MinerFieldEnum field)
+Label fullLabel(MinerFieldEnum field)
 {
-    return trMinerField(field);
+    return [field] { return trMinerField(field); };
+}
+
+Label textLabel(const char *key, QStringList args = {})
+{
+    return [key, args] { return i18n::trArgs(QString::fromLatin1(key), args); };
+}
+
+// A section's titled rule, its title following the language.
+UiDivider *section(const char *key)
+{
+    return i18n::bind(UiDivider::titled({}), &UiDivider::setTitle, QString::fromLatin1(key));
 }
 
 struct PlateSpec {
     const char *name;
-    QString label;
+    Label label;
     bool small = true;
     bool labelAbove = true;
 };
@@ -113,6 +144,8 @@ struct PlateSpec {
 struct DeviceInfoDialog::Plates {
     std::map<QString, AppValueGroup *> values;
     std::map<QString, DeviceInfoPlate *> plates;
+    // The labels that follow the language (the presets' are set with their values).
+    std::vector<std::pair<AppValueGroup *, Label>> labels;
     QWidget *metricsRow2 = nullptr;
     QWidget *presetsRow = nullptr;
     QHBoxLayout *presetsLayout = nullptr;
@@ -123,12 +156,24 @@ struct DeviceInfoDialog::Plates {
     AppValueGroup *value(const PlateSpec &spec)
     {
         auto *group = new AppValueGroup(
-            {.label = spec.label,
+            {.label = spec.label(),
              .size = spec.small ? AppValueGroupSizeEnum::small : AppValueGroupSizeEnum::medium},
             {.hideDivider = true, .expanded = true, .reverseValueOrder = spec.labelAbove});
         group->setObjectName(QString::fromLatin1(spec.name));
         values[QString::fromLatin1(spec.name)] = group;
+        labels.emplace_back(group, spec.label);
         return group;
+    }
+    void relabel()
+    {
+        for (const auto &[group, label] : labels) {
+            AppListItemDescription description = group->description();
+            description.label = label();
+            group->setDescription(description);
+        }
+        // Their rows share the width anew by what the labels need.
+        for (const auto &[name, plate] : plates)
+            plate->updateGeometry();
     }
     DeviceInfoPlate *plate(const PlateSpec &spec)
     {
@@ -189,7 +234,7 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     titles->addWidget(_address);
     auto *close = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 4 * size.u2(); });
     close->setMode(ButtonModeEnum::text);
-    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    i18n::bind(close, &QWidget::setToolTip, QStringLiteral("common.close"));
     close->setOnPressed([this] { closeDrawer(); });
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 12, 12);
@@ -198,6 +243,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
 
     Plates &p = *_plates;
     auto *body = new QWidget;
+    // Labels that need more than the panel's width are cut rather than the panel.
+    body->setMinimumWidth(1);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -215,7 +262,7 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
                            p.plate({"firmwareBuildName", fullLabel(MinerFieldEnum::firmwareBuildName)})}));
 
     // Metrics, chain states and presets.
-    column->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.metrics"))));
+    column->addWidget(section("device_info_dialog.metrics"));
     column->addWidget(row({p.plate({"hashrate", fullLabel(MinerFieldEnum::hashrate), false, false}),
                            row({p.plate({"chipTemp", shortLabel(MinerFieldEnum::chipTemp)}),
                                 p.plate({"boardTemp", shortLabel(MinerFieldEnum::boardTemp)})})}));
@@ -246,7 +293,7 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     }
 
     // Pools.
-    column->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.pools"))));
+    column->addWidget(section("device_info_dialog.pools"));
     auto *poolsHost = new QWidget;
     auto *pools = new QVBoxLayout(poolsHost);
     pools->setContentsMargins(0, 0, 0, 0);
@@ -265,22 +312,20 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     column->addWidget(new DeviceInfoPlate(poolsHost));
 
     // Fans.
-    column->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.fans"))));
-    column->addWidget(
-        row({p.plate({"fansMode", i18n::tr(QStringLiteral("device_info_dialog.fans_mode"))}),
-             row({p.plate({"fan1", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"1"})}),
-                  p.plate({"fan2", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"2"})})})}));
-    column->addWidget(
-        row({p.plate({"fansSpeed", i18n::tr(QStringLiteral("device_info_dialog.fans_speed"))}),
-             row({p.plate({"fan3", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"3"})}),
-                  p.plate({"fan4", i18n::trArgs(QStringLiteral("device_info_dialog.fan_nr"), {"4"})})})}));
+    column->addWidget(section("device_info_dialog.fans"));
+    column->addWidget(row({p.plate({"fansMode", textLabel("device_info_dialog.fans_mode")}),
+                           row({p.plate({"fan1", textLabel("device_info_dialog.fan_nr", {"1"})}),
+                                p.plate({"fan2", textLabel("device_info_dialog.fan_nr", {"2"})})})}));
+    column->addWidget(row({p.plate({"fansSpeed", textLabel("device_info_dialog.fans_speed")}),
+                           row({p.plate({"fan3", textLabel("device_info_dialog.fan_nr", {"3"})}),
+                                p.plate({"fan4", textLabel("device_info_dialog.fan_nr", {"4"})})})}));
 
     // Hosting fee.
     p.feeSection = new QWidget;
     auto *fee = new QVBoxLayout(p.feeSection);
     fee->setContentsMargins(0, 0, 0, 0);
     fee->setSpacing(10);
-    fee->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.hotel_fee"))));
+    fee->addWidget(section("device_info_dialog.hotel_fee"));
     fee->addWidget(row({p.plate({"hotelFeeEnabled", fullLabel(MinerFieldEnum::hotelFeeEnabled)}),
                         p.plate({"hotelFeePercent", fullLabel(MinerFieldEnum::hotelFeePercent)})}));
     fee->addWidget(row({p.plate({"hotelFeeUrl", fullLabel(MinerFieldEnum::hotelFeeUrl)}),
@@ -306,7 +351,11 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     connect(_controller.get(), &AppChangeNotifier::changed, this, &DeviceInfoDialog::refresh);
     // A row that goes with its device leaves nothing to show.
     _model = _controller->modelSubject().listen([](const auto &) {}, [this] { closeDrawer(); });
-    refresh();
+    // Labels and values (some of them words) are read again in the new language.
+    i18n::follow(this, [this] {
+        _plates->relabel();
+        refresh();
+    });
 }
 
 DeviceInfoDialog::~DeviceInfoDialog() = default;
@@ -431,6 +480,7 @@ void DeviceInfoDialog::refreshPresets()
         description.value = plate.value == QStringLiteral("--") ? std::nullopt : std::optional(plate.value);
         description.valueUnits.reset();
         group->setDescription(description);
+        box->updateGeometry(); // its label's room
         if (plate.badge) {
             auto *badge = new UiText(*plate.badge);
             badge->setObjectName(QStringLiteral("badge"));

@@ -31,6 +31,9 @@ public:
     void setBackground(std::optional<QColor> color);
     void setOnTap(std::function<void()> action);
 
+    // Room for its whole label in the language and scale in force, where the row has it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

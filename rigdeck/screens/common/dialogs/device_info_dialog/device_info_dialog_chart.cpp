@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 
-#include "infrastructure/localization/translator.h"
+#include "infrastructure/localization/language_follower.h"
 #include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
@@ -31,12 +31,12 @@ QString hoursText(int hours)
 // A chart's box: rounded, on the page surface with a divider-coloured border, titled above.
 class ChartBox : public UiThemedWidget {
 public:
-    explicit ChartBox(const QString &title)
+    explicit ChartBox(const QString &titleKey)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 6, 8, 4);
         column->setSpacing(2);
-        auto *label = new UiText(title);
+        auto *label = i18n::bind(new UiText, &UiText::setText, titleKey);
         label->setStyleSelector([](const UiTextStyles &styles) { return styles.bold12(); });
         column->addWidget(label);
     }
@@ -59,7 +59,9 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
     _title = new QWidget;
     auto *titleRow = new QHBoxLayout(_title);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(UiDivider::titled(i18n::tr(QStringLiteral("device_info_dialog.charts"))), 1);
+    titleRow->addWidget(
+        i18n::bind(UiDivider::titled({}), &UiDivider::setTitle, QStringLiteral("device_info_dialog.charts")),
+        1);
     _period = new PopoverButton(
         {.buttonBuilder =
              [this](std::function<void()> open) {
@@ -92,8 +94,8 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
          },
          .alignment = PopoverAlignment{1, 1}});
     titleRow->addWidget(_period);
-    _hashrateBox = new ChartBox(i18n::tr(QStringLiteral("device_info_dialog.hashrate")));
-    _temperatureBox = new ChartBox(i18n::tr(QStringLiteral("device_info_dialog.temperature")));
+    _hashrateBox = new ChartBox(QStringLiteral("device_info_dialog.hashrate"));
+    _temperatureBox = new ChartBox(QStringLiteral("device_info_dialog.temperature"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -106,7 +108,14 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
             _periodLabel->setLabel(hoursText(hours));
     });
     _metrics = _reads.metrics().listen([this](const std::optional<KelvoMetricsDto> &) { refresh(); });
-    refresh();
+    // The period and the lines' names are words: a language switch makes them anew.
+    i18n::follow(this, [this] {
+        if (_periodLabel)
+            _periodLabel->setLabel(periodText());
+        _hashrateShape.reset();
+        _temperatureShape.reset();
+        refresh();
+    });
 }
 
 QString DeviceInfoDialogChart::periodText() const

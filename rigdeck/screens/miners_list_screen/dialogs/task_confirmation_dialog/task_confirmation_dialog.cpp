@@ -5,6 +5,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/base/multi_task.h"
+#include "repository/device_families.h"
 #include "screens/common/dialogs/app_dialog.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ bool onRemovalOnlyDevices(const Task &task)
     if (!perDevice || perDevice->miners().empty())
         return false;
     return std::all_of(perDevice->miners().begin(), perDevice->miners().end(),
-                       [](const auto &miner) { return firmwareRemovable(miner->type()); });
+                       [](const auto &miner) { return deviceFamily(miner->type()).removalOnly; });
 }
 
 } // namespace

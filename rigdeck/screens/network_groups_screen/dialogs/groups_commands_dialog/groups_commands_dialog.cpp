@@ -64,7 +64,8 @@ private:
         auto *item = AppCommandsDialog::commandRow(
             _theme, i18n::tr(command.name),
             command.description ? std::optional(i18n::tr(*command.description)) : std::nullopt, command.icon,
-            command.color ? std::optional(command.color(*_theme)) : std::nullopt);
+            command.color ? std::optional(command.color(*_theme)) : std::nullopt,
+            _theme->colorScheme().text().secondary());
         item->setObjectName(command.name);
         item->setOnTap([close = _close, command] { close(command); });
         if (command.name != GroupsCommandsDialogController::autoscanCommandName)

@@ -128,6 +128,11 @@ void AppRangeController::setSelected(bool selected)
 void AppRangeController::validate()
 {
     _errorText.reset();
+    makeRange(Messages::shown);
+}
+
+void AppRangeController::makeRange(Messages messages)
+{
     if (!_edited && _range) {
         // Nothing typed since the range was made: a rename or switch keeps the range itself,
         // also one of a shape the boxes cannot write.
@@ -144,8 +149,10 @@ void AppRangeController::validate()
         try {
             _range = createRange();
             _edited = false;
+            _errorText.reset();
         } catch (const ValidationException &error) {
-            _errorText = i18n::tr(error.message().value_or(QString()));
+            if (messages == Messages::shown)
+                _errorText = i18n::tr(error.message().value_or(QString()));
         } catch (...) { }
     }
     emit changed();
@@ -184,7 +191,7 @@ void AppRangeController::fillInputs(const IpAddressRange &range)
     fill(range);
     _filling = false;
     _edited = true;
-    emit changed();
+    makeRange(Messages::kept);
 }
 
 void AppRangeController::boxChanged(int index)
@@ -206,7 +213,7 @@ void AppRangeController::boxChanged(int index)
     if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
         !box->validate())
         box->submit();
-    emit changed();
+    makeRange(Messages::kept);
 }
 
 void AppRangeController::groupLostFocus()

@@ -14,9 +14,11 @@
 // the row's name, enabled and selected flags.
 //
 // The boxes move the focus on by themselves (a full box, a typed separator) and back (a box
-// emptied); a range text pasted into an empty box fills all six. The row makes its range only
-// when the focus has left all six boxes (or when renamed or switched), so the range a row holds
-// is the one last validated. A stored range keeps its exact value until a box is edited.
+// emptied); a range text pasted into an empty box fills all six. The row makes its range anew
+// at every change of a box, so that what the dialog may save follows each keystroke; why a range
+// cannot be made shows only once the focus has left all six boxes (or when the row is renamed or
+// switched), not while an address is half typed. A stored range keeps its exact value until a
+// box is edited.
 class AppRangeController : public AppChangeNotifier {
 public:
     static constexpr int boxCount = 6;
@@ -63,6 +65,10 @@ protected:
     virtual void fill(const IpAddressRange &range) = 0;
 
 private:
+    // Whether a range that cannot be made says why (a validation) or leaves the message as it is
+    // (typing); a range made clears it.
+    enum class Messages { shown, kept };
+    void makeRange(Messages messages);
     void boxChanged(int index);
     void groupLostFocus();
 

@@ -3,9 +3,11 @@
 #include "ui_components/input/ui_input.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 AppRangeInput::AppRangeInput(AppRangeController &row, QWidget *parent) : UiThemedWidget(parent), _row(row) { }
 
@@ -62,6 +64,8 @@ void AppRangeInput::build()
                 });
     } else {
         separator(QStringLiteral(" – "));
+        const int octetWidth = int(
+            std::ceil(QFontMetricsF(digits.font(t.size().scale())).horizontalAdvance(QStringLiteral("000"))));
         // The end's network is the start's: its first two octets read what boxes 1 and 2 hold,
         // and while those are empty the stored end's octets, as the boxes' own hints do.
         for (int fixed = 0; fixed < 2; ++fixed) {
@@ -70,6 +74,10 @@ void AppRangeInput::build()
             octet->setObjectName(QStringLiteral("end-octet%1").arg(fixed + 1));
             octet->setStyle(digits);
             octet->setColor(t.colorScheme().text().secondary());
+            // Room for three digits, the text centred in it: the end reads as an address, its
+            // dashes and dots apart as the start's are.
+            octet->setFixedWidth(octetWidth);
+            octet->setTextAlign(Qt::AlignCenter);
             const auto follow = [octet, hint](const QString &start) {
                 octet->setText(start.isEmpty() ? hint : start);
             };

@@ -1,0 +1,24 @@
+#include "repository/repositories/micro_bt/micro_bt_family.h"
+
+#include "models/miner/miner_fields.h"
+#include "repository/repositories/micro_bt/micro_bt_repository.h"
+
+namespace {
+
+QUrl webPage(const MinerFields &miner, const ApiSession &)
+{
+    return QUrl(QStringLiteral("https://") + miner.ip().toString());
+}
+
+} // namespace
+
+constinit const DeviceFamily microBtDeviceFamily{
+    .member = FirmwareVendorEnum::microBt,
+    .cliKey = "micro-bt",
+    .emulatorKey = "microBt",
+    // Without a location the reply cannot be read.
+    .probe = {.header = ProbeRules::Header{307, "location", "https", true}},
+    .unlockTypes = loginPasswordUnlock,
+    .repository = &microBtRepository,
+    .webPage = webPage,
+};
