@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -16,4 +18,14 @@ inline bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Runs the main thread's event loop for `span`, sleeping while no event comes as the
+// application's does; `QTest::qWait` sleeps 10 ms between its rounds, which a stall monitor
+// would count as the program's own.
+inline void runEventLoopFor(std::chrono::milliseconds span)
+{
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
 }

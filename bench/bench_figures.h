@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -91,7 +92,10 @@ inline double meanLongestWaitMs(std::initializer_list<UniformWait> waits)
 }
 
 // How long the main thread kept its event loop from other work while the monitor ran: the
-// longest gap between two ticks of a 1 ms timer, past the period.
+// longest gap between two ticks of a 1 ms timer, past the period. On a loaded machine part of a
+// gap may be time the thread spent ready but waiting for a processor; `longestOwnMs` leaves
+// that out (Linux's scheduler statistics of the thread), so that it counts what the program
+// itself did: its work and its blocking waits.
 class StallMonitor {
 public:
     StallMonitor()
@@ -100,24 +104,41 @@ public:
         _timer.setInterval(1);
         QObject::connect(&_timer, &QTimer::timeout, [this] {
             const qint64 now = _clock.nsecsElapsed();
-            _longest = std::max(_longest, (now - _last) / 1e6 - 1);
+            const qint64 waited = runQueueWait();
+            const double gap = (now - _last) / 1e6 - 1;
+            _longest = std::max(_longest, gap);
+            _longestOwn = std::max(_longestOwn, gap - (waited - _waited) / 1e6);
             _last = now;
+            _waited = waited;
         });
     }
     void start()
     {
         _clock.start();
         _last = _clock.nsecsElapsed();
+        _waited = runQueueWait();
         _timer.start();
     }
     void stop() { _timer.stop(); }
     double longestMs() const { return _longest; }
+    double longestOwnMs() const { return _longestOwn; }
 
 private:
+    // Nanoseconds the calling thread has waited on a run queue so far; 0 where unknown.
+    static qint64 runQueueWait()
+    {
+        QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stats.open(QIODevice::ReadOnly))
+            return 0;
+        return stats.readAll().split(' ').value(1).toLongLong();
+    }
+
     QTimer _timer;
     QElapsedTimer _clock;
     qint64 _last = 0;
+    qint64 _waited = 0;
     double _longest = 0;
+    double _longestOwn = 0;
 };
 
 // The time from `start` to the first paint of a widget that `shows` picks (a dialog's route, a

@@ -7,8 +7,10 @@
 // Saving: the device list of a group of 10,000 simulated devices open behind the dialog, the
 // statistics refresh time and a network time-out changed, and Save pressed; a main-thread timer
 // of 1 ms measures how late the event loop comes back to it from the press until 2 s after it
-// (the dialog's closing, the file's write, and every listener of the settings at work), and the
-// figure is the longest delay past the timer's period.
+// (the dialog's closing, the file's write, and every listener of the settings at work), the
+// event loop sleeping between events as the application's does. The figure is the longest delay
+// past the timer's period that the program caused: time the thread spent waiting for a
+// processor on a loaded machine is left out, and the whole delay is printed beside it.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "scanned_list.h"
@@ -131,7 +133,7 @@ int main(int argc, char **argv)
     StallMonitor monitor;
     monitor.start();
     QTest::mouseClick(window.findChild<UiButton *>(QStringLiteral("settings-save")), Qt::LeftButton);
-    QTest::qWait(2000);
+    runEventLoopFor(2s);
     monitor.stop();
     if (settingsService->settings().timeouts.send != 90) {
         std::fprintf(stderr, "the settings were not saved\n");
@@ -139,7 +141,8 @@ int main(int argc, char **argv)
     }
 
     printFigure("settings_dialog_open", open, "ms", 100);
-    printFigure("settings_save_stall_max_10k", monitor.longestMs(), "ms", 16);
+    printFigure("settings_save_stall_max_10k", monitor.longestOwnMs(), "ms", 16);
+    std::printf("settings_save_stall_max_10k with the waits for a processor: %.2f ms\n", monitor.longestMs());
 
     delete screen;
     runToEnd([]() -> QCoro::Task<bool> {

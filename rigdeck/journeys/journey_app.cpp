@@ -105,13 +105,18 @@ QString JourneyApp::ending(qsizetype tail) const
 
 WindowState JourneyApp::state()
 {
+    return WindowState(ask("state"));
+}
+
+const Json &JourneyApp::ask(const QByteArray &line)
+{
     if (!running())
         throw JourneyFailure("the application has ended: " + ending().toStdString());
     QLocalSocket probe;
     probe.connectToServer(homePath(QStringLiteral("probe.socket")));
     if (!probe.waitForConnected(5000))
         throw JourneyFailure("the window probe does not answer: " + probe.errorString().toStdString());
-    probe.write("state\n");
+    probe.write(line + '\n');
     QByteArray answer;
     while (!answer.endsWith('\n')) {
         if (!probe.waitForReadyRead(10000)) {
@@ -123,7 +128,7 @@ WindowState JourneyApp::state()
         answer += probe.readAll();
     }
     _lastState = Json::parse(answer.constData());
-    return WindowState(_lastState);
+    return _lastState;
 }
 
 WindowState JourneyApp::waitFor(const QString &what, const std::function<bool(const WindowState &)> &done,
@@ -200,6 +205,17 @@ void JourneyApp::drag(QPoint from, QPoint to)
     testing_support::spin(80ms);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     testing_support::spin(50ms);
+}
+
+void JourneyApp::dropFiles(const QStringList &files, QPoint to)
+{
+    moveTo(to);
+    Json order = {{"at", Json::array({to.x(), to.y()})}, {"files", Json::array()}};
+    for (const QString &file : files)
+        order["files"].push_back(file);
+    const Json answer = ask("drop " + QByteArray::fromStdString(order.dump()));
+    if (!answer.value("dropped", false))
+        throw JourneyFailure("the window did not take the dropped files");
 }
 
 void JourneyApp::key(const QString &keys)

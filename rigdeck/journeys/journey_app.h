@@ -54,6 +54,10 @@ public:
     void wheelDown(QPoint at, int notches);
     // The left button pressed at `from`, the pointer moved to `to` in small steps, released there.
     void drag(QPoint from, QPoint to);
+    // `files` dropped at `to` (the pointer moved there) through the window probe, which hands
+    // them to the window as a drop of the X server's: a drag of another program cannot hand
+    // its files over on this virtual screen (the drop comes, the files' names do not).
+    void dropFiles(const QStringList &files, QPoint to);
     // A key or chord in xdotool's names ("Escape", "ctrl+a").
     void key(const QString &keys);
     void type(const QString &text);
@@ -68,6 +72,8 @@ public:
     Json dataFile(const QString &name) const;
 
 private:
+    // Sends the probe one line; its answer.
+    const Json &ask(const QByteArray &line);
     QString homePath(const QString &name) const;
     void xdotool(const QStringList &arguments);
     bool splashDone() const;

@@ -3,10 +3,12 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
+#include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
 #include "runtime/device_ip_address.h"
 #include "test_event_loop.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpSocket>
@@ -1310,6 +1312,136 @@ void operationsListTheFinishedReboot(JourneyApp &app)
         [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
+// The simulated devices, every one selected and rebooted through the palette: each fails, as a
+// simulated device supports no reboot.
+void rebootSimulatedDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, simulatedGroup, "open");
+    app.click(besideRows(app.state(), devicesList));
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::simulatedCount);
+    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    typeInPalette(app, QStringLiteral("reb"));
+    app.waitFor(
+        QStringLiteral("the palette offering the reboot"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("reboot")); }, 5s);
+    app.key(QStringLiteral("Return"));
+    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+    app.waitFor(
+        QStringLiteral("the reboot of the simulated devices finished"),
+        [&](const WindowState &) {
+            return tasksLogged(app, QStringLiteral("Reboot"), "completed") > rebootsBefore;
+        },
+        30s);
+}
+
+// Operations over the failed reboot of the simulated devices: the entry's summary strip folds its
+// details open at the first click, each device's line in view with its error.
+void failedEntryDetailsShowAtOnce(JourneyApp &app)
+{
+    rebootSimulatedDevices(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    const WindowState opened =
+        waitForRest(app, QStringLiteral("the task history at rest"),
+                    [](const WindowState &state) { return placeOf(state, QStringLiteral("task-history")); });
+    // The newest entry, the failed reboot, is the top one.
+    QRect top;
+    for (const Json *widget : opened.widgets())
+        if (widget->at("name").get<QString>() == QLatin1String("summary-strip") &&
+            (top.isNull() || WindowState::rectOf(*widget).top() < top.top()))
+            top = WindowState::rectOf(*widget);
+    check(!top.isNull(), QStringLiteral("an entry of the task history is on the screen"));
+    app.click(top.center());
+    // The lines of the failed devices that lie inside the details' view.
+    const auto seenFailures = [](const WindowState &state) {
+        const QRect view = placeOf(state, QStringLiteral("details-area"));
+        int seen = 0;
+        for (const Json *widget : state.widgets())
+            seen += WindowState::textOf(*widget).endsWith(QStringLiteral(": Action not supported")) &&
+                    view.contains(WindowState::rectOf(*widget));
+        return seen;
+    };
+    app.waitFor(
+        QStringLiteral("the failed devices' lines in view at the first unfolding"),
+        [&](const WindowState &state) { return seenFailures(state) >= 5; }, 5s);
+    app.shoot(QStringLiteral("failed_reboot_expanded"));
+    app.key(QStringLiteral("Escape"));
+}
+
+// A one-group export of the group `name` over two simulated addresses, in `folder`.
+QString groupFile(const QTemporaryDir &folder, const QString &name, int firstHost)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".json"));
+    QFile file(path);
+    const IpAddressRange range(
+        DeviceIpAddress::fromAddress(QStringLiteral("198.18.99.%1").arg(firstHost)),
+        DeviceIpAddress::fromAddress(QStringLiteral("198.18.99.%1").arg(firstHost + 1)));
+    check(file.open(QIODevice::WriteOnly) &&
+              file.write(QByteArray::fromStdString(Farm(name, {range}).toJson().dump())) > 0,
+          QStringLiteral("the group file written"));
+    return path;
+}
+
+// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
+// dialog closes and the group's card is listed.
+void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+{
+    app.waitFor(
+        QStringLiteral("the import dialog with the card of %1").arg(fileName),
+        [&](const WindowState &state) {
+            return state.dialogOpen() &&
+                   state.textsInside(QStringLiteral("imported-file")).contains(fileName) &&
+                   state.shows(QStringLiteral("counter"));
+        },
+        10s);
+    app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
+    clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import button"));
+    app.waitFor(
+        QStringLiteral("the group %1 listed").arg(group),
+        [&](const WindowState &state) { return !state.dialogOpen() && state.card(group); }, 10s);
+}
+
+// A group file dropped onto the groups screen: the import dialog opens with it, and Import
+// lists its group.
+void droppedGroupFileImports(JourneyApp &app)
+{
+    backToGroups(app);
+    const QTemporaryDir folder;
+    const QString group = QStringLiteral("Dropped hall");
+    const QString path = groupFile(folder, group, 1);
+    app.dropFiles({path}, middleOf(app.state(), groupsList));
+    importShownFile(app, QFileInfo(path).fileName(), group);
+}
+
+// The list menu's import, the drop zone clicked and a group file picked in the file picker:
+// Import lists its group.
+void pickedGroupFileImports(JourneyApp &app)
+{
+    backToGroups(app);
+    const QTemporaryDir folder;
+    const QString group = QStringLiteral("Picked hall");
+    const QString path = groupFile(folder, group, 11);
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.list_menu")));
+    clickWhenShown(app, QStringLiteral("network_groups.ranges_import"),
+                   QStringLiteral("the list menu's import"));
+    clickWhenShown(app, QStringLiteral("import-drop-target"),
+                   QStringLiteral("the import dialog's drop zone"));
+    app.waitFor(
+        QStringLiteral("the file picker with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(path);
+    const auto cardShown = [&](const WindowState &state) {
+        return state.textsInside(QStringLiteral("imported-file")).contains(QFileInfo(path).fileName());
+    };
+    for (int tries = 0; tries < 3 && !cardShown(app.state()); ++tries) {
+        app.key(QStringLiteral("Return")); // the first may only close the completer's list
+        testing_support::spin(500ms);
+    }
+    importShownFile(app, QFileInfo(path).fileName(), group);
+}
+
 // The footer's version opens the change log of the installed version.
 void footerVersionOpensReleaseNotes(JourneyApp &app)
 {
@@ -1655,6 +1787,9 @@ const std::vector<Journey> &journeys()
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
         {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
+        {"failed_entry_details_show_at_once", failedEntryDetailsShowAtOnce},
+        {"dropped_group_file_imports", droppedGroupFileImports},
+        {"picked_group_file_imports", pickedGroupFileImports},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"row_menu_changes_pools", rowMenuChangesPools},
         {"presets_centre_saves_renames_deletes", presetsCentre},

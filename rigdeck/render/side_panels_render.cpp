@@ -2,8 +2,12 @@
 // DISPLAY (run it under xvfb-run -a) in the dark and light palettes, and saves them as PNG
 // files in the folder given as the argument, for a person to look at: the task history with a
 // running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
-// charts and a tooltip, the release notes and the update dialog.
+// charts and a tooltip (a simulated device, and a Kelvo device served by the device emulator
+// this program starts on a loopback address of its own), the release notes, the update dialog, and the import dialog over files
+// of every kind (a one-group export, a list export, an address list, text that is not UTF-8 and
+// a folder).
 
+#include "emulator_process.h"
 #include "engine_scope.h"
 #include "fake_miner.h"
 #include "models/tasks/implementations/reboot_task.h"
@@ -14,16 +18,24 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
+#include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
+#include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
 #include "screens/common/line_chart/app_line_chart.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "screens/miners_list_screen/controllers/miner_list_controller.h"
+#include "screens/miners_list_screen/miners_list_screen.h"
+#include "screens/miners_list_screen/miners_list_screen_args.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -87,6 +99,89 @@ std::shared_ptr<FakeMiner> device(const std::shared_ptr<FleetLog> &log)
     return miner;
 }
 
+// The panel of `row` and, apart, its charts with a tooltip over the middle of the day.
+void shootDevice(Shooter &shooter, const UiThemePtr &theme, const std::shared_ptr<MinerController> &row,
+                 const QString &name, const QString &suffix, bool liveSwitches)
+{
+    {
+        Window panelWindow(theme, QSize(360, 832));
+        auto *panel = new DeviceInfoDialog(row);
+        panelWindow.show(panel);
+        render_support::waitFor([&] { return panel->reads().metrics().value().has_value(); });
+        shooter.shoot(&panelWindow.window, name + QStringLiteral("_panel") + suffix);
+        if (liveSwitches)
+            render_support::shootLiveSwitches(shooter, panelWindow,
+                                              QStringLiteral("live_") + name + QStringLiteral("_panel"));
+    }
+    Window chartWindow(theme, QSize(360, 420));
+    DeviceInfoReads reads(row->miner(), true);
+    auto *chart = new DeviceInfoDialogChart(reads);
+    chartWindow.show(chart);
+    render_support::waitFor([&] { return chart->temperatureChart() != nullptr; });
+    render_support::settle(std::chrono::milliseconds(300));
+    AppLineChartBase *temperature = chart->temperatureChart();
+    const std::vector<QPointF> points = temperature->seriesPoints(0);
+    if (!points.empty())
+        temperature->touchAt(points[points.size() / 2]);
+    shooter.shoot(&chartWindow.window, name + QStringLiteral("_charts") + suffix);
+}
+
+// The rows of one emulated Kelvo device (password "flint"), once it is read and unlocked.
+struct EmulatedKelvo {
+    static constexpr const char *address = "127.136.0.1";
+
+    EmulatedKelvo() : window(UiTheme::dark(1), QSize(1280, 832))
+    {
+        if (!emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:first=%1").arg(address)})) {
+            std::fprintf(stderr, "the device emulator did not start: %s\n",
+                         qPrintable(emulator.errorOutput()));
+            return;
+        }
+        const auto ip = DeviceIpAddress::fromAddress(QLatin1String(address));
+        const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+            {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
+        const Farm farm(QStringLiteral("kelvo"), {IpAddressRange(ip, ip)}, {.unlockSettings = unlock});
+        screen = new MinersListScreen(QVariant::fromValue(
+            MinersListScreenArgs{std::make_shared<NetworkGroupController>(farm, nullptr)}));
+        window.show(screen);
+        if (!render_support::waitFor([&] {
+                const auto found = screen->listController()->model().value(ip);
+                return found && found->miner()->unlocked && found->miner()->minerPreset.has_value();
+            }))
+            return;
+        row = screen->listController()->model().value(ip);
+    }
+    ~EmulatedKelvo() { emulator.stop(); }
+
+    testing_support::EmulatorProcess emulator;
+    Window window;
+    MinersListScreen *screen = nullptr;
+    std::shared_ptr<MinerController> row;
+};
+
+// The files the import dialog is shown over, in `folder`.
+QStringList importedFiles(const QTemporaryDir &folder, const Farm &farm)
+{
+    const auto write = [&](const char *name, const QByteArray &content) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    };
+    const Farm other(QStringLiteral("south hall"),
+                     {IpAddressRange::parse(QStringLiteral("10.6.0.1-10.6.0.200"))});
+    const Farm one(QStringLiteral("racks 1-4"),
+                   {IpAddressRange::parse(QStringLiteral("10.5.0.1-10.5.0.254")),
+                    IpAddressRange::parse(QStringLiteral("10.5.1.1-10.5.1.40"))});
+    QDir(folder.path()).mkpath(QStringLiteral("exports"));
+    return {
+        write("racks.json", QByteArray::fromStdString(one.toJson().dump())),
+        write("groups.json", QByteArray::fromStdString(Json::array({farm.toJson(), other.toJson()}).dump())),
+        write("rigs.txt", "10.7.0.1-10.7.0.90\n10.7.1.1-10.7.1.30\n"),
+        write("notes.txt", "10.8.0.1-10.8.0.9 \xc3\x28"), folder.filePath(QStringLiteral("exports"))};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,6 +209,7 @@ int main(int argc, char **argv)
             MinersTaskService::instance()->addTaskToQueue(reboot(log, count, failing, held, farm)));
     render_support::settle(std::chrono::milliseconds(300));
 
+    const EmulatedKelvo kelvo;
     const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {{"dark", &UiTheme::dark},
                                                                         {"light", &UiTheme::light}};
     for (const auto &[paletteName, make] : palettes) {
@@ -130,27 +226,12 @@ int main(int argc, char **argv)
         shooter.shoot(&window.window, QStringLiteral("task_history") + suffix);
         screen->endDrawer()->close();
 
-        const auto miner = device(log);
-        const auto row = std::make_shared<MinerController>(miner, nullptr, [] {});
-        {
-            Window panelWindow(theme, QSize(360, 832));
-            auto *panel = new DeviceInfoDialog(row);
-            panelWindow.show(panel);
-            shooter.shoot(&panelWindow.window, QStringLiteral("device_panel") + suffix);
-            if (suffix == QStringLiteral("_dark"))
-                render_support::shootLiveSwitches(shooter, panelWindow, QStringLiteral("live_device_panel"));
-        }
-        {
-            Window chartWindow(theme, QSize(360, 420));
-            DeviceInfoReads reads(miner, true);
-            auto *chart = new DeviceInfoDialogChart(reads);
-            chartWindow.show(chart);
-            render_support::waitFor([&] { return chart->temperatureChart() != nullptr; });
-            render_support::settle(std::chrono::milliseconds(300));
-            AppLineChartBase *temperature = chart->temperatureChart();
-            temperature->touchAt(temperature->seriesPoints(0)[120]);
-            shooter.shoot(&chartWindow.window, QStringLiteral("device_charts") + suffix);
-        }
+        shootDevice(shooter, theme, std::make_shared<MinerController>(device(log), nullptr, [] {}),
+                    QStringLiteral("device"), suffix, suffix == QStringLiteral("_dark"));
+        if (kelvo.row)
+            shootDevice(shooter, theme, kelvo.row, QStringLiteral("kelvo_device"), suffix, false);
+        else
+            ++shooter.failures;
 
         product_dialogs::showReleaseNotesDialog(screen);
         shooter.shoot(&window.window, QStringLiteral("release_notes") + suffix);
@@ -165,6 +246,21 @@ int main(int argc, char **argv)
                   QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
                                  "minute\n- `rigs.txt` imports keep their names")}}});
         shooter.shoot(&window.window, QStringLiteral("update_dialog") + suffix);
+        for (auto *route : window.window.findChildren<UiDialogRoute *>())
+            route->close({});
+        render_support::settle(std::chrono::milliseconds(400));
+
+        const QTemporaryDir folder;
+        import_groups_dialog::show(screen, importedFiles(folder, farm), nullptr);
+        render_support::waitFor([&] {
+            auto *view = window.window.findChild<ImportGroupsDialogView *>();
+            return view && view->cards().size() == 5 &&
+                   std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
+        });
+        shooter.shoot(&window.window, QStringLiteral("import_dialog") + suffix);
+        for (auto *route : window.window.findChildren<UiDialogRoute *>())
+            route->close({});
+        render_support::settle(std::chrono::milliseconds(400));
     }
     log->answerWaiting();
     render_support::settle(std::chrono::milliseconds(200));

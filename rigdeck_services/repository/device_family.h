@@ -10,7 +10,6 @@
 #include <vector>
 
 class ApiSession;
-class DeviceIpAddress;
 class MinerFields;
 class Repository;
 
@@ -43,8 +42,9 @@ struct ProbeRules {
     // Whether a page shows the family. Every family's rule reads every page, in the order of
     // the families' list; a later family that matches replaces an earlier one.
     bool (*page)(const ProbePage &page) = nullptr;
-    // Addresses that hold the family's devices: recognised without any request.
-    bool (*address)(const DeviceIpAddress &address) = nullptr;
+    // Addresses (by their code) that hold the family's devices: recognised without any
+    // request, and without the address's text, which a scan of many addresses never makes.
+    bool (*address)(qint64 ipCode) = nullptr;
 };
 
 // The mark of the firmware column: the release channel the version shows, where the family

@@ -45,6 +45,8 @@ QCoro::Task<void> saveCurrentSessionDiagReport()
 
 QCoro::Task<void> saveLastSessionDiagReport()
 {
+    // The copy is made on the log writer's thread as a session starts.
+    LoggingService::flush();
     if (const auto path = LoggingService::lastSessionFilePath())
         co_await saveDiagnosticReport(*path);
 }

@@ -5,6 +5,7 @@
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/notifications/app_notification_renderer.h"
 #include "screens/common/notifications/ui_notificator.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "services/settings_service/settings_service.h"
 #include "test_event_loop.h"
 #include "ui_components/button/ui_button.h"
@@ -164,6 +165,26 @@ TEST_F(NotificationCardsTest, AColumnTallerThanTheWindowScrollsToItsOldestCard)
     // Back down, the newest card is in its place again.
     bar->setValue(bar->maximum());
     EXPECT_EQ(cards.back()->geometry().bottom() + 1, room);
+}
+
+TEST_F(NotificationCardsTest, CardsStayAboveAFloatingPanelThatShowsOrMoves)
+{
+    // A floating panel as the lists have, its box 140 px above the window's bottom; shown once a
+    // card already stands, then moved up.
+    auto *panel = new AppControlPanel(new QWidget, &frame.window);
+    panel->hide();
+    auto *card = post(std::make_shared<ErrorNotification>("e", nullptr, 0ms));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return card->shown() == 1.0; }));
+    const int defaultBottom = card->geometry().bottom();
+    const auto boxTop = [&] { return panel->y() + panel->boxTop(); };
+    panel->setGeometry(300, frame.window.height() - 140 - panel->boxTop(), 600, 80);
+    panel->show();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return card->geometry().bottom() < boxTop(); }))
+        << card->geometry().bottom() << " over the box at " << boxTop();
+    panel->move(300, 200);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return card->geometry().bottom() < boxTop(); }));
+    panel->hide();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return card->geometry().bottom() == defaultBottom; }));
 }
 
 TEST_F(NotificationCardsTest, ACardWithoutTaskIgnoresClicks)

@@ -9,6 +9,7 @@
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
 #include "extensions/enum_translations.h"
+#include "extensions/miner_texts.h"
 #include "infrastructure/localization/app_language.h"
 #include "popover_menu.h"
 #include "qt_printers.h"
@@ -36,6 +37,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -698,6 +700,52 @@ TEST_F(LiveMinersListScreenTest, ResultsUpdateTheHeaderAndPanelInPlaceAndLeaveTh
         return !widget.isNull();
     })) << "a widget was made again for a result";
     EXPECT_NE(preciseHeaderValue("miners_list.header.power"), power) << "the totals follow the results";
+}
+
+TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChangesAndResultsCome)
+{
+    open(twelve, 12);
+    ModifiersController &modifiers = list().modifiersController();
+    const auto filter = [](std::vector<QString> values, bool includes) {
+        return MinerFilterString{MinerFieldEnum::model, std::move(values), includes};
+    };
+    modifiers.addFilter(filter({QStringLiteral("a")}, true));
+    UiMenuButton *chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chip = find<UiMenuButton>(QStringLiteral("modifiers.filter"));
+        return chip && chip->isVisible();
+    }));
+    QTest::mouseClick(chip->trigger(), Qt::LeftButton);
+    const QPointer<PopoverMenu> editor = chip->popover()->menu();
+    ASSERT_TRUE(editor && editor->isVisible());
+
+    // What the editor's switch and values do, each applied before the next.
+    for (const MinerFilter &change :
+         {filter({QStringLiteral("a")}, false), filter({QStringLiteral("a"), QStringLiteral("b")}, false)}) {
+        modifiers.addFilter(change);
+        ASSERT_TRUE(waitUntil([&] {
+            const MinerFilter *now = list().filters().find(MinerFieldEnum::model);
+            return now && *now == change;
+        }));
+        ASSERT_TRUE(resultsCome(2));
+        ASSERT_TRUE(editor && editor->isVisible()) << "the chip's editor closed as its filter changed";
+    }
+
+    // Once it closes, the chip shows the filter as it stands.
+    chip->controller()->hide();
+    const QString count =
+        miner_texts::filterRepresentation(*list().filters().find(MinerFieldEnum::model), nullptr).value;
+    EXPECT_TRUE(waitUntil([&] {
+        auto *shown = find<UiMenuButton>(QStringLiteral("modifiers.filter"));
+        if (!shown)
+            return false;
+        const auto texts = shown->findChildren<UiText *>();
+        // A chip's value is the last of its text's parts.
+        return std::any_of(texts.begin(), texts.end(), [&](const UiText *text) {
+            return text->textSpan() && !text->textSpan()->children.empty() &&
+                   text->textSpan()->children.back().text == count;
+        });
+    }));
 }
 
 TEST_F(MinersListScreenTest, CtrlFPutsTheKeysIntoTheSearchField)

@@ -196,6 +196,37 @@ TEST_F(SettingsDialogTest, SaveWritesTheWholeSettingsAndTheEngineHearsThem)
     EXPECT_EQ(file["minersService"]["missingSyncsToDelete"], 2);
 }
 
+// Settings without an unlock record (a settings file that never named one) unlock with the
+// defaults; every tab looked at and one time-out changed, Save keeps every family's method.
+TEST_F(SettingsDialogTest, SaveKeepsTheDefaultUnlockMethodsOfSettingsThatNameNone)
+{
+    AppSettings stored = settings().settings();
+    stored.unlock.reset();
+    settings().saveSettings(stored);
+    auto dialog = open(0);
+    for (int tab = 0; tab < SettingsDialogView::tabCount; ++tab) {
+        view()->setCurrentTab(tab);
+        QApplication::processEvents();
+    }
+    view()->setCurrentTab(1);
+    retype(QStringLiteral("settings_dialog.timeouts.send_data"), QStringLiteral("42"));
+    QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);
+    await(std::move(dialog));
+
+    const AppSettings &saved = settings().settings();
+    EXPECT_EQ(saved.timeouts.send, 42);
+    ASSERT_TRUE(saved.unlock);
+    for (const auto &[vendor, method] : UnlockSettings::defaults().minersUnlock) {
+        const auto found = saved.unlock->minersUnlock.find(vendor);
+        ASSERT_TRUE(found != saved.unlock->minersUnlock.end() && found->second) << enumName(vendor);
+        EXPECT_EQ(found->second->type, method->type) << enumName(vendor);
+        EXPECT_EQ(found->second->password.value_or(QString()), method->password.value_or(QString()))
+            << enumName(vendor);
+        EXPECT_EQ(found->second->login.value_or(QString()), method->login.value_or(QString()))
+            << enumName(vendor);
+    }
+}
+
 TEST_F(SettingsDialogTest, ANetworkTimeOutAboveTheTaskTimeOutKeepsTheDialogAndItsEdits)
 {
     const AppSettings before = settings().settings();

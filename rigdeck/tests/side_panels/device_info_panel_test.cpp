@@ -7,6 +7,7 @@
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/theme_helper.h"
 #include "miners_list_scope.h"
+#include "models/tasks/implementations/clone_settings_task.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
@@ -140,6 +141,41 @@ TEST_F(DeviceInfoPanelTest, PresetsAndChartsInTheDevicesOwnTime)
     // The emulator's first point is 22:13:20 UTC; the device's zone is GMT+3.
     EXPECT_TRUE(tooltip.front().contains(QStringLiteral("1:13:20"))) << tooltip.front().toStdString();
     EXPECT_EQ(tooltip.size(), 3) << tooltip.join(QLatin1Char('|')).toStdString();
+    // The first point lacks the fan duty: it shows the next point's, not a fall to zero.
+    EXPECT_TRUE(tooltip.back().endsWith(QStringLiteral(" 51%"))) << tooltip.back().toStdString();
+    qunsetenv("TZ");
+    tzset();
+}
+
+TEST_F(DeviceInfoPanelTest, AZoneSetThroughTheDevicesSettingsMovesTheChartsToIt)
+{
+    qputenv("TZ", "Pacific/Kiritimati");
+    tzset();
+    TimerService &timer = TimerService::initialize();
+    auto &shown = open();
+    const auto lastPointTime = [&] {
+        AppLineChartBase *chart = shown.chart() ? shown.chart()->temperatureChart() : nullptr;
+        if (!chart || chart->seriesPoints(0).empty())
+            return QString();
+        chart->touchAt(chart->seriesPoints(0).back());
+        const QStringList tooltip = chart->tooltipLines();
+        return tooltip.isEmpty() ? QString() : tooltip.front();
+    };
+    // The emulator's last point of a day in six-minute steps is 22:07:20 UTC.
+    EXPECT_TRUE(waitUntil([&] { return lastPointTime().contains(QStringLiteral("1:07:20")); }))
+        << lastPointTime().toStdString();
+
+    // The general section, as a clone of settings writes it.
+    const Json general = Json::parse(R"({"ui": {"timezone": "GMT-5"},
+                                         "regional": {"timezone": {"current": "GMT-5"}}})");
+    testing_support::await(
+        std::make_shared<CloneSettingsTask>(MinersTask::Miners{row()->miner()}, general)->start());
+    timer.tick(DeviceInfoReads::metricsPeriod);
+    EXPECT_TRUE(waitUntil([&] { return lastPointTime().contains(QStringLiteral("17:07:20")); }))
+        << lastPointTime().toStdString();
+    EXPECT_EQ(shown.reads().metrics().value()->timezone.value(), QStringLiteral("GMT-5"));
+    delete panel;
+    TimerService::dispose();
     qunsetenv("TZ");
     tzset();
 }

@@ -133,4 +133,40 @@ TEST(DeviceInfoTextsTest, SecondSeriesOnlyWhenTheMinimumCarriesIt)
     EXPECT_EQ(hashrate[0].tooltipText(201.5), QStringLiteral("201.50"));
 }
 
+TEST(DeviceInfoTextsTest, ARecordLackingPowerOrFanDutyTakesItsNeighboursValue)
+{
+    using Values = std::vector<std::optional<qint64>>;
+    const std::optional<qint64> none;
+    const struct {
+        Values power;
+        Values fan;
+        Values shownPower;
+        Values shownFan;
+    } cases[] = {
+        {{none, 3200, none, none, 3300, none},
+         {50, none, 60, 70, none, none},
+         {3200, 3200, 3200, 3200, 3300, 3300},
+         {50, 50, 60, 70, 70, 70}},
+        {{none, none}, {none, 40}, {none, none}, {40, 40}}, // a series absent throughout stays absent
+    };
+    for (const auto &c : cases) {
+        std::vector<KelvoTimeRecordMetricsDataDto> records;
+        for (size_t i = 0; i < c.power.size(); ++i)
+            records.push_back({.data = {.chipMaxTemp = 60,
+                                        .fanDuty = c.fan[i],
+                                        .hashrate = 200,
+                                        .powerConsumption = c.power[i]},
+                               .time = qint64(i)});
+        Values power;
+        Values fan;
+        for (const auto &record : device_info_chart_lines::chartRecords(records)) {
+            power.push_back(record.data.powerConsumption);
+            fan.push_back(record.data.fanDuty);
+            EXPECT_EQ(record.data.hashrate, 200);
+        }
+        EXPECT_EQ(power, c.shownPower);
+        EXPECT_EQ(fan, c.shownFan);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The import dialog over real files in a temporary folder and the groups screen's list.
 
+#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "groups_scope.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
@@ -10,6 +11,7 @@
 #include "services/file_picker/safe_file_picker.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -208,6 +210,29 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     ASSERT_EQ(view->cards().size(), 1u);
     EXPECT_EQ(view->cards()[0]->file()->fileName(), QStringLiteral("other.bin"));
     SafeFilePicker::setDialogs(nullptr);
+}
+
+TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)
+{
+    UiDialogConstants::setCurrent(UiDialogConstants::readStored());
+    QWidget window;
+    new UiThemeProvider(&window, UiTheme::dark(1));
+    auto *page = new QWidget(&window);
+    window.resize(1280, 832);
+    page->resize(window.size());
+    window.show();
+    import_groups_dialog::show(page, {file("rigs.txt", "10.0.0.1-10.0.0.50")}, list.get());
+    ImportGroupsDialogView *view = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        view = window.findChild<ImportGroupsDialogView *>();
+        return view && view->cards().size() == 1 && view->cards().front()->file()->isRead();
+    }));
+    EXPECT_EQ(view->cards().front()->counterText(),
+              i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
+    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
+        route->close({});
+    waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
+    UiDialogConstants::setCurrent(nullptr);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/tag/ui_tag.h"
+#include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using testing_support::TaskHistoryScope;
@@ -176,6 +178,61 @@ TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
     EXPECT_EQ(lines[1], QStringLiteral("10.1.0.2: device failed"));
     EXPECT_FALSE(panel.isEmptyShown());
     EXPECT_TRUE(panel.clearButton()->isEnabled());
+}
+
+// The lines of the entry's details that a person sees: shown, and inside the area's view.
+QStringList seenDetailLines(TaskHistoryItem &entry)
+{
+    auto *details = entry.findChild<QWidget *>(QStringLiteral("details"));
+    auto *area = entry.findChild<QScrollArea *>(QStringLiteral("details-area"));
+    QStringList seen;
+    if (!details || !area || !area->isVisible())
+        return seen;
+    const QRect view = area->viewport()->rect();
+    for (UiText *line : details->findChildren<UiText *>())
+        if (line->isVisible() && !line->text().isEmpty() &&
+            view.contains(QRect(line->mapTo(area->viewport(), QPoint()), line->size())))
+            seen << line->text();
+    return seen;
+}
+
+TEST(TaskHistoryPanelTest, AFinishedEntryShowsItsLinesAtTheFirstUnfolding)
+{
+    // Entries made while the panel is shown and while it is hidden, before they are unfolded.
+    for (const bool shownFirst : {true, false}) {
+        PanelScope scope;
+        if (shownFirst)
+            scope.open();
+        scope.finished(3, {0, 1, 2});
+        if (!shownFirst)
+            scope.open();
+        QApplication::processEvents();
+        ASSERT_EQ(scope.panel->items().size(), 1u);
+        TaskHistoryItem *entry = scope.panel->items().front();
+        entry->toggleExpanded();
+        EXPECT_TRUE(waitUntil([&] { return seenDetailLines(*entry).size() == 3; }))
+            << "shown first: " << shownFirst
+            << ", seen: " << seenDetailLines(*entry).join(", ").toStdString();
+    }
+}
+
+TEST(TaskHistoryPanelTest, ALongHistoryShowsItsNewestEntriesAtOnceAndTheOthersSoonAfter)
+{
+    PanelScope scope;
+    std::vector<std::shared_ptr<RebootTask>> tasks;
+    for (int i = 0; i < 40; ++i)
+        tasks.push_back(scope.finished(1));
+    auto &panel = scope.open();
+    ASSERT_FALSE(panel.items().empty());
+    EXPECT_LT(panel.items().size(), tasks.size()) << "the panel shows before every entry is made";
+    EXPECT_EQ(panel.items().front()->controller()->task(), tasks.back());
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == tasks.size(); }));
+    for (size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(panel.items()[i]->controller()->task(), tasks[tasks.size() - 1 - i]) << i;
+    // A new task on top keeps every entry made.
+    const auto running = scope.reboot(1, {}, true);
+    ASSERT_EQ(panel.items().size(), tasks.size() + 1);
+    EXPECT_EQ(panel.items().front()->controller()->task(), running);
 }
 
 TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)

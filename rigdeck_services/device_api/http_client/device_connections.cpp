@@ -1,6 +1,7 @@
 #include "device_api/http_client/device_connections.h"
 
 #include <QTcpSocket>
+#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -43,6 +44,13 @@ DeviceConnections *DeviceConnections::current()
     return installed;
 }
 
+QString DeviceConnections::endpointOf(const QUrl &url)
+{
+    const bool tls = url.scheme() == QLatin1String("https");
+    return url.host() + QLatin1Char(' ') + url.scheme() + QLatin1Char(':') +
+           QString::number(url.port(tls ? 443 : 80));
+}
+
 std::uint64_t DeviceConnections::request(const QString &endpoint, bool mayReuse, Grant grant)
 {
     closeExpired();
@@ -79,20 +87,8 @@ void DeviceConnections::release(const QString &endpoint, QTcpSocket *keep)
     }
     Endpoint &state = *found;
     state.busy = false;
-    if (keep) {
-        keep->setParent(nullptr);
-        dropIdle(state);
-        state.idle = keep;
-        state.idleSince = std::chrono::steady_clock::now();
-        state.idleOrder = _idleOrder.insert(_idleOrder.end(), endpoint);
-        if (_idleOrder.size() > static_cast<size_t>(maxIdle)) {
-            const QString oldest = _idleOrder.front();
-            dropIdle(_endpoints[oldest]);
-            forgetIfUnused(oldest);
-        }
-        if (!_expiry.isActive())
-            _expiry.start();
-    }
+    if (keep)
+        keepIdle(endpoint, state, keep);
     if (!state.waiters.empty()) {
         Waiter next = std::move(state.waiters.front());
         state.waiters.pop_front();
@@ -100,6 +96,31 @@ void DeviceConnections::release(const QString &endpoint, QTcpSocket *keep)
         return;
     }
     forgetIfUnused(endpoint);
+}
+
+void DeviceConnections::adopt(const QString &endpoint, QTcpSocket *connected)
+{
+    Endpoint &state = _endpoints[endpoint];
+    if (state.busy || state.idle)
+        discard(connected);
+    else
+        keepIdle(endpoint, state, connected);
+}
+
+void DeviceConnections::keepIdle(const QString &name, Endpoint &endpoint, QTcpSocket *keep)
+{
+    keep->setParent(nullptr);
+    dropIdle(endpoint);
+    endpoint.idle = keep;
+    endpoint.idleSince = std::chrono::steady_clock::now();
+    endpoint.idleOrder = _idleOrder.insert(_idleOrder.end(), name);
+    if (_idleOrder.size() > static_cast<size_t>(maxIdle)) {
+        const QString oldest = _idleOrder.front();
+        dropIdle(_endpoints[oldest]);
+        forgetIfUnused(oldest);
+    }
+    if (!_expiry.isActive())
+        _expiry.start();
 }
 
 void DeviceConnections::closeIdle(const QString &host)

@@ -10,6 +10,7 @@
 #include <list>
 
 class QTcpSocket;
+class QUrl;
 
 // The HTTP connections of one thread's device requests (a pool worker's, which runs every piece
 // of work of a device): at most one connection to each endpoint (scheme, host and port) at a
@@ -38,6 +39,10 @@ public:
     // The calling thread's set; none on threads that installed none.
     static DeviceConnections *current();
 
+    // The endpoint a request to `url` goes to: its host first (a device's connections are closed
+    // by host), then scheme and port.
+    static QString endpointOf(const QUrl &url);
+
     // Called with the connection to use once it is the request's turn: a kept one (the caller
     // owns it from then on), or none, when the caller opens its own.
     using Grant = std::function<void(QTcpSocket *kept)>;
@@ -51,6 +56,10 @@ public:
     // Ends the turn of the request that has it: `keep` (none when the connection is not fit for
     // another request) is kept and owned from now on.
     void release(const QString &endpoint, QTcpSocket *keep);
+
+    // Keeps `connected`, a connection opened elsewhere, for the endpoint's next request (it is
+    // owned from now on); it is closed instead when the endpoint is in use or keeps one already.
+    void adopt(const QString &endpoint, QTcpSocket *connected);
 
     // Closes the kept connections of every endpoint of `host`.
     void closeIdle(const QString &host);
@@ -71,6 +80,7 @@ private:
 
     // Gives the turn to the request, with the kept connection when it may take it.
     void grantTurn(Endpoint &endpoint, bool mayReuse, const Grant &grant);
+    void keepIdle(const QString &name, Endpoint &endpoint, QTcpSocket *keep);
     QTcpSocket *takeIdle(Endpoint &endpoint);
     void dropIdle(Endpoint &endpoint);
     void forgetIfUnused(const QString &name);

@@ -166,11 +166,7 @@ public:
 private:
     bool isTls() const { return _url.scheme() == QLatin1String("https"); }
     quint16 port() const { return static_cast<quint16>(_url.port(isTls() ? 443 : 80)); }
-    // The host first: the device's connections are closed by host.
-    QString endpoint() const
-    {
-        return _url.host() + QLatin1Char(' ') + _url.scheme() + QLatin1Char(':') + QString::number(port());
-    }
+    QString endpoint() const { return DeviceConnections::endpointOf(_url); }
 
     void startTurn(QTcpSocket *kept)
     {

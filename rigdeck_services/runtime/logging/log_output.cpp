@@ -8,6 +8,20 @@ void reportLogOutputFailure(const char *what, const std::exception &error)
     std::fflush(stdout);
 }
 
+std::vector<std::unique_ptr<LogOutput>> openOutputs(std::vector<std::unique_ptr<LogOutput>> outputs)
+{
+    std::vector<std::unique_ptr<LogOutput>> opened;
+    for (auto &output : outputs) {
+        try {
+            output->open();
+            opened.push_back(std::move(output));
+        } catch (const std::exception &e) {
+            reportLogOutputFailure("open", e);
+        }
+    }
+    return opened;
+}
+
 void passToOutputs(const std::vector<std::unique_ptr<LogOutput>> &outputs, const LogEvent &event)
 {
     for (const auto &output : outputs) {

@@ -23,6 +23,9 @@ public:
 // Says on the standard output that an output failed to `what` (open, write).
 void reportLogOutputFailure(const char *what, const std::exception &error);
 
+// Opens each output and keeps those that opened; one that fails is reported and left out.
+std::vector<std::unique_ptr<LogOutput>> openOutputs(std::vector<std::unique_ptr<LogOutput>> outputs);
+
 // Gives `event` to each output that accepts its level, in order. A failing output is reported
 // on the standard output, and the later outputs miss the event.
 void passToOutputs(const std::vector<std::unique_ptr<LogOutput>> &outputs, const LogEvent &event);

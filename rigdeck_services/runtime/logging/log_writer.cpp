@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-LogWriter::LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::function<void(LogEvent &)> prepare)
-    : _outputs(std::move(outputs)), _prepare(std::move(prepare)), _thread([this] { run(); })
-{ }
-
-bool LogWriter::accepts(LogLevel level) const
+LogWriter::LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::function<void(LogEvent &)> prepare,
+                     std::function<void()> prelude)
+    : _outputs(std::move(outputs)), _prepare(std::move(prepare)), _prelude(std::move(prelude))
 {
-    return std::any_of(_outputs.begin(), _outputs.end(),
-                       [level](const auto &output) { return output->accepts(level); });
+    for (const auto &[level, name] : EnumNames<LogLevel>::table)
+        _accepts[static_cast<size_t>(level)] = std::any_of(
+            _outputs.begin(), _outputs.end(), [level](const auto &output) { return output->accepts(level); });
+    _thread = std::thread([this] { run(); });
 }
 
 void LogWriter::post(LogEvent event)
@@ -43,19 +43,31 @@ void LogWriter::close()
     _queued.notify_one();
     _room.notify_all();
     _thread.join();
-    for (auto &output : _outputs)
-        output->close();
+}
+
+void LogWriter::written(std::uint64_t count)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _written += count;
+    }
+    _room.notify_all();
 }
 
 void LogWriter::run()
 {
+    // Dropped once run: a prelude that holds an earlier writer would keep the whole line of them.
+    if (auto prelude = std::exchange(_prelude, {}))
+        prelude();
+    _outputs = openOutputs(std::move(_outputs));
+    written(1);
     std::deque<LogEvent> batch;
     for (;;) {
         {
             std::unique_lock lock(_mutex);
             _queued.wait(lock, [this] { return !_queue.empty() || _closing; });
             if (_queue.empty())
-                return;
+                break;
             batch.swap(_queue);
         }
         _room.notify_all();
@@ -72,10 +84,8 @@ void LogWriter::run()
             }
         }
         batch.clear();
-        {
-            const std::lock_guard lock(_mutex);
-            _written += count;
-        }
-        _room.notify_all();
+        written(count);
     }
+    for (auto &output : _outputs)
+        output->close();
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/logging/log_output.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,36 +15,48 @@
 // Hands events to outputs on a thread of its own, so that masking, printing and writing files
 // cost the caller only a queue push. Events reach the outputs in the order they were posted.
 // The queue is bounded: a caller that outruns the outputs waits for room rather than losing
-// events or memory. Closing writes whatever is still queued before the outputs close.
+// events or memory; the bound lets a burst of some tens of thousands of lines (a setting that
+// renews every device's client) pass without a wait. Closing writes whatever is still queued
+// before the outputs close.
+//
+// The outputs open on the writer's thread, after a prelude that runs there first (the end of
+// an earlier writer's work, a copy of the file it wrote), so the caller waits for neither.
 class LogWriter {
 public:
-    static constexpr size_t maxQueued = 4096;
+    static constexpr size_t maxQueued = 32768;
 
-    // The outputs are open already. `prepare` fills in an event's printed form on the
-    // writer's thread before the outputs see it.
-    LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::function<void(LogEvent &)> prepare);
+    // `prepare` fills in an event's printed form on the writer's thread before the outputs see
+    // it. An output that fails to open is reported and left out.
+    LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::function<void(LogEvent &)> prepare,
+              std::function<void()> prelude = {});
     ~LogWriter() { close(); }
     LogWriter(const LogWriter &) = delete;
     LogWriter &operator=(const LogWriter &) = delete;
 
     // Whether any output takes events of `level`.
-    bool accepts(LogLevel level) const;
+    bool accepts(LogLevel level) const { return _accepts[static_cast<size_t>(level)]; }
     void post(LogEvent event);
-    // Returns once every event posted before is written and flushed.
+    // Returns once the prelude has run and every event posted before is written and flushed.
     void flush();
     // Writes the queued events, closes the outputs and ends the thread; later posts are dropped.
+    // Any one thread may close the writer.
     void close();
 
 private:
     void run();
+    void written(std::uint64_t count);
 
+    // Read by the callers' threads; fixed before the thread starts.
+    std::array<bool, EnumNames<LogLevel>::table.size()> _accepts{};
+    // The writer thread's own once it runs.
     std::vector<std::unique_ptr<LogOutput>> _outputs;
     std::function<void(LogEvent &)> _prepare;
+    std::function<void()> _prelude;
     std::mutex _mutex;
     std::condition_variable _queued;
     std::condition_variable _room; // and events written
     std::deque<LogEvent> _queue;
-    std::uint64_t _posted = 0;
+    std::uint64_t _posted = 1; // the prelude and the opening of the outputs
     std::uint64_t _written = 0;
     bool _closing = false;
     std::thread _thread;

@@ -31,28 +31,15 @@ void print(LogEvent &event)
     event.text = (event.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-std::vector<std::unique_ptr<LogOutput>> opened(std::vector<std::unique_ptr<LogOutput>> outputs)
-{
-    std::vector<std::unique_ptr<LogOutput>> result;
-    for (auto &output : outputs) {
-        try {
-            output->open();
-            result.push_back(std::move(output));
-        } catch (const std::exception &e) {
-            reportLogOutputFailure("open", e);
-        }
-    }
-    return result;
-}
 } // namespace
 
 SharedLogger::SharedLogger(std::vector<std::unique_ptr<LogOutput>> outputs,
-                           std::vector<std::unique_ptr<LogOutput>> backgroundOutputs)
-    : _outputs(opened(std::move(outputs)))
+                           std::vector<std::unique_ptr<LogOutput>> backgroundOutputs,
+                           std::function<void()> prelude)
+    : _outputs(openOutputs(std::move(outputs)))
 {
-    auto background = opened(std::move(backgroundOutputs));
-    if (!background.empty())
-        _writer.emplace(std::move(background), print);
+    if (!backgroundOutputs.empty() || prelude)
+        _writer = std::make_shared<LogWriter>(std::move(backgroundOutputs), print, std::move(prelude));
 }
 
 void SharedLogger::log(LogEvent event)
@@ -81,11 +68,22 @@ void SharedLogger::flush()
 
 void SharedLogger::close()
 {
+    stop();
+    if (_writer)
+        _writer->close();
+}
+
+std::shared_ptr<LogWriter> SharedLogger::release()
+{
+    stop();
+    return std::exchange(_writer, nullptr);
+}
+
+void SharedLogger::stop()
+{
     if (_closed)
         return;
     _closed = true;
-    if (_writer)
-        _writer->close();
     for (auto &output : _outputs)
         output->close();
 }

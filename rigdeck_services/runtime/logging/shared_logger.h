@@ -3,22 +3,24 @@
 #include "runtime/logging/log_output.h"
 #include "runtime/logging/log_writer.h"
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The one logger behind every `AppLogger` of a logging session. It drops events below
 // trace, masks secrets, prints each event and hands it to its outputs in order.
 //
 // Outputs that someone reads while the program runs (the logs panel's ring) take each event at
-// once, on the caller's thread; outputs given as background ones (files) take them on a log
-// writer's thread, so that masking, printing and writing cost the caller nothing for events
-// that only they take.
+// once, on the caller's thread; outputs given as background ones (files) open and take them on
+// a log writer's thread, so that opening, masking, printing and writing cost the caller nothing
+// for events that only they take.
 class SharedLogger {
 public:
-    // Opens the outputs; an output that fails to open is reported and left out.
+    // Opens the outputs; an output that fails to open is reported and left out. The log writer
+    // runs `prelude` before it opens the background outputs.
     explicit SharedLogger(std::vector<std::unique_ptr<LogOutput>> outputs,
-                          std::vector<std::unique_ptr<LogOutput>> backgroundOutputs = {});
+                          std::vector<std::unique_ptr<LogOutput>> backgroundOutputs = {},
+                          std::function<void()> prelude = {});
     ~SharedLogger() { close(); }
     SharedLogger(const SharedLogger &) = delete;
     SharedLogger &operator=(const SharedLogger &) = delete;
@@ -33,10 +35,16 @@ public:
     // Closes the outputs once the background ones have written every event logged before
     // (their files are flushed); later events are dropped.
     void close();
+    // As `close`, but without the wait: the writer of the background outputs, if any, is handed
+    // over still writing, for its caller to close where waiting costs nothing.
+    std::shared_ptr<LogWriter> release();
     bool isClosed() const { return _closed; }
 
 private:
+    // Takes no more events and closes the outputs of the caller's thread.
+    void stop();
+
     std::vector<std::unique_ptr<LogOutput>> _outputs;
-    std::optional<LogWriter> _writer;
+    std::shared_ptr<LogWriter> _writer;
     bool _closed = false;
 };

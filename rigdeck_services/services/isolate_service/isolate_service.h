@@ -69,6 +69,9 @@ public:
 
     int isolatesNumber() const { return static_cast<int>(_isolates.size()); }
 
+    // The worker that runs the work of `affinity`.
+    int isolateOf(quint32 affinity) const;
+
     // Makes `call` on the worker of `affinity`, after the work already handed to it has started.
     void callOn(quint32 affinity, std::function<void()> call);
 
@@ -84,7 +87,6 @@ private:
                                  const std::optional<QString> &identity,
                                  std::optional<std::chrono::milliseconds> overrideTimeout,
                                  std::optional<quint32> affinity);
-    int isolateOf(quint32 affinity) const;
     void handleResult(IsolateResultMessage message);
     void handleTimeout(const QString &taskId);
     using PendingMap = QHash<QString, Pending>;

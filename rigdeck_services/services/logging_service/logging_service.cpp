@@ -57,15 +57,22 @@ void logException(AppException::LogLevel level, const AppException &error)
 
 } // namespace
 
-LoggingService::LoggingService() : _sessionStart(std::chrono::system_clock::now())
-{
-    copySessionFile();
-}
+LoggingService::LoggingService(std::function<void()> previousSession)
+    : _sessionStart(std::chrono::system_clock::now()),
+      _handOver([previous = std::move(previousSession), current = currentSessionFilePath(),
+                 last = lastSessionFilePath()] {
+          if (previous)
+              previous();
+          copySessionFile(current, last);
+      })
+{ }
 
 LoggingService::~LoggingService()
 {
     if (_logger)
         _logger->close();
+    else if (_handOver)
+        _handOver();
 }
 
 void LoggingService::initialize(std::shared_ptr<SettingsService> settingsService)
@@ -110,8 +117,8 @@ AppLogger LoggingService::getOrCreateLogger(LoggerNamesEnum name)
 
 void LoggingService::flush()
 {
-    if (auto *service = instance(); service && service->_logger)
-        service->_logger->flush();
+    if (auto *service = instance())
+        service->sharedLogger()->flush();
 }
 
 std::optional<QString> LoggingService::currentSessionFilePath()
@@ -124,9 +131,9 @@ std::optional<QString> LoggingService::lastSessionFilePath()
     return supportFile("last-session.log");
 }
 
-void LoggingService::startSession()
+void LoggingService::startSession(std::function<void()> previousSession)
 {
-    state().service.reset(new LoggingService());
+    state().service.reset(new LoggingService(std::move(previousSession)));
     setNamedLoggerSource([](LoggerNamesEnum name) { return instance()->getOrCreateLogger(name); });
 }
 
@@ -136,11 +143,20 @@ void LoggingService::endSession()
     state().service.reset();
 }
 
-// The previous session's log survives as "last-session.log"; failures cost only that copy.
-void LoggingService::copySessionFile()
+std::function<void()> LoggingService::release()
 {
-    const auto current = currentSessionFilePath();
-    const auto last = lastSessionFilePath();
+    if (!_logger)
+        return std::exchange(_handOver, {});
+    std::shared_ptr<LogWriter> writer = _logger->release();
+    if (!writer)
+        return {};
+    return [writer] { writer->close(); };
+}
+
+// The previous session's log survives as "last-session.log"; failures cost only that copy.
+void LoggingService::copySessionFile(const std::optional<QString> &current,
+                                     const std::optional<QString> &last)
+{
     if (!current || !last || !QFile::exists(*current))
         return;
     QFile::remove(*last);
@@ -158,8 +174,9 @@ void LoggingService::listenToSettings()
     s.settingsSubscription = s.settingsService->stream().listen([](const AppSettings &) {
         if (state().subscribing)
             return;
+        std::function<void()> previous = state().service->release();
         endSession();
-        startSession();
+        startSession(std::move(previous));
     });
     s.subscribing = false;
 }
@@ -187,6 +204,6 @@ const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
     std::vector<std::unique_ptr<LogOutput>> ring;
     if (settings.memoryLoggingLevel != LogLevel::off)
         ring.push_back(std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
-    _logger = std::make_shared<SharedLogger>(std::move(ring), std::move(files));
+    _logger = std::make_shared<SharedLogger>(std::move(ring), std::move(files), std::exchange(_handOver, {}));
     return _logger;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,8 +21,11 @@ class SharedLogger;
 // of the logs panel. Starting a session copies the previous "current.log" to
 // "last-session.log". Each publication of new settings ends the session and starts another
 // with them. While the service lives, Qt's warnings and errors are logged too
-// (QtMessageRelay). The files are masked, printed and written on a log writer's thread, in
-// order, and ending a session writes out all it holds; everything else runs on the main thread.
+// (QtMessageRelay). The files are opened, masked, printed and written on a log writer's thread,
+// in order; everything else runs on the main thread. A session that ends because the settings
+// changed hands its files over without a wait: the next session's writer first lets the old
+// one write out all it holds, then copies "current.log", then opens the files anew. Disposing
+// of the service waits for all of it.
 class LoggingService {
 public:
     // Starts a session unless one runs. The first settings service given is kept for the
@@ -38,7 +42,8 @@ public:
     // The ring of the logs panel; absent until the session's first logger is made.
     std::shared_ptr<AppMemoryLogOutput> memoryOutput() const { return _memoryOutput; }
 
-    // Returns once the running session's files hold every event logged so far.
+    // Returns once the running session's files hold every event logged so far, and
+    // "last-session.log" holds what the previous session logged.
     static void flush();
 
     // Absent while the application support directory is unknown.
@@ -50,10 +55,14 @@ public:
     LoggingService &operator=(const LoggingService &) = delete;
 
 private:
-    LoggingService();
-    static void startSession();
+    // `previousSession` finishes the files of the session this one replaces, if any.
+    explicit LoggingService(std::function<void()> previousSession);
+    static void startSession(std::function<void()> previousSession = {});
     static void endSession();
-    static void copySessionFile();
+    // Ends the logging of this session without waiting for its files; the returned work
+    // finishes them.
+    std::function<void()> release();
+    static void copySessionFile(const std::optional<QString> &current, const std::optional<QString> &last);
     // Each later publication of settings replaces the running session.
     static void listenToSettings();
 
@@ -62,4 +71,8 @@ private:
     std::chrono::system_clock::time_point _sessionStart;
     std::shared_ptr<SharedLogger> _logger;
     std::shared_ptr<AppMemoryLogOutput> _memoryOutput;
+    // What the log writer does before it opens this session's files: the previous session's
+    // files finished, then the copy of "current.log". Run by the logger's writer once there is
+    // one; passed on to the next session when there is none yet.
+    std::function<void()> _handOver;
 };

@@ -2,6 +2,7 @@
 
 #include "models/tasks/base/task.h"
 #include "runtime/device_ip_address.h"
+#include "services/miner_discoverer/scan_runs.h"
 #include "services/miners_service/miners_map.h"
 
 #include <exception>
@@ -9,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+class Miner;
 class MinerDiscoverer;
+struct SlidingWindow;
 
 struct DiscoverTaskOptions {
     // The addresses to rescan; none, or an empty list, scans the whole group.
@@ -21,6 +24,11 @@ struct DiscoverTaskOptions {
 // or per listed address for a rescan. An iteration yields the `std::shared_ptr<Miner>` found
 // or rescanned, and fails with "Miner not found" when there is none. Not shown to the user:
 // no notification, no history entry.
+//
+// A scan of the whole group hands the worker pool runs of addresses (ScanRuns), each worker a
+// run of its share of the parallel limit at a time, rather than one address at a time: most
+// addresses of a range hold nothing, and those are recorded a run at a time. An address where
+// a device answered holds its place in the limit until the device's discovery ends.
 class DiscoverTask : public Task {
 public:
     // The map of the group's records after the scan: all of them, or those of the listed
@@ -36,11 +44,21 @@ public:
 
     std::any getIterationParam(int iteration) override { return iteration; }
 
+    // The longest run a worker takes.
+    static constexpr int maxRunLength = 64;
+
 protected:
+    QCoro::Task<void> runIterationsAtMost(int width) override;
     QCoro::Task<std::any> iterate(int iteration, std::any param) override;
     std::any createResultFromIterations(std::vector<std::any> results) override;
 
 private:
+    QCoro::Task<void> scanRun(std::vector<ScanAddress> run, std::shared_ptr<SlidingWindow> window);
+    QCoro::Task<void> awaitDevice(int iteration, IsolateResult<std::shared_ptr<Miner>> discovery,
+                                  std::shared_ptr<SlidingWindow> window);
+    // What an iteration that found `miner` (or none) yields.
+    std::any outcomeOf(std::shared_ptr<Miner> miner) const;
+
     std::shared_ptr<MinerDiscoverer> _discoverer;
     std::optional<std::vector<DeviceIpAddress>> _addresses;
     // The one error that every address without a device records.

@@ -52,6 +52,25 @@ void closeConnectionsOf(const DeviceIpAddress &address)
     });
 }
 
+// The outcome of a probe that has already ended, for a discovery to go on from.
+IsolateResult<std::optional<FirmwareVendorEnum>> probedAs(FirmwareVendorEnum family)
+{
+    auto probed = std::make_shared<IsolateResult<std::optional<FirmwareVendorEnum>>::State>();
+    probed->complete(std::optional(family));
+    return IsolateResult<std::optional<FirmwareVendorEnum>>(std::move(probed));
+}
+
+// Where nothing answers, a known record goes offline; a probe cut short by an abort says nothing
+// about the device.
+std::shared_ptr<Miner> nothingAnswered(std::shared_ptr<Miner> known, bool cutShort)
+{
+    if (known && !cutShort) {
+        known->flags.setOffline(true);
+        known->noteChange();
+    }
+    return known;
+}
+
 } // namespace
 
 MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
@@ -100,9 +119,48 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::sh
                              .iteration = iteration});
 }
 
+IsolateResult<void> MinerDiscoverer::discoverRun(std::vector<ScanAddress> run, FoundDevice found)
+{
+    const auto started = std::chrono::steady_clock::now();
+    auto addresses = std::make_shared<const std::vector<ScanAddress>>(run);
+    return MinerProbe::probeRun(
+        _probeClient, std::move(run), _unlockSettings,
+        [self = shared_from_this(), addresses, started, found = std::move(found)](MinerProbe::Found device) {
+            const ScanAddress &scanned = addresses->at(static_cast<std::size_t>(device.position));
+            DeviceIpAddress address = scanned.address();
+            auto known = self->_storage->miner(address);
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            found(device.position,
+                  self->afterProbe(probedAs(device.family),
+                                   {.address = std::move(address),
+                                    .range = scanned.range,
+                                    .farm = self->_farm,
+                                    .known = std::move(known),
+                                    .iteration = scanned.index},
+                                   std::max(self->_budget - spent, std::chrono::milliseconds(1))));
+        });
+}
+
+std::shared_ptr<Miner> MinerDiscoverer::nothingFoundAt(const ScanAddress &address, bool cutShort) const
+{
+    // Most addresses of a first scan: no record to look up.
+    if (_storage->empty())
+        return nullptr;
+    return nothingAnswered(_storage->miner(address.address()), cutShort);
+}
+
 IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target target)
 {
-    return MinerProbe::probe(_probeClient, target.address, _unlockSettings)
+    return afterProbe(MinerProbe::probe(_probeClient, target.address, _unlockSettings), std::move(target),
+                      _budget);
+}
+
+IsolateResult<std::shared_ptr<Miner>>
+MinerDiscoverer::afterProbe(IsolateResult<std::optional<FirmwareVendorEnum>> probe, Target target,
+                            std::chrono::milliseconds budget)
+{
+    return probe
         .continueWith([self = shared_from_this(), target](std::optional<FirmwareVendorEnum> family,
                                                           IsolateAbortSignal abortSignal) {
             auto work = self->onProbed(family, target, std::move(abortSignal));
@@ -110,7 +168,7 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::discoverInternal(Target t
                 return work;
             return awaitFinally(std::move(work), [address = target.address] { closeConnectionsOf(address); });
         })
-        .within(_budget, [] {
+        .within(budget, [] {
             return std::make_exception_ptr(AppException(QStringLiteral("Device time budget reached")));
         });
 }
@@ -122,12 +180,7 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
     const std::shared_ptr<Miner> &known = target.known;
     if (!family) {
         trace(QStringLiteral("no miner detected"), target.address);
-        // A probe cut short by an abort says nothing about the device.
-        if (known && !abortSignal.isAborted()) {
-            known->flags.setOffline(true);
-            known->noteChange();
-        }
-        co_return known;
+        co_return nothingAnswered(known, abortSignal.isAborted());
     }
     if (known) {
         known->flags.rescan = false;

@@ -5,9 +5,11 @@
 #include "models/farm/farm.h"
 #include "models/settings/unlock_settings.h"
 #include "runtime/isolate/isolate_result.h"
+#include "services/miner_discoverer/scan_runs.h"
 
 #include <QCoro/QCoroTask>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +61,18 @@ public:
     // storage now holds there.
     IsolateResult<std::shared_ptr<Miner>> rescanMiner(const std::shared_ptr<Miner> &miner, int iteration);
 
+    // Discovers one run of the group's addresses (ScanRuns), as many calls of discoverMiner
+    // would, in one piece of pooled work that probes them all at once. For each address where a
+    // family was found, `found` gets the address's position in the run and the rest of its
+    // discovery as soon as the probe ends (its time budget counted from the run's start). The
+    // result ends when every address of the run is probed; aborting it aborts the probes in
+    // progress, not the discoveries handed out.
+    using FoundDevice = std::function<void(int position, IsolateResult<std::shared_ptr<Miner>>)>;
+    IsolateResult<void> discoverRun(std::vector<ScanAddress> run, FoundDevice found);
+    // What discoverMiner yields for an address of a run where nothing was found: the known
+    // record, marked offline unless the probe was cut short, or none.
+    std::shared_ptr<Miner> nothingFoundAt(const ScanAddress &address, bool cutShort) const;
+
 private:
     struct Target {
         DeviceIpAddress address;
@@ -69,6 +83,9 @@ private:
     };
 
     IsolateResult<std::shared_ptr<Miner>> discoverInternal(Target target);
+    // The discovery of `target` once `probe` has ended, within `budget`.
+    IsolateResult<std::shared_ptr<Miner>> afterProbe(IsolateResult<std::optional<FirmwareVendorEnum>> probe,
+                                                     Target target, std::chrono::milliseconds budget);
     QCoro::Task<std::shared_ptr<Miner>> onProbed(std::optional<FirmwareVendorEnum> family, Target target,
                                                  IsolateAbortSignal abortSignal);
     QCoro::Task<std::shared_ptr<Miner>> unlockAndRefreshStats(std::shared_ptr<Miner> miner, int iteration,

@@ -1,9 +1,16 @@
 #include "services/miner_discoverer/miner_probe.h"
 
+#include "device_api/http_client/device_connections.h"
+#include "device_api/http_client/socket_http_transport.h"
 #include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
 #include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
+#include "services/miner_discoverer/connect_sweep.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +30,35 @@ FirmwareVendorEnum recognisePage(const QByteArray &body)
         if (candidate->probe.page && candidate->probe.page(page))
             family = candidate->member;
     return family;
+}
+
+QString pageUrl(const DeviceIpAddress &address)
+{
+    return QStringLiteral("http://") + address.hostText();
+}
+
+// Hands a connection that a run's bare connect opened to the probe's request that follows.
+void keepForProbe(DeviceConnections &connections, const DeviceIpAddress &address, int descriptor)
+{
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(descriptor);
+        return;
+    }
+    connections.adopt(DeviceConnections::endpointOf(QUrl(pageUrl(address))), socket);
+}
+
+QCoro::Task<void> probeAndReport(HttpClient client, DeviceIpAddress address,
+                                 std::shared_ptr<const UnlockSettings> unlockSettings,
+                                 IsolateAbortSignal abortSignal, IsolateSender<MinerProbe::Found> found,
+                                 int position)
+{
+    auto probing = MinerProbe::discoverMinerIfExist(std::move(client), std::move(address),
+                                                    std::move(unlockSettings), abortSignal);
+    const auto family = co_await probing;
+    if (family)
+        found({position, *family});
 }
 
 } // namespace
@@ -61,9 +97,9 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
                                  std::shared_ptr<const UnlockSettings> unlockSettings,
                                  IsolateAbortSignal abortSignal)
 {
-    std::optional<FirmwareVendorEnum> family = recogniseAddress(address);
+    std::optional<FirmwareVendorEnum> family = recogniseAddress(address.ipCode());
     if (!family) {
-        HttpRequest request{.path = QStringLiteral("http://") + address.hostText(),
+        HttpRequest request{.path = pageUrl(address),
                             .cancelToken = std::move(abortSignal),
                             .validateStatus = [](std::optional<int>) { return true; },
                             .repeatable = true,
@@ -77,6 +113,57 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
     if (!family || !isAllowedToDiscover(*family, *unlockSettings))
         co_return std::nullopt;
     co_return family;
+}
+
+IsolateResult<void> MinerProbe::probeRun(const HttpClient &client, std::vector<ScanAddress> run,
+                                         std::shared_ptr<const UnlockSettings> unlockSettings,
+                                         std::function<void(Found)> found)
+{
+    const ScanAddress first = run.front();
+    return IsolateService::instance().runIsolatedTask(
+        [client, run = std::move(run), unlockSettings](IsolateAbortSignal abortSignal,
+                                                       IsolateSender<Found> found) -> QCoro::Task<void> {
+            return probeRunHere(client, run, unlockSettings, std::move(found), std::move(abortSignal));
+        },
+        IsolateTaskOptions<Found>{.callback = std::move(found),
+                                  .taskIdentity =
+                                      QStringLiteral("[discovery-%1]").arg(first.address().toString()),
+                                  .overrideTaskTimeout = taskTimeout,
+                                  .affinity = first.ipCode});
+}
+
+QCoro::Task<void> MinerProbe::probeRunHere(HttpClient client, std::vector<ScanAddress> run,
+                                           std::shared_ptr<const UnlockSettings> unlockSettings,
+                                           IsolateSender<Found> found, IsolateAbortSignal abortSignal)
+{
+    std::vector<QCoro::Task<void>> probes;
+    const auto probe = [&](int position) {
+        probes.push_back(
+            probeAndReport(client, run[position].address(), unlockSettings, abortSignal, found, position));
+    };
+    const bool overSockets = dynamic_cast<const SocketHttpTransport *>(client.transport().get()) != nullptr;
+    DeviceConnections *connections = overSockets ? DeviceConnections::current() : nullptr;
+    std::vector<int> swept; // the positions of the connects, in order
+    std::vector<ConnectSweep::Target> targets;
+    for (int position = 0; position < static_cast<int>(run.size()); ++position) {
+        const ScanAddress &address = run[position];
+        if (connections && !recogniseAddress(address.ipCode)) {
+            swept.push_back(position);
+            targets.push_back({address.ipCode, static_cast<quint16>(address.port.value_or(80))});
+        } else {
+            probe(position);
+        }
+    }
+    ConnectSweep sweep(targets, client.timeouts().connectTimeout, abortSignal,
+                       [&](int target, int descriptor) {
+                           const int position = swept[target];
+                           keepForProbe(*connections, run[position].address(), descriptor);
+                           probe(position);
+                       });
+    auto connected = sweep.finished();
+    co_await connected;
+    for (auto &running : probes)
+        co_await running;
 }
 
 std::optional<FirmwareVendorEnum> MinerProbe::recognise(const HttpResponse &reply)
@@ -103,10 +190,10 @@ bool MinerProbe::isAllowedToDiscover(FirmwareVendorEnum family, const UnlockSett
            method->second->type != UnlockTypeEnum::doNotDiscover;
 }
 
-std::optional<FirmwareVendorEnum> MinerProbe::recogniseAddress(const DeviceIpAddress &address)
+std::optional<FirmwareVendorEnum> MinerProbe::recogniseAddress(qint64 ipCode)
 {
     for (const DeviceFamily *candidate : deviceFamilies())
-        if (candidate->probe.address && candidate->probe.address(address))
+        if (candidate->probe.address && candidate->probe.address(ipCode))
             return candidate->member;
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include "runtime/device_ip_address.h"
 #include "runtime/isolate/isolate_abort_signal.h"
 #include "runtime/isolate/isolate_result.h"
+#include "services/isolate_service/isolate_messages.h"
+#include "services/miner_discoverer/scan_runs.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -45,6 +47,27 @@ public:
                          std::shared_ptr<const UnlockSettings> unlockSettings,
                          IsolateAbortSignal abortSignal);
 
+    // A family that the probe of a run found: the address's position in the run.
+    struct Found {
+        int position;
+        FirmwareVendorEnum family;
+    };
+
+    // Probes the addresses of one run (ScanRuns) in the worker pool, all at once on the worker
+    // of its first address (the pool's time-out of one probe), and sends every family found,
+    // each as soon as it is known, to `found` on the main thread; the result ends when every
+    // address of the run is done. Aborting it cancels the probes in progress.
+    static IsolateResult<void> probeRun(const HttpClient &client, std::vector<ScanAddress> run,
+                                        std::shared_ptr<const UnlockSettings> unlockSettings,
+                                        std::function<void(Found)> found);
+
+    // The work of a run on the calling thread. Where the requests go over this thread's own
+    // sockets (a pool worker's), a bare connect to each address comes first (ConnectSweep): only
+    // an address that accepts it is sent the request, on the connection the connect opened.
+    static QCoro::Task<void> probeRunHere(HttpClient client, std::vector<ScanAddress> run,
+                                          std::shared_ptr<const UnlockSettings> unlockSettings,
+                                          IsolateSender<Found> found, IsolateAbortSignal abortSignal);
+
     // The family a reply shows (`unknown` when it shows none); none for a redirect without
     // a location, which cannot be read.
     static std::optional<FirmwareVendorEnum> recognise(const HttpResponse &reply);
@@ -54,5 +77,5 @@ public:
 
     // The family whose devices fill the address's block (the simulated devices'), recognised
     // without any request; none for any other address.
-    static std::optional<FirmwareVendorEnum> recogniseAddress(const DeviceIpAddress &address);
+    static std::optional<FirmwareVendorEnum> recogniseAddress(qint64 ipCode);
 };

@@ -1,6 +1,7 @@
 // A scan of a group's addresses, or a rescan of a list of them, as a task.
 
 #include "discovery_scope.h"
+#include "emulator_process.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "services/miner_discoverer/discover_task.h"
@@ -85,6 +86,37 @@ TEST_F(DiscoverTaskTest, AnEmptyListScansTheGroupButYieldsNothing)
     EXPECT_EQ(task->iterations(), 6);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(storage->miners().size(), 5);
+}
+
+// A limit of 4 over two workers cuts the group into runs of two addresses: every address is
+// recorded once, the device found, the known record where nothing answers marked offline and
+// yielded, and the progress climbs to 1.
+TEST_F(DiscoverTaskTest, AScanInRunsRecordsEveryAddressOnce)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.143.1.5"}))
+        << emulator.errorOutput().toStdString();
+    const Farm fleet = testing_support::group("127.143.1.1", "127.143.1.12");
+    const auto silent = std::make_shared<Miner>(fleet, ip("127.143.1.9"), 0, scope.settingsService,
+                                                FirmwareVendorEnum::braiins);
+    storage->addMiner(silent);
+    discoverer = std::make_shared<MinerDiscoverer>(fleet, storage, scope.settingsService);
+    std::vector<double> progress;
+    task = std::make_shared<DiscoverTask>(discoverer, 0, DiscoverTask::Options{.parallelExecutionsLimit = 4});
+    const Subscription watch =
+        task->progressStream().listen([&](double value) { progress.push_back(value); });
+
+    const MinersMap found = await(MinersTaskService::instance()->addTaskToQueue(task));
+
+    EXPECT_THAT(addressesOf(found), testing::UnorderedElementsAre("127.143.1.5", "127.143.1.9"));
+    EXPECT_EQ(task->results().size(), 2);
+    EXPECT_EQ(task->errors().size(), 10);
+    EXPECT_EQ(errorOf(0), "Miner not found");
+    EXPECT_TRUE(task->results().contains(4) && task->results().contains(8));
+    EXPECT_TRUE(silent->flags.isOffline());
+    EXPECT_EQ(task->completedIterations(), 12);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << testing::PrintToString(progress);
+    EXPECT_EQ(progress.back(), 1.0);
 }
 
 TEST_F(DiscoverTaskTest, TheParallelLimitIsTheGivenOneOrTheSettings)

@@ -83,9 +83,10 @@ TEST(MinerProbeRecognise, DoNotDiscoverSkipsAFamily)
 TEST(MinerProbeRecognise, SimulatedAddressesAreThoseReservedForBenchmarks)
 {
     for (const char *address : {"198.18.0.0", "198.18.0.1", "198.19.255.255"})
-        EXPECT_EQ(MinerProbe::recogniseAddress(DeviceIpAddress::fromAddress(address)), V::mock) << address;
+        EXPECT_EQ(MinerProbe::recogniseAddress(DeviceIpAddress::fromAddress(address).ipCode()), V::mock)
+            << address;
     for (const char *address : {"198.17.255.255", "198.20.0.0", "127.0.0.1", "10.0.0.1"})
-        EXPECT_EQ(MinerProbe::recogniseAddress(DeviceIpAddress::fromAddress(address)), std::nullopt)
+        EXPECT_EQ(MinerProbe::recogniseAddress(DeviceIpAddress::fromAddress(address).ipCode()), std::nullopt)
             << address;
 }
 

@@ -199,12 +199,15 @@ TEST_F(LoggingServiceTest, NewSettingsStartANewSession)
     start(LoggingSettings::defaults().copyWith({}, LogLevel::info));
     const AppLogger before = logger();
     before.i(QStringLiteral("before"));
+    LoggingService::flush();
     const QString firstSession = sessionFiles().value(0);
 
     AppSettings changed = settingsService->settings();
     changed.logging.memoryLogsLimit = 10;
     settingsService->saveSettings(changed);
 
+    // The files change hands on the log writer's thread.
+    LoggingService::flush();
     EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]before"));
     before.i(QStringLiteral("dropped: the old session is over"));
     logger().i(QStringLiteral("after"));
@@ -215,6 +218,7 @@ TEST_F(LoggingServiceTest, NewSettingsStartANewSession)
     // Every later change starts a session again.
     changed.logging.memoryLogsLimit = 20;
     settingsService->saveSettings(changed);
+    LoggingService::flush();
     EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]after"));
     logger().i(QStringLiteral("third"));
     EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 20);
@@ -236,6 +240,7 @@ TEST_F(LoggingServiceTest, StartKeepsThePreviousRunAsLastSession)
     writeFile(supportFile("current.log"), "previous run\n");
     writeFile(supportFile("last-session.log"), "run before that\n");
     start();
+    LoggingService::flush();
     EXPECT_EQ(readFile(supportFile("last-session.log")), "previous run\n");
     logger().i(QStringLiteral("now"));
     EXPECT_THAT(currentLog(), ElementsAre("[I][api]now"));
@@ -245,6 +250,7 @@ TEST_F(LoggingServiceTest, WithoutCurrentLogTheLastSessionStaysAsItWas)
 {
     writeFile(supportFile("last-session.log"), "run before that\n");
     start();
+    LoggingService::flush();
     EXPECT_EQ(readFile(supportFile("last-session.log")), "run before that\n");
 }
 
@@ -299,6 +305,7 @@ TEST_F(LoggingServiceTest, LogFilesAndTheFoldersMadeForThemAreForTheirOwnerOnly)
     const QString folder = tmp.filePath(QStringLiteral("logs/nested/folder"));
     start(LoggingSettings::defaults().copyWith({}, LogLevel::trace, folder));
     logger().i(QStringLiteral("written"));
+    LoggingService::flush();
     ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 
     constexpr auto ownerFile =

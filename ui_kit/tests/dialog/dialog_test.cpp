@@ -269,6 +269,38 @@ TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGo
     (void)route;
 }
 
+// While the dialog goes, the window below is drawn as a picture once, not again at each frame:
+// a long list under the dialog would otherwise paint all its rows in view at every frame.
+TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)
+{
+    struct Counting : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent *) override { ++paints; }
+        int paints = 0;
+    };
+    struct FrameCounter : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            frames += event->type() == QEvent::Paint;
+            return false;
+        }
+        int frames = 0;
+    };
+    auto *below = new Counting(&window);
+    below->setGeometry(window.rect());
+    below->show();
+    UiDialogRoute *route = open({.title = "Reboot"}, label("Reboot 3 devices?"));
+    FrameCounter frames;
+    route->installEventFilter(&frames);
+    const int before = below->paints;
+    route->close({});
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+
+    EXPECT_GE(frames.frames, 5) << "the transition ran frame by frame";
+    // The picture, at most one frame before it, and the window once the layer has gone.
+    EXPECT_LE(below->paints - before, 3);
+}
+
 TEST(DialogTransition, FadesOverAScale)
 {
     EXPECT_DOUBLE_EQ(UiDialogRoute::transitionOpacity(0, false), 0);

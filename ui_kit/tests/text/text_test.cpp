@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,48 @@ TEST_F(TextTest, LinesBeyondTheLimitEndInAnEllipsis)
     auto *first = add(new UiText("one"));
     EXPECT_GT(paragraphs->sizeHint().width(), first->sizeHint().width());
     EXPECT_EQ(paragraphs->sizeHint().height(), first->sizeHint().height());
+}
+
+TEST_F(TextTest, SizesFollowEveryChangeThatMovesTheGlyphs)
+{
+    // Each step changes what the text's size hint and its height at 100 px were a moment ago:
+    // sizes measured once are never given again after a change that moves the glyphs.
+    auto *text = add(new UiText("alpha beta gamma delta"));
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"text", [&] { text->setText("alpha beta gamma delta epsilon zeta eta theta"); }},
+        {"rich text",
+         [&] {
+             text->setTextSpan(UiTextSpan{"alpha ", UiTextStyle{.fontSize = 26}});
+         }},
+        {"plain again", [&] { text->setTextSpan(std::nullopt); }},
+        {"style", [&] { text->setStyle(UiTextStyle{.fontSize = 20}); }},
+        {"selected style",
+         [&] { text->setStyleSelector([](const UiTextStyles &s) { return s.body().small; }); }},
+        {"own style gone", [&] { text->setStyle(std::nullopt); }},
+        {"scale", [&] { provider->controller()->setTheme(UiTheme::light(1.5)); }},
+        {"width of its own", [&] { text->setMaximumWidth(100); }},
+        {"line limit", [&] { text->setMaxLines(1); }},
+        {"ellipsis", [&] { text->setOverflow(UiTextOverflow::ellipsis); }},
+    };
+    auto sizes = [&] { return std::pair(text->sizeHint(), text->heightForWidth(100)); };
+    auto before = sizes();
+    for (const auto &step : steps) {
+        step.apply();
+        EXPECT_EQ(sizes(), sizes()) << step.change; // asked again, the same
+        EXPECT_NE(sizes(), before) << step.change;
+        before = sizes();
+    }
+
+    // A text without a kit style takes the font it inherits.
+    auto *plain = add(new UiText("inherited"));
+    const QSize small = plain->sizeHint();
+    QFont large = plain->font();
+    large.setPixelSize(40);
+    plain->setFont(large);
+    EXPECT_GT(plain->sizeHint().height(), small.height());
 }
 
 } // namespace

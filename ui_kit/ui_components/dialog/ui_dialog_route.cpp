@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,8 +71,11 @@ double UiDialogRoute::transitionScale(double t, bool leaving)
 
 void UiDialogRoute::cover()
 {
-    if (_window)
-        setGeometry(_window->rect());
+    if (!_window)
+        return;
+    setGeometry(_window->rect());
+    if (!_backdrop.isNull() && _backdrop.deviceIndependentSize() != QSizeF(size()))
+        setBackdrop({});
 }
 
 bool UiDialogRoute::isTopmost() const
@@ -189,6 +193,33 @@ QPixmap UiDialogRoute::snapshot() const
     return picture;
 }
 
+QPixmap UiDialogRoute::backdrop() const
+{
+    // The window's own background, then the layers below this one in their stacking order.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap picture(size() * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(_window->palette().color(_window->backgroundRole()));
+    QPainter painter(&picture);
+    for (QObject *child : _window->children()) {
+        if (child == this)
+            break;
+        auto *below = qobject_cast<QWidget *>(child);
+        if (below && below->isVisible() && !below->isWindow())
+            below->render(&painter, below->pos(), QRegion(),
+                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return picture;
+}
+
+// An opaque layer keeps Qt from painting what lies below it.
+void UiDialogRoute::setBackdrop(QPixmap picture)
+{
+    _backdrop = std::move(picture);
+    setAttribute(Qt::WA_OpaquePaintEvent, !_backdrop.isNull());
+    update();
+}
+
 void UiDialogRoute::startTransition(bool leaving)
 {
     _snapshot = snapshot();
@@ -198,18 +229,26 @@ void UiDialogRoute::startTransition(bool leaving)
     _transition.stop();
     _transition.setDirection(leaving ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
     _transition.start();
+    // The picture below costs a paint of the whole window: it is taken on a turn of its own, so
+    // that the click that closes a dialog does not pay for both pictures at once.
+    QTimer::singleShot(0, this, [this] {
+        if (_window && _transition.state() == QAbstractAnimation::Running)
+            setBackdrop(backdrop());
+    });
 }
 
 void UiDialogRoute::transitionFinished()
 {
     _snapshot = QPixmap();
+    setBackdrop({});
     if (_closing) {
         if (_previousFocus)
             _previousFocus->setFocus(Qt::OtherFocusReason);
         else
             clearFocus();
         hide();
-        deleteLater();
+        // The window's repaint and the dialog's teardown each on a turn of its own.
+        QTimer::singleShot(0, this, &QObject::deleteLater);
         return;
     }
     _wrapper->show();
@@ -224,6 +263,8 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     const bool running = _transition.state() == QAbstractAnimation::Running;
     const bool leaving = _closing;
     QPainter painter(this);
+    if (!_backdrop.isNull())
+        painter.drawPixmap(0, 0, _backdrop);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QColor barrier = kBarrier;

@@ -17,6 +17,10 @@ class UiDialogWrapper;
 // the window's shortcuts stay with it. It opens and closes with the application's page
 // transition (a fade over a scale, 300 ms); closing keeps the result until the transition has
 // run to its end, and the layer then goes away, which is when `onDisposed` runs with the result.
+//
+// During the transition the window below is a picture, drawn once just after it starts: a
+// frame then repaints the layer alone, not every row of a long list under it. A resize of the
+// window drops the picture.
 class UiDialogRoute : public UiThemedWidget {
     Q_OBJECT
 
@@ -58,6 +62,8 @@ private:
     void startTransition(bool leaving);
     void transitionFinished();
     QPixmap snapshot() const;
+    QPixmap backdrop() const;
+    void setBackdrop(QPixmap picture);
 
     QPointer<QWidget> _window;
     // Where the keyboard was before the dialog opened; it goes back there when it has gone.
@@ -68,4 +74,5 @@ private:
     bool _closing = false;
     QVariantAnimation _transition;
     QPixmap _snapshot;
+    QPixmap _backdrop;
 };

@@ -11,6 +11,8 @@ namespace {
 const QString kEllipsis = QStringLiteral("…");
 // Wider than any line of the GUI: the width of a text that is not wrapped.
 constexpr double kUnbounded = 1e6;
+// The widths a text is asked about are few: its own, the unbounded one and those a layout tries.
+constexpr size_t kMetricsKept = 4;
 
 } // namespace
 
@@ -21,26 +23,41 @@ UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), _
 
 void UiText::setText(const QString &text)
 {
+    if (text == _text)
+        return;
     _text = text;
-    themeChanged();
+    textChanged();
 }
 
 void UiText::setTextSpan(std::optional<UiTextSpan> span)
 {
+    if (span == _textSpan)
+        return;
     _textSpan = std::move(span);
+    textChanged();
+}
+
+void UiText::shapeChanged()
+{
+    _metrics.clear();
+}
+
+void UiText::textChanged()
+{
+    shapeChanged();
     themeChanged();
 }
 
 void UiText::setStyleSelector(UiTextStyleSelector selector)
 {
     _selector = std::move(selector);
-    themeChanged();
+    textChanged();
 }
 
 void UiText::setStyle(std::optional<UiTextStyle> style)
 {
     _style = std::move(style);
-    themeChanged();
+    textChanged();
 }
 
 void UiText::setColor(std::optional<QColor> color)
@@ -58,13 +75,14 @@ void UiText::setTextAlign(Qt::Alignment align)
 void UiText::setOverflow(UiTextOverflow overflow)
 {
     _overflow = overflow;
+    shapeChanged();
     update();
 }
 
 void UiText::setMaxLines(std::optional<int> maxLines)
 {
     _maxLines = maxLines;
-    themeChanged();
+    textChanged();
 }
 
 UiTextStyle UiText::effectiveStyle() const
@@ -161,12 +179,28 @@ UiText::Layout UiText::layoutFor(double width) const
     return result;
 }
 
+QSizeF UiText::laidOutSize(double width) const
+{
+    MetricsKey key{theme(), font()};
+    if (_metricsKey != key) {
+        _metricsKey = std::move(key);
+        _metrics.clear();
+    }
+    for (const auto &[asked, size] : _metrics)
+        if (asked == width)
+            return size;
+    const Layout layout = layoutFor(width);
+    if (_metrics.size() == kMetricsKept)
+        _metrics.erase(_metrics.begin());
+    return _metrics.emplace_back(width, QSizeF(layout.width, layout.height)).second;
+}
+
 QSize UiText::sizeHint() const
 {
     // A text given a width of its own wraps at it; otherwise its natural width is one line.
     const bool bounded = maximumWidth() < QWIDGETSIZE_MAX;
-    const Layout layout = layoutFor(bounded ? maximumWidth() : kUnbounded);
-    return QSize(int(std::ceil(layout.width)), int(std::ceil(layout.height)));
+    const QSizeF size = laidOutSize(bounded ? maximumWidth() : kUnbounded);
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
 
 QSize UiText::minimumSizeHint() const
@@ -183,7 +217,7 @@ bool UiText::hasHeightForWidth() const
 
 int UiText::heightForWidth(int width) const
 {
-    return int(std::ceil(layoutFor(width).height));
+    return int(std::ceil(laidOutSize(width).height()));
 }
 
 void UiText::paintEvent(QPaintEvent *)

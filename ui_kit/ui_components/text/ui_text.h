@@ -63,6 +63,19 @@ private:
         double width = 0;
     };
     Layout layoutFor(double width) const;
+    // The size of the text laid out at `width`, as layoutFor() gives it. Lists ask every text
+    // for its height again whenever one of them changes, and shaping is slow: sizes are kept
+    // while what shapes the text stays (the text, its styles and line limit, the theme, which
+    // never changes once made, and the inherited font).
+    QSizeF laidOutSize(double width) const;
+    void shapeChanged();
+    void textChanged();
+
+    struct MetricsKey {
+        UiThemePtr theme;
+        QFont base;
+        bool operator==(const MetricsKey &) const = default;
+    };
 
     QString _text;
     std::optional<UiTextSpan> _textSpan;
@@ -72,4 +85,6 @@ private:
     Qt::Alignment _align = Qt::AlignLeft;
     UiTextOverflow _overflow = UiTextOverflow::clip;
     std::optional<int> _maxLines;
+    mutable std::optional<MetricsKey> _metricsKey;
+    mutable std::vector<std::pair<double, QSizeF>> _metrics; // width asked → size
 };

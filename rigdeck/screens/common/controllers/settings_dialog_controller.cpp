@@ -10,7 +10,9 @@ SettingsDialogController::SettingsDialogController(QWidget *dialogContext, AppSe
       _appearance(new SettingsAppearanceController(dialogContext, _settings.appearance, this)),
       _timeouts(new SettingsNetworkTimeoutsController(_settings.timeouts)),
       _minersService(new SettingsMinersServiceController(_settings.minersService, this)),
-      _unlock(new SettingsUnlockController(_settings.unlock)),
+      // Settings without an unlock record unlock with the defaults, and the tab shows them: taken
+      // as absent, they would read as no method at all and be saved so, unlocking nothing.
+      _unlock(new SettingsUnlockController(_settings.unlock.value_or(UnlockSettings::defaults()))),
       _logs(new SettingsLogsController(_settings.logging, this)),
       _advanced(new SettingsAdvancedController(_settings.isolates, this)),
       _controllers{_appearance, _timeouts, _minersService, _unlock, _logs, _advanced},

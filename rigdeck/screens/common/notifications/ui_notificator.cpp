@@ -3,6 +3,7 @@
 #include "effects/ui_shadow_painter.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/notifications/app_notification_renderer.h"
+#include "screens/common/widgets/app_header_info.h"
 #include "support/ui_themed_widget.h"
 #include "theme/ui_theme_provider.h"
 
@@ -13,9 +14,16 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+namespace {
+
+const QString layerName = QStringLiteral("notification-layer");
+
+} // namespace
+
 // The layer over the window: it keeps one card per listed notification and lays them out in a
-// column anchored at the bottom, each moved down by its slide. A column taller than the room
-// above the bottom margin scrolls (the wheel over the cards, or the bar beside them); at rest it
+// column anchored at the bottom, each moved down by its slide, and above the floating control
+// panels the window shows, so that none hides their buttons. A column taller than the room
+// above that floor scrolls (the wheel over the cards, or the bar beside them); at rest it
 // shows its newest cards.
 //
 // The layer takes its theme from the context and gives it to its cards; it takes it again on
@@ -25,6 +33,7 @@ public:
     Overlay(QWidget *window, QWidget *context)
         : UiThemedWidget(window), _context(context), _bar(new QScrollBar(Qt::Vertical, this))
     {
+        setObjectName(layerName);
         takeTheme();
         setAttribute(Qt::WA_TranslucentBackground);
         _bar->hide();
@@ -76,6 +85,8 @@ protected:
             takeTheme();
             return true;
         }
+        if (event->type() == QEvent::LayoutRequest)
+            layoutCards();
         return UiThemedWidget::event(event);
     }
 
@@ -89,10 +100,16 @@ protected:
         QTimer::singleShot(0, this, [this] { layoutCards(); });
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            place();
+        if (watched == parentWidget()) {
+            if (event->type() == QEvent::Resize)
+                place();
+        } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                   event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            // A floating panel (or what floats it) moved, came or went.
+            layoutCards();
+        }
         return false;
     }
 
@@ -135,8 +152,9 @@ private:
     {
         const double u2 = theme()->size().u2();
         const int gap = qRound(u2);
-        // Newest at the bottom, 20 u2 above the window's edge, the older ones above.
-        const int room = height() - qRound(20 * u2);
+        // Newest at the bottom, 20 u2 above the window's edge or a gap above the highest
+        // floating panel, the older ones above.
+        const int room = std::min(height() - qRound(20 * u2), floor() - gap);
         std::vector<QSize> sizes;
         int column = 0;
         int widest = 0;
@@ -168,6 +186,21 @@ private:
         update();
     }
 
+    // The top of the highest box of the window's shown floating panels (below their shadows'
+    // room), or the layer's bottom; the panels and what holds them are followed from now on.
+    int floor()
+    {
+        int top = height();
+        for (AppControlPanel *panel : parentWidget()->findChildren<AppControlPanel *>()) {
+            panel->installEventFilter(this);
+            if (panel->parentWidget() != parentWidget())
+                panel->parentWidget()->installEventFilter(this);
+            if (panel->isVisible())
+                top = std::min(top, mapFromGlobal(panel->mapToGlobal(QPoint(0, panel->boxTop()))).y());
+        }
+        return top;
+    }
+
     // Beside the column, over the room the cards scroll in; its top is the oldest card.
     void placeBar(int overflow, int room, int left)
     {
@@ -191,6 +224,12 @@ private:
 };
 
 UiNotificator::UiNotificator(QWidget *context) : _context(context) { }
+
+void UiNotificator::floorChanged(QWidget *inWindow)
+{
+    if (QWidget *layer = inWindow->window()->findChild<QWidget *>(layerName, Qt::FindDirectChildrenOnly))
+        QCoreApplication::postEvent(layer, new QEvent(QEvent::LayoutRequest));
+}
 
 UiNotificator::~UiNotificator()
 {

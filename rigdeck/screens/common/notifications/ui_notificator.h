@@ -11,7 +11,8 @@ class AppNotification;
 class AppNotificationContainer;
 
 // The window's side of the notification service: the cards of its list, oldest at the top,
-// at the bottom centre of the window 20 u2 above its edge, over everything else. The layer
+// at the bottom centre of the window 20 u2 above its edge and above its floating control panels,
+// over everything else. The layer
 // that holds them exists while the list has notifications.
 class UiNotificator : public Notificator {
 public:
@@ -21,6 +22,9 @@ public:
 
     void add() override;
     void remove() override;
+
+    // Lays the cards of `inWindow`'s window out again once a floating panel there has shown.
+    static void floorChanged(QWidget *inWindow);
 
     class Overlay;
     Overlay *overlay() const;

@@ -3,10 +3,45 @@
 #include "popover_menu.h"
 #include "screens/common/ui_probe/ui_probe_snapshot.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDropEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
 #include <cstdio>
+
+namespace {
+
+// Files dropped at a point of the screen the way the window hands a drop that the X server
+// brought: to the widget there, or the nearest one above it that takes drops, an enter and a
+// move first; dropped only when that one accepted them.
+bool drop(QPoint at, const QStringList &files)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QWidget *target = QApplication::widgetAt(at);
+    while (target && !target->acceptDrops())
+        target = target->isWindow() ? nullptr : target->parentWidget();
+    if (!target)
+        return false;
+    const QPointF local = target->mapFromGlobal(QPointF(at));
+    QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(local, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+} // namespace
 
 UiProbeServer::UiProbeServer(QObject *parent) : QObject(parent), _server(new QLocalServer(this))
 {
@@ -50,8 +85,20 @@ void UiProbeServer::serve()
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {
-                client->readLine();
+                const QByteArray line = client->readLine().trimmed();
+                std::optional<bool> dropped;
+                if (line.startsWith("drop ")) {
+                    const Json order = Json::parse(line.mid(5).toStdString(), nullptr, false);
+                    if (order.is_object() && order.contains("at") && order.contains("files")) {
+                        QStringList files;
+                        for (const Json &file : order["files"])
+                            files << file.get<QString>();
+                        dropped = drop(QPoint(order["at"][0].get<int>(), order["at"][1].get<int>()), files);
+                    }
+                }
                 Json state = ui_probe::snapshot();
+                if (dropped)
+                    state["dropped"] = *dropped;
                 state["menusShown"] = _menusShown;
                 client->write(QByteArray::fromStdString(state.dump()) + '\n');
             }

@@ -6,7 +6,9 @@ class QLocalServer;
 
 // Answers every line that a client of the local socket sends with one line: the window's state
 // as `ui_probe::snapshot` gives it, and "menusShown", how many menus have opened so far (so that
-// one that opened and closed between two questions is known too). Started only when the environment variable RIGDECK_UI_PROBE
+// one that opened and closed between two questions is known too). A line "drop {"at": [X, Y],
+// "files": [PATH…]}" first drops the files at that point of the screen as the window hands a drop
+// of the X server's, and the answer says whether it was taken ("dropped"). Started only when the environment variable RIGDECK_UI_PROBE
 // names the socket's path (a file-system socket that only this user may open; nothing listens on
 // the network), so that programs which drive the window as a person does can find their way.
 class UiProbeServer : public QObject {

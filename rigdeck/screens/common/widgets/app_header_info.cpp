@@ -2,6 +2,7 @@
 
 #include "effects/ui_shadow_painter.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/notifications/ui_notificator.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_menu_button.h"
 
@@ -277,6 +278,18 @@ AppControlPanel::AppControlPanel(QWidget *child, QWidget *parent) : UiThemedWidg
 {
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(child);
+}
+
+int AppControlPanel::boxTop() const
+{
+    return hasTheme() ? qRound(UiShadowPainter::extent(theme()->shadow().panel).top()) : 0;
+}
+
+void AppControlPanel::showEvent(QShowEvent *event)
+{
+    UiThemedWidget::showEvent(event);
+    // Notification cards stay above the panel.
+    UiNotificator::floorChanged(this);
 }
 
 void AppControlPanel::themeChanged()

@@ -109,7 +109,11 @@ class AppControlPanel : public UiThemedWidget {
 public:
     explicit AppControlPanel(QWidget *child, QWidget *parent = nullptr);
 
+    // Where its painted box begins, below the room its shadow takes.
+    int boxTop() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void themeChanged() override;
 };

@@ -292,6 +292,15 @@ void MinerListViewHeader::rebuild()
 {
     if (!hasTheme() || _list.isDisposed())
         return;
+    // A chip's editor changes the filters while it stays open, and it goes with its chip: the
+    // bar is made again once the editor closes.
+    if (_body)
+        for (const PopoverButton *chip : _body->findChildren<PopoverButton *>())
+            if (chip->isOpen()) {
+                connect(chip->controller(), &PopoverButtonController::changed, &_rebuildSoon,
+                        qOverload<>(&QTimer::start), Qt::SingleShotConnection);
+                return;
+            }
     _shown = shown();
     if (_body) {
         _column->removeWidget(_body);

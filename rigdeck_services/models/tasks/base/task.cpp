@@ -3,6 +3,7 @@
 #include "exceptions/task_abort_exception.h"
 #include "extensions/completer_extensions.h"
 #include "models/settings/current_settings.h"
+#include "models/tasks/base/sliding_window.h"
 #include "runtime/logging/named_logger.h"
 #include "util/dart_text.h"
 #include "util/next_turn.h"
@@ -18,27 +19,6 @@ int defaultParallelLimit()
     const AppSettings *settings = current_settings::get();
     return settings ? settings->isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
 }
-
-// The iterations running in a window and a wake-up for whoever waits for a free slot.
-struct SlidingWindow {
-    int running = 0;
-    std::optional<Completer<void>> slotFreed;
-
-    QCoro::Task<void> waitForFreeSlot()
-    {
-        if (!slotFreed)
-            slotFreed.emplace();
-        const auto freed = *slotFreed;
-        co_await freed.future();
-    }
-
-    void release()
-    {
-        --running;
-        if (auto freed = std::exchange(slotFreed, std::nullopt))
-            freed->complete();
-    }
-};
 
 QCoro::Task<void> runInSlot(std::shared_ptr<Task> task, std::shared_ptr<SlidingWindow> window, int iteration,
                             std::any param)
@@ -97,7 +77,7 @@ QCoro::Task<std::any> Task::runIterations()
         co_await onTaskCompleted();
         co_return createResultFromIterations({});
     }
-    co_await runSlidingWindow(_parallelExecutionsLimit < 1 ? _iterations : _parallelExecutionsLimit);
+    co_await runIterationsAtMost(_parallelExecutionsLimit < 1 ? _iterations : _parallelExecutionsLimit);
     co_await onTaskCompleted();
     std::vector<std::any> values;
     values.reserve(_results.size());
@@ -106,7 +86,7 @@ QCoro::Task<std::any> Task::runIterations()
     co_return createResultFromIterations(std::move(values));
 }
 
-QCoro::Task<void> Task::runSlidingWindow(int width)
+QCoro::Task<void> Task::runIterationsAtMost(int width)
 {
     const auto window = std::make_shared<SlidingWindow>();
     // A wide window starts hundreds of iterations at once, each up to its first wait: they are
@@ -137,23 +117,37 @@ QCoro::Task<void> Task::processIteration(int iteration, std::any param)
 {
     const auto self = shared_from_this();
     if (!isCanceled()) {
-        if (!_started)
-            setStarted(QDateTime::currentDateTime());
+        noteStarted();
         try {
-            auto value = co_await iterate(iteration, std::move(param));
-            if (const auto *failure = std::any_cast<IterationFailure>(&value))
-                _errors.insert(iteration, failure->error);
-            else
-                _results.insert(iteration, std::move(value));
+            recordOutcome(iteration, co_await iterate(iteration, std::move(param)));
         } catch (...) {
             _errors.insert(iteration, std::current_exception());
         }
     }
-    ++_completedIterations;
+    countEnded(1);
+}
+
+void Task::noteStarted()
+{
+    if (!_started)
+        setStarted(QDateTime::currentDateTime());
+}
+
+void Task::recordOutcome(int iteration, std::any value)
+{
+    if (const auto *failure = std::any_cast<IterationFailure>(&value))
+        _errors.insert(iteration, failure->error);
+    else
+        _results.insert(iteration, std::move(value));
+}
+
+void Task::countEnded(int count)
+{
+    _completedIterations += count;
     // An aborted task keeps the end and the progress 0 that the abort gave it while its last
     // iterations wind down.
     if (isCanceled() || _iterations == 0)
-        co_return;
+        return;
     _progress.add(static_cast<double>(_completedIterations) / _iterations);
     if (_completedIterations == _iterations) {
         setFinished(QDateTime::currentDateTime());

@@ -112,6 +112,16 @@ protected:
         return predicate(*this);
     }
 
+    // Runs every iteration, at most `width` at a time; by default each through processIteration,
+    // in order, in a sliding window.
+    virtual QCoro::Task<void> runIterationsAtMost(int width);
+    // The bookkeeping of iterations that a task runs in its own way: the start time, set once;
+    // how each iteration ended (a result, or an IterationFailure); and, after `count` more
+    // iterations ended, one publication of the progress (and the end time after the last).
+    void noteStarted();
+    void recordOutcome(int iteration, std::any value);
+    void countEnded(int count);
+
     StreamSubject<double> &progressSubject() { return _progress; }
     const TaskCancelToken &cancelToken() const { return _cancelToken; }
 
@@ -129,7 +139,6 @@ protected:
 private:
     static QCoro::Task<void> runToCompletion(std::shared_ptr<Task> self, Completer<std::any> completer);
     QCoro::Task<std::any> runIterations();
-    QCoro::Task<void> runSlidingWindow(int width);
     // The longest the main thread starts iterations in one go before it lets the loop run.
     static constexpr std::chrono::milliseconds startStretch{4};
     void logWithDuration(const QString &event) const;

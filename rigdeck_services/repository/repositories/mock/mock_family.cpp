@@ -1,7 +1,6 @@
 #include "repository/repositories/mock/mock_family.h"
 
 #include "repository/repositories/mock/mock_repository.h"
-#include "runtime/device_ip_address.h"
 
 namespace {
 
@@ -16,10 +15,7 @@ constexpr qint64 simulatedMask = 0xFFFE0000LL;
 constinit const DeviceFamily mockDeviceFamily{
     .member = FirmwareVendorEnum::mock,
     .cliKey = "mock",
-    .probe = {.address =
-                  [](const DeviceIpAddress &address) {
-                      return (address.ipCode() & simulatedMask) == simulatedNetwork;
-                  }},
+    .probe = {.address = [](qint64 ipCode) { return (ipCode & simulatedMask) == simulatedNetwork; }},
     .unlockTypes = unlockTypes,
     .repository = &mockRepository,
 };

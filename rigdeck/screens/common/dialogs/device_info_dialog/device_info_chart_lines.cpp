@@ -5,6 +5,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "theme/ui_theme.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace device_info_chart_lines {
@@ -86,6 +87,26 @@ std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetrics
     fan.units = QStringLiteral("%");
     lines.push_back(fan);
     return lines;
+}
+
+std::vector<Record> chartRecords(std::vector<Record> records)
+{
+    using Field = std::optional<qint64> KelvoTimeRecordMetricsDataDataDto::*;
+    for (const Field field : {&KelvoTimeRecordMetricsDataDataDto::powerConsumption,
+                              &KelvoTimeRecordMetricsDataDataDto::fanDuty}) {
+        const auto first =
+            std::ranges::find_if(records, [&](const Record &r) { return (r.data.*field).has_value(); });
+        if (first == records.end())
+            continue;
+        std::optional<qint64> last = first->data.*field;
+        for (Record &record : records) {
+            if (record.data.*field)
+                last = record.data.*field;
+            else
+                record.data.*field = last;
+        }
+    }
+    return records;
 }
 
 AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int hours)

@@ -18,6 +18,10 @@ std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto
 // Chip temperature (left, and right too without fan duty) with fan duty when carried.
 std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics,
                                                               const UiTheme &theme);
+// The records as the charts draw them: a record that lacks power or fan duty (devices skip
+// them now and then) takes the last earlier value, or the first later one at the start, so a
+// dashed line does not fall to zero and back.
+std::vector<Record> chartRecords(std::vector<Record> records);
 // Labels every interval of the period in the device's time.
 AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int hours);
 

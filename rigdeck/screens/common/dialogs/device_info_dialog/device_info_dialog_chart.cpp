@@ -143,15 +143,16 @@ void DeviceInfoDialogChart::refresh()
         return;
     const UiThemePtr current = theme();
     const int hours = _reads.hours().value();
+    const std::vector<Record> records = device_info_chart_lines::chartRecords(metrics->metrics);
     const auto place = [&](AppLineChartBase *&chart, QWidget *box, std::optional<Shape> &shape, bool carried,
                            auto lines, int gridLines) {
         const Shape wanted{carried, hours, metrics->timezone.value()};
         if (chart && shape == wanted) {
-            static_cast<AppLineChart<Record> *>(chart)->setData(metrics->metrics);
+            static_cast<AppLineChart<Record> *>(chart)->setData(records);
             return;
         }
         delete chart;
-        chart = new AppLineChart<Record>(current, metrics->metrics, lines(*metrics, *current),
+        chart = new AppLineChart<Record>(current, records, lines(*metrics, *current),
                                          device_info_chart_lines::timeAxis(*metrics, hours), gridLines);
         static_cast<ChartBox *>(box)->setChart(chart);
         shape = wanted;

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,12 @@ QStringList localPaths(const QMimeData *data)
             if (url.isLocalFile())
                 paths << url.toLocalFile();
     return paths;
+}
+
+// A text that wraps at the width the dialog gives it, rather than asking for one line's.
+void wrapInWidthGiven(UiText *text)
+{
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 // What a card shows for the number of groups found.
@@ -73,6 +80,7 @@ ImportDropTarget::ImportDropTarget(std::function<void(const QStringList &)> onFi
     column->addWidget(title);
     auto *description = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.description")));
     description->setTextAlign(Qt::AlignHCenter);
+    wrapInWidthGiven(description);
     column->addWidget(description);
     column->addStretch(1);
 }
@@ -243,6 +251,7 @@ ImportGroupsDialogView::ImportGroupsDialogView(std::shared_ptr<ImportGroupDialog
     descriptionRow->addWidget(
         new UiIcon(AppIcons::information, [](const UiSize &size) { return 4 * size.u2(); }));
     auto *text = new UiText(i18n::tr(QStringLiteral("import_dialog.description")));
+    wrapInWidthGiven(text);
     descriptionRow->addWidget(text, 1);
     _drop = new ImportDropTarget([c = _controller](const QStringList &paths) { c->readFileContent(paths); });
 
@@ -319,13 +328,29 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
                 app_dialog::getDialogSide(u2, on->window()->height() - 30 * u2, 120 * u2);
             using Close = UiDialogCloseOf<bool>;
             auto dialog = showAppDialog<bool>(
-                [controller, contentHeight](const Close &) -> QWidget * {
+                [controller, contentHeight, theme = UiTheme::of(on)](const Close &) -> QWidget * {
                 auto *scroll = new QScrollArea;
                 scroll->setObjectName(QStringLiteral("import-scroll"));
                 scroll->setWidgetResizable(true);
                 scroll->setFrameShape(QFrame::NoFrame);
                 scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                scroll->setWidget(new ImportGroupsDialogView(controller));
+                // The area measures the view before the dialog holds it: the view reads the
+                // window's theme until then, and the dialog's from then on.
+                auto *view = new ImportGroupsDialogView(controller);
+                view->setTheme(theme);
+                scroll->setWidget(view);
+                QTimer::singleShot(0, view, [view] { view->setTheme(nullptr); });
+                // The dialog's own background shows through.
+                scroll->viewport()->setAutoFillBackground(false);
+                view->setAutoFillBackground(false);
+                // The dialog grows with the cards up to the room the window leaves, then scrolls
+                // (a scroll area alone asks for a few lines' height whatever it holds).
+                const auto fit = [scroll, view, contentHeight] {
+                    scroll->setMinimumHeight(std::min(view->sizeHint().height(), qRound(contentHeight)));
+                };
+                QObject::connect(controller.get(), &AppChangeNotifier::changed, view,
+                                 [view, fit] { QTimer::singleShot(0, view, fit); });
+                QTimer::singleShot(0, view, fit);
                 scroll->setMaximumHeight(qRound(contentHeight));
                 return scroll;
                 },

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -114,7 +115,10 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     second->addWidget(_selector, 1);
     second->addWidget(_clear);
 
-    auto *listHost = new QWidget;
+    // It holds the panel's theme itself: an entry looking its theme up stops there, instead of
+    // going over every entry on the way to the window.
+    _listHost = new UiThemedWidget;
+    auto *listHost = _listHost;
     _list = new QVBoxLayout(listHost);
     _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(8);
@@ -150,8 +154,10 @@ void TaskHistoryDialog::themeChanged()
 {
     UiThemedWidget::themeChanged();
     // The drawer is no dialog: its texts take the theme's colours here.
-    if (hasTheme())
+    if (hasTheme()) {
+        _listHost->setTheme(theme());
         app_dialog::withTextColors(this, *theme());
+    }
     rebuild();
 }
 
@@ -162,6 +168,7 @@ void TaskHistoryDialog::rebuild()
         return;
     const TaskHistoryItems &shown = _controller.historySubject().value();
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
+    int placed = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto *key = shown[i].get();
         QPointer<TaskHistoryItem> item;
@@ -169,10 +176,15 @@ void TaskHistoryDialog::rebuild()
             item = found->second;
             _items.erase(found);
             item->refresh();
-        } else {
+        } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
+        } else {
+            continue; // made on a later turn of the loop
         }
-        _list->insertWidget(static_cast<int>(i), item);
+        // Moved only when out of place: a move takes the entry out of the list and back.
+        if (_list->itemAt(placed)->widget() != item)
+            _list->insertWidget(placed, item);
+        ++placed;
         kept.emplace(key, item);
     }
     for (auto &[key, item] : _items)
@@ -180,6 +192,20 @@ void TaskHistoryDialog::rebuild()
     _items = std::move(kept);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
     refreshHeader();
+    if (shown.size() > _items.size())
+        makeMoreLater();
+}
+
+void TaskHistoryDialog::makeMoreLater()
+{
+    if (_makingMore)
+        return;
+    _makingMore = true;
+    QTimer::singleShot(0, this, [this] {
+        _makingMore = false;
+        _madeLimit = _items.size() + madeAtOnce;
+        rebuild();
+    });
 }
 
 void TaskHistoryDialog::refreshHeader()

@@ -40,7 +40,12 @@ protected:
     void themeChanged() override;
 
 private:
+    // A long history is made a few entries a turn of the loop, the first ones (those in view) at
+    // once, so that the panel shows at once and the window keeps answering.
+    static constexpr size_t madeAtOnce = 8;
+
     void rebuild();
+    void makeMoreLater();
     void refreshHeader();
 
     TaskHistoryDialogController &_controller;
@@ -51,8 +56,11 @@ private:
     PopoverButton *_selector;
     QStackedWidget *_pages;
     QScrollArea *_scroll;
+    UiThemedWidget *_listHost;
     QVBoxLayout *_list;
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
+    size_t _madeLimit = 2 * madeAtOnce;
+    bool _makingMore = false;
     Subscription _history;
 };
 

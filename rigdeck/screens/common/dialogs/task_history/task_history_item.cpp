@@ -167,6 +167,7 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     _detailsLayout->setContentsMargins(8, 4, 8, 4);
     _detailsLayout->setSpacing(2);
     _detailsArea = new QScrollArea;
+    _detailsArea->setObjectName(QStringLiteral("details-area"));
     // Set while empty: the area measures its widget at once, and the texts need the theme.
     _detailsArea->setWidgetResizable(true);
     _detailsArea->setWidget(_details);
@@ -207,7 +208,7 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     });
     _progressSubscription =
         _controller->task()->progressStream().listen([this](double) { refreshProgress(); });
-    refresh();
+    readTask();
 }
 
 TaskHistoryItem::~TaskHistoryItem() = default;
@@ -223,6 +224,13 @@ void TaskHistoryItem::toggleExpanded()
 }
 
 void TaskHistoryItem::refresh()
+{
+    // An ended task changes no more: a republication of a long history passes its entry by.
+    if (!_finishedShown)
+        readTask();
+}
+
+void TaskHistoryItem::readTask()
 {
     const Task &task = *_controller->task();
     _finishedShown = task.finished().has_value();
@@ -315,6 +323,8 @@ void TaskHistoryItem::refreshDetails()
         layout->addWidget(key, 1);
         layout->addWidget(bar, 1, Qt::AlignVCenter);
         _detailsLayout->insertWidget(static_cast<int>(_bars.size()), row);
+        // Shown now, not at the next turn of the loop: the area's height below counts shown rows only.
+        row->show();
         _bars.emplace_back(key, bar);
     }
     for (size_t i = 0; i < running.size(); ++i) {
@@ -332,6 +342,7 @@ void TaskHistoryItem::refreshDetails()
         auto *line = new UiText;
         line->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
         _detailsLayout->insertWidget(_detailsLayout->count() - 1, line);
+        line->show();
         _lines.push_back(line);
     }
     for (int i = 0; i < lineCount; ++i) {
@@ -381,7 +392,8 @@ void TaskHistoryItem::themeChanged()
     UiThemedWidget::themeChanged();
     _icon->setColor(theme()->colorScheme().text().secondary());
     _when->setColor(theme()->colorScheme().text().secondary());
-    refreshProgress();
+    // Texts of the theme's language too.
+    readTask();
 }
 
 void TaskHistoryItem::paintEvent(QPaintEvent *)

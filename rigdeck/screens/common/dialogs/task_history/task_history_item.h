@@ -44,7 +44,7 @@ public:
     ~TaskHistoryItem() override;
 
     const std::shared_ptr<TaskHistoryItemController> &controller() const { return _controller; }
-    // Reads the task again: finished or not, tags, buttons, lines.
+    // Reads the task again (finished or not, tags, buttons, lines) unless it had ended already.
     void refresh();
     void toggleExpanded();
 
@@ -61,6 +61,7 @@ protected:
 private:
     class Strip;
 
+    void readTask();
     void refreshProgress();
     void refreshDetails();
     void refreshActions();
