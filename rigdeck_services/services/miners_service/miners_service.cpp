@@ -336,10 +336,13 @@ QCoro::Task<void> MinersService::updateStatistics()
     } else {
         miners = _storage->miners().records();
     }
-    co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(
+    // Made before the co_await, not inside it: GCC 12 destroys a closure made in a co_await's
+    // full expression twice, which here released the discoverer once too often.
+    auto task = std::make_shared<UpdateStatisticsTask>(
         std::move(miners), [discoverer = _discoverer](const std::shared_ptr<Miner> &miner, int iteration) {
             return discoverer->rescanMiner(miner, iteration);
-        }));
+        });
+    co_await addTaskToQueue(std::move(task));
     if (self)
         _storage->notifyListeners();
 }
