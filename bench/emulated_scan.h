@@ -6,7 +6,7 @@
 #include "exceptions/app_exception.h"
 #include "models/farm/farm.h"
 #include "models/miner/miner.h"
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 

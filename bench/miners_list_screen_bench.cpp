@@ -14,7 +14,6 @@
 #include "scanned_list.h"
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
@@ -25,6 +24,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/isolate_service/isolate_service.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"

@@ -4,7 +4,7 @@
 #include "console_tools/console.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/base/multi_task.h"
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/miners_task_service/queued_task.h"
 #include "util/dart_text.h"

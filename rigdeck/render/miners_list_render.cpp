@@ -19,6 +19,7 @@
 #include "engine_scope.h"
 #include "models/miner/miner.h"
 #include "models/miner/miner_field_filters.h"
+#include "models/notification_service/notification_service.h"
 #include "render_support.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
@@ -35,7 +36,6 @@
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/notification_service/notification_service.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/input/ui_input_controller.h"
 

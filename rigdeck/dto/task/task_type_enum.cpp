@@ -9,7 +9,6 @@
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/configure_network_task.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "models/tasks/implementations/export_diagnostic_report_task.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/get_metrics_task.h"
@@ -29,6 +28,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "services/miner_discoverer/discover_task.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
+#include "models/notification_service/notification_service.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
-#include "services/notification_service/notification_service.h"
 
 #include <QFile>
 

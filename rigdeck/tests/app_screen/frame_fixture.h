@@ -1,10 +1,10 @@
 #pragma once
 
+#include "models/notification_service/notification_service.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/icon/ui_icon.h"

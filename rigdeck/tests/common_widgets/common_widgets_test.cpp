@@ -1,3 +1,4 @@
+#include "models/notification_service/notification_service.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/common/widgets/app_drop_target.h"
@@ -10,7 +11,6 @@
 #include "screens/common/widgets/scroll_actions.h"
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
-#include "services/notification_service/notification_service.h"
 #include "shell_scope.h"
 #include "test_event_loop.h"
 #include "theme/ui_theme_provider.h"

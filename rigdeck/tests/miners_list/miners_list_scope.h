@@ -6,12 +6,12 @@
 // answers it scripts.
 
 #include "../network_groups/groups_scope.h"
+#include "models/notification_service/notification_service.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "services/logging_service/logging_service.h"
-#include "services/notification_service/notification_service.h"
 #include "services/presets_service/presets_service.h"
 
 #include <deque>

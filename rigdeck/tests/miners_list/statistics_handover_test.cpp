@@ -3,8 +3,8 @@
 // once, a frame later, also when the group was removed meanwhile or the groups screen is gone.
 
 #include "miners_list_scope.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 
 #include "emulator_process.h"
 #include "groups_scope.h"
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 
 #include <gmock/gmock.h>
 

@@ -26,22 +26,22 @@ struct KelvoAntmChainDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("chip_statuses", "chipStatuses", &KelvoAntmChainDto::chipStatuses),
-            kelvo_wire::field("chip_temp", "chipTemp", &KelvoAntmChainDto::chipTemp),
-            kelvo_wire::field("frequency", "frequency", &KelvoAntmChainDto::frequency),
-            kelvo_wire::field("hashrate_ideal", "hashrateIdeal", &KelvoAntmChainDto::hashrateIdeal),
-            kelvo_wire::field("hashrate_percentage", "hashratePercentage",
-                              &KelvoAntmChainDto::hashratePercentage),
-            kelvo_wire::field("hashrate_rt", "hashrateRt", &KelvoAntmChainDto::hashrateRt),
-            kelvo_wire::field("hr_error", "hrError", &KelvoAntmChainDto::hrError),
-            kelvo_wire::field("hw_errors", "hwErrors", &KelvoAntmChainDto::hwErrors),
-            kelvo_wire::field("id", "id", &KelvoAntmChainDto::id),
-            kelvo_wire::field("inlet_water_temp", "inletWaterTemp", &KelvoAntmChainDto::inletWaterTemp),
-            kelvo_wire::field("outlet_water_temp", "outletWaterTemp", &KelvoAntmChainDto::outletWaterTemp),
-            kelvo_wire::field("pcb_temp", "pcbTemp", &KelvoAntmChainDto::pcbTemp),
-            kelvo_wire::field("power_consumption", "powerConsumption", &KelvoAntmChainDto::powerConsumption),
-            kelvo_wire::field("status", "status", &KelvoAntmChainDto::status),
-            kelvo_wire::field("voltage", "voltage", &KelvoAntmChainDto::voltage)};
+            wire_record::field("chip_statuses", "chipStatuses", &KelvoAntmChainDto::chipStatuses),
+            wire_record::field("chip_temp", "chipTemp", &KelvoAntmChainDto::chipTemp),
+            wire_record::field("frequency", "frequency", &KelvoAntmChainDto::frequency),
+            wire_record::field("hashrate_ideal", "hashrateIdeal", &KelvoAntmChainDto::hashrateIdeal),
+            wire_record::field("hashrate_percentage", "hashratePercentage",
+                               &KelvoAntmChainDto::hashratePercentage),
+            wire_record::field("hashrate_rt", "hashrateRt", &KelvoAntmChainDto::hashrateRt),
+            wire_record::field("hr_error", "hrError", &KelvoAntmChainDto::hrError),
+            wire_record::field("hw_errors", "hwErrors", &KelvoAntmChainDto::hwErrors),
+            wire_record::field("id", "id", &KelvoAntmChainDto::id),
+            wire_record::field("inlet_water_temp", "inletWaterTemp", &KelvoAntmChainDto::inletWaterTemp),
+            wire_record::field("outlet_water_temp", "outletWaterTemp", &KelvoAntmChainDto::outletWaterTemp),
+            wire_record::field("pcb_temp", "pcbTemp", &KelvoAntmChainDto::pcbTemp),
+            wire_record::field("power_consumption", "powerConsumption", &KelvoAntmChainDto::powerConsumption),
+            wire_record::field("status", "status", &KelvoAntmChainDto::status),
+            wire_record::field("voltage", "voltage", &KelvoAntmChainDto::voltage)};
     }
     KELVO_WIRE_RECORD(KelvoAntmChainDto)
 };

@@ -10,9 +10,9 @@ struct KelvoAutotuneChainDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("chips", "chips", &KelvoAutotuneChainDto::chips),
-                          kelvo_wire::field("freq", "freq", &KelvoAutotuneChainDto::freq),
-                          kelvo_wire::field("serial", "serial", &KelvoAutotuneChainDto::serial)};
+        return std::tuple{wire_record::field("chips", "chips", &KelvoAutotuneChainDto::chips),
+                          wire_record::field("freq", "freq", &KelvoAutotuneChainDto::freq),
+                          wire_record::field("serial", "serial", &KelvoAutotuneChainDto::serial)};
     }
     KELVO_WIRE_RECORD(KelvoAutotuneChainDto)
 };

@@ -19,12 +19,12 @@ struct KelvoAutotunePresetDtoDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("modded_psu_required", "moddedPsuRequired",
-                              &KelvoAutotunePresetDtoDto::moddedPsuRequired),
-            kelvo_wire::field("name", "name", &KelvoAutotunePresetDtoDto::name),
-            kelvo_wire::field("pretty", "pretty", &KelvoAutotunePresetDtoDto::pretty),
-            kelvo_wire::field("status", "status", &KelvoAutotunePresetDtoDto::status),
-            kelvo_wire::field("tune_settings", "tuneSettings", &KelvoAutotunePresetDtoDto::tuneSettings)};
+            wire_record::field("modded_psu_required", "moddedPsuRequired",
+                               &KelvoAutotunePresetDtoDto::moddedPsuRequired),
+            wire_record::field("name", "name", &KelvoAutotunePresetDtoDto::name),
+            wire_record::field("pretty", "pretty", &KelvoAutotunePresetDtoDto::pretty),
+            wire_record::field("status", "status", &KelvoAutotunePresetDtoDto::status),
+            wire_record::field("tune_settings", "tuneSettings", &KelvoAutotunePresetDtoDto::tuneSettings)};
     }
     KELVO_WIRE_RECORD(KelvoAutotunePresetDtoDto)
 };

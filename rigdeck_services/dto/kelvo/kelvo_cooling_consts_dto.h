@@ -13,10 +13,10 @@ struct KelvoCoolingConstsDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("fan_min_count", "fanMinCount", &KelvoCoolingConstsDto::fanMinCount),
-            kelvo_wire::field("max_target_temp", "maxTargetTemp", &KelvoCoolingConstsDto::maxTargetTemp),
-            kelvo_wire::field("min_fan_pwm", "minFanPwm", &KelvoCoolingConstsDto::minFanPwm),
-            kelvo_wire::field("min_target_temp", "minTargetTemp", &KelvoCoolingConstsDto::minTargetTemp)};
+            wire_record::field("fan_min_count", "fanMinCount", &KelvoCoolingConstsDto::fanMinCount),
+            wire_record::field("max_target_temp", "maxTargetTemp", &KelvoCoolingConstsDto::maxTargetTemp),
+            wire_record::field("min_fan_pwm", "minFanPwm", &KelvoCoolingConstsDto::minFanPwm),
+            wire_record::field("min_target_temp", "minTargetTemp", &KelvoCoolingConstsDto::minTargetTemp)};
     }
     KELVO_WIRE_RECORD(KelvoCoolingConstsDto)
 };

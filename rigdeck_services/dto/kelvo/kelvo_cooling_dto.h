@@ -13,10 +13,10 @@ struct KelvoCoolingDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("fan_duty", "fanDuty", &KelvoCoolingDto::fanDuty),
-                          kelvo_wire::field("fan_num", "fanNum", &KelvoCoolingDto::fanNum),
-                          kelvo_wire::field("fans", "fans", &KelvoCoolingDto::fans),
-                          kelvo_wire::field("settings", "settings", &KelvoCoolingDto::settings)};
+        return std::tuple{wire_record::field("fan_duty", "fanDuty", &KelvoCoolingDto::fanDuty),
+                          wire_record::field("fan_num", "fanNum", &KelvoCoolingDto::fanNum),
+                          wire_record::field("fans", "fans", &KelvoCoolingDto::fans),
+                          wire_record::field("settings", "settings", &KelvoCoolingDto::settings)};
     }
     KELVO_WIRE_RECORD(KelvoCoolingDto)
 };

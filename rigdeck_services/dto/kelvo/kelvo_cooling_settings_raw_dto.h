@@ -13,10 +13,10 @@ struct KelvoCoolingSettingsRawDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("fan_max_duty", "fanMaxDuty", &KelvoCoolingSettingsRawDto::fanMaxDuty),
-            kelvo_wire::field("fan_min_count", "fanMinCount", &KelvoCoolingSettingsRawDto::fanMinCount),
-            kelvo_wire::field("fan_min_duty", "fanMinDuty", &KelvoCoolingSettingsRawDto::fanMinDuty),
-            kelvo_wire::field("mode", "mode", &KelvoCoolingSettingsRawDto::mode)};
+            wire_record::field("fan_max_duty", "fanMaxDuty", &KelvoCoolingSettingsRawDto::fanMaxDuty),
+            wire_record::field("fan_min_count", "fanMinCount", &KelvoCoolingSettingsRawDto::fanMinCount),
+            wire_record::field("fan_min_duty", "fanMinDuty", &KelvoCoolingSettingsRawDto::fanMinDuty),
+            wire_record::field("mode", "mode", &KelvoCoolingSettingsRawDto::mode)};
     }
     KELVO_WIRE_RECORD(KelvoCoolingSettingsRawDto)
 };

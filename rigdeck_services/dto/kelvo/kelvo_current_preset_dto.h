@@ -14,12 +14,12 @@ struct KelvoCurrentPresetDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("modded_psu_required", "moddedPsuRequired",
-                                            &KelvoCurrentPresetDto::moddedPsuRequired),
-                          kelvo_wire::field("name", "name", &KelvoCurrentPresetDto::name),
-                          kelvo_wire::field("pretty", "pretty", &KelvoCurrentPresetDto::pretty),
-                          kelvo_wire::field("status", "status", &KelvoCurrentPresetDto::status),
-                          kelvo_wire::field("globals", "globals", &KelvoCurrentPresetDto::globals)};
+        return std::tuple{wire_record::field("modded_psu_required", "moddedPsuRequired",
+                                             &KelvoCurrentPresetDto::moddedPsuRequired),
+                          wire_record::field("name", "name", &KelvoCurrentPresetDto::name),
+                          wire_record::field("pretty", "pretty", &KelvoCurrentPresetDto::pretty),
+                          wire_record::field("status", "status", &KelvoCurrentPresetDto::status),
+                          wire_record::field("globals", "globals", &KelvoCurrentPresetDto::globals)};
     }
     KELVO_WIRE_RECORD(KelvoCurrentPresetDto)
 };

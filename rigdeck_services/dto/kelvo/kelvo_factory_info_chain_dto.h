@@ -15,13 +15,13 @@ struct KelvoFactoryInfoChainDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("board_model", "boardModel", &KelvoFactoryInfoChainDto::boardModel),
-            kelvo_wire::field("chip_bin", "chipBin", &KelvoFactoryInfoChainDto::chipBin),
-            kelvo_wire::field("freq", "freq", &KelvoFactoryInfoChainDto::freq),
-            kelvo_wire::field("hashrate", "hashrate", &KelvoFactoryInfoChainDto::hashrate),
-            kelvo_wire::field("id", "id", &KelvoFactoryInfoChainDto::id),
-            kelvo_wire::field("serial", "serial", &KelvoFactoryInfoChainDto::serial),
-            kelvo_wire::field("volt", "volt", &KelvoFactoryInfoChainDto::volt)};
+            wire_record::field("board_model", "boardModel", &KelvoFactoryInfoChainDto::boardModel),
+            wire_record::field("chip_bin", "chipBin", &KelvoFactoryInfoChainDto::chipBin),
+            wire_record::field("freq", "freq", &KelvoFactoryInfoChainDto::freq),
+            wire_record::field("hashrate", "hashrate", &KelvoFactoryInfoChainDto::hashrate),
+            wire_record::field("id", "id", &KelvoFactoryInfoChainDto::id),
+            wire_record::field("serial", "serial", &KelvoFactoryInfoChainDto::serial),
+            wire_record::field("volt", "volt", &KelvoFactoryInfoChainDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoFactoryInfoChainDto)
 };

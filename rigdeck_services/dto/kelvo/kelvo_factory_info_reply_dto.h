@@ -13,11 +13,12 @@ struct KelvoFactoryInfoReplyDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("chains", "chains", &KelvoFactoryInfoReplyDto::chains),
-                          kelvo_wire::field("has_pics", "hasPics", &KelvoFactoryInfoReplyDto::hasPics),
-                          kelvo_wire::field("hr_stock", "hrStock", &KelvoFactoryInfoReplyDto::hrStock),
-                          kelvo_wire::field("psu_model", "psuModel", &KelvoFactoryInfoReplyDto::psuModel),
-                          kelvo_wire::field("psu_serial", "psuSerial", &KelvoFactoryInfoReplyDto::psuSerial)};
+        return std::tuple{
+            wire_record::field("chains", "chains", &KelvoFactoryInfoReplyDto::chains),
+            wire_record::field("has_pics", "hasPics", &KelvoFactoryInfoReplyDto::hasPics),
+            wire_record::field("hr_stock", "hrStock", &KelvoFactoryInfoReplyDto::hrStock),
+            wire_record::field("psu_model", "psuModel", &KelvoFactoryInfoReplyDto::psuModel),
+            wire_record::field("psu_serial", "psuSerial", &KelvoFactoryInfoReplyDto::psuSerial)};
     }
     KELVO_WIRE_RECORD(KelvoFactoryInfoReplyDto)
 };

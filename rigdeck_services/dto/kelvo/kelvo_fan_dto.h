@@ -12,10 +12,10 @@ struct KelvoFanDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("id", "id", &KelvoFanDto::id),
-                          kelvo_wire::field("max_rpm", "maxRpm", &KelvoFanDto::maxRpm),
-                          kelvo_wire::field("rpm", "rpm", &KelvoFanDto::rpm),
-                          kelvo_wire::field("status", "status", &KelvoFanDto::status)};
+        return std::tuple{wire_record::field("id", "id", &KelvoFanDto::id),
+                          wire_record::field("max_rpm", "maxRpm", &KelvoFanDto::maxRpm),
+                          wire_record::field("rpm", "rpm", &KelvoFanDto::rpm),
+                          wire_record::field("status", "status", &KelvoFanDto::status)};
     }
     KELVO_WIRE_RECORD(KelvoFanDto)
 };

@@ -9,8 +9,8 @@ struct KelvoGlobalsRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("freq", "freq", &KelvoGlobalsRawDto::freq),
-                          kelvo_wire::field("volt", "volt", &KelvoGlobalsRawDto::volt)};
+        return std::tuple{wire_record::field("freq", "freq", &KelvoGlobalsRawDto::freq),
+                          wire_record::field("volt", "volt", &KelvoGlobalsRawDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoGlobalsRawDto)
 };

@@ -26,20 +26,20 @@ struct KelvoInfoJsonDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("build_name", "buildName", &KelvoInfoJsonDto::buildName),
-                          kelvo_wire::field("build_time", "buildTime", &KelvoInfoJsonDto::buildTime),
-                          kelvo_wire::field("build_uuid", "buildUuid", &KelvoInfoJsonDto::buildUuid),
-                          kelvo_wire::field("fw_name", "fwName", &KelvoInfoJsonDto::fwName),
-                          kelvo_wire::field("fw_version", "fwVersion", &KelvoInfoJsonDto::fwVersion),
-                          kelvo_wire::field("install_type", "installType", &KelvoInfoJsonDto::installType),
-                          kelvo_wire::field("miner", "miner", &KelvoInfoJsonDto::miner),
-                          kelvo_wire::field("model", "model", &KelvoInfoJsonDto::model),
-                          kelvo_wire::field("platform", "platform", &KelvoInfoJsonDto::platform),
-                          kelvo_wire::field("miner_model", "minerModel", &KelvoInfoJsonDto::minerModel),
-                          kelvo_wire::field("algorithm", "algorithm", &KelvoInfoJsonDto::algorithm),
-                          kelvo_wire::field("hr_measure", "hrMeasure", &KelvoInfoJsonDto::hrMeasure),
-                          kelvo_wire::field("serial", "serial", &KelvoInfoJsonDto::serial),
-                          kelvo_wire::field("system", "system", &KelvoInfoJsonDto::system)};
+        return std::tuple{wire_record::field("build_name", "buildName", &KelvoInfoJsonDto::buildName),
+                          wire_record::field("build_time", "buildTime", &KelvoInfoJsonDto::buildTime),
+                          wire_record::field("build_uuid", "buildUuid", &KelvoInfoJsonDto::buildUuid),
+                          wire_record::field("fw_name", "fwName", &KelvoInfoJsonDto::fwName),
+                          wire_record::field("fw_version", "fwVersion", &KelvoInfoJsonDto::fwVersion),
+                          wire_record::field("install_type", "installType", &KelvoInfoJsonDto::installType),
+                          wire_record::field("miner", "miner", &KelvoInfoJsonDto::miner),
+                          wire_record::field("model", "model", &KelvoInfoJsonDto::model),
+                          wire_record::field("platform", "platform", &KelvoInfoJsonDto::platform),
+                          wire_record::field("miner_model", "minerModel", &KelvoInfoJsonDto::minerModel),
+                          wire_record::field("algorithm", "algorithm", &KelvoInfoJsonDto::algorithm),
+                          wire_record::field("hr_measure", "hrMeasure", &KelvoInfoJsonDto::hrMeasure),
+                          wire_record::field("serial", "serial", &KelvoInfoJsonDto::serial),
+                          wire_record::field("system", "system", &KelvoInfoJsonDto::system)};
     }
     KELVO_WIRE_RECORD(KelvoInfoJsonDto)
 };

@@ -11,8 +11,8 @@ struct KelvoInputConfigDto {
 
     Json toJson() const
     {
-        return Json{{"layout", Json::object()}, {"miner", kelvo_wire::writeValue(miner)},
-                    {"network", nullptr},       {"password", kelvo_wire::writeValue(password)},
+        return Json{{"layout", Json::object()}, {"miner", wire_record::writeValue(miner)},
+                    {"network", nullptr},       {"password", wire_record::writeValue(password)},
                     {"regional", nullptr},      {"ui", nullptr}};
     }
 };

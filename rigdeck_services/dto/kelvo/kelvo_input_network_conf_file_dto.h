@@ -16,14 +16,14 @@ struct KelvoInputNetworkConfFileDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("dhcp", "dhcp", &KelvoInputNetworkConfFileDto::dhcp),
-            kelvo_wire::field("dnsservers", "dnsservers", &KelvoInputNetworkConfFileDto::dnsservers),
-            kelvo_wire::field("gateway", "gateway", &KelvoInputNetworkConfFileDto::gateway),
-            kelvo_wire::field("hostname", "hostname", &KelvoInputNetworkConfFileDto::hostname),
-            kelvo_wire::field("ipaddress", "ipaddress", &KelvoInputNetworkConfFileDto::ipaddress),
-            kelvo_wire::field("netmask", "netmask", &KelvoInputNetworkConfFileDto::netmask),
-            kelvo_wire::field("enable_network_check", "enableNetworkCheck",
-                              &KelvoInputNetworkConfFileDto::enableNetworkCheck)};
+            wire_record::field("dhcp", "dhcp", &KelvoInputNetworkConfFileDto::dhcp),
+            wire_record::field("dnsservers", "dnsservers", &KelvoInputNetworkConfFileDto::dnsservers),
+            wire_record::field("gateway", "gateway", &KelvoInputNetworkConfFileDto::gateway),
+            wire_record::field("hostname", "hostname", &KelvoInputNetworkConfFileDto::hostname),
+            wire_record::field("ipaddress", "ipaddress", &KelvoInputNetworkConfFileDto::ipaddress),
+            wire_record::field("netmask", "netmask", &KelvoInputNetworkConfFileDto::netmask),
+            wire_record::field("enable_network_check", "enableNetworkCheck",
+                               &KelvoInputNetworkConfFileDto::enableNetworkCheck)};
     }
     KELVO_WIRE_RECORD(KelvoInputNetworkConfFileDto)
 

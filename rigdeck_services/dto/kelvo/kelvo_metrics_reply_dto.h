@@ -13,9 +13,10 @@ struct KelvoMetricsReplyDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("annotations", "annotations", &KelvoMetricsReplyDto::annotations),
-                          kelvo_wire::field("metrics", "metrics", &KelvoMetricsReplyDto::metrics),
-                          kelvo_wire::field("timezone", "timezone", &KelvoMetricsReplyDto::timezone)};
+        return std::tuple{
+            wire_record::field("annotations", "annotations", &KelvoMetricsReplyDto::annotations),
+            wire_record::field("metrics", "metrics", &KelvoMetricsReplyDto::metrics),
+            wire_record::field("timezone", "timezone", &KelvoMetricsReplyDto::timezone)};
     }
     KELVO_WIRE_RECORD(KelvoMetricsReplyDto)
 };

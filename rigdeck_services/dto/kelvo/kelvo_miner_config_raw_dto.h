@@ -15,10 +15,10 @@ struct KelvoMinerConfigRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("cooling", "cooling", &KelvoMinerConfigRawDto::cooling),
-                          kelvo_wire::field("misc", "misc", &KelvoMinerConfigRawDto::misc),
-                          kelvo_wire::field("overclock", "overclock", &KelvoMinerConfigRawDto::overclock),
-                          kelvo_wire::field("pools", "pools", &KelvoMinerConfigRawDto::pools)};
+        return std::tuple{wire_record::field("cooling", "cooling", &KelvoMinerConfigRawDto::cooling),
+                          wire_record::field("misc", "misc", &KelvoMinerConfigRawDto::misc),
+                          wire_record::field("overclock", "overclock", &KelvoMinerConfigRawDto::overclock),
+                          wire_record::field("pools", "pools", &KelvoMinerConfigRawDto::pools)};
     }
     KELVO_WIRE_RECORD(KelvoMinerConfigRawDto)
 };

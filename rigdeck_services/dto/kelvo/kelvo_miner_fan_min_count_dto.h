@@ -10,9 +10,9 @@ struct KelvoMinerFanMinCountDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("default", "default_", &KelvoMinerFanMinCountDto::default_),
-                          kelvo_wire::field("max", "max", &KelvoMinerFanMinCountDto::max),
-                          kelvo_wire::field("min", "min", &KelvoMinerFanMinCountDto::min)};
+        return std::tuple{wire_record::field("default", "default_", &KelvoMinerFanMinCountDto::default_),
+                          wire_record::field("max", "max", &KelvoMinerFanMinCountDto::max),
+                          wire_record::field("min", "min", &KelvoMinerFanMinCountDto::min)};
     }
     KELVO_WIRE_RECORD(KelvoMinerFanMinCountDto)
 };

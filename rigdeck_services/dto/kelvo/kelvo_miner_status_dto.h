@@ -7,14 +7,14 @@
 struct KelvoMinerStatusDto {
     std::optional<QString> description;
     KelvoMinerStateDto minerState;
-    KelvoNumberFromText minerStateTime;
+    wire_record::Number minerStateTime;
 
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("description", "description", &KelvoMinerStatusDto::description),
-            kelvo_wire::field("miner_state", "minerState", &KelvoMinerStatusDto::minerState),
-            kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoMinerStatusDto::minerStateTime)};
+            wire_record::field("description", "description", &KelvoMinerStatusDto::description),
+            wire_record::field("miner_state", "minerState", &KelvoMinerStatusDto::minerState),
+            wire_record::field("miner_state_time", "minerStateTime", &KelvoMinerStatusDto::minerStateTime)};
     }
     KELVO_WIRE_RECORD(KelvoMinerStatusDto)
 };

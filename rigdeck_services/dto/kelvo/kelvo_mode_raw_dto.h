@@ -10,8 +10,8 @@ struct KelvoModeRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("name", "name", &KelvoModeRawDto::name),
-                          kelvo_wire::field("param", "param", &KelvoModeRawDto::param)};
+        return std::tuple{wire_record::field("name", "name", &KelvoModeRawDto::name),
+                          wire_record::field("param", "param", &KelvoModeRawDto::param)};
     }
     KELVO_WIRE_RECORD(KelvoModeRawDto)
 };

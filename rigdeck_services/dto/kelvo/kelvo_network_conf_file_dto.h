@@ -13,12 +13,13 @@ struct KelvoNetworkConfFileDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("dhcp", "dhcp", &KelvoNetworkConfFileDto::dhcp),
-                          kelvo_wire::field("dnsservers", "dnsservers", &KelvoNetworkConfFileDto::dnsservers),
-                          kelvo_wire::field("gateway", "gateway", &KelvoNetworkConfFileDto::gateway),
-                          kelvo_wire::field("hostname", "hostname", &KelvoNetworkConfFileDto::hostname),
-                          kelvo_wire::field("ipaddress", "ipaddress", &KelvoNetworkConfFileDto::ipaddress),
-                          kelvo_wire::field("netmask", "netmask", &KelvoNetworkConfFileDto::netmask)};
+        return std::tuple{
+            wire_record::field("dhcp", "dhcp", &KelvoNetworkConfFileDto::dhcp),
+            wire_record::field("dnsservers", "dnsservers", &KelvoNetworkConfFileDto::dnsservers),
+            wire_record::field("gateway", "gateway", &KelvoNetworkConfFileDto::gateway),
+            wire_record::field("hostname", "hostname", &KelvoNetworkConfFileDto::hostname),
+            wire_record::field("ipaddress", "ipaddress", &KelvoNetworkConfFileDto::ipaddress),
+            wire_record::field("netmask", "netmask", &KelvoNetworkConfFileDto::netmask)};
     }
     KELVO_WIRE_RECORD(KelvoNetworkConfFileDto)
 };

@@ -16,15 +16,15 @@ struct KelvoOverclockDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("default_freq", "defaultFreq", &KelvoOverclockDto::defaultFreq),
-            kelvo_wire::field("default_voltage", "defaultVoltage", &KelvoOverclockDto::defaultVoltage),
-            kelvo_wire::field("max_freq", "maxFreq", &KelvoOverclockDto::maxFreq),
-            kelvo_wire::field("max_voltage", "maxVoltage", &KelvoOverclockDto::maxVoltage),
-            kelvo_wire::field("max_voltage_stock_psu", "maxVoltageStockPsu",
-                              &KelvoOverclockDto::maxVoltageStockPsu),
-            kelvo_wire::field("min_freq", "minFreq", &KelvoOverclockDto::minFreq),
-            kelvo_wire::field("min_voltage", "minVoltage", &KelvoOverclockDto::minVoltage),
-            kelvo_wire::field("warn_freq", "warnFreq", &KelvoOverclockDto::warnFreq)};
+            wire_record::field("default_freq", "defaultFreq", &KelvoOverclockDto::defaultFreq),
+            wire_record::field("default_voltage", "defaultVoltage", &KelvoOverclockDto::defaultVoltage),
+            wire_record::field("max_freq", "maxFreq", &KelvoOverclockDto::maxFreq),
+            wire_record::field("max_voltage", "maxVoltage", &KelvoOverclockDto::maxVoltage),
+            wire_record::field("max_voltage_stock_psu", "maxVoltageStockPsu",
+                               &KelvoOverclockDto::maxVoltageStockPsu),
+            wire_record::field("min_freq", "minFreq", &KelvoOverclockDto::minFreq),
+            wire_record::field("min_voltage", "minVoltage", &KelvoOverclockDto::minVoltage),
+            wire_record::field("warn_freq", "warnFreq", &KelvoOverclockDto::warnFreq)};
     }
     KELVO_WIRE_RECORD(KelvoOverclockDto)
 };

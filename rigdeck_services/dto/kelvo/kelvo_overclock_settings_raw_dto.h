@@ -16,12 +16,12 @@ struct KelvoOverclockSettingsRawDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("chains", "chains", &KelvoOverclockSettingsRawDto::chains),
-            kelvo_wire::field("globals", "globals", &KelvoOverclockSettingsRawDto::globals),
-            kelvo_wire::field("modded_psu", "moddedPsu", &KelvoOverclockSettingsRawDto::moddedPsu),
-            kelvo_wire::field("preset", "preset", &KelvoOverclockSettingsRawDto::preset),
-            kelvo_wire::field("preset_switcher", "presetSwitcher",
-                              &KelvoOverclockSettingsRawDto::presetSwitcher)};
+            wire_record::field("chains", "chains", &KelvoOverclockSettingsRawDto::chains),
+            wire_record::field("globals", "globals", &KelvoOverclockSettingsRawDto::globals),
+            wire_record::field("modded_psu", "moddedPsu", &KelvoOverclockSettingsRawDto::moddedPsu),
+            wire_record::field("preset", "preset", &KelvoOverclockSettingsRawDto::preset),
+            wire_record::field("preset_switcher", "presetSwitcher",
+                               &KelvoOverclockSettingsRawDto::presetSwitcher)};
     }
     KELVO_WIRE_RECORD(KelvoOverclockSettingsRawDto)
 };

@@ -12,8 +12,8 @@ struct KelvoPerfSummaryDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("current_preset", "currentPreset", &KelvoPerfSummaryDto::currentPreset),
-            kelvo_wire::field("preset_switcher", "presetSwitcher", &KelvoPerfSummaryDto::presetSwitcher)};
+            wire_record::field("current_preset", "currentPreset", &KelvoPerfSummaryDto::currentPreset),
+            wire_record::field("preset_switcher", "presetSwitcher", &KelvoPerfSummaryDto::presetSwitcher)};
     }
     KELVO_WIRE_RECORD(KelvoPerfSummaryDto)
 };

@@ -23,20 +23,20 @@ struct KelvoPoolStatsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("accepted", "accepted", &KelvoPoolStatsDto::accepted),
-                          kelvo_wire::field("asic_boost", "asicBoost", &KelvoPoolStatsDto::asicBoost),
-                          kelvo_wire::field("diff", "diff", &KelvoPoolStatsDto::diff),
-                          kelvo_wire::field("diffa", "diffa", &KelvoPoolStatsDto::diffa),
-                          kelvo_wire::field("id", "id", &KelvoPoolStatsDto::id),
-                          kelvo_wire::field("ls_diff", "lsDiff", &KelvoPoolStatsDto::lsDiff),
-                          kelvo_wire::field("ls_time", "lsTime", &KelvoPoolStatsDto::lsTime),
-                          kelvo_wire::field("ping", "ping", &KelvoPoolStatsDto::ping),
-                          kelvo_wire::field("pool_type", "poolType", &KelvoPoolStatsDto::poolType),
-                          kelvo_wire::field("rejected", "rejected", &KelvoPoolStatsDto::rejected),
-                          kelvo_wire::field("stale", "stale", &KelvoPoolStatsDto::stale),
-                          kelvo_wire::field("status", "status", &KelvoPoolStatsDto::status),
-                          kelvo_wire::field("url", "url", &KelvoPoolStatsDto::url),
-                          kelvo_wire::field("user", "user", &KelvoPoolStatsDto::user)};
+        return std::tuple{wire_record::field("accepted", "accepted", &KelvoPoolStatsDto::accepted),
+                          wire_record::field("asic_boost", "asicBoost", &KelvoPoolStatsDto::asicBoost),
+                          wire_record::field("diff", "diff", &KelvoPoolStatsDto::diff),
+                          wire_record::field("diffa", "diffa", &KelvoPoolStatsDto::diffa),
+                          wire_record::field("id", "id", &KelvoPoolStatsDto::id),
+                          wire_record::field("ls_diff", "lsDiff", &KelvoPoolStatsDto::lsDiff),
+                          wire_record::field("ls_time", "lsTime", &KelvoPoolStatsDto::lsTime),
+                          wire_record::field("ping", "ping", &KelvoPoolStatsDto::ping),
+                          wire_record::field("pool_type", "poolType", &KelvoPoolStatsDto::poolType),
+                          wire_record::field("rejected", "rejected", &KelvoPoolStatsDto::rejected),
+                          wire_record::field("stale", "stale", &KelvoPoolStatsDto::stale),
+                          wire_record::field("status", "status", &KelvoPoolStatsDto::status),
+                          wire_record::field("url", "url", &KelvoPoolStatsDto::url),
+                          wire_record::field("user", "user", &KelvoPoolStatsDto::user)};
     }
     KELVO_WIRE_RECORD(KelvoPoolStatsDto)
 };

@@ -16,16 +16,16 @@ struct KelvoPresetSwitcherRawDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("autochange_top_preset", "autochangeTopPreset",
-                              &KelvoPresetSwitcherRawDto::autochangeTopPreset),
-            kelvo_wire::field("check_time", "checkTime", &KelvoPresetSwitcherRawDto::checkTime),
-            kelvo_wire::field("decrease_temp", "decreaseTemp", &KelvoPresetSwitcherRawDto::decreaseTemp),
-            kelvo_wire::field("enabled", "enabled", &KelvoPresetSwitcherRawDto::enabled),
-            kelvo_wire::field("ignore_fan_speed", "ignoreFanSpeed",
-                              &KelvoPresetSwitcherRawDto::ignoreFanSpeed),
-            kelvo_wire::field("min_preset", "minPreset", &KelvoPresetSwitcherRawDto::minPreset),
-            kelvo_wire::field("rise_temp", "riseTemp", &KelvoPresetSwitcherRawDto::riseTemp),
-            kelvo_wire::field("top_preset", "topPreset", &KelvoPresetSwitcherRawDto::topPreset)};
+            wire_record::field("autochange_top_preset", "autochangeTopPreset",
+                               &KelvoPresetSwitcherRawDto::autochangeTopPreset),
+            wire_record::field("check_time", "checkTime", &KelvoPresetSwitcherRawDto::checkTime),
+            wire_record::field("decrease_temp", "decreaseTemp", &KelvoPresetSwitcherRawDto::decreaseTemp),
+            wire_record::field("enabled", "enabled", &KelvoPresetSwitcherRawDto::enabled),
+            wire_record::field("ignore_fan_speed", "ignoreFanSpeed",
+                               &KelvoPresetSwitcherRawDto::ignoreFanSpeed),
+            wire_record::field("min_preset", "minPreset", &KelvoPresetSwitcherRawDto::minPreset),
+            wire_record::field("rise_temp", "riseTemp", &KelvoPresetSwitcherRawDto::riseTemp),
+            wire_record::field("top_preset", "topPreset", &KelvoPresetSwitcherRawDto::topPreset)};
     }
     KELVO_WIRE_RECORD(KelvoPresetSwitcherRawDto)
 };

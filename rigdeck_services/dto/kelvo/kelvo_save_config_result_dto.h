@@ -9,10 +9,10 @@ struct KelvoSaveConfigResultDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{
-            kelvo_wire::field("reboot_required", "rebootRequired", &KelvoSaveConfigResultDto::rebootRequired),
-            kelvo_wire::field("restart_required", "restartRequired",
-                              &KelvoSaveConfigResultDto::restartRequired)};
+        return std::tuple{wire_record::field("reboot_required", "rebootRequired",
+                                             &KelvoSaveConfigResultDto::rebootRequired),
+                          wire_record::field("restart_required", "restartRequired",
+                                             &KelvoSaveConfigResultDto::restartRequired)};
     }
     KELVO_WIRE_RECORD(KelvoSaveConfigResultDto)
 };

@@ -8,7 +8,7 @@
 struct KelvoStatusPaneDto {
     std::optional<QString> description;
     KelvoMinerStateDto minerState;
-    KelvoNumberFromText minerStateTime;
+    wire_record::Number minerStateTime;
     bool rebootRequired = false;
     bool restartRequired = false;
     bool findMiner = false;
@@ -19,15 +19,15 @@ struct KelvoStatusPaneDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("description", "description", &KelvoStatusPaneDto::description),
-            kelvo_wire::field("miner_state", "minerState", &KelvoStatusPaneDto::minerState),
-            kelvo_wire::field("miner_state_time", "minerStateTime", &KelvoStatusPaneDto::minerStateTime),
-            kelvo_wire::field("reboot_required", "rebootRequired", &KelvoStatusPaneDto::rebootRequired),
-            kelvo_wire::field("restart_required", "restartRequired", &KelvoStatusPaneDto::restartRequired),
-            kelvo_wire::field("find_miner", "findMiner", &KelvoStatusPaneDto::findMiner),
-            kelvo_wire::field("unlock_timeout", "unlockTimeout", &KelvoStatusPaneDto::unlockTimeout),
-            kelvo_wire::field("unlocked", "unlocked", &KelvoStatusPaneDto::unlocked),
-            kelvo_wire::field("warranty", "warranty", &KelvoStatusPaneDto::warranty)};
+            wire_record::field("description", "description", &KelvoStatusPaneDto::description),
+            wire_record::field("miner_state", "minerState", &KelvoStatusPaneDto::minerState),
+            wire_record::field("miner_state_time", "minerStateTime", &KelvoStatusPaneDto::minerStateTime),
+            wire_record::field("reboot_required", "rebootRequired", &KelvoStatusPaneDto::rebootRequired),
+            wire_record::field("restart_required", "restartRequired", &KelvoStatusPaneDto::restartRequired),
+            wire_record::field("find_miner", "findMiner", &KelvoStatusPaneDto::findMiner),
+            wire_record::field("unlock_timeout", "unlockTimeout", &KelvoStatusPaneDto::unlockTimeout),
+            wire_record::field("unlocked", "unlocked", &KelvoStatusPaneDto::unlocked),
+            wire_record::field("warranty", "warranty", &KelvoStatusPaneDto::warranty)};
     }
     KELVO_WIRE_RECORD(KelvoStatusPaneDto)
 };

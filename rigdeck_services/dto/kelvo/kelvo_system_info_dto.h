@@ -19,17 +19,17 @@ struct KelvoSystemInfoDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("mem_buf", "memBuf", &KelvoSystemInfoDto::memBuf),
-            kelvo_wire::field("mem_buf_percent", "memBufPercent", &KelvoSystemInfoDto::memBufPercent),
-            kelvo_wire::field("mem_free", "memFree", &KelvoSystemInfoDto::memFree),
-            kelvo_wire::field("mem_free_percent", "memFreePercent", &KelvoSystemInfoDto::memFreePercent),
-            kelvo_wire::field("mem_total", "memTotal", &KelvoSystemInfoDto::memTotal),
-            kelvo_wire::field("file_system_version", "fileSystemVersion",
-                              &KelvoSystemInfoDto::fileSystemVersion),
-            kelvo_wire::field("miner_name", "minerName", &KelvoSystemInfoDto::minerName),
-            kelvo_wire::field("network_status", "networkStatus", &KelvoSystemInfoDto::networkStatus),
-            kelvo_wire::field("os", "os", &KelvoSystemInfoDto::os),
-            kelvo_wire::field("uptime", "uptime", &KelvoSystemInfoDto::uptime)};
+            wire_record::field("mem_buf", "memBuf", &KelvoSystemInfoDto::memBuf),
+            wire_record::field("mem_buf_percent", "memBufPercent", &KelvoSystemInfoDto::memBufPercent),
+            wire_record::field("mem_free", "memFree", &KelvoSystemInfoDto::memFree),
+            wire_record::field("mem_free_percent", "memFreePercent", &KelvoSystemInfoDto::memFreePercent),
+            wire_record::field("mem_total", "memTotal", &KelvoSystemInfoDto::memTotal),
+            wire_record::field("file_system_version", "fileSystemVersion",
+                               &KelvoSystemInfoDto::fileSystemVersion),
+            wire_record::field("miner_name", "minerName", &KelvoSystemInfoDto::minerName),
+            wire_record::field("network_status", "networkStatus", &KelvoSystemInfoDto::networkStatus),
+            wire_record::field("os", "os", &KelvoSystemInfoDto::os),
+            wire_record::field("uptime", "uptime", &KelvoSystemInfoDto::uptime)};
     }
     KELVO_WIRE_RECORD(KelvoSystemInfoDto)
 };

@@ -11,8 +11,8 @@ struct KelvoTimeRecordMetricAnnotationDataDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("chain_id", "chainId", &KelvoTimeRecordMetricAnnotationDataDto::chainId),
-            kelvo_wire::field("type", "type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
+            wire_record::field("chain_id", "chainId", &KelvoTimeRecordMetricAnnotationDataDto::chainId),
+            wire_record::field("type", "type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricAnnotationDataDto)
 };

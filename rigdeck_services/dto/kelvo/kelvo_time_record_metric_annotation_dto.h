@@ -10,8 +10,8 @@ struct KelvoTimeRecordMetricAnnotationDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{kelvo_wire::field("data", "data", &KelvoTimeRecordMetricAnnotationDto::data),
-                          kelvo_wire::field("time", "time", &KelvoTimeRecordMetricAnnotationDto::time)};
+        return std::tuple{wire_record::field("data", "data", &KelvoTimeRecordMetricAnnotationDto::data),
+                          wire_record::field("time", "time", &KelvoTimeRecordMetricAnnotationDto::time)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricAnnotationDto)
 };

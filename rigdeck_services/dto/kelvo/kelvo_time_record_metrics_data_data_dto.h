@@ -13,13 +13,13 @@ struct KelvoTimeRecordMetricsDataDataDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("chip_max_temp", "chipMaxTemp",
-                              &KelvoTimeRecordMetricsDataDataDto::chipMaxTemp),
-            kelvo_wire::field("fan_duty", "fanDuty", &KelvoTimeRecordMetricsDataDataDto::fanDuty),
-            kelvo_wire::field("hashrate", "hashrate", &KelvoTimeRecordMetricsDataDataDto::hashrate),
-            kelvo_wire::field("pcb_max_temp", "pcbMaxTemp", &KelvoTimeRecordMetricsDataDataDto::pcbMaxTemp),
-            kelvo_wire::field("power_consumption", "powerConsumption",
-                              &KelvoTimeRecordMetricsDataDataDto::powerConsumption)};
+            wire_record::field("chip_max_temp", "chipMaxTemp",
+                               &KelvoTimeRecordMetricsDataDataDto::chipMaxTemp),
+            wire_record::field("fan_duty", "fanDuty", &KelvoTimeRecordMetricsDataDataDto::fanDuty),
+            wire_record::field("hashrate", "hashrate", &KelvoTimeRecordMetricsDataDataDto::hashrate),
+            wire_record::field("pcb_max_temp", "pcbMaxTemp", &KelvoTimeRecordMetricsDataDataDto::pcbMaxTemp),
+            wire_record::field("power_consumption", "powerConsumption",
+                               &KelvoTimeRecordMetricsDataDataDto::powerConsumption)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricsDataDataDto)
 };

@@ -18,12 +18,13 @@ struct KelvoUiSettingsDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            kelvo_wire::field("consts", "consts", &KelvoUiSettingsDto::consts),
-            kelvo_wire::field("dark_side_pane", "darkSidePane", &KelvoUiSettingsDto::darkSidePane),
-            kelvo_wire::field("disable_animation", "disableAnimation", &KelvoUiSettingsDto::disableAnimation),
-            kelvo_wire::field("locale", "locale", &KelvoUiSettingsDto::locale),
-            kelvo_wire::field("theme", "theme", &KelvoUiSettingsDto::theme),
-            kelvo_wire::field("timezone", "timezone", &KelvoUiSettingsDto::timezone)};
+            wire_record::field("consts", "consts", &KelvoUiSettingsDto::consts),
+            wire_record::field("dark_side_pane", "darkSidePane", &KelvoUiSettingsDto::darkSidePane),
+            wire_record::field("disable_animation", "disableAnimation",
+                               &KelvoUiSettingsDto::disableAnimation),
+            wire_record::field("locale", "locale", &KelvoUiSettingsDto::locale),
+            wire_record::field("theme", "theme", &KelvoUiSettingsDto::theme),
+            wire_record::field("timezone", "timezone", &KelvoUiSettingsDto::timezone)};
     }
     KELVO_WIRE_RECORD(KelvoUiSettingsDto)
 };

@@ -6,8 +6,8 @@
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "runtime/isolate/worker_pool.h"
 #include "runtime/logging/named_logger.h"
-#include "services/isolate_service/isolate_service.h"
 #include "util/class_name.h"
 #include "util/finally.h"
 
@@ -31,7 +31,7 @@ QHash<QString, HttpClient> &clientCache()
 // the work's abort signal as its cancellation and sends its progress and log lines back.
 QCoro::Task<std::any>
 receiveInWorker(std::function<QCoro::Task<std::any>(DeviceApiRequest<std::any>)> receive,
-                DeviceApiRequest<std::any> request, IsolateAbortSignal signal, IsolateSender<std::any> send)
+                DeviceApiRequest<std::any> request, IsolateAbortSignal signal, worker_pool::Send send)
 {
     auto running =
         receive(request.copyWith({.callback = DeviceApiCallback(std::move(send)), .cancelToken = signal}));
@@ -73,8 +73,8 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
 
     const RepositoryHandler &handler = found->second;
     auto request = getDeviceBaseApiRequest(task, *miner, iteration);
-    auto work = IsolateService::instance().runIsolatedTask<std::any>(
-        [receive = handler.dataReceiver, request](IsolateAbortSignal signal, IsolateSender<std::any> send) {
+    auto work = worker_pool::run(
+        [receive = handler.dataReceiver, request](IsolateAbortSignal signal, worker_pool::Send send) {
             return receiveInWorker(receive, request, std::move(signal), std::move(send));
         },
         {.callback = getCallbackHandler(task, iteration),

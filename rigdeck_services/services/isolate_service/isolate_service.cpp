@@ -1,6 +1,7 @@
 #include "services/isolate_service/isolate_service.h"
 
 #include "exceptions/app_exception.h"
+#include "runtime/isolate/worker_pool.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QDateTime>
@@ -87,6 +88,12 @@ IsolateService::~IsolateService()
 
 void IsolateService::initialize(std::shared_ptr<SettingsService> settingsService)
 {
+    worker_pool::runner = [](worker_pool::Work work, worker_pool::Options options) {
+        return instance().runIsolatedTask<std::any>(
+            std::move(work), IsolateTaskOptions<std::any>{.callback = std::move(options.callback),
+                                                          .taskIdentity = std::move(options.taskIdentity),
+                                                          .affinity = options.affinity});
+    };
     if (current)
         return;
     if (!settingsService)

@@ -3,11 +3,11 @@
 #include "exceptions/app_exception.h"
 #include "exceptions/task_abort_exception.h"
 #include "models/miner/miner.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/miners_task_service/miners_task_service.h"
@@ -336,7 +336,13 @@ QCoro::Task<void> MinersService::updateStatistics()
     } else {
         miners = _storage->miners().records();
     }
-    co_await addTaskToQueue(std::make_shared<UpdateStatisticsTask>(std::move(miners), _discoverer));
+    // Made before the co_await, not inside it: GCC 12 destroys a closure made in a co_await's
+    // full expression twice, which here released the discoverer once too often.
+    auto task = std::make_shared<UpdateStatisticsTask>(
+        std::move(miners), [discoverer = _discoverer](const std::shared_ptr<Miner> &miner, int iteration) {
+            return discoverer->rescanMiner(miner, iteration);
+        });
+    co_await addTaskToQueue(std::move(task));
     if (self)
         _storage->notifyListeners();
 }

@@ -1,5 +1,6 @@
 #include "services/settings_service/settings_service.h"
 
+#include "models/settings/current_settings.h"
 #include "services/storage_service/storage_service.h"
 
 namespace {
@@ -7,6 +8,12 @@ std::shared_ptr<SettingsService> &current()
 {
     static std::shared_ptr<SettingsService> service;
     return service;
+}
+
+const AppSettings *currentSettings()
+{
+    const auto &service = current();
+    return service ? &service->settings() : nullptr;
 }
 
 AppSettings storedSettings()
@@ -28,6 +35,7 @@ AppSettings storedSettings()
 std::shared_ptr<SettingsService> SettingsService::initialize(AppSettings settings)
 {
     current() = std::make_shared<SettingsService>(std::move(settings));
+    current_settings::source = &currentSettings;
     return current();
 }
 

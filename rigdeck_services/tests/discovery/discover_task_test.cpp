@@ -4,7 +4,7 @@
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miners_service/miners_storage.h"
 

@@ -4,9 +4,9 @@
 #include "discovery_scope.h"
 #include "emulator_process.h"
 #include "models/miner/miner.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Kelvo replies come from devices on the network. Whatever the bytes, the JSON reader gives a
 // value, nothing, or its limit error; reading a value as any reply record must give a record,
-// no record, or a KelvoDecodeError, never a crash or another kind of error; a record read must
+// no record, or a wire_record::DecodeError, never a crash or another kind of error; a record read must
 // write itself back as JSON that reads as an equal record.
 
 #include "dto/kelvo/kelvo_autotune_preset_dto_dto.h"
@@ -35,7 +35,7 @@ void check(const Json &json)
     std::optional<T> record;
     try {
         record = T::fromJson(json);
-    } catch (const KelvoDecodeError &) {
+    } catch (const wire_record::DecodeError &) {
         return;
     }
     if (!record)
@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const auto presets = KelvoAutotunePresetDtoDto::listFromJson(json);
         for (const auto &preset : presets)
             (void)preset.toJson();
-    } catch (const KelvoDecodeError &) { }
+    } catch (const wire_record::DecodeError &) { }
     try {
         if (const auto metrics = KelvoMetricsReplyDto::fromJson(json); metrics && !metrics->metrics.empty())
             (void)KelvoMetricsDto::fromKelvoMetricsReply(*metrics);
-    } catch (const KelvoDecodeError &) { }
+    } catch (const wire_record::DecodeError &) { }
     return 0;
 }

@@ -20,9 +20,17 @@ namespace testing_support {
 
 class VendorFleetTest : public testing::Test {
 protected:
+    // The login and password the family's emulated devices take.
+    struct Credentials {
+        QString login;
+        QString password;
+    };
+
     // The test's addresses are 127.<firstOctet + line / 256>.<line % 256>.<device>, from the
     // line the test is declared on: ctest runs tests at once.
-    VendorFleetTest(FirmwareVendorEnum family, int firstOctet) : _family(family), _firstOctet(firstOctet) { }
+    VendorFleetTest(FirmwareVendorEnum family, int firstOctet, Credentials credentials)
+        : _family(family), _firstOctet(firstOctet), _credentials(std::move(credentials))
+    { }
 
     void SetUp() override
     {
@@ -64,12 +72,22 @@ protected:
         return error ? exceptionText(*error).toStdString() : std::string();
     }
 
-    std::string unlock(const std::shared_ptr<Miner> &miner, const QString &login,
-                       const QString &password) const
+    // Logs in with the family's login and `password`, the right one unless given.
+    std::string unlock(const std::shared_ptr<Miner> &miner, const std::optional<QString> &password = {}) const
     {
-        const auto settings = UnlockSettings::defaults().copyWith(
-            UnlockSettings::MinersUnlock{{_family, UnlockMethod::loginPassword(login, password)}});
+        const auto settings = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+            {_family,
+             UnlockMethod::loginPassword(_credentials.login, password.value_or(_credentials.password))}});
         return run(std::make_shared<UnlockTask>(MinersTask::Miners{miner}, false, settings));
+    }
+
+    // The test's device `number`, logged in and read fully.
+    std::shared_ptr<Miner> readDevice(int number)
+    {
+        auto miner = device(number);
+        EXPECT_EQ(unlock(miner), "");
+        EXPECT_EQ(refresh(miner), "");
+        return miner;
     }
 
     static std::string refresh(const std::shared_ptr<Miner> &miner)
@@ -88,6 +106,7 @@ protected:
 private:
     FirmwareVendorEnum _family;
     int _firstOctet;
+    Credentials _credentials;
     QString _network;
     std::vector<std::shared_ptr<Miner>> _miners;
 };

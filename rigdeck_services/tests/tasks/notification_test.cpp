@@ -1,6 +1,6 @@
+#include "models/notification_service/task_notifications.h"
 #include "recording_notificator.h"
 #include "scripted_task.h"
-#include "services/notification_service/task_notifications.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/notification_service/notification_service.h"
+#include "models/notification_service/notification_service.h"
 
 #include <memory>
 

@@ -70,7 +70,7 @@ TEST(AuradineReplies, TemperaturesGiveOnePlateAHashBoard)
     EXPECT_EQ(
         written.toChipTempRange(),
         (TempRangeDto{.max = 70, .min = 61, .plates = {{.max = 70, .min = 61}, {.max = 68, .min = 65}}}));
-    EXPECT_EQ(written.entries[1].id, AuradineNumber(2.0));
+    EXPECT_EQ(written.entries[1].id, wire_record::Number(2.0));
 
     AuradineTemperatureResponseDto none;
     EXPECT_FALSE(none.toChipTempRange());

@@ -19,7 +19,10 @@ namespace {
 
 class AuradineRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    AuradineRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::auradine, 103) { }
+    AuradineRepositoryTest()
+        : VendorFleetTest(FirmwareVendorEnum::auradine, 103,
+                          {QStringLiteral("admin"), QStringLiteral("flint")})
+    { }
 
     void SetUp() override
     {
@@ -31,12 +34,6 @@ protected:
               {"pools",
                Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
                                                {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"}])")}}});
-    }
-
-    std::string unlock(const std::shared_ptr<Miner> &miner,
-                       const QString &password = QStringLiteral("flint")) const
-    {
-        return VendorFleetTest::unlock(miner, QStringLiteral("admin"), password);
     }
 };
 

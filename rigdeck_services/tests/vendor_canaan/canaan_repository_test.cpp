@@ -17,7 +17,9 @@ namespace {
 
 class CanaanRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    CanaanRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::canaan, 105) { }
+    CanaanRepositoryTest()
+        : VendorFleetTest(FirmwareVendorEnum::canaan, 105, {QStringLiteral("root"), QStringLiteral("kelp")})
+    { }
 
     void SetUp() override
     {
@@ -30,21 +32,6 @@ protected:
                Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
                                         {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p2"},
                                         {"url": "stratum+tcp://three.example:3333", "user": "acc.three", "pass": "p3"}])")}}});
-    }
-
-    std::string unlock(const std::shared_ptr<Miner> &miner,
-                       const QString &password = QStringLiteral("kelp")) const
-    {
-        return VendorFleetTest::unlock(miner, QStringLiteral("root"), password);
-    }
-
-    // A device logged in and read fully.
-    std::shared_ptr<Miner> readDevice(int number)
-    {
-        auto miner = device(number);
-        EXPECT_EQ(unlock(miner), "");
-        EXPECT_EQ(refresh(miner), "");
-        return miner;
     }
 
     static std::string changePools(const std::shared_ptr<Miner> &miner,

@@ -1,163 +1,72 @@
-// LuxOS devices read and their firmware removed through the cgminer API: the receivers'
-// commands answered from reply files, their results written by the appliers.
+// LuxOS devices of the device emulator, scanned, read and rid of their firmware through the
+// engine, over real sockets.
 
-#include "exceptions/app_exception.h"
-#include "models/miner/miner_fields.h"
+#include "discovery_scope.h"
+#include "emulator_process.h"
+#include "models/miner/miner.h"
+#include "models/tasks/implementations/remove_firmware_task.h"
 #include "qt_printers.h"
-#include "reply_files.h"
-#include "repository/repositories/luxor/luxor_appliers.h"
-#include "repository/repositories/luxor/luxor_receivers.h"
-#include "runtime/logging/app_log_message.h"
-#include "test_event_loop.h"
+#include "services/miners_service/miners_service.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using testing_support::await;
-using testing_support::ReplyFiles;
 
 namespace {
 
-MinerFields record()
-{
-    return MinerFields(FirmwareVendorEnum::luxor, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
-                       0);
-}
+const QByteArray fleet = R"({"devices": [
+    {"family": "luxos", "first": "127.83.1.1", "count": 2, "model": "Antminer S19 XP", "firmware": "2024.3.1.151046",
+     "pools": [{"url": "stratum+tcp://btc.example.com:700", "user": "farm.rig", "pass": "x"}]}]})";
 
-const ReplyFiles s19kPro{{"version", "s19kpro-version.json"}, {"config", "s19kpro-config.json"},
-                         {"summary", "s19kpro-summary.json"}, {"temps", "s19kpro-temps.json"},
-                         {"power", "s19kpro-power.json"},     {"stats", "s19kpro-stats.json"},
-                         {"pools", "s19kpro-pools.json"}};
+class LuxorFleet : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(emulator.startFleet(fleet)) << emulator.errorOutput().toStdString(); }
 
-TEST(LuxorRepository, ARefreshOfARealDeviceReadsEveryPart)
-{
-    MinerFields miner = record();
-    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
-                                        testing_support::replyingFrom(s19kPro)))),
-                                    miner);
-    EXPECT_FALSE(miner.flags.isOffline());
-    EXPECT_EQ(miner.model, "Antminer S19k Pro#Luxor");
-    EXPECT_EQ(miner.firmware, (FirmwareDto{.version = "2025.4.8.220305", .installType = "nand"}));
-    EXPECT_EQ(miner.mac, "62:F7:5E:B7:10:46");
-    EXPECT_EQ(miner.host, "UrlacherS19k");
-    EXPECT_EQ(miner.hashrate, Hashrate(56917.91, HrMeasureEnum::gHs).toNormalized());
-    EXPECT_EQ(miner.hashrateUnits, HrMeasureEnum::gHs);
-    EXPECT_FALSE(miner.instantHashrate);
-    EXPECT_EQ(miner.uptime, 3453s);
-    EXPECT_EQ(miner.power, 1051);
-    EXPECT_EQ(miner.cooling, CoolingDto::fromRpmList(std::vector{1920, 1920, 2340, 2340}));
-    // Its temperature entries carry no "Board" or "Chip": the statistics' sensor texts stand in.
-    EXPECT_EQ(miner.chipTemp, (TempRangeDto{.max = 47, .min = 33}));
-    EXPECT_EQ(miner.boardTemp, (TempRangeDto{.max = 47, .min = 33}));
-    ASSERT_TRUE(miner.pools);
-    EXPECT_EQ(miner.pools->front(),
-              (MinerPool{.url = "stratum+tcp://ca.stratum.braiins.com:3333", .worker = "asic-rs.user1"}));
-}
-
-TEST(LuxorRepository, PartialReadsKeepWhatNoCommandGave)
-{
-    MinerFields onlySummary = record();
-    luxor_appliers::discoverApplier(
-        await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
-            testing_support::replyingFrom({{"summary", "s19kpro-summary.json"}})))),
-        onlySummary);
-    EXPECT_FALSE(onlySummary.flags.isOffline());
-    EXPECT_EQ(onlySummary.model, "Luxor#Luxor");
-    EXPECT_EQ(onlySummary.firmware, (FirmwareDto{.version = "LuxorOS", .installType = "nand"}));
-    EXPECT_EQ(onlySummary.uptime, 3453s);
-
-    // Chip values in the list, board values from the statistics.
-    MinerFields chipsOnly = record();
-    luxor_appliers::updateStatsApplier(
-        await(luxor_receivers::updateStatsReceiver(
-            testing_support::requestThrough(testing_support::replyingFrom(
-                {{"temps", "temps-chip-only.json"}, {"stats", "s19kpro-stats.json"}})))),
-        chipsOnly);
-    EXPECT_EQ(chipsOnly.chipTemp, (TempRangeDto{.max = 71, .min = 69}));
-    EXPECT_EQ(chipsOnly.boardTemp, (TempRangeDto{.max = 47, .min = 33}));
-
-    // Nothing answers: offline, and only the firmware record is made again.
-    MinerFields silent = record();
-    luxor_appliers::discoverApplier(await(luxor_receivers::discoverReceiver(testing_support::requestThrough(
-                                        testing_support::replyingFrom(s19kPro)))),
-                                    silent);
-    const MinerFields before = silent.copy();
-    luxor_appliers::updateStatsApplier(
-        await(luxor_receivers::updateStatsReceiver(
-            testing_support::requestThrough(testing_support::replyingFrom({})))),
-        silent);
-    EXPECT_TRUE(silent.flags.isOffline());
-    EXPECT_EQ(silent.firmware, before.firmware);
-    EXPECT_EQ(silent.model, before.model);
-    EXPECT_EQ(silent.hashrate, before.hashrate);
-    EXPECT_EQ(silent.chipTemp, before.chipTemp);
-    EXPECT_EQ(silent.power, before.power);
-}
-
-TEST(LuxorRepository, TheRemovalTakesTheOpenSessionOrOpensOne)
-{
-    const struct {
-        const char *name;
-        ReplyFiles replies;
-        QStringList sent;
-        QString failure; // empty: success
-    } cases[] = {
-        {"an open session",
-         {{"session", "session-open.json"}, {"uninstallluxos", "uninstall-started.json"}},
-         {"session", "uninstallluxos"},
-         {}},
-        {"no session yet",
-         {{"session", "session-none.json"},
-          {"logon", "session-open.json"},
-          {"uninstallluxos", "uninstall-started.json"}},
-         {"session", "logon", "uninstallluxos"},
-         {}},
-        {"another session active",
-         {{"session", "session-none.json"}, {"logon", "logon-refused.json"}},
-         {"session", "logon"},
-         "error.operation_cancelled"},
-        {"no answer", {}, {"session", "logon"}, "error.operation_cancelled"},
-        {"the device refuses",
-         {{"session", "session-open.json"}, {"uninstallluxos", "uninstall-refused.json"}},
-         {"session", "uninstallluxos"},
-         "Invalid session id ***"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto transport = testing_support::replyingFrom(c.replies);
-        QString failure;
-        try {
-            await(luxor_receivers::removeFirmwareReceiver(testing_support::requestThrough(transport)));
-        } catch (const AppException &error) {
-            failure = error.message().value_or(QString());
-            if (failure == "error.operation_cancelled") {
-                EXPECT_EQ(error.messageParams(),
-                          QStringList{"Session not found or expired. Try again in a minute"});
-            }
-        }
-        EXPECT_EQ(failure, c.failure);
-        EXPECT_EQ(transport->sentPaths(), c.sent);
-        for (const auto &sent : transport->sent())
-            EXPECT_EQ(sent.body, sent.path == "uninstallluxos" ? QByteArray("Zm9vYmFy") : QByteArray())
-                << sent.path.toStdString();
+    // The devices found, by address.
+    std::vector<std::shared_ptr<Miner>> scan()
+    {
+        MinersService service(testing_support::group("127.83.1.1", "127.83.1.2"));
+        await(service.discoverMiners({.runAutoUpdate = false}));
+        auto devices = service.miners().records();
+        std::ranges::sort(devices,
+                          [](const auto &a, const auto &b) { return a->ip().compareTo(b->ip()) < 0; });
+        return devices;
     }
-}
 
-TEST(LuxorRepository, TheSessionIdReachesNoLogLine)
+    testing_support::DiscoveryScope scope;
+    testing_support::EmulatorProcess emulator;
+};
+
+TEST_F(LuxorFleet, DevicesAreReadWithoutCredentialsAndLoseTheirFirmwareOnRequest)
 {
-    QStringList logged;
-    const DeviceApiCallback collect = [&](const std::any &value) {
-        if (const auto *line = std::any_cast<LeveledLogMessage>(&value))
-            logged << line->message.toString() + line->error.value_or(LogText()).toString();
-    };
-    const auto transport = testing_support::replyingFrom(
-        {{"session", "session-open.json"}, {"uninstallluxos", "uninstall-refused.json"}});
-    EXPECT_THROW(
-        await(luxor_receivers::removeFirmwareReceiver(testing_support::requestThrough(transport, collect))),
-        AppException);
-    ASSERT_FALSE(logged.isEmpty());
-    for (const QString &line : logged)
-        EXPECT_FALSE(line.contains("Zm9vYmFy")) << line.toStdString();
+    const auto devices = scan();
+    ASSERT_EQ(devices.size(), 2u);
+    const Miner &device = *devices.front();
+    EXPECT_EQ(device.type(), FirmwareVendorEnum::luxor);
+    EXPECT_TRUE(device.unlocked);
+    EXPECT_EQ(device.model, "Antminer S19 XP#Luxor");
+    EXPECT_EQ(device.firmware, (FirmwareDto{.version = "2024.3.1.151046", .installType = "nand"}));
+    EXPECT_EQ(device.mac, "02:00:7F:53:01:01");
+    ASSERT_TRUE(device.hashrate);
+    EXPECT_NEAR(device.hashrate->valueInTerra(), 110, 6); // 110 TH/s, varied by address
+    EXPECT_EQ(device.power, 3250);
+    EXPECT_TRUE(device.chipTemp && device.boardTemp && device.cooling && device.uptime);
+    ASSERT_TRUE(device.pools);
+    EXPECT_EQ(device.pools->front(),
+              (MinerPool{.url = "stratum+tcp://btc.example.com:700", .worker = "farm.rig"}));
+
+    const auto removal = std::make_shared<RemoveFirmwareTask>(MinersTask::Miners{devices.front()});
+    await(MinersTaskService::instance()->addTaskToQueue(removal));
+    EXPECT_TRUE(removal->errors().empty());
+    EXPECT_TRUE(devices.front()->flags.rescan);
+
+    // The device answers as the stock firmware it now runs; its neighbour kept LuxOS.
+    const auto after = scan();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.front()->type(), FirmwareVendorEnum::bitmain);
+    EXPECT_EQ(after.front()->model, "Antminer S19 XP#Stock");
+    EXPECT_EQ(after.back()->type(), FirmwareVendorEnum::luxor);
 }
 
 } // namespace

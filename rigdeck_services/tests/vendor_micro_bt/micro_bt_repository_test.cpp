@@ -23,7 +23,10 @@ namespace {
 // pages); all hold two pools.
 class MicroBtRepositoryTest : public testing_support::VendorFleetTest {
 protected:
-    MicroBtRepositoryTest() : VendorFleetTest(FirmwareVendorEnum::microBt, 101) { }
+    MicroBtRepositoryTest()
+        : VendorFleetTest(FirmwareVendorEnum::microBt, 101,
+                          {QStringLiteral("admin"), QStringLiteral("flint")})
+    { }
 
     void SetUp() override
     {
@@ -37,21 +40,6 @@ protected:
                      {"count", 2},
                      {"firmware", "20200917.22.REL"},
                      {"pools", pools}}});
-    }
-
-    std::string unlock(const std::shared_ptr<Miner> &miner,
-                       const QString &password = QStringLiteral("flint")) const
-    {
-        return VendorFleetTest::unlock(miner, QStringLiteral("admin"), password);
-    }
-
-    // A device logged in and read fully.
-    std::shared_ptr<Miner> readDevice(int number)
-    {
-        auto miner = device(number);
-        EXPECT_EQ(unlock(miner), "");
-        EXPECT_EQ(refresh(miner), "");
-        return miner;
     }
 };
 

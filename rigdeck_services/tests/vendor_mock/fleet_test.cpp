@@ -2,9 +2,9 @@
 #include "exceptions/app_exception.h"
 #include "exceptions/task_abort_exception.h"
 #include "models/miner/miner.h"
+#include "models/notification_service/app_notification.h"
+#include "models/notification_service/notification_service.h"
 #include "models/tasks/implementations/unlock_task.h"
-#include "services/notification_service/app_notification.h"
-#include "services/notification_service/notification_service.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "screens/common/notifications/app_notification_container.h"
 
 #include "effects/ui_curves.h"
-#include "services/notification_service/notification_service.h"
+#include "models/notification_service/notification_service.h"
 #include "services/settings_service/settings_service.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/notification_service/app_notification.h"
+#include "models/notification_service/app_notification.h"
 #include "support/ui_themed_widget.h"
 #include "theme/ui_color_set.h"
 

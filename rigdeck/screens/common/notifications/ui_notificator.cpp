@@ -1,9 +1,9 @@
 #include "screens/common/notifications/ui_notificator.h"
 
 #include "effects/ui_shadow_painter.h"
+#include "models/notification_service/notification_service.h"
 #include "screens/common/notifications/app_notification_renderer.h"
 #include "screens/common/widgets/app_header_info.h"
-#include "services/notification_service/notification_service.h"
 #include "support/ui_themed_widget.h"
 #include "theme/ui_theme_provider.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/notification_service/notificator.h"
+#include "models/notification_service/notificator.h"
 
 #include <QPointer>
 #include <QWidget>

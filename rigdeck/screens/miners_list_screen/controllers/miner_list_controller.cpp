@@ -4,7 +4,7 @@
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
-#include "models/tasks/implementations/discover_task.h"
+#include "models/notification_service/notification_service.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
@@ -19,8 +19,8 @@
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
-#include "services/notification_service/notification_service.h"
 #include "ui_components/input/ui_focus_node.h"
 
 #include "util/uncaught_error.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/controllers/progress_bar_controller.h"
 
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 
 ProgressBarController::ProgressBarController(const MinersService &service)

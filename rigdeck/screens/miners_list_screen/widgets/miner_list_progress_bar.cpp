@@ -5,12 +5,12 @@
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/seasonal_theme.h"
 #include "models/tasks/base/task.h"
-#include "models/tasks/implementations/discover_task.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/progress_bar_controller.h"
 #include "screens/miners_list_screen/widgets/modifiers_bar_fold.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
+#include "services/miner_discoverer/discover_task.h"
 
 #include <QPainter>
 #include <QPainterPath>

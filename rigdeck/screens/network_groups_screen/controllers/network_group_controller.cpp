@@ -1,8 +1,8 @@
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 
-#include "models/tasks/implementations/discover_task.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/network_groups_environment.h"
+#include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 #include "services/settings_service/settings_service.h"
 

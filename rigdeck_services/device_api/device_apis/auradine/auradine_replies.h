@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_api/device_apis/auradine/auradine_wire_fields.h"
 #include "device_api/device_apis/cgminer/cgminer_replies.h"
+#include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
 #include "dto/miner/common/fan_dto.h"
 #include "dto/miner/common/miner_pool.h"
 #include "dto/miner/common/temp_range_dto.h"
@@ -15,16 +15,7 @@
 // payload list, or holds a value of another kind anywhere, is unreadable as a whole
 // (std::invalid_argument). Each record writes back its keys in the device's order.
 
-#define AURADINE_WIRE_RECORD(Type)                                                                           \
-    static Type fromJson(const Json &json)                                                                   \
-    {                                                                                                        \
-        return auradine_wire::readRecord<Type>(json);                                                        \
-    }                                                                                                        \
-    Json toJson() const                                                                                      \
-    {                                                                                                        \
-        return auradine_wire::writeRecord(*this);                                                            \
-    }                                                                                                        \
-    bool operator==(const Type &) const = default;
+#define AURADINE_WIRE_RECORD(Type) WIRE_RECORD(Type, cgminer_fields::policy)
 
 // One fan.
 struct AuradineFanDto {
@@ -35,7 +26,7 @@ struct AuradineFanDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         return std::tuple{field("ID", &AuradineFanDto::id), field("Speed", &AuradineFanDto::speed),
                           field("Target", &AuradineFanDto::target), field("Max", &AuradineFanDto::max)};
     }
@@ -86,7 +77,7 @@ struct AuradineSummaryDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         using S = AuradineSummaryDto;
         return std::tuple{field("Elapsed", &S::elapsed),
                           field("MHS av", &S::mhsAv),
@@ -139,7 +130,7 @@ struct AuradineTemperatureEntryDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         return std::tuple{field("ID", &AuradineTemperatureEntryDto::id),
                           field("Temperature", &AuradineTemperatureEntryDto::temperature)};
     }
@@ -148,7 +139,7 @@ struct AuradineTemperatureEntryDto {
 
 // One board: a hash board, or the control board, which has no chip sensors.
 struct AuradineTemperatureDto {
-    std::optional<AuradineNumber> id;
+    std::optional<wire_record::Number> id;
     std::optional<QString> name;
     std::optional<std::vector<AuradineTemperatureEntryDto>> boardTemp;
     std::optional<std::vector<AuradineTemperatureEntryDto>> chipTemp;
@@ -159,7 +150,7 @@ struct AuradineTemperatureDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         using T = AuradineTemperatureDto;
         return std::tuple{field("ID", &T::id), field("Name", &T::name), field("BoardTemp", &T::boardTemp),
                           field("ChipTemp", &T::chipTemp)};
@@ -187,7 +178,7 @@ struct AuradineIpReportDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         using R = AuradineIpReportDto;
         return std::tuple{field("command", &R::command),
                           field("gateway", &R::gateway),
@@ -253,7 +244,7 @@ struct AuradinePoolEntryDto {
 
     static constexpr auto fields()
     {
-        using auradine_wire::field;
+        using wire_record::field;
         using P = AuradinePoolEntryDto;
         return std::tuple{field("POOL", &P::pool),
                           field("URL", &P::url),
@@ -304,14 +295,14 @@ struct AuradineResponseDto : CgminerResponseDto {
     static AuradineResponseDto fromJson(const Json &reply)
     {
         return {{parseStatus(reply)},
-                cgminer_fields::requiredObjectList<Entry>(reply, key, auradine_wire::readRecord<Entry>)};
+                wire_record::readMember<std::vector<Entry>, cgminer_fields::policy>(reply, key)};
     }
     Json toJson() const
     {
         Json statusList = Json::array();
         for (const CgminerRequestStatusDto &entry : status)
             statusList.push_back(entry.toJson());
-        return Json{{"STATUS", statusList}, {key, auradine_wire::writeMember(entries)}};
+        return Json{{"STATUS", statusList}, {key, wire_record::writeValue(entries)}};
     }
 };
 

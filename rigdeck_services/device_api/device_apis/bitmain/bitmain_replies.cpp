@@ -5,9 +5,9 @@
 #include "exceptions/app_exception.h"
 #include "util/decimal_integer.h"
 #include "util/json/json_helpers.h"
+#include "util/json/wire_record.h"
 
 #include <array>
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -18,50 +18,23 @@ namespace {
     throw std::invalid_argument(std::string(record) + ": missing or unreadable \"" + std::string(key) + '"');
 }
 
-std::optional<qint64> truncated(const Json &value)
+// The pages' and stats' optional members: one that is missing, null or of another kind is
+// absent, and whole numbers are cut from any number.
+constexpr wire_record::Policy lenient{.otherKind = wire_record::Fault::absent,
+                                      .wholes = wire_record::Wholes::truncated};
+
+template <typename T>
+std::optional<T> lenientMember(const Json &json, std::string_view key)
 {
-    if (!value.is_number())
-        return std::nullopt;
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    const double number = std::trunc(value.get<double>());
-    // Outside the range a conversion could hold, the number means nothing as a count.
-    if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
-        return std::nullopt;
-    return static_cast<qint64>(number);
+    return wire_record::readMember<std::optional<T>, lenient>(json, key);
 }
 
 std::optional<int> truncatedInt(const Json &value)
 {
-    const auto number = truncated(value);
+    const auto number = wire_record::wholeOf(value, lenient.wholes);
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(*number);
-}
-
-// Optional values: absent when missing, null or of another type.
-std::optional<QString> optionalText(const Json &json, std::string_view key)
-{
-    const Json *value = json_helpers::find(json, key);
-    return value && value->is_string() ? std::optional(value->get<QString>()) : std::nullopt;
-}
-
-std::optional<bool> optionalBool(const Json &json, std::string_view key)
-{
-    const Json *value = json_helpers::find(json, key);
-    return value && value->is_boolean() ? std::optional(value->get<bool>()) : std::nullopt;
-}
-
-std::optional<qint64> optionalInteger(const Json &json, std::string_view key)
-{
-    const Json *value = json_helpers::find(json, key);
-    return value ? truncated(*value) : std::nullopt;
-}
-
-std::optional<double> optionalReal(const Json &json, std::string_view key)
-{
-    const Json *value = json_helpers::find(json, key);
-    return value && value->is_number() ? std::optional(value->get<double>()) : std::nullopt;
 }
 
 // A list of numbers, each cut to an integer; absent unless every element is a number.
@@ -195,13 +168,13 @@ AntminerConfDto AntminerConfDto::fromJson(const Json &json)
     for (const Json &pool : requiredList(json, "pools", "AntminerConfDto"))
         pools.push_back(AntminerPoolDto::fromJson(pool));
     return {
-        .apiListen = optionalBool(json, "api-listen"),
-        .apiNetwork = optionalBool(json, "api-network"),
-        .apiGroups = optionalText(json, "api-groups"),
-        .apiAllow = optionalText(json, "api-allow"),
-        .useVil = optionalBool(json, "bitmain-use-vil"),
+        .apiListen = lenientMember<bool>(json, "api-listen"),
+        .apiNetwork = lenientMember<bool>(json, "api-network"),
+        .apiGroups = lenientMember<QString>(json, "api-groups"),
+        .apiAllow = lenientMember<QString>(json, "api-allow"),
+        .useVil = lenientMember<bool>(json, "bitmain-use-vil"),
         .freq = forcedText(json, "bitmain-freq"),
-        .fanCtrl = optionalBool(json, "bitmain-fan-ctrl"),
+        .fanCtrl = lenientMember<bool>(json, "bitmain-fan-ctrl"),
         .fanPwm = forcedText(json, "bitmain-fan-pwm"),
         .voltage = forcedText(json, "bitmain-voltage"),
         .ccdelay = forcedText(json, "bitmain-ccdelay"),
@@ -296,10 +269,10 @@ AntminerSSeriesStatsDto AntminerSSeriesStatsDto::fromJson(const Json &json)
         if (!entry.is_object())
             unreadable(record, "STATS");
         stats.stats.push_back({
-            .elapsed = optionalInteger(entry, "elapsed"),
-            .rateAvg = optionalReal(entry, "rate_avg"),
-            .rateUnit = optionalText(entry, "rate_unit"),
-            .rate5s = optionalReal(entry, "rate_5s"),
+            .elapsed = lenientMember<qint64>(entry, "elapsed"),
+            .rateAvg = lenientMember<double>(entry, "rate_avg"),
+            .rateUnit = lenientMember<QString>(entry, "rate_unit"),
+            .rate5s = lenientMember<double>(entry, "rate_5s"),
             .fan = optionalIntList(entry, "fan"),
             .chain = chainsOf(entry),
         });
@@ -333,9 +306,9 @@ AntminerSystemInfoDto AntminerSystemInfoDto::fromJson(const Json &json)
     return {
         .minertype = requiredText(json, "minertype", record),
         .macaddr = requiredText(json, "macaddr", record),
-        .cgminerVersion = optionalText(json, "cgminer_version"),
+        .cgminerVersion = lenientMember<QString>(json, "cgminer_version"),
         .systemFilesystemVersion = requiredText(json, "system_filesystem_version", record),
-        .hostname = optionalText(json, "hostname"),
+        .hostname = lenientMember<QString>(json, "hostname"),
     };
 }
 

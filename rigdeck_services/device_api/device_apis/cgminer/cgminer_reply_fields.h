@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/json/json.h"
+#include "util/json/wire_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,6 +13,10 @@
 // the key, which makes the whole record fail; an optional member that is missing or null is
 // absent. "Whole" numbers are any JSON number truncated, "reals" any number as a double.
 namespace cgminer_fields {
+
+// The read policy of these replies, for wire records read with the same rules.
+inline constexpr wire_record::Policy policy{.otherKind = wire_record::Fault::refused,
+                                            .wholes = wire_record::Wholes::truncated};
 
 QString requiredText(const Json &object, std::string_view key);
 std::optional<QString> optionalText(const Json &object, std::string_view key);

@@ -1,7 +1,7 @@
 #include "models/tasks/base/notifiable_task.h"
 
-#include "services/notification_service/notification_service.h"
-#include "services/notification_service/task_notifications.h"
+#include "models/notification_service/notification_service.h"
+#include "models/notification_service/task_notifications.h"
 
 #include <numeric>
 

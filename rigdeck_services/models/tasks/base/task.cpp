@@ -2,9 +2,9 @@
 
 #include "exceptions/task_abort_exception.h"
 #include "extensions/completer_extensions.h"
+#include "models/settings/current_settings.h"
 #include "models/tasks/base/sliding_window.h"
 #include "runtime/logging/named_logger.h"
-#include "services/settings_service/settings_service.h"
 #include "util/dart_text.h"
 #include "util/next_turn.h"
 #include "util/uncaught_error.h"
@@ -16,8 +16,8 @@ namespace {
 
 int defaultParallelLimit()
 {
-    const auto settings = SettingsService::instance();
-    return settings ? settings->settings().isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
+    const AppSettings *settings = current_settings::get();
+    return settings ? settings->isolates.parallelTaskCount : IsolateSettings{}.parallelTaskCount;
 }
 
 QCoro::Task<void> runInSlot(std::shared_ptr<Task> task, std::shared_ptr<SlidingWindow> window, int iteration,

@@ -1,13 +1,13 @@
 #include "models/tasks/implementations/unlock_task.h"
 
-#include "services/settings_service/settings_service.h"
+#include "models/settings/current_settings.h"
 
 namespace {
 
 std::any unlockParam(const std::optional<UnlockSettings> &given)
 {
-    const auto settings = SettingsService::instance();
-    const auto applications = settings ? settings->settings().unlock : AppSettings::defaults().unlock;
+    const AppSettings *settings = current_settings::get();
+    const auto applications = settings ? settings->unlock : AppSettings::defaults().unlock;
     if (given)
         return given->merge(applications);
     if (applications)

@@ -1,11 +1,10 @@
 #include "models/tasks/implementations/update_statistics_task.h"
 
 #include "models/miner/miner.h"
-#include "services/miner_discoverer/miner_discoverer.h"
 
-UpdateStatisticsTask::UpdateStatisticsTask(Miners miners, std::shared_ptr<MinerDiscoverer> discoverer)
+UpdateStatisticsTask::UpdateStatisticsTask(Miners miners, Rescan rescan)
     : VoidResultMinersTask(std::move(miners), true, QStringLiteral("Update statistics")),
-      _discoverer(std::move(discoverer))
+      _rescan(std::move(rescan))
 { }
 
 QCoro::Task<std::any> UpdateStatisticsTask::iterate(int iteration, std::any param)
@@ -13,5 +12,5 @@ QCoro::Task<std::any> UpdateStatisticsTask::iterate(int iteration, std::any para
     const auto miner = std::any_cast<std::shared_ptr<Miner>>(param);
     if (!miner->flags.rescan)
         co_return co_await VoidResultMinersTask::iterate(iteration, std::move(param));
-    co_return co_await abortOnCancel(_discoverer->rescanMiner(miner, iteration));
+    co_return co_await abortOnCancel(_rescan(miner, iteration));
 }

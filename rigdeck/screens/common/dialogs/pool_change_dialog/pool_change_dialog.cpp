@@ -2,6 +2,8 @@
 
 #include "dto/task/task_type_enum.h"
 #include "infrastructure/localization/translator.h"
+#include "models/notification_service/app_notification.h"
+#include "models/notification_service/notification_service.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/pool_change_controller.h"
@@ -12,8 +14,6 @@
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
-#include "services/notification_service/app_notification.h"
-#include "services/notification_service/notification_service.h"
 #include "services/presets_service/presets_service.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"

@@ -4,14 +4,14 @@
 #include "exceptions/app_exception.h"
 #include "extensions/value_texts.h"
 #include "infrastructure/localization/translator.h"
+#include "models/notification_service/app_notification.h"
+#include "models/notification_service/notification_service.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/common/app_icons.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "services/notification_service/app_notification.h"
-#include "services/notification_service/notification_service.h"
 #include "theme/ui_theme.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/dialogs/common/task_queue.h"
 
 #include "exceptions/task_abort_exception.h"
+#include "models/notification_service/notification_service.h"
 #include "models/tasks/base/task.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/notification_service/notification_service.h"
 #include "util/uncaught_error.h"
 
 namespace task_queue {

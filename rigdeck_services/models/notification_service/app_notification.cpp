@@ -1,4 +1,4 @@
-#include "services/notification_service/app_notification.h"
+#include "models/notification_service/app_notification.h"
 
 AppNotification::AppNotification(QString message, std::shared_ptr<Task> task, NotificationTypeEnum type,
                                  std::optional<std::chrono::milliseconds> autoCloseTimeout)

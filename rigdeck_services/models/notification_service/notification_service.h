@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/notification_service/app_notification.h"
-#include "services/notification_service/notificator.h"
+#include "models/notification_service/app_notification.h"
+#include "models/notification_service/notificator.h"
 
 #include <memory>
 #include <vector>

@@ -34,7 +34,7 @@ std::string readAndWrite(const Json &input)
     try {
         const auto record = T::fromJson(input);
         return record ? record->toJson().dump() : "no record";
-    } catch (const KelvoDecodeError &error) {
+    } catch (const wire_record::DecodeError &error) {
         return std::string("fails: ") + error.what();
     }
 }
@@ -250,7 +250,7 @@ TEST(KelvoRecords, RecordedRepliesReadAndRoundTrip)
     const KelvoAntmMinerStatsDto &stats = *summary.miner;
     EXPECT_EQ(stats.hrAverage, 110000.0);
     EXPECT_EQ(stats.hwErrorsPercent, 0.0);
-    EXPECT_EQ(stats.minerStatus.minerStateTime, KelvoNumberFromText(qint64(3600)));
+    EXPECT_EQ(stats.minerStatus.minerStateTime, wire_record::Number(qint64(3600)));
     EXPECT_EQ(stats.cooling.fans.size(), 3u); // the text among them skipped
     EXPECT_EQ(stats.cooling.fans[2].status, std::nullopt);
     ASSERT_EQ(stats.chains.size(), 2u);

@@ -1,4 +1,4 @@
-#include "models/tasks/implementations/discover_task.h"
+#include "services/miner_discoverer/discover_task.h"
 
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"

@@ -1,4 +1,4 @@
-#include "services/notification_service/notification_service.h"
+#include "models/notification_service/notification_service.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "services/notification_service/task_notifications.h"
+#include "models/notification_service/task_notifications.h"
 
 #include "models/tasks/base/notifiable_task.h"
 
