@@ -1123,14 +1123,17 @@ void filterByModelAndChip(JourneyApp &app)
     closeMenu(app);
     app.click(middleOf(app.state(), QStringLiteral("modifiers.filter")));
     clickWhenShown(app, model, QStringLiteral("the chip's editor with %1").arg(model));
-    // The chip's editor stays open while its filter changes; the chip goes once it closes.
+    // The chip's editor stays open while its filter changes; the bar is made again, without the
+    // chip, once the editor has closed.
+    menuHeld(app, QStringLiteral("the chip's editor"));
+    closeMenu(app);
     app.waitFor(
-        QStringLiteral("the whole list back, the chip's editor open"),
+        QStringLiteral("the whole list back and the chip gone"),
         [&](const WindowState &state) {
-            return state.popup() && state.rows(devicesList).size() == std::size_t(shown);
+            return !state.shows(QStringLiteral("modifiers.filter")) &&
+                   state.rows(devicesList).size() == std::size_t(shown);
         },
         10s);
-    closeMenu(app);
     app.waitFor(
         QStringLiteral("the chip gone"),
         [&](const WindowState &state) { return !state.shows(QStringLiteral("modifiers.filter")); }, 10s);
