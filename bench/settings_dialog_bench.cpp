@@ -9,8 +9,8 @@
 // of 1 ms measures how late the event loop comes back to it from the press until 2 s after it
 // (the dialog's closing, the file's write, and every listener of the settings at work), the
 // event loop sleeping between events as the application's does. The figure is the longest delay
-// past the timer's period that the program caused: time the thread spent waiting for a
-// processor on a loaded machine is left out, and the whole delay is printed beside it.
+// past the timer's period; the same delay without the time the thread spent waiting for a
+// processor is printed beside it, to tell a loaded machine from the program's own work.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "scanned_list.h"
@@ -141,8 +141,9 @@ int main(int argc, char **argv)
     }
 
     printFigure("settings_dialog_open", open, "ms", 100);
-    printFigure("settings_save_stall_max_10k", monitor.longestOwnMs(), "ms", 16);
-    std::printf("settings_save_stall_max_10k with the waits for a processor: %.2f ms\n", monitor.longestMs());
+    printFigure("settings_save_stall_max_10k", monitor.longestMs(), "ms", 16);
+    std::printf("settings_save_stall_max_10k without the waits for a processor: %.2f ms\n",
+                monitor.longestOwnMs());
 
     delete screen;
     runToEnd([]() -> QCoro::Task<bool> {
