@@ -1439,7 +1439,14 @@ void importShownFile(JourneyApp &app, const QString &fileName, const QString &gr
         },
         10s);
     app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
-    clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import button"));
+    // A click while the dialog is still coming in can fall on its picture: press again while
+    // the dialog stays.
+    for (int tries = 0; tries < 3 && app.state().dialogOpen(); ++tries) {
+        clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import button"));
+        const auto pressed = std::chrono::steady_clock::now();
+        while (app.state().dialogOpen() && std::chrono::steady_clock::now() - pressed < 2s)
+            testing_support::spin(100ms);
+    }
     app.waitFor(
         QStringLiteral("the group %1 listed").arg(group),
         [&](const WindowState &state) { return !state.dialogOpen() && state.card(group); }, 10s);
