@@ -7,24 +7,18 @@
 // action bar comes and goes, its count changes); results and ticks change values only, so the
 // second figure, the widgets put under the screen per tick or result, should stay at 0.
 #include "bench_figures.h"
+#include "offscreen_application.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "services/farms_service/farms_service.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
-#include "theme/ui_theme_provider.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -56,17 +50,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    const auto settings = SettingsService::initialize(AppSettings::defaults());
-    IsolateService::initialize(settings);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(
-        UiDialogConstants::Values{.groupStatisticRefreshIntervalSeconds = 0}, nullptr, false));
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine(AppSettings::defaults(), {.groupStatisticRefreshIntervalSeconds = 0});
 
     constexpr int groups = 20;
     QList<Farm> farms;
@@ -93,13 +78,11 @@ int main(int argc, char **argv)
 
     {
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
+        themeWindow(window);
         auto *navigator = new AppNavigator(&window);
         navigator->resize(window.size());
         RigdeckApp::saveNavigatorState(navigator);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!showWindow(window))
             return 1;
         auto *screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget());
         if (!screen)
@@ -129,10 +112,6 @@ int main(int argc, char **argv)
     printFigure("groups_screen_widgets_recreated_per_tick", double(recreated) / std::max(1, ticks + finished),
                 "widgets", 0);
 
-    UiDialogConstants::setCurrent(nullptr);
     FarmsService::dispose();
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return 0;
 }

@@ -1,9 +1,9 @@
 // Redrawing the device panel's busiest chart: two series of 201 points (the panel's most), one
 // with an area below it, the other dashed and curved, in a 600 × 150 chart.
 #include "bench_figures.h"
+#include "offscreen_application.h"
 #include "screens/common/line_chart/app_line_chart.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <cmath>
@@ -18,9 +18,7 @@ struct Metric {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const OffscreenApplication app(argc, argv);
 
     const auto theme = UiTheme::dark(1.0);
     std::vector<Metric> data;

@@ -4,24 +4,14 @@
 // it, the work it leaves for later included; each figure is the longest delay past the timer's
 // period, the best of three rounds so that a burst of other work on the machine does not make it.
 #include "bench_figures.h"
+#include "miners_list_window.h"
+#include "scanned_list.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/theme_helper.h"
-#include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_service.h"
-#include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
-#include "theme/ui_theme_provider.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -45,55 +35,16 @@ double stallOf(const std::function<void()> &change)
 int main(int argc, char **argv)
 {
     using namespace std::chrono_literals;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0; // only the switches move the screen
-    const auto settingsService = SettingsService::initialize(settings);
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
-
-    // 10,000 simulated devices.
-    const Farm farm(QStringLiteral("Large"),
-                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
-                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
-    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine(withoutStatisticsRefresh()); // only the switches move the screen
+    const auto group = largeSimulatedGroup();
 
     double theme = INFINITY, scale = INFINITY, language = INFINITY;
     {
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
-        auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
-        screen->resize(window.size());
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        auto *screen = showMinersListScreen(window, group);
+        if (!screen || !waitForScannedList(*screen->listController()))
             return 1;
-        MinerListController &list = *screen->listController();
-        // The scan is over once no task runs and the rows have stopped coming for a second.
-        std::size_t shown = 0;
-        QElapsedTimer steady;
-        steady.start();
-        QElapsedTimer limit;
-        limit.start();
-        while (shown == 0 || steady.elapsed() < 1000 || list.minersService().currentTask()) {
-            if (limit.elapsed() > 300'000) {
-                std::fprintf(stderr, "the scan found no device\n");
-                return 1;
-            }
-            if (list.filteredOrdered().size() != shown) {
-                shown = list.filteredOrdered().size();
-                steady.restart();
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
-        std::fprintf(stderr, "%zu devices shown\n", shown);
 
         for (int round = 0; round < 3; ++round) {
             theme = std::min(theme, stallOf([&] { ThemeHelper::setTheme(&window, UiTheme::light(1.0)); }));
@@ -112,9 +63,5 @@ int main(int argc, char **argv)
     printFigure("scale_switch_stall_10k", scale, "ms", 200);
     printFigure("language_switch_stall_10k", language, "ms", 200);
 
-    UiDialogConstants::setCurrent(nullptr);
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return 0;
 }

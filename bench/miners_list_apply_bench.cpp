@@ -5,19 +5,17 @@
 
 #include "bench_figures.h"
 #include "infrastructure/app_clock.h"
+#include "offscreen_application.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
+#include "window_engine.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 
@@ -68,13 +66,8 @@ bool showsAllOf(const MinerListController &list, const Farm &farm)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0;
-    const auto settingsService = SettingsService::initialize(settings);
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine(withoutStatisticsRefresh());
 
     const qint64 simulated = (198LL << 24) | (18LL << 16);
     const Farm first = groupOf(QStringLiteral("first"), simulated);
@@ -104,8 +97,5 @@ int main(int argc, char **argv)
     }
     printFigure("miners_list_apply_stall_max", stall, "ms", 16);
 
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return stall < 0 ? 1 : 0;
 }

@@ -7,57 +7,33 @@
 #include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "first_dialog_paint.h"
+#include "offscreen_application.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "models/miner/miner.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
-#include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 int main(int argc, char **argv)
 {
     using namespace std::chrono_literals;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
-
-    const Farm farm(QStringLiteral("Large"), {});
-    const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
-    MinersTask::Miners selected;
-    for (quint32 i = 0; i < 10000; ++i) {
-        auto miner = std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0, settingsService,
-                                             FirmwareVendorEnum::mock);
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine;
+    const MinersTask::Miners selected = simulatedMiners(engine.settingsService());
+    for (const auto &miner : selected)
         miner->unlocked = true;
-        selected.push_back(std::move(miner));
-    }
 
     double open = INFINITY;
     double keystroke = 0;
     double stall = 0;
     {
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!showThemedWindow(window))
             return 1;
         FirstPaint paint(isDialogRoute);
         const auto openPalette = [&] {
@@ -128,9 +104,5 @@ int main(int argc, char **argv)
     printFigure("commands_palette_keystroke", keystroke, "ms", 16);
     printFigure("task_confirm_queue_stall_max_10k", stall, "ms", 16);
 
-    UiDialogConstants::setCurrent(nullptr);
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return 0;
 }

@@ -11,25 +11,18 @@
 // without the menu is told beside it, for comparison.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "miners_list_window.h"
 #include "scanned_list.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
-#include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/menu/ui_menu_list_item.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
@@ -85,24 +78,9 @@ std::optional<double> openingMs(const UiThemePtr &theme, const std::function<QWi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0; // the republishing is the bench's own
-    const auto settingsService = SettingsService::initialize(settings);
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
-
-    const Farm farm(QStringLiteral("Large"),
-                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
-                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
-    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine(withoutStatisticsRefresh()); // the republishing is the bench's own
+    const auto group = largeSimulatedGroup();
     const UiThemePtr theme = UiTheme::dark(1);
 
     std::optional<double> filterOpen;
@@ -110,16 +88,10 @@ int main(int argc, char **argv)
     double stall = 0;
     {
         QWidget window;
-        new UiThemeProvider(&window, theme);
-        window.resize(1280, 832);
-        auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
-        screen->resize(window.size());
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        MinersListScreen *screen = showMinersListScreen(window, group, theme);
+        if (!screen || !waitForScannedList(*screen->listController()))
             return 1;
         MinerListController &list = *screen->listController();
-        if (!waitForScannedList(list))
-            return 1;
 
         filterOpen = openingMs(theme, [&] { return new MinerListFilterMenu(list, {.close = [] {}}, theme); });
         groupingOpen = openingMs(theme, [&] {
@@ -155,9 +127,5 @@ int main(int argc, char **argv)
     printFigure("filter_values_main_thread_stall_max", stall, "ms", 16);
     printFigure("grouping_menu_open_10k", *groupingOpen, "ms", 100);
 
-    UiDialogConstants::setCurrent(nullptr);
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return 0;
 }

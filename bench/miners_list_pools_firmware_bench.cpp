@@ -12,21 +12,20 @@
 #include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "first_dialog_paint.h"
+#include "offscreen_application.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/miner/miner.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/presets_service/presets_service.h"
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,12 +97,7 @@ void storePresets(int pools, int filters)
 
 std::optional<double> poolsDialogOpen10k(Bench &bench)
 {
-    const Farm farm(QStringLiteral("Large"), {});
-    const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
-    MinersTask::Miners selected;
-    for (quint32 i = 0; i < 10000; ++i)
-        selected.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0,
-                                                   bench.settings, FirmwareVendorEnum::mock));
+    const MinersTask::Miners selected = simulatedMiners(bench.settings);
     FirstPaint paint(isDialogRoute);
     return bestOpening<std::shared_ptr<Task>>(bench.window, paint, [&] {
         return MinersListDialogs::current().showEditPoolsDialog(&bench.window, nullptr, selected);
@@ -203,27 +197,15 @@ constexpr Figure figures[] = {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine;
 
     int failed = 0;
     {
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!showThemedWindow(window))
             return 1;
-        Bench bench{window, settingsService};
+        Bench bench{window, engine.settingsService()};
         for (const Figure &figure : figures) {
             if (const std::optional<double> value = figure.measure(bench)) {
                 printFigure(figure.name, *value, "ms", figure.target);
@@ -234,10 +216,6 @@ int main(int argc, char **argv)
         }
     }
 
-    UiDialogConstants::setCurrent(nullptr);
     PresetsService::dispose();
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return failed ? 1 : 0;
 }

@@ -11,31 +11,23 @@
 // list result every widget that joins the screen's header is counted: results that change
 // values only update the header in place, so the figure per result is 0.
 #include "bench_figures.h"
+#include "miners_list_window.h"
 #include "scanned_list.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
-#include "services/settings_service/settings_service.h"
-#include "theme/ui_theme_provider.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -118,41 +110,21 @@ private:
 int main(int argc, char **argv)
 {
     using namespace std::chrono_literals;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
+    const OffscreenApplication app(argc, argv);
     AppSettings settings = AppSettings::defaults();
     settings.minersService.statisticsRefreshTime = 30;
-    const auto settingsService = SettingsService::initialize(settings);
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
-
-    // 10,000 simulated devices.
-    const Farm farm(QStringLiteral("Large"),
-                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
-                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
-    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
+    const WindowEngine engine(settings);
+    const auto group = largeSimulatedGroup();
 
     std::map<std::string, double> scrolling;
     double stall = 0;
     double headerArrivalsPerResult = 0;
     {
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        window.resize(1280, 832);
-        auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
-        screen->resize(window.size());
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        MinersListScreen *screen = showMinersListScreen(window, group);
+        if (!screen || !waitForScannedList(*screen->listController()))
             return 1;
         MinerListController &list = *screen->listController();
-        if (!waitForScannedList(list))
-            return 1;
         QTest::qWait(200);
 
         const struct {
@@ -211,9 +183,5 @@ int main(int argc, char **argv)
     printFigure("miners_list_live_stall_max", stall, "ms", 16);
     printFigure("miners_list_header_widgets_recreated_per_result", headerArrivalsPerResult, "widgets", 0);
 
-    UiDialogConstants::setCurrent(nullptr);
-    MinersTaskService::dispose();
-    IsolateService::dispose();
-    SettingsService::dispose();
     return 0;
 }

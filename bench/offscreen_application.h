@@ -28,11 +28,23 @@ private:
     QTemporaryDir _folders;
 };
 
+// Makes `window` the benchmarks' 1280 × 832 window in `theme`, before what it holds is made in it.
+inline void themeWindow(QWidget &window, const UiThemePtr &theme = UiTheme::dark(1))
+{
+    new UiThemeProvider(&window, theme);
+    window.resize(1280, 832);
+}
+
+// Shows `window`; false when it never shows.
+inline bool showWindow(QWidget &window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 // Shows `window` as the benchmarks' 1280 × 832 window in the dark theme; false when it never shows.
 inline bool showThemedWindow(QWidget &window)
 {
-    new UiThemeProvider(&window, UiTheme::dark(1));
-    window.resize(1280, 832);
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    themeWindow(window);
+    return showWindow(window);
 }

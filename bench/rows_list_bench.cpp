@@ -3,9 +3,9 @@
 // to the end of its repaint (done at once, as a frame would). The 95th percentile of the best
 // of three passes, so that a burst of other work on the machine does not make the figure.
 #include "bench_figures.h"
+#include "offscreen_application.h"
 #include "synthetic_rows.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
@@ -14,9 +14,7 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const OffscreenApplication app(argc, argv);
 
     const auto rigs = syntheticRigs(10000);
     SyntheticBuild build;
@@ -25,8 +23,7 @@ int main(int argc, char **argv)
     auto *list = new AppRowsList<SyntheticRig>(UiTheme::dark(1.0), pointers(rigs), build.info(), rigAddress,
                                                {}, &window);
     list->setGeometry(window.rect());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showWindow(window))
         return 1;
     list->viewport()->repaint();
     QTest::qWait(100); // the header and footer widths settle

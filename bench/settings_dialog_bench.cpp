@@ -13,30 +13,25 @@
 // processor is printed beside it, to tell a loaded machine from the program's own work.
 #include "bench_event_loop.h"
 #include "bench_figures.h"
+#include "offscreen_application.h"
 #include "scanned_list.h"
+#include "simulated_fleet.h"
+#include "window_engine.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/miners_list_screen_args.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"
-#include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
-#include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
-#include "util/files/base_directories.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -84,26 +79,16 @@ void retype(QWidget &window, const QString &name, const QString &text)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folders;
-    BaseDirectories::set(folders.filePath(QStringLiteral("support")),
-                         folders.filePath(QStringLiteral("logs")));
-    const auto settingsService = SettingsService::initialize(AppSettings::defaults());
+    const OffscreenApplication app(argc, argv);
+    const WindowEngine engine;
+    const std::shared_ptr<SettingsService> &settingsService = engine.settingsService();
     LoggingService::initialize(settingsService);
-    IsolateService::initialize(settingsService);
-    MinersTaskService::initialize();
-    UiDialogConstants::setCurrent(
-        std::make_unique<UiDialogConstants>(UiDialogConstants::Values{}, nullptr, false));
 
     QWidget window;
-    new UiThemeProvider(&window, UiTheme::dark(1));
-    window.resize(1280, 832);
+    themeWindow(window);
     auto *page = new QWidget(&window);
     page->resize(window.size());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showWindow(window))
         return 1;
 
     std::vector<double> openings;
@@ -115,11 +100,8 @@ int main(int argc, char **argv)
     delete page;
 
     // 10,000 simulated devices in the list behind the dialog.
-    const Farm farm(QStringLiteral("Large"),
-                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")),
-                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.39.16")))});
-    const auto group = std::make_shared<NetworkGroupController>(farm, nullptr);
-    auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{group}), &window);
+    auto *screen =
+        new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{largeSimulatedGroup()}), &window);
     screen->resize(window.size());
     screen->show();
     MinerListController &list = *screen->listController();
@@ -150,10 +132,6 @@ int main(int argc, char **argv)
         co_await StorageService::flush();
         co_return true;
     }());
-    UiDialogConstants::setCurrent(nullptr);
-    MinersTaskService::dispose();
-    IsolateService::dispose();
     LoggingService::dispose();
-    SettingsService::dispose();
     return 0;
 }

@@ -1,9 +1,9 @@
 // Painting box shadows, against what painting the box itself costs: a repaint, also at a new
 // size, comes from the cache of blurred images; a new theme or scale blurs once.
 #include "effects/ui_shadow_painter.h"
+#include "offscreen_application.h"
 #include "theme/ui_shadow.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -25,9 +25,7 @@ double nanosecondsEach(int count, Work &&work)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const OffscreenApplication app(argc, argv);
 
     QImage canvas(1200, 900, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
