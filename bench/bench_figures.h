@@ -24,6 +24,13 @@
 // Collects the real time per iteration of every case instead of printing tables.
 class FigureReporter : public benchmark::BenchmarkReporter {
 public:
+    // Runs the cases the command line names (all when it names none), reporting them here.
+    void run(int &argc, char **argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks(this);
+    }
+
     bool ReportContext(const Context &) override { return true; }
 
     void ReportRuns(const std::vector<Run> &runs) override

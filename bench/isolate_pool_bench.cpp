@@ -57,9 +57,8 @@ BENCHMARK(pooledWork)->Iterations(3);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
 
     const double inlineSeconds = reporter.secondsPerIteration("inlineWork/iterations:5") / itemCount;
     const double pooledSeconds = reporter.secondsPerIteration("pooledWork/iterations:3") / itemCount;

@@ -130,9 +130,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     IsolateService::dispose();
     SettingsService::dispose();
 

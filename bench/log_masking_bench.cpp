@@ -101,9 +101,8 @@ const std::array<QString, 8> shapes{
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
 
     const double mask = reporter.secondsPerIteration("maskLine");
     const double write = reporter.secondsPerIteration("writeLine");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/miner/miner.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "models/tasks/base/miners_task.h"
+#include "screens/network_groups_screen/controllers/network_group_controller.h"
 
 #include <memory>
 

@@ -92,9 +92,8 @@ int main(int argc, char **argv)
     fleet->refresh();
     recordBytes = (residentBytes() - before) / recordCount;
 
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.run(argc, argv);
     const double seconds = reporter.secondsPerIteration("statisticsRefresh/iterations:3/real_time");
 
     printFigure("statistics_refresh_time_to_floor", seconds / floorSeconds(), "x", 1.2);

@@ -10,7 +10,8 @@
 // (settings, worker pool, task queue, the dialogs' constants) and disposed in reverse.
 class WindowEngine {
 public:
-    explicit WindowEngine(AppSettings settings = AppSettings::defaults(), UiDialogConstants::Values dialogs = {})
+    explicit WindowEngine(AppSettings settings = AppSettings::defaults(),
+                          UiDialogConstants::Values dialogs = {})
         : _engine(std::move(settings))
     {
         MinersTaskService::initialize();
