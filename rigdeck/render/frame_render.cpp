@@ -274,9 +274,7 @@ int main(int argc, char **argv)
     render_support::Program program(argc, argv, "frame_render");
     Shooter &shooter = program.shooter;
 
-    testing_support::EngineScope engine;
-    LoggingService::initialize(engine.settingsService);
-    MinersTaskService::initialize();
+    const render_support::LoggedEngine engine;
     const auto held = std::make_shared<HeldTask>();
     auto heldRun = MinersTaskService::instance()->addTaskToQueue(held);
     for (int i = 0; i < 30; ++i)
@@ -387,8 +385,5 @@ int main(int argc, char **argv)
         SeasonalTheme::activeEgg().add(std::nullopt);
     }
     held->gate.complete();
-    NotificationService::dispose();
-    MinersTaskService::dispose();
-    LoggingService::dispose();
     return program.exitCode();
 }

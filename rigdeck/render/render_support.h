@@ -1,11 +1,15 @@
 #pragma once
 
-// What the render programs share: the program's set-up from its command line, a pause that
-// lets the window settle, a shooter that saves the part of the X screen under a window, and a
-// frameless top-level window with a theme.
+// What the render programs share: the program's set-up from its command line, the engine, a
+// pause that lets the window settle, a shooter that saves the part of the X screen under a
+// window, and a frameless top-level window with a theme.
 
+#include "engine_scope.h"
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/theme_helper.h"
+#include "models/notification_service/notification_service.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_task_service/miners_task_service.h"
 #include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/dialog/ui_dialog_route.h"
@@ -119,6 +123,21 @@ struct Program {
     Sandbox sandbox;
     QApplication application;
     Shooter shooter;
+};
+
+// The engine with its logs and its task queue; what they noted is let go with them.
+struct LoggedEngine : testing_support::EngineScope {
+    LoggedEngine()
+    {
+        LoggingService::initialize(settingsService);
+        MinersTaskService::initialize();
+    }
+    ~LoggedEngine()
+    {
+        NotificationService::dispose();
+        MinersTaskService::dispose();
+        LoggingService::dispose();
+    }
 };
 
 // Closes whatever dialog is open, as Escape would, and lets the window settle for `time`.

@@ -188,9 +188,7 @@ int main(int argc, char **argv)
     render_support::Program program(argc, argv, "side_panels_render");
     Shooter &shooter = program.shooter;
 
-    testing_support::EngineScope engine;
-    LoggingService::initialize(engine.settingsService);
-    MinersTaskService::initialize();
+    const render_support::LoggedEngine engine;
     auto log = std::make_shared<FleetLog>();
     const Farm farm(QStringLiteral("north hall"), {});
     std::vector<QCoro::Task<void>> runs;
@@ -250,6 +248,5 @@ int main(int argc, char **argv)
     }
     log->answerWaiting();
     render_support::settle(std::chrono::milliseconds(200));
-    MinersTaskService::dispose();
     return program.exitCode();
 }
