@@ -7,10 +7,8 @@
 // and, served by the device emulator this program starts on loopback addresses of its own
 // (127.66.0.*), two Kelvo devices, an Antminer on a CVITEK board and a LuxOS device.
 
-#include "emulator_process.h"
-#include "engine_scope.h"
+#include "emulated_fleet.h"
 #include "models/miner/miner.h"
-#include "models/notification_service/notification_service.h"
 #include "models/tasks/implementations/reboot_task.h"
 #include "render_support.h"
 #include "screens/common/widgets/app_commands_dialog.h"
@@ -22,10 +20,7 @@
 #include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
-#include "screens/network_groups_screen/app_network_groups_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
@@ -42,17 +37,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using render_support::addressOf;
+using render_support::closeDialogs;
 using render_support::closeMenus;
 using render_support::settle;
 using render_support::Shooter;
 using render_support::shown;
 using render_support::waitFor;
 using render_support::Window;
-
-DeviceIpAddress addressOf(const char *text)
-{
-    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
-}
 
 QByteArray emulatedFleet()
 {
@@ -63,37 +55,16 @@ QByteArray emulatedFleet()
             .dump());
 }
 
-// Closes whatever dialog is open, as Escape would.
-void closeDialogs(QWidget &window)
-{
-    for (auto *route : window.findChildren<UiDialogRoute *>())
-        route->close({});
-    settle(500ms);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: commands_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "commands_render");
+    Shooter &shooter = program.shooter;
 
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0; // the pictures hold still
-    testing_support::EngineScope engine(settings);
-    MinersTaskService::initialize();
-    testing_support::EmulatorProcess emulator;
-    if (!emulator.startFleet(emulatedFleet())) {
-        std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+    const render_support::EmulatedFleet fleet(emulatedFleet());
+    if (!fleet.started)
         return 1;
-    }
 
     const Farm hall(QStringLiteral("Main hall"),
                     {IpAddressRange(addressOf("127.66.0.1"), addressOf("127.66.0.4")),
@@ -103,20 +74,15 @@ int main(int argc, char **argv)
         {hall, Farm(QStringLiteral("A group whose name is thirty!"), {}, {.autoscanEnabled = false}),
          Farm(QStringLiteral("Cold aisle"), {}, {.description = QString(), .autoscanEnabled = false})});
 
-    Window window(UiTheme::dark(1.0), QSize(1280, 832));
-    NetworkGroupListController groups(std::make_shared<AppNetworkGroupsEnvironment>(&window.window));
-    auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{groups.model().front()}));
-    window.show(screen);
-    MinerListController &list = *screen->listController();
+    render_support::GroupListWindow opened;
+    Window &window = opened.window;
+    MinersListScreen *screen = opened.screen;
+    MinerListController &list = opened.list();
     const auto row = [&](const char *address) { return list.model().value(addressOf(address)); };
-    if (!waitFor([&] {
-            return !list.minersService().currentTask() && list.model().size() == 12 && row("127.66.0.1") &&
-                   row("127.66.0.1")->miner()->unlocked;
-        })) {
-        std::fputs("the scan did not find every device\n", stderr);
+    if (!opened.scanned([&] {
+            return list.model().size() == 12 && row("127.66.0.1") && row("127.66.0.1")->miner()->unlocked;
+        }))
         return 1;
-    }
-    settle(300ms);
 
     // The palette over three selected devices, as opened and searching "fir" with the highlight
     // moved down one.
@@ -129,7 +95,7 @@ int main(int argc, char **argv)
         QTest::keyClick(body->input()->lineEdit(), Qt::Key_Down);
     }
     shooter.shoot(&window.window, QStringLiteral("palette_fir"));
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
     list.changeAllMinersSelectionStates(false);
 
     // A reboot confirmed in red for Kelvo devices, in green for LuxOS.
@@ -138,7 +104,7 @@ int main(int argc, char **argv)
         auto asking = task_confirmation_dialog::show(
             screen, std::make_shared<RebootTask>(MinersTask::Miners{row(address)->miner()}));
         shooter.shoot(&window.window, QString::fromLatin1(name));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
     }
 
     // The first (Kelvo) row's menu through its button, then its firmware level.
@@ -159,20 +125,20 @@ int main(int argc, char **argv)
     {
         auto unlock = dialogs.showUnlockDialog(screen, list.groupController(), {row("127.66.0.3")->miner()});
         shooter.shoot(&window.window, QStringLiteral("unlock_dialog"));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
         auto password = dialogs.showChangePasswordDialog(screen, list.groupController(), kelvos);
         shooter.shoot(&window.window, QStringLiteral("change_password_dialog"));
         if (auto *route = window.window.findChild<UiDialogRoute *>())
             for (auto *input : route->findChildren<UiInput *>())
                 input->controller()->validate();
         shooter.shoot(&window.window, QStringLiteral("change_password_dialog_errors"));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
         auto apiKey = dialogs.showEditApiKeyDialog(screen, kelvos);
         shooter.shoot(&window.window, QStringLiteral("api_key_dialog"));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
         auto report = dialogs.showExportDiagnosticReportDialog(screen, kelvos);
         shooter.shoot(&window.window, QStringLiteral("report_dialog"));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
     }
     list.cloningController().setMinerController(row("127.66.0.1"));
     if (waitFor([&] { return list.cloningController().cloningSettings().value() != nullptr; })) {
@@ -184,7 +150,7 @@ int main(int argc, char **argv)
                 QTest::mouseClick(headers.first(), Qt::LeftButton);
         }
         shooter.shoot(&window.window, QStringLiteral("clone_dialog_section"));
-        closeDialogs(window.window);
+        closeDialogs(window.window, 500ms);
     } else {
         std::fputs("the clone source's settings were not read\n", stderr);
         ++shooter.failures;
@@ -197,10 +163,5 @@ int main(int argc, char **argv)
     shooter.shoot(&window.window, QStringLiteral("group_menu"));
     closeMenus();
 
-    delete screen;
-    NotificationService::dispose();
-    MinersTaskService::dispose();
-    emulator.stop();
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

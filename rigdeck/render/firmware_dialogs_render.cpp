@@ -7,10 +7,8 @@
 // its own (127.132.0.*): two stock Antminers, one of them with firmware too recent to replace,
 // and two Kelvo devices.
 
-#include "emulator_process.h"
-#include "engine_scope.h"
+#include "emulated_fleet.h"
 #include "models/miner/miner.h"
-#include "models/notification_service/notification_service.h"
 #include "popover_button.h"
 #include "render_support.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -18,9 +16,6 @@
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
-#include "screens/network_groups_screen/app_network_groups_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/farms_service/farms_service.h"
 #include "services/file_picker/safe_file_picker.h"
@@ -39,15 +34,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using render_support::addressOf;
+using render_support::closeDialogs;
+using render_support::closeMenus;
 using render_support::settle;
 using render_support::Shooter;
 using render_support::waitFor;
 using render_support::Window;
-
-DeviceIpAddress addressOf(const char *text)
-{
-    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
-}
 
 QByteArray emulatedFleet()
 {
@@ -56,21 +49,6 @@ QByteArray emulatedFleet()
                                       {{"family", "antminer"}, {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
                                       {{"family", "kelvo"}, {"count", 2}}})}}
             .dump());
-}
-
-void closeDialogs(QWidget &window)
-{
-    for (auto *route : window.findChildren<UiDialogRoute *>())
-        route->close({});
-    settle(500ms);
-}
-
-void closeMenus()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("PopoverMenu"))
-            top->close();
-    settle(300ms);
 }
 
 template <typename W>
@@ -84,25 +62,12 @@ W *inDialog(QWidget &window, const QString &name)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: firmware_dialogs_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "firmware_dialogs_render");
+    Shooter &shooter = program.shooter;
 
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0; // the pictures hold still
-    testing_support::EngineScope engine(settings);
-    MinersTaskService::initialize();
-    testing_support::EmulatorProcess emulator;
-    if (!emulator.startFleet(emulatedFleet())) {
-        std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+    const render_support::EmulatedFleet fleet(emulatedFleet());
+    if (!fleet.started)
         return 1;
-    }
     QTemporaryDir archives;
     for (const char *name :
          {"general-s19jpro-aml-nand-v2.0.1-install.tar.gz", "general-s19-cv-sd-v1.9.4-install.tar.gz",
@@ -117,21 +82,17 @@ int main(int argc, char **argv)
                     {.autoscanEnabled = false});
     FarmsService::instance().saveFarms({hall});
 
-    Window window(UiTheme::dark(1.0), QSize(1280, 832));
-    NetworkGroupListController groups(std::make_shared<AppNetworkGroupsEnvironment>(&window.window));
-    auto *screen = new MinersListScreen(QVariant::fromValue(MinersListScreenArgs{groups.model().front()}));
-    window.show(screen);
-    MinerListController &list = *screen->listController();
+    render_support::GroupListWindow opened;
+    Window &window = opened.window;
+    MinersListScreen *screen = opened.screen;
+    MinerListController &list = opened.list();
     const auto miner = [&](const char *address) { return list.model().value(addressOf(address))->miner(); };
-    if (!waitFor([&] {
-            return !list.minersService().currentTask() && list.model().size() == 4 &&
+    if (!opened.scanned([&] {
+            return list.model().size() == 4 &&
                    std::all_of(list.model().begin(), list.model().end(),
                                [](const auto &row) { return row->miner()->firmware.has_value(); });
-        })) {
-        std::fputs("the scan did not find every device\n", stderr);
+        }))
         return 1;
-    }
-    settle(300ms);
 
     MinersListDialogs &dialogs = MinersListDialogs::current();
     const MinersTask::Miners stock{miner("127.132.0.1"), miner("127.132.0.2")};
@@ -140,7 +101,7 @@ int main(int argc, char **argv)
 
     auto install = dialogs.showInstallFirmwareDialog(screen, all);
     shooter.shoot(&window.window, QStringLiteral("install_dialog"));
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
 
     // A folder chosen through the picker, the name input's suggestions, then the model menu.
     const auto picker = std::make_shared<testing_support::ScriptedFileDialogs>();
@@ -165,15 +126,15 @@ int main(int argc, char **argv)
         ++shooter.failures;
     shooter.shoot(&window.window, QStringLiteral("install_dialog_model_menu"));
     closeMenus();
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
     SafeFilePicker::setDialogs(nullptr);
 
     auto updateKelvo = dialogs.showUpdateFirmwareDialog(screen, list.groupController(), kelvos);
     shooter.shoot(&window.window, QStringLiteral("update_dialog_kelvo"));
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
     auto updateStock = dialogs.showUpdateFirmwareDialog(screen, list.groupController(), stock);
     shooter.shoot(&window.window, QStringLiteral("update_dialog_stock"));
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
     auto updateBoth = dialogs.showUpdateFirmwareDialog(screen, list.groupController(), all);
     settle(300ms);
     // The checks shown, as a press on the primary button would.
@@ -181,12 +142,7 @@ int main(int argc, char **argv)
         for (auto *input : route->findChildren<UiInput *>())
             input->controller()->validate();
     shooter.shoot(&window.window, QStringLiteral("update_dialog_both"));
-    closeDialogs(window.window);
+    closeDialogs(window.window, 500ms);
 
-    delete screen;
-    NotificationService::dispose();
-    MinersTaskService::dispose();
-    emulator.stop();
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

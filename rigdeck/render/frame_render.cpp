@@ -271,19 +271,10 @@ protected:
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: frame_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "frame_render");
+    Shooter &shooter = program.shooter;
 
-    testing_support::EngineScope engine;
-    LoggingService::initialize(engine.settingsService);
-    MinersTaskService::initialize();
+    const render_support::LoggedEngine engine;
     const auto held = std::make_shared<HeldTask>();
     auto heldRun = MinersTaskService::instance()->addTaskToQueue(held);
     for (int i = 0; i < 30; ++i)
@@ -330,7 +321,7 @@ int main(int argc, char **argv)
 
                 AppDialogs::networkGroupListController() = reinterpret_cast<NetworkGroupListController *>(8);
                 QMimeData mime;
-                mime.setUrls({QUrl::fromLocalFile(sandbox.home.path())});
+                mime.setUrls({QUrl::fromLocalFile(program.sandbox.home.path())});
                 QDragEnterEvent enter(QPoint(600, 400), Qt::CopyAction, &mime, Qt::LeftButton,
                                       Qt::NoModifier);
                 QApplication::sendEvent(screen, &enter);
@@ -341,9 +332,7 @@ int main(int argc, char **argv)
 
                 auto about = showAppAboutDialog(screen);
                 shooter.shoot(&window.window, QStringLiteral("about") + suffix);
-                for (auto *route : window.window.findChildren<UiDialogRoute *>())
-                    route->close({});
-                settle(400ms);
+                render_support::closeDialogs(window.window);
                 delete screen;
             }
             for (const int width : {999, 1000}) {
@@ -396,9 +385,5 @@ int main(int argc, char **argv)
         SeasonalTheme::activeEgg().add(std::nullopt);
     }
     held->gate.complete();
-    NotificationService::dispose();
-    MinersTaskService::dispose();
-    LoggingService::dispose();
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

@@ -15,11 +15,9 @@
 // a model's tags, the number editor's error, the view menu in the normal view and the overview,
 // the columns, a group's jump menu and the grouping with nothing to offer.
 
-#include "emulator_process.h"
-#include "engine_scope.h"
+#include "emulated_fleet.h"
 #include "models/miner/miner.h"
 #include "models/miner/miner_field_filters.h"
-#include "models/notification_service/notification_service.h"
 #include "render_support.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
@@ -47,15 +45,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using render_support::addressOf;
 using render_support::settle;
 using render_support::Shooter;
 using render_support::waitFor;
 using render_support::Window;
-
-DeviceIpAddress addressOf(const char *text)
-{
-    return DeviceIpAddress::fromAddress(QString::fromLatin1(text));
-}
 
 IpAddressRange rangeOf(const char *first, const char *last)
 {
@@ -176,26 +170,12 @@ struct ShownList {
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: miners_list_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "miners_list_render");
+    Shooter &shooter = program.shooter;
 
-    AppSettings settings = AppSettings::defaults();
-    settings.minersService.statisticsRefreshTime = 0; // the pictures hold still
-    testing_support::EngineScope engine(settings);
-    MinersTaskService::initialize();
-
-    testing_support::EmulatorProcess emulator;
-    if (!emulator.startFleet(emulatedFleet())) {
-        std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+    const render_support::EmulatedFleet emulator(emulatedFleet());
+    if (!emulator.started)
         return 1;
-    }
     const QSize size(1280, 832);
     const Farm fleet(QStringLiteral("Main hall"), {IpAddressRange(emulated(0), emulated(emulatedCount - 1)),
                                                    rangeOf(firstSimulated, "198.18.60.60")});
@@ -381,9 +361,5 @@ int main(int argc, char **argv)
         waitFor([&] { return large.list().filteredOrdered().size() > 200; });
         shooter.shoot(&large.window.window, QStringLiteral("scan_running_dark"));
     }
-    NotificationService::dispose();
-    MinersTaskService::dispose();
-    emulator.stop();
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

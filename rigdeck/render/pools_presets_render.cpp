@@ -23,16 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using render_support::closeDialogs;
 using render_support::settle;
 using render_support::Shooter;
 using render_support::Window;
-
-void closeDialogs(QWidget &window)
-{
-    for (auto *route : window.findChildren<UiDialogRoute *>())
-        route->close({});
-    settle(400ms);
-}
 
 QLineEdit *slotInput(QWidget &window, int slot, const char *input)
 {
@@ -66,15 +60,8 @@ PoolPreset preset(const QString &name, const QString &description, const QString
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: pools_presets_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "pools_presets_render");
+    Shooter &shooter = program.shooter;
     testing_support::EngineScope engine;
     PresetsService::instance().updatePoolPresets(
         {{"Main farm", preset("Main farm", "Hall A and B", "stratum+tcp://main.example:3333")},
@@ -144,6 +131,5 @@ int main(int argc, char **argv)
             closeDialogs(window.window);
         }
     }
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

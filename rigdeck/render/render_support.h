@@ -1,12 +1,18 @@
 #pragma once
 
-// What the render programs share: a pause that lets the window settle, a shooter that saves
-// the part of the X screen under a window, and a frameless top-level window with a theme.
+// What the render programs share: the program's set-up from its command line, the engine, a
+// pause that lets the window settle, a shooter that saves the part of the X screen under a
+// window, and a frameless top-level window with a theme.
 
+#include "engine_scope.h"
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/theme_helper.h"
+#include "models/notification_service/notification_service.h"
+#include "services/logging_service/logging_service.h"
+#include "services/miners_task_service/miners_task_service.h"
 #include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QApplication>
 
@@ -21,6 +27,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace render_support {
@@ -83,6 +90,63 @@ struct Shooter {
         }
     }
 };
+
+// One render program run as `NAME OUT_DIR`: the sandbox, the application dressed as the real
+// one and a shooter saving into OUT_DIR. With another command line it says the usage and exits
+// with usageExit, as a command line parser would, before making anything.
+struct Program {
+    static constexpr int usageExit = 2;
+
+    Program(int &argc, char **argv, const char *name)
+        : usage(argc, name), application(argc, argv), shooter{QDir(QString::fromLocal8Bit(argv[1]))}
+    {
+        dressLikeTheApplication();
+        shooter.out.mkpath(QStringLiteral("."));
+    }
+    // Says how many shots failed; the program's exit code.
+    int exitCode() const
+    {
+        std::printf("%d failures\n", shooter.failures);
+        return shooter.failures == 0 ? 0 : 1;
+    }
+
+    // Checked first, before anything else is made.
+    struct Usage {
+        Usage(int argc, const char *name)
+        {
+            if (argc == 2)
+                return;
+            std::fprintf(stderr, "usage: %s OUT_DIR\n", name);
+            std::exit(usageExit);
+        }
+    } usage;
+    Sandbox sandbox;
+    QApplication application;
+    Shooter shooter;
+};
+
+// The engine with its logs and its task queue; what they noted is let go with them.
+struct LoggedEngine : testing_support::EngineScope {
+    LoggedEngine()
+    {
+        LoggingService::initialize(settingsService);
+        MinersTaskService::initialize();
+    }
+    ~LoggedEngine()
+    {
+        NotificationService::dispose();
+        MinersTaskService::dispose();
+        LoggingService::dispose();
+    }
+};
+
+// Closes whatever dialog is open, as Escape would, and lets the window settle for `time`.
+inline void closeDialogs(QWidget &window, std::chrono::milliseconds time = std::chrono::milliseconds(400))
+{
+    for (auto *route : window.findChildren<UiDialogRoute *>())
+        route->close({});
+    settle(time);
+}
 
 // A top-level window at the screen's corner with a theme provider and one child filling it.
 struct Window {

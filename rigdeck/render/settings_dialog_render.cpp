@@ -25,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using render_support::closeDialogs;
 using render_support::settle;
 using render_support::Shooter;
 using render_support::Window;
@@ -33,13 +34,6 @@ template <typename T>
 T *named(QWidget &root, const QString &name)
 {
     return root.findChild<T *>(name);
-}
-
-void closeDialogs(QWidget &window)
-{
-    for (auto *route : window.findChildren<UiDialogRoute *>())
-        route->close({});
-    settle(400ms);
 }
 
 // Types `text` into the input named `name`, then moves the focus away so that it is checked.
@@ -57,15 +51,8 @@ void retype(QWidget &window, const QString &name, const QString &text)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: settings_dialog_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "settings_dialog_render");
+    Shooter &shooter = program.shooter;
     testing_support::EngineScope engine;
     LoggingService::initialize(engine.settingsService);
 
@@ -126,6 +113,5 @@ int main(int argc, char **argv)
         closeDialogs(window.window);
     }
     LoggingService::dispose();
-    std::printf("%d failures\n", shooter.failures);
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }

@@ -7,7 +7,7 @@
 // of every kind (a one-group export, a list export, an address list, text that is not UTF-8 and
 // a folder).
 
-#include "emulator_process.h"
+#include "emulated_fleet.h"
 #include "engine_scope.h"
 #include "fake_miner.h"
 #include "models/tasks/implementations/reboot_task.h"
@@ -132,11 +132,10 @@ struct EmulatedKelvo {
 
     EmulatedKelvo() : window(UiTheme::dark(1), QSize(1280, 832))
     {
-        if (!emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:first=%1").arg(address)})) {
-            std::fprintf(stderr, "the device emulator did not start: %s\n",
-                         qPrintable(emulator.errorOutput()));
+        if (!render_support::emulatorStarted(
+                emulator,
+                emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:first=%1").arg(address)})))
             return;
-        }
         const auto ip = DeviceIpAddress::fromAddress(QLatin1String(address));
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
@@ -186,19 +185,10 @@ QStringList importedFiles(const QTemporaryDir &folder, const Farm &farm)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: side_panels_render OUT_DIR\n", stderr);
-        return 2;
-    }
-    const render_support::Sandbox sandbox;
-    QApplication app(argc, argv);
-    render_support::dressLikeTheApplication();
-    Shooter shooter{QDir(QString::fromLocal8Bit(argv[1]))};
-    shooter.out.mkpath(QStringLiteral("."));
+    render_support::Program program(argc, argv, "side_panels_render");
+    Shooter &shooter = program.shooter;
 
-    testing_support::EngineScope engine;
-    LoggingService::initialize(engine.settingsService);
-    MinersTaskService::initialize();
+    const render_support::LoggedEngine engine;
     auto log = std::make_shared<FleetLog>();
     const Farm farm(QStringLiteral("north hall"), {});
     std::vector<QCoro::Task<void>> runs;
@@ -235,9 +225,7 @@ int main(int argc, char **argv)
 
         product_dialogs::showReleaseNotesDialog(screen);
         shooter.shoot(&window.window, QStringLiteral("release_notes") + suffix);
-        for (auto *route : window.window.findChildren<UiDialogRoute *>())
-            route->close({});
-        render_support::settle(std::chrono::milliseconds(400));
+        render_support::closeDialogs(window.window);
         product_dialogs::showUpdateDialog(
             {.version = QStringLiteral("1.3.0"),
              .build = 999,
@@ -246,9 +234,7 @@ int main(int argc, char **argv)
                   QStringLiteral("## Faster scans\n\n- Groups of 65 536 addresses scan in a "
                                  "minute\n- `rigs.txt` imports keep their names")}}});
         shooter.shoot(&window.window, QStringLiteral("update_dialog") + suffix);
-        for (auto *route : window.window.findChildren<UiDialogRoute *>())
-            route->close({});
-        render_support::settle(std::chrono::milliseconds(400));
+        render_support::closeDialogs(window.window);
 
         const QTemporaryDir folder;
         import_groups_dialog::show(screen, importedFiles(folder, farm), nullptr);
@@ -258,12 +244,9 @@ int main(int argc, char **argv)
                    std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
         });
         shooter.shoot(&window.window, QStringLiteral("import_dialog") + suffix);
-        for (auto *route : window.window.findChildren<UiDialogRoute *>())
-            route->close({});
-        render_support::settle(std::chrono::milliseconds(400));
+        render_support::closeDialogs(window.window);
     }
     log->answerWaiting();
     render_support::settle(std::chrono::milliseconds(200));
-    MinersTaskService::dispose();
-    return shooter.failures == 0 ? 0 : 1;
+    return program.exitCode();
 }
