@@ -82,8 +82,6 @@ struct DeviceFamily {
     QUrl (*webPage)(const MinerFields &miner, const ApiSession &session) = plainWebPage;
     FirmwareBadge (*firmwareBadge)(const MinerFields &miner) = neutralFirmwareBadge;
 
-    // The family in plain words ("Antminer", "Braiins OS"), as texts and model fallbacks show it.
-    QString displayName() const { return ::displayName(member); }
     // The unlock kinds the settings offer: the family's own, then doNotUnlock and doNotDiscover.
     std::vector<UnlockTypeEnum> supportedUnlockTypes() const;
 };

@@ -1,7 +1,6 @@
 #include "device_api/http_client/device_connections.h"
 
 #include <QTcpSocket>
-#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -42,13 +41,6 @@ DeviceConnections::~DeviceConnections()
 DeviceConnections *DeviceConnections::current()
 {
     return installed;
-}
-
-QString DeviceConnections::endpointOf(const QUrl &url)
-{
-    const bool tls = url.scheme() == QLatin1String("https");
-    return url.host() + QLatin1Char(' ') + url.scheme() + QLatin1Char(':') +
-           QString::number(url.port(tls ? 443 : 80));
 }
 
 std::uint64_t DeviceConnections::request(const QString &endpoint, bool mayReuse, Grant grant)

@@ -10,7 +10,6 @@
 #include <list>
 
 class QTcpSocket;
-class QUrl;
 
 // The HTTP connections of one thread's device requests (a pool worker's, which runs every piece
 // of work of a device): at most one connection to each endpoint (scheme, host and port) at a
@@ -38,10 +37,6 @@ public:
 
     // The calling thread's set; none on threads that installed none.
     static DeviceConnections *current();
-
-    // The endpoint a request to `url` goes to: its host first (a device's connections are closed
-    // by host), then scheme and port.
-    static QString endpointOf(const QUrl &url);
 
     // Called with the connection to use once it is the request's turn: a kept one (the caller
     // owns it from then on), or none, when the caller opens its own.

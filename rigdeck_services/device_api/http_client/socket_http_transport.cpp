@@ -9,15 +9,24 @@
 #include "exceptions/http_client_error.h"
 #include "util/completer.h"
 
+#include <QHostAddress>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 #include <array>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 const auto cancelledMessage = QStringLiteral("Request cancelled.");
+
+// The name of an endpoint among the device connections: its host first (a device's connections
+// are closed by host), then scheme and port.
+QString endpointOf(const QString &host, const QString &scheme, quint16 port)
+{
+    return host + QLatin1Char(' ') + scheme + QLatin1Char(':') + QString::number(port);
+}
 
 // How much is queued on the socket at a time while a body is sent.
 constexpr qint64 writeChunk = 64 * 1024;
@@ -166,7 +175,7 @@ public:
 private:
     bool isTls() const { return _url.scheme() == QLatin1String("https"); }
     quint16 port() const { return static_cast<quint16>(_url.port(isTls() ? 443 : 80)); }
-    QString endpoint() const { return DeviceConnections::endpointOf(_url); }
+    QString endpoint() const { return endpointOf(_url.host(), _url.scheme(), port()); }
 
     void startTurn(QTcpSocket *kept)
     {
@@ -424,4 +433,21 @@ QCoro::Task<HttpResponse> SocketHttpTransport::fetch(HttpClient client, HttpRequ
     // Lives in this frame until the reply is complete or the exchange has failed.
     HttpExchange exchange(client, std::move(request));
     co_return co_await exchange.result();
+}
+
+bool SocketHttpTransport::adoptsConnections() const
+{
+    return DeviceConnections::current() != nullptr;
+}
+
+void SocketHttpTransport::adoptConnection(quint32 ipCode, quint16 port, int descriptor) const
+{
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(descriptor);
+        return;
+    }
+    DeviceConnections::current()->adopt(
+        endpointOf(QHostAddress(ipCode).toString(), QStringLiteral("http"), port), socket);
 }

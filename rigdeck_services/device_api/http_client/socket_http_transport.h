@@ -15,4 +15,7 @@
 class SocketHttpTransport : public HttpTransport {
 public:
     QCoro::Task<HttpResponse> fetch(HttpClient client, HttpRequest request) const override;
+    // On a thread with device connections (a pool worker).
+    bool adoptsConnections() const override;
+    void adoptConnection(quint32 ipCode, quint16 port, int descriptor) const override;
 };

@@ -28,20 +28,20 @@ struct KelvoAntmChainDto {
         return std::tuple{
             wire_record::field("chip_statuses", "chipStatuses", &KelvoAntmChainDto::chipStatuses),
             wire_record::field("chip_temp", "chipTemp", &KelvoAntmChainDto::chipTemp),
-            wire_record::field("frequency", "frequency", &KelvoAntmChainDto::frequency),
+            wire_record::field("frequency", &KelvoAntmChainDto::frequency),
             wire_record::field("hashrate_ideal", "hashrateIdeal", &KelvoAntmChainDto::hashrateIdeal),
             wire_record::field("hashrate_percentage", "hashratePercentage",
                                &KelvoAntmChainDto::hashratePercentage),
             wire_record::field("hashrate_rt", "hashrateRt", &KelvoAntmChainDto::hashrateRt),
             wire_record::field("hr_error", "hrError", &KelvoAntmChainDto::hrError),
             wire_record::field("hw_errors", "hwErrors", &KelvoAntmChainDto::hwErrors),
-            wire_record::field("id", "id", &KelvoAntmChainDto::id),
+            wire_record::field("id", &KelvoAntmChainDto::id),
             wire_record::field("inlet_water_temp", "inletWaterTemp", &KelvoAntmChainDto::inletWaterTemp),
             wire_record::field("outlet_water_temp", "outletWaterTemp", &KelvoAntmChainDto::outletWaterTemp),
             wire_record::field("pcb_temp", "pcbTemp", &KelvoAntmChainDto::pcbTemp),
             wire_record::field("power_consumption", "powerConsumption", &KelvoAntmChainDto::powerConsumption),
-            wire_record::field("status", "status", &KelvoAntmChainDto::status),
-            wire_record::field("voltage", "voltage", &KelvoAntmChainDto::voltage)};
+            wire_record::field("status", &KelvoAntmChainDto::status),
+            wire_record::field("voltage", &KelvoAntmChainDto::voltage)};
     }
     KELVO_WIRE_RECORD(KelvoAntmChainDto)
 };

@@ -10,9 +10,9 @@ struct KelvoAutotuneChainDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("chips", "chips", &KelvoAutotuneChainDto::chips),
-                          wire_record::field("freq", "freq", &KelvoAutotuneChainDto::freq),
-                          wire_record::field("serial", "serial", &KelvoAutotuneChainDto::serial)};
+        return std::tuple{wire_record::field("chips", &KelvoAutotuneChainDto::chips),
+                          wire_record::field("freq", &KelvoAutotuneChainDto::freq),
+                          wire_record::field("serial", &KelvoAutotuneChainDto::serial)};
     }
     KELVO_WIRE_RECORD(KelvoAutotuneChainDto)
 };

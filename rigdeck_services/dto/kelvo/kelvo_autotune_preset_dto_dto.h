@@ -21,9 +21,9 @@ struct KelvoAutotunePresetDtoDto {
         return std::tuple{
             wire_record::field("modded_psu_required", "moddedPsuRequired",
                                &KelvoAutotunePresetDtoDto::moddedPsuRequired),
-            wire_record::field("name", "name", &KelvoAutotunePresetDtoDto::name),
-            wire_record::field("pretty", "pretty", &KelvoAutotunePresetDtoDto::pretty),
-            wire_record::field("status", "status", &KelvoAutotunePresetDtoDto::status),
+            wire_record::field("name", &KelvoAutotunePresetDtoDto::name),
+            wire_record::field("pretty", &KelvoAutotunePresetDtoDto::pretty),
+            wire_record::field("status", &KelvoAutotunePresetDtoDto::status),
             wire_record::field("tune_settings", "tuneSettings", &KelvoAutotunePresetDtoDto::tuneSettings)};
     }
     KELVO_WIRE_RECORD(KelvoAutotunePresetDtoDto)

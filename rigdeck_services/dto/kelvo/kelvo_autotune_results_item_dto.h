@@ -13,11 +13,11 @@ struct KelvoAutotuneResultsItemDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("chains", "chains", &KelvoAutotuneResultsItemDto::chains),
-                          wire_record::field("freq", "freq", &KelvoAutotuneResultsItemDto::freq),
-                          wire_record::field("hashrate", "hashrate", &KelvoAutotuneResultsItemDto::hashrate),
-                          wire_record::field("modified", "modified", &KelvoAutotuneResultsItemDto::modified),
-                          wire_record::field("volt", "volt", &KelvoAutotuneResultsItemDto::volt)};
+        return std::tuple{wire_record::field("chains", &KelvoAutotuneResultsItemDto::chains),
+                          wire_record::field("freq", &KelvoAutotuneResultsItemDto::freq),
+                          wire_record::field("hashrate", &KelvoAutotuneResultsItemDto::hashrate),
+                          wire_record::field("modified", &KelvoAutotuneResultsItemDto::modified),
+                          wire_record::field("volt", &KelvoAutotuneResultsItemDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoAutotuneResultsItemDto)
 };

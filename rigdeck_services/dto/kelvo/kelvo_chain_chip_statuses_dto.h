@@ -10,9 +10,9 @@ struct KelvoChainChipStatusesDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("grey", "grey", &KelvoChainChipStatusesDto::grey),
-                          wire_record::field("orange", "orange", &KelvoChainChipStatusesDto::orange),
-                          wire_record::field("red", "red", &KelvoChainChipStatusesDto::red)};
+        return std::tuple{wire_record::field("grey", &KelvoChainChipStatusesDto::grey),
+                          wire_record::field("orange", &KelvoChainChipStatusesDto::orange),
+                          wire_record::field("red", &KelvoChainChipStatusesDto::red)};
     }
     KELVO_WIRE_RECORD(KelvoChainChipStatusesDto)
 };

@@ -10,9 +10,9 @@ struct KelvoChainRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("chips", "chips", &KelvoChainRawDto::chips),
-                          wire_record::field("disabled", "disabled", &KelvoChainRawDto::disabled),
-                          wire_record::field("freq", "freq", &KelvoChainRawDto::freq)};
+        return std::tuple{wire_record::field("chips", &KelvoChainRawDto::chips),
+                          wire_record::field("disabled", &KelvoChainRawDto::disabled),
+                          wire_record::field("freq", &KelvoChainRawDto::freq)};
     }
     KELVO_WIRE_RECORD(KelvoChainRawDto)
 };

@@ -10,8 +10,8 @@ struct KelvoChainStatusDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("description", "description", &KelvoChainStatusDto::description),
-                          wire_record::field("state", "state", &KelvoChainStatusDto::state)};
+        return std::tuple{wire_record::field("description", &KelvoChainStatusDto::description),
+                          wire_record::field("state", &KelvoChainStatusDto::state)};
     }
     KELVO_WIRE_RECORD(KelvoChainStatusDto)
 };

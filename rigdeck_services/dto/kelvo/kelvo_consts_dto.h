@@ -13,9 +13,9 @@ struct KelvoConstsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("cooling", "cooling", &KelvoConstsDto::cooling),
-                          wire_record::field("overclock", "overclock", &KelvoConstsDto::overclock),
-                          wire_record::field("timezones", "timezones", &KelvoConstsDto::timezones)};
+        return std::tuple{wire_record::field("cooling", &KelvoConstsDto::cooling),
+                          wire_record::field("overclock", &KelvoConstsDto::overclock),
+                          wire_record::field("timezones", &KelvoConstsDto::timezones)};
     }
     KELVO_WIRE_RECORD(KelvoConstsDto)
 };

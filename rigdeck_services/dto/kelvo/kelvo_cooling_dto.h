@@ -15,8 +15,8 @@ struct KelvoCoolingDto {
     {
         return std::tuple{wire_record::field("fan_duty", "fanDuty", &KelvoCoolingDto::fanDuty),
                           wire_record::field("fan_num", "fanNum", &KelvoCoolingDto::fanNum),
-                          wire_record::field("fans", "fans", &KelvoCoolingDto::fans),
-                          wire_record::field("settings", "settings", &KelvoCoolingDto::settings)};
+                          wire_record::field("fans", &KelvoCoolingDto::fans),
+                          wire_record::field("settings", &KelvoCoolingDto::settings)};
     }
     KELVO_WIRE_RECORD(KelvoCoolingDto)
 };

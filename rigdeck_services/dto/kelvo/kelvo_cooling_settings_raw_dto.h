@@ -16,7 +16,7 @@ struct KelvoCoolingSettingsRawDto {
             wire_record::field("fan_max_duty", "fanMaxDuty", &KelvoCoolingSettingsRawDto::fanMaxDuty),
             wire_record::field("fan_min_count", "fanMinCount", &KelvoCoolingSettingsRawDto::fanMinCount),
             wire_record::field("fan_min_duty", "fanMinDuty", &KelvoCoolingSettingsRawDto::fanMinDuty),
-            wire_record::field("mode", "mode", &KelvoCoolingSettingsRawDto::mode)};
+            wire_record::field("mode", &KelvoCoolingSettingsRawDto::mode)};
     }
     KELVO_WIRE_RECORD(KelvoCoolingSettingsRawDto)
 };

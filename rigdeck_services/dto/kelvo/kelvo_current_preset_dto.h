@@ -16,10 +16,10 @@ struct KelvoCurrentPresetDto {
     {
         return std::tuple{wire_record::field("modded_psu_required", "moddedPsuRequired",
                                              &KelvoCurrentPresetDto::moddedPsuRequired),
-                          wire_record::field("name", "name", &KelvoCurrentPresetDto::name),
-                          wire_record::field("pretty", "pretty", &KelvoCurrentPresetDto::pretty),
-                          wire_record::field("status", "status", &KelvoCurrentPresetDto::status),
-                          wire_record::field("globals", "globals", &KelvoCurrentPresetDto::globals)};
+                          wire_record::field("name", &KelvoCurrentPresetDto::name),
+                          wire_record::field("pretty", &KelvoCurrentPresetDto::pretty),
+                          wire_record::field("status", &KelvoCurrentPresetDto::status),
+                          wire_record::field("globals", &KelvoCurrentPresetDto::globals)};
     }
     KELVO_WIRE_RECORD(KelvoCurrentPresetDto)
 };

@@ -17,11 +17,11 @@ struct KelvoFactoryInfoChainDto {
         return std::tuple{
             wire_record::field("board_model", "boardModel", &KelvoFactoryInfoChainDto::boardModel),
             wire_record::field("chip_bin", "chipBin", &KelvoFactoryInfoChainDto::chipBin),
-            wire_record::field("freq", "freq", &KelvoFactoryInfoChainDto::freq),
-            wire_record::field("hashrate", "hashrate", &KelvoFactoryInfoChainDto::hashrate),
-            wire_record::field("id", "id", &KelvoFactoryInfoChainDto::id),
-            wire_record::field("serial", "serial", &KelvoFactoryInfoChainDto::serial),
-            wire_record::field("volt", "volt", &KelvoFactoryInfoChainDto::volt)};
+            wire_record::field("freq", &KelvoFactoryInfoChainDto::freq),
+            wire_record::field("hashrate", &KelvoFactoryInfoChainDto::hashrate),
+            wire_record::field("id", &KelvoFactoryInfoChainDto::id),
+            wire_record::field("serial", &KelvoFactoryInfoChainDto::serial),
+            wire_record::field("volt", &KelvoFactoryInfoChainDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoFactoryInfoChainDto)
 };

@@ -14,7 +14,7 @@ struct KelvoFactoryInfoReplyDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            wire_record::field("chains", "chains", &KelvoFactoryInfoReplyDto::chains),
+            wire_record::field("chains", &KelvoFactoryInfoReplyDto::chains),
             wire_record::field("has_pics", "hasPics", &KelvoFactoryInfoReplyDto::hasPics),
             wire_record::field("hr_stock", "hrStock", &KelvoFactoryInfoReplyDto::hrStock),
             wire_record::field("psu_model", "psuModel", &KelvoFactoryInfoReplyDto::psuModel),

@@ -12,10 +12,10 @@ struct KelvoFanDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("id", "id", &KelvoFanDto::id),
+        return std::tuple{wire_record::field("id", &KelvoFanDto::id),
                           wire_record::field("max_rpm", "maxRpm", &KelvoFanDto::maxRpm),
-                          wire_record::field("rpm", "rpm", &KelvoFanDto::rpm),
-                          wire_record::field("status", "status", &KelvoFanDto::status)};
+                          wire_record::field("rpm", &KelvoFanDto::rpm),
+                          wire_record::field("status", &KelvoFanDto::status)};
     }
     KELVO_WIRE_RECORD(KelvoFanDto)
 };

@@ -9,7 +9,7 @@ struct KelvoFanSettingsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("mode", "mode", &KelvoFanSettingsDto::mode)};
+        return std::tuple{wire_record::field("mode", &KelvoFanSettingsDto::mode)};
     }
     KELVO_WIRE_RECORD(KelvoFanSettingsDto)
 };

@@ -9,7 +9,7 @@ struct KelvoFanSettingsOneOfModeDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("name", "name", &KelvoFanSettingsOneOfModeDto::name)};
+        return std::tuple{wire_record::field("name", &KelvoFanSettingsOneOfModeDto::name)};
     }
     KELVO_WIRE_RECORD(KelvoFanSettingsOneOfModeDto)
 };

@@ -9,8 +9,8 @@ struct KelvoGlobalsRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("freq", "freq", &KelvoGlobalsRawDto::freq),
-                          wire_record::field("volt", "volt", &KelvoGlobalsRawDto::volt)};
+        return std::tuple{wire_record::field("freq", &KelvoGlobalsRawDto::freq),
+                          wire_record::field("volt", &KelvoGlobalsRawDto::volt)};
     }
     KELVO_WIRE_RECORD(KelvoGlobalsRawDto)
 };

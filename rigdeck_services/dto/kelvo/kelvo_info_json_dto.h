@@ -32,14 +32,14 @@ struct KelvoInfoJsonDto {
                           wire_record::field("fw_name", "fwName", &KelvoInfoJsonDto::fwName),
                           wire_record::field("fw_version", "fwVersion", &KelvoInfoJsonDto::fwVersion),
                           wire_record::field("install_type", "installType", &KelvoInfoJsonDto::installType),
-                          wire_record::field("miner", "miner", &KelvoInfoJsonDto::miner),
-                          wire_record::field("model", "model", &KelvoInfoJsonDto::model),
-                          wire_record::field("platform", "platform", &KelvoInfoJsonDto::platform),
+                          wire_record::field("miner", &KelvoInfoJsonDto::miner),
+                          wire_record::field("model", &KelvoInfoJsonDto::model),
+                          wire_record::field("platform", &KelvoInfoJsonDto::platform),
                           wire_record::field("miner_model", "minerModel", &KelvoInfoJsonDto::minerModel),
-                          wire_record::field("algorithm", "algorithm", &KelvoInfoJsonDto::algorithm),
+                          wire_record::field("algorithm", &KelvoInfoJsonDto::algorithm),
                           wire_record::field("hr_measure", "hrMeasure", &KelvoInfoJsonDto::hrMeasure),
-                          wire_record::field("serial", "serial", &KelvoInfoJsonDto::serial),
-                          wire_record::field("system", "system", &KelvoInfoJsonDto::system)};
+                          wire_record::field("serial", &KelvoInfoJsonDto::serial),
+                          wire_record::field("system", &KelvoInfoJsonDto::system)};
     }
     KELVO_WIRE_RECORD(KelvoInfoJsonDto)
 };

@@ -15,15 +15,14 @@ struct KelvoInputNetworkConfFileDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{
-            wire_record::field("dhcp", "dhcp", &KelvoInputNetworkConfFileDto::dhcp),
-            wire_record::field("dnsservers", "dnsservers", &KelvoInputNetworkConfFileDto::dnsservers),
-            wire_record::field("gateway", "gateway", &KelvoInputNetworkConfFileDto::gateway),
-            wire_record::field("hostname", "hostname", &KelvoInputNetworkConfFileDto::hostname),
-            wire_record::field("ipaddress", "ipaddress", &KelvoInputNetworkConfFileDto::ipaddress),
-            wire_record::field("netmask", "netmask", &KelvoInputNetworkConfFileDto::netmask),
-            wire_record::field("enable_network_check", "enableNetworkCheck",
-                               &KelvoInputNetworkConfFileDto::enableNetworkCheck)};
+        return std::tuple{wire_record::field("dhcp", &KelvoInputNetworkConfFileDto::dhcp),
+                          wire_record::field("dnsservers", &KelvoInputNetworkConfFileDto::dnsservers),
+                          wire_record::field("gateway", &KelvoInputNetworkConfFileDto::gateway),
+                          wire_record::field("hostname", &KelvoInputNetworkConfFileDto::hostname),
+                          wire_record::field("ipaddress", &KelvoInputNetworkConfFileDto::ipaddress),
+                          wire_record::field("netmask", &KelvoInputNetworkConfFileDto::netmask),
+                          wire_record::field("enable_network_check", "enableNetworkCheck",
+                                             &KelvoInputNetworkConfFileDto::enableNetworkCheck)};
     }
     KELVO_WIRE_RECORD(KelvoInputNetworkConfFileDto)
 

@@ -13,10 +13,9 @@ struct KelvoMetricsReplyDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{
-            wire_record::field("annotations", "annotations", &KelvoMetricsReplyDto::annotations),
-            wire_record::field("metrics", "metrics", &KelvoMetricsReplyDto::metrics),
-            wire_record::field("timezone", "timezone", &KelvoMetricsReplyDto::timezone)};
+        return std::tuple{wire_record::field("annotations", &KelvoMetricsReplyDto::annotations),
+                          wire_record::field("metrics", &KelvoMetricsReplyDto::metrics),
+                          wire_record::field("timezone", &KelvoMetricsReplyDto::timezone)};
     }
     KELVO_WIRE_RECORD(KelvoMetricsReplyDto)
 };

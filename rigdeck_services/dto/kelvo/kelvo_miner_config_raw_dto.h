@@ -15,10 +15,10 @@ struct KelvoMinerConfigRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("cooling", "cooling", &KelvoMinerConfigRawDto::cooling),
-                          wire_record::field("misc", "misc", &KelvoMinerConfigRawDto::misc),
-                          wire_record::field("overclock", "overclock", &KelvoMinerConfigRawDto::overclock),
-                          wire_record::field("pools", "pools", &KelvoMinerConfigRawDto::pools)};
+        return std::tuple{wire_record::field("cooling", &KelvoMinerConfigRawDto::cooling),
+                          wire_record::field("misc", &KelvoMinerConfigRawDto::misc),
+                          wire_record::field("overclock", &KelvoMinerConfigRawDto::overclock),
+                          wire_record::field("pools", &KelvoMinerConfigRawDto::pools)};
     }
     KELVO_WIRE_RECORD(KelvoMinerConfigRawDto)
 };

@@ -11,8 +11,8 @@ struct KelvoMinerFanMinCountDto {
     static constexpr auto fields()
     {
         return std::tuple{wire_record::field("default", "default_", &KelvoMinerFanMinCountDto::default_),
-                          wire_record::field("max", "max", &KelvoMinerFanMinCountDto::max),
-                          wire_record::field("min", "min", &KelvoMinerFanMinCountDto::min)};
+                          wire_record::field("max", &KelvoMinerFanMinCountDto::max),
+                          wire_record::field("min", &KelvoMinerFanMinCountDto::min)};
     }
     KELVO_WIRE_RECORD(KelvoMinerFanMinCountDto)
 };

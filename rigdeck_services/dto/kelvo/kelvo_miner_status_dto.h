@@ -12,7 +12,7 @@ struct KelvoMinerStatusDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            wire_record::field("description", "description", &KelvoMinerStatusDto::description),
+            wire_record::field("description", &KelvoMinerStatusDto::description),
             wire_record::field("miner_state", "minerState", &KelvoMinerStatusDto::minerState),
             wire_record::field("miner_state_time", "minerStateTime", &KelvoMinerStatusDto::minerStateTime)};
     }

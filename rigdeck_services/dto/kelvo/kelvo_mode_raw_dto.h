@@ -10,8 +10,8 @@ struct KelvoModeRawDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("name", "name", &KelvoModeRawDto::name),
-                          wire_record::field("param", "param", &KelvoModeRawDto::param)};
+        return std::tuple{wire_record::field("name", &KelvoModeRawDto::name),
+                          wire_record::field("param", &KelvoModeRawDto::param)};
     }
     KELVO_WIRE_RECORD(KelvoModeRawDto)
 };

@@ -13,13 +13,12 @@ struct KelvoNetworkConfFileDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{
-            wire_record::field("dhcp", "dhcp", &KelvoNetworkConfFileDto::dhcp),
-            wire_record::field("dnsservers", "dnsservers", &KelvoNetworkConfFileDto::dnsservers),
-            wire_record::field("gateway", "gateway", &KelvoNetworkConfFileDto::gateway),
-            wire_record::field("hostname", "hostname", &KelvoNetworkConfFileDto::hostname),
-            wire_record::field("ipaddress", "ipaddress", &KelvoNetworkConfFileDto::ipaddress),
-            wire_record::field("netmask", "netmask", &KelvoNetworkConfFileDto::netmask)};
+        return std::tuple{wire_record::field("dhcp", &KelvoNetworkConfFileDto::dhcp),
+                          wire_record::field("dnsservers", &KelvoNetworkConfFileDto::dnsservers),
+                          wire_record::field("gateway", &KelvoNetworkConfFileDto::gateway),
+                          wire_record::field("hostname", &KelvoNetworkConfFileDto::hostname),
+                          wire_record::field("ipaddress", &KelvoNetworkConfFileDto::ipaddress),
+                          wire_record::field("netmask", &KelvoNetworkConfFileDto::netmask)};
     }
     KELVO_WIRE_RECORD(KelvoNetworkConfFileDto)
 };

@@ -14,13 +14,13 @@ struct KelvoNetworkStatusDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("dhcp", "dhcp", &KelvoNetworkStatusDto::dhcp),
-                          wire_record::field("dns", "dns", &KelvoNetworkStatusDto::dns),
-                          wire_record::field("gateway", "gateway", &KelvoNetworkStatusDto::gateway),
-                          wire_record::field("hostname", "hostname", &KelvoNetworkStatusDto::hostname),
-                          wire_record::field("ip", "ip", &KelvoNetworkStatusDto::ip),
-                          wire_record::field("mac", "mac", &KelvoNetworkStatusDto::mac),
-                          wire_record::field("netmask", "netmask", &KelvoNetworkStatusDto::netmask)};
+        return std::tuple{wire_record::field("dhcp", &KelvoNetworkStatusDto::dhcp),
+                          wire_record::field("dns", &KelvoNetworkStatusDto::dns),
+                          wire_record::field("gateway", &KelvoNetworkStatusDto::gateway),
+                          wire_record::field("hostname", &KelvoNetworkStatusDto::hostname),
+                          wire_record::field("ip", &KelvoNetworkStatusDto::ip),
+                          wire_record::field("mac", &KelvoNetworkStatusDto::mac),
+                          wire_record::field("netmask", &KelvoNetworkStatusDto::netmask)};
     }
     KELVO_WIRE_RECORD(KelvoNetworkStatusDto)
 };

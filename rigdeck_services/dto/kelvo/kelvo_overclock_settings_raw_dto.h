@@ -16,10 +16,10 @@ struct KelvoOverclockSettingsRawDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            wire_record::field("chains", "chains", &KelvoOverclockSettingsRawDto::chains),
-            wire_record::field("globals", "globals", &KelvoOverclockSettingsRawDto::globals),
+            wire_record::field("chains", &KelvoOverclockSettingsRawDto::chains),
+            wire_record::field("globals", &KelvoOverclockSettingsRawDto::globals),
             wire_record::field("modded_psu", "moddedPsu", &KelvoOverclockSettingsRawDto::moddedPsu),
-            wire_record::field("preset", "preset", &KelvoOverclockSettingsRawDto::preset),
+            wire_record::field("preset", &KelvoOverclockSettingsRawDto::preset),
             wire_record::field("preset_switcher", "presetSwitcher",
                                &KelvoOverclockSettingsRawDto::presetSwitcher)};
     }

@@ -9,8 +9,8 @@ struct KelvoPasswordChangeDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("current", "current", &KelvoPasswordChangeDto::current),
-                          wire_record::field("pw", "pw", &KelvoPasswordChangeDto::pw)};
+        return std::tuple{wire_record::field("current", &KelvoPasswordChangeDto::current),
+                          wire_record::field("pw", &KelvoPasswordChangeDto::pw)};
     }
     KELVO_WIRE_RECORD(KelvoPasswordChangeDto)
 };

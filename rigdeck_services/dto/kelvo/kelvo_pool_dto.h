@@ -10,9 +10,9 @@ struct KelvoPoolDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("pass", "pass", &KelvoPoolDto::pass),
-                          wire_record::field("url", "url", &KelvoPoolDto::url),
-                          wire_record::field("user", "user", &KelvoPoolDto::user)};
+        return std::tuple{wire_record::field("pass", &KelvoPoolDto::pass),
+                          wire_record::field("url", &KelvoPoolDto::url),
+                          wire_record::field("user", &KelvoPoolDto::user)};
     }
     KELVO_WIRE_RECORD(KelvoPoolDto)
 };

@@ -23,20 +23,20 @@ struct KelvoPoolStatsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("accepted", "accepted", &KelvoPoolStatsDto::accepted),
+        return std::tuple{wire_record::field("accepted", &KelvoPoolStatsDto::accepted),
                           wire_record::field("asic_boost", "asicBoost", &KelvoPoolStatsDto::asicBoost),
-                          wire_record::field("diff", "diff", &KelvoPoolStatsDto::diff),
-                          wire_record::field("diffa", "diffa", &KelvoPoolStatsDto::diffa),
-                          wire_record::field("id", "id", &KelvoPoolStatsDto::id),
+                          wire_record::field("diff", &KelvoPoolStatsDto::diff),
+                          wire_record::field("diffa", &KelvoPoolStatsDto::diffa),
+                          wire_record::field("id", &KelvoPoolStatsDto::id),
                           wire_record::field("ls_diff", "lsDiff", &KelvoPoolStatsDto::lsDiff),
                           wire_record::field("ls_time", "lsTime", &KelvoPoolStatsDto::lsTime),
-                          wire_record::field("ping", "ping", &KelvoPoolStatsDto::ping),
+                          wire_record::field("ping", &KelvoPoolStatsDto::ping),
                           wire_record::field("pool_type", "poolType", &KelvoPoolStatsDto::poolType),
-                          wire_record::field("rejected", "rejected", &KelvoPoolStatsDto::rejected),
-                          wire_record::field("stale", "stale", &KelvoPoolStatsDto::stale),
-                          wire_record::field("status", "status", &KelvoPoolStatsDto::status),
-                          wire_record::field("url", "url", &KelvoPoolStatsDto::url),
-                          wire_record::field("user", "user", &KelvoPoolStatsDto::user)};
+                          wire_record::field("rejected", &KelvoPoolStatsDto::rejected),
+                          wire_record::field("stale", &KelvoPoolStatsDto::stale),
+                          wire_record::field("status", &KelvoPoolStatsDto::status),
+                          wire_record::field("url", &KelvoPoolStatsDto::url),
+                          wire_record::field("user", &KelvoPoolStatsDto::user)};
     }
     KELVO_WIRE_RECORD(KelvoPoolStatsDto)
 };

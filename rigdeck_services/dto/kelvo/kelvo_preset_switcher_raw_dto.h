@@ -20,7 +20,7 @@ struct KelvoPresetSwitcherRawDto {
                                &KelvoPresetSwitcherRawDto::autochangeTopPreset),
             wire_record::field("check_time", "checkTime", &KelvoPresetSwitcherRawDto::checkTime),
             wire_record::field("decrease_temp", "decreaseTemp", &KelvoPresetSwitcherRawDto::decreaseTemp),
-            wire_record::field("enabled", "enabled", &KelvoPresetSwitcherRawDto::enabled),
+            wire_record::field("enabled", &KelvoPresetSwitcherRawDto::enabled),
             wire_record::field("ignore_fan_speed", "ignoreFanSpeed",
                                &KelvoPresetSwitcherRawDto::ignoreFanSpeed),
             wire_record::field("min_preset", "minPreset", &KelvoPresetSwitcherRawDto::minPreset),

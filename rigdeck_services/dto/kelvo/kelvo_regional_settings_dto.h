@@ -9,7 +9,7 @@ struct KelvoRegionalSettingsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("timezone", "timezone", &KelvoRegionalSettingsDto::timezone)};
+        return std::tuple{wire_record::field("timezone", &KelvoRegionalSettingsDto::timezone)};
     }
     KELVO_WIRE_RECORD(KelvoRegionalSettingsDto)
 };

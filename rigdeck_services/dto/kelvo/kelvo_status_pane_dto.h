@@ -19,15 +19,15 @@ struct KelvoStatusPaneDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            wire_record::field("description", "description", &KelvoStatusPaneDto::description),
+            wire_record::field("description", &KelvoStatusPaneDto::description),
             wire_record::field("miner_state", "minerState", &KelvoStatusPaneDto::minerState),
             wire_record::field("miner_state_time", "minerStateTime", &KelvoStatusPaneDto::minerStateTime),
             wire_record::field("reboot_required", "rebootRequired", &KelvoStatusPaneDto::rebootRequired),
             wire_record::field("restart_required", "restartRequired", &KelvoStatusPaneDto::restartRequired),
             wire_record::field("find_miner", "findMiner", &KelvoStatusPaneDto::findMiner),
             wire_record::field("unlock_timeout", "unlockTimeout", &KelvoStatusPaneDto::unlockTimeout),
-            wire_record::field("unlocked", "unlocked", &KelvoStatusPaneDto::unlocked),
-            wire_record::field("warranty", "warranty", &KelvoStatusPaneDto::warranty)};
+            wire_record::field("unlocked", &KelvoStatusPaneDto::unlocked),
+            wire_record::field("warranty", &KelvoStatusPaneDto::warranty)};
     }
     KELVO_WIRE_RECORD(KelvoStatusPaneDto)
 };

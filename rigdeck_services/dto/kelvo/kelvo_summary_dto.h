@@ -9,7 +9,7 @@ struct KelvoSummaryDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("miner", "miner", &KelvoSummaryDto::miner)};
+        return std::tuple{wire_record::field("miner", &KelvoSummaryDto::miner)};
     }
     KELVO_WIRE_RECORD(KelvoSummaryDto)
 };

@@ -28,8 +28,8 @@ struct KelvoSystemInfoDto {
                                &KelvoSystemInfoDto::fileSystemVersion),
             wire_record::field("miner_name", "minerName", &KelvoSystemInfoDto::minerName),
             wire_record::field("network_status", "networkStatus", &KelvoSystemInfoDto::networkStatus),
-            wire_record::field("os", "os", &KelvoSystemInfoDto::os),
-            wire_record::field("uptime", "uptime", &KelvoSystemInfoDto::uptime)};
+            wire_record::field("os", &KelvoSystemInfoDto::os),
+            wire_record::field("uptime", &KelvoSystemInfoDto::uptime)};
     }
     KELVO_WIRE_RECORD(KelvoSystemInfoDto)
 };

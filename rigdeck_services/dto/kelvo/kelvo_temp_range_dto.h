@@ -9,8 +9,8 @@ struct KelvoTempRangeDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("max", "max", &KelvoTempRangeDto::max),
-                          wire_record::field("min", "min", &KelvoTempRangeDto::min)};
+        return std::tuple{wire_record::field("max", &KelvoTempRangeDto::max),
+                          wire_record::field("min", &KelvoTempRangeDto::min)};
     }
     KELVO_WIRE_RECORD(KelvoTempRangeDto)
 };

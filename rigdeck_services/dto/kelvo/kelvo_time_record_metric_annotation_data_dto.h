@@ -12,7 +12,7 @@ struct KelvoTimeRecordMetricAnnotationDataDto {
     {
         return std::tuple{
             wire_record::field("chain_id", "chainId", &KelvoTimeRecordMetricAnnotationDataDto::chainId),
-            wire_record::field("type", "type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
+            wire_record::field("type", &KelvoTimeRecordMetricAnnotationDataDto::type)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricAnnotationDataDto)
 };

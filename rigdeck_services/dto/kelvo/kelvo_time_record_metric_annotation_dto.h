@@ -10,8 +10,8 @@ struct KelvoTimeRecordMetricAnnotationDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("data", "data", &KelvoTimeRecordMetricAnnotationDto::data),
-                          wire_record::field("time", "time", &KelvoTimeRecordMetricAnnotationDto::time)};
+        return std::tuple{wire_record::field("data", &KelvoTimeRecordMetricAnnotationDto::data),
+                          wire_record::field("time", &KelvoTimeRecordMetricAnnotationDto::time)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricAnnotationDto)
 };

@@ -16,7 +16,7 @@ struct KelvoTimeRecordMetricsDataDataDto {
             wire_record::field("chip_max_temp", "chipMaxTemp",
                                &KelvoTimeRecordMetricsDataDataDto::chipMaxTemp),
             wire_record::field("fan_duty", "fanDuty", &KelvoTimeRecordMetricsDataDataDto::fanDuty),
-            wire_record::field("hashrate", "hashrate", &KelvoTimeRecordMetricsDataDataDto::hashrate),
+            wire_record::field("hashrate", &KelvoTimeRecordMetricsDataDataDto::hashrate),
             wire_record::field("pcb_max_temp", "pcbMaxTemp", &KelvoTimeRecordMetricsDataDataDto::pcbMaxTemp),
             wire_record::field("power_consumption", "powerConsumption",
                                &KelvoTimeRecordMetricsDataDataDto::powerConsumption)};

@@ -10,8 +10,8 @@ struct KelvoTimeRecordMetricsDataDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("data", "data", &KelvoTimeRecordMetricsDataDto::data),
-                          wire_record::field("time", "time", &KelvoTimeRecordMetricsDataDto::time)};
+        return std::tuple{wire_record::field("data", &KelvoTimeRecordMetricsDataDto::data),
+                          wire_record::field("time", &KelvoTimeRecordMetricsDataDto::time)};
     }
     KELVO_WIRE_RECORD(KelvoTimeRecordMetricsDataDto)
 };

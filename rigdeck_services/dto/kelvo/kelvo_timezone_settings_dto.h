@@ -9,7 +9,7 @@ struct KelvoTimezoneSettingsDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("current", "current", &KelvoTimezoneSettingsDto::current)};
+        return std::tuple{wire_record::field("current", &KelvoTimezoneSettingsDto::current)};
     }
     KELVO_WIRE_RECORD(KelvoTimezoneSettingsDto)
 };

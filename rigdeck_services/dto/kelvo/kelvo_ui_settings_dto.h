@@ -18,13 +18,13 @@ struct KelvoUiSettingsDto {
     static constexpr auto fields()
     {
         return std::tuple{
-            wire_record::field("consts", "consts", &KelvoUiSettingsDto::consts),
+            wire_record::field("consts", &KelvoUiSettingsDto::consts),
             wire_record::field("dark_side_pane", "darkSidePane", &KelvoUiSettingsDto::darkSidePane),
             wire_record::field("disable_animation", "disableAnimation",
                                &KelvoUiSettingsDto::disableAnimation),
-            wire_record::field("locale", "locale", &KelvoUiSettingsDto::locale),
-            wire_record::field("theme", "theme", &KelvoUiSettingsDto::theme),
-            wire_record::field("timezone", "timezone", &KelvoUiSettingsDto::timezone)};
+            wire_record::field("locale", &KelvoUiSettingsDto::locale),
+            wire_record::field("theme", &KelvoUiSettingsDto::theme),
+            wire_record::field("timezone", &KelvoUiSettingsDto::timezone)};
     }
     KELVO_WIRE_RECORD(KelvoUiSettingsDto)
 };

@@ -18,12 +18,12 @@ struct KelvoViewConfigDto {
 
     static constexpr auto fields()
     {
-        return std::tuple{wire_record::field("layout", "layout", &KelvoViewConfigDto::layout),
-                          wire_record::field("miner", "miner", &KelvoViewConfigDto::miner),
-                          wire_record::field("network", "network", &KelvoViewConfigDto::network),
-                          wire_record::field("password", "password", &KelvoViewConfigDto::password),
-                          wire_record::field("regional", "regional", &KelvoViewConfigDto::regional),
-                          wire_record::field("ui", "ui", &KelvoViewConfigDto::ui)};
+        return std::tuple{wire_record::field("layout", &KelvoViewConfigDto::layout),
+                          wire_record::field("miner", &KelvoViewConfigDto::miner),
+                          wire_record::field("network", &KelvoViewConfigDto::network),
+                          wire_record::field("password", &KelvoViewConfigDto::password),
+                          wire_record::field("regional", &KelvoViewConfigDto::regional),
+                          wire_record::field("ui", &KelvoViewConfigDto::ui)};
     }
     KELVO_WIRE_RECORD(KelvoViewConfigDto)
 };

@@ -42,6 +42,8 @@ public:
     // Positions 0 to length() - 1 in ascending order; others throw std::out_of_range.
     DeviceIpAddress ipAt(qint64 index) const;
     DeviceIpAddress operator[](qint64 index) const { return ipAt(index); }
+    // Whether the range runs over the ports of one address rather than over addresses.
+    bool isPortRange() const;
 
     // Start edges, then end edges; a disabled range sorts as 0.0.0.0 to 0.0.0.0.
     int compareTo(const IpAddressRange &other) const;
@@ -49,7 +51,6 @@ public:
     QString toString() const;
 
 private:
-    bool isPortRange() const;
     std::pair<DeviceIpAddress, DeviceIpAddress> getEdgesForComparison() const;
 
     static IpAddressRange parseRange(const QStringList &parts);

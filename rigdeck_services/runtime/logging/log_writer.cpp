@@ -6,10 +6,17 @@ LogWriter::LogWriter(std::vector<std::unique_ptr<LogOutput>> outputs, std::funct
                      std::function<void()> prelude)
     : _outputs(std::move(outputs)), _prepare(std::move(prepare)), _prelude(std::move(prelude))
 {
-    for (const auto &[level, name] : EnumNames<LogLevel>::table)
-        _accepts[static_cast<size_t>(level)] = std::any_of(
-            _outputs.begin(), _outputs.end(), [level](const auto &output) { return output->accepts(level); });
+    noteAcceptedLevels();
     _thread = std::thread([this] { run(); });
+}
+
+void LogWriter::noteAcceptedLevels()
+{
+    for (const auto &[level, name] : EnumNames<LogLevel>::table)
+        _accepts[static_cast<size_t>(level)].store(
+            std::any_of(_outputs.begin(), _outputs.end(),
+                        [level](const auto &output) { return output->accepts(level); }),
+            std::memory_order_relaxed);
 }
 
 void LogWriter::post(LogEvent event)
@@ -60,6 +67,8 @@ void LogWriter::run()
     if (auto prelude = std::exchange(_prelude, {}))
         prelude();
     _outputs = openOutputs(std::move(_outputs));
+    // An output that failed to open no longer has events masked and queued for it.
+    noteAcceptedLevels();
     written(1);
     std::deque<LogEvent> batch;
     for (;;) {

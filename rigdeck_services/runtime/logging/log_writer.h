@@ -3,6 +3,7 @@
 #include "runtime/logging/log_output.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,7 +21,8 @@
 // before the outputs close.
 //
 // The outputs open on the writer's thread, after a prelude that runs there first (the end of
-// an earlier writer's work, a copy of the file it wrote), so the caller waits for neither.
+// an earlier writer's work, a copy of the file it wrote), so the caller waits for neither. Until
+// then every output counts in `accepts`; from then on only those that opened.
 class LogWriter {
 public:
     static constexpr size_t maxQueued = 32768;
@@ -34,7 +36,10 @@ public:
     LogWriter &operator=(const LogWriter &) = delete;
 
     // Whether any output takes events of `level`.
-    bool accepts(LogLevel level) const { return _accepts[static_cast<size_t>(level)]; }
+    bool accepts(LogLevel level) const
+    {
+        return _accepts[static_cast<size_t>(level)].load(std::memory_order_relaxed);
+    }
     void post(LogEvent event);
     // Returns once the prelude has run and every event posted before is written and flushed.
     void flush();
@@ -45,9 +50,11 @@ public:
 private:
     void run();
     void written(std::uint64_t count);
+    // Sets `_accepts` from the outputs.
+    void noteAcceptedLevels();
 
-    // Read by the callers' threads; fixed before the thread starts.
-    std::array<bool, EnumNames<LogLevel>::table.size()> _accepts{};
+    // Read by the callers' threads; set before the thread starts and again once the outputs open.
+    std::array<std::atomic<bool>, EnumNames<LogLevel>::table.size()> _accepts{};
     // The writer thread's own once it runs.
     std::vector<std::unique_ptr<LogOutput>> _outputs;
     std::function<void(LogEvent &)> _prepare;

@@ -12,10 +12,15 @@
 
 namespace {
 
+bool listsAddresses(const std::optional<std::vector<DeviceIpAddress>> &addresses)
+{
+    return addresses && !addresses->empty();
+}
+
 int iterationsOf(const MinerDiscoverer &discoverer,
                  const std::optional<std::vector<DeviceIpAddress>> &addresses)
 {
-    if (addresses && !addresses->empty())
+    if (listsAddresses(addresses))
         return static_cast<int>(addresses->size());
     discoverer.farm().checkScanSize(); // also keeps the count within an int
     return static_cast<int>(discoverer.farm().length());
@@ -33,7 +38,7 @@ DiscoverTask::DiscoverTask(std::shared_ptr<MinerDiscoverer> discoverer, int prio
 
 QCoro::Task<void> DiscoverTask::runIterationsAtMost(int width)
 {
-    if (_addresses) {
+    if (rescansListed()) {
         auto eachAddress = Task::runIterationsAtMost(width);
         co_await eachAddress;
         co_return;
@@ -127,6 +132,11 @@ QCoro::Task<void> DiscoverTask::awaitDevice(int iteration, IsolateResult<std::sh
     window->release();
 }
 
+bool DiscoverTask::rescansListed() const
+{
+    return listsAddresses(_addresses);
+}
+
 std::any DiscoverTask::outcomeOf(std::shared_ptr<Miner> miner) const
 {
     // Most addresses of a range hold nothing: not worth more than a trace line, nor a throw,
@@ -138,13 +148,10 @@ std::any DiscoverTask::outcomeOf(std::shared_ptr<Miner> miner) const
 
 QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
 {
+    // Only a rescan goes address by address (runIterationsAtMost).
     std::shared_ptr<Miner> found;
-    if (_addresses && !_addresses->empty()) {
-        if (const auto known = _discoverer->storage()->miner(_addresses->at(iteration)))
-            found = co_await abortOnCancel(_discoverer->rescanMiner(known, iteration));
-    } else {
-        found = co_await abortOnCancel(_discoverer->discoverMiner(iteration));
-    }
+    if (const auto known = _discoverer->storage()->miner(_addresses->at(iteration)))
+        found = co_await abortOnCancel(_discoverer->rescanMiner(known, iteration));
     co_return outcomeOf(std::move(found));
 }
 

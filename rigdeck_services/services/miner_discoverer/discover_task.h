@@ -53,6 +53,8 @@ protected:
     std::any createResultFromIterations(std::vector<std::any> results) override;
 
 private:
+    // Whether the task rescans listed addresses rather than scanning the whole group.
+    bool rescansListed() const;
     QCoro::Task<void> scanRun(std::vector<ScanAddress> run, std::shared_ptr<SlidingWindow> window);
     QCoro::Task<void> awaitDevice(int iteration, IsolateResult<std::shared_ptr<Miner>> discovery,
                                   std::shared_ptr<SlidingWindow> window);

@@ -1,16 +1,11 @@
 #include "services/miner_discoverer/miner_probe.h"
 
-#include "device_api/http_client/device_connections.h"
-#include "device_api/http_client/socket_http_transport.h"
+#include "device_api/http_client/http_transport.h"
 #include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
 #include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/connect_sweep.h"
-
-#include <QTcpSocket>
-#include <QUrl>
-#include <unistd.h>
 
 namespace {
 
@@ -35,18 +30,6 @@ FirmwareVendorEnum recognisePage(const QByteArray &body)
 QString pageUrl(const DeviceIpAddress &address)
 {
     return QStringLiteral("http://") + address.hostText();
-}
-
-// Hands a connection that a run's bare connect opened to the probe's request that follows.
-void keepForProbe(DeviceConnections &connections, const DeviceIpAddress &address, int descriptor)
-{
-    auto *socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        ::close(descriptor);
-        return;
-    }
-    connections.adopt(DeviceConnections::endpointOf(QUrl(pageUrl(address))), socket);
 }
 
 QCoro::Task<void> probeAndReport(HttpClient client, DeviceIpAddress address,
@@ -141,25 +124,26 @@ QCoro::Task<void> MinerProbe::probeRunHere(HttpClient client, std::vector<ScanAd
         probes.push_back(
             probeAndReport(client, run[position].address(), unlockSettings, abortSignal, found, position));
     };
-    const bool overSockets = dynamic_cast<const SocketHttpTransport *>(client.transport().get()) != nullptr;
-    DeviceConnections *connections = overSockets ? DeviceConnections::current() : nullptr;
+    const HttpTransport &transport = *client.transport();
+    const bool connectFirst = transport.adoptsConnections();
     std::vector<int> swept; // the positions of the connects, in order
     std::vector<ConnectSweep::Target> targets;
     for (int position = 0; position < static_cast<int>(run.size()); ++position) {
         const ScanAddress &address = run[position];
-        if (connections && !recogniseAddress(address.ipCode)) {
+        if (connectFirst && !recogniseAddress(address.ipCode)) {
             swept.push_back(position);
             targets.push_back({address.ipCode, static_cast<quint16>(address.port.value_or(80))});
         } else {
             probe(position);
         }
     }
-    ConnectSweep sweep(targets, client.timeouts().connectTimeout, abortSignal,
-                       [&](int target, int descriptor) {
-                           const int position = swept[target];
-                           keepForProbe(*connections, run[position].address(), descriptor);
-                           probe(position);
-                       });
+    ConnectSweep sweep(
+        targets, client.timeouts().connectTimeout, abortSignal, [&](int target, int descriptor) {
+            // The connection carries the probe's request that follows.
+            const int position = swept[target];
+            transport.adoptConnection(targets[target].ipCode, targets[target].port, descriptor);
+            probe(position);
+        });
     auto connected = sweep.finished();
     co_await connected;
     for (auto &running : probes)

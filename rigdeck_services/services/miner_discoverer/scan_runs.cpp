@@ -13,14 +13,13 @@ ScanRuns::ScanRuns(const Farm &farm, int workers, std::function<int(quint32)> wo
         const IpAddressRange &addresses = ranges.at(range);
         if (!addresses.isEnabled() || addresses.length() < 1)
             continue;
-        const DeviceIpAddress first = addresses.ipAt(0);
-        _ranges.push_back(
-            {.first = {.index = 0,
-                       .range = range,
-                       .ipCode = static_cast<quint32>(first.ipCode()),
-                       .port = first.port()},
-             .length = static_cast<int>(addresses.length()),
-             .ofPorts = addresses.length() > 1 && addresses.ipAt(1).ipCode() == first.ipCode()});
+        const DeviceIpAddress &first = addresses.start();
+        _ranges.push_back({.first = {.index = 0,
+                                     .range = range,
+                                     .ipCode = static_cast<quint32>(first.ipCode()),
+                                     .port = first.port()},
+                           .length = static_cast<int>(addresses.length()),
+                           .ofPorts = addresses.isPortRange()});
     }
     for (auto &run : _filling)
         run.reserve(static_cast<std::size_t>(_runLength));

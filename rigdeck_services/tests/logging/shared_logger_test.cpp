@@ -1,4 +1,5 @@
 #include "runtime/logging/app_logger.h"
+#include "runtime/logging/log_writer.h"
 #include "runtime/logging/shared_logger.h"
 
 #include <future>
@@ -110,6 +111,28 @@ TEST(SharedLoggerBackgroundTest, BackgroundOutputsTakeEveryEventInOrderOffTheCal
         ASSERT_EQ(background.lines[i], QStringLiteral("line %1 password=***").arg(i));
     EXPECT_EQ(background.threads.size(), 1u);
     EXPECT_FALSE(background.threads.contains(std::this_thread::get_id()));
+}
+
+// Outputs open on the writer's thread; one that fails to open no longer has events of its levels
+// masked and queued for it, while an opened one keeps its own.
+TEST(LogWriterTest, OnceTheOutputsOpenOnlyThoseThatOpenedCountInWhatItAccepts)
+{
+    struct UnopenableOutput : LogOutput {
+        void open() override { throw std::runtime_error("no such folder"); }
+        void output(const LogEvent &) override { }
+    };
+    struct ErrorsOutput : LogOutput {
+        bool accepts(LogLevel level) const override { return level >= LogLevel::error; }
+        void output(const LogEvent &) override { }
+    };
+    std::vector<std::unique_ptr<LogOutput>> outputs;
+    outputs.push_back(std::make_unique<UnopenableOutput>());
+    outputs.push_back(std::make_unique<ErrorsOutput>());
+    LogWriter writer(std::move(outputs), [](LogEvent &) {});
+    writer.flush();
+
+    EXPECT_FALSE(writer.accepts(LogLevel::info));
+    EXPECT_TRUE(writer.accepts(LogLevel::error));
 }
 
 // The steps that outputs on several threads took, in order.
