@@ -13,7 +13,7 @@ UiThemePtr UiThemedWidget::themeAt(const QWidget *at)
         const auto *themed = qobject_cast<const UiThemedWidget *>(widget);
         if (themed && themed->_theme)
             return themed->_theme;
-        if (auto *provider = widget->findChild<UiThemeProvider *>(QString(), Qt::FindDirectChildrenOnly))
+        if (UiThemeProvider *provider = UiThemeProvider::at(widget))
             return provider->controller()->theme();
     }
     return nullptr;

@@ -23,9 +23,12 @@ class UiThemeProvider : public QObject {
 
 public:
     UiThemeProvider(QWidget *root, UiThemePtr theme);
+    ~UiThemeProvider() override;
 
     UiThemeController *controller() const { return _controller; }
 
+    // The provider attached to `root` itself, or null.
+    static UiThemeProvider *at(const QWidget *root);
     // The controller of the nearest provider at or above `widget`, or null.
     static UiThemeController *of(const QWidget *widget);
 

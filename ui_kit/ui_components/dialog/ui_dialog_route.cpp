@@ -153,10 +153,7 @@ void UiDialogRoute::keyPressEvent(QKeyEvent *event)
         _transition.setCurrentTime(_transition.duration());
         QWidget *focused = QApplication::focusWidget();
         if (focused && focused != this && isAncestorOf(focused)) {
-            QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(),
-                            event->isAutoRepeat(), event->count());
-            QApplication::sendEvent(focused, &typed);
-            event->setAccepted(typed.isAccepted());
+            QApplication::sendEvent(focused, event);
             return;
         }
     }

@@ -42,8 +42,21 @@ public:
             layoutCards();
         });
         window->installEventFilter(this);
+        for (AppControlPanel *panel : window->findChildren<AppControlPanel *>())
+            follow(panel);
         place();
         show();
+    }
+
+    // The panel's box bounds the column from now on; it and what holds it are watched for moves.
+    void follow(AppControlPanel *panel)
+    {
+        if (_panels.contains(panel))
+            return;
+        _panels.append(panel);
+        panel->installEventFilter(this);
+        if (panel->parentWidget() != parentWidget())
+            panel->parentWidget()->installEventFilter(this);
     }
 
     std::map<AppNotification *, AppNotificationContainer *> cards;
@@ -186,18 +199,14 @@ private:
         update();
     }
 
-    // The top of the highest box of the window's shown floating panels (below their shadows'
-    // room), or the layer's bottom; the panels and what holds them are followed from now on.
-    int floor()
+    // The top of the highest box of the followed panels that show (below their shadows' room),
+    // or the layer's bottom.
+    int floor() const
     {
         int top = height();
-        for (AppControlPanel *panel : parentWidget()->findChildren<AppControlPanel *>()) {
-            panel->installEventFilter(this);
-            if (panel->parentWidget() != parentWidget())
-                panel->parentWidget()->installEventFilter(this);
-            if (panel->isVisible())
+        for (const QPointer<AppControlPanel> &panel : _panels)
+            if (panel && panel->isVisible())
                 top = std::min(top, mapFromGlobal(panel->mapToGlobal(QPoint(0, panel->boxTop()))).y());
-        }
         return top;
     }
 
@@ -221,14 +230,20 @@ private:
     // How far the column is scrolled up from its newest cards.
     int _scroll = 0;
     std::vector<AppNotificationContainer *> _order;
+    // The window's floating panels: those there when the layer came, and those shown since.
+    QList<QPointer<AppControlPanel>> _panels;
 };
 
 UiNotificator::UiNotificator(QWidget *context) : _context(context) { }
 
-void UiNotificator::floorChanged(QWidget *inWindow)
+void UiNotificator::floorChanged(AppControlPanel *panel)
 {
-    if (QWidget *layer = inWindow->window()->findChild<QWidget *>(layerName, Qt::FindDirectChildrenOnly))
-        QCoreApplication::postEvent(layer, new QEvent(QEvent::LayoutRequest));
+    auto *layer =
+        dynamic_cast<Overlay *>(panel->window()->findChild<QWidget *>(layerName, Qt::FindDirectChildrenOnly));
+    if (!layer)
+        return;
+    layer->follow(panel);
+    QCoreApplication::postEvent(layer, new QEvent(QEvent::LayoutRequest));
 }
 
 UiNotificator::~UiNotificator()

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+class AppControlPanel;
 class AppNotification;
 class AppNotificationContainer;
 
@@ -23,8 +24,9 @@ public:
     void add() override;
     void remove() override;
 
-    // Lays the cards of `inWindow`'s window out again once a floating panel there has shown.
-    static void floorChanged(QWidget *inWindow);
+    // Lays the cards of the panel's window out again once the floating panel has shown, and
+    // keeps them above it from then on.
+    static void floorChanged(AppControlPanel *panel);
 
     class Overlay;
     Overlay *overlay() const;

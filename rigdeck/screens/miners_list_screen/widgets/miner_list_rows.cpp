@@ -45,6 +45,17 @@ QString joined(std::initializer_list<F> fields)
     return titles.join(QStringLiteral(" / "));
 }
 
+QString fanLabel(CoolingModeEnum mode)
+{
+    return trMinerFieldShort(F::fanSpeed) + QStringLiteral(": ") + trCoolingMode(mode);
+}
+
+// The hashrate's label while the device's fee is off.
+QString hashrateFeeOffLabel()
+{
+    return trMinerFieldShort(F::hashrate) + QStringLiteral(" - 10%");
+}
+
 std::optional<int> poolSlot(F field)
 {
     switch (field) {
@@ -279,8 +290,7 @@ std::optional<QString> fieldLabel(F field, const Miner &miner)
         return joined({F::minerPreset, F::currentPreset, F::minPreset, F::topPreset});
     case F::fanSpeed:
         if (miner.cooling && miner.cooling->coolingMode)
-            return trMinerFieldShort(field) + QStringLiteral(": ") +
-                   trCoolingMode(*miner.cooling->coolingMode);
+            return fanLabel(*miner.cooling->coolingMode);
         break;
     case F::hotelFeeUrl:
         if (!miner.hotelFee)
@@ -298,7 +308,7 @@ std::optional<QString> fieldLabel(F field, const Miner &miner)
     }
     case F::hashrate:
         if (miner.devFeeOnline == false)
-            return trMinerFieldShort(field) + QStringLiteral(" - 10%");
+            return hashrateFeeOffLabel();
         if (miner.devFeePercent)
             return trMinerFieldShort(field) + QStringLiteral(" - ") + oneDecimal(*miner.devFeePercent) +
                    QStringLiteral("%");
@@ -320,13 +330,13 @@ QStringList columnLabels(F field)
     case F::fanSpeed: {
         QStringList labels;
         for (const auto &[mode, name] : EnumNames<CoolingModeEnum>::table)
-            labels << trMinerFieldShort(field) + QStringLiteral(": ") + trCoolingMode(mode);
+            labels << fanLabel(mode);
         return labels;
     }
     case F::hotelFeeUrl:
         return {minerFieldColumnName(field)};
     case F::hashrate:
-        return {trMinerFieldShort(field) + QStringLiteral(" - 10%")};
+        return {hashrateFeeOffLabel()};
     default:
         return {trMinerFieldShort(field)};
     }

@@ -298,7 +298,8 @@ void MinerListViewHeader::rebuild()
         for (const PopoverButton *chip : _body->findChildren<PopoverButton *>())
             if (chip->isOpen()) {
                 connect(chip->controller(), &PopoverButtonController::changed, &_rebuildSoon,
-                        qOverload<>(&QTimer::start), Qt::SingleShotConnection);
+                        qOverload<>(&QTimer::start),
+                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection));
                 return;
             }
     _shown = shown();

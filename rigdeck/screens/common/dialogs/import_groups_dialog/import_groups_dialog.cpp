@@ -6,6 +6,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/widgets/app_plate.h"
+#include "screens/common/widgets/late_scroll_area.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "theme/ui_theme.h"
@@ -328,21 +329,10 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
                 app_dialog::getDialogSide(u2, on->window()->height() - 30 * u2, 120 * u2);
             using Close = UiDialogCloseOf<bool>;
             auto dialog = showAppDialog<bool>(
-                [controller, contentHeight, theme = UiTheme::of(on)](const Close &) -> QWidget * {
-                auto *scroll = new QScrollArea;
-                scroll->setObjectName(QStringLiteral("import-scroll"));
-                scroll->setWidgetResizable(true);
-                scroll->setFrameShape(QFrame::NoFrame);
-                scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                // The area measures the view before the dialog holds it: the view reads the
-                // window's theme until then, and the dialog's from then on.
+                [controller, contentHeight](const Close &) -> QWidget * {
                 auto *view = new ImportGroupsDialogView(controller);
-                view->setTheme(theme);
-                scroll->setWidget(view);
-                QTimer::singleShot(0, view, [view] { view->setTheme(nullptr); });
-                // The dialog's own background shows through.
-                scroll->viewport()->setAutoFillBackground(false);
-                view->setAutoFillBackground(false);
+                QScrollArea *scroll = lateScrollArea(view);
+                scroll->setObjectName(QStringLiteral("import-scroll"));
                 // The dialog grows with the cards up to the room the window leaves, then scrolls
                 // (a scroll area alone asks for a few lines' height whatever it holds).
                 const auto fit = [scroll, view, contentHeight] {

@@ -115,10 +115,7 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     second->addWidget(_selector, 1);
     second->addWidget(_clear);
 
-    // It holds the panel's theme itself: an entry looking its theme up stops there, instead of
-    // going over every entry on the way to the window.
-    _listHost = new UiThemedWidget;
-    auto *listHost = _listHost;
+    auto *listHost = new QWidget;
     _list = new QVBoxLayout(listHost);
     _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(8);
@@ -154,10 +151,8 @@ void TaskHistoryDialog::themeChanged()
 {
     UiThemedWidget::themeChanged();
     // The drawer is no dialog: its texts take the theme's colours here.
-    if (hasTheme()) {
-        _listHost->setTheme(theme());
+    if (hasTheme())
         app_dialog::withTextColors(this, *theme());
-    }
     rebuild();
 }
 

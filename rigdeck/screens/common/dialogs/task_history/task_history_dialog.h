@@ -56,7 +56,6 @@ private:
     PopoverButton *_selector;
     QStackedWidget *_pages;
     QScrollArea *_scroll;
-    UiThemedWidget *_listHost;
     QVBoxLayout *_list;
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
     size_t _madeLimit = 2 * madeAtOnce;
