@@ -6,6 +6,7 @@
 
 #include "bench_figures.h"
 #include "models/miner/miner.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
 
@@ -43,9 +44,10 @@ int main(int argc, char **argv)
     MinersStorage storage(settingsService);
     std::vector<std::shared_ptr<Miner>> miners;
     miners.reserve(recordCount);
+    const MinerFactory records(settingsService);
     for (int i = 0; i < recordCount; ++i)
-        miners.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode((10LL << 24) + i), 0,
-                                                 settingsService, FirmwareVendorEnum::mock));
+        miners.push_back(
+            records.make(farm, DeviceIpAddress::fromIpCode((10LL << 24) + i), 0, FirmwareVendorEnum::mock));
 
     const double adding = secondsOf([&] {
         for (auto &miner : miners)

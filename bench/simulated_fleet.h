@@ -3,6 +3,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/miner_factory/miner_factory.h"
 
 #include <memory>
 
@@ -21,9 +22,10 @@ inline MinersTask::Miners simulatedMiners(const std::shared_ptr<SettingsService>
 {
     const Farm farm(QStringLiteral("Large"), {});
     const quint32 first = DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.1")).ipCode();
+    const MinerFactory records(settings);
     MinersTask::Miners miners;
     for (quint32 i = 0; i < 10000; ++i)
-        miners.push_back(std::make_shared<Miner>(farm, DeviceIpAddress::fromIpCode(first + i), 0, settings,
-                                                 FirmwareVendorEnum::mock));
+        miners.push_back(
+            records.make(farm, DeviceIpAddress::fromIpCode(first + i), 0, FirmwareVendorEnum::mock));
     return miners;
 }

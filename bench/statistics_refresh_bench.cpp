@@ -11,6 +11,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/update_statistics_task.h"
 #include "services/isolate_service/isolate_service.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
 
@@ -45,10 +46,11 @@ struct Fleet {
     explicit Fleet(const std::shared_ptr<SettingsService> &settings, int size, qint64 firstAddress)
         : storage(settings)
     {
+        const MinerFactory records(settings);
         for (int i = 0; i < size; ++i)
-            storage.addMiner(std::make_shared<Miner>(Farm(QStringLiteral("bench"), {}),
-                                                     DeviceIpAddress::fromIpCode(firstAddress + i), 0,
-                                                     settings, FirmwareVendorEnum::mock));
+            storage.addMiner(records.make(Farm(QStringLiteral("bench"), {}),
+                                          DeviceIpAddress::fromIpCode(firstAddress + i), 0,
+                                          FirmwareVendorEnum::mock));
     }
     ~Fleet() { storage.dispose(); }
 

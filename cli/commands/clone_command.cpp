@@ -42,8 +42,8 @@ QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source
                                                    const MinersTask::Miners &miners)
 {
     const Farm farm(QStringLiteral("source"), {IpAddressRange(source, source)});
-    const auto device = std::make_shared<Miner>(farm, source, 0, miners.front()->settingsService(),
-                                                FirmwareVendorEnum::kelvo);
+    const auto device =
+        std::make_shared<Miner>(farm, source, 0, miners.front()->runtime(), FirmwareVendorEnum::kelvo);
     console::writeLine(QStringLiteral("Receiving settings from source device"));
     // Read directly, outside the queue: the source is no device of the selection.
     const auto unlock = std::make_shared<UnlockTask>(MinersTask::Miners{device});

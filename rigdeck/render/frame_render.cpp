@@ -35,6 +35,7 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/splash_screen/app_splash_screen.h"
 #include "services/logging_service/logging_service.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
@@ -218,11 +219,12 @@ void postCards(const std::shared_ptr<SettingsService> &settings)
     service.add(
         std::make_shared<ErrorNotification>(QStringLiteral("notifications.task_empty"), nullptr, 0ms));
     // A real task over ten simulated devices, one of a family without a repository.
+    const MinerFactory records(settings);
     MinersTask::Miners miners;
     for (int i = 0; i < 10; ++i)
-        miners.push_back(std::make_shared<Miner>(
-            Farm(QStringLiteral("fleet"), {}), DeviceIpAddress::fromIpCode(0xC6120001 + i), 0, settings,
-            i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
+        miners.push_back(records.make(Farm(QStringLiteral("fleet"), {}),
+                                      DeviceIpAddress::fromIpCode(0xC6120001 + i), 0,
+                                      i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
     bool done = false;
     auto run = [](std::shared_ptr<UnlockTask> task, bool *done) -> QCoro::Task<void> {
         try {

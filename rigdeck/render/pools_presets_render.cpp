@@ -11,6 +11,7 @@
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/pool_change_dialog/pool_change_dialog.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/presets_service/presets_service.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
@@ -69,8 +70,9 @@ int main(int argc, char **argv)
 
     const Farm farm(QStringLiteral("Hall"), {});
     const auto device = [&](const char *address) {
-        auto miner = std::make_shared<Miner>(farm, DeviceIpAddress::fromAddress(QString::fromLatin1(address)),
-                                             0, engine.settingsService, FirmwareVendorEnum::bitmain);
+        auto miner = MinerFactory(engine.settingsService)
+                         .make(farm, DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
+                               FirmwareVendorEnum::bitmain);
         miner->pools = std::vector<MinerPool>{{"stratum+tcp://old.example:3333", "acct.old", "x"},
                                               {"stratum+tcp://old2.example:3333", "acct.old", "x"}};
         return miner;

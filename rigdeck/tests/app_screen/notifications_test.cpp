@@ -6,6 +6,7 @@
 #include "screens/common/notifications/app_notification_renderer.h"
 #include "screens/common/notifications/ui_notificator.h"
 #include "screens/common/widgets/app_header_info.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/settings_service/settings_service.h"
 #include "test_event_loop.h"
 #include "ui_components/button/ui_button.h"
@@ -99,12 +100,12 @@ TEST_F(NotificationCardsTest, OverlayComesWithTheFirstCardAndGoesWithTheLast)
 TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
 {
     // Ten simulated devices, one of a family without a repository: 1 failure in 10.
+    const MinerFactory records(frame.scope.engine->settingsService);
     MinersTask::Miners miners;
     for (int i = 0; i < 10; ++i)
-        miners.push_back(std::make_shared<Miner>(
-            Farm(QStringLiteral("fleet"), {}), DeviceIpAddress::fromIpCode(0xC6120001 + i), 0,
-            frame.scope.engine->settingsService,
-            i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
+        miners.push_back(records.make(Farm(QStringLiteral("fleet"), {}),
+                                      DeviceIpAddress::fromIpCode(0xC6120001 + i), 0,
+                                      i == 4 ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
     testing_support::await(
         MinersTaskService::instance()->addTaskToQueue(std::make_shared<UnlockTask>(miners)));
     std::shared_ptr<AppNotification> completed;

@@ -6,6 +6,7 @@
 
 #include "../miners_list/miners_list_scope.h"
 #include "models/miner/miner.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_task_service/miners_task_service.h"
 
 namespace testing_support {
@@ -15,9 +16,9 @@ inline std::shared_ptr<Miner> deviceOf(const std::shared_ptr<SettingsService> &s
                                        FirmwareVendorEnum vendor, const char *address,
                                        std::optional<QString> platform = std::nullopt)
 {
-    auto miner = std::make_shared<Miner>(Farm(QStringLiteral("records"), {}),
-                                         DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
-                                         settings, vendor);
+    auto miner =
+        MinerFactory(settings).make(Farm(QStringLiteral("records"), {}),
+                                    DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0, vendor);
     miner->platform = std::move(platform);
     return miner;
 }

@@ -12,6 +12,7 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/clone_settings_action.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "services/miner_factory/miner_factory.h"
 
 #include <QUrlQuery>
 #include <gmock/gmock.h>
@@ -135,9 +136,10 @@ TEST_F(CloningTest, ARefusedConfirmationQueuesNothingAndAnotherFamilyIsNoSource)
 
     // A record of another family beside it changes neither the source nor the tree.
     const auto tree = cloning().cloningSettings().value();
-    auto simulated = std::make_shared<Miner>(Farm(QStringLiteral("x"), {}),
-                                             DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.9")), 0,
-                                             scope.engine->settingsService, FirmwareVendorEnum::mock);
+    auto simulated =
+        MinerFactory(scope.engine->settingsService)
+            .make(Farm(QStringLiteral("x"), {}), DeviceIpAddress::fromAddress(QStringLiteral("198.18.0.9")),
+                  0, FirmwareVendorEnum::mock);
     const auto other = std::make_shared<MinerController>(simulated, list.get(), [] {});
     cloning().setMinerController(other);
     EXPECT_EQ(cloning().model(), row(1));

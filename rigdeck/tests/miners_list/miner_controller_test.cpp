@@ -5,6 +5,7 @@
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "services/miner_factory/miner_factory.h"
 
 #include <gmock/gmock.h>
 
@@ -44,9 +45,9 @@ protected:
 
 std::shared_ptr<Miner> record(FirmwareVendorEnum vendor, const char *address, std::optional<QString> version)
 {
-    auto miner = std::make_shared<Miner>(Farm(QStringLiteral("links"), {}),
-                                         DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
-                                         SettingsService::instance(), vendor);
+    auto miner = MinerFactory(SettingsService::instance())
+                     .make(Farm(QStringLiteral("links"), {}),
+                           DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0, vendor);
     if (version)
         miner->firmware = FirmwareDto{.version = version};
     return miner;

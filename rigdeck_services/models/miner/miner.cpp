@@ -1,9 +1,7 @@
 #include "models/miner/miner.h"
 
 #include "exceptions/app_exception.h"
-#include "repository/base/repository.h"
-#include "repository/device_families.h"
-#include "services/settings_service/settings_service.h"
+#include "models/settings/app_settings.h"
 
 namespace {
 
@@ -19,35 +17,31 @@ NetworkTimeoutSettings effectiveTimeouts(const Farm &farm, const AppSettings &se
 
 } // namespace
 
-Miner::Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsService> settingsService,
+Miner::Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<const MinerRuntime> runtime,
              FirmwareVendorEnum type)
     : MinerFields(type, std::move(ip), range), _lastUpdate(QDateTime::currentDateTimeUtc()),
-      _settingsService(std::move(settingsService)), _farm(std::move(farm))
+      _runtime(std::move(runtime)), _farm(std::move(farm))
 {
-    if (!_settingsService)
-        throw AppException(QStringLiteral("A miner record needs the settings service"));
-    _timeouts = effectiveTimeouts(_farm, _settingsService->settings());
+    if (!_runtime)
+        throw AppException(QStringLiteral("A miner record needs its runtime"));
+    _timeouts = effectiveTimeouts(_farm, _runtime->settings());
 }
 
 Miner::~Miner() = default;
 
 IsolateResult<std::any> Miner::runMinerTask(MinersTask &task, int iteration)
 {
-    return repository().runMinerTask(task, shared_from_this(), iteration);
+    return _runtime->runMinerTask(task, shared_from_this(), iteration);
 }
 
 std::unordered_set<std::type_index> Miner::supportedTasks() const
 {
-    std::unordered_set<std::type_index> supported;
-    for (const auto &[taskClass, handler] : repository().handlers())
-        if (unlocked || handler.availableWhenLocked)
-            supported.insert(taskClass);
-    return supported;
+    return _runtime->supportedTasks(*this);
 }
 
 bool Miner::isTaskSupported(std::type_index taskClass) const
 {
-    return repository().handlers().contains(taskClass);
+    return _runtime->isTaskSupported(*this, taskClass);
 }
 
 std::shared_ptr<const MinerFields> Miner::sharedCopy() const
@@ -65,21 +59,7 @@ void Miner::resultApplied()
 
 void Miner::dispose()
 {
-    if (const Repository *found = familyRepository())
-        found->disposeClient(*this);
-}
-
-const Repository *Miner::familyRepository() const
-{
-    return vendorRepository(type());
-}
-
-const Repository &Miner::repository() const
-{
-    const Repository *found = familyRepository();
-    if (!found)
-        throw AppException(QStringLiteral("error.repository.not_found"));
-    return *found;
+    _runtime->disposeClient(*this);
 }
 
 // The client is renewed only when a time-out in force changes: a publication that leaves
@@ -91,6 +71,5 @@ void Miner::followSettings(const AppSettings &settings)
     if (timeouts == _timeouts)
         return;
     _timeouts = std::move(timeouts);
-    if (const Repository *found = familyRepository())
-        found->updateClient(*this);
+    _runtime->updateClient(*this);
 }

@@ -3,39 +3,35 @@
 #include "models/farm/farm.h"
 #include "models/miner/api_session.h"
 #include "models/miner/miner_fields.h"
+#include "models/miner/miner_runtime.h"
 #include "models/settings/network_timeout_settings.h"
 #include "runtime/isolate/isolate_result.h"
 #include "util/streams/stream_subject.h"
 
 #include <QDateTime>
-#include <any>
 #include <memory>
-#include <typeindex>
-#include <unordered_set>
 
 class AppSettings;
-class MinersTask;
-class Repository;
-class SettingsService;
 
 // One device as the running system holds it: its fields, bound to the network group in which
-// it was found, to the settings, to its login session and to the time-outs in force for it,
-// and through its vendor family to the one repository that talks to it.
+// it was found, to its login session and to the time-outs in force for it, and through its
+// runtime to the settings and to the one repository of its vendor family that talks to it.
+// The engine makes records through MinerFactory.
 //
 // Main thread only, and always owned by a shared_ptr; worker threads get copies of its
 // fields (copy()), never the record. Appliers of its repository change it in place.
 class Miner : public MinerFields, public std::enable_shared_from_this<Miner> {
 public:
     // A plain, not logged-in session, every read value absent, the time-outs in force under
-    // the current settings. Throws AppException without a settings service.
-    Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<SettingsService> settingsService,
+    // the runtime's settings. Throws AppException without a runtime.
+    Miner(Farm farm, DeviceIpAddress ip, int range, std::shared_ptr<const MinerRuntime> runtime,
           FirmwareVendorEnum type);
     virtual ~Miner();
     Miner(const Miner &) = delete;
     Miner &operator=(const Miner &) = delete;
 
     const Farm &farm() const { return _farm; }
-    const std::shared_ptr<SettingsService> &settingsService() const { return _settingsService; }
+    const std::shared_ptr<const MinerRuntime> &runtime() const { return _runtime; }
 
     // The time the repository last applied a result, in UTC; seeded with the creation time.
     StreamSubject<QDateTime> &lastUpdate() { return _lastUpdate; }
@@ -47,7 +43,7 @@ public:
 
     // Runs iteration `iteration` of `task` on this device through its repository (see
     // Repository::runMinerTask). Throws AppException "error.repository.not_found" for a
-    // family without a repository.
+    // family without a repository, as the two below do.
     virtual IsolateResult<std::any> runMinerTask(MinersTask &task, int iteration);
 
     // The task classes that may run on the device now: all its repository handles once it is
@@ -84,16 +80,9 @@ public:
     // The session its requests authenticate with; the unlock applier replaces it.
     ApiSessionPtr apiSession = std::make_shared<const ApiSession>();
 
-protected:
-    // The repository of the family from the vendor table; none for a family without one.
-    virtual const Repository *familyRepository() const;
-
 private:
-    // Throws AppException "error.repository.not_found" for a family without a repository.
-    const Repository &repository() const;
-
     StreamSubject<QDateTime> _lastUpdate;
-    std::shared_ptr<SettingsService> _settingsService;
+    std::shared_ptr<const MinerRuntime> _runtime;
     Farm _farm;
     NetworkTimeoutSettings _timeouts;
     mutable std::shared_ptr<const MinerFields> _sharedCopy; // none after a change

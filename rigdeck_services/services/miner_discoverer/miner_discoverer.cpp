@@ -75,13 +75,14 @@ std::shared_ptr<Miner> nothingAnswered(std::shared_ptr<Miner> known, bool cutSho
 
 MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
                                  std::shared_ptr<SettingsService> settingsService)
-    : _farm(std::move(farm)), _storage(std::move(storage)), _settingsService(std::move(settingsService)),
+    : _farm(std::move(farm)), _storage(std::move(storage)),
       _unlockSettings(
-          std::make_shared<const UnlockSettings>(unlockSettingsOf(_farm, settingsOf(_settingsService)))),
-      _probeClient(MinerProbe::createClient(_farm, _settingsService->settings())),
-      _budget(budgetOf(_farm, _settingsService->settings())),
+          std::make_shared<const UnlockSettings>(unlockSettingsOf(_farm, settingsOf(settingsService)))),
+      _probeClient(MinerProbe::createClient(_farm, settingsService->settings())),
+      _budget(budgetOf(_farm, settingsService->settings())),
       _refreshTask(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{})),
-      _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, *_unlockSettings))
+      _unlockTask(std::make_shared<UnlockTask>(MinersTask::Miners{}, true, *_unlockSettings)),
+      _records(std::move(settingsService))
 { }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
@@ -198,8 +199,7 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::onProbed(std::optional<Firm
               target.address);
         throw AppException(QStringLiteral("error.repository.not_found"));
     }
-    auto miner =
-        std::make_shared<Miner>(target.farm, target.address, target.range, _settingsService, *family);
+    auto miner = _records.make(target.farm, target.address, target.range, *family);
     co_return co_await unlockAndRefreshStats(std::move(miner), target.iteration, std::move(abortSignal));
 }
 

@@ -6,6 +6,7 @@
 #include "models/settings/unlock_settings.h"
 #include "runtime/isolate/isolate_result.h"
 #include "services/miner_discoverer/scan_runs.h"
+#include "services/miner_factory/miner_factory.h"
 
 #include <QCoro/QCoroTask>
 #include <chrono>
@@ -93,11 +94,11 @@ private:
 
     Farm _farm;
     std::shared_ptr<MinersStorage> _storage;
-    std::shared_ptr<SettingsService> _settingsService;
     std::shared_ptr<const UnlockSettings> _unlockSettings; // shared by every probe
     HttpClient _probeClient;
     std::chrono::milliseconds _budget;
     // Never queued: they name the work run on one record through its repository.
     std::shared_ptr<RefreshStatisticsTask> _refreshTask;
     std::shared_ptr<UnlockTask> _unlockTask;
+    MinerFactory _records;
 };

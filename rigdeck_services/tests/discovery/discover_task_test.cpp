@@ -6,6 +6,7 @@
 #include "models/miner/miner.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 
 #include <gmock/gmock.h>
@@ -97,8 +98,8 @@ TEST_F(DiscoverTaskTest, AScanInRunsRecordsEveryAddressOnce)
     ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.143.1.5"}))
         << emulator.errorOutput().toStdString();
     const Farm fleet = testing_support::group("127.143.1.1", "127.143.1.12");
-    const auto silent = std::make_shared<Miner>(fleet, ip("127.143.1.9"), 0, scope.settingsService,
-                                                FirmwareVendorEnum::braiins);
+    const auto silent =
+        MinerFactory(scope.settingsService).make(fleet, ip("127.143.1.9"), 0, FirmwareVendorEnum::braiins);
     storage->addMiner(silent);
     discoverer = std::make_shared<MinerDiscoverer>(fleet, storage, scope.settingsService);
     std::vector<double> progress;

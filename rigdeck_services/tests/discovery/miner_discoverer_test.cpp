@@ -7,6 +7,7 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "services/miner_discoverer/miner_discoverer.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 #include "util/json/json.h"
 
@@ -39,7 +40,7 @@ protected:
     // A record the storage already holds.
     std::shared_ptr<Miner> known(const Farm &farm, const char *address, V family)
     {
-        auto miner = std::make_shared<Miner>(farm, ip(address), 0, scope.settingsService, family);
+        auto miner = MinerFactory(scope.settingsService).make(farm, ip(address), 0, family);
         storage->addMiner(miner);
         return miner;
     }

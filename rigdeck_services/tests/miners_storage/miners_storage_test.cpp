@@ -1,6 +1,7 @@
 #include "../repository/bound_miner.h"
 #include "engine_scope.h"
 #include "models/miner/miner.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 #include "services/settings_service/settings_service.h"
 #include "test_event_loop.h"
@@ -17,9 +18,9 @@ class MinersStorageTest : public testing::Test {
 protected:
     std::shared_ptr<Miner> miner(const QString &address)
     {
-        return std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                       DeviceIpAddress::fromAddress(address), 0, settings,
-                                       FirmwareVendorEnum::mock);
+        return MinerFactory(settings).make(Farm(QStringLiteral("farm"), {}),
+                                           DeviceIpAddress::fromAddress(address), 0,
+                                           FirmwareVendorEnum::mock);
     }
     static DeviceIpAddress address(const QString &text) { return DeviceIpAddress::fromAddress(text); }
 

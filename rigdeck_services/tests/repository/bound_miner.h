@@ -5,6 +5,7 @@
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "repository/base/repository.h"
+#include "services/miner_factory/family_miner_runtime.h"
 #include "services/settings_service/settings_service.h"
 
 #include <map>
@@ -14,16 +15,11 @@ class BoundMiner : public Miner {
 public:
     BoundMiner(const QString &address, const Repository &repository,
                Farm farm = Farm(QStringLiteral("farm"), {}))
-        : Miner(std::move(farm), DeviceIpAddress::fromAddress(address), 0, SettingsService::instance(),
-                FirmwareVendorEnum::mock),
-          _repository(&repository)
+        : Miner(std::move(farm), DeviceIpAddress::fromAddress(address), 0,
+                std::make_shared<FamilyMinerRuntime>(
+                    SettingsService::instance(), [&repository](FirmwareVendorEnum) { return &repository; }),
+                FirmwareVendorEnum::mock)
     { }
-
-protected:
-    const Repository *familyRepository() const override { return _repository; }
-
-private:
-    const Repository *_repository;
 };
 
 // A repository that unlocks (also offered while locked) and refreshes without doing anything,

@@ -2,6 +2,7 @@
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
 #include "models/tasks/implementations/reboot_task.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,10 @@ protected:
 TEST_F(MinerTest, newRecordHoldsAPlainSessionAndTheApplicationTimeouts)
 {
     const auto before = QDateTime::currentDateTimeUtc();
-    const auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                               DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.1")), 3,
-                                               engine.settingsService, FirmwareVendorEnum::mock);
+    const auto miner =
+        MinerFactory(engine.settingsService)
+            .make(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.1")),
+                  3, FirmwareVendorEnum::mock);
 
     EXPECT_GE(miner->lastUpdate().value(), before);
     EXPECT_EQ(miner->lastUpdate().value().timeSpec(), Qt::UTC);
@@ -44,7 +46,7 @@ TEST_F(MinerTest, newRecordHoldsAPlainSessionAndTheApplicationTimeouts)
     EXPECT_EQ(miner->range, 3);
     EXPECT_FALSE(miner->flags.rescan);
     EXPECT_EQ(miner->timeouts(), engine.settingsService->settings().timeouts);
-    EXPECT_EQ(miner->settingsService(), engine.settingsService);
+    EXPECT_EQ(&miner->runtime()->settings(), &engine.settingsService->settings());
     miner->dispose();
 }
 
@@ -160,9 +162,10 @@ TEST_F(MinerTest, lockedDeviceOffersOnlyTasksAvailableWhileLocked)
 TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
 {
     MinersStorage storage(engine.settingsService);
-    const auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                               DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.8")), 0,
-                                               engine.settingsService, FirmwareVendorEnum::unknown);
+    const auto miner =
+        MinerFactory(engine.settingsService)
+            .make(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.8")),
+                  0, FirmwareVendorEnum::unknown);
     storage.addMiner(miner);
     RebootTask task({miner});
     const std::function<void()> uses[] = {
@@ -185,6 +188,7 @@ TEST_F(MinerTest, familyWithoutRepositoryCannotRunAnythingButCanBeDisposed)
 
 TEST(MinerWithoutSettings, isRefused)
 {
+    EXPECT_THROW(MinerFactory(nullptr), AppException);
     EXPECT_THROW(Miner(Farm(QStringLiteral("farm"), {}),
                        DeviceIpAddress::fromAddress(QStringLiteral("10.1.0.9")), 0, nullptr,
                        FirmwareVendorEnum::mock),

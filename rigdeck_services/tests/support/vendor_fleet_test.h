@@ -11,6 +11,7 @@
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 #include "util/json/json.h"
 
@@ -57,9 +58,9 @@ protected:
     // A new record of the test's device `number`, disposed of when the test ends.
     std::shared_ptr<Miner> device(int number)
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(address(number)), 0,
-                                             engine.settingsService, _family);
+        auto miner = MinerFactory(engine.settingsService)
+                         .make(Farm(QStringLiteral("farm"), {}),
+                               DeviceIpAddress::fromAddress(address(number)), 0, _family);
         _miners.push_back(miner);
         return miner;
     }

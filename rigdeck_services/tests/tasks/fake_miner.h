@@ -4,6 +4,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/types/miner_restart_result.h"
+#include "services/miner_factory/family_miner_runtime.h"
 #include "services/settings_service/settings_service.h"
 
 #include <QTimer>
@@ -52,10 +53,11 @@ struct FakeBehaviour {
 };
 
 // The settings the fake devices follow; nothing publishes new ones.
-inline std::shared_ptr<SettingsService> fakeSettings()
+inline std::shared_ptr<const MinerRuntime> fakeRuntime()
 {
-    static const auto settings = std::make_shared<SettingsService>(AppSettings::defaults());
-    return settings;
+    static const auto runtime =
+        std::make_shared<FamilyMinerRuntime>(std::make_shared<SettingsService>(AppSettings::defaults()));
+    return runtime;
 }
 
 // A device whose work completes on a timer, recording what it was asked.
@@ -64,7 +66,7 @@ public:
     FakeMiner(const QString &address, std::shared_ptr<FleetLog> log, FakeBehaviour behaviour = {},
               std::optional<Farm> farm = std::nullopt)
         : Miner(farm.value_or(Farm(QStringLiteral("farm"), {})), DeviceIpAddress::fromAddress(address), 0,
-                fakeSettings(), FirmwareVendorEnum::mock),
+                fakeRuntime(), FirmwareVendorEnum::mock),
           _log(std::move(log)), _behaviour(std::move(behaviour))
     { }
 

@@ -18,6 +18,7 @@
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "services/logging_service/logging_service.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
 #include <QFile>
@@ -84,10 +85,11 @@ protected:
 
     std::shared_ptr<Miner> antminer(int block, int device)
     {
-        auto miner = std::make_shared<Miner>(
-            Farm(QStringLiteral("farm"), {}),
-            DeviceIpAddress::fromAddress(QStringLiteral("127.78.%1.%2").arg(block).arg(device)), 0,
-            engine.settingsService, FirmwareVendorEnum::bitmain);
+        auto miner =
+            MinerFactory(engine.settingsService)
+                .make(Farm(QStringLiteral("farm"), {}),
+                      DeviceIpAddress::fromAddress(QStringLiteral("127.78.%1.%2").arg(block).arg(device)), 0,
+                      FirmwareVendorEnum::bitmain);
         miners.push_back(miner);
         return miner;
     }

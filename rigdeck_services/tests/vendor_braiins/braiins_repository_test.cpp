@@ -8,6 +8,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "qt_printers.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_service.h"
 #include "util/files/base_directories.h"
 
@@ -39,9 +40,10 @@ protected:
 
     std::shared_ptr<Miner> device(const char *address)
     {
-        auto miner = std::make_shared<Miner>(testing_support::group(address, address),
-                                             DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
-                                             scope.settingsService, FirmwareVendorEnum::braiins);
+        auto miner = MinerFactory(scope.settingsService)
+                         .make(testing_support::group(address, address),
+                               DeviceIpAddress::fromAddress(QString::fromLatin1(address)), 0,
+                               FirmwareVendorEnum::braiins);
         devices.push_back(miner);
         return miner;
     }

@@ -11,6 +11,7 @@
 #include "models/miner/miner.h"
 #include "qt_printers.h"
 #include "repository/repositories/cgminer/cgminer_repository.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
 #include <QTimer>
@@ -127,13 +128,15 @@ TEST(CgminerExchange, AnAddressTypedWithLeadingZerosReachesTheDeviceItMeans)
     testing_support::EngineScope engine;
     FakeCgminerDevice device(QStringLiteral("127.0.10.1"), [](const QByteArray &) { return summaryReply; });
     // Read as octal, "010" would be 8: the device at 127.0.8.1, where nothing listens.
-    Miner miner(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(QStringLiteral("127.0.010.1")),
-                0, engine.settingsService, FirmwareVendorEnum::bitmain);
-    const HttpClient client = stockCgMinerRepository().createClient(miner);
+    const auto miner = MinerFactory(engine.settingsService)
+                           .make(Farm(QStringLiteral("farm"), {}),
+                                 DeviceIpAddress::fromAddress(QStringLiteral("127.0.010.1")), 0,
+                                 FirmwareVendorEnum::bitmain);
+    const HttpClient client = stockCgMinerRepository().createClient(*miner);
     EXPECT_EQ(client.baseUrl(), "http://127.0.10.1");
     EXPECT_EQ(failureOf(client), QString());
     EXPECT_EQ(device.requests().size(), 1);
-    miner.dispose();
+    miner->dispose();
 }
 
 } // namespace

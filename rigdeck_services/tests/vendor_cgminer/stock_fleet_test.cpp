@@ -7,6 +7,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "qt_printers.h"
+#include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_service.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +73,10 @@ TEST_F(StockFleet, ADeviceThatNeverAnswersIsOfflineAfterTheReceiveTimeOut)
 {
     ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.84.2.1:misbehaviour=no-answer"}))
         << emulator.errorOutput().toStdString();
-    const auto silent = std::make_shared<Miner>(testing_support::group("127.84.2.1", "127.84.2.1"),
-                                                DeviceIpAddress::fromAddress(QStringLiteral("127.84.2.1")), 0,
-                                                scope.settingsService, FirmwareVendorEnum::bitmain);
+    const auto silent =
+        MinerFactory(scope.settingsService)
+            .make(testing_support::group("127.84.2.1", "127.84.2.1"),
+                  DeviceIpAddress::fromAddress(QStringLiteral("127.84.2.1")), 0, FirmwareVendorEnum::bitmain);
     const auto refresh = std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{silent});
     await(refresh->start());
     EXPECT_TRUE(refresh->errors().empty());

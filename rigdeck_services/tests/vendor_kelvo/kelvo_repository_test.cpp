@@ -20,6 +20,7 @@
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "repository/repositories/kelvo/kelvo_receivers.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
 #include <QDir>
@@ -61,9 +62,10 @@ protected:
 
     std::shared_ptr<Miner> device(int number)
     {
-        auto miner = std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}),
-                                             DeviceIpAddress::fromAddress(_network + QString::number(number)),
-                                             0, engine.settingsService, FirmwareVendorEnum::kelvo);
+        auto miner = MinerFactory(engine.settingsService)
+                         .make(Farm(QStringLiteral("farm"), {}),
+                               DeviceIpAddress::fromAddress(_network + QString::number(number)), 0,
+                               FirmwareVendorEnum::kelvo);
         miners.push_back(miner);
         return miner;
     }

@@ -5,6 +5,7 @@
 #include "models/notification_service/app_notification.h"
 #include "models/notification_service/notification_service.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,13 @@ protected:
     // Every `failingEvery`-th device (none for 0) is of a family without a repository.
     MinersTask::Miners fleet(int failingEvery = 0)
     {
+        const MinerFactory records(engine.settingsService);
         MinersTask::Miners miners;
         for (int i = 0; i < fleetSize; ++i) {
             const bool failing = failingEvery > 0 && i % failingEvery == 0;
-            miners.push_back(std::make_shared<Miner>(
-                Farm(QStringLiteral("fleet"), {}), DeviceIpAddress::fromIpCode(0x0A040000 + i), 0,
-                engine.settingsService, failing ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
+            miners.push_back(records.make(Farm(QStringLiteral("fleet"), {}),
+                                          DeviceIpAddress::fromIpCode(0x0A040000 + i), 0,
+                                          failing ? FirmwareVendorEnum::unknown : FirmwareVendorEnum::mock));
         }
         all = miners;
         return miners;

@@ -6,6 +6,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
 #include "repository/repositories/mock/mock_appliers.h"
+#include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ class MockRepositoryTest : public testing::Test {
 protected:
     std::shared_ptr<Miner> simulated(const QString &address)
     {
-        auto miner =
-            std::make_shared<Miner>(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address),
-                                    0, engine.settingsService, FirmwareVendorEnum::mock);
+        auto miner = MinerFactory(engine.settingsService)
+                         .make(Farm(QStringLiteral("farm"), {}), DeviceIpAddress::fromAddress(address), 0,
+                               FirmwareVendorEnum::mock);
         miners.push_back(miner);
         return miner;
     }
