@@ -20,8 +20,8 @@ const AppSettings &FamilyMinerRuntime::settings() const
     return _settingsService->settings();
 }
 
-IsolateResult<std::any> FamilyMinerRuntime::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner,
-                                                         int iteration) const
+IsolateResult<std::any>
+FamilyMinerRuntime::runMinerTask(MinersTask &task, const std::shared_ptr<Miner> &miner, int iteration) const
 {
     return repository(*miner).runMinerTask(task, miner, iteration);
 }

@@ -7,7 +7,8 @@ MinerFactory::MinerFactory(std::shared_ptr<SettingsService> settingsService)
     : _runtime(std::make_shared<FamilyMinerRuntime>(std::move(settingsService)))
 { }
 
-std::shared_ptr<Miner> MinerFactory::make(Farm farm, DeviceIpAddress ip, int range, FirmwareVendorEnum type) const
+std::shared_ptr<Miner> MinerFactory::make(Farm farm, DeviceIpAddress ip, int range,
+                                          FirmwareVendorEnum type) const
 {
     return std::make_shared<Miner>(std::move(farm), std::move(ip), range, _runtime, type);
 }
