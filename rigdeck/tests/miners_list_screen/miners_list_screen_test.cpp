@@ -718,9 +718,20 @@ TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChange
     QTest::mouseClick(chip->trigger(), Qt::LeftButton);
     const QPointer<PopoverMenu> editor = chip->popover()->menu();
     ASSERT_TRUE(editor && editor->isVisible());
+    // Whether a chip reads as the filter as it stands: field, comparison and value.
+    const auto showsFilter = [&](const UiMenuButton *shown) {
+        const auto now =
+            miner_texts::filterRepresentation(*list().filters().find(MinerFieldEnum::model), nullptr);
+        QString read;
+        for (const UiText *text : shown->findChildren<UiText *>())
+            if (text->textSpan())
+                for (const UiTextSpan &part : text->textSpan()->children)
+                    read += part.text;
+        return read == now.fieldName + now.comparison + now.value;
+    };
 
     // What the editor's switch and values do, each applied before the next.
-    for (const MinerFilter &change :
+    for (const MinerFilter change :
          {filter({QStringLiteral("a")}, false), filter({QStringLiteral("a"), QStringLiteral("b")}, false)}) {
         modifiers.addFilter(change);
         ASSERT_TRUE(waitUntil([&] {
@@ -729,22 +740,14 @@ TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChange
         }));
         ASSERT_TRUE(resultsCome(2));
         ASSERT_TRUE(editor && editor->isVisible()) << "the chip's editor closed as its filter changed";
+        EXPECT_TRUE(showsFilter(chip)) << "the open chip's text stayed as it was";
     }
 
-    // Once it closes, the chip shows the filter as it stands.
+    // Once it closes, the chip made again shows the filter as it stands.
     chip->controller()->hide();
-    const QString count =
-        miner_texts::filterRepresentation(*list().filters().find(MinerFieldEnum::model), nullptr).value;
     EXPECT_TRUE(waitUntil([&] {
         auto *shown = find<UiMenuButton>(QStringLiteral("modifiers.filter"));
-        if (!shown)
-            return false;
-        const auto texts = shown->findChildren<UiText *>();
-        // A chip's value is the last of its text's parts.
-        return std::any_of(texts.begin(), texts.end(), [&](const UiText *text) {
-            return text->textSpan() && !text->textSpan()->children.empty() &&
-                   text->textSpan()->children.back().text == count;
-        });
+        return shown && showsFilter(shown);
     }));
 }
 
