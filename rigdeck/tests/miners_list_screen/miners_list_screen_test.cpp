@@ -397,6 +397,31 @@ TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
     }
 }
 
+TEST_F(MinersListScreenTest, AColumnTickedOrUntickedShowsAtOnceInTheViewShown)
+{
+    open(twelve, 12);
+    DeviceColumnsConfiguration &columns =
+        UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration();
+    const auto mode = list().viewMode().value();
+    const auto hidden = [&] {
+        for (const ColumnConfigurationItem &item : columns.getColumns(mode))
+            if (!item.isVisible)
+                return std::optional(item.column);
+        return std::optional<MinerFieldEnum>();
+    }();
+    ASSERT_TRUE(hidden) << "the mode shows every column";
+    const UiThemePtr theme = UiTheme::dark(1);
+    const auto cells = [&] { return view()->model()->content(0, *theme).values->size(); };
+    for (const auto type : {MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact}) {
+        list().setViewType(type);
+        const std::size_t before = cells();
+        columns.setFieldVisibility(*hidden, true);
+        EXPECT_EQ(cells(), before + 1) << int(type) << " ticked";
+        columns.setFieldVisibility(*hidden, false);
+        EXPECT_EQ(cells(), before) << int(type) << " unticked";
+    }
+}
+
 TEST_F(MinersListScreenTest, TheCompactTitleRowFollowsTheFirstRowAndItsColumns)
 {
     open(twelve, 12);
@@ -445,9 +470,10 @@ TEST_F(MinersListScreenTest, EveryColumnsLabelFitsInEachLanguageAndScale)
                 const AppListItemDescription &cell = normal[i];
                 const QRectF place(0, 0, *cell.fixedWidth, 40);
                 // A pool with an address shows no label.
-                if (const auto label = AppValueGroupPainter::layout(*theme, cell, {}, place).label)
+                if (const auto label = AppValueGroupPainter::layout(*theme, cell, {}, place).label) {
                     EXPECT_GE(label->width() + 0.5, labels.horizontalAdvance(*cell.label))
                         << cell.label->toStdString();
+                }
                 const QRectF title = AppValueGroupPainter::layout(*theme, titles[i], {}, place).value;
                 EXPECT_GE(title.width() - 4 * u2 + 0.5,
                           painted_text::width(titleFont, minerFieldColumnName(fields[i])));
