@@ -117,6 +117,12 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _window && event->type() == QEvent::Resize)
         cover();
+    // The box's border and shadow lie outside it, where a box that moves or shrinks leaves them.
+    if (watched == _wrapper && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        update(_decorated);
+        _decorated = _wrapper->geometry().marginsAdded(_wrapper->decoration().outsets());
+        update(_decorated);
+    }
     // The window below a dialog takes no shortcut; the dialog's own controls do.
     return event->type() == QEvent::Shortcut && isTopmost() && isCovered(watched);
 }
