@@ -290,6 +290,27 @@ TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGo
     (void)route;
 }
 
+TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
+{
+    auto *header = new QPushButton("back", &window);
+    auto *list = new QPushButton("list", &window);
+    header->show();
+    list->show();
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    // A menu entry opens the dialog, and the menu closes after it.
+    QPushButton menu("import", nullptr);
+    menu.setWindowFlags(Qt::Popup);
+    menu.show();
+    menu.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return menu.hasFocus(); }));
+    open({}, label("a"));
+    menu.close();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
+}
+
 // While the dialog goes, the window below is drawn as a picture once, not again at each frame:
 // a long list under the dialog would otherwise paint all its rows in view at every frame.
 TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)

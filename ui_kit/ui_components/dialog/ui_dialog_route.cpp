@@ -179,8 +179,10 @@ void UiDialogRoute::wheelEvent(QWheelEvent *event)
 
 void UiDialogRoute::open()
 {
-    if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() == _window)
-        _previousFocus = focused;
+    // The window's own focus child: the keyboard may be with a menu whose entry opened the dialog,
+    // or with another application that dropped files on the window.
+    if (_window)
+        _previousFocus = _window->focusWidget();
     show();
     raise();
     startTransition(false);
