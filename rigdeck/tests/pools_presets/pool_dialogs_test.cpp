@@ -13,6 +13,7 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "services/presets_service/presets_service.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/input/ui_input_field.h"
 
 #include "ui_components/text/ui_text.h"
 
@@ -106,6 +107,15 @@ TEST_F(PoolDialogsTest, OneDevicesPoolsAreChangedOnlyOnceATextDiffersAndTheTaskC
     };
     EXPECT_EQ(top("password"), top("url"));
     EXPECT_EQ(top("worker"), top("url"));
+    // The slots' buttons line up with the fields, as high as they are.
+    for (const auto &[slot, name] : {std::pair{"pool-slot-1", "clear"}, std::pair{"pool-slot-2", "reset"}}) {
+        const QWidget *row = window.dialog()->findChild<QWidget *>(slot);
+        const auto *fieldBox = row->findChild<QWidget *>("password")->findChild<UiInputField *>();
+        const auto *slotButton = row->findChild<UiButton *>(name);
+        ASSERT_TRUE(slotButton->isVisible()) << name;
+        EXPECT_EQ(slotButton->mapToGlobal(QPoint()).y(), fieldBox->mapToGlobal(QPoint()).y()) << name;
+        EXPECT_EQ(slotButton->height(), fieldBox->height()) << name;
+    }
     DialogWindow::click(button("save"));
     const auto task = std::dynamic_pointer_cast<MultiTask>(await(std::move(opened)));
     ASSERT_TRUE(task);
