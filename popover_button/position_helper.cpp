@@ -47,7 +47,10 @@ MenuPositionCalculationResult PositionHelper::getMenuOffset() const
     // A flipped menu is not shifted: the offset was meant for the side it was asked to open on.
     const QPointF q = used == alignment ? asked + offset : calculateMenuPosition(used);
 
-    double x = std::max(q.x(), edgeMargin);
+    // Inside the window's right edge, then its left one, which wins for a menu wider than the
+    // window; the arrow follows the button wherever the menu was moved.
+    const double rightmost = std::min(q.x(), screenSize.width() - edgeMargin - contentSize.width());
+    double x = std::max(rightmost, edgeMargin);
     const double y = std::max(q.y(), edgeMargin);
     const double arrowShift = (x - q.x()) + offset.x();
     const double radius = radii.at(used);
@@ -59,7 +62,7 @@ MenuPositionCalculationResult PositionHelper::getMenuOffset() const
     const double left = used.x > 0 ? x : edgeMargin;
     const double top = used.y > 0 ? y : edgeMargin;
     const double width = std::max(used.x >= 0 ? screenSize.width() - x - 2 * edgeMargin
-                                              : q.x() + contentSize.width() - edgeMargin,
+                                              : rightmost + contentSize.width() - edgeMargin,
                                   contentSize.width());
     const double height =
         used.y >= 0 ? screenSize.height() - y - 2 * edgeMargin : q.y() + contentSize.height() - edgeMargin;

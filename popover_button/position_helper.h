@@ -31,8 +31,8 @@ struct MenuPositionCalculationResult {
 };
 
 // The placement of one menu in its window. All positions are in the window's coordinates; the
-// menu is kept `edgeMargin` from the window's left and top edges and flips above or below its
-// button when it does not fit where it was asked to open.
+// menu is kept `edgeMargin` inside the window's left, right and top edges and flips above or
+// below its button when it does not fit where it was asked to open.
 struct PositionHelper {
     QSizeF screenSize;
     QSizeF contentSize; // the measured menu, arrow room included

@@ -162,6 +162,12 @@ bool UiPressable::event(QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         applyState(true);
+    // A part of the content asks for another size (a count shown in a suffix): the control is
+    // measured and its content placed again.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layoutContent();
+    }
     return UiThemedWidget::event(event);
 }
 

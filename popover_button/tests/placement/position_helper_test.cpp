@@ -75,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                       helperFor({2, 100}, {60, 30}, {200, 100}, PopoverAlignment::bottomRight()),
                       {{8, 130}, {776, 454}, PopoverAlignment::bottomRight(), 6},
                       {8, 130, 200, 100}},
+        // Near the right edge a menu is moved left until it ends 8 inside it, whichever way it
+        // extends; the shift tells the arrow how far.
+        PlacementCase{"right_extending_menu_from_a_button_near_the_right_edge_ends_8_inside",
+                      helperFor({700, 100}, {60, 30}, {200, 100}, PopoverAlignment::bottomRight()),
+                      {{592, 130}, {200, 454}, PopoverAlignment::bottomRight(), -108},
+                      {592, 130, 200, 100}},
+        PlacementCase{"left_extending_menu_from_a_button_past_the_right_edge_ends_8_inside",
+                      helperFor({780, 100}, {60, 30}, {200, 100}, PopoverAlignment::bottomLeft()),
+                      {{8, 130}, {784, 454}, PopoverAlignment::bottomLeft(), 48},
+                      {592, 130, 200, 100}},
         // Narrower than the arrow and the corner: moved right by (11 − 10) / 2 + 6.
         PlacementCase{"narrow_button_moves_the_menu_clear_of_the_corner",
                       helperFor({100, 100}, {10, 30}, {200, 100}, PopoverAlignment::bottomRight()),
@@ -120,6 +130,12 @@ TEST(PositionHelper, ArrowPointsAtTheButtonCentreAfterAShift)
     const MenuPositionCalculationResult right = helper.getMenuOffset();
     const QPointF rightArrow = helper.getArrowPosition(right.alignment, 0 - right.arrowShift);
     EXPECT_DOUBLE_EQ(helper.menuRect(right).left() + rightArrow.x() + 5.5, 32);
+
+    // Moved left from the right edge.
+    helper = helperFor({740, 100}, {40, 30}, {200, 100}, PopoverAlignment::bottomRight());
+    const MenuPositionCalculationResult atEdge = helper.getMenuOffset();
+    const QPointF edgeArrow = helper.getArrowPosition(atEdge.alignment, 0 - atEdge.arrowShift);
+    EXPECT_DOUBLE_EQ(helper.menuRect(atEdge).left() + edgeArrow.x() + 5.5, 760);
 }
 
 TEST(PositionHelper, LargeNegativeArrowOffsetPinsTheArrowAtTheAlignedEdge)

@@ -21,9 +21,11 @@
 
 #include <QDir>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+using namespace std::chrono_literals;
 using testing_support::FrameFixture;
 
 namespace {
@@ -106,6 +108,27 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     // The device panel gone, the drawer shows the history again.
     RigdeckApp::selectedDevice().add(nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
+}
+
+TEST(AppScreenTest, TheKeyboardGoesBackWhereItWasOnceTheDrawerCloses)
+{
+    FrameFixture frame;
+    frame.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame.window));
+    auto *list = new QPushButton(QStringLiteral("list"), frame.screen->content());
+    list->show();
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    auto *drawer = frame.screen->endDrawer();
+    // Closed at once, and once it is in.
+    for (const auto opening : {0ms, 400ms}) {
+        QTest::mouseClick(frame.screen->header()->operationsButton(), Qt::LeftButton);
+        ASSERT_TRUE(drawer->isOpen());
+        testing_support::spin(opening);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !drawer->isVisible(); })) << opening.count();
+        EXPECT_TRUE(list->hasFocus()) << opening.count();
+    }
 }
 
 TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThatFails)

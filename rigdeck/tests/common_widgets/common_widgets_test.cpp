@@ -1,5 +1,7 @@
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/value_group/app_value_group.h"
+#include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/common/widgets/app_drop_target.h"
 #include "screens/common/widgets/app_error_widget.h"
@@ -156,6 +158,23 @@ TEST(AppHeaderInfoTest, AFigureWithAMenuOpensItFromItsFrame)
     QTest::keyClick(figure->frame(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(built, 1);
+}
+
+TEST(AppHeaderInfoTest, AFigureWithoutATitleCentresItsValue)
+{
+    Window window;
+    auto *figure = window.show(
+        new AppHeaderInfo({.value = QStringLiteral("Main hall"),
+                           .menuBuilder = [](const PopoverMenuContentBuilderParams &) { return new QLabel; },
+                           .fixedWidth = 140}));
+    // Given again as the list's results come, still without a title.
+    figure->setValues({.value = QStringLiteral("Main hall")});
+    QApplication::processEvents();
+    const AppValueGroup *group = figure->frame()->figure();
+    const QRectF value = AppValueGroupPainter::layout(*UiTheme::of(group), group->description(),
+                                                      {.hideDivider = true}, QRectF(group->rect()))
+                             .value;
+    EXPECT_NEAR(group->mapTo(figure->frame(), value.center()).y(), figure->frame()->height() / 2.0, 1);
 }
 
 TEST(AppHeaderInfoTest, ProgressDrawsALevelBarOfTheValueGroupsHeight)

@@ -397,6 +397,31 @@ TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
     }
 }
 
+TEST_F(MinersListScreenTest, AColumnTickedOrUntickedShowsAtOnceInTheViewShown)
+{
+    open(twelve, 12);
+    DeviceColumnsConfiguration &columns =
+        UiDialogConstants::currentOrDefaults().columnsConfiguration().viewConfiguration();
+    const auto mode = list().viewMode().value();
+    const auto hidden = [&] {
+        for (const ColumnConfigurationItem &item : columns.getColumns(mode))
+            if (!item.isVisible)
+                return std::optional(item.column);
+        return std::optional<MinerFieldEnum>();
+    }();
+    ASSERT_TRUE(hidden) << "the mode shows every column";
+    const UiThemePtr theme = UiTheme::dark(1);
+    const auto cells = [&] { return view()->model()->content(0, *theme).values->size(); };
+    for (const auto type : {MinerListViewTypeEnum::normal, MinerListViewTypeEnum::compact}) {
+        list().setViewType(type);
+        const std::size_t before = cells();
+        columns.setFieldVisibility(*hidden, true);
+        EXPECT_EQ(cells(), before + 1) << int(type) << " ticked";
+        columns.setFieldVisibility(*hidden, false);
+        EXPECT_EQ(cells(), before) << int(type) << " unticked";
+    }
+}
+
 TEST_F(MinersListScreenTest, TheCompactTitleRowFollowsTheFirstRowAndItsColumns)
 {
     open(twelve, 12);
@@ -445,9 +470,10 @@ TEST_F(MinersListScreenTest, EveryColumnsLabelFitsInEachLanguageAndScale)
                 const AppListItemDescription &cell = normal[i];
                 const QRectF place(0, 0, *cell.fixedWidth, 40);
                 // A pool with an address shows no label.
-                if (const auto label = AppValueGroupPainter::layout(*theme, cell, {}, place).label)
+                if (const auto label = AppValueGroupPainter::layout(*theme, cell, {}, place).label) {
                     EXPECT_GE(label->width() + 0.5, labels.horizontalAdvance(*cell.label))
                         << cell.label->toStdString();
+                }
                 const QRectF title = AppValueGroupPainter::layout(*theme, titles[i], {}, place).value;
                 EXPECT_GE(title.width() - 4 * u2 + 0.5,
                           painted_text::width(titleFont, minerFieldColumnName(fields[i])));
@@ -718,9 +744,20 @@ TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChange
     QTest::mouseClick(chip->trigger(), Qt::LeftButton);
     const QPointer<PopoverMenu> editor = chip->popover()->menu();
     ASSERT_TRUE(editor && editor->isVisible());
+    // Whether a chip reads as the filter as it stands: field, comparison and value.
+    const auto showsFilter = [&](const UiMenuButton *shown) {
+        const auto now =
+            miner_texts::filterRepresentation(*list().filters().find(MinerFieldEnum::model), nullptr);
+        QString read;
+        for (const UiText *text : shown->findChildren<UiText *>())
+            if (text->textSpan())
+                for (const UiTextSpan &part : text->textSpan()->children)
+                    read += part.text;
+        return read == now.fieldName + now.comparison + now.value;
+    };
 
     // What the editor's switch and values do, each applied before the next.
-    for (const MinerFilter &change :
+    for (const MinerFilter change :
          {filter({QStringLiteral("a")}, false), filter({QStringLiteral("a"), QStringLiteral("b")}, false)}) {
         modifiers.addFilter(change);
         ASSERT_TRUE(waitUntil([&] {
@@ -729,22 +766,14 @@ TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChange
         }));
         ASSERT_TRUE(resultsCome(2));
         ASSERT_TRUE(editor && editor->isVisible()) << "the chip's editor closed as its filter changed";
+        EXPECT_TRUE(showsFilter(chip)) << "the open chip's text stayed as it was";
     }
 
-    // Once it closes, the chip shows the filter as it stands.
+    // Once it closes, the chip made again shows the filter as it stands.
     chip->controller()->hide();
-    const QString count =
-        miner_texts::filterRepresentation(*list().filters().find(MinerFieldEnum::model), nullptr).value;
     EXPECT_TRUE(waitUntil([&] {
         auto *shown = find<UiMenuButton>(QStringLiteral("modifiers.filter"));
-        if (!shown)
-            return false;
-        const auto texts = shown->findChildren<UiText *>();
-        // A chip's value is the last of its text's parts.
-        return std::any_of(texts.begin(), texts.end(), [&](const UiText *text) {
-            return text->textSpan() && !text->textSpan()->children.empty() &&
-                   text->textSpan()->children.back().text == count;
-        });
+        return shown && showsFilter(shown);
     }));
 }
 

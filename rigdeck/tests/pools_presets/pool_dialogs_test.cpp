@@ -13,6 +13,7 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "services/presets_service/presets_service.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/input/ui_input_field.h"
 
 #include "ui_components/text/ui_text.h"
 
@@ -106,6 +107,15 @@ TEST_F(PoolDialogsTest, OneDevicesPoolsAreChangedOnlyOnceATextDiffersAndTheTaskC
     };
     EXPECT_EQ(top("password"), top("url"));
     EXPECT_EQ(top("worker"), top("url"));
+    // The slots' buttons line up with the fields, as high as they are.
+    for (const auto &[slot, name] : {std::pair{"pool-slot-1", "clear"}, std::pair{"pool-slot-2", "reset"}}) {
+        const QWidget *row = window.dialog()->findChild<QWidget *>(slot);
+        const auto *fieldBox = row->findChild<QWidget *>("password")->findChild<UiInputField *>();
+        const auto *slotButton = row->findChild<UiButton *>(name);
+        ASSERT_TRUE(slotButton->isVisible()) << name;
+        EXPECT_EQ(slotButton->mapToGlobal(QPoint()).y(), fieldBox->mapToGlobal(QPoint()).y()) << name;
+        EXPECT_EQ(slotButton->height(), fieldBox->height()) << name;
+    }
     DialogWindow::click(button("save"));
     const auto task = std::dynamic_pointer_cast<MultiTask>(await(std::move(opened)));
     ASSERT_TRUE(task);
@@ -127,11 +137,34 @@ TEST_F(PoolDialogsTest, SavingThePoolsAsAPresetUpdatesTheLoadedOneWithoutAsking)
     DialogWindow::click(button("save-preset"));
     ASSERT_TRUE(waitUntil([&] { return window.inDialog<QWidget>("update-card") != nullptr; }));
     EXPECT_FALSE(window.dialog()->findChild<UiInput *>("preset-name")->isEnabled()) << "the update card";
+    DialogWindow::click(window.inDialog<QWidget>("save-card"));
+    EXPECT_TRUE(window.dialog()->findChild<UiInput *>("preset-name")->lineEdit()->hasFocus())
+        << "a new preset's name takes the keyboard";
+    DialogWindow::click(window.inDialog<QWidget>("update-card"));
     DialogWindow::click(button("save")); // the edit preset dialog's own save
     ASSERT_TRUE(waitUntil([&] { return storedPools().at("A").data[0]->worker == "rig{nn}"; }));
     EXPECT_EQ(storedPools().size(), 1u) << "no override question for the loaded preset";
     EXPECT_EQ(controller.presetChooserInput().text(), "A");
     DialogWindow::click(button("cancel"));
+    EXPECT_EQ(await(std::move(opened)), nullptr);
+}
+
+TEST_F(PoolDialogsTest, SavingThePoolsAsANewPresetAsksForItsNameWithTheKeyboardInIt)
+{
+    EditPoolsDialogController controller(UiTheme::dark(1), {device("10.31.1.4"), device("10.31.1.5")}, group);
+    auto opened = pool_change_dialog::show(nullptr, controller);
+    ASSERT_TRUE(window.dialog());
+    typeInto(field("pool-slot-1", "url"), "ud");
+    typeInto(field("pool-slot-1", "worker"), "wd");
+    DialogWindow::click(button("save-preset"));
+    ASSERT_TRUE(waitUntil([&] { return window.inDialog<QWidget>("preset-description") != nullptr; }));
+    EXPECT_FALSE(window.inDialog<QWidget>("update-card")) << "no preset loaded";
+    EXPECT_TRUE(waitUntil([&] {
+        return window.dialog()->findChild<UiInput *>("preset-name")->lineEdit()->hasFocus();
+    })) << "the name takes the keyboard";
+    DialogWindow::click(button("cancel")); // the preset's
+    ASSERT_TRUE(waitUntil([&] { return window.window.findChildren<UiDialogRoute *>().size() == 1; }));
+    DialogWindow::click(button("cancel")); // the pools'
     EXPECT_EQ(await(std::move(opened)), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/dialog/ui_dialog_wrapper.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -222,13 +223,20 @@ TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)
     page->resize(window.size());
     window.show();
     import_groups_dialog::show(page, {file("rigs.txt", "10.0.0.1-10.0.0.50")}, list.get());
+    // The box comes in at the size it then keeps: its footer does not move once it is in.
+    UiDialogRoute *dialog = window.findChild<UiDialogRoute *>();
+    ASSERT_TRUE(dialog);
+    const int height = dialog->wrapper()->height();
     ImportGroupsDialogView *view = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         view = window.findChild<ImportGroupsDialogView *>();
-        return view && view->cards().size() == 1 && view->cards().front()->file()->isRead();
+        return view && view->cards().size() == 1 && view->cards().front()->file()->isRead() &&
+               dialog->transitionValue() == 1.0;
     }));
     EXPECT_EQ(view->cards().front()->counterText(),
               i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->wrapper()->height(), height);
     for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
         route->close({});
     waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });

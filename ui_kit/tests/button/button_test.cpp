@@ -6,6 +6,8 @@
 #include "test_event_loop.h"
 
 #include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -150,6 +152,34 @@ TEST_F(ButtonTest, SizesFollowTheThemeScale)
     // An icon button is its icon padded by 3·u1 on either side, with no gaps.
     auto *iconButton = add(UiButton::icon(lineIcon(0xE9A1), 20.0));
     EXPECT_EQ(iconButton->sizeHint().width(), int(std::ceil(20 + 2 * 3 * 2.5)));
+}
+
+TEST_F(ButtonTest, AContentPartThatGrowsIsGivenItsRoom)
+{
+    // A count that shows before a chevron, as a filter button's suffix has.
+    auto *suffix = new QWidget;
+    auto *row = new QHBoxLayout(suffix);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *count = new QLabel("12");
+    count->hide();
+    row->addWidget(count);
+    auto *chevron = new QWidget;
+    chevron->setFixedSize(12, 12);
+    row->addWidget(chevron);
+    auto *button = new UiButton("Filter");
+    button->setSuffix(suffix);
+    auto *line = new QHBoxLayout(&window);
+    line->addWidget(button);
+    line->addStretch(1);
+    window.resize(300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int narrow = button->width();
+
+    count->show();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return button->width() > narrow; }));
+    EXPECT_EQ(suffix->width(), suffix->sizeHint().width());
+    EXPECT_EQ(chevron->width(), 12);
 }
 
 TEST_F(ButtonTest, SpaceAndEnterActOnKeyUpAndKeepTheKeysFromShortcuts)

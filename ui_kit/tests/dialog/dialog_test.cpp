@@ -6,6 +6,7 @@
 
 #include "test_event_loop.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -289,6 +290,27 @@ TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGo
     (void)route;
 }
 
+TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
+{
+    auto *header = new QPushButton("back", &window);
+    auto *list = new QPushButton("list", &window);
+    header->show();
+    list->show();
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    // A menu entry opens the dialog, and the menu closes after it.
+    QPushButton menu("import", nullptr);
+    menu.setWindowFlags(Qt::Popup);
+    menu.show();
+    menu.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return menu.hasFocus(); }));
+    open({}, label("a"));
+    menu.close();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
+}
+
 // While the dialog goes, the window below is drawn as a picture once, not again at each frame:
 // a long list under the dialog would otherwise paint all its rows in view at every frame.
 TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)
@@ -319,6 +341,34 @@ TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)
     EXPECT_GE(frames.frames, 5) << "the transition ran frame by frame";
     // The picture, at most one frame before it, and the window once the layer has gone.
     EXPECT_LE(below->paints - before, 3);
+}
+
+TEST_F(DialogTest, ABoxThatShrinksLeavesNoDecorationWhereItWas)
+{
+    struct Painted : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+        QRegion region;
+    };
+    auto *content = new QLabel(QStringLiteral("Files"));
+    content->setFixedSize(200, 300);
+    UiDialogRoute *route = open({}, [content](const UiDialogCloseOf<int> &) { return content; });
+    QApplication::processEvents();
+    const QMargins outsets = route->wrapper()->decoration().outsets();
+    ASSERT_GT(outsets.top(), 0);
+    const QRect before = route->wrapper()->geometry();
+    Painted painted;
+    route->installEventFilter(&painted);
+    content->setFixedSize(200, 100);
+    ASSERT_TRUE(waitUntil([&] { return route->wrapper()->height() < before.height(); }));
+    QApplication::processEvents();
+    // The band above the old top edge, where its border and shadow lay.
+    const QRect band(before.left(), before.top() - outsets.top(), before.width(), outsets.top());
+    EXPECT_EQ(painted.region.intersected(band), QRegion(band));
 }
 
 TEST(DialogTransition, FadesOverAScale)

@@ -117,6 +117,12 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _window && event->type() == QEvent::Resize)
         cover();
+    // The box's border and shadow lie outside it, where a box that moves or shrinks leaves them.
+    if (watched == _wrapper && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        update(_decorated);
+        _decorated = _wrapper->geometry().marginsAdded(_wrapper->decoration().outsets());
+        update(_decorated);
+    }
     // The window below a dialog takes no shortcut; the dialog's own controls do.
     return event->type() == QEvent::Shortcut && isTopmost() && isCovered(watched);
 }
@@ -173,8 +179,10 @@ void UiDialogRoute::wheelEvent(QWheelEvent *event)
 
 void UiDialogRoute::open()
 {
-    if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() == _window)
-        _previousFocus = focused;
+    // The window's own focus child: the keyboard may be with a menu whose entry opened the dialog,
+    // or with another application that dropped files on the window.
+    if (_window)
+        _previousFocus = _window->focusWidget();
     show();
     raise();
     startTransition(false);

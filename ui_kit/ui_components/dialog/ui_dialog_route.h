@@ -74,5 +74,7 @@ private:
     bool _closing = false;
     QVariantAnimation _transition;
     QPixmap _snapshot;
+    // Where the box was last painted with its decoration.
+    QRect _decorated;
     QPixmap _backdrop;
 };

@@ -18,6 +18,8 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
     connect(&_slide, &QVariantAnimation::valueChanged, this, &AppScreenEndDrawer::place);
     // Once shut, the drawer forgets the device, so that it opens on the task history next.
     connect(&_slide, &QVariantAnimation::finished, this, [this] {
+        // Closed before it moved, the slide changed no value: it hides here.
+        place();
         if (!_open && RigdeckApp::selectedDevice().value())
             RigdeckApp::selectedDevice().add(nullptr);
     });
@@ -64,6 +66,9 @@ void AppScreenEndDrawer::open()
         return;
     _open = true;
     _taskHistory.setViewed();
+    // The keyboard goes back to the window's focus child (the list) once the drawer closes.
+    if (QWidget *focused = window()->focusWidget(); focused != this && !isAncestorOf(focused))
+        _previousFocus = focused;
     show();
     raise();
     setFocus();
@@ -76,6 +81,9 @@ void AppScreenEndDrawer::close()
         return;
     _open = false;
     _taskHistory.setViewed();
+    if (QWidget *focused = window()->focusWidget();
+        _previousFocus && (focused == this || isAncestorOf(focused)))
+        _previousFocus->setFocus(Qt::OtherFocusReason);
     animateTo(0);
 }
 

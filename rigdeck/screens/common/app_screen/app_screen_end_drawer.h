@@ -46,6 +46,8 @@ private:
     QPointer<QWidget> _panel;
     // The device whose panel is shown; none for the task history.
     std::weak_ptr<MinerController> _shownDevice;
+    // Where the keyboard was before the drawer opened.
+    QPointer<QWidget> _previousFocus;
     QVariantAnimation _slide;
     bool _open = false;
     Subscription _selected;

@@ -86,6 +86,12 @@ private:
     bool _hasLeading = false;
 };
 
+// No title: the value alone, centred in the frame rather than above an empty line.
+std::optional<QString> titleOf(const AppHeaderInfo::Options &options)
+{
+    return options.title.isEmpty() ? std::nullopt : std::optional(options.title);
+}
+
 } // namespace
 
 AppHeaderInfo::AppHeaderInfo(Options options, QWidget *parent) : UiThemedWidget(parent)
@@ -135,7 +141,7 @@ AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *pare
         row->addWidget(_box, 0, Qt::AlignVCenter);
     }
     _figure = new AppValueGroup({.value = options.value,
-                                 .label = options.title,
+                                 .label = titleOf(options),
                                  .tooltip = options.tooltip,
                                  .fixedWidth = options.fixedWidth},
                                 {.hideDivider = true});
@@ -169,10 +175,10 @@ void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)
 void AppHeaderInfo::Frame::setValues(const AppHeaderInfo::Options &options)
 {
     AppListItemDescription description = _figure->description();
-    if (description.value != options.value || description.label != options.title ||
+    if (description.value != options.value || description.label != titleOf(options) ||
         description.tooltip != options.tooltip) {
         description.value = options.value;
-        description.label = options.title;
+        description.label = titleOf(options);
         description.tooltip = options.tooltip;
         _figure->setDescription(std::move(description));
         setToolTip(options.tooltip.value_or(QString()));

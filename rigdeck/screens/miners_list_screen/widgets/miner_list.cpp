@@ -93,7 +93,6 @@ void MinerList::buildView()
     const MinerListViewTypeEnum type = _list.viewType().value();
     const bool compact = type == MinerListViewTypeEnum::compact;
     const bool overview = type == MinerListViewTypeEnum::overview;
-    const auto fields = miner_list_rows::rowFields(_list, type);
     const auto mode = _list.overviewMode().value();
     const auto size = _list.overviewSize().value();
 
@@ -114,10 +113,9 @@ void MinerList::buildView()
             return compact ? miner_list_cells::compactHeader(shared(row), host)
                            : miner_list_cells::standardHeader(shared(row), host);
         };
-        info.valueDescriptionsBuilder = [shared, compact, fields](const UiTheme &theme,
-                                                                  MinerController &row) {
-            return compact ? miner_list_rows::compactDescriptions(theme, shared(row), fields)
-                           : miner_list_rows::normalDescriptions(theme, shared(row), fields);
+        info.valueDescriptionsBuilder = [this, shared, compact](const UiTheme &theme, MinerController &row) {
+            return compact ? miner_list_rows::compactDescriptions(theme, shared(row), _fields)
+                           : miner_list_rows::normalDescriptions(theme, shared(row), _fields);
         };
         info.footerCellBuilder = [shared, host](const UiTheme &, MinerController &row) {
             return miner_list_cells::footer(shared(row), host);
@@ -143,6 +141,7 @@ void MinerList::buildView()
         retire(_rows);
     _shown.clear();
     _type = type;
+    _fields = miner_list_rows::rowFields(_list, type);
     _rows = new AppRowsList<MinerController>(theme(), {}, std::move(info), rowKey, std::move(options));
     _rows->setObjectName(overview  ? QStringLiteral("overview")
                          : compact ? QStringLiteral("compact-list")
@@ -196,6 +195,10 @@ void MinerList::refreshRows()
     // key); the group headers follow every result, for their totals.
     if (items != _shown)
         _rows->setItems(items);
+    if (auto fields = miner_list_rows::rowFields(_list, _type); fields != _fields) {
+        _fields = std::move(fields);
+        _rows->viewport()->update();
+    }
     {
         std::vector<AppRowsListGroup> rowGroups;
         const bool compact = _type == MinerListViewTypeEnum::compact;
@@ -216,11 +219,10 @@ void MinerList::refreshRows()
     if (_type == MinerListViewTypeEnum::compact && !visible.empty()) {
         // The title row follows the first visible row.
         const UiTheme &t = *theme();
-        const auto fields = miner_list_rows::rowFields(_list, _type);
         AppRowContent title;
         title.container = miner_list_rows::compactTitleContainer(t);
         title.header = miner_list_cells::compactTitleHeader(_list);
-        title.values = miner_list_rows::compactTitles(t, _list, fields);
+        title.values = miner_list_rows::compactTitles(t, _list, _fields);
         title.footer = miner_list_cells::titleFooter();
         _rows->setTitleRow(std::move(title));
     } else {

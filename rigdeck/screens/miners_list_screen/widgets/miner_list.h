@@ -55,6 +55,8 @@ private:
     AppRowsList<MinerController> *_rows = nullptr;
     MinerListViewTypeEnum _type = MinerListViewTypeEnum::normal;
     std::vector<MinerController *> _shown;
+    // The columns the rows show; a tick in the columns menu changes them without a new view.
+    std::vector<MinerFieldEnum> _fields;
     std::vector<Subscription> _subscriptions;
     QPointer<QWidget> _menuAnchor;
     MinerListTooltipCard *_card = nullptr;

@@ -54,7 +54,8 @@ UiMenuButton *menuTrigger(const UiTheme &theme, const QString &key, UiIconGlyph 
             auto *suffix = new QWidget;
             auto *row = new QHBoxLayout(suffix);
             row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(int(theme.size().u1()));
+            // The badge stands apart from the chevron as the label does from the badge.
+            row->setSpacing(int(theme.size().u2()));
             if (count) {
                 *count = new UiText;
                 (*count)->setStyle(theme.textStyles().bold12().merge({.fontSize = 10}));

@@ -124,18 +124,22 @@ UiIcon *icon(UiIconGlyph glyph, double units, const QColor &color)
 
 // A chip's text: a lead in the normal text colour, a middle in the chip's, the value in the
 // primary colour.
-UiText *chipText(const UiTheme &theme, const QString &lead, const QString &middle, const QString &value)
+UiTextSpan chipSpan(const UiTheme &theme, const QString &lead, const QString &middle, const QString &value)
 {
     const auto &scheme = theme.colorScheme();
     const auto part = [](const QString &text, const QColor &color) {
         return UiTextSpan{text, UiTextStyle{.color = color}};
     };
+    return UiTextSpan{{},
+                      std::nullopt,
+                      {part(lead, scheme.text().regular()), part(middle, scheme.text().secondary()),
+                       part(value, scheme.accent().main)}};
+}
+
+UiText *chipText(const UiTheme &theme, const QString &lead, const QString &middle, const QString &value)
+{
     auto *text = new UiText;
-    text->setTextSpan(
-        UiTextSpan{{},
-                   std::nullopt,
-                   {part(lead, scheme.text().regular()), part(middle, scheme.text().secondary()),
-                    part(value, scheme.accent().main)}});
+    text->setTextSpan(chipSpan(theme, lead, middle, value));
     text->setStyle(getLabelStyle(TagSizeEnum::medium, theme));
     return text;
 }
@@ -165,6 +169,43 @@ protected:
 private:
     const UiTheme &_theme;
     std::function<void()> _onClick;
+};
+
+// A filter chip's field, comparison, value icon and value. While the chip's editor is open the
+// bar is not made again, so the label follows its filter in place.
+class FilterChipLabel : public QWidget {
+public:
+    FilterChipLabel(const UiTheme &theme, MinerFieldEnum field,
+                    const miner_texts::MinerFilterRepresentation &text)
+        : _theme(theme), _field(field), _lead(chipText(theme, {}, {}, {})),
+          _icon(icon(text.icon.value_or(UiIconGlyph{}), 3, theme.colorScheme().accent().main)),
+          _value(chipText(theme, {}, {}, {}))
+    {
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(int(theme.size().u1()));
+        line->addWidget(_lead);
+        line->addWidget(_icon);
+        line->addWidget(_value);
+        represent(text);
+    }
+
+    MinerFieldEnum field() const { return _field; }
+    void represent(const miner_texts::MinerFilterRepresentation &text)
+    {
+        _lead->setTextSpan(chipSpan(_theme, text.fieldName, text.comparison, {}));
+        if (text.icon)
+            _icon->setGlyph(*text.icon);
+        _icon->setVisible(text.icon.has_value());
+        _value->setTextSpan(chipSpan(_theme, {}, {}, text.value));
+    }
+
+private:
+    const UiTheme &_theme;
+    MinerFieldEnum _field;
+    UiText *_lead;
+    UiIcon *_icon;
+    UiText *_value;
 };
 
 UiTag *chip(const UiTheme &, TagTypeEnum type, UiText *text, QWidget *leading, QWidget *trailing)
@@ -297,6 +338,7 @@ void MinerListViewHeader::rebuild()
     if (_body)
         for (const PopoverButton *chip : _body->findChildren<PopoverButton *>())
             if (chip->isOpen()) {
+                showFilters(*chip);
                 connect(chip->controller(), &PopoverButtonController::changed, &_rebuildSoon,
                         qOverload<>(&QTimer::start),
                         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection));
@@ -331,6 +373,14 @@ void MinerListViewHeader::rebuild()
     body->setVisible(modifiers || clone);
     _column->addWidget(body);
     _body = body;
+}
+
+void MinerListViewHeader::showFilters(const PopoverButton &chip)
+{
+    const Farm &farm = _list.groupController()->model();
+    for (FilterChipLabel *label : chip.findChildren<FilterChipLabel *>())
+        if (const MinerFilter *filter = _list.filters().find(label->field()))
+            label->represent(miner_texts::filterRepresentation(*filter, &farm));
 }
 
 int MinerListViewHeader::modifiersHeight() const
@@ -435,14 +485,7 @@ QWidget *MinerListViewHeader::buildModifiers()
         const auto text = miner_texts::filterRepresentation(filter, &farm);
         const bool editable = MinerFieldFilters::getFilterType(field) != FilterTypeEnum::none;
         const auto build = [&t, guard, field = field, text] {
-            auto *value = new QWidget;
-            auto *line = new QHBoxLayout(value);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(int(t.size().u1()));
-            line->addWidget(chipText(t, text.fieldName, text.comparison, {}));
-            if (text.icon)
-                line->addWidget(icon(*text.icon, 3, t.colorScheme().accent().main));
-            line->addWidget(chipText(t, {}, {}, text.value));
+            auto *value = new FilterChipLabel(t, field, text);
             UiTag *tag = chip(t, TagTypeEnum::info, nullptr,
                               icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()),
                               new ChipIcon(AppIcons::close, 2, t, [guard, field] {

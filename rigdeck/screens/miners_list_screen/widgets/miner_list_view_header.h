@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 class MinerListController;
+class PopoverButton;
 class QVBoxLayout;
 
 // Above the device list: the modifiers in force as chips (preset, ordering, grouping,
@@ -47,6 +48,8 @@ private:
     Shown shown() const;
     void rebuild();
     QWidget *buildModifiers();
+    // The filters as they stand on the chip whose editor is open.
+    void showFilters(const PopoverButton &chip);
     // The modifiers bar's height unfolded, its chips wrapped at the header's width.
     int modifiersHeight() const;
     QWidget *buildCloneSource();

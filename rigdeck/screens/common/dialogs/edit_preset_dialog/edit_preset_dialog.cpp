@@ -89,22 +89,6 @@ QWidget *content(const Editor &editor)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    const bool cards = !editor.existing && editor.selectedName;
-    ChoiceCard *update = nullptr;
-    ChoiceCard *saveNew = nullptr;
-    if (cards) {
-        StreamSubject<bool> *saveAsNew = editor.saveAsNew;
-        auto *choices = new QHBoxLayout;
-        update = new ChoiceCard(QStringLiteral("update-card"), tr("edit_preset_dialog.update_selector"),
-                                *editor.selectedName, [saveAsNew] { saveAsNew->add(false); });
-        saveNew = new ChoiceCard(QStringLiteral("save-card"), tr("edit_preset_dialog.save_selector"),
-                                 tr("edit_preset_dialog.save_selector_description"),
-                                 [saveAsNew] { saveAsNew->add(true); });
-        choices->addWidget(update, 1);
-        choices->addWidget(saveNew, 1);
-        column->addLayout(choices);
-        column->addWidget(UiDivider::horizontal(std::nullopt));
-    }
     auto *name = new UiInput({.controller = editor.name,
                               .label = tr("edit_preset_dialog.name_label"),
                               .placeholder = tr("edit_preset_dialog.name_placeholder")});
@@ -113,6 +97,25 @@ QWidget *content(const Editor &editor)
                                      .label = tr("edit_preset_dialog.description_label"),
                                      .placeholder = tr("edit_preset_dialog.description_placeholder")});
     description->setObjectName(QStringLiteral("preset-description"));
+    const bool cards = !editor.existing && editor.selectedName;
+    ChoiceCard *update = nullptr;
+    ChoiceCard *saveNew = nullptr;
+    if (cards) {
+        StreamSubject<bool> *saveAsNew = editor.saveAsNew;
+        auto *choices = new QHBoxLayout;
+        update = new ChoiceCard(QStringLiteral("update-card"), tr("edit_preset_dialog.update_selector"),
+                                *editor.selectedName, [saveAsNew] { saveAsNew->add(false); });
+        // A new preset needs its name first.
+        saveNew = new ChoiceCard(QStringLiteral("save-card"), tr("edit_preset_dialog.save_selector"),
+                                 tr("edit_preset_dialog.save_selector_description"), [saveAsNew, name] {
+                                     saveAsNew->add(true);
+                                     name->lineEdit()->setFocus();
+                                 });
+        choices->addWidget(update, 1);
+        choices->addWidget(saveNew, 1);
+        column->addLayout(choices);
+        column->addWidget(UiDivider::horizontal(std::nullopt));
+    }
     column->addWidget(name);
     column->addWidget(description);
     // The cards and the inputs follow the choice in place.
@@ -122,8 +125,6 @@ QWidget *content(const Editor &editor)
         const bool editable = asNew || !hasSelection;
         name->setEnabled(editable);
         description->setEnabled(editable);
-        if (editable)
-            name->lineEdit()->setFocus();
         if (update) {
             update->choose(!asNew);
             saveNew->choose(asNew);
@@ -171,7 +172,9 @@ QCoro::Task<void> showEditor(QWidget *context, Editor editor)
         context = app_dialog::defaultContext();
     auto dialog = showAppDialog<Outcome>(
         [editor](const Close &) { return content(editor); },
-        {.title = tr(editor.existing ? "edit_preset_dialog.edit_title" : "edit_preset_dialog.save_title"),
+        // The name takes the keyboard once the dialog has come in, unless the update card holds it.
+        {.defaultControl = QStringLiteral("preset-name"),
+         .title = tr(editor.existing ? "edit_preset_dialog.edit_title" : "edit_preset_dialog.save_title"),
          .titleIcon = AppIcons::presets,
          .width = 82 * UiTheme::of(context)->size().u2()},
         [editor](const Close &close) { return footer(editor, close); }, context);

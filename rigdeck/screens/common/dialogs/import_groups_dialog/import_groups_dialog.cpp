@@ -6,7 +6,6 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/widgets/app_plate.h"
-#include "screens/common/widgets/late_scroll_area.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "theme/ui_theme.h"
@@ -62,6 +61,46 @@ CardLook cardLook(const ImportedFileController &file)
     return {TagTypeEnum::danger, i18n::tr(QStringLiteral("import_dialog.file_types.unsupported")),
             i18n::tr(QStringLiteral("import_dialog.counters.incorrect"))};
 }
+
+// Grows with what it holds up to `limit`, then scrolls (a scroll area alone asks for a few
+// lines' height whatever it holds). The content's themed texts can be measured only once it is
+// in the window: it is taken when the dialog is polished to show, just before its first layout,
+// so that the box comes in at its size.
+class FittedScrollArea : public QScrollArea {
+public:
+    FittedScrollArea(QWidget *content, int limit) : _content(content), _limit(limit)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        content->setParent(viewport());
+        content->hide();
+        setMaximumHeight(limit);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int wanted = widget() ? widget()->sizeHint().height() : 0;
+        return {QScrollArea::minimumSizeHint().width(), std::min(wanted, _limit)};
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && _content && !widget()) {
+            setWidget(_content);
+            // The dialog's own background shows through (taking a widget fills its background).
+            _content->setAutoFillBackground(false);
+            _content->show();
+        }
+        return QScrollArea::event(event);
+    }
+
+private:
+    QPointer<QWidget> _content;
+    int _limit;
+};
 
 } // namespace
 
@@ -331,17 +370,12 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
             auto dialog = showAppDialog<bool>(
                 [controller, contentHeight](const Close &) -> QWidget * {
                 auto *view = new ImportGroupsDialogView(controller);
-                QScrollArea *scroll = lateScrollArea(view);
+                auto *scroll = new FittedScrollArea(view, qRound(contentHeight));
                 scroll->setObjectName(QStringLiteral("import-scroll"));
-                // The dialog grows with the cards up to the room the window leaves, then scrolls
-                // (a scroll area alone asks for a few lines' height whatever it holds).
-                const auto fit = [scroll, view, contentHeight] {
-                    scroll->setMinimumHeight(std::min(view->sizeHint().height(), qRound(contentHeight)));
-                };
-                QObject::connect(controller.get(), &AppChangeNotifier::changed, view,
-                                 [view, fit] { QTimer::singleShot(0, view, fit); });
-                QTimer::singleShot(0, view, fit);
-                scroll->setMaximumHeight(qRound(contentHeight));
+                // The dialog follows the cards once they are laid out.
+                QObject::connect(controller.get(), &AppChangeNotifier::changed, scroll, [scroll] {
+                    QTimer::singleShot(0, scroll, [scroll] { scroll->updateGeometry(); });
+                });
                 return scroll;
                 },
                 {.contentPadding = QMarginsF(),

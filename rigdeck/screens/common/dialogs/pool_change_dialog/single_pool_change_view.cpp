@@ -6,6 +6,7 @@
 #include "screens/common/widgets/app_button.h"
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/input/ui_input_field.h"
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
@@ -154,6 +155,34 @@ private:
     UiInputIconButton *_reset = nullptr;
 };
 
+// Keeps the slot's button column level with an input's field and its buttons as high as the
+// field, whatever the theme's scale and the label above the field make of them. The input and
+// the column stand at the top of the same row.
+class LevelWithField : public QObject {
+public:
+    LevelWithField(QWidget *input, QWidget *field, QWidget *column)
+        : QObject(column), _input(input), _field(field), _column(column)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            _column->layout()->setContentsMargins(0, _field->mapTo(_input, QPoint()).y(), 0, 0);
+            for (QWidget *button : _column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                button->setFixedHeight(_field->height());
+        }
+        return false;
+    }
+
+private:
+    QWidget *_input;
+    QWidget *_field;
+    QWidget *_column;
+};
+
 QString slotLabel(int index, const char *part)
 {
     return i18n::tr(QStringLiteral("enum.miner_field_enum.pool%1%2").arg(index + 1).arg(QLatin1String(part)));
@@ -223,6 +252,7 @@ QWidget *singlePoolChangeView(SinglePoolChangeController &slot, const EditPoolsD
     buttonColumn->addWidget(reset);
     buttonColumn->addWidget(clear);
     buttonColumn->addStretch(1);
+    new LevelWithField(password, password->field()->field(), buttons);
     row->addWidget(buttons, 0, Qt::AlignTop);
     column->addLayout(row);
     auto *message = new UiText;
