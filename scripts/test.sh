@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the tests for Qt Test checks and the format, builds everything
+# Installs what is missing, checks the tests for Qt Test checks, the code for awaits GCC 12 breaks
+# and the format, builds everything
 # and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -15,6 +16,18 @@ if [ -n "$qtest_checks" ]; then
   echo "Qt Test checks in GoogleTest tests: a failing one only logs, and the test passes." >&2
   echo "Assert with gtest instead, e.g. ASSERT_TRUE(testing_support::waitUntil([&] { return ...; }))." >&2
   echo "$qtest_checks" >&2
+  exit 1
+fi
+
+# GCC 12 destroys a coroutine's task twice when it is made inside a condition that awaits it
+# (`if (co_await confirm(…))`): the awaiting coroutine's frame is freed while it waits, and the
+# program crashes once the task ends. Such a task is named first: `auto asking = confirm(…);
+# if (co_await std::move(asking))`.
+awaits_in_conditions=$(cd "$ROOT" && git ls-files --cached --others --exclude-standard '*.cpp' '*.h' |
+  xargs -r grep -nP '(\b(if|while)\s*\(|&&|\|\||\?)\s*!?\s*co_await\s+(?!std::move\()[\w:.>-]+\s*[({]' || true)
+if [ -n "$awaits_in_conditions" ]; then
+  echo "A task made inside a condition that awaits it: name it first (see scripts/test.sh)." >&2
+  echo "$awaits_in_conditions" >&2
   exit 1
 fi
 

@@ -99,6 +99,25 @@ QRect placeOf(const WindowState &state, const QString &name)
     return state.shows(name) ? WindowState::rectOf(*state.widget(name)) : QRect();
 }
 
+// The place of the highest widget named `name`; null when none is shown.
+QRect topmost(const WindowState &state, const QString &name)
+{
+    QRect top;
+    for (const Json *widget : state.widgets())
+        if (widget->at("name").get<QString>() == name &&
+            (top.isNull() || WindowState::rectOf(*widget).top() < top.top()))
+            top = WindowState::rectOf(*widget);
+    return top;
+}
+
+// How many widgets named `name` are shown.
+int count(const WindowState &state, const QString &name)
+{
+    const auto widgets = state.widgets();
+    return int(std::count_if(widgets.begin(), widgets.end(),
+                             [&](const Json *widget) { return widget->at("name").get<QString>() == name; }));
+}
+
 // Closes the open menu as a person does: a click outside it, on the footer's copyright line,
 // which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
 void closeMenu(JourneyApp &app)
@@ -1389,11 +1408,7 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
         waitForRest(app, QStringLiteral("the task history at rest"),
                     [](const WindowState &state) { return placeOf(state, QStringLiteral("task-history")); });
     // The newest entry, the failed reboot, is the top one.
-    QRect top;
-    for (const Json *widget : opened.widgets())
-        if (widget->at("name").get<QString>() == QLatin1String("summary-strip") &&
-            (top.isNull() || WindowState::rectOf(*widget).top() < top.top()))
-            top = WindowState::rectOf(*widget);
+    const QRect top = topmost(opened, QStringLiteral("summary-strip"));
     check(!top.isNull(), QStringLiteral("an entry of the task history is on the screen"));
     app.click(top.center());
     // The lines of the failed devices that lie inside the details' view.
@@ -1409,6 +1424,19 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
         QStringLiteral("the failed devices' lines in view at the first unfolding"),
         [&](const WindowState &state) { return seenFailures(state) >= 5; }, 5s);
     app.shoot(QStringLiteral("failed_reboot_expanded"));
+
+    // Its delete button asks first; the yes removes the entry, and the drawer stays.
+    const int entries = count(app.state(), QStringLiteral("task-history-item"));
+    app.click(topmost(app.state(), QStringLiteral("delete")).center());
+    clickWhenShown(app, QStringLiteral("confirm"),
+                   QStringLiteral("the question whether to remove the entry"));
+    app.waitFor(
+        QStringLiteral("the entry removed, the drawer open"),
+        [&](const WindowState &state) {
+            return !state.dialogOpen() && state.shows(QStringLiteral("task-history")) &&
+                   count(state, QStringLiteral("task-history-item")) == entries - 1;
+        },
+        10s);
     app.key(QStringLiteral("Escape"));
 }
 

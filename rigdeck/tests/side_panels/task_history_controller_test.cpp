@@ -140,7 +140,7 @@ TEST(TaskHistoryControllerTest, StopRemoveAndClearActOnlyOnATrueAnswer)
         auto stop = runningItem->abortTask();
         auto remove = doneItem->removeTask();
         auto clear = controller.clearHistory();
-        QCoreApplication::processEvents();
+        waitUntil([&] { return stop.isReady() && remove.isReady() && clear.isReady(); });
         EXPECT_FALSE(running->isCanceled());
         EXPECT_EQ(controller.model().size(), 2u);
     }

@@ -6,6 +6,7 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
 #include "test_event_loop.h"
+#include "util/next_turn.h"
 
 #include <deque>
 #include <set>
@@ -13,7 +14,7 @@
 namespace testing_support {
 
 // The task service with reboots on fake devices, and a task history controller on a clock and
-// a confirmation of the test's own.
+// a confirmation of the test's own, which answers on a later turn as a dialog does.
 struct TaskHistoryScope {
     TaskHistoryScope() { MinersTaskService::initialize(); }
     ~TaskHistoryScope()
@@ -56,6 +57,7 @@ struct TaskHistoryScope {
             .now = [this] { return now; },
             .confirm = [this](ConfirmationRequest request) -> QCoro::Task<std::optional<bool>> {
                 asked.push_back(request.message);
+                co_await nextTurn();
                 std::optional<bool> answer = answers.empty() ? std::nullopt : answers.front();
                 if (!answers.empty())
                     answers.pop_front();

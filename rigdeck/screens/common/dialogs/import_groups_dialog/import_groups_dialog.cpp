@@ -398,8 +398,9 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
                 import->setType(ButtonTypeEnum::primary);
                     import->setPrefix(new UiIcon(AppIcons::checkLine, [](const UiSize &s) { return 3 * s.u2(); }));
                     import->setOnPressedAsync([controller, close]() -> QCoro::Task<void> {
-                        if (co_await controller->importGroups())
-                            close(true);
+                        auto importing = controller->importGroups();
+                    if (co_await std::move(importing))
+                        close(true);
         });
         row->addWidget(cancel);
         row->addWidget(import, 1);

@@ -146,8 +146,7 @@ void TaskHistoryDialogController::updateUiStatus()
     _status.add(status);
 }
 
-QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
-                                                         const std::shared_ptr<Task> &task)
+QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey, std::shared_ptr<Task> task)
 {
     Translator::NamedArgs args;
     if (task) {
@@ -169,18 +168,21 @@ QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
 
 QCoro::Task<void> TaskHistoryDialogController::onTaskAbort(std::shared_ptr<Task> task)
 {
-    if (co_await confirmed("operations_dialog.remove_confirmation.stop_message", task))
+    auto asking = confirmed("operations_dialog.remove_confirmation.stop_message", task);
+    if (co_await std::move(asking))
         task->abort(true);
 }
 
 QCoro::Task<void> TaskHistoryDialogController::onTaskRemove(std::shared_ptr<Task> task)
 {
-    if (co_await confirmed("operations_dialog.remove_confirmation.message", task) && _taskService)
+    auto asking = confirmed("operations_dialog.remove_confirmation.message", task);
+    if (co_await std::move(asking) && _taskService)
         _taskService->removeTaskFromHistory(task);
 }
 
 QCoro::Task<void> TaskHistoryDialogController::clearHistory()
 {
-    if (co_await confirmed("operations_dialog.remove_confirmation.clear_message", nullptr) && _taskService)
+    auto asking = confirmed("operations_dialog.remove_confirmation.clear_message", nullptr);
+    if (co_await std::move(asking) && _taskService)
         _taskService->clearTaskHistory();
 }

@@ -69,7 +69,8 @@ QCoro::Task<void> CloningController::readSettings(QPointer<CloningController> se
         if (row->miner()->settings)
             break;
         // A device that answers at once without settings is not asked again at once.
-        if (!co_await clockWait(clock, std::chrono::milliseconds(pauseBetweenReads), stop) || !isCurrent())
+        auto pause = clockWait(clock, std::chrono::milliseconds(pauseBetweenReads), stop);
+        if (!co_await std::move(pause) || !isCurrent())
             co_return;
     }
     CloningSettingsItem root = SettingsControllerCreationHelper::createFromSettings(*row->miner()->settings);
