@@ -15,11 +15,13 @@
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QtMath>
 
 namespace {
 
@@ -225,8 +227,10 @@ void TaskHistoryItem::toggleExpanded()
 
 void TaskHistoryItem::refresh()
 {
-    // An ended task changes no more: a republication of a long history passes its entry by.
-    if (!_finishedShown)
+    // Between its start and its end a task changes only its progress, which its stream brings:
+    // a republication of a long history passes the other entries by.
+    const Task &task = *_controller->task();
+    if (!_finishedShown && (task.finished() || task.started() != _startShown))
         readTask();
 }
 
@@ -234,6 +238,7 @@ void TaskHistoryItem::readTask()
 {
     const Task &task = *_controller->task();
     _finishedShown = task.finished().has_value();
+    _startShown = task.started();
     _name->setText(_controller->typeName());
     QString when = _controller->time();
     if (!when.isEmpty())
@@ -387,11 +392,26 @@ std::vector<double> TaskHistoryItem::runningBars() const
     return values;
 }
 
+void TaskHistoryItem::reserveCounterWidth()
+{
+    // Every tick changes the counter's digits; at the width of its widest text (two numbers of
+    // the count's digits) the counter keeps its size, and its entry and the list are not laid
+    // out again.
+    const QFontMetricsF metrics(_counter->effectiveFont());
+    double digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    const auto digits = QString::number(_controller->task()->iterations()).size();
+    const int width = qCeil(2 * digits * digit + metrics.horizontalAdvance(QStringLiteral(" / "))) + 1;
+    _counter->setFixedSize(width, _counter->heightForWidth(width));
+}
+
 void TaskHistoryItem::themeChanged()
 {
     UiThemedWidget::themeChanged();
     _icon->setColor(theme()->colorScheme().text().secondary());
     _when->setColor(theme()->colorScheme().text().secondary());
+    reserveCounterWidth();
     // Texts of the theme's language too.
     readTask();
 }

@@ -3,6 +3,7 @@
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -65,6 +66,7 @@ private:
     void refreshProgress();
     void refreshDetails();
     void refreshActions();
+    void reserveCounterWidth();
     void copyTaskInfo();
     void isolateErrors();
 
@@ -91,6 +93,7 @@ private:
     UiTag *_groupTag;
     UiTag *_statusTag;
     bool _finishedShown = false;
+    std::optional<QDateTime> _startShown;
     Subscription _progressSubscription;
     Subscription _expandedSubscription;
 };
