@@ -202,6 +202,11 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     column->addWidget(_detailsArea);
     column->addLayout(bottom);
 
+    const auto &farm = _controller->task()->farm();
+    _groupTag->setVisible(farm.has_value());
+    if (farm)
+        _groupTag->setLabel(farm->limitedName());
+
     _expandedSubscription = _controller->isExpandedSubject().listen([this](bool expanded) {
         _detailsArea->setVisible(expanded);
         _chevron->setGlyph(expanded ? lineIcon(0xE827) : AppIcons::chevronDown);
@@ -237,21 +242,21 @@ void TaskHistoryItem::refresh()
 void TaskHistoryItem::readTask()
 {
     const Task &task = *_controller->task();
+    // Each part shown in a shown entry lays the entry out at once: the entry waits for all of
+    // them and is laid out once.
+    layout()->setEnabled(false);
     _finishedShown = task.finished().has_value();
     _startShown = task.started();
-    _name->setText(_controller->typeName());
     QString when = _controller->time();
     if (!when.isEmpty())
         when += QStringLiteral("  ") + _controller->date();
     _when->setText(when);
-    _groupTag->setVisible(task.farm().has_value());
-    if (task.farm())
-        _groupTag->setLabel(task.farm()->limitedName());
     _statusTag->setVisible(_finishedShown);
     _statusTag->setType(_controller->tagType());
     _statusTag->setLabel(trTaskStatus(task.status()));
     refreshActions();
     refreshProgress();
+    layout()->setEnabled(true);
     update();
 }
 
@@ -413,6 +418,7 @@ void TaskHistoryItem::themeChanged()
     _when->setColor(theme()->colorScheme().text().secondary());
     reserveCounterWidth();
     // Texts of the theme's language too.
+    _name->setText(_controller->typeName());
     readTask();
 }
 
