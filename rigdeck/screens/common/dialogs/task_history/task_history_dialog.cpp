@@ -179,13 +179,20 @@ void TaskHistoryDialog::rebuild()
     _list->setEnabled(false);
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
     int placed = 0;
+    bool behind = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto *key = shown[i].get();
         QPointer<TaskHistoryItem> item;
         if (const auto found = _items.find(key); found != _items.end() && found->second) {
             item = found->second;
             _items.erase(found);
-            item->refresh();
+            if (item->isBehind()) {
+                if (_readsLeft > 0) {
+                    item->refresh();
+                    --_readsLeft;
+                }
+                behind = true; // the reads left come back at the next turn
+            }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
         } else {
@@ -205,11 +212,11 @@ void TaskHistoryDialog::rebuild()
     _list->setEnabled(true);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
     refreshHeader();
-    if (shown.size() > _items.size())
-        makeMoreLater();
+    if (shown.size() > _items.size() || behind)
+        continueLater();
 }
 
-void TaskHistoryDialog::makeMoreLater()
+void TaskHistoryDialog::continueLater()
 {
     if (_makingMore)
         return;
@@ -217,6 +224,7 @@ void TaskHistoryDialog::makeMoreLater()
     QTimer::singleShot(0, this, [this] {
         _makingMore = false;
         _madeLimit = _items.size() + madeAtOnce;
+        _readsLeft = readAtOnce;
         rebuild();
     });
 }

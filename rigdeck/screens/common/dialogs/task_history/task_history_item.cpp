@@ -230,12 +230,17 @@ void TaskHistoryItem::toggleExpanded()
     _controller->isExpandedSubject().add(!isExpanded());
 }
 
+bool TaskHistoryItem::isBehind() const
+{
+    // Between its start and its end a task changes only its progress, which its stream brings,
+    // and an ended task changes no more.
+    const Task &task = *_controller->task();
+    return !_finishedShown && (task.finished() || task.started() != _startShown);
+}
+
 void TaskHistoryItem::refresh()
 {
-    // Between its start and its end a task changes only its progress, which its stream brings:
-    // a republication of a long history passes the other entries by.
-    const Task &task = *_controller->task();
-    if (!_finishedShown && (task.finished() || task.started() != _startShown))
+    if (isBehind())
         readTask();
 }
 

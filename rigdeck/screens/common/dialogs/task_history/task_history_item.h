@@ -45,7 +45,9 @@ public:
     ~TaskHistoryItem() override;
 
     const std::shared_ptr<TaskHistoryItemController> &controller() const { return _controller; }
-    // Reads the task again (finished or not, tags, buttons, lines) unless it had ended already.
+    // Whether the task started or ended since the entry read it.
+    bool isBehind() const;
+    // Reads the task again (finished or not, tags, buttons, lines) when the entry is behind.
     void refresh();
     void toggleExpanded();
 
