@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollArea>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::TaskHistoryScope;
@@ -276,6 +277,21 @@ TEST(TaskHistoryPanelTest, TicksAndRepublicationsOfARunningTaskLeaveItsEntryLaid
     ASSERT_EQ(panel.items().size(), 3u);
     QApplication::processEvents();
     EXPECT_EQ(requests.count, 0) << "a republication for another task";
+}
+
+TEST(TaskHistoryPanelTest, EveryEntryOfTasksThatEndTogetherTurnsToItsEndedLine)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    for (int i = 0; i < 20; ++i)
+        scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 20 && scope.log->waiting.size() == 20; }));
+    scope.log->answerWaiting();
+    const QString errors = i18n::tr(QStringLiteral("operations_dialog.list_item.errors"));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(
+            panel.items(), [&](TaskHistoryItem *entry) { return entry->summaryText().contains(errors); });
+    }));
 }
 
 TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)

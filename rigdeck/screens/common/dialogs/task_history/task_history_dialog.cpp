@@ -186,12 +186,13 @@ void TaskHistoryDialog::rebuild()
         if (const auto found = _items.find(key); found != _items.end() && found->second) {
             item = found->second;
             _items.erase(found);
+            // Read now while the reads of this turn last; the next turn gives new ones.
             if (item->isBehind()) {
                 if (_readsLeft > 0) {
                     item->refresh();
                     --_readsLeft;
                 }
-                behind = true; // the reads left come back at the next turn
+                behind = true;
             }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
@@ -218,11 +219,11 @@ void TaskHistoryDialog::rebuild()
 
 void TaskHistoryDialog::continueLater()
 {
-    if (_makingMore)
+    if (_continuing)
         return;
-    _makingMore = true;
+    _continuing = true;
     QTimer::singleShot(0, this, [this] {
-        _makingMore = false;
+        _continuing = false;
         _madeLimit = _items.size() + madeAtOnce;
         _readsLeft = readAtOnce;
         rebuild();

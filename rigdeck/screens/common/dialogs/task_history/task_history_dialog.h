@@ -63,7 +63,7 @@ private:
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
     size_t _madeLimit = 2 * madeAtOnce;
     int _readsLeft = readAtOnce;
-    bool _makingMore = false;
+    bool _continuing = false;
     Subscription _history;
 };
 
