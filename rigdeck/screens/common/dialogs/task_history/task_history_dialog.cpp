@@ -42,6 +42,14 @@ QWidget *emptyView()
     return view;
 }
 
+// The list's natural size would measure every entry at another width than the one the list is
+// laid out at, and entries keep their heights for one width only: each measure would lay out
+// every entry again. The scroll area gives the list its width anyway.
+class ListHost : public QWidget {
+public:
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
 } // namespace
 
 TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QWidget *parent)
@@ -115,11 +123,14 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     second->addWidget(_selector, 1);
     second->addWidget(_clear);
 
-    auto *listHost = new QWidget;
+    auto *listHost = new ListHost;
     _list = new QVBoxLayout(listHost);
     _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(8);
     _list->addStretch(1);
+    // The list grows to hold new entries before it lays them out; laid out first in the height it
+    // had, it would squeeze every entry, and the scroll area would then lay them all out again.
+    _list->setSizeConstraint(QLayout::SetMinimumSize);
     _scroll = new QScrollArea;
     _scroll->setWidget(listHost);
     _scroll->setWidgetResizable(true);
@@ -162,15 +173,27 @@ void TaskHistoryDialog::rebuild()
     if (!hasTheme())
         return;
     const TaskHistoryItems &shown = _controller.historySubject().value();
+    // A part shown in an entry lays out at once every layout above it, the list of every entry
+    // too: while entries are made, moved and read again the list waits, and is laid out once
+    // after them.
+    _list->setEnabled(false);
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
     int placed = 0;
+    bool behind = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto *key = shown[i].get();
         QPointer<TaskHistoryItem> item;
         if (const auto found = _items.find(key); found != _items.end() && found->second) {
             item = found->second;
             _items.erase(found);
-            item->refresh();
+            // Read now while the reads of this turn last; the next turn gives new ones.
+            if (item->isBehind()) {
+                if (_readsLeft > 0) {
+                    item->refresh();
+                    --_readsLeft;
+                }
+                behind = true;
+            }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
         } else {
@@ -179,26 +202,30 @@ void TaskHistoryDialog::rebuild()
         // Moved only when out of place: a move takes the entry out of the list and back.
         if (_list->itemAt(placed)->widget() != item)
             _list->insertWidget(placed, item);
+        // Now, while the list waits, rather than by the list one entry at a time later.
+        item->show();
         ++placed;
         kept.emplace(key, item);
     }
     for (auto &[key, item] : _items)
         delete item.data();
     _items = std::move(kept);
+    _list->setEnabled(true);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
     refreshHeader();
-    if (shown.size() > _items.size())
-        makeMoreLater();
+    if (shown.size() > _items.size() || behind)
+        continueLater();
 }
 
-void TaskHistoryDialog::makeMoreLater()
+void TaskHistoryDialog::continueLater()
 {
-    if (_makingMore)
+    if (_continuing)
         return;
-    _makingMore = true;
+    _continuing = true;
     QTimer::singleShot(0, this, [this] {
-        _makingMore = false;
+        _continuing = false;
         _madeLimit = _items.size() + madeAtOnce;
+        _readsLeft = readAtOnce;
         rebuild();
     });
 }

@@ -43,9 +43,12 @@ private:
     // A long history is made a few entries a turn of the loop, the first ones (those in view) at
     // once, so that the panel shows at once and the window keeps answering.
     static constexpr size_t madeAtOnce = 8;
+    // Tasks that end together, as those of one batch do, turn their entries to the ended ones a
+    // few a turn too.
+    static constexpr int readAtOnce = 8;
 
     void rebuild();
-    void makeMoreLater();
+    void continueLater();
     void refreshHeader();
 
     TaskHistoryDialogController &_controller;
@@ -59,7 +62,8 @@ private:
     QVBoxLayout *_list;
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
     size_t _madeLimit = 2 * madeAtOnce;
-    bool _makingMore = false;
+    int _readsLeft = readAtOnce;
+    bool _continuing = false;
     Subscription _history;
 };
 
