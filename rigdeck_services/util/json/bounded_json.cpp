@@ -25,7 +25,9 @@ LimitExceeded tooManyValues()
 // builder with a callback walks the whole parent at the end of every object (a list of a
 // quarter million objects costs hours), and both of its builders look a new key up among all
 // the keys before it (an object with a quarter million keys costs as long); here a large
-// object's keys are found through an index, and every step costs the same.
+// object's keys are found through an index, and every step costs the same. A small object, as
+// most of a device's reply is, has its few keys walked instead: an index of its own would cost
+// more than the walk.
 class LimitedBuilder {
 public:
     LimitedBuilder(Json &root, bool allowExceptions) : _root(root), _allowExceptions(allowExceptions) { }
@@ -49,10 +51,10 @@ public:
     {
         Container &object = _open.back();
         auto &members = object.value->get_ref<Json::object_t &>();
-        const auto [known, added] = object.keys.try_emplace(key, members.size());
-        if (added)
+        const std::size_t known = object.positionOf(key);
+        if (known == members.size())
             members.emplace_back(std::move(key), nullptr);
-        _member = &members.begin()[static_cast<std::ptrdiff_t>(known->second)].second;
+        _member = &members.begin()[static_cast<std::ptrdiff_t>(known)].second;
         return true;
     }
 
@@ -66,8 +68,27 @@ public:
 
 private:
     struct Container {
+        // Members an object holds before its keys are indexed.
+        static constexpr std::size_t indexedFrom = 16;
+
         Json *value;
-        std::unordered_map<std::string, std::size_t> keys; // an object's member index by key
+        std::unordered_map<std::string, std::size_t> keys; // a large object's member index by key
+
+        // The position of the object's member named `key`; past the last member when there is
+        // none yet, where the caller then adds it.
+        std::size_t positionOf(const std::string &key)
+        {
+            const auto &members = value->get_ref<const Json::object_t &>();
+            if (members.size() < indexedFrom) {
+                const auto found = std::find_if(members.begin(), members.end(),
+                                                [&](const auto &member) { return member.first == key; });
+                return static_cast<std::size_t>(found - members.begin());
+            }
+            if (keys.empty())
+                for (std::size_t position = 0; position < members.size(); ++position)
+                    keys.emplace(members.begin()[static_cast<std::ptrdiff_t>(position)].first, position);
+            return keys.try_emplace(key, members.size()).first->second;
+        }
     };
 
     // The value in its place: the root, the next element of a list or the member of the last key.
