@@ -141,8 +141,7 @@ TEST(DiscoverTaskRunTest, WhereNothingListensEndsBeforeTheDevicesOfItsRunAnswer)
     const DeviceIpAddress empty = DeviceIpAddress::fromIpCode(code);
     const Farm fleet(QStringLiteral("group"), {IpAddressRange(device, device), IpAddressRange(empty, empty)});
     const auto storage = std::make_shared<MinersStorage>(scope.settingsService);
-    const auto known =
-        std::make_shared<Miner>(fleet, empty, 1, scope.settingsService, FirmwareVendorEnum::braiins);
+    const auto known = MinerFactory(scope.settingsService).make(fleet, empty, 1, FirmwareVendorEnum::braiins);
     storage->addMiner(known);
     const auto task = std::make_shared<DiscoverTask>(
         std::make_shared<MinerDiscoverer>(fleet, storage, scope.settingsService), 0,
