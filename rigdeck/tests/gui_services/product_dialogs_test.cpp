@@ -173,14 +173,21 @@ TEST_F(ProductDialogWindowTest, ReleaseNotesOpenAtTheirTopWithLinksInTheAccentAn
     QApplication::processEvents();
     ASSERT_GT(notes->verticalScrollBar()->maximum(), 0) << "the notes are longer than the dialog";
     EXPECT_EQ(notes->verticalScrollBar()->value(), 0) << "the heading shows";
-    EXPECT_EQ(notes->palette().color(QPalette::Link), UiTheme::dark(1)->colorScheme().accent().main);
+    const auto firstFormat = [&](auto matches) -> std::optional<QTextCharFormat> {
+        for (QTextBlock block = notes->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (matches(it.fragment().charFormat()))
+                    return it.fragment().charFormat();
+        return std::nullopt;
+    };
+    const auto link = firstFormat([](const QTextCharFormat &format) { return format.isAnchor(); });
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->foreground().color(), UiTheme::dark(1)->colorScheme().accent().main);
 
     // The picture fits the text, also once the dialog narrows.
     const auto pictureWidth = [&]() -> std::optional<double> {
-        for (QTextBlock block = notes->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isImageFormat())
-                    return it.fragment().charFormat().toImageFormat().width();
+        if (auto image = firstFormat([](const QTextCharFormat &format) { return format.isImageFormat(); }))
+            return image->toImageFormat().width();
         return std::nullopt;
     };
     for (const int width : {notes->width(), 300}) {

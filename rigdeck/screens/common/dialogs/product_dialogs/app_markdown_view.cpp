@@ -113,8 +113,6 @@ void AppMarkdownView::restyle()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, colors.text().regular());
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Link, colors.accent().main);
-    palette.setColor(QPalette::LinkVisited, colors.accent().main);
     setPalette(palette);
     const double headingSizes[] = {24, 18, 16};
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -135,15 +133,19 @@ void AppMarkdownView::restyle()
         }
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().fontFixedPitch())
+            // Inline code and links (which the reader colours in the system's link blue) take
+            // the accent; code stands on its own background.
+            const bool code = piece.charFormat().fontFixedPitch();
+            if (!code && !piece.charFormat().isAnchor())
                 continue;
-            QTextCursor code(document());
-            code.setPosition(piece.position());
-            code.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            QTextCursor span(document());
+            span.setPosition(piece.position());
+            span.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
             QTextCharFormat look;
             look.setForeground(colors.accent().main);
-            look.setBackground(colors.bg().color());
-            code.mergeCharFormat(look);
+            if (code)
+                look.setBackground(colors.bg().color());
+            span.mergeCharFormat(look);
         }
     }
 }
