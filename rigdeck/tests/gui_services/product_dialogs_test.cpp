@@ -167,12 +167,17 @@ TEST_F(ProductDialogWindowTest, ReleaseNotesOpenAtTheirTopWithLinksInTheAccentAn
     AppMarkdownView *notes = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         notes = window.findChild<AppMarkdownView *>();
-        return notes && notes->isVisible() && notes->toPlainText().startsWith(QStringLiteral("Version 1.0")) &&
+        return notes && notes->isVisible() &&
+               notes->toPlainText().startsWith(QStringLiteral("Version 1.0")) &&
                topRoute()->transitionValue() == 1;
     }));
     QApplication::processEvents();
     ASSERT_GT(notes->verticalScrollBar()->maximum(), 0) << "the notes are longer than the dialog";
     EXPECT_EQ(notes->verticalScrollBar()->value(), 0) << "the heading shows";
+    // Tab passes the link at the end of the text by rather than scrolling down to it.
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_FALSE(notes->textCursor().hasSelection());
+    EXPECT_EQ(notes->verticalScrollBar()->value(), 0);
     const auto firstFormat = [&](auto matches) -> std::optional<QTextCharFormat> {
         for (QTextBlock block = notes->document()->begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -213,12 +218,12 @@ TEST_F(ProductDialogWindowTest, TheMakersPageWrapsEveryParagraphAndHidesAnEmptyN
         QApplication::processEvents();
         // Each paragraph is laid out at its width and shows all its lines: at least two are
         // longer than a line of the dialog in every language.
-        const QList<UiText *> paragraphs = page->findChildren<UiText *>(QString(), Qt::FindChildrenRecursively);
         int wrapped = 0;
-        for (UiText *text : paragraphs) {
+        for (UiText *text : page->findChildren<UiText *>()) {
             if (text->parentWidget()->inherits("UiButton"))
                 continue;
-            EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << language << " " << text->text().toStdString();
+            EXPECT_EQ(text->height(), text->heightForWidth(text->width()))
+                << language << " " << text->text().toStdString();
             EXPECT_LE(text->geometry().right(), page->width()) << language;
             wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
         }

@@ -207,7 +207,8 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_TRUE(ring->geometry().contains(view->dropTarget()->geometry()));
-    for (const auto &[key, name] : {std::pair{Qt::Key_Space, "space.txt"}, std::pair{Qt::Key_Return, "enter.txt"}}) {
+    for (const auto &[key, name] :
+         {std::pair{Qt::Key_Space, "space.txt"}, std::pair{Qt::Key_Return, "enter.txt"}}) {
         dialogs->answer = file(name, "10.0.9.1-10.0.9.2");
         QTest::keyClick(view->dropTarget(), key);
     }

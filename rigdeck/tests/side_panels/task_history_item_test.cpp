@@ -157,7 +157,8 @@ TEST(TaskHistoryPanelTest, EmptyHistoryShowsTheEmptyViewAndADisabledClear)
     ASSERT_NE(empty, nullptr);
     int wrapped = 0;
     for (UiText *text : empty->findChildren<UiText *>()) {
-        EXPECT_LE(text->mapTo(&panel, QPoint(text->width(), 0)).x(), panel.width()) << text->text().toStdString();
+        EXPECT_LE(text->mapTo(&panel, QPoint(text->width(), 0)).x(), panel.width())
+            << text->text().toStdString();
         EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
         wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
     }

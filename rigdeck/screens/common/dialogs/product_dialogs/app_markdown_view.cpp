@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QImage>
-#include <QTextFragment>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 
 AppMarkdownView::AppMarkdownView(const QString &markdown, Style style, QWidget *parent)
     : QTextBrowser(parent), _style(style)
