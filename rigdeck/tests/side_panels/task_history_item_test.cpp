@@ -150,6 +150,20 @@ TEST(TaskHistoryPanelTest, EmptyHistoryShowsTheEmptyViewAndADisabledClear)
     EXPECT_FALSE(panel.clearButton()->isEnabled());
     EXPECT_EQ(scope.controller->statusSubject().value(), UiStatus::standard);
     EXPECT_EQ(panel.selectorText(), i18n::tr(QStringLiteral("operations_dialog.all_tasks")));
+
+    // The message is longer than the panel is wide: it wraps and shows all its lines.
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    QApplication::processEvents();
+    auto *empty = panel.findChild<QWidget *>(QStringLiteral("task-history-empty"));
+    ASSERT_NE(empty, nullptr);
+    int wrapped = 0;
+    for (UiText *text : empty->findChildren<UiText *>()) {
+        EXPECT_LE(text->mapTo(&panel, QPoint(text->width(), 0)).x(), panel.width())
+            << text->text().toStdString();
+        EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+        wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
+    }
+    EXPECT_EQ(wrapped, 1);
 }
 
 TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)

@@ -18,7 +18,8 @@ class UiIcon;
 class UiTag;
 class UiText;
 
-// The zone of the import dialog that takes dropped files, and on a click the file picker's.
+// The zone of the import dialog that takes dropped files, and on a click, Space or Enter the
+// file picker's.
 class ImportDropTarget : public UiThemedWidget {
     Q_OBJECT
 
@@ -31,12 +32,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void themeChanged() override;
 
 private:
+    void pickFiles();
+
     std::function<void(const QStringList &)> _onFiles;
     StreamSubject<bool> _dropSubject{false};
 };

@@ -36,6 +36,7 @@ QWidget *emptyView()
     for (const char *key : {"operations_dialog.empty.title", "operations_dialog.empty.message"}) {
         auto *text = new UiText(i18n::tr(QString::fromLatin1(key)));
         text->setTextAlign(Qt::AlignHCenter);
+        text->wrapInWidthGiven();
         column->addWidget(text);
     }
     column->addStretch(1);
