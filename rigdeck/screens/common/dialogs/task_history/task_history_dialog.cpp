@@ -2,7 +2,6 @@
 
 #include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
-#include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/dialogs/app_dialog.h"
@@ -14,6 +13,7 @@
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
@@ -82,19 +82,8 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     top->addWidget(_total);
     top->addWidget(close);
 
-    _selector = new PopoverButton(
-        {.buttonBuilder =
-             [this](std::function<void()> open) {
-                 _selectorField = new UiButton;
-                 _selectorField->setObjectName(QStringLiteral("group-selector"));
-                 _selectorField->setMode(ButtonModeEnum::plain);
-                 _selectorField->setType(ButtonTypeEnum::info);
-                 _selectorField->setSuffix(
-                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
-                 _selectorField->setOnPressed(std::move(open));
-                 return _selectorField;
-             },
-         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+    _selector = new UiMenuButton(
+        {.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
              auto *column = new QWidget;
              auto *layout = new QVBoxLayout(column);
              layout->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +102,19 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
              for (const Farm &farm : _controller.menuFarms())
                  row(farm.name(), farm);
              return new UiDefaultMenuWrapper(theme(), column);
-         }});
+         },
+         .builder =
+             [this](std::function<void()> open) {
+                 _selectorField = new UiButton;
+                 _selectorField->setObjectName(QStringLiteral("group-selector"));
+                 _selectorField->setMode(ButtonModeEnum::plain);
+                 _selectorField->setType(ButtonTypeEnum::info);
+                 _selectorField->setSuffix(
+                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
+                 _selectorField->setOnPressed(std::move(open));
+                 return _selectorField;
+             },
+         .focusMenuOnOpen = true});
     _clear = UiButton::icon(AppIcons::remove, [](const UiSize &size) { return 4 * size.u2(); });
     _clear->setObjectName(QStringLiteral("clear"));
     _clear->setMode(ButtonModeEnum::text);

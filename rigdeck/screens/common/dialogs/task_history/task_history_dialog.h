@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 
-class PopoverButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -16,6 +15,7 @@ class TaskHistoryDialogController;
 class TaskHistoryItem;
 class TaskHistoryItemController;
 class UiButton;
+class UiMenuButton;
 class UiTag;
 
 // The task history panel of the side drawer: the header with the total, the group filter and
@@ -32,7 +32,7 @@ public:
     std::vector<TaskHistoryItem *> items() const;
     UiTag *totalTag() const { return _total; }
     UiButton *clearButton() const { return _clear; }
-    PopoverButton *groupSelector() const { return _selector; }
+    UiMenuButton *groupSelector() const { return _selector; }
     const QString &selectorText() const { return _selectorText; }
     bool isEmptyShown() const;
 
@@ -56,7 +56,7 @@ private:
     UiButton *_clear;
     UiButton *_selectorField = nullptr;
     QString _selectorText;
-    PopoverButton *_selector;
+    UiMenuButton *_selector;
     QStackedWidget *_pages;
     QScrollArea *_scroll;
     QVBoxLayout *_list;
