@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QScrollArea>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -193,6 +194,26 @@ TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
     EXPECT_EQ(lines[1], QStringLiteral("10.1.0.2: device failed"));
     EXPECT_FALSE(panel.isEmptyShown());
     EXPECT_TRUE(panel.clearButton()->isEnabled());
+}
+
+// An entry whose task leaves the history goes from the list while the list waits for its
+// layout; the list then lays out the entries that stay.
+TEST(TaskHistoryPanelTest, AnEntryRemovedFromTheHistoryLeavesTheList)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    scope.finished(1);
+    scope.finished(1);
+    scope.finished(1);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 3u; }));
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+
+    scope.answers = {true};
+    auto removal = panel.items()[1]->controller()->removeTask();
+    ASSERT_TRUE(waitUntil([&] { return removal.isReady(); }));
+    QApplication::processEvents();
+    panel.layout()->activate();
+    EXPECT_EQ(panel.items().size(), 2u);
 }
 
 // The lines of the entry's details that a person sees: shown, and inside the area's view.

@@ -209,8 +209,11 @@ void TaskHistoryDialog::rebuild()
         ++placed;
         kept.emplace(key, item);
     }
-    for (auto &[key, item] : _items)
+    // A list that waits is not told of a child going: each entry leaves it before it goes.
+    for (auto &[key, item] : _items) {
+        _list->removeWidget(item);
         delete item.data();
+    }
     _items = std::move(kept);
     _list->setEnabled(true);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
