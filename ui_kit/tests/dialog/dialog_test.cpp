@@ -311,6 +311,51 @@ TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
     EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
 }
 
+// The outer dialog's "remove" asks an inner question, as the import dialog asks before it drops a file.
+TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
+{
+    auto *header = new QPushButton("header", &window);
+    header->show();
+    QCoro::Task<void> asking;
+    bool asked = false;
+    UiButton *remove = nullptr;
+    UiDialogRoute *outer = open({.title = "Import"}, [&](const UiDialogCloseOf<int> &) {
+        remove = new UiButton("remove");
+        remove->setOnPressed([&] {
+            asking = [](QWidget *on, bool &asked) -> QCoro::Task<void> {
+                co_await showUiDialog<int>(on, {}, label("sure?"));
+                asked = true;
+            }(remove, asked);
+        });
+        return remove;
+    });
+    const auto ask = [&](const std::function<void()> &press) {
+        asked = false;
+        press();
+        UiDialogRoute *inner = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const auto routes = window.findChildren<UiDialogRoute *>();
+            inner = routes.size() == 2 ? routes.back() : nullptr;
+            return inner && inner->wrapper()->isVisible();
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return asked; }));
+    };
+    // Pressed from the keyboard, the keyboard goes back to the control that asked.
+    remove->setFocus();
+    ask([&] { QTest::keyClick(remove, Qt::Key_Space); });
+    EXPECT_EQ(QApplication::focusWidget(), remove);
+    // Clicked, it stays in the dialog below, and Tab goes round in it.
+    outer->setFocus();
+    ask([&] { QTest::mouseClick(remove, Qt::LeftButton); });
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == outer || outer->isAncestorOf(focused)) << focused;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(outer->isAncestorOf(QApplication::focusWidget())) << i;
+    }
+}
+
 // While the dialog goes, the window below is drawn as a picture once, not again at each frame:
 // a long list under the dialog would otherwise paint all its rows in view at every frame.
 TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)

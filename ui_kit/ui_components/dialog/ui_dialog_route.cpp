@@ -1,6 +1,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include "effects/ui_curves.h"
+#include "support/ui_focus_cycle.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 
 #include <QAction>
@@ -129,21 +130,7 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 
 bool UiDialogRoute::focusNextPrevChild(bool next)
 {
-    // Tab goes round the dialog's controls and never out to the window below.
-    QList<QWidget *> stops;
-    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
-        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus))
-            stops.append(widget);
-    if (stops.isEmpty()) {
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype count = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return uiCycleFocusWithin(this, next);
 }
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)

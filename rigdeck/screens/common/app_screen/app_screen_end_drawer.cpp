@@ -3,6 +3,7 @@
 #include "screens/common/app_dialogs.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
+#include "support/ui_focus_cycle.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -113,6 +114,22 @@ void AppScreenEndDrawer::place()
         _panel->setGeometry(this->width() - qRound(width * shown), 0, width, height());
     setVisible(shown > 0 || _open);
     update();
+}
+
+bool AppScreenEndDrawer::event(QEvent *event)
+{
+    // Escape is the open drawer's: the screen below has a shortcut of its own for it.
+    if (_open && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return UiThemedWidget::event(event);
+}
+
+bool AppScreenEndDrawer::focusNextPrevChild(bool next)
+{
+    return _open ? uiCycleFocusWithin(this, next) : UiThemedWidget::focusNextPrevChild(next);
 }
 
 bool AppScreenEndDrawer::eventFilter(QObject *, QEvent *event)
