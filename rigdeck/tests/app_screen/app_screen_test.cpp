@@ -159,6 +159,11 @@ TEST(AppScreenTest, TabGoesRoundTheOpenDrawersControlsAndEscapeFromOneClosesIt)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), controls[2]);
+    // The control with the keyboard goes (a removed entry): the drawer takes the keyboard.
+    delete controls[2];
+    EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == drawer; }));
+    QTest::keyClick(drawer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), controls[0]);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(drawer->isOpen()) << "Escape from a control of the drawer closes it";

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -311,23 +312,29 @@ TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
     EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
 }
 
-// The outer dialog's "remove" asks an inner question, as the import dialog asks before it drops a file.
+// The outer dialog's "remove" asks an inner question first, as the import dialog asks before it
+// drops a file; `removed` drops the button once answered, as a removed file's card goes.
 TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
 {
     auto *header = new QPushButton("header", &window);
     header->show();
     QCoro::Task<void> asking;
     bool asked = false;
-    UiButton *remove = nullptr;
+    bool removed = false;
+    QPointer<UiButton> remove;
     UiDialogRoute *outer = open({.title = "Import"}, [&](const UiDialogCloseOf<int> &) {
-        remove = new UiButton("remove");
+        auto *card = new QWidget;
+        remove = new UiButton("remove", card);
         remove->setOnPressed([&] {
-            asking = [](QWidget *on, bool &asked) -> QCoro::Task<void> {
+            asking = [](QWidget *on, bool &asked, bool removed) -> QCoro::Task<void> {
+                const QPointer<QWidget> asker(on);
                 co_await showUiDialog<int>(on, {}, label("sure?"));
+                if (removed)
+                    delete asker;
                 asked = true;
-            }(remove, asked);
+            }(remove, asked, removed);
         });
-        return remove;
+        return card;
     });
     const auto ask = [&](const std::function<void()> &press) {
         asked = false;
@@ -340,6 +347,13 @@ TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
         }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return asked; }));
+        QApplication::processEvents();
+    };
+    const auto tabStaysInside = [&] {
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+            EXPECT_TRUE(outer->isAncestorOf(QApplication::focusWidget())) << i;
+        }
     };
     // Pressed from the keyboard, the keyboard goes back to the control that asked.
     remove->setFocus();
@@ -350,10 +364,14 @@ TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
     ask([&] { QTest::mouseClick(remove, Qt::LeftButton); });
     QWidget *focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == outer || outer->isAncestorOf(focused)) << focused;
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_TRUE(outer->isAncestorOf(QApplication::focusWidget())) << i;
-    }
+    tabStaysInside();
+    // The asker gone once answered, the dialog below takes the keyboard.
+    removed = true;
+    remove->setFocus();
+    ask([&] { QTest::keyClick(remove, Qt::Key_Space); });
+    ASSERT_TRUE(remove.isNull());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == outer; }));
+    tabStaysInside();
 }
 
 // While the dialog goes, the window below is drawn as a picture once, not again at each frame:

@@ -1,7 +1,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include "effects/ui_curves.h"
-#include "support/ui_focus_cycle.h"
+#include "support/ui_focus_trap.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 
 #include <QAction>
@@ -48,6 +48,7 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
     _transition.setEndValue(1.0);
     connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&_transition, &QVariantAnimation::finished, this, &UiDialogRoute::transitionFinished);
+    _focusTrap = new UiFocusTrap(this, [this] { return isTopmost() && !_closing; });
     // The window's resizes and every shortcut of the application pass by the layer.
     qApp->installEventFilter(this);
     cover();
@@ -130,7 +131,9 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 
 bool UiDialogRoute::focusNextPrevChild(bool next)
 {
-    return uiCycleFocusWithin(this, next);
+    // Controls that came after the dialog came in (a file's card) take their place in the order.
+    _wrapper->orderFocus();
+    return _focusTrap->cycle(next);
 }
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,8 @@
 #include "screens/common/app_dialogs.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
-#include "support/ui_focus_cycle.h"
+#include "support/ui_focus_trap.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +13,10 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
     : UiThemedWidget(parent), _taskHistory(taskHistory)
 {
     parent->installEventFilter(this);
+    // A dialog over the drawer keeps the keyboard itself.
+    _focusTrap = new UiFocusTrap(this, [this] {
+        return _open && std::ranges::none_of(window()->findChildren<UiDialogRoute *>(), &QWidget::isVisible);
+    });
     _slide.setDuration(250);
     _slide.setEasingCurve(QEasingCurve::OutCubic);
     _slide.setStartValue(0.0);
@@ -129,7 +134,7 @@ bool AppScreenEndDrawer::event(QEvent *event)
 
 bool AppScreenEndDrawer::focusNextPrevChild(bool next)
 {
-    return _open ? uiCycleFocusWithin(this, next) : UiThemedWidget::focusNextPrevChild(next);
+    return _open ? _focusTrap->cycle(next) : UiThemedWidget::focusNextPrevChild(next);
 }
 
 bool AppScreenEndDrawer::eventFilter(QObject *, QEvent *event)

@@ -9,6 +9,7 @@
 
 class MinerController;
 class TaskHistoryLink;
+class UiFocusTrap;
 
 // The panel that slides in from the right edge of the app screen over a dimmed screen: the
 // task history (80 u2 wide) while no device is selected, else the details of the selected
@@ -51,6 +52,7 @@ private:
     std::weak_ptr<MinerController> _shownDevice;
     // Where the keyboard was before the drawer opened.
     QPointer<QWidget> _previousFocus;
+    UiFocusTrap *_focusTrap;
     QVariantAnimation _slide;
     bool _open = false;
     Subscription _selected;
