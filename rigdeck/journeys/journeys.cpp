@@ -118,6 +118,26 @@ int count(const WindowState &state, const QString &name)
                              [&](const Json *widget) { return widget->at("name").get<QString>() == name; }));
 }
 
+// Tab pressed `presses` times: the keyboard stays on controls inside the widget named `inside`
+// (a dialog's box, a drawer's panel) and comes to each of `reached` on its way round.
+void tabStaysInside(JourneyApp &app, const QString &inside, int presses, const QStringList &reached)
+{
+    QStringList seen;
+    for (int press = 1; press <= presses; ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(150ms);
+        const WindowState state = app.state();
+        check(state.focusInside(inside),
+              QStringLiteral("Tab %1 keeps the keyboard inside %2, not on \"%3\" (%4)")
+                  .arg(press)
+                  .arg(inside, state.focusName(), state.focusClass()));
+        seen << state.focusName();
+    }
+    for (const QString &name : reached)
+        check(seen.contains(name), QStringLiteral("Tab comes to %1 inside %2; it came to: %3")
+                                       .arg(name, inside, seen.join(QStringLiteral(", "))));
+}
+
 // Closes the open menu as a person does: a click outside it, on the footer's copyright line,
 // which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
 void closeMenu(JourneyApp &app)
@@ -1437,7 +1457,15 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
                    count(state, QStringLiteral("task-history-item")) == entries - 1;
         },
         10s);
+    // The keyboard, whose delete button has gone, stays in the drawer and reaches each control.
+    QStringList controls{QStringLiteral("delete"), QStringLiteral("summary-strip")};
+    if (count(app.state(), QStringLiteral("task-history-item")) == 0)
+        controls.clear();
+    tabStaysInside(app, QStringLiteral("task-history"), 12, controls);
     app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the drawer closed by Escape"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
 // A one-group export of the group `name` over two simulated addresses, in `folder`.
@@ -1454,9 +1482,8 @@ QString groupFile(const QTemporaryDir &folder, const QString &name, int firstHos
     return path;
 }
 
-// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
-// dialog closes and the group's card is listed.
-void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+// Waits for the import dialog holding the card of `fileName`, read.
+void waitForImportCard(JourneyApp &app, const QString &fileName)
 {
     app.waitFor(
         QStringLiteral("the import dialog with the card of %1").arg(fileName),
@@ -1466,6 +1493,13 @@ void importShownFile(JourneyApp &app, const QString &fileName, const QString &gr
                    state.shows(QStringLiteral("counter"));
         },
         10s);
+}
+
+// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
+// dialog closes and the group's card is listed.
+void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+{
+    waitForImportCard(app, fileName);
     app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
     // A click while the dialog is still coming in can fall on its picture: press again while
     // the dialog stays.
@@ -1489,6 +1523,11 @@ void droppedGroupFileImports(JourneyApp &app)
     const QString group = QStringLiteral("Dropped hall");
     const QString path = groupFile(folder, group, 1);
     app.dropFiles({path}, middleOf(app.state(), groupsList));
+    // Tab goes round the dialog's controls, never out to the screen behind it.
+    waitForImportCard(app, QFileInfo(path).fileName());
+    tabStaysInside(
+        app, QStringLiteral("dialog-box"), 8,
+        {QStringLiteral("import-drop-target"), QStringLiteral("delete"), QStringLiteral("cancel")});
     importShownFile(app, QFileInfo(path).fileName(), group);
 }
 

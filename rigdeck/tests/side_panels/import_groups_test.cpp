@@ -210,6 +210,11 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_EQ(view->cards().size(), 1u);
     EXPECT_EQ(view->cards()[0]->file()->fileName(), QStringLiteral("other.bin"));
+
+    // The zone picks from the keyboard too.
+    dialogs->answer = file("more.txt", "10.0.1.1-10.0.1.9");
+    QTest::keyClick(view->dropTarget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return allRead(*controller) && view->cards().size() == 2; }));
     SafeFilePicker::setDialogs(nullptr);
 }
 

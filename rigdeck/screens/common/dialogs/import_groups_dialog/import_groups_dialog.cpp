@@ -8,6 +8,8 @@
 #include "screens/common/widgets/app_plate.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
+#include "support/ui_focus_outline.h"
+#include "support/ui_space_and_enter_handler.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
@@ -110,6 +112,13 @@ ImportDropTarget::ImportDropTarget(std::function<void(const QStringList &)> onFi
     setObjectName(QStringLiteral("import-drop-target"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    UiSpaceAndEnterHandler::install(this, [this] { pick(); });
+    UiFocusOutline::attach(this, [this] {
+        const UiTheme &theme = *this->theme();
+        return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1, theme.size().u1(),
+                                     theme.colorScheme().accent().main};
+    });
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);
     column->addWidget(new UiIcon(AppIcons::drop, [](const UiSize &size) { return 8 * size.u2(); }), 0,
@@ -148,8 +157,12 @@ void ImportDropTarget::paintEvent(QPaintEvent *)
 
 void ImportDropTarget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        pick();
+}
+
+void ImportDropTarget::pick()
+{
     try {
         const auto picked = SafeFilePicker::pickFiles(
             i18n::tr(QStringLiteral("network_groups.dialogs.import_dialog_title")), true);

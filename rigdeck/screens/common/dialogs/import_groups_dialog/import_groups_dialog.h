@@ -18,7 +18,8 @@ class UiIcon;
 class UiTag;
 class UiText;
 
-// The zone of the import dialog that takes dropped files, and on a click the file picker's.
+// The zone of the import dialog that takes dropped files, and on a click (or Space or Enter while
+// it has the keyboard) the file picker's.
 class ImportDropTarget : public UiThemedWidget {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ protected:
     void themeChanged() override;
 
 private:
+    void pick();
+
     std::function<void(const QStringList &)> _onFiles;
     StreamSubject<bool> _dropSubject{false};
 };
