@@ -416,6 +416,25 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
 }
 
+// A device's row clicked: its panel comes in the drawer; Tab goes round the panel's controls, its
+// close button among them, and Escape closes it.
+void devicePanelKeepsTheKeyboard(JourneyApp &app)
+{
+    atDevices(app);
+    const WindowState state = app.state();
+    const auto rows = state.rows(devicesList);
+    check(!rows.empty(), QStringLiteral("the device list shows no row"));
+    app.click(WindowState::rectOf(*rows.front()).center());
+    app.waitFor(
+        QStringLiteral("the device's panel"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("device-info")); }, 10s);
+    tabStaysInside(app, QStringLiteral("device-info"), 10, {QStringLiteral("close")});
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the device's panel closed by Escape"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("device-info")); }, 10s);
+}
+
 // On the screen `goThere` brings, types into what has the keyboard after `chord`: it must be the
 // text field of `what`, and once it holds the text (and `confirm`, when given, is pressed) what it
 // filters must follow (`filtered` compares the screen before typing with now).
@@ -1915,6 +1934,7 @@ const std::vector<Journey> &journeys()
         {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
         {"row_menus_open_again", rowMenusOpenAgain},
         {"live_theme_scale_language", liveAppearance},
+        {"device_panel_keeps_the_keyboard", devicePanelKeepsTheKeyboard},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
         {"settings_cancel_changes_nothing", settingsCancelled},
