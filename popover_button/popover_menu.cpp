@@ -29,20 +29,18 @@ PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
     // The press that closes the menu belongs to the menu, as if a backdrop had caught it; it
     // must not also reach the control below.
     setAttribute(Qt::WA_NoMouseReplay);
-    if (mode == Mode::leavesKeyboard) {
+    qApp->installEventFilter(this);
+    if (mode == Mode::leavesKeyboard)
         setAttribute(Qt::WA_ShowWithoutActivating);
-        qApp->installEventFilter(this);
-    } else {
+    else
         setFocusPolicy(Qt::ClickFocus);
-    }
     content->setParent(this);
     content->show();
 }
 
 PopoverMenu::~PopoverMenu()
 {
-    if (_mode == Mode::leavesKeyboard)
-        qApp->removeEventFilter(this);
+    qApp->removeEventFilter(this);
 }
 
 QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
@@ -99,6 +97,8 @@ bool PopoverMenu::event(QEvent *event)
 
 bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    if (_mode == Mode::takesKeyboard)
+        return event->type() == QEvent::KeyPress && stepByArrow(watched, static_cast<QKeyEvent *>(event));
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() != this)
@@ -118,6 +118,25 @@ bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool PopoverMenu::stepByArrow(QObject *watched, QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Down && key != Qt::Key_Up) || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    // The menu itself as it opens, or a control reached by Tab alone (a row, a button): none has
+    // a use of its own for the arrows. Fields and lists keep them, also as the key goes up from
+    // them unused.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target != QApplication::focusWidget() || target->window() != this ||
+        (target != this && target->focusPolicy() != Qt::TabFocus))
+        return false;
+    // Down and Up step through the menu as Tab and Shift+Tab do, wrapping round; a scroll area on
+    // the way brings the control with the keyboard into view.
+    QKeyEvent tab(QEvent::KeyPress, key == Qt::Key_Down ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &tab);
+    return true;
 }
 
 void PopoverMenu::keyPressEvent(QKeyEvent *event)

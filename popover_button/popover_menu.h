@@ -15,6 +15,7 @@
 // field that is being typed in) is a window of the tool-tip kind, which no platform activates;
 // it watches presses in the application to notice those outside it, and takes Escape from
 // the keys on their way to the focused control, so that one Escape closes the innermost menu only.
+// In a menu with the keyboard, Down and Up move it from row to row as Tab and Shift+Tab do.
 class PopoverMenu : public QWidget {
     Q_OBJECT
 
@@ -58,6 +59,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Up and Down on the menu or one of its rows move the keyboard to the previous or next row.
+    bool stepByArrow(QObject *watched, QKeyEvent *event);
     QRectF bodyRect() const;
     void paintArrow(QPainter &painter) const;
 

@@ -1487,6 +1487,84 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
         [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
+// The drawer at rest with `panel` in it, opened by `open`.
+WindowState drawerAtRest(JourneyApp &app, const QString &panel, const std::function<void()> &open)
+{
+    open();
+    return waitForRest(app, QStringLiteral("the drawer with %1 at rest").arg(panel),
+                       [&](const WindowState &state) { return placeOf(state, panel); });
+}
+
+// Picks `row` of the drawer's menu that `trigger` opens by the pointer: the menu closes, the
+// drawer stays, and `picked` holds.
+void pickInDrawerMenu(JourneyApp &app, const QString &panel, const QString &trigger, const QString &row,
+                      const QString &shot, const std::function<bool(const WindowState &)> &picked)
+{
+    app.click(middleOf(app.state(), trigger));
+    const WindowState open = app.waitFor(
+        QStringLiteral("the menu of %1 offering %2").arg(trigger, row),
+        [&](const WindowState &state) { return state.popupText(row); }, 5s);
+    app.shoot(shot);
+    // On the row just before its text, where no letter is: the whole row takes the click.
+    const QRect text = WindowState::rectOf(*open.popupText(row));
+    app.click(QPoint(text.left() - 3, text.center().y()));
+    app.waitFor(
+        QStringLiteral("%1 picked in the menu of %2, the drawer open").arg(row, trigger),
+        [&](const WindowState &state) { return !state.popup() && state.shows(panel) && picked(state); }, 5s);
+}
+
+// The task history's group menu, by the pointer: the simulated group narrows the list to its
+// entries and the drawer stays open; by the keyboard (Space, Down, Enter): all tasks again.
+void taskHistoryGroupMenuFilters(JourneyApp &app)
+{
+    rebootSimulatedDevices(app);
+    const QString panel = QStringLiteral("task-history");
+    const QString selector = QStringLiteral("group-selector");
+    const QString entry = QStringLiteral("task-history-item");
+    const int all =
+        count(drawerAtRest(
+                  app, panel,
+                  [&] { app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations"))); }),
+              entry);
+    pickInDrawerMenu(app, panel, selector, simulatedGroup, QStringLiteral("task_history_group_menu"),
+                     [&](const WindowState &state) {
+                         const int shown = count(state, entry);
+                         return state.textsInside(selector).contains(simulatedGroup) && shown > 0 &&
+                                shown <= all;
+                     });
+    for (int tabs = 0; tabs < 8 && app.state().focusName() != selector; ++tabs)
+        app.key(QStringLiteral("Tab"));
+    check(app.state().focusName() == selector, QStringLiteral("Tab reaches the group menu's field"));
+    app.key(QStringLiteral("space"));
+    app.waitFor(
+        QStringLiteral("the group menu opened by Space"),
+        [](const WindowState &state) { return state.popup(); }, 5s);
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    const QString allTasks = QStringLiteral("All tasks");
+    app.waitFor(
+        QStringLiteral("all tasks picked by the keyboard, the drawer open"),
+        [&](const WindowState &state) {
+            return !state.popup() && state.shows(panel) && state.textsInside(selector).contains(allTasks) &&
+                   count(state, entry) == all;
+        },
+        5s);
+    app.key(QStringLiteral("Escape"));
+}
+
+// A Kelvo device's panel: the charts' period menu picks 1 h and the drawer stays open.
+void devicePanelPeriodMenu(JourneyApp &app)
+{
+    atDevices(app);
+    const QString panel = QStringLiteral("device-charts");
+    const QString address = journey_fleet::emulatedAddresses("kelvo").first();
+    drawerAtRest(app, panel, [&] { app.click(WindowState::rectOf(needRow(app.state(), address)).center()); });
+    pickInDrawerMenu(
+        app, panel, QStringLiteral("period"), QStringLiteral("1 h"), QStringLiteral("device_period_menu"),
+        [&](const WindowState &state) { return state.textsInside(panel).contains(QStringLiteral("1 h")); });
+    app.key(QStringLiteral("Escape"));
+}
+
 // A one-group export of the group `name` over two simulated addresses, in `folder`.
 QString groupFile(const QTemporaryDir &folder, const QString &name, int firstHost)
 {
@@ -1934,6 +2012,8 @@ const std::vector<Journey> &journeys()
         {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
         {"row_menus_open_again", rowMenusOpenAgain},
         {"live_theme_scale_language", liveAppearance},
+        {"task_history_group_menu_filters", taskHistoryGroupMenuFilters},
+        {"device_panel_period_menu", devicePanelPeriodMenu},
         {"device_panel_keeps_the_keyboard", devicePanelKeepsTheKeyboard},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},

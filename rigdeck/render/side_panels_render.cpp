@@ -3,9 +3,10 @@
 // files in the folder given as the argument, for a person to look at: the task history with a
 // running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
 // charts and a tooltip (a simulated device, and a Kelvo device served by the device emulator
-// this program starts on a loopback address of its own), the release notes, the update dialog, and the import dialog over files
-// of every kind (a one-group export, a list export, an address list, text that is not UTF-8 and
-// a folder).
+// this program starts on a loopback address of its own), the release notes, the maker's page,
+// the update dialog, and the import dialog over files of every kind (a one-group export, a
+// list export, an address list, text that is not UTF-8 and a folder), once more with the drop
+// zone holding the keyboard.
 
 #include "emulated_fleet.h"
 #include "engine_scope.h"
@@ -226,6 +227,9 @@ int main(int argc, char **argv)
         product_dialogs::showReleaseNotesDialog(screen);
         shooter.shoot(&window.window, QStringLiteral("release_notes") + suffix);
         render_support::closeDialogs(window.window);
+        product_dialogs::showQuantrelInfoDialog(screen);
+        shooter.shoot(&window.window, QStringLiteral("maker_info") + suffix);
+        render_support::closeDialogs(window.window);
         product_dialogs::showUpdateDialog(
             {.version = QStringLiteral("1.3.0"),
              .build = 999,
@@ -244,6 +248,9 @@ int main(int argc, char **argv)
                    std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
         });
         shooter.shoot(&window.window, QStringLiteral("import_dialog") + suffix);
+        window.window.activateWindow();
+        window.window.findChild<ImportGroupsDialogView *>()->dropTarget()->setFocus(Qt::TabFocusReason);
+        shooter.shoot(&window.window, QStringLiteral("import_drop_focus") + suffix);
         render_support::closeDialogs(window.window);
     }
     log->answerWaiting();

@@ -85,13 +85,15 @@ QCoro::Task<Json> DeviceApi::handleFetching(DeviceApiCall call) const
         failure = std::current_exception();
     }
     if (failure) {
-        call.report(LeveledLogMessage(call.host, LogLevel::debug,
-                                      QStringLiteral("Request \"%1\" failed.\nDetails: %2")
-                                          .arg(call.toString(), exceptionText(failure))));
+        if (call.reports(LogLevel::debug))
+            call.report(LeveledLogMessage(call.host, LogLevel::debug,
+                                          QStringLiteral("Request \"%1\" failed.\nDetails: %2")
+                                              .arg(call.toString(), exceptionText(failure))));
         throw ApiException::fromError(failure);
     }
-    call.report(LeveledLogMessage(call.host, LogLevel::trace,
-                                  QStringLiteral("Request \"%1\" succeeded").arg(call.toString())));
+    if (call.reports(LogLevel::trace))
+        call.report(LeveledLogMessage(call.host, LogLevel::trace,
+                                      QStringLiteral("Request \"%1\" succeeded").arg(call.toString())));
     co_return value;
 }
 
@@ -131,7 +133,8 @@ Json DeviceApi::parserInput(Json reply)
 
 void DeviceApi::reportParsingFailure(const DeviceApiRequestContext &request, const std::exception_ptr &error)
 {
-    request.report(LeveledLogMessage(request.host, LogLevel::debug,
-                                     QStringLiteral("Parsing api response failed:"),
-                                     {.error = LogText::ofError(error)}));
+    if (request.reports(LogLevel::debug))
+        request.report(LeveledLogMessage(request.host, LogLevel::debug,
+                                         QStringLiteral("Parsing api response failed:"),
+                                         {.error = LogText::ofError(error)}));
 }

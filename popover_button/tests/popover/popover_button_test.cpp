@@ -1,6 +1,7 @@
 #include "popover_button.h"
 #include "test_event_loop.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -126,6 +127,40 @@ TEST_F(PopoverFixture, EscapeFromAControlInsideTheMenuCloses)
     QTest::keyPress(item, Qt::Key_Escape);
     release(item, Qt::Key_Escape);
     EXPECT_FALSE(popover->isOpen());
+}
+
+TEST_F(PopoverFixture, ArrowsStepThroughTheRowsOfAMenuWithTheKeyboardAndFieldsKeepThem)
+{
+    std::vector<QWidget *> rows;
+    PopoverButton *popover = addPopover({100, 100}, {.contentBuilder =
+                                                         [&](const PopoverMenuContentBuilderParams &) {
+                                                             auto *content = new QWidget;
+                                                             auto *layout = new QVBoxLayout(content);
+                                                             for (const char *text : {"one", "two"}) {
+                                                                 auto *row = new QPushButton(text);
+                                                                 row->setFocusPolicy(Qt::TabFocus);
+                                                                 layout->addWidget(row);
+                                                                 rows.push_back(row);
+                                                             }
+                                                             rows.push_back(new QLineEdit);
+                                                             layout->addWidget(rows.back());
+                                                             return content;
+                                                         },
+                                                     .focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
+    ASSERT_EQ(QApplication::focusWidget(), popover->menu());
+    const auto step = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(step(Qt::Key_Down), rows[0]);
+    EXPECT_EQ(step(Qt::Key_Down), rows[1]);
+    EXPECT_EQ(step(Qt::Key_Up), rows[0]);
+    EXPECT_EQ(step(Qt::Key_Up), rows[2]) << "round from the first to the last";
+    EXPECT_EQ(step(Qt::Key_Down), rows[2]) << "a field keeps its arrows";
+    EXPECT_TRUE(popover->isOpen());
 }
 
 TEST_F(PopoverFixture, PressOutsideOrOnTheBackgroundCloses)

@@ -111,6 +111,25 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("history"));
 }
 
+TEST(AppScreenTest, APressOnThePanelLeavesTheDrawerOpenAndOneBesideItClosesIt)
+{
+    FrameFixture frame;
+    auto *drawer = frame.screen->endDrawer();
+    QTest::mouseClick(frame.screen->header()->operationsButton(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return drawer->panel()->x() + drawer->panel()->width() == drawer->width(); }));
+    // Through the window, as a real press: the panel's label takes none, so it comes up to the drawer.
+    const auto press = [&](QPoint inDrawer) {
+        QTest::mouseClick(frame.window.windowHandle(), Qt::LeftButton, {},
+                          drawer->mapTo(&frame.window, inDrawer));
+        QApplication::processEvents();
+    };
+    press(drawer->panel()->geometry().center());
+    EXPECT_TRUE(drawer->isOpen());
+    press(QPoint(10, drawer->height() / 2));
+    EXPECT_FALSE(drawer->isOpen());
+}
+
 TEST(AppScreenTest, TheKeyboardGoesBackWhereItWasOnceTheDrawerCloses)
 {
     FrameFixture frame;

@@ -13,10 +13,13 @@
 #include "services/update_checking_service/update_checking_service.h"
 #include "services/url_opener/url_opener.h"
 #include "shell_scope.h"
+#include "theme/ui_theme.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/text/ui_text.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -158,21 +161,79 @@ TEST_F(ProductDialogWindowTest, RussianUiWithEnglishOnlyNotesAndNoLinkLeavesRemi
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ProductDialogWindowTest, FooterVersionOpensTheReleaseNotesAndTheLogoTheMakersPage)
+TEST_F(ProductDialogWindowTest, ReleaseNotesOpenAtTheirTopWithLinksInTheAccentAndPicturesWithinTheText)
 {
     product_dialogs::showReleaseNotesDialog(nullptr);
+    AppMarkdownView *notes = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        auto *notes = window.findChild<AppMarkdownView *>();
-        return notes && notes->isVisible() && notes->toPlainText().startsWith(QStringLiteral("Version 1.0"));
+        notes = window.findChild<AppMarkdownView *>();
+        return notes && notes->isVisible() &&
+               notes->toPlainText().startsWith(QStringLiteral("Version 1.0")) &&
+               topRoute()->transitionValue() == 1;
     }));
-    topRoute()->close({});
-    waitUntil([&] { return !topRoute(); });
+    QApplication::processEvents();
+    ASSERT_GT(notes->verticalScrollBar()->maximum(), 0) << "the notes are longer than the dialog";
+    EXPECT_EQ(notes->verticalScrollBar()->value(), 0) << "the heading shows";
+    // Tab passes the link at the end of the text by rather than scrolling down to it.
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_FALSE(notes->textCursor().hasSelection());
+    EXPECT_EQ(notes->verticalScrollBar()->value(), 0);
+    const auto firstFormat = [&](auto matches) -> std::optional<QTextCharFormat> {
+        for (QTextBlock block = notes->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (matches(it.fragment().charFormat()))
+                    return it.fragment().charFormat();
+        return std::nullopt;
+    };
+    const auto link = firstFormat([](const QTextCharFormat &format) { return format.isAnchor(); });
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->foreground().color(), UiTheme::dark(1)->colorScheme().accent().main);
 
-    product_dialogs::showQuantrelInfoDialog(nullptr);
-    ASSERT_TRUE(waitUntil([&] { return window.findChild<QWidget *>(QStringLiteral("maker-info")); }));
-    auto *news = window.findChild<UiButton *>(QStringLiteral("news"));
-    ASSERT_NE(news, nullptr);
-    EXPECT_FALSE(news->isVisible()) << "an empty news link hides its button";
+    // The picture fits the text, also once the dialog narrows.
+    const auto pictureWidth = [&]() -> std::optional<double> {
+        if (auto image = firstFormat([](const QTextCharFormat &format) { return format.isImageFormat(); }))
+            return image->toImageFormat().width();
+        return std::nullopt;
+    };
+    for (const int width : {notes->width(), 300}) {
+        notes->setFixedWidth(width);
+        QApplication::processEvents();
+        const double room = notes->viewport()->width() - 2 * notes->document()->documentMargin();
+        ASSERT_TRUE(pictureWidth()) << width;
+        EXPECT_GT(*pictureWidth(), room / 2) << width;
+        EXPECT_LE(*pictureWidth(), room) << width;
+    }
+}
+
+TEST_F(ProductDialogWindowTest, TheMakersPageWrapsEveryParagraphAndHidesAnEmptyNewsLink)
+{
+    for (const char *language : {"en", "ru", "zh"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        product_dialogs::showQuantrelInfoDialog(nullptr);
+        QWidget *page = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            page = window.findChild<QWidget *>(QStringLiteral("maker-info"));
+            return page && topRoute()->transitionValue() == 1;
+        }));
+        QApplication::processEvents();
+        // Each paragraph is laid out at its width and shows all its lines: at least two are
+        // longer than a line of the dialog in every language.
+        int wrapped = 0;
+        for (UiText *text : page->findChildren<UiText *>()) {
+            if (text->parentWidget()->inherits("UiButton"))
+                continue;
+            EXPECT_EQ(text->height(), text->heightForWidth(text->width()))
+                << language << " " << text->text().toStdString();
+            EXPECT_LE(text->geometry().right(), page->width()) << language;
+            wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
+        }
+        EXPECT_GE(wrapped, 2) << language;
+        auto *news = window.findChild<UiButton *>(QStringLiteral("news"));
+        ASSERT_NE(news, nullptr);
+        EXPECT_FALSE(news->isVisible()) << "an empty news link hides its button";
+        topRoute()->close({});
+        waitUntil([&] { return !topRoute(); });
+    }
 }
 
 } // namespace

@@ -101,6 +101,12 @@ TEST(DeviceInfoTextsTest, PeriodsAndDeviceTimes)
         EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm:ss")), z.expected)
             << z.zone.value_or("none").toStdString();
     }
+    testing_support::ShellScope shell;
+    KelvoMetricsDto metrics;
+    metrics.timezone = *KelvoTimezoneDto::fromJson(Json("GMT-5"));
+    EXPECT_EQ(device_info_chart_lines::timeAxis(metrics, 24).tooltipFormatter(x),
+              QStringLiteral("14.11.2023 17:13:20"))
+        << "the tooltip's time in the device's zone, to the second";
 }
 
 TEST(DeviceInfoTextsTest, SecondSeriesOnlyWhenTheMinimumCarriesIt)

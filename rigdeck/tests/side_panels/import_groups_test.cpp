@@ -9,6 +9,7 @@
 #include "screens/network_groups_screen/group_files.h"
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
+#include "support/ui_focus_outline.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
@@ -198,23 +199,32 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(view->dropTarget(), &press);
     QApplication::sendEvent(view->dropTarget(), &release);
-    ASSERT_TRUE(waitUntil([&] { return allRead(*controller) && view->cards().size() == 2; }));
+    // The keyboard reaches the zone, shows where it is and opens the picker with Space or Enter.
+    ASSERT_TRUE(view->dropTarget()->focusPolicy() & Qt::TabFocus);
+    view->dropTarget()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return view->dropTarget()->hasFocus(); }));
+    auto *ring = view->findChild<UiFocusOutline *>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(view->dropTarget()->geometry()));
+    for (const auto &[key, name] :
+         {std::pair{Qt::Key_Space, "space.txt"}, std::pair{Qt::Key_Return, "enter.txt"}}) {
+        dialogs->answer = file(name, "10.0.9.1-10.0.9.2");
+        QTest::keyClick(view->dropTarget(), key);
+    }
+    ASSERT_TRUE(waitUntil([&] { return allRead(*controller) && view->cards().size() == 4; }));
     EXPECT_EQ(view->cards()[0]->counterText(),
               i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
     EXPECT_EQ(view->cards()[1]->kindText(), i18n::tr(QStringLiteral("import_dialog.file_types.unsupported")));
+    EXPECT_EQ(view->cards()[3]->file()->fileName(), QStringLiteral("enter.txt"));
 
     UiButton *remove = view->cards()[0]->findChild<UiButton *>(QStringLiteral("delete"));
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
-    EXPECT_EQ(view->cards().size(), 2u) << "declined";
+    EXPECT_EQ(view->cards().size(), 4u) << "declined";
     QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_EQ(view->cards().size(), 1u);
+    ASSERT_EQ(view->cards().size(), 3u);
     EXPECT_EQ(view->cards()[0]->file()->fileName(), QStringLiteral("other.bin"));
-
-    // The zone picks from the keyboard too.
-    dialogs->answer = file("more.txt", "10.0.1.1-10.0.1.9");
-    QTest::keyClick(view->dropTarget(), Qt::Key_Space);
-    EXPECT_TRUE(waitUntil([&] { return allRead(*controller) && view->cards().size() == 2; }));
     SafeFilePicker::setDialogs(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QScrollArea>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::TaskHistoryScope;
@@ -150,6 +151,20 @@ TEST(TaskHistoryPanelTest, EmptyHistoryShowsTheEmptyViewAndADisabledClear)
     EXPECT_FALSE(panel.clearButton()->isEnabled());
     EXPECT_EQ(scope.controller->statusSubject().value(), UiStatus::standard);
     EXPECT_EQ(panel.selectorText(), i18n::tr(QStringLiteral("operations_dialog.all_tasks")));
+
+    // The message is longer than the panel is wide: it wraps and shows all its lines.
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    QApplication::processEvents();
+    auto *empty = panel.findChild<QWidget *>(QStringLiteral("task-history-empty"));
+    ASSERT_NE(empty, nullptr);
+    int wrapped = 0;
+    for (UiText *text : empty->findChildren<UiText *>()) {
+        EXPECT_LE(text->mapTo(&panel, QPoint(text->width(), 0)).x(), panel.width())
+            << text->text().toStdString();
+        EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+        wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
+    }
+    EXPECT_EQ(wrapped, 1);
 }
 
 TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)
@@ -250,6 +265,64 @@ TEST(TaskHistoryPanelTest, ALongHistoryShowsItsNewestEntriesAtOnceAndTheOthersSo
     const auto running = scope.reboot(1, {}, true);
     ASSERT_EQ(panel.items().size(), tasks.size() + 1);
     EXPECT_EQ(panel.items().front()->controller()->task(), running);
+}
+
+// Counts the layout requests a widget gets: each one lays it out again, and the list above it.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+TEST(TaskHistoryPanelTest, TicksAndRepublicationsOfARunningTaskLeaveItsEntryLaidOut)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    const auto task = scope.reboot(12, {}, true, Farm(QStringLiteral("north"), {}));
+    ASSERT_TRUE(waitUntil([&] { return scope.log->waiting.size() == 12; }));
+    // The start time shows from the next republication on.
+    scope.reboot(1, {}, true);
+    ASSERT_EQ(panel.items().size(), 2u);
+    TaskHistoryItem *entry = panel.items().back();
+    QApplication::processEvents();
+    LayoutRequests requests(entry);
+
+    // Up to a counter of more digits.
+    for (int i = 0; i < 10; ++i)
+        scope.log->waiting[i]();
+    ASSERT_TRUE(waitUntil([&] { return entry->summaryText() == QStringLiteral("10 / 12"); }))
+        << entry->summaryText().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(requests.count, 0) << "ticks";
+
+    requests.count = 0;
+    scope.reboot(1, {}, true);
+    ASSERT_EQ(panel.items().size(), 3u);
+    QApplication::processEvents();
+    EXPECT_EQ(requests.count, 0) << "a republication for another task";
+}
+
+TEST(TaskHistoryPanelTest, EveryEntryOfTasksThatEndTogetherTurnsToItsEndedLine)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    for (int i = 0; i < 20; ++i)
+        scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 20 && scope.log->waiting.size() == 20; }));
+    scope.log->answerWaiting();
+    const QString errors = i18n::tr(QStringLiteral("operations_dialog.list_item.errors"));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(
+            panel.items(), [&](TaskHistoryItem *entry) { return entry->summaryText().contains(errors); });
+    }));
 }
 
 TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)

@@ -6,6 +6,7 @@
 #include "models/miner/api_session.h"
 #include "runtime/device_ip_address.h"
 #include "runtime/isolate/isolate_abort_signal.h"
+#include "runtime/logging/log_level.h"
 
 #include <any>
 #include <functional>
@@ -25,6 +26,7 @@ struct DeviceApiRequestContext {
     std::optional<DeviceApiTimeouts> timeoutSettings; // overrides of the client's time-outs
     std::optional<IsolateAbortSignal> cancelToken;    // fires when the work is aborted
     DeviceApiCallback callback;                       // may be empty
+    LogLevel reportedFrom = LogLevel::all;            // log lines below it would be written nowhere
 
     // The session as the family's own kind `T`; null without a login of that family.
     template <typename T>
@@ -32,6 +34,9 @@ struct DeviceApiRequestContext {
     {
         return sessionAs<T>(apiSession);
     }
+
+    // Whether a log line at `level` is worth making and handing to the callback.
+    bool reports(LogLevel level) const { return callback && level >= reportedFrom; }
 
     // Hands `value` to the callback; without one nothing happens.
     void report(std::any value) const

@@ -61,18 +61,23 @@ IsolateResult<std::any> Repository::runMinerTask(MinersTask &task, const std::sh
     if (_lockedReading && !miner->unlocked &&
         (isStatisticsRead(task) || (_lockedReading->readerOnly && typeid(task) != typeid(UnlockTask))))
         return _lockedReading->reader.runMinerTask(task, miner, iteration);
-    const QString taskClass = classNameOf(task);
+    const AppLogger log = logger();
+    const auto trace = [&](const char *line) {
+        if (log.takes(LogLevel::trace))
+            log.t(QString::fromLatin1(line).arg(classNameOf(task), name()),
+                  {.ip = miner->ip(), .tags = taskLogTags(task)});
+    };
     const auto found = _handlers.find(typeid(task));
     if (found == _handlers.end()) {
-        logger().t(QStringLiteral("%1 task is not supported by repository %2").arg(taskClass, name()),
-                   {.ip = miner->ip(), .tags = taskLogTags(task)});
+        trace("%1 task is not supported by repository %2");
         throw AppException(QStringLiteral("error.unsupported"));
     }
-    logger().t(QStringLiteral("Handling task %1 with repository %2").arg(taskClass, name()),
-               {.ip = miner->ip(), .tags = taskLogTags(task)});
+    trace("Handling task %1 with repository %2");
 
     const RepositoryHandler &handler = found->second;
     auto request = getDeviceBaseApiRequest(task, *miner, iteration);
+    // The worker's lines that nothing here would write are not even made there.
+    request.reportedFrom = log.lowestTaken();
     auto work = worker_pool::run(
         [receive = handler.dataReceiver, request](IsolateAbortSignal signal, worker_pool::Send send) {
             return receiveInWorker(receive, request, std::move(signal), std::move(send));

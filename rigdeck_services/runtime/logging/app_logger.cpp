@@ -39,7 +39,9 @@ void AppLogger::log(LogLevel level, const LogText &message, std::optional<LogTex
                     const std::optional<DeviceIpAddress> &address, std::optional<QString> stackTrace,
                     QStringList tags) const
 {
-    if (!_logger || _logger->isClosed())
+    // A line that no output takes is not even made (a level that is only a threshold goes on,
+    // for the shared logger to refuse).
+    if (!_logger || _logger->isClosed() || (isEventLevel(level) && !_logger->takes(level)))
         return;
     QStringList allTags;
     if (address)
@@ -57,4 +59,17 @@ void AppLogger::logLeveled(const LeveledLogMessage &message, const DeviceIpAddre
     if (!isEventLevel(message.level))
         return;
     log(message.level, message.message, message.error, address, message.stackTrace, message.tags);
+}
+
+bool AppLogger::takes(LogLevel level) const
+{
+    return _logger && _logger->takes(level);
+}
+
+LogLevel AppLogger::lowestTaken() const
+{
+    for (const auto &[level, name] : EnumNames<LogLevel>::table)
+        if (takes(level))
+            return level;
+    return LogLevel::nothing;
 }

@@ -44,6 +44,11 @@ public:
              const std::optional<DeviceIpAddress> &address = {}, std::optional<QString> stackTrace = {},
              QStringList tags = {}) const;
 
+    // Whether a line at `level` would be written anywhere now, so that a caller may skip making
+    // it; the lowest such level (`nothing` when none is).
+    bool takes(LogLevel level) const;
+    LogLevel lowestTaken() const;
+
     // Writes a line that a worker sent back. A line at a level that is only a threshold
     // (all, nothing, off) is dropped instead of failing the callback that relays it.
     void logLeveled(const LeveledLogMessage &message, const DeviceIpAddress &address) const;

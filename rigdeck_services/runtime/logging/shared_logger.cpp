@@ -51,13 +51,25 @@ void SharedLogger::log(LogEvent event)
     if (event.level < LogLevel::trace)
         return;
 
-    const auto takes = [&](const auto &output) { return output->accepts(event.level); };
-    if (std::any_of(_outputs.begin(), _outputs.end(), takes)) {
+    if (outputsTake(event.level)) {
         print(event);
         passToOutputs(_outputs, event);
     }
     if (_writer && _writer->accepts(event.level))
         _writer->post(std::move(event));
+}
+
+bool SharedLogger::takes(LogLevel level) const
+{
+    if (_closed || !isEventLevel(level) || level < LogLevel::trace)
+        return false;
+    return outputsTake(level) || (_writer && _writer->accepts(level));
+}
+
+bool SharedLogger::outputsTake(LogLevel level) const
+{
+    return std::any_of(_outputs.begin(), _outputs.end(),
+                       [&](const auto &output) { return output->accepts(level); });
 }
 
 void SharedLogger::flush()

@@ -32,6 +32,10 @@ public:
     // Returns once the background outputs have written and flushed every event logged before.
     void flush();
 
+    // Whether an event at `level` would reach an output now, so that a caller may skip making
+    // one that none would take.
+    bool takes(LogLevel level) const;
+
     // Closes the outputs once the background ones have written every event logged before
     // (their files are flushed); later events are dropped.
     void close();
@@ -43,6 +47,8 @@ public:
 private:
     // Takes no more events and closes the outputs of the caller's thread.
     void stop();
+    // Whether an output of the caller's thread takes events at `level`.
+    bool outputsTake(LogLevel level) const;
 
     std::vector<std::unique_ptr<LogOutput>> _outputs;
     std::shared_ptr<LogWriter> _writer;

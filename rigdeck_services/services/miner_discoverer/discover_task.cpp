@@ -92,7 +92,22 @@ QCoro::Task<void> DiscoverTask::scanRun(std::vector<ScanAddress> run, std::share
             settled[static_cast<std::size_t>(position)] = true;
             awaitDevice(run[static_cast<std::size_t>(position)].index, std::move(discovery), window);
         };
-        const auto probing = _discoverer->discoverRun(run, onFound);
+        // Ended at once, so that their room in the window goes to the next addresses while the
+        // run's devices are still probed.
+        const auto onNothing = [this, self, &run, &settled, window](const std::vector<int> &positions) {
+            int count = 0;
+            for (const int position : positions) {
+                const ScanAddress &address = run[static_cast<std::size_t>(position)];
+                if (settled[static_cast<std::size_t>(position)])
+                    continue;
+                settled[static_cast<std::size_t>(position)] = true;
+                recordOutcome(address.index, outcomeOf(_discoverer->nothingFoundAt(address, isCanceled())));
+                ++count;
+            }
+            countEnded(count);
+            window->release(count);
+        };
+        const auto probing = _discoverer->discoverRun(run, onFound, onNothing);
         try {
             auto probed = abortOnCancel(probing);
             co_await probed;

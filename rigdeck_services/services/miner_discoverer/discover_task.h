@@ -27,8 +27,10 @@ struct DiscoverTaskOptions {
 //
 // A scan of the whole group hands the worker pool runs of addresses (ScanRuns), each worker a
 // run of its share of the parallel limit at a time, rather than one address at a time: most
-// addresses of a range hold nothing, and those are recorded a run at a time. An address where
-// a device answered holds its place in the limit until the device's discovery ends.
+// addresses of a range hold nothing, and those are recorded a run at a time: the ones where no
+// connect opened as soon as the run's connects have ended, the rest once the run is probed. An
+// address where a device answered holds its place in the limit until the device's discovery
+// ends.
 class DiscoverTask : public Task {
 public:
     // The map of the group's records after the scan: all of them, or those of the listed

@@ -120,13 +120,20 @@ IsolateResult<std::shared_ptr<Miner>> MinerDiscoverer::rescanMiner(const std::sh
                              .iteration = iteration});
 }
 
-IsolateResult<void> MinerDiscoverer::discoverRun(std::vector<ScanAddress> run, FoundDevice found)
+IsolateResult<void> MinerDiscoverer::discoverRun(std::vector<ScanAddress> run, FoundDevice found,
+                                                 NothingThere nothing)
 {
     const auto started = std::chrono::steady_clock::now();
     auto addresses = std::make_shared<const std::vector<ScanAddress>>(run);
     return MinerProbe::probeRun(
         _probeClient, std::move(run), _unlockSettings,
-        [self = shared_from_this(), addresses, started, found = std::move(found)](MinerProbe::Found device) {
+        [self = shared_from_this(), addresses, started, found = std::move(found),
+         nothing = std::move(nothing)](MinerProbe::Heard heard) {
+            if (const auto *silent = std::get_if<MinerProbe::NothingListens>(&heard)) {
+                nothing(silent->positions);
+                return;
+            }
+            const auto &device = std::get<MinerProbe::Found>(heard);
             const ScanAddress &scanned = addresses->at(static_cast<std::size_t>(device.position));
             DeviceIpAddress address = scanned.address();
             auto known = self->_storage->miner(address);

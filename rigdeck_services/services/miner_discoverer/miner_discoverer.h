@@ -67,9 +67,11 @@ public:
     // family was found, `found` gets the address's position in the run and the rest of its
     // discovery as soon as the probe ends (its time budget counted from the run's start). The
     // result ends when every address of the run is probed; aborting it aborts the probes in
-    // progress, not the discoveries handed out.
+    // progress, not the discoveries handed out. The positions where nothing listens go to
+    // `nothing` as soon as the run's connects have ended.
     using FoundDevice = std::function<void(int position, IsolateResult<std::shared_ptr<Miner>>)>;
-    IsolateResult<void> discoverRun(std::vector<ScanAddress> run, FoundDevice found);
+    using NothingThere = std::function<void(const std::vector<int> &positions)>;
+    IsolateResult<void> discoverRun(std::vector<ScanAddress> run, FoundDevice found, NothingThere nothing);
     // What discoverMiner yields for an address of a run where nothing was found: the known
     // record, marked offline unless the probe was cut short, or none.
     std::shared_ptr<Miner> nothingFoundAt(const ScanAddress &address, bool cutShort) const;

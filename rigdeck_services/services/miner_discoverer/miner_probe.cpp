@@ -34,14 +34,14 @@ QString pageUrl(const DeviceIpAddress &address)
 
 QCoro::Task<void> probeAndReport(HttpClient client, DeviceIpAddress address,
                                  std::shared_ptr<const UnlockSettings> unlockSettings,
-                                 IsolateAbortSignal abortSignal, IsolateSender<MinerProbe::Found> found,
+                                 IsolateAbortSignal abortSignal, IsolateSender<MinerProbe::Heard> found,
                                  int position)
 {
     auto probing = MinerProbe::discoverMinerIfExist(std::move(client), std::move(address),
                                                     std::move(unlockSettings), abortSignal);
     const auto family = co_await probing;
     if (family)
-        found({position, *family});
+        found(MinerProbe::Found{position, *family});
 }
 
 } // namespace
@@ -100,15 +100,15 @@ MinerProbe::discoverMinerIfExist(HttpClient client, DeviceIpAddress address,
 
 IsolateResult<void> MinerProbe::probeRun(const HttpClient &client, std::vector<ScanAddress> run,
                                          std::shared_ptr<const UnlockSettings> unlockSettings,
-                                         std::function<void(Found)> found)
+                                         std::function<void(Heard)> heard)
 {
     const ScanAddress first = run.front();
     return IsolateService::instance().runIsolatedTask(
         [client, run = std::move(run), unlockSettings](IsolateAbortSignal abortSignal,
-                                                       IsolateSender<Found> found) -> QCoro::Task<void> {
-            return probeRunHere(client, run, unlockSettings, std::move(found), std::move(abortSignal));
+                                                       IsolateSender<Heard> heard) -> QCoro::Task<void> {
+            return probeRunHere(client, run, unlockSettings, std::move(heard), std::move(abortSignal));
         },
-        IsolateTaskOptions<Found>{.callback = std::move(found),
+        IsolateTaskOptions<Heard>{.callback = std::move(heard),
                                   .taskIdentity =
                                       QStringLiteral("[discovery-%1]").arg(first.address().toString()),
                                   .overrideTaskTimeout = taskTimeout,
@@ -117,12 +117,12 @@ IsolateResult<void> MinerProbe::probeRun(const HttpClient &client, std::vector<S
 
 QCoro::Task<void> MinerProbe::probeRunHere(HttpClient client, std::vector<ScanAddress> run,
                                            std::shared_ptr<const UnlockSettings> unlockSettings,
-                                           IsolateSender<Found> found, IsolateAbortSignal abortSignal)
+                                           IsolateSender<Heard> heard, IsolateAbortSignal abortSignal)
 {
     std::vector<QCoro::Task<void>> probes;
     const auto probe = [&](int position) {
         probes.push_back(
-            probeAndReport(client, run[position].address(), unlockSettings, abortSignal, found, position));
+            probeAndReport(client, run[position].address(), unlockSettings, abortSignal, heard, position));
     };
     const HttpTransport &transport = *client.transport();
     const bool connectFirst = transport.adoptsConnections();
@@ -137,15 +137,25 @@ QCoro::Task<void> MinerProbe::probeRunHere(HttpClient client, std::vector<ScanAd
             probe(position);
         }
     }
+    std::vector<bool> opened(targets.size());
     ConnectSweep sweep(
         targets, client.timeouts().connectTimeout, abortSignal, [&](int target, int descriptor) {
             // The connection carries the probe's request that follows.
             const int position = swept[target];
+            opened[static_cast<std::size_t>(target)] = true;
             transport.adoptConnection(targets[target].ipCode, targets[target].port, descriptor);
             probe(position);
         });
     auto connected = sweep.finished();
     co_await connected;
+    // Told at once, so that the scan need not wait for the run's devices to end those addresses;
+    // connects that an abort cut short tell nothing.
+    NothingListens nothing;
+    for (std::size_t target = 0; target < targets.size(); ++target)
+        if (!opened[target])
+            nothing.positions.push_back(swept[target]);
+    if (!nothing.positions.empty() && !abortSignal.isAborted())
+        heard(std::move(nothing));
     for (auto &running : probes)
         co_await running;
 }

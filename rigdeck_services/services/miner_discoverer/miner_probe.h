@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class AppSettings;
 class Farm;
@@ -52,21 +53,29 @@ public:
         int position;
         FirmwareVendorEnum family;
     };
+    // The positions of a run where no connect opened: nothing listens there, and no probe
+    // follows.
+    struct NothingListens {
+        std::vector<int> positions;
+    };
+    // What the probe of a run tells as soon as it knows it.
+    using Heard = std::variant<Found, NothingListens>;
 
     // Probes the addresses of one run (ScanRuns) in the worker pool, all at once on the worker
     // of its first address (the pool's time-out of one probe), and sends every family found,
-    // each as soon as it is known, to `found` on the main thread; the result ends when every
-    // address of the run is done. Aborting it cancels the probes in progress.
+    // each as soon as it is known, and the addresses where nothing listens, once the connects
+    // have ended, to `heard` on the main thread; the result ends when every address of the run
+    // is done. Aborting it cancels the probes in progress.
     static IsolateResult<void> probeRun(const HttpClient &client, std::vector<ScanAddress> run,
                                         std::shared_ptr<const UnlockSettings> unlockSettings,
-                                        std::function<void(Found)> found);
+                                        std::function<void(Heard)> heard);
 
     // The work of a run on the calling thread. Where the requests go over this thread's own
     // sockets (a pool worker's), a bare connect to each address comes first (ConnectSweep): only
     // an address that accepts it is sent the request, on the connection the connect opened.
     static QCoro::Task<void> probeRunHere(HttpClient client, std::vector<ScanAddress> run,
                                           std::shared_ptr<const UnlockSettings> unlockSettings,
-                                          IsolateSender<Found> found, IsolateAbortSignal abortSignal);
+                                          IsolateSender<Heard> heard, IsolateAbortSignal abortSignal);
 
     // The family a reply shows (`unknown` when it shows none); none for a redirect without
     // a location, which cannot be read.

@@ -173,35 +173,55 @@ TEST_F(DeviceApiTest, ARequestWithoutCallbackReportsNothing)
     EXPECT_TRUE(sent.isEmpty());
 }
 
-TEST_F(DeviceApiTest, SafeRequestsGiveNothingOnFailureAndStillReportIt)
+TEST_F(DeviceApiTest, SafeRequestsGiveNothingOnFailureAndStillReportItFromTheLevelTheRequestAsks)
 {
     TestHttpServer server([](const auto &) { return reply("application/json", "{}"); });
     const auto throwingParser = [](const Json &) -> int { throw std::runtime_error("no such member"); };
     const auto nothingParser = [](const Json &) -> std::optional<int> { return std::nullopt; };
+    const QString succeeded = QStringLiteral("Request \"GET %1/\" succeeded").arg(server.baseUrl());
+    const QString parsingFailed = QStringLiteral("Parsing api response failed:");
+    const QString failed = QStringLiteral("Request \"GET http://127.0.0.1:1/\" failed.");
 
-    const auto unparsed = run(requestTo(server.baseUrl()), [=](auto request) {
-        return baseApi.performRequestSafe(
-            fetch<std::monostate, int>(HttpMethod::get, "/", throwingParser, request));
-    });
-    const auto none = run(requestTo(server.baseUrl()), [=](auto request) {
-        return baseApi.performRequestNullableSafe(
-            fetch<std::monostate, std::optional<int>>(HttpMethod::get, "/", nothingParser, request));
-    });
-    const auto unreachable = run(requestTo("http://127.0.0.1:1"), [](auto request) {
-        return baseApi.performRequestSafe(fetch<std::monostate, Json>(HttpMethod::get, "/", echo, request));
-    });
+    const struct {
+        LogLevel reportedFrom;
+        QStringList messages;
+    } cases[] = {
+        {LogLevel::all, {succeeded, parsingFailed, succeeded, failed}},
+        {LogLevel::debug, {parsingFailed, failed}}, // no trace line is even made
+        {LogLevel::info, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(enumNameText(c.reportedFrom).toStdString());
+        sent.clear();
+        const auto requestAt = [&](const QString &url) {
+            auto request = requestTo(url);
+            request.reportedFrom = c.reportedFrom;
+            return request;
+        };
+        const auto unparsed = run(requestAt(server.baseUrl()), [=](auto request) {
+            return baseApi.performRequestSafe(
+                fetch<std::monostate, int>(HttpMethod::get, "/", throwingParser, request));
+        });
+        const auto none = run(requestAt(server.baseUrl()), [=](auto request) {
+            return baseApi.performRequestNullableSafe(
+                fetch<std::monostate, std::optional<int>>(HttpMethod::get, "/", nothingParser, request));
+        });
+        const auto unreachable = run(requestAt("http://127.0.0.1:1"), [](auto request) {
+            return baseApi.performRequestSafe(
+                fetch<std::monostate, Json>(HttpMethod::get, "/", echo, request));
+        });
 
-    EXPECT_FALSE(unparsed);
-    EXPECT_FALSE(none);
-    EXPECT_FALSE(unreachable);
-    QStringList messages;
-    for (const auto &line : logLines())
-        messages << line.message.text.section('\n', 0, 0);
-    EXPECT_THAT(messages, ElementsAre(QStringLiteral("Request \"GET %1/\" succeeded").arg(server.baseUrl()),
-                                      "Parsing api response failed:",
-                                      QStringLiteral("Request \"GET %1/\" succeeded").arg(server.baseUrl()),
-                                      "Request \"GET http://127.0.0.1:1/\" failed."));
-    EXPECT_EQ(logLines()[1].error, LogText(QStringLiteral("no such member")));
+        EXPECT_FALSE(unparsed);
+        EXPECT_FALSE(none);
+        EXPECT_FALSE(unreachable);
+        QStringList messages;
+        for (const auto &line : logLines())
+            messages << line.message.text.section('\n', 0, 0);
+        EXPECT_EQ(messages, c.messages);
+        for (const auto &line : logLines())
+            if (line.message.text == parsingFailed)
+                EXPECT_EQ(line.error, LogText(QStringLiteral("no such member")));
+    }
 }
 
 TEST_F(DeviceApiTest, AnApiExceptionOfTheResponseFactoryPassesUnchanged)

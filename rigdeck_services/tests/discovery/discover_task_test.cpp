@@ -4,6 +4,7 @@
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
+#include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
 #include "services/miner_factory/miner_factory.h"
@@ -118,6 +119,39 @@ TEST_F(DiscoverTaskTest, AScanInRunsRecordsEveryAddressOnce)
     EXPECT_EQ(task->completedIterations(), 12);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << testing::PrintToString(progress);
     EXPECT_EQ(progress.back(), 1.0);
+}
+
+// An address of a run where nothing listens ends as soon as the run's connects have, not once
+// the run's devices have answered: the known record there goes offline while the device beside
+// it, which answers only after 30 s, is still probed.
+TEST(DiscoverTaskRunTest, WhereNothingListensEndsBeforeTheDevicesOfItsRunAnswer)
+{
+    AppSettings settings = testing_support::discoverySettings();
+    settings.timeouts.receive = 60.0;
+    testing_support::DiscoveryScope scope(settings);
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.149.1.1:latency=30s"}))
+        << emulator.errorOutput().toStdString();
+    const DeviceIpAddress device = ip("127.149.1.1");
+    // An empty address of the device's worker, so that both make one run.
+    qint64 code = device.ipCode() + 1;
+    while (IsolateService::instance().isolateOf(static_cast<quint32>(code)) !=
+           IsolateService::instance().isolateOf(static_cast<quint32>(device.ipCode())))
+        ++code;
+    const DeviceIpAddress empty = DeviceIpAddress::fromIpCode(code);
+    const Farm fleet(QStringLiteral("group"), {IpAddressRange(device, device), IpAddressRange(empty, empty)});
+    const auto storage = std::make_shared<MinersStorage>(scope.settingsService);
+    const auto known = MinerFactory(scope.settingsService).make(fleet, empty, 1, FirmwareVendorEnum::braiins);
+    storage->addMiner(known);
+    const auto task = std::make_shared<DiscoverTask>(
+        std::make_shared<MinerDiscoverer>(fleet, storage, scope.settingsService), 0,
+        DiscoverTask::Options{.parallelExecutionsLimit = 4});
+    auto scan = MinersTaskService::instance()->addTaskToQueue(task);
+
+    EXPECT_TRUE(testing_support::waitUntil([&] { return known->flags.isOffline(); }));
+    EXPECT_EQ(task->completedIterations(), 1);
+    task->abort(true);
+    EXPECT_ANY_THROW(await(std::move(scan))); // the abort ends it
 }
 
 TEST_F(DiscoverTaskTest, TheParallelLimitIsTheGivenOneOrTheSettings)

@@ -242,6 +242,41 @@ TEST_F(RepositoryTest, logLinesOfTheReceiverGoToTheApiLoggerWithTheTaskTitle)
                            QStringLiteral("[D][10.0.0.11][api][Probe][step]from the device").toStdString())));
 }
 
+TEST_F(RepositoryTest, theReceiverReportsLogLinesFromTheLowestLevelThatTheLoggingSessionWrites)
+{
+    const struct {
+        std::optional<LogLevel> memoryLevel; // none: no logging session
+        LogLevel reportedFrom;
+    } cases[] = {
+        {std::nullopt, LogLevel::nothing},
+        {LogLevel::trace, LogLevel::trace},
+        {LogLevel::warning, LogLevel::warning},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(enumNameText(c.reportedFrom).toStdString());
+        if (c.memoryLevel) {
+            AppSettings settings = AppSettings::defaults();
+            settings.logging.memoryLoggingLevel = *c.memoryLevel;
+            engine.settingsService->stream().add(settings);
+            LoggingService::initialize(engine.settingsService);
+        }
+        std::optional<LogLevel> reportedFrom;
+        const ScriptedRepository repository({
+            .dataReceiver = [&reportedFrom](DeviceApiRequest<std::any> request) -> QCoro::Task<QString> {
+                reportedFrom = request.reportedFrom;
+                co_return QString();
+            },
+            .dataApplier = [](const DeviceApiRequest<std::any> &, QString data, Miner &) { return data; },
+        });
+        const auto miner = std::make_shared<BoundMiner>(QStringLiteral("10.0.0.13"), repository);
+        const auto task = std::make_shared<ProbeTask>(minersOf(miner));
+        await(valueOf(miner->runMinerTask(*task, 0)));
+        LoggingService::dispose();
+        miner->dispose();
+        EXPECT_EQ(reportedFrom, c.reportedFrom);
+    }
+}
+
 TEST_F(RepositoryTest, applierFailureStillMovesLastUpdateButReceiverFailureDoesNot)
 {
     struct Case {

@@ -126,9 +126,15 @@ TEST(BoundedJson, TheErrorsSayWhatFailed)
     EXPECT_EQ(bounded_json::parseIfValid("<html>"), std::nullopt);
     EXPECT_EQ(bounded_json::parseIfValid("[1, 2.0]"), Json::parse("[1, 2.0]"));
     EXPECT_THROW(bounded_json::parseIfValid(nestedArrays(600)), bounded_json::LimitExceeded);
-    // A key given twice keeps its first place and takes its last value.
+    // A key given twice keeps its first place and takes its last value, in a small object and in
+    // a large one, whose keys are looked up another way (those given before and after it grew).
     EXPECT_EQ(bounded_json::parse(R"({"a": 1, "b": [], "a": {"c": 2.0}})").dump(),
               R"({"a":{"c":2.0},"b":[]})");
+    QByteArray large = members(40);
+    large.insert(large.size() - 1, R"(,"3": 1, "39": [2], "40": 3, "3": "x", "40": null,)"
+                                   R"("n": {"a": [{"b": 1, "a": 2, "b": {"c": []}}, [{}]], "z": {"y": {}}})");
+    EXPECT_EQ(bounded_json::parse(large), Json::parse(large.toStdString()));
+    EXPECT_EQ(bounded_json::parse(large).size(), 42U);
     // A stored text may hold a password: its syntax error names the place only.
     try {
         bounded_json::parseStored(R"({"password": "s3cret)");

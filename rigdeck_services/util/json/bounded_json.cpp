@@ -1,6 +1,7 @@
 #include "util/json/bounded_json.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +26,11 @@ LimitExceeded tooManyValues()
 // builder with a callback walks the whole parent at the end of every object (a list of a
 // quarter million objects costs hours), and both of its builders look a new key up among all
 // the keys before it (an object with a quarter million keys costs as long); here a large
-// object's keys are found through an index, and every step costs the same.
+// object's keys are found through an index, and every step costs the same. A small object, as
+// most of a device's reply is, has its few keys walked instead: an index of its own would cost
+// more than the walk. An object's members gather beside it while it is open and move into it
+// at its end: its own list of members, whose keys are constant, would copy every member made so
+// far, with all it holds, each time it grows.
 class LimitedBuilder {
 public:
     LimitedBuilder(Json &root, bool allowExceptions) : _root(root), _allowExceptions(allowExceptions) { }
@@ -48,11 +53,10 @@ public:
     bool key(Json::string_t &key)
     {
         Container &object = _open.back();
-        auto &members = object.value->get_ref<Json::object_t &>();
-        const auto [known, added] = object.keys.try_emplace(key, members.size());
-        if (added)
-            members.emplace_back(std::move(key), nullptr);
-        _member = &members.begin()[static_cast<std::ptrdiff_t>(known->second)].second;
+        const std::size_t known = object.positionOf(key);
+        if (known == object.members.size())
+            object.members.emplace_back(std::move(key), nullptr);
+        _member = &object.members[known].second;
         return true;
     }
 
@@ -66,9 +70,30 @@ public:
 
 private:
     struct Container {
+        // Members an object holds before its keys are indexed.
+        static constexpr std::size_t indexedFrom = 16;
+
         Json *value;
-        std::unordered_map<std::string, std::size_t> keys; // an object's member index by key
+        std::vector<std::pair<std::string, Json>> members; // an object's, until its end
+        std::unordered_map<std::string, std::size_t> keys; // a large object's member index by key
+
+        // The position of the object's member named `key`; past the last member when there is
+        // none yet, where the caller then adds it.
+        std::size_t positionOf(const std::string &key)
+        {
+            if (members.size() < indexedFrom) {
+                const auto found = std::find_if(members.begin(), members.end(),
+                                                [&](const auto &member) { return member.first == key; });
+                return static_cast<std::size_t>(found - members.begin());
+            }
+            if (keys.empty())
+                for (std::size_t position = 0; position < members.size(); ++position)
+                    keys.emplace(members[position].first, position);
+            return keys.try_emplace(key, members.size()).first->second;
+        }
     };
+    // The open containers' members keep their places when `_open` grows.
+    static_assert(std::is_nothrow_move_constructible_v<Container>);
 
     // The value in its place: the root, the next element of a list or the member of the last key.
     Json *place(Json value)
@@ -99,12 +124,19 @@ private:
     {
         if (_open.size() >= static_cast<std::size_t>(maxDepth))
             throw tooDeep();
-        _open.push_back({place(std::move(empty)), {}});
+        _open.push_back({place(std::move(empty)), {}, {}});
         return true;
     }
 
     bool close()
     {
+        Container &closed = _open.back();
+        if (closed.value->is_object()) {
+            auto &members = closed.value->get_ref<Json::object_t &>();
+            members.reserve(closed.members.size());
+            for (auto &[key, value] : closed.members)
+                members.emplace_back(std::move(key), std::move(value));
+        }
         _open.pop_back();
         return true;
     }

@@ -1,9 +1,11 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -143,6 +145,32 @@ TEST_F(TextTest, LinesBeyondTheLimitEndInAnEllipsis)
     auto *first = add(new UiText("one"));
     EXPECT_GT(paragraphs->sizeHint().width(), first->sizeHint().width());
     EXPECT_EQ(paragraphs->sizeHint().height(), first->sizeHint().height());
+}
+
+TEST_F(TextTest, AParagraphTakesTheHeightOfItsLinesAtTheWidthItIsGiven)
+{
+    // A box narrower than the sentence, as a dialog of fixed width is.
+    auto *box = new QWidget(&window);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *paragraph = new UiText("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+    paragraph->setStyleSelector([](const UiTextStyles &s) { return s.body().large; }); // lines of 21
+    paragraph->wrapInWidthGiven();
+    column->addWidget(paragraph);
+    auto *after = new UiText("after");
+    column->addWidget(after);
+    column->addStretch(1);
+    box->setFixedWidth(120);
+    window.resize(400, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->resize(120, 400);
+    QApplication::processEvents();
+
+    EXPECT_EQ(paragraph->width(), 120);
+    EXPECT_GE(paragraph->height(), 3 * 21) << "every line of the wrapped sentence shows";
+    EXPECT_EQ(paragraph->height(), paragraph->heightForWidth(120));
+    EXPECT_GE(after->y(), paragraph->geometry().bottom()) << "what follows comes under the last line";
 }
 
 TEST_F(TextTest, SizesFollowEveryChangeThatMovesTheGlyphs)

@@ -11,8 +11,12 @@ UiTag::UiTag(std::optional<QString> label, QWidget *parent)
     adoptContent(_label);
 }
 
+// A setter that changes nothing leaves the tag alone: a refresh lays its row out again and
+// asks the layouts above it to do the same.
 void UiTag::setLabel(std::optional<QString> label)
 {
+    if (label == _labelText)
+        return;
     _labelText = std::move(label);
     _label->setText(_labelText.value_or(QString()));
     refresh();
@@ -41,30 +45,40 @@ void UiTag::setOnPressed(std::function<void()> action)
 
 void UiTag::setType(TagTypeEnum type)
 {
+    if (type == _type)
+        return;
     _type = type;
     refresh();
 }
 
 void UiTag::setSize(TagSizeEnum size)
 {
+    if (size == _size)
+        return;
     _size = size;
     refresh();
 }
 
 void UiTag::setTagTheme(TagThemeEnum tagTheme)
 {
+    if (tagTheme == _tagTheme)
+        return;
     _tagTheme = tagTheme;
     refresh();
 }
 
 void UiTag::setOverrideBackground(std::optional<QColor> color)
 {
+    if (color == _overrideBackground)
+        return;
     _overrideBackground = color;
     refresh();
 }
 
 void UiTag::setPadding(std::optional<QMarginsF> padding)
 {
+    if (padding == _padding)
+        return;
     _padding = padding;
     refresh();
 }

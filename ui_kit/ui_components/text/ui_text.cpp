@@ -85,6 +85,11 @@ void UiText::setMaxLines(std::optional<int> maxLines)
     textChanged();
 }
 
+void UiText::wrapInWidthGiven()
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 UiTextStyle UiText::effectiveStyle() const
 {
     UiTextStyle style;

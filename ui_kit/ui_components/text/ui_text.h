@@ -35,6 +35,10 @@ public:
     void setTextAlign(Qt::Alignment align);
     void setOverflow(UiTextOverflow overflow);
     void setMaxLines(std::optional<int> maxLines);
+    // Makes the text a paragraph that wraps at the width its layout gives it and asks for no
+    // width of its own. A text otherwise asks for its one-line width, and layouts work out its
+    // height at no less than that, so a long sentence given less shows its first line only.
+    void wrapInWidthGiven();
 
     // The selected style merged with the own style and colour.
     UiTextStyle effectiveStyle() const;

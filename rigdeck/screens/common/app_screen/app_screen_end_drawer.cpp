@@ -7,6 +7,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *parent)
@@ -144,10 +145,12 @@ bool AppScreenEndDrawer::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-void AppScreenEndDrawer::mousePressEvent(QMouseEvent *)
+void AppScreenEndDrawer::mousePressEvent(QMouseEvent *event)
 {
-    // A press beside the panel closes the drawer.
-    close();
+    // A press beside the panel closes the drawer. Presses on the panel that none of its controls
+    // took come up here too (on its labels, its margins, its background): they leave it open.
+    if (!_panel || !_panel->geometry().contains(event->position().toPoint()))
+        close();
 }
 
 void AppScreenEndDrawer::keyPressEvent(QKeyEvent *event)

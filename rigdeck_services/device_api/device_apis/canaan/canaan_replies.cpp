@@ -1,6 +1,7 @@
 #include "device_api/device_apis/canaan/canaan_replies.h"
 
 #include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
+#include "util/compiled_expression.h"
 #include "util/json/bounded_json.h"
 
 #include <QRegularExpression>
@@ -96,7 +97,8 @@ namespace canaan_pages {
 
 Json jsonFromCallback(const QString &page, const QString &callback)
 {
-    const QRegularExpression call(QRegularExpression::escape(callback) + QStringLiteral(R"re(\(({.*})\))re"));
+    const QRegularExpression call =
+        compiledExpression(QRegularExpression::escape(callback) + QStringLiteral(R"re(\(({.*})\))re"));
     static const QRegularExpression trailingComma(QStringLiteral(", *}"));
     const QRegularExpressionMatch match = call.match(page);
     if (!match.hasMatch())

@@ -2,6 +2,7 @@
 
 #include "device_api/device_apis/cgminer/cgminer_replies.h"
 #include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
+#include "util/compiled_expression.h"
 #include "util/decimal_integer.h"
 
 #include <QDebug>
@@ -83,7 +84,7 @@ std::optional<QString> typeOf(const Json &first)
         return std::nullopt;
     const auto version = first.find("Cgminer");
     const QString versionText = version == first.end() ? QStringLiteral("null") : anyText(*version);
-    const QRegularExpression versionInBrackets(
+    const QRegularExpression versionInBrackets = compiledExpression(
         QStringLiteral("[ ]?\\(.*") + QRegularExpression::escape(versionText) + QStringLiteral(".*\\)"));
     return QString(*type).remove(versionInBrackets);
 }

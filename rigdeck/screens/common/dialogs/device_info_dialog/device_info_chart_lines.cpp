@@ -120,9 +120,9 @@ AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int ho
                 },
             .tooltipFormatter =
                 [zone](double x) {
-                    const QDateTime time = device_info::deviceTime(x, zone);
-                    return value_texts::toLocalizedString(time, AppDateFormat::dateSeparated) +
-                           QLatin1Char(' ') + value_texts::toLocalizedString(time, AppDateFormat::time);
+                    // The records come in whole seconds: the time reads without milliseconds.
+                    return value_texts::toLocalizedString(device_info::deviceTime(x, zone),
+                                                          AppDateFormat::dateTimeFullShort);
                 },
             .interval = double(device_info::periodOf(hours).labelInterval.count())};
 }

@@ -1,7 +1,6 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 
 #include "infrastructure/localization/language_follower.h"
-#include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
@@ -12,6 +11,7 @@
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
@@ -62,20 +62,8 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
     titleRow->addWidget(
         i18n::bind(UiDivider::titled({}), &UiDivider::setTitle, QStringLiteral("device_info_dialog.charts")),
         1);
-    _period = new PopoverButton(
-        {.buttonBuilder =
-             [this](std::function<void()> open) {
-                 _periodLabel = new UiButton;
-                 _periodLabel->setObjectName(QStringLiteral("period"));
-                 _periodLabel->setType(ButtonTypeEnum::primary);
-                 _periodLabel->setSize(ButtonSizeEnum::mini);
-                 _periodLabel->setMode(ButtonModeEnum::text);
-                 _periodLabel->setSuffix(
-                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
-                 _periodLabel->setOnPressed(std::move(open));
-                 return _periodLabel;
-             },
-         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+    _period = new UiMenuButton(
+        {.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
              auto *column = new QWidget;
              auto *layout = new QVBoxLayout(column);
              layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +80,19 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
              }
              return new UiDefaultMenuWrapper(theme(), column);
          },
+         .builder =
+             [this](std::function<void()> open) {
+                 _periodLabel = new UiButton;
+                 _periodLabel->setObjectName(QStringLiteral("period"));
+                 _periodLabel->setType(ButtonTypeEnum::primary);
+                 _periodLabel->setSize(ButtonSizeEnum::mini);
+                 _periodLabel->setMode(ButtonModeEnum::text);
+                 _periodLabel->setSuffix(
+                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
+                 _periodLabel->setOnPressed(std::move(open));
+                 return _periodLabel;
+             },
+         .focusMenuOnOpen = true,
          .alignment = PopoverAlignment{1, 1}});
     titleRow->addWidget(_period);
     _hashrateBox = new ChartBox(QStringLiteral("device_info_dialog.hashrate"));

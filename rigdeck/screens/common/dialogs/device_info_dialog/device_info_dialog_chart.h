@@ -8,8 +8,8 @@
 
 class AppLineChartBase;
 class DeviceInfoReads;
-class PopoverButton;
 class UiButton;
+class UiMenuButton;
 
 // The device panel's charts of a Kelvo device: hash rate with power and chip temperature with
 // fan duty over the chosen period, in the device's own time. Empty until the first read
@@ -22,7 +22,7 @@ public:
 
     AppLineChartBase *hashrateChart() const { return _hashrate; }
     AppLineChartBase *temperatureChart() const { return _temperature; }
-    PopoverButton *periodButton() const { return _period; }
+    UiMenuButton *periodButton() const { return _period; }
     QString periodText() const;
 
 protected:
@@ -33,7 +33,7 @@ private:
 
     DeviceInfoReads &_reads;
     QWidget *_title;
-    PopoverButton *_period;
+    UiMenuButton *_period;
     UiButton *_periodLabel = nullptr;
     QWidget *_hashrateBox;
     QWidget *_temperatureBox;

@@ -9,7 +9,6 @@
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "support/ui_focus_outline.h"
-#include "support/ui_space_and_enter_handler.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
@@ -35,12 +34,6 @@ QStringList localPaths(const QMimeData *data)
             if (url.isLocalFile())
                 paths << url.toLocalFile();
     return paths;
-}
-
-// A text that wraps at the width the dialog gives it, rather than asking for one line's.
-void wrapInWidthGiven(UiText *text)
-{
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 // What a card shows for the number of groups found.
@@ -75,6 +68,9 @@ public:
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The wheel scrolls it, and the keyboard reaches what it holds; a stop of its own would
+        // show nothing.
+        setFocusPolicy(Qt::NoFocus);
         viewport()->setAutoFillBackground(false);
         content->setParent(viewport());
         content->hide();
@@ -112,12 +108,12 @@ ImportDropTarget::ImportDropTarget(std::function<void(const QStringList &)> onFi
     setObjectName(QStringLiteral("import-drop-target"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    // The keyboard opens the picker from here as the pointer does.
     setFocusPolicy(Qt::TabFocus);
-    UiSpaceAndEnterHandler::install(this, [this] { pick(); });
     UiFocusOutline::attach(this, [this] {
-        const UiTheme &theme = *this->theme();
-        return UiFocusOutline::Shape{UiBorderRadius::circular(2 * theme.size().u1()), 1, 1, theme.size().u1(),
-                                     theme.colorScheme().accent().main};
+        const UiSize &size = theme()->size();
+        return UiFocusOutline::Shape{UiBorderRadius::circular(2 * size.u1()), size.u1(), 0, size.u1(),
+                                     theme()->colorScheme().accent().main};
     });
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);
@@ -129,7 +125,7 @@ ImportDropTarget::ImportDropTarget(std::function<void(const QStringList &)> onFi
     column->addWidget(title);
     auto *description = new UiText(i18n::tr(QStringLiteral("import_dialog.drop_place.description")));
     description->setTextAlign(Qt::AlignHCenter);
-    wrapInWidthGiven(description);
+    description->wrapInWidthGiven();
     column->addWidget(description);
     column->addStretch(1);
 }
@@ -158,10 +154,20 @@ void ImportDropTarget::paintEvent(QPaintEvent *)
 void ImportDropTarget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        pick();
+        pickFiles();
 }
 
-void ImportDropTarget::pick()
+void ImportDropTarget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        UiThemedWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        pickFiles();
+}
+
+void ImportDropTarget::pickFiles()
 {
     try {
         const auto picked = SafeFilePicker::pickFiles(
@@ -304,7 +310,7 @@ ImportGroupsDialogView::ImportGroupsDialogView(std::shared_ptr<ImportGroupDialog
     descriptionRow->addWidget(
         new UiIcon(AppIcons::information, [](const UiSize &size) { return 4 * size.u2(); }));
     auto *text = new UiText(i18n::tr(QStringLiteral("import_dialog.description")));
-    wrapInWidthGiven(text);
+    text->wrapInWidthGiven();
     descriptionRow->addWidget(text, 1);
     _drop = new ImportDropTarget([c = _controller](const QStringList &paths) { c->readFileContent(paths); });
 

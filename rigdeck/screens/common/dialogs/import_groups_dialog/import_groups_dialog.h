@@ -18,8 +18,8 @@ class UiIcon;
 class UiTag;
 class UiText;
 
-// The zone of the import dialog that takes dropped files, and on a click (or Space or Enter while
-// it has the keyboard) the file picker's.
+// The zone of the import dialog that takes dropped files, and on a click, Space or Enter the
+// file picker's.
 class ImportDropTarget : public UiThemedWidget {
     Q_OBJECT
 
@@ -32,13 +32,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void themeChanged() override;
 
 private:
-    void pick();
+    void pickFiles();
 
     std::function<void(const QStringList &)> _onFiles;
     StreamSubject<bool> _dropSubject{false};

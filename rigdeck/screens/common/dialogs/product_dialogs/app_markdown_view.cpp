@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 
 AppMarkdownView::AppMarkdownView(const QString &markdown, Style style, QWidget *parent)
     : QTextBrowser(parent), _style(style)
@@ -16,6 +17,8 @@ AppMarkdownView::AppMarkdownView(const QString &markdown, Style style, QWidget *
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Links go nowhere, so the keyboard scrolls the text rather than stepping through them.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     setMarkdownText(markdown);
 }
 
@@ -42,14 +45,43 @@ QVariant AppMarkdownView::loadResource(int type, const QUrl &name)
     const auto asset = imageAsset(name.toString());
     if (!asset)
         return {};
-    QImage image(*asset);
-    if (image.isNull())
-        return {};
-    // A picture wider than the text shrinks to it.
-    const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 8;
-    if (room > 0 && image.width() > room)
-        image = image.scaledToWidth(room, Qt::SmoothTransformation);
-    return image;
+    const QImage image(*asset);
+    return image.isNull() ? QVariant() : QVariant(image);
+}
+
+void AppMarkdownView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    fitImages();
+}
+
+void AppMarkdownView::fitImages()
+{
+    // The text's width changes with the dialog and the scroll bar: a picture wider than the
+    // text is drawn at that width, keeping its proportions.
+    const double room = viewport()->width() - 2 * document()->documentMargin();
+    if (room <= 0)
+        return;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            if (!piece.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat look = piece.charFormat().toImageFormat();
+            const QImage image =
+                document()->resource(QTextDocument::ImageResource, QUrl(look.name())).value<QImage>();
+            if (image.isNull())
+                continue;
+            const double width = std::min<double>(image.width(), room);
+            if (look.width() == width)
+                continue;
+            look.setWidth(width);
+            look.setHeight(width * image.height() / image.width());
+            QTextCursor cursor(document());
+            cursor.setPosition(piece.position());
+            cursor.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(look);
+        }
 }
 
 bool AppMarkdownView::event(QEvent *event)
@@ -71,6 +103,9 @@ void AppMarkdownView::restyle()
         body.setStretch(QFont::Condensed);
     document()->setDefaultFont(body);
     document()->setMarkdown(_markdown);
+    // The view's cursor followed the text in to its end, where it would scroll the view.
+    setTextCursor(QTextCursor(document()));
+    fitImages();
     if (!theme)
         return;
     _styled = true;
@@ -98,15 +133,19 @@ void AppMarkdownView::restyle()
         }
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().fontFixedPitch())
+            // Inline code and links (which the reader colours in the system's link blue) take
+            // the accent; code stands on its own background.
+            const bool code = piece.charFormat().fontFixedPitch();
+            if (!code && !piece.charFormat().isAnchor())
                 continue;
-            QTextCursor code(document());
-            code.setPosition(piece.position());
-            code.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            QTextCursor span(document());
+            span.setPosition(piece.position());
+            span.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
             QTextCharFormat look;
             look.setForeground(colors.accent().main);
-            look.setBackground(colors.bg().color());
-            code.mergeCharFormat(look);
+            if (code)
+                look.setBackground(colors.bg().color());
+            span.mergeCharFormat(look);
         }
     }
 }

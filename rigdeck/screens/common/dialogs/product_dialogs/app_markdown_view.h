@@ -26,9 +26,11 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void restyle();
+    void fitImages();
 
     QString _markdown;
     Style _style;

@@ -68,6 +68,7 @@ public:
     {
         setObjectName(QStringLiteral("introduction"));
         _text->setText(_name + _rest);
+        _text->wrapInWidthGiven();
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(_text);
@@ -204,6 +205,7 @@ void showQuantrelInfoDialog(QWidget *context)
                      const auto paragraph = [](const char *key) {
                          auto *text = new UiText(i18n::tr(QString::fromLatin1(key)));
                          text->setObjectName(QString::fromLatin1(key));
+                         text->wrapInWidthGiven();
                          return text;
                      };
                      texts->addWidget(introduction(QStringLiteral("Quantrel"),

@@ -2,7 +2,6 @@
 
 #include "infrastructure/localization/language_follower.h"
 #include "infrastructure/localization/translator.h"
-#include "popover_button.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/dialogs/app_dialog.h"
@@ -14,6 +13,7 @@
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
+#include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
@@ -36,11 +36,20 @@ QWidget *emptyView()
     for (const char *key : {"operations_dialog.empty.title", "operations_dialog.empty.message"}) {
         auto *text = new UiText(i18n::tr(QString::fromLatin1(key)));
         text->setTextAlign(Qt::AlignHCenter);
+        text->wrapInWidthGiven();
         column->addWidget(text);
     }
     column->addStretch(1);
     return view;
 }
+
+// The list's natural size would measure every entry at another width than the one the list is
+// laid out at, and entries keep their heights for one width only: each measure would lay out
+// every entry again. The scroll area gives the list its width anyway.
+class ListHost : public QWidget {
+public:
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
 
 } // namespace
 
@@ -73,19 +82,8 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     top->addWidget(_total);
     top->addWidget(close);
 
-    _selector = new PopoverButton(
-        {.buttonBuilder =
-             [this](std::function<void()> open) {
-                 _selectorField = new UiButton;
-                 _selectorField->setObjectName(QStringLiteral("group-selector"));
-                 _selectorField->setMode(ButtonModeEnum::plain);
-                 _selectorField->setType(ButtonTypeEnum::info);
-                 _selectorField->setSuffix(
-                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
-                 _selectorField->setOnPressed(std::move(open));
-                 return _selectorField;
-             },
-         .contentBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
+    _selector = new UiMenuButton(
+        {.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
              auto *column = new QWidget;
              auto *layout = new QVBoxLayout(column);
              layout->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +102,19 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
              for (const Farm &farm : _controller.menuFarms())
                  row(farm.name(), farm);
              return new UiDefaultMenuWrapper(theme(), column);
-         }});
+         },
+         .builder =
+             [this](std::function<void()> open) {
+                 _selectorField = new UiButton;
+                 _selectorField->setObjectName(QStringLiteral("group-selector"));
+                 _selectorField->setMode(ButtonModeEnum::plain);
+                 _selectorField->setType(ButtonTypeEnum::info);
+                 _selectorField->setSuffix(
+                     new UiIcon(AppIcons::chevronDown, [](const UiSize &size) { return 3 * size.u2(); }));
+                 _selectorField->setOnPressed(std::move(open));
+                 return _selectorField;
+             },
+         .focusMenuOnOpen = true});
     _clear = UiButton::icon(AppIcons::remove, [](const UiSize &size) { return 4 * size.u2(); });
     _clear->setObjectName(QStringLiteral("clear"));
     _clear->setMode(ButtonModeEnum::text);
@@ -115,11 +125,14 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     second->addWidget(_selector, 1);
     second->addWidget(_clear);
 
-    auto *listHost = new QWidget;
+    auto *listHost = new ListHost;
     _list = new QVBoxLayout(listHost);
     _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(8);
     _list->addStretch(1);
+    // The list grows to hold new entries before it lays them out; laid out first in the height it
+    // had, it would squeeze every entry, and the scroll area would then lay them all out again.
+    _list->setSizeConstraint(QLayout::SetMinimumSize);
     _scroll = new QScrollArea;
     _scroll->setWidget(listHost);
     _scroll->setWidgetResizable(true);
@@ -162,15 +175,27 @@ void TaskHistoryDialog::rebuild()
     if (!hasTheme())
         return;
     const TaskHistoryItems &shown = _controller.historySubject().value();
+    // A part shown in an entry lays out at once every layout above it, the list of every entry
+    // too: while entries are made, moved and read again the list waits, and is laid out once
+    // after them.
+    _list->setEnabled(false);
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
     int placed = 0;
+    bool behind = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto *key = shown[i].get();
         QPointer<TaskHistoryItem> item;
         if (const auto found = _items.find(key); found != _items.end() && found->second) {
             item = found->second;
             _items.erase(found);
-            item->refresh();
+            // Read now while the reads of this turn last; the next turn gives new ones.
+            if (item->isBehind()) {
+                if (_readsLeft > 0) {
+                    item->refresh();
+                    --_readsLeft;
+                }
+                behind = true;
+            }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
         } else {
@@ -179,26 +204,30 @@ void TaskHistoryDialog::rebuild()
         // Moved only when out of place: a move takes the entry out of the list and back.
         if (_list->itemAt(placed)->widget() != item)
             _list->insertWidget(placed, item);
+        // Now, while the list waits, rather than by the list one entry at a time later.
+        item->show();
         ++placed;
         kept.emplace(key, item);
     }
     for (auto &[key, item] : _items)
         delete item.data();
     _items = std::move(kept);
+    _list->setEnabled(true);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
     refreshHeader();
-    if (shown.size() > _items.size())
-        makeMoreLater();
+    if (shown.size() > _items.size() || behind)
+        continueLater();
 }
 
-void TaskHistoryDialog::makeMoreLater()
+void TaskHistoryDialog::continueLater()
 {
-    if (_makingMore)
+    if (_continuing)
         return;
-    _makingMore = true;
+    _continuing = true;
     QTimer::singleShot(0, this, [this] {
-        _makingMore = false;
+        _continuing = false;
         _madeLimit = _items.size() + madeAtOnce;
+        _readsLeft = readAtOnce;
         rebuild();
     });
 }

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 
-class PopoverButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -16,6 +15,7 @@ class TaskHistoryDialogController;
 class TaskHistoryItem;
 class TaskHistoryItemController;
 class UiButton;
+class UiMenuButton;
 class UiTag;
 
 // The task history panel of the side drawer: the header with the total, the group filter and
@@ -32,7 +32,7 @@ public:
     std::vector<TaskHistoryItem *> items() const;
     UiTag *totalTag() const { return _total; }
     UiButton *clearButton() const { return _clear; }
-    PopoverButton *groupSelector() const { return _selector; }
+    UiMenuButton *groupSelector() const { return _selector; }
     const QString &selectorText() const { return _selectorText; }
     bool isEmptyShown() const;
 
@@ -43,9 +43,12 @@ private:
     // A long history is made a few entries a turn of the loop, the first ones (those in view) at
     // once, so that the panel shows at once and the window keeps answering.
     static constexpr size_t madeAtOnce = 8;
+    // Tasks that end together, as those of one batch do, turn their entries to the ended ones a
+    // few a turn too.
+    static constexpr int readAtOnce = 8;
 
     void rebuild();
-    void makeMoreLater();
+    void continueLater();
     void refreshHeader();
 
     TaskHistoryDialogController &_controller;
@@ -53,13 +56,14 @@ private:
     UiButton *_clear;
     UiButton *_selectorField = nullptr;
     QString _selectorText;
-    PopoverButton *_selector;
+    UiMenuButton *_selector;
     QStackedWidget *_pages;
     QScrollArea *_scroll;
     QVBoxLayout *_list;
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
     size_t _madeLimit = 2 * madeAtOnce;
-    bool _makingMore = false;
+    int _readsLeft = readAtOnce;
+    bool _continuing = false;
     Subscription _history;
 };
 

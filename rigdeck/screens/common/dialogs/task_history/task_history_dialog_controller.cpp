@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -92,13 +93,17 @@ void TaskHistoryDialogController::setFilter(std::optional<Farm> farm)
 
 void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history)
 {
+    // Found by task in one pass: the history is published again at every task's end, and a long
+    // one would otherwise be searched once per task.
+    std::unordered_map<const Task *, std::shared_ptr<TaskHistoryItemController>> current;
+    current.reserve(model().size());
+    for (const auto &item : model())
+        current.emplace(item->task().get(), item);
     TaskHistoryItems items;
     items.reserve(history.size());
     for (const auto &task : history) {
-        const auto kept =
-            std::ranges::find_if(model(), [&](const auto &item) { return item->task() == task; });
-        if (kept != model().end()) {
-            items.push_back(*kept);
+        if (const auto kept = current.find(task.get()); kept != current.end()) {
+            items.push_back(kept->second);
             continue;
         }
         if (task->farm() && !hasGroup(_farms, *task->farm()))

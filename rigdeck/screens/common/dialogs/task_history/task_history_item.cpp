@@ -16,11 +16,13 @@
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QtMath>
 
 namespace {
 
@@ -203,6 +205,11 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     column->addWidget(_detailsArea);
     column->addLayout(bottom);
 
+    const auto &farm = _controller->task()->farm();
+    _groupTag->setVisible(farm.has_value());
+    if (farm)
+        _groupTag->setLabel(farm->limitedName());
+
     _expandedSubscription = _controller->isExpandedSubject().listen([this](bool expanded) {
         _detailsArea->setVisible(expanded);
         _chevron->setGlyph(expanded ? lineIcon(0xE827) : AppIcons::chevronDown);
@@ -226,30 +233,38 @@ void TaskHistoryItem::toggleExpanded()
     _controller->isExpandedSubject().add(!isExpanded());
 }
 
+bool TaskHistoryItem::isBehind() const
+{
+    // Between its start and its end a task changes only its progress, which its stream brings,
+    // and an ended task changes no more.
+    const Task &task = *_controller->task();
+    return !_finishedShown && (task.finished() || task.started() != _startShown);
+}
+
 void TaskHistoryItem::refresh()
 {
-    // An ended task changes no more: a republication of a long history passes its entry by.
-    if (!_finishedShown)
+    if (isBehind())
         readTask();
 }
 
 void TaskHistoryItem::readTask()
 {
     const Task &task = *_controller->task();
+    // Each part shown in a shown entry lays the entry out at once: the entry waits for all of
+    // them and is laid out once.
+    layout()->setEnabled(false);
     _finishedShown = task.finished().has_value();
-    _name->setText(_controller->typeName());
+    _startShown = task.started();
     QString when = _controller->time();
     if (!when.isEmpty())
         when += QStringLiteral("  ") + _controller->date();
     _when->setText(when);
-    _groupTag->setVisible(task.farm().has_value());
-    if (task.farm())
-        _groupTag->setLabel(task.farm()->limitedName());
     _statusTag->setVisible(_finishedShown);
     _statusTag->setType(_controller->tagType());
     _statusTag->setLabel(trTaskStatus(task.status()));
     refreshActions();
     refreshProgress();
+    layout()->setEnabled(true);
     update();
 }
 
@@ -390,12 +405,28 @@ std::vector<double> TaskHistoryItem::runningBars() const
     return values;
 }
 
+void TaskHistoryItem::reserveCounterWidth()
+{
+    // Every tick changes the counter's digits; at the width of its widest text (two numbers of
+    // the count's digits) the counter keeps its size, and its entry and the list are not laid
+    // out again.
+    const QFontMetricsF metrics(_counter->effectiveFont());
+    double digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    const auto digits = QString::number(_controller->task()->iterations()).size();
+    const int width = qCeil(2 * digits * digit + metrics.horizontalAdvance(QStringLiteral(" / "))) + 1;
+    _counter->setFixedSize(width, _counter->heightForWidth(width));
+}
+
 void TaskHistoryItem::themeChanged()
 {
     UiThemedWidget::themeChanged();
     _icon->setColor(theme()->colorScheme().text().secondary());
     _when->setColor(theme()->colorScheme().text().secondary());
+    reserveCounterWidth();
     // Texts of the theme's language too.
+    _name->setText(_controller->typeName());
     readTask();
 }
 

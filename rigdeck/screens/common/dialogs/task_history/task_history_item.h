@@ -3,6 +3,7 @@
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -44,7 +45,9 @@ public:
     ~TaskHistoryItem() override;
 
     const std::shared_ptr<TaskHistoryItemController> &controller() const { return _controller; }
-    // Reads the task again (finished or not, tags, buttons, lines) unless it had ended already.
+    // Whether the task started or ended since the entry read it.
+    bool isBehind() const;
+    // Reads the task again (finished or not, tags, buttons, lines) when the entry is behind.
     void refresh();
     void toggleExpanded();
 
@@ -65,6 +68,7 @@ private:
     void refreshProgress();
     void refreshDetails();
     void refreshActions();
+    void reserveCounterWidth();
     void copyTaskInfo();
     void isolateErrors();
 
@@ -91,6 +95,7 @@ private:
     UiTag *_groupTag;
     UiTag *_statusTag;
     bool _finishedShown = false;
+    std::optional<QDateTime> _startShown;
     Subscription _progressSubscription;
     Subscription _expandedSubscription;
 };
