@@ -118,6 +118,26 @@ int count(const WindowState &state, const QString &name)
                              [&](const Json *widget) { return widget->at("name").get<QString>() == name; }));
 }
 
+// Tab pressed `presses` times: the keyboard stays on controls inside the widget named `inside`
+// (a dialog's box, a drawer's panel) and comes to each of `reached` on its way round.
+void tabStaysInside(JourneyApp &app, const QString &inside, int presses, const QStringList &reached)
+{
+    QStringList seen;
+    for (int press = 1; press <= presses; ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(150ms);
+        const WindowState state = app.state();
+        check(state.focusInside(inside),
+              QStringLiteral("Tab %1 keeps the keyboard inside %2, not on \"%3\" (%4)")
+                  .arg(press)
+                  .arg(inside, state.focusName(), state.focusClass()));
+        seen << state.focusName();
+    }
+    for (const QString &name : reached)
+        check(seen.contains(name), QStringLiteral("Tab comes to %1 inside %2; it came to: %3")
+                                       .arg(name, inside, seen.join(QStringLiteral(", "))));
+}
+
 // Closes the open menu as a person does: a click outside it, on the footer's copyright line,
 // which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
 void closeMenu(JourneyApp &app)
@@ -394,6 +414,25 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     check(!rows.empty(), QStringLiteral("the device list shows no row"));
     app.click(WindowState::rectOf(*rows.front()).center(), QStringLiteral("ctrl"));
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
+}
+
+// A device's row clicked: its panel comes in the drawer; Tab goes round the panel's controls, its
+// close button among them, and Escape closes it.
+void devicePanelKeepsTheKeyboard(JourneyApp &app)
+{
+    atDevices(app);
+    const WindowState state = app.state();
+    const auto rows = state.rows(devicesList);
+    check(!rows.empty(), QStringLiteral("the device list shows no row"));
+    app.click(WindowState::rectOf(*rows.front()).center());
+    app.waitFor(
+        QStringLiteral("the device's panel"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("device-info")); }, 10s);
+    tabStaysInside(app, QStringLiteral("device-info"), 10, {QStringLiteral("close")});
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the device's panel closed by Escape"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("device-info")); }, 10s);
 }
 
 // On the screen `goThere` brings, types into what has the keyboard after `chord`: it must be the
@@ -1437,7 +1476,15 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
                    count(state, QStringLiteral("task-history-item")) == entries - 1;
         },
         10s);
+    // The keyboard, whose delete button has gone, stays in the drawer and reaches each control.
+    QStringList controls{QStringLiteral("delete"), QStringLiteral("summary-strip")};
+    if (count(app.state(), QStringLiteral("task-history-item")) == 0)
+        controls.clear();
+    tabStaysInside(app, QStringLiteral("task-history"), 12, controls);
     app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the drawer closed by Escape"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
 // The drawer at rest with `panel` in it, opened by `open`.
@@ -1532,9 +1579,8 @@ QString groupFile(const QTemporaryDir &folder, const QString &name, int firstHos
     return path;
 }
 
-// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
-// dialog closes and the group's card is listed.
-void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+// Waits for the import dialog holding the card of `fileName`, read.
+void waitForImportCard(JourneyApp &app, const QString &fileName)
 {
     app.waitFor(
         QStringLiteral("the import dialog with the card of %1").arg(fileName),
@@ -1544,6 +1590,13 @@ void importShownFile(JourneyApp &app, const QString &fileName, const QString &gr
                    state.shows(QStringLiteral("counter"));
         },
         10s);
+}
+
+// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
+// dialog closes and the group's card is listed.
+void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+{
+    waitForImportCard(app, fileName);
     app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
     // A click while the dialog is still coming in can fall on its picture: press again while
     // the dialog stays.
@@ -1567,6 +1620,11 @@ void droppedGroupFileImports(JourneyApp &app)
     const QString group = QStringLiteral("Dropped hall");
     const QString path = groupFile(folder, group, 1);
     app.dropFiles({path}, middleOf(app.state(), groupsList));
+    // Tab goes round the dialog's controls, never out to the screen behind it.
+    waitForImportCard(app, QFileInfo(path).fileName());
+    tabStaysInside(
+        app, QStringLiteral("dialog-box"), 8,
+        {QStringLiteral("import-drop-target"), QStringLiteral("delete"), QStringLiteral("cancel")});
     importShownFile(app, QFileInfo(path).fileName(), group);
 }
 
@@ -1956,6 +2014,7 @@ const std::vector<Journey> &journeys()
         {"live_theme_scale_language", liveAppearance},
         {"task_history_group_menu_filters", taskHistoryGroupMenuFilters},
         {"device_panel_period_menu", devicePanelPeriodMenu},
+        {"device_panel_keeps_the_keyboard", devicePanelKeepsTheKeyboard},
         // After the device journeys: new time-outs renew every device's client.
         {"settings_each_tab_and_save", settingsSaved},
         {"settings_cancel_changes_nothing", settingsCancelled},

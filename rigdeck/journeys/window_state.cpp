@@ -98,6 +98,12 @@ QString WindowState::focusClass() const
     return focus.is_object() ? stringOf(focus, "class") : QString();
 }
 
+bool WindowState::focusInside(const QString &name) const
+{
+    const Json &focus = _json.value("focus", Json());
+    return focus.is_object() && (stringOf(focus, "name") == name || pathHas(focus, name));
+}
+
 std::vector<const Json *> WindowState::rows(const QString &list) const
 {
     std::vector<const Json *> rows;

@@ -37,6 +37,8 @@ public:
     // The object name of the widget with the keyboard focus; empty when none has it.
     QString focusName() const;
     QString focusClass() const;
+    // Whether the widget with the keyboard focus is the one named `name` or lies inside it.
+    bool focusInside(const QString &name) const;
 
     // The rows in view of the painted list named `name` (any list when empty).
     std::vector<const Json *> rows(const QString &list = {}) const;

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -148,6 +149,44 @@ TEST(AppScreenTest, TheKeyboardGoesBackWhereItWasOnceTheDrawerCloses)
         ASSERT_TRUE(testing_support::waitUntil([&] { return !drawer->isVisible(); })) << opening.count();
         EXPECT_TRUE(list->hasFocus()) << opening.count();
     }
+}
+
+TEST(AppScreenTest, TabGoesRoundTheOpenDrawersControlsAndEscapeFromOneClosesIt)
+{
+    FrameFixture frame;
+    frame.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame.window));
+    int escapes = 0;
+    QObject::connect(new QShortcut(Qt::Key_Escape, &frame.window), &QShortcut::activated, [&] { ++escapes; });
+    auto *drawer = frame.screen->endDrawer();
+    QTest::mouseClick(frame.screen->header()->operationsButton(), Qt::LeftButton);
+    ASSERT_TRUE(drawer->isOpen());
+    // Made after the screen's controls, as a panel's entries are: last in the window's focus chain.
+    std::vector<QPushButton *> controls;
+    auto *row = qobject_cast<QHBoxLayout *>(drawer->panel()->layout());
+    for (const char *name : {"first", "middle", "last"}) {
+        controls.push_back(new QPushButton(QString::fromLatin1(name)));
+        row->addWidget(controls.back());
+    }
+    QApplication::processEvents();
+    // From the drawer itself, round the controls both ways, never out to the header.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), controls[0]);
+    for (QPushButton *next : {controls[1], controls[2], controls[0]}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), controls[2]);
+    // The control with the keyboard goes (a removed entry): the drawer takes the keyboard.
+    delete controls[2];
+    EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == drawer; }));
+    QTest::keyClick(drawer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), controls[0]);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(drawer->isOpen()) << "Escape from a control of the drawer closes it";
+    EXPECT_EQ(escapes, 0);
 }
 
 TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThatFails)

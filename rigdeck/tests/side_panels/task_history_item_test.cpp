@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLayout>
 #include <QScrollArea>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -249,6 +250,22 @@ TEST(TaskHistoryPanelTest, AFinishedEntryShowsItsLinesAtTheFirstUnfolding)
         EXPECT_TRUE(waitUntil([&] { return seenDetailLines(*entry).size() == 3; }))
             << "shown first: " << shownFirst
             << ", seen: " << seenDetailLines(*entry).join(", ").toStdString();
+    }
+}
+
+TEST(TaskHistoryPanelTest, AnEntrysStripTakesTheKeyboardAndFoldsOnSpaceOrEnter)
+{
+    PanelScope scope;
+    scope.open();
+    scope.finished(1);
+    ASSERT_EQ(scope.panel->items().size(), 1u);
+    TaskHistoryItem *entry = scope.panel->items().front();
+    auto *strip = entry->findChild<QWidget *>(QStringLiteral("summary-strip"));
+    ASSERT_TRUE(strip && (strip->focusPolicy() & Qt::TabFocus));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        const bool expanded = entry->isExpanded();
+        QTest::keyClick(strip, key);
+        EXPECT_NE(entry->isExpanded(), expanded) << key;
     }
 }
 

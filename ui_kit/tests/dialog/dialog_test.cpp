@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -309,6 +310,68 @@ TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
+}
+
+// The outer dialog's "remove" asks an inner question first, as the import dialog asks before it
+// drops a file; `removed` drops the button once answered, as a removed file's card goes.
+TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
+{
+    auto *header = new QPushButton("header", &window);
+    header->show();
+    QCoro::Task<void> asking;
+    bool asked = false;
+    bool removed = false;
+    QPointer<UiButton> remove;
+    UiDialogRoute *outer = open({.title = "Import"}, [&](const UiDialogCloseOf<int> &) {
+        auto *card = new QWidget;
+        remove = new UiButton("remove", card);
+        remove->setOnPressed([&] {
+            asking = [](QWidget *on, bool &asked, bool removed) -> QCoro::Task<void> {
+                const QPointer<QWidget> asker(on);
+                co_await showUiDialog<int>(on, {}, label("sure?"));
+                if (removed)
+                    delete asker;
+                asked = true;
+            }(remove, asked, removed);
+        });
+        return card;
+    });
+    const auto ask = [&](const std::function<void()> &press) {
+        asked = false;
+        press();
+        UiDialogRoute *inner = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const auto routes = window.findChildren<UiDialogRoute *>();
+            inner = routes.size() == 2 ? routes.back() : nullptr;
+            return inner && inner->wrapper()->isVisible();
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return asked; }));
+        QApplication::processEvents();
+    };
+    const auto tabStaysInside = [&] {
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+            EXPECT_TRUE(outer->isAncestorOf(QApplication::focusWidget())) << i;
+        }
+    };
+    // Pressed from the keyboard, the keyboard goes back to the control that asked.
+    remove->setFocus();
+    ask([&] { QTest::keyClick(remove, Qt::Key_Space); });
+    EXPECT_EQ(QApplication::focusWidget(), remove);
+    // Clicked, it stays in the dialog below, and Tab goes round in it.
+    outer->setFocus();
+    ask([&] { QTest::mouseClick(remove, Qt::LeftButton); });
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == outer || outer->isAncestorOf(focused)) << focused;
+    tabStaysInside();
+    // The asker gone once answered, the dialog below takes the keyboard.
+    removed = true;
+    remove->setFocus();
+    ask([&] { QTest::keyClick(remove, Qt::Key_Space); });
+    ASSERT_TRUE(remove.isNull());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == outer; }));
+    tabStaysInside();
 }
 
 // While the dialog goes, the window below is drawn as a picture once, not again at each frame:

@@ -1,6 +1,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include "effects/ui_curves.h"
+#include "support/ui_focus_trap.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
     _transition.setEndValue(1.0);
     connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&_transition, &QVariantAnimation::finished, this, &UiDialogRoute::transitionFinished);
+    _focusTrap = new UiFocusTrap(this, [this] { return isTopmost() && !_closing; });
     // The window's resizes and every shortcut of the application pass by the layer.
     qApp->installEventFilter(this);
     cover();
@@ -129,21 +131,9 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
 
 bool UiDialogRoute::focusNextPrevChild(bool next)
 {
-    // Tab goes round the dialog's controls and never out to the window below.
-    QList<QWidget *> stops;
-    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
-        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus))
-            stops.append(widget);
-    if (stops.isEmpty()) {
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype count = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    // Controls that came after the dialog came in (a file's card) take their place in the order.
+    _wrapper->orderFocus();
+    return _focusTrap->cycle(next);
 }
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 #include <chrono>
 
 class UiDialogWrapper;
+class UiFocusTrap;
 
 // A modal layer over a whole window that holds one dialog centred on it; Escape closes the
 // dialog without a result. The layer is a child of the window covering all of it, not a window
@@ -69,6 +70,7 @@ private:
     // Where the keyboard was before the dialog opened; it goes back there when it has gone.
     QPointer<QWidget> _previousFocus;
     UiDialogWrapper *_wrapper;
+    UiFocusTrap *_focusTrap;
     std::function<void(const std::any &)> _onDisposed;
     std::any _result;
     bool _closing = false;

@@ -60,6 +60,7 @@ UiDialogWrapper::UiDialogWrapper(const UiDialogOptions &options, const UiDialogB
     : UiThemedWidget(parent), _options(options), _column(new QVBoxLayout(this)),
       _closeButton(UiButton::icon(kClose, fourU2))
 {
+    setObjectName(QStringLiteral("dialog-box"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
     _column->setSizeConstraint(QLayout::SetDefaultConstraint);

@@ -3,6 +3,8 @@
 #include "screens/common/app_dialogs.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_error_widget.h"
+#include "support/ui_focus_trap.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +14,10 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
     : UiThemedWidget(parent), _taskHistory(taskHistory)
 {
     parent->installEventFilter(this);
+    // A dialog over the drawer keeps the keyboard itself.
+    _focusTrap = new UiFocusTrap(this, [this] {
+        return _open && std::ranges::none_of(window()->findChildren<UiDialogRoute *>(), &QWidget::isVisible);
+    });
     _slide.setDuration(250);
     _slide.setEasingCurve(QEasingCurve::OutCubic);
     _slide.setStartValue(0.0);
@@ -114,6 +120,22 @@ void AppScreenEndDrawer::place()
         _panel->setGeometry(this->width() - qRound(width * shown), 0, width, height());
     setVisible(shown > 0 || _open);
     update();
+}
+
+bool AppScreenEndDrawer::event(QEvent *event)
+{
+    // Escape is the open drawer's: the screen below has a shortcut of its own for it.
+    if (_open && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return UiThemedWidget::event(event);
+}
+
+bool AppScreenEndDrawer::focusNextPrevChild(bool next)
+{
+    return _open ? _focusTrap->cycle(next) : UiThemedWidget::focusNextPrevChild(next);
 }
 
 bool AppScreenEndDrawer::eventFilter(QObject *, QEvent *event)

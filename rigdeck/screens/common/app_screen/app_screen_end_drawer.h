@@ -9,10 +9,12 @@
 
 class MinerController;
 class TaskHistoryLink;
+class UiFocusTrap;
 
 // The panel that slides in from the right edge of the app screen over a dimmed screen: the
 // task history (80 u2 wide) while no device is selected, else the details of the selected
-// device (72 u2). Opening and closing it mark the task history as viewed. A panel is made when
+// device (72 u2). While it is open, Tab goes round its panel's controls and Escape closes it.
+// Opening and closing it mark the task history as viewed. A panel is made when
 // the selection changes to another device (or to none), and one that fails to build shows the
 // error view in its place.
 class AppScreenEndDrawer : public UiThemedWidget {
@@ -31,7 +33,9 @@ public:
     double panelWidth() const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,6 +52,7 @@ private:
     std::weak_ptr<MinerController> _shownDevice;
     // Where the keyboard was before the drawer opened.
     QPointer<QWidget> _previousFocus;
+    UiFocusTrap *_focusTrap;
     QVariantAnimation _slide;
     bool _open = false;
     Subscription _selected;

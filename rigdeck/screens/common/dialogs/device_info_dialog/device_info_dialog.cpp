@@ -233,6 +233,7 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     titles->addWidget(title);
     titles->addWidget(_address);
     auto *close = UiButton::icon(AppIcons::close, [](const UiSize &size) { return 4 * size.u2(); });
+    close->setObjectName(QStringLiteral("close"));
     close->setMode(ButtonModeEnum::text);
     i18n::bind(close, &QWidget::setToolTip, QStringLiteral("common.close"));
     close->setOnPressed([this] { closeDrawer(); });

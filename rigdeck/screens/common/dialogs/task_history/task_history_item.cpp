@@ -8,6 +8,7 @@
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
 #include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
+#include "support/ui_tappable.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
@@ -84,22 +85,24 @@ void TaskHistoryProgressBar::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(0, 0, width() * _value, height()), radius, radius);
 }
 
-// The summary strip: a click folds the details open or shut.
-class TaskHistoryItem::Strip : public UiThemedWidget {
+// The summary strip: a click, or Space or Enter while it has the keyboard, folds the details
+// open or shut.
+class TaskHistoryItem::Strip : public UiTappable {
 public:
-    explicit Strip(TaskHistoryItem *item) : UiThemedWidget(item), _item(item)
+    explicit Strip(TaskHistoryItem *item) : UiTappable(item), _item(item)
     {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("summary-strip"));
+        makeFocusable([this] {
+            const UiTheme &theme = *this->theme();
+            return UiFocusOutline::Shape{UiBorderRadius::circular(theme.size().u1()), 1, 1, theme.size().u1(),
+                                         theme.colorScheme().accent().main};
+        });
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _item->toggleExpanded();
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void tapped() override { _item->toggleExpanded(); }
     void paintEvent(QPaintEvent *) override
     {
         if (!hasTheme())
