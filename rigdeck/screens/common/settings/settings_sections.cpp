@@ -149,6 +149,7 @@ QWidget *menu(const std::vector<MenuEntry> &entries, const PopoverMenuContentBui
         if (entry.child)
             item->setChild(entry.child);
         item->setObjectName(entry.name);
+        item->setIcon(entry.icon);
         item->setOnTap([choose = entry.choose, close = params.close] {
             // Copies: closing may delete the row that holds this action.
             const auto closeMenu = close;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -29,13 +30,14 @@ QWidget *unitsWide(QWidget *child, double widthUnits);
 // Shows or hides a part of an editor; a part shown in a visible window fades in over 200 ms.
 void setShown(QWidget *part, bool shown);
 
-// One row of a choice menu: its text (or a widget of its own), its name for tests and what
-// choosing it does.
+// One row of a choice menu: its text (or a widget of its own), its name for tests, what
+// choosing it does and an icon before it.
 struct MenuEntry {
     QString text;
     QString name;
     std::function<void()> choose;
     QWidget *child = nullptr; // shown in place of the text; the row takes ownership
+    std::optional<UiIconGlyph> icon = std::nullopt;
 };
 // The rows of a popover that offers a choice, at least as wide as the field that opened it and
 // scrolling when the window is too low for them all; choosing one closes the popover, then acts.

@@ -5,14 +5,13 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/line_chart/app_line_chart.h"
+#include "screens/common/settings/settings_sections.h"
 #include "screens/common/widgets/app_plate.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
-#include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_button.h"
-#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QHBoxLayout>
@@ -64,21 +63,13 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
         1);
     _period = new UiMenuButton(
         {.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-             auto *column = new QWidget;
-             auto *layout = new QVBoxLayout(column);
-             layout->setContentsMargins(0, 0, 0, 0);
-             layout->setSpacing(0);
-             for (const auto &period : device_info::periods()) {
-                 auto *item = new UiMenuListItem(hoursText(period.hours));
-                 item->setObjectName(QStringLiteral("period-%1").arg(period.hours));
-                 item->setIcon(AppIcons::clock);
-                 item->setOnTap([this, hours = period.hours, close = params.close] {
-                     close();
-                     _reads.selectPeriod(hours);
-                 });
-                 layout->addWidget(item);
-             }
-             return new UiDefaultMenuWrapper(theme(), column);
+             std::vector<settings_sections::MenuEntry> entries;
+             for (const auto &period : device_info::periods())
+                 entries.push_back({.text = hoursText(period.hours),
+                                    .name = QStringLiteral("period-%1").arg(period.hours),
+                                    .choose = [this, hours = period.hours] { _reads.selectPeriod(hours); },
+                                    .icon = AppIcons::clock});
+             return settings_sections::menu(entries, params);
          },
          .builder =
              [this](std::function<void()> open) {

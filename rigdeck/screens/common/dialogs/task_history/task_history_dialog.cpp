@@ -8,13 +8,12 @@
 #include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
+#include "screens/common/settings/settings_sections.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
-#include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_button.h"
-#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
@@ -84,24 +83,14 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
 
     _selector = new UiMenuButton(
         {.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) -> QWidget * {
-             auto *column = new QWidget;
-             auto *layout = new QVBoxLayout(column);
-             layout->setContentsMargins(0, 0, 0, 0);
-             layout->setSpacing(0);
-             const auto row = [&](const QString &text, std::optional<Farm> farm) {
-                 auto *item = new UiMenuListItem(text);
-                 if (farm)
-                     item->setIcon(AppIcons::group);
-                 item->setOnTap([this, farm, close = params.close] {
-                     close();
-                     _controller.setFilter(farm);
-                 });
-                 layout->addWidget(item);
-             };
-             row(i18n::tr(QStringLiteral("operations_dialog.all_tasks")), std::nullopt);
+             std::vector<settings_sections::MenuEntry> entries{
+                 {.text = i18n::tr(QStringLiteral("operations_dialog.all_tasks")),
+                  .choose = [this] { _controller.setFilter(std::nullopt); }}};
              for (const Farm &farm : _controller.menuFarms())
-                 row(farm.name(), farm);
-             return new UiDefaultMenuWrapper(theme(), column);
+                 entries.push_back({.text = farm.name(),
+                                    .choose = [this, farm] { _controller.setFilter(farm); },
+                                    .icon = AppIcons::group});
+             return settings_sections::menu(entries, params);
          },
          .builder =
              [this](std::function<void()> open) {
