@@ -1437,15 +1437,21 @@ void rebootSimulatedDevices(JourneyApp &app)
         30s);
 }
 
+// The Operations drawer opened over the failed reboot of the simulated devices, at rest.
+WindowState operationsOverFailedReboot(JourneyApp &app)
+{
+    rebootSimulatedDevices(app);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    return waitForRest(app, QStringLiteral("the task history at rest"), [](const WindowState &state) {
+        return placeOf(state, QStringLiteral("task-history"));
+    });
+}
+
 // Operations over the failed reboot of the simulated devices: the entry's summary strip folds its
 // details open at the first click, each device's line in view with its error.
 void failedEntryDetailsShowAtOnce(JourneyApp &app)
 {
-    rebootSimulatedDevices(app);
-    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
-    const WindowState opened =
-        waitForRest(app, QStringLiteral("the task history at rest"),
-                    [](const WindowState &state) { return placeOf(state, QStringLiteral("task-history")); });
+    const WindowState opened = operationsOverFailedReboot(app);
     // The newest entry, the failed reboot, is the top one.
     const QRect top = topmost(opened, QStringLiteral("summary-strip"));
     check(!top.isNull(), QStringLiteral("an entry of the task history is on the screen"));
@@ -1485,6 +1491,73 @@ void failedEntryDetailsShowAtOnce(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the drawer closed by Escape"),
         [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
+}
+
+const QString clearQuestion = QStringLiteral("Clear the history? Running tasks stay.");
+
+bool asksToClear(const WindowState &state)
+{
+    return state.dialogOpen() && state.shows(QStringLiteral("decline")) &&
+           std::ranges::any_of(state.widgets(), [](const Json *widget) {
+               return WindowState::textOf(*widget) == clearQuestion;
+           });
+}
+
+// An entry's question declined by the pointer, and at once, while it fades, a click on Clear:
+// the click reaches Clear, whose own question comes. Declined by Escape, that one gives the
+// keyboard to Clear, though the click on Clear had left the keyboard elsewhere.
+void answeredQuestionLetsTheClickThrough(JourneyApp &app)
+{
+    const WindowState drawer = operationsOverFailedReboot(app);
+    const QPoint clear = middleOf(drawer, QStringLiteral("clear"));
+    app.click(topmost(drawer, QStringLiteral("delete")).center());
+    clickWhenShown(app, QStringLiteral("decline"),
+                   QStringLiteral("the question whether to remove the entry"));
+    app.click(clear);
+    app.waitFor(QStringLiteral("the question whether to clear the history"), asksToClear, 5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the question gone, the drawer open"),
+        [](const WindowState &state) {
+            return !state.dialogOpen() && state.shows(QStringLiteral("task-history"));
+        },
+        5s);
+    const WindowState after = app.state();
+    check(after.focusName() == QStringLiteral("clear"),
+          QStringLiteral("the keyboard is back on Clear, not on \"%1\" (%2)")
+              .arg(after.focusName(), after.focusClass()));
+    app.key(QStringLiteral("Escape"));
+}
+
+// An entry's question asked and declined by the keyboard: the keyboard is back on the entry's
+// delete button, not on the drawer.
+void answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
+{
+    operationsOverFailedReboot(app);
+    const QString remove = QStringLiteral("delete");
+    for (int tabs = 0; tabs < 12 && app.state().focusName() != remove; ++tabs)
+        app.key(QStringLiteral("Tab"));
+    const WindowState asking = app.state();
+    check(asking.focusName() == remove, QStringLiteral("Tab reaches an entry's delete button"));
+    const QRect asker = WindowState::rectOf(asking.json().at("focus"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the question whether to remove the entry, its yes with the keyboard"),
+        [](const WindowState &state) { return state.focusName() == QStringLiteral("confirm"); }, 5s);
+    app.key(QStringLiteral("Tab"));
+    app.key(QStringLiteral("Return"));
+    const WindowState answered = app.waitFor(
+        QStringLiteral("the question declined, the drawer open"),
+        [](const WindowState &state) {
+            return !state.dialogOpen() && state.shows(QStringLiteral("task-history"));
+        },
+        5s);
+    // The button that asked, though it may have moved by a few pixels meanwhile.
+    check(answered.focusName() == remove &&
+              WindowState::rectOf(answered.json().at("focus")).intersects(asker),
+          QStringLiteral("the keyboard is back on the delete button that asked, not on \"%1\" (%2)")
+              .arg(answered.focusName(), answered.focusClass()));
+    app.key(QStringLiteral("Escape"));
 }
 
 // The drawer at rest with `panel` in it, opened by `open`.
@@ -2002,6 +2075,8 @@ const std::vector<Journey> &journeys()
         {"row_menu_reboots_a_device", rowMenuReboots},
         {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
         {"failed_entry_details_show_at_once", failedEntryDetailsShowAtOnce},
+        {"answered_question_lets_the_click_through", answeredQuestionLetsTheClickThrough},
+        {"answered_question_gives_back_the_keyboard", answeredQuestionGivesBackTheKeyboard},
         {"dropped_group_file_imports", droppedGroupFileImports},
         {"picked_group_file_imports", pickedGroupFileImports},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},

@@ -9,10 +9,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr auto kStateAnimation = std::chrono::milliseconds(200);
+
+QPointer<UiPressable> runningAction;
 
 std::optional<UiBorderSide> mix(const std::optional<UiBorderSide> &from,
                                 const std::optional<UiBorderSide> &to, double t)
@@ -52,7 +55,7 @@ UiPressable::UiPressable(QWidget *parent) : UiThemedWidget(parent)
     });
     UiSpaceAndEnterHandler::install(this, [this] {
         if (isInteractive())
-            activate();
+            runAction();
     });
     UiFocusOutline::attach(this, [this] { return focusOutline(); });
 }
@@ -200,7 +203,20 @@ void UiPressable::mouseReleaseEvent(QMouseEvent *event)
     _pressed = false;
     applyState(true);
     if (rect().contains(event->position().toPoint()) && isInteractive())
-        activate();
+        runAction();
+}
+
+UiPressable *UiPressable::activating()
+{
+    return runningAction;
+}
+
+void UiPressable::runAction()
+{
+    // An action may run another control's action, and may delete this control.
+    const QPointer<UiPressable> outer = std::exchange(runningAction, this);
+    activate();
+    runningAction = outer;
 }
 
 void UiPressable::changeEvent(QEvent *event)

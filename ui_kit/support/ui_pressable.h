@@ -47,6 +47,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The control whose action is running, by a click or a key; none between actions. What the
+    // action opens can tell which control asked, though a click leaves the keyboard elsewhere.
+    static UiPressable *activating();
+
 protected:
     virtual UiControlLook lookFor(UiWidgetStates states) const = 0;
     virtual UiBorderRadius borderRadius() const = 0;
@@ -85,6 +89,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void runAction();
     void applyState(bool animate);
     void paintLook(const UiControlLook &look);
     void layoutContent();

@@ -260,7 +260,7 @@ TEST_F(DialogTest, EnterTypedWhileTheDialogComesInPressesTheDefaultControl)
     EXPECT_EQ(result, 2);
 }
 
-TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGone)
+TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogIsAnswered)
 {
     auto *below = new QPushButton("below", &window);
     below->setGeometry(0, 0, 640, 480);
@@ -285,10 +285,16 @@ TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogHasGo
     EXPECT_FALSE(finished) << "the barrier does not close the dialog";
     // Escape is the dialog's, although the window has a shortcut for it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_EQ(escapes, 0);
+    // Answered, the dialog fades out over a window that has the pointer and the keys again.
+    ASSERT_TRUE(route->isVisible());
     EXPECT_TRUE(below->hasFocus()) << "the keyboard is back where it was";
-    (void)route;
+    click();
+    QTest::keyClick(below, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
 }
 
 TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
@@ -359,11 +365,10 @@ TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)
     remove->setFocus();
     ask([&] { QTest::keyClick(remove, Qt::Key_Space); });
     EXPECT_EQ(QApplication::focusWidget(), remove);
-    // Clicked, it stays in the dialog below, and Tab goes round in it.
+    // Clicked, which leaves the keyboard elsewhere, too; and Tab goes round in the dialog below.
     outer->setFocus();
     ask([&] { QTest::mouseClick(remove, Qt::LeftButton); });
-    QWidget *focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == outer || outer->isAncestorOf(focused)) << focused;
+    EXPECT_EQ(QApplication::focusWidget(), remove);
     tabStaysInside();
     // The asker gone once answered, the dialog below takes the keyboard.
     removed = true;

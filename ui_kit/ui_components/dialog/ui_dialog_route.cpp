@@ -2,6 +2,7 @@
 
 #include "effects/ui_curves.h"
 #include "support/ui_focus_trap.h"
+#include "support/ui_pressable.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 
 #include <QAction>
@@ -84,10 +85,11 @@ bool UiDialogRoute::isTopmost() const
 {
     if (!isVisible() || !_window)
         return false;
-    // Siblings stack in the order of the parent's children, the last one on top.
+    // Siblings stack in the order of the parent's children, the last one on top. A dialog on its
+    // way out holds nothing any more: the one below it has the window again.
     const auto routes = _window->findChildren<UiDialogRoute *>(Qt::FindDirectChildrenOnly);
-    const auto top =
-        std::find_if(routes.rbegin(), routes.rend(), [](auto *route) { return route->isVisible(); });
+    const auto top = std::find_if(routes.rbegin(), routes.rend(),
+                                  [](auto *route) { return route->isVisible() && !route->_closing; });
     return top != routes.rend() && *top == this;
 }
 
@@ -169,9 +171,14 @@ void UiDialogRoute::wheelEvent(QWheelEvent *event)
 
 void UiDialogRoute::open()
 {
-    // The window's own focus child: the keyboard may be with a menu whose entry opened the dialog,
-    // or with another application that dropped files on the window.
-    if (_window)
+    // The control that asked takes the keyboard back, though a click on it left the keyboard
+    // elsewhere (or busy with its action, it takes no Tab for now). Without one, the window's own
+    // focus child: the keyboard may be with a menu whose entry opened the dialog, or with another
+    // application that dropped files on the window.
+    UiPressable *asker = UiPressable::activating();
+    if (asker && asker->window() == _window)
+        _previousFocus = asker;
+    else if (_window)
         _previousFocus = _window->focusWidget();
     show();
     raise();
@@ -185,6 +192,12 @@ void UiDialogRoute::close(std::any result)
     _closing = true;
     _result = std::move(result);
     startTransition(true);
+    // An answered dialog takes no more input while it fades: a click goes to what lies under
+    // the pointer, the keys to where the keyboard was before it opened. With that gone, the
+    // layer keeps the keyboard until it has gone itself.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (_previousFocus && _previousFocus->isVisible() && _previousFocus->isEnabled())
+        _previousFocus->setFocus(Qt::OtherFocusReason);
 }
 
 QPixmap UiDialogRoute::snapshot() const
@@ -252,9 +265,8 @@ void UiDialogRoute::transitionFinished()
     _snapshot = QPixmap();
     setBackdrop({});
     if (_closing) {
-        if (_previousFocus)
-            _previousFocus->setFocus(Qt::OtherFocusReason);
-        else
+        // The window's trap then finds the keyboard with none of its widgets and takes it.
+        if (hasFocus())
             clearFocus();
         hide();
         // The window's repaint and the dialog's teardown each on a turn of its own.

@@ -18,6 +18,8 @@ class UiFocusTrap;
 // the window's shortcuts stay with it. It opens and closes with the application's page
 // transition (a fade over a scale, 300 ms); closing keeps the result until the transition has
 // run to its end, and the layer then goes away, which is when `onDisposed` runs with the result.
+// A closing layer no longer holds the window: the pointer passes through it, and the keyboard
+// goes back at once to the control that asked for the dialog.
 //
 // During the transition the window below is a picture, drawn once just after it starts: a
 // frame then repaints the layer alone, not every row of a long list under it. A resize of the
@@ -67,7 +69,8 @@ private:
     void setBackdrop(QPixmap picture);
 
     QPointer<QWidget> _window;
-    // Where the keyboard was before the dialog opened; it goes back there when it has gone.
+    // The control that asked for the dialog, or where the keyboard was before it opened; the
+    // keyboard goes back there when the dialog closes.
     QPointer<QWidget> _previousFocus;
     UiDialogWrapper *_wrapper;
     UiFocusTrap *_focusTrap;
