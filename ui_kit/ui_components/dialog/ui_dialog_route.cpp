@@ -193,8 +193,9 @@ void UiDialogRoute::close(std::any result)
     _result = std::move(result);
     startTransition(true);
     // An answered dialog takes no more input while it fades: a click goes to what lies under
-    // the pointer, the keys to where the keyboard was before it opened. With that gone, the
-    // layer keeps the keyboard until it has gone itself.
+    // the pointer, the keys to the control that asked (a drawer it lies in may close at that
+    // click and take the keyboard elsewhere, which the layer's end must not undo). With that
+    // control gone or hidden, the layer keeps the keyboard until it has gone itself.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (_previousFocus && _previousFocus->isVisible() && _previousFocus->isEnabled())
         _previousFocus->setFocus(Qt::OtherFocusReason);
