@@ -51,7 +51,10 @@ std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int cou
 {
     MinersTask::Miners miners;
     for (int i = 0; i < count; ++i) {
-        FakeBehaviour behaviour{.fails = failing.contains(i)};
+        // An error longer than the panel is wide.
+        FakeBehaviour behaviour{.fails = failing.contains(i),
+                                .error = QStringLiteral("Action not supported: the firmware of this device "
+                                                        "refused the request")};
         if (held)
             behaviour.delay.reset();
         miners.push_back(
