@@ -258,6 +258,9 @@ TEST_F(ImportDialogTest, EveryOpeningOverTheSameFilesTakesTheHeightOfAllItHolds)
         // All of it shows, without a scroll bar, at every opening.
         EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << opening;
         EXPECT_EQ(scroll->height(), view->heightForWidth(scroll->width())) << opening;
+        // The wheel scrolls them; Tab goes to what they hold, as they would show no focus of their own.
+        for (const QAbstractScrollArea *area : dialog->findChildren<QAbstractScrollArea *>())
+            EXPECT_FALSE(area->focusPolicy() & Qt::TabFocus) << area->objectName().toStdString();
         heights.push_back(dialog->wrapper()->height());
         dialog->close({});
         waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
