@@ -2,12 +2,12 @@
 // DISPLAY (run it under xvfb-run -a) in the dark and light palettes, and saves them as PNG
 // files in the folder given as the argument, for a person to look at: the task history with a
 // running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
-// charts and a tooltip (a simulated device, and a Kelvo device served by the device emulator
-// this program starts on a loopback address of its own), the release notes (the Russian ones
-// also scrolled to their end), the maker's page,
-// the update dialog, and the import dialog over files of every kind (a one-group export, a
-// list export, an address list, text that is not UTF-8 and a folder), once more with the drop
-// zone holding the keyboard.
+// charts and a tooltip, once more with its link icon holding the keyboard (a simulated device,
+// and a Kelvo device served by the device emulator this program starts on a loopback address
+// of its own), the release notes (the Russian ones also scrolled to their end), the maker's
+// page, the update dialog, and the import dialog over files of every kind (a one-group export,
+// a list export, an address list, text that is not UTF-8 and a folder), once more with the
+// drop zone holding the keyboard.
 
 #include "emulated_fleet.h"
 #include "engine_scope.h"
@@ -116,6 +116,10 @@ void shootDevice(Shooter &shooter, const UiThemePtr &theme, const std::shared_pt
         panelWindow.show(panel);
         render_support::waitFor([&] { return panel->reads().metrics().value().has_value(); });
         shooter.shoot(&panelWindow.window, name + QStringLiteral("_panel") + suffix);
+        // The model plate's link icon holding the keyboard.
+        panelWindow.window.activateWindow();
+        panel->findChild<QWidget *>(QStringLiteral("dashboard"))->setFocus(Qt::TabFocusReason);
+        shooter.shoot(&panelWindow.window, name + QStringLiteral("_link_focus") + suffix);
         if (liveSwitches)
             render_support::shootLiveSwitches(shooter, panelWindow,
                                               QStringLiteral("live_") + name + QStringLiteral("_panel"));
