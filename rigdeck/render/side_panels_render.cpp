@@ -2,11 +2,12 @@
 // DISPLAY (run it under xvfb-run -a) in the dark and light palettes, and saves them as PNG
 // files in the folder given as the argument, for a person to look at: the task history with a
 // running, a successful, a mixed and a failed entry (one expanded), a device's panel with its
-// charts and a tooltip (a simulated device, and a Kelvo device served by the device emulator
-// this program starts on a loopback address of its own), the release notes, the maker's page,
-// the update dialog, and the import dialog over files of every kind (a one-group export, a
-// list export, an address list, text that is not UTF-8 and a folder), once more with the drop
-// zone holding the keyboard.
+// charts and a tooltip, once more with its link icon holding the keyboard (a simulated device,
+// and a Kelvo device served by the device emulator this program starts on a loopback address
+// of its own), the release notes (the Russian ones also scrolled to their end), the maker's
+// page, the update dialog, and the import dialog over files of every kind (a one-group export,
+// a list export, an address list, text that is not UTF-8 and a folder), once more with the
+// drop zone holding the keyboard.
 
 #include "emulated_fleet.h"
 #include "engine_scope.h"
@@ -21,6 +22,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
+#include "screens/common/dialogs/product_dialogs/app_markdown_view.h"
 #include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
@@ -36,6 +38,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cmath>
 #include <set>
@@ -51,7 +54,10 @@ std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int cou
 {
     MinersTask::Miners miners;
     for (int i = 0; i < count; ++i) {
-        FakeBehaviour behaviour{.fails = failing.contains(i)};
+        // An error longer than the panel is wide.
+        FakeBehaviour behaviour{.fails = failing.contains(i),
+                                .error = QStringLiteral("Action not supported: the firmware of this device "
+                                                        "refused the request")};
         if (held)
             behaviour.delay.reset();
         miners.push_back(
@@ -110,6 +116,10 @@ void shootDevice(Shooter &shooter, const UiThemePtr &theme, const std::shared_pt
         panelWindow.show(panel);
         render_support::waitFor([&] { return panel->reads().metrics().value().has_value(); });
         shooter.shoot(&panelWindow.window, name + QStringLiteral("_panel") + suffix);
+        // The model plate's link icon holding the keyboard.
+        panelWindow.window.activateWindow();
+        panel->findChild<QWidget *>(QStringLiteral("dashboard"))->setFocus(Qt::TabFocusReason);
+        shooter.shoot(&panelWindow.window, name + QStringLiteral("_link_focus") + suffix);
         if (liveSwitches)
             render_support::shootLiveSwitches(shooter, panelWindow,
                                               QStringLiteral("live_") + name + QStringLiteral("_panel"));
@@ -227,6 +237,19 @@ int main(int argc, char **argv)
         product_dialogs::showReleaseNotesDialog(screen);
         shooter.shoot(&window.window, QStringLiteral("release_notes") + suffix);
         render_support::closeDialogs(window.window);
+        // The Russian notes scrolled to their end: the last line keeps its margin from the edge.
+        app_language::choose(QStringLiteral("ru"), app_language::Remember::no);
+        product_dialogs::showReleaseNotesDialog(screen);
+        render_support::waitFor([&] {
+            auto *notes = window.window.findChild<AppMarkdownView *>();
+            return notes && notes->isVisible() && !notes->toPlainText().isEmpty();
+        });
+        render_support::settle(std::chrono::milliseconds(300));
+        auto *notes = window.window.findChild<AppMarkdownView *>();
+        notes->verticalScrollBar()->setValue(notes->verticalScrollBar()->maximum());
+        shooter.shoot(&window.window, QStringLiteral("release_notes_ru_end") + suffix);
+        render_support::closeDialogs(window.window);
+        app_language::choose(QStringLiteral("en"), app_language::Remember::no);
         product_dialogs::showQuantrelInfoDialog(screen);
         shooter.shoot(&window.window, QStringLiteral("maker_info") + suffix);
         render_support::closeDialogs(window.window);

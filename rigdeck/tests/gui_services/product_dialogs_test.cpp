@@ -3,6 +3,7 @@
 
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "https_fixture.h"
+#include "infrastructure/constants.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_screen/app_screen.h"
@@ -39,6 +40,14 @@ TEST(ProductDialogsTest, ReleaseNotesInTheCanonicalLanguageElseEnglish)
     EXPECT_TRUE(
         product_dialogs::readReleaseNotes(QStringLiteral("ru"))->startsWith(QStringLiteral("# Версия")));
     EXPECT_EQ(product_dialogs::readReleaseNotes(QStringLiteral("iw")), english) << "no Hebrew change log";
+    // Each change log is of this build, the version the footer shows.
+    for (const char *language : {"en", "ru", "zh"}) {
+        const QString notes =
+            product_dialogs::readReleaseNotes(QString::fromLatin1(language)).value_or(QString());
+        EXPECT_TRUE(
+            notes.section(QLatin1Char('\n'), 0, 0).endsWith(QLatin1Char(' ') + Constants::versionString()))
+            << language;
+    }
 }
 
 TEST(ProductDialogsTest, MarkdownImagesComeOnlyFromTheChangeLogAssets)
@@ -154,6 +163,10 @@ TEST_F(ProductDialogWindowTest, RussianUiWithEnglishOnlyNotesAndNoLinkLeavesRemi
               i18n::tr(QStringLiteral("update_dialog.release_notes")));
     EXPECT_FALSE(updateView()->downloadButton()->isVisible()) << "neither a download nor a support link";
     EXPECT_TRUE(updateView()->skipButton()->isVisible());
+    // The title's words before the version are in the theme's text colour, not the default black.
+    auto *title = updateView()->findChild<UiText *>(QStringLiteral("version-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->effectiveColor(), UiTheme::dark(1)->colorScheme().text().regular());
 
     QTest::mouseClick(updateView()->remindButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return !updateView(); }));
@@ -168,7 +181,7 @@ TEST_F(ProductDialogWindowTest, ReleaseNotesOpenAtTheirTopWithLinksInTheAccentAn
     ASSERT_TRUE(waitUntil([&] {
         notes = window.findChild<AppMarkdownView *>();
         return notes && notes->isVisible() &&
-               notes->toPlainText().startsWith(QStringLiteral("Version 1.0")) &&
+               notes->toPlainText().startsWith(QStringLiteral("Version ") + Constants::versionString()) &&
                topRoute()->transitionValue() == 1;
     }));
     QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/sizeable_tab_view/ui_sizeable_tab_view.h"
+#include "ui_components/tag/ui_tag.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -184,5 +185,32 @@ TEST_F(ScreenLayoutTest, AnOverviewTilesCardStaysInsideTheWindow)
         EXPECT_TRUE(shown.contains(card.geometry())) << tile;
         QTest::mouseMove(view.viewport(), QPoint(1, 1));
         ASSERT_TRUE(waitUntil([&] { return !card.isVisible(); })) << tile;
+    }
+}
+
+TEST_F(ScreenLayoutTest, EveryChipKeepsItsCloseIconATagGapFromItsText)
+{
+    open(6);
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    list().modifiersController().addFilter(
+        MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, false});
+    const auto bar = [&] { return screen->viewHeader()->modifiersBar(); };
+    ASSERT_TRUE(
+        waitUntil([&] { return bar() && bar()->findChild<QWidget *>(QStringLiteral("modifiers.filter")); }));
+    testing_support::spin(100ms);
+    for (const char *name : {"modifiers.grouping", "modifiers.filter"}) {
+        auto *chip = bar()->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(chip, nullptr) << name;
+        auto *tag = chip->inherits("UiTag") ? chip : chip->findChild<UiTag *>();
+        ASSERT_NE(tag, nullptr) << name;
+        // Prefix, label and the close icon last, left to right.
+        std::vector<QWidget *> parts;
+        for (QWidget *part : tag->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (part->isVisible())
+                parts.push_back(part);
+        std::ranges::sort(parts, {}, [](const QWidget *part) { return part->x(); });
+        ASSERT_GE(parts.size(), 3u) << name;
+        const QWidget &text = *parts[parts.size() - 2];
+        EXPECT_NEAR(parts.back()->x() - (text.x() + text.width()), theme->size().u2(), 1) << name;
     }
 }

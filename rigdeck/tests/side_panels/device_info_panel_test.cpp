@@ -17,11 +17,13 @@
 #include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/timer_service/timer_service.h"
+#include "support/ui_focus_outline.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testing_support::MinersListScope;
@@ -179,6 +181,26 @@ TEST_F(DeviceInfoPanelTest, AZoneSetThroughTheDevicesSettingsMovesTheChartsToIt)
     TimerService::dispose();
     qunsetenv("TZ");
     tzset();
+}
+
+TEST_F(DeviceInfoPanelTest, TheKeyboardOpensTheDevicesWebPageFromTheModelPlatesIcon)
+{
+    open();
+    auto *link = panel->findChild<QWidget *>(QStringLiteral("dashboard"));
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    window.activateWindow();
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return link->hasFocus(); }));
+    auto *ring = link->parentWidget()->findChild<UiFocusOutline *>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(link->geometry()));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(link, key);
+    ASSERT_EQ(scope.listEnvironment->urls.size(), 2u);
+    EXPECT_TRUE(scope.listEnvironment->urls.front().contains(address))
+        << scope.listEnvironment->urls.front().toStdString();
 }
 
 TEST_F(DeviceInfoPanelTest, ADeviceLeavingTheListClearsTheSelection)

@@ -17,6 +17,8 @@
 
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -226,6 +228,45 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     ASSERT_EQ(view->cards().size(), 3u);
     EXPECT_EQ(view->cards()[0]->file()->fileName(), QStringLiteral("other.bin"));
     SafeFilePicker::setDialogs(nullptr);
+}
+
+TEST_F(ImportDialogTest, EveryOpeningOverTheSameFilesTakesTheHeightOfAllItHolds)
+{
+    UiDialogConstants::setCurrent(UiDialogConstants::readStored());
+    QWidget window;
+    new UiThemeProvider(&window, UiTheme::dark(1));
+    auto *page = new QWidget(&window);
+    window.resize(1280, 832);
+    page->resize(window.size());
+    window.show();
+    const QStringList files{file("rigs.txt", "10.0.0.1-10.0.0.50"), file("other.bin", "nothing here")};
+    std::vector<int> heights;
+    for (int opening = 0; opening < 2; ++opening) {
+        import_groups_dialog::show(page, files, list.get());
+        UiDialogRoute *dialog = nullptr;
+        ImportGroupsDialogView *view = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = window.findChild<UiDialogRoute *>();
+            view = window.findChild<ImportGroupsDialogView *>();
+            return dialog && view && view->cards().size() == 2 &&
+                   std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); }) &&
+                   dialog->transitionValue() == 1.0;
+        }));
+        testing_support::spin(std::chrono::milliseconds(50));
+        auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("import-scroll"));
+        ASSERT_NE(scroll, nullptr);
+        // All of it shows, without a scroll bar, at every opening.
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << opening;
+        EXPECT_EQ(scroll->height(), view->heightForWidth(scroll->width())) << opening;
+        // The wheel scrolls them; Tab goes to what they hold, as they would show no focus of their own.
+        for (const QAbstractScrollArea *area : dialog->findChildren<QAbstractScrollArea *>())
+            EXPECT_FALSE(area->focusPolicy() & Qt::TabFocus) << area->objectName().toStdString();
+        heights.push_back(dialog->wrapper()->height());
+        dialog->close({});
+        waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
+    }
+    EXPECT_EQ(heights.front(), heights.back());
+    UiDialogConstants::setCurrent(nullptr);
 }
 
 TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)

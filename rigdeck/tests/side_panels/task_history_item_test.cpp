@@ -269,6 +269,50 @@ TEST(TaskHistoryPanelTest, AnEntrysStripTakesTheKeyboardAndFoldsOnSpaceOrEnter)
     }
 }
 
+// The widgets Tab reaches inside `root`, in the order it reaches them.
+std::vector<QWidget *> tabStops(QWidget *root)
+{
+    std::vector<QWidget *> stops;
+    for (QWidget *w = root->nextInFocusChain(); w != root; w = w->nextInFocusChain())
+        if (root->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            stops.push_back(w);
+    return stops;
+}
+
+TEST(TaskHistoryPanelTest, AnEntryWrapsLongErrorsAndTabFollowsItsLayout)
+{
+    PanelScope scope;
+    scope.failure = QStringLiteral("Action not supported: the firmware of this device refused the request "
+                                   "and gave no reason the application could read");
+    scope.open();
+    scope.finished(2, {1});
+    ASSERT_EQ(scope.panel->items().size(), 1u);
+    TaskHistoryItem *entry = scope.panel->items().front();
+    entry->toggleExpanded();
+    EXPECT_TRUE(waitUntil([&] { return seenDetailLines(*entry).size() == 2; }))
+        << seenDetailLines(*entry).join(", ").toStdString();
+    auto *area = entry->findChild<QScrollArea *>(QStringLiteral("details-area"));
+    int wrapped = 0;
+    for (UiText *line : entry->findChild<QWidget *>(QStringLiteral("details"))->findChildren<UiText *>()) {
+        if (!line->isVisible())
+            continue;
+        EXPECT_LE(line->width(), area->viewport()->width());
+        EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+        wrapped += line->height() > line->heightForWidth(100000) ? 1 : 0;
+    }
+    EXPECT_EQ(wrapped, 1);
+
+    // Top to bottom: the buttons of the first row, then the strip under them; the scroll areas
+    // of the list and of the details are no stops.
+    QStringList entryStops;
+    for (QWidget *stop : tabStops(scope.panel)) {
+        EXPECT_FALSE(stop->inherits("QAbstractScrollArea")) << stop->objectName().toStdString();
+        if (entry->isAncestorOf(stop))
+            entryStops << stop->objectName();
+    }
+    EXPECT_EQ(entryStops.join(QLatin1Char(' ')), QStringLiteral("copy delete summary-strip"));
+}
+
 TEST(TaskHistoryPanelTest, ALongHistoryShowsItsNewestEntriesAtOnceAndTheOthersSoonAfter)
 {
     PanelScope scope;

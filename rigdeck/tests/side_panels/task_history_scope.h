@@ -34,7 +34,7 @@ struct TaskHistoryScope {
             QString address = QStringLiteral("10.1.0.%1").arg(i + 1);
             if (firstPort)
                 address += QStringLiteral(":%1").arg(firstPort + i);
-            FakeBehaviour behaviour{.fails = failing.contains(i)};
+            FakeBehaviour behaviour{.fails = failing.contains(i), .error = failure};
             if (held)
                 behaviour.delay.reset();
             miners.push_back(std::make_shared<FakeMiner>(address, log, behaviour, farm));
@@ -68,6 +68,8 @@ struct TaskHistoryScope {
 
     ShellScope shell;
     std::shared_ptr<FleetLog> log = std::make_shared<FleetLog>();
+    // What the failing devices answer.
+    QString failure = QStringLiteral("device failed");
     std::vector<QCoro::Task<void>> runs;
     QDateTime now = QDateTime::currentDateTime().addSecs(-3600);
     std::deque<std::optional<bool>> answers;

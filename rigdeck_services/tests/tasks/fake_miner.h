@@ -44,6 +44,8 @@ struct FakeBehaviour {
     std::optional<std::chrono::milliseconds> delay = std::chrono::milliseconds(1);
     // The device answers with an error.
     bool fails = false;
+    // The text of that error.
+    QString error = QStringLiteral("device failed");
     // The repository has no handler: runMinerTask throws at once.
     bool unsupported = false;
     // What a successful run yields.
@@ -94,12 +96,12 @@ public:
         std::any value = _behaviour.value;
         if (_behaviour.restartResponse)
             value = MinerRestartResult{shared_from_this(), *_behaviour.restartResponse};
-        auto answer = [state, log, fails = _behaviour.fails, value] {
+        auto answer = [state, log, fails = _behaviour.fails, error = _behaviour.error, value] {
             if (state->isCompleted())
                 return;
             --log->running;
             if (fails)
-                state->fail(std::make_exception_ptr(AppException(QStringLiteral("device failed"))));
+                state->fail(std::make_exception_ptr(AppException(error)));
             else
                 state->complete(value);
         };

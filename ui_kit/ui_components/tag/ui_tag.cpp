@@ -22,7 +22,7 @@ void UiTag::setLabel(std::optional<QString> label)
     refresh();
 }
 
-void UiTag::setLabelWidget(UiText *labelWidget)
+void UiTag::setLabelWidget(QWidget *labelWidget)
 {
     replaceContent(_labelWidget, labelWidget);
 }

@@ -16,8 +16,9 @@ public:
     explicit UiTag(std::optional<QString> label = std::nullopt, QWidget *parent = nullptr);
 
     void setLabel(std::optional<QString> label);
-    // A ready label shown after `label`; the tag takes ownership.
-    void setLabelWidget(UiText *labelWidget);
+    // A ready label (a text, or texts with icons between them) shown after `label`; the tag takes
+    // ownership.
+    void setLabelWidget(QWidget *labelWidget);
     void setOnPressed(std::function<void()> action);
     void setType(TagTypeEnum type);
     void setSize(TagSizeEnum size);

@@ -208,7 +208,7 @@ private:
     UiText *_value;
 };
 
-UiTag *chip(const UiTheme &, TagTypeEnum type, UiText *text, QWidget *leading, QWidget *trailing)
+UiTag *chip(const UiTheme &, TagTypeEnum type, QWidget *text, QWidget *leading, QWidget *trailing)
 {
     auto *tag = new UiTag;
     tag->setType(type);
@@ -485,24 +485,12 @@ QWidget *MinerListViewHeader::buildModifiers()
         const auto text = miner_texts::filterRepresentation(filter, &farm);
         const bool editable = MinerFieldFilters::getFilterType(field) != FilterTypeEnum::none;
         const auto build = [&t, guard, field = field, text] {
-            auto *value = new FilterChipLabel(t, field, text);
-            UiTag *tag = chip(t, TagTypeEnum::info, nullptr,
-                              icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()),
-                              new ChipIcon(AppIcons::close, 2, t, [guard, field] {
-                                  if (guard)
-                                      guard->removeFilter(field);
-                              }));
-            tag->setLabelWidget(nullptr);
-            tag->setPrefix(nullptr);
-            auto *prefix = new QWidget;
-            auto *prefixLine = new QHBoxLayout(prefix);
-            prefixLine->setContentsMargins(0, 0, 0, 0);
-            prefixLine->setSpacing(int(t.size().u2()));
-            prefixLine->addWidget(
-                icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()));
-            prefixLine->addWidget(value);
-            tag->setPrefix(prefix);
-            return tag;
+            return chip(t, TagTypeEnum::info, new FilterChipLabel(t, field, text),
+                        icon(MinersListIcons::fieldIcon(field), 3, t.colorScheme().text().secondary()),
+                        new ChipIcon(AppIcons::close, 2, t, [guard, field] {
+                            if (guard)
+                                guard->removeFilter(field);
+                        }));
         };
         QWidget *filterChip =
             editable ? menuChip(build,

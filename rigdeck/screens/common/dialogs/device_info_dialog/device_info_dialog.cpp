@@ -15,6 +15,7 @@
 #include "screens/common/widgets/app_plate.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
+#include "support/ui_tappable.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"
@@ -106,6 +107,38 @@ void DeviceInfoPlate::mouseReleaseEvent(QMouseEvent *event)
 }
 
 namespace {
+
+// The model plate's link icon: a Tab stop of its own, so that the keyboard opens the device's web
+// page too (Space or Enter), as a click anywhere on the plate does.
+class LinkBadge : public UiTappable {
+public:
+    explicit LinkBadge(std::function<void()> action) : UiTappable(nullptr), _action(std::move(action))
+    {
+        setObjectName(QStringLiteral("dashboard"));
+        setCursor(Qt::PointingHandCursor);
+        _icon = new UiIcon(MinersListIcons::link, [](const UiSize &size) { return 4 * size.u2(); });
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(_icon);
+        makeFocusable([this] {
+            const UiTheme &theme = *this->theme();
+            return UiFocusOutline::Shape{UiBorderRadius::circular(theme.size().u1()), 1, 1, theme.size().u1(),
+                                         theme.colorScheme().accent().main};
+        });
+    }
+
+protected:
+    void tapped() override { _action(); }
+    void themeChanged() override
+    {
+        UiTappable::themeChanged();
+        _icon->setColor(theme()->colorScheme().accent().main);
+    }
+
+private:
+    std::function<void()> _action;
+    UiIcon *_icon;
+};
 
 // A plate's label, read again after a language switch.
 using Label = std::function<QString()>;
@@ -252,11 +285,12 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
 
     // Basics.
     auto *model = p.plate({"model", fullLabel(MinerFieldEnum::model), false, false});
-    model->setBadge(new UiIcon(MinersListIcons::link, [](const UiSize &size) { return 4 * size.u2(); }));
-    model->setOnTap([c = std::weak_ptr(_controller)] {
+    const auto openDashboard = [c = std::weak_ptr(_controller)] {
         if (auto row = c.lock())
             row->openMinerDashboard(QGuiApplication::queryKeyboardModifiers());
-    });
+    };
+    model->setBadge(new LinkBadge(openDashboard));
+    model->setOnTap(openDashboard);
     column->addWidget(row({model, p.plate({"firmware", fullLabel(MinerFieldEnum::firmware), false, false})}));
     column->addWidget(row({row({p.plate({"platform", shortLabel(MinerFieldEnum::platform)}),
                                 p.plate({"installType", shortLabel(MinerFieldEnum::installType)})}),

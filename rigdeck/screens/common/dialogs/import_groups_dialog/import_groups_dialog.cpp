@@ -58,9 +58,10 @@ CardLook cardLook(const ImportedFileController &file)
 }
 
 // Grows with what it holds up to `limit`, then scrolls (a scroll area alone asks for a few
-// lines' height whatever it holds). The content's themed texts can be measured only once it is
-// in the window: it is taken when the dialog is polished to show, just before its first layout,
-// so that the box comes in at its size.
+// lines' height whatever it holds). Its paragraphs wrap, so what it holds is as tall as its
+// width makes it, not as its size hint, which counts a paragraph as one line. The content's
+// themed texts can be measured only once it is in the window: it is taken when the dialog is
+// polished to show, just before its first layout, so that the box comes in at its size.
 class FittedScrollArea : public QScrollArea {
 public:
     FittedScrollArea(QWidget *content, int limit) : _content(content), _limit(limit)
@@ -77,10 +78,11 @@ public:
         setMaximumHeight(limit);
     }
 
-    QSize minimumSizeHint() const override
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
     {
-        const int wanted = widget() ? widget()->sizeHint().height() : 0;
-        return {QScrollArea::minimumSizeHint().width(), std::min(wanted, _limit)};
+        const int wanted = widget() ? widget()->heightForWidth(width) : 0;
+        return std::min(wanted >= 0 ? wanted : widget()->sizeHint().height(), _limit);
     }
 
 protected:

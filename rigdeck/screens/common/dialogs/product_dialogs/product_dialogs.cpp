@@ -317,6 +317,9 @@ QRectF UpdateDialogView::boxRect() const
 void UpdateDialogView::themeChanged()
 {
     UiThemedWidget::themeChanged();
+    // Opened by the kit's dialog directly, not as an app dialog: the texts take the theme's colour
+    // here.
+    app_dialog::withTextColors(this, *theme());
     UiTextStyle version;
     version.color = theme()->colorScheme().success().main;
     _title->setTextSpan(

@@ -127,6 +127,8 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The wheel scrolls it and Tab reaches the entries' controls; a stop of its own would show nothing.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     // The drawer's surface shows through.
     _scroll->viewport()->setAutoFillBackground(false);
     listHost->setAutoFillBackground(false);

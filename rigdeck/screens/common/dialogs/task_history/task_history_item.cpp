@@ -86,10 +86,11 @@ void TaskHistoryProgressBar::paintEvent(QPaintEvent *)
 }
 
 // The summary strip: a click, or Space or Enter while it has the keyboard, folds the details
-// open or shut.
+// open or shut. Made without a parent: it joins the entry's Tab order where its layout places it,
+// after the buttons above it.
 class TaskHistoryItem::Strip : public UiTappable {
 public:
-    explicit Strip(TaskHistoryItem *item) : UiTappable(item), _item(item)
+    explicit Strip(TaskHistoryItem *item) : UiTappable(nullptr), _item(item)
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
@@ -180,6 +181,9 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     _detailsLayout->addWidget(_noData);
     _detailsLayout->addStretch(1);
     _detailsArea->setFrameShape(QFrame::NoFrame);
+    // Lines wrap at the entry's width; the wheel scrolls them and a Tab stop would show nothing.
+    _detailsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _detailsArea->setFocusPolicy(Qt::NoFocus);
     _detailsArea->viewport()->setAutoFillBackground(false);
     _details->setAutoFillBackground(false);
     _detailsArea->setVisible(false);
@@ -359,6 +363,8 @@ void TaskHistoryItem::refreshDetails()
     while (static_cast<int>(_lines.size()) < lineCount) {
         auto *line = new UiText;
         line->setStyleSelector([](const UiTextStyles &styles) { return styles.medium12(); });
+        // A device's error may be longer than the panel is wide: all of it shows.
+        line->wrapInWidthGiven();
         _detailsLayout->insertWidget(_detailsLayout->count() - 1, line);
         line->show();
         _lines.push_back(line);
@@ -374,8 +380,24 @@ void TaskHistoryItem::refreshDetails()
                                                                  : colors.warning().main);
         }
     }
+    fitDetails();
+}
+
+void TaskHistoryItem::fitDetails()
+{
+    // The lines wrap at the area's width, which is the entry's less its margins.
+    const int width = layout()->contentsRect().width();
+    const int wanted = width > 0 ? _details->heightForWidth(width) : -1;
     const double maxHeight = hasTheme() ? 60 * theme()->size().u2() : 300;
-    _detailsArea->setFixedHeight(std::min<int>(qRound(maxHeight), _details->sizeHint().height()));
+    _detailsArea->setFixedHeight(
+        std::min<int>(qRound(maxHeight), wanted >= 0 ? wanted : _details->sizeHint().height()));
+}
+
+void TaskHistoryItem::resizeEvent(QResizeEvent *event)
+{
+    UiThemedWidget::resizeEvent(event);
+    if (isExpanded() && event->size().width() != event->oldSize().width())
+        fitDetails();
 }
 
 void TaskHistoryItem::isolateErrors()

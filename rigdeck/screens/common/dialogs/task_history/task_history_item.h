@@ -59,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void themeChanged() override;
 
 private:
@@ -67,6 +68,7 @@ private:
     void readTask();
     void refreshProgress();
     void refreshDetails();
+    void fitDetails();
     void refreshActions();
     void reserveCounterWidth();
     void copyTaskInfo();
