@@ -3,21 +3,37 @@
 #include "dto/task/task_type_enum.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/base/task.h"
+#include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/miners_task_service/miners_task_service.h"
 
 #include <QPointer>
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 
 namespace {
 
-bool hasGroup(const std::vector<Farm> &farms, const Farm &farm)
+bool sameGroup(const Farm &a, const Farm &b)
 {
-    return std::ranges::any_of(
-        farms, [&](const Farm &f) { return TaskHistoryDialogController::sameGroup(f, farm); });
+    return a.groupId() == b.groupId();
+}
+
+bool ofGroup(const Task &task, const Farm &farm)
+{
+    return task.farm() && sameGroup(*task.farm(), farm);
+}
+
+// The groups screen's record of the group, which an edit made since `farm` may have renamed;
+// `farm` when the screen is not there or the group has left it.
+Farm currentRecord(const Farm &farm)
+{
+    if (const NetworkGroupListController *groups = AppDialogs::networkGroupListController())
+        for (const auto &group : groups->model())
+            if (sameGroup(group->model(), farm))
+                return group->model();
+    return farm;
 }
 
 } // namespace
@@ -42,12 +58,6 @@ TaskHistoryDialogController::TaskHistoryDialogController(Dependencies dependenci
         [this](const MinersTaskService::History &history) { updateTaskHistory(history); });
 }
 
-bool TaskHistoryDialogController::sameGroup(const Farm &a, const Farm &b)
-{
-    // Copies of one group share its summary subject; an edited group is a new record.
-    return &a.summarySubject() == &b.summarySubject();
-}
-
 UiStatus TaskHistoryDialogController::statusOf(const Task &task)
 {
     switch (task.status()) {
@@ -69,13 +79,21 @@ std::vector<Farm> TaskHistoryDialogController::menuFarms() const
 {
     std::vector<Farm> farms;
     for (const Farm &farm : _farms) {
-        const bool shown = std::ranges::any_of(model(), [&](const auto &item) {
-            return item->task()->farm() && sameGroup(*item->task()->farm(), farm);
-        });
+        const bool shown =
+            std::ranges::any_of(model(), [&](const auto &item) { return ofGroup(*item->task(), farm); });
         if (shown || (_selectedFarm && sameGroup(*_selectedFarm, farm)))
-            farms.push_back(farm);
+            farms.push_back(currentRecord(farm));
     }
     return farms;
+}
+
+std::optional<Farm> TaskHistoryDialogController::selectedFarm() const
+{
+    if (!_selectedFarm)
+        return std::nullopt;
+    const auto newest =
+        std::ranges::find_if(_farms, [&](const Farm &farm) { return sameGroup(farm, *_selectedFarm); });
+    return currentRecord(newest != _farms.end() ? *newest : *_selectedFarm);
 }
 
 void TaskHistoryDialogController::setViewed()
@@ -101,13 +119,14 @@ void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::share
         current.emplace(item->task().get(), item);
     TaskHistoryItems items;
     items.reserve(history.size());
+    std::set<quint64> renewed;
     for (const auto &task : history) {
         if (const auto kept = current.find(task.get()); kept != current.end()) {
             items.push_back(kept->second);
             continue;
         }
-        if (task->farm() && !hasGroup(_farms, *task->farm()))
-            _farms.push_back(*task->farm());
+        if (task->farm())
+            noteGroup(*task->farm(), renewed);
         items.push_back(std::make_shared<TaskHistoryItemController>(
             task, [this](std::shared_ptr<Task> t) { return onTaskRemove(std::move(t)); },
             [this](std::shared_ptr<Task> t) { return onTaskAbort(std::move(t)); }));
@@ -115,6 +134,18 @@ void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::share
     updateModel(std::move(items));
     filterHistory();
     updateUiStatus();
+}
+
+void TaskHistoryDialogController::noteGroup(const Farm &farm, std::set<quint64> &renewed)
+{
+    // The history is newest first, and a task new to it is newer than those it held.
+    if (!renewed.insert(farm.groupId()).second)
+        return;
+    if (const auto known = std::ranges::find_if(_farms, [&](const Farm &f) { return sameGroup(f, farm); });
+        known != _farms.end())
+        *known = farm;
+    else
+        _farms.push_back(farm);
 }
 
 void TaskHistoryDialogController::filterHistory()
@@ -125,7 +156,7 @@ void TaskHistoryDialogController::filterHistory()
     }
     TaskHistoryItems shown;
     for (const auto &item : model())
-        if (item->task()->farm() && sameGroup(*item->task()->farm(), *_selectedFarm))
+        if (ofGroup(*item->task(), *_selectedFarm))
             shown.push_back(item);
     _history.add(std::move(shown));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class MinersTaskService;
@@ -21,7 +22,8 @@ using TaskHistoryItems = std::vector<std::shared_ptr<TaskHistoryItemController>>
 // history, newest first, kept across republications; the entries of the chosen network group;
 // and the aggregate status that colours the header's operations button, counting the tasks that
 // run or finished since the panel was last viewed. Stop, remove and clear ask first. Groups are
-// told apart by identity (the record a task was built with). Main thread only.
+// told apart by their groupId, which every record of a group shares: a rescan's totals or an
+// edit give the group a new record, and its tasks stay under one entry. Main thread only.
 class TaskHistoryDialogController : public AppController<TaskHistoryItems> {
 public:
     using Confirm = std::function<QCoro::Task<std::optional<bool>>(ConfirmationRequest)>;
@@ -36,19 +38,22 @@ public:
     const StreamSubject<TaskHistoryItems> &historySubject() const { return _history; }
     StreamSubject<UiStatus> &statusSubject() { return _status; }
     // The groups the filter offers: those of the tasks in the history, in the order they first
-    // appeared, and the selected one.
+    // appeared, and the selected one. Each comes as the record the groups screen holds now, else
+    // as the newest a task of it was built with, so that it reads the group's current name.
     std::vector<Farm> menuFarms() const;
-    const std::optional<Farm> &selectedFarm() const { return _selectedFarm; }
+    std::optional<Farm> selectedFarm() const;
 
     void setViewed();
     void setFilter(std::optional<Farm> farm);
     QCoro::Task<void> clearHistory();
 
-    static bool sameGroup(const Farm &a, const Farm &b);
     static UiStatus statusOf(const Task &task);
 
 private:
     void updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history);
+    // Takes the record of a new task's group; `renewed` holds the groups whose newest record this
+    // rebuild took already, from a newer task.
+    void noteGroup(const Farm &farm, std::set<quint64> &renewed);
     void filterHistory();
     void updateUiStatus();
     QCoro::Task<bool> confirmed(const char *messageKey, std::shared_ptr<Task> task);
@@ -59,6 +64,7 @@ private:
     std::shared_ptr<MinersTaskService> _taskService;
     StreamSubject<TaskHistoryItems> _history{TaskHistoryItems{}};
     StreamSubject<UiStatus> _status{UiStatus::info};
+    // The newest record of each group, in the order the groups first appeared.
     std::vector<Farm> _farms;
     std::optional<Farm> _selectedFarm;
     QDateTime _viewedAt;
