@@ -4,7 +4,6 @@
 #include "fake_miner.h"
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/reboot_task.h"
-#include "screens/common/app_dialogs.h"
 #include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -29,11 +28,7 @@ protected:
         groups = scope.makeList();
         list = scope.open(groups->model().front(), groups.get());
     }
-    ~TaskHistoryIsolateTest() override
-    {
-        AppDialogs::networkGroupListController() = nullptr;
-        list->dispose();
-    }
+    ~TaskHistoryIsolateTest() override { list->dispose(); }
 
     // A finished reboot of three devices of `farm` whose first and last fail.
     std::shared_ptr<RebootTask> failedReboot(const Farm &farm, const char *network)
@@ -117,10 +112,9 @@ TEST_F(TaskHistoryIsolateTest, AnotherGroupIsOpenedFirstAGoneOneWarns)
     EXPECT_EQ(notes.back()->message(), QStringLiteral("notifications.group_not_found"));
 }
 
-TEST_F(TaskHistoryIsolateTest, GroupMenuKeepsOneEntryForAGroupAcrossARescanAndAnEdit)
+TEST_F(TaskHistoryIsolateTest, GroupMenuKeepsOneEntryForAGroupAcrossARescanNotAnEdit)
 {
     TaskHistoryDialogController history;
-    AppDialogs::networkGroupListController() = groups.get(); // as the groups screen registers it
     const auto north = groups->model().front();
     const auto farmOfTask = [](const std::shared_ptr<Task> &task) { return &task->farm()->summarySubject(); };
     ASSERT_TRUE(scanned());
@@ -150,17 +144,11 @@ TEST_F(TaskHistoryIsolateTest, GroupMenuKeepsOneEntryForAGroupAcrossARescanAndAn
     history.setFilter(history.menuFarms().front());
     EXPECT_THAT(filtered(), testing::ElementsAre(second, first));
 
-    // Renamed in its editor: the entry reads the new name at once, and the tasks run since join it.
+    // Edited, it is another group, whose tasks have an entry of their own.
     groups->updateGroup(Farm(QStringLiteral("north 2"), north->model().ranges()), north->model());
-    EXPECT_EQ(names(), "north 2, south");
-    EXPECT_EQ(history.selectedFarm()->name(), QStringLiteral("north 2"));
-    const auto third = rebootRows();
-    EXPECT_THAT(filtered(), testing::ElementsAre(third, second, first));
-    EXPECT_EQ(names(), "north 2, south");
-
-    // Without the groups screen the entry reads the name the group's newest task was built with.
-    AppDialogs::networkGroupListController() = nullptr;
-    EXPECT_EQ(names(), third->farm()->name().toStdString() + ", south");
+    failedReboot(north->model(), "198.18.62.");
+    EXPECT_EQ(names(), "north, south, north 2");
+    EXPECT_THAT(filtered(), testing::ElementsAre(second, first));
 }
 
 } // namespace

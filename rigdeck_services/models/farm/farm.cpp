@@ -124,13 +124,6 @@ Farm Farm::copyWith(const Changes &changes) const
     return copy;
 }
 
-Farm Farm::replacing(const Farm &previous) const
-{
-    Farm next = *this;
-    next._groupId = previous._groupId;
-    return next;
-}
-
 Farm Farm::reset() const
 {
     return copyWith({});

@@ -37,8 +37,9 @@ struct FarmChanges {
 // subjects, so a listener sees every change made through any copy. Everything else is
 // fixed; copyWith() and reset() make a new record with subjects of its own.
 //
-// The records of one group (a rescan's totals, saved unlock methods, an edit) share its
-// groupId, which lasts while the program runs and is not stored.
+// The records copyWith() and reset() make of one group (a rescan's totals, saved unlock
+// methods) share its groupId, which lasts while the program runs and is not stored. A group
+// made from values, as an edit makes it, has a groupId of its own.
 class Farm {
 public:
     using Options = FarmOptions;
@@ -58,8 +59,6 @@ public:
 
     // New for every group made from values; copies, copyWith() and reset() keep it.
     quint64 groupId() const { return _groupId; }
-    // These values as the next record of the group `previous` is a record of.
-    Farm replacing(const Farm &previous) const;
 
     const QString &name() const { return _name; }
     const std::optional<QString> &description() const { return _description; }

@@ -178,9 +178,6 @@ TEST(Farm, CopiesShareSubjectsWhileCopyWithAndResetMakeNewRecordsOfTheGroup)
         EXPECT_EQ(record.groupId(), farm.groupId()) << record.name().toStdString();
     const Farm again = Farm::fromJson(farm.toJson());
     EXPECT_NE(again.groupId(), farm.groupId());
-    const Farm edited = again.replacing(farm);
-    EXPECT_EQ(edited.groupId(), farm.groupId());
-    EXPECT_EQ(&edited.summarySubject(), &again.summarySubject()) << "a handle of the record it was made from";
 }
 
 TEST(Farm, ShortTexts)

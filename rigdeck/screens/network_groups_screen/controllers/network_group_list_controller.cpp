@@ -258,8 +258,7 @@ void NetworkGroupListController::updateGroup(Farm farm, Farm old)
                                      [&](const auto &group) { return sameRecord(group->model(), old); });
     if (holder == groups.end())
         return;
-    // Edited, it is still the same group: its tasks stay together in the task history.
-    (*holder)->updateModel(farm.replacing(old));
+    (*holder)->updateModel(farm);
     saveFarms(true);
     reportEvent(QStringLiteral("edit_network_group"), groupDetails(farm));
 }

@@ -56,8 +56,7 @@ public:
     // addGroups after asking, naming them, when the farms would replace groups of the same
     // name; false when the user declined (nothing is added).
     QCoro::Task<bool> importGroups(QList<Farm> farms);
-    // The first group holding exactly the record `old` gets `farm` as its next record (the
-    // group's groupId stays); nothing when none does.
+    // The first group holding exactly the record `old` gets `farm`; nothing when none does.
     void updateGroup(Farm farm, Farm old);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
     void removeGroup(Farm farm);

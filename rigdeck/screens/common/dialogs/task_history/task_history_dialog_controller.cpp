@@ -3,14 +3,13 @@
 #include "dto/task/task_type_enum.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/base/task.h"
-#include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/miners_task_service/miners_task_service.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -25,15 +24,9 @@ bool ofGroup(const Task &task, const Farm &farm)
     return task.farm() && sameGroup(*task.farm(), farm);
 }
 
-// The groups screen's record of the group, which an edit made since `farm` may have renamed;
-// `farm` when the screen is not there or the group has left it.
-Farm currentRecord(const Farm &farm)
+bool hasGroup(const std::vector<Farm> &farms, const Farm &farm)
 {
-    if (const NetworkGroupListController *groups = AppDialogs::networkGroupListController())
-        for (const auto &group : groups->model())
-            if (sameGroup(group->model(), farm))
-                return group->model();
-    return farm;
+    return std::ranges::any_of(farms, [&](const Farm &f) { return sameGroup(f, farm); });
 }
 
 } // namespace
@@ -82,18 +75,9 @@ std::vector<Farm> TaskHistoryDialogController::menuFarms() const
         const bool shown =
             std::ranges::any_of(model(), [&](const auto &item) { return ofGroup(*item->task(), farm); });
         if (shown || (_selectedFarm && sameGroup(*_selectedFarm, farm)))
-            farms.push_back(currentRecord(farm));
+            farms.push_back(farm);
     }
     return farms;
-}
-
-std::optional<Farm> TaskHistoryDialogController::selectedFarm() const
-{
-    if (!_selectedFarm)
-        return std::nullopt;
-    const auto newest =
-        std::ranges::find_if(_farms, [&](const Farm &farm) { return sameGroup(farm, *_selectedFarm); });
-    return currentRecord(newest != _farms.end() ? *newest : *_selectedFarm);
 }
 
 void TaskHistoryDialogController::setViewed()
@@ -119,14 +103,13 @@ void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::share
         current.emplace(item->task().get(), item);
     TaskHistoryItems items;
     items.reserve(history.size());
-    std::set<quint64> renewed;
     for (const auto &task : history) {
         if (const auto kept = current.find(task.get()); kept != current.end()) {
             items.push_back(kept->second);
             continue;
         }
-        if (task->farm())
-            noteGroup(*task->farm(), renewed);
+        if (task->farm() && !hasGroup(_farms, *task->farm()))
+            _farms.push_back(*task->farm());
         items.push_back(std::make_shared<TaskHistoryItemController>(
             task, [this](std::shared_ptr<Task> t) { return onTaskRemove(std::move(t)); },
             [this](std::shared_ptr<Task> t) { return onTaskAbort(std::move(t)); }));
@@ -134,18 +117,6 @@ void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::share
     updateModel(std::move(items));
     filterHistory();
     updateUiStatus();
-}
-
-void TaskHistoryDialogController::noteGroup(const Farm &farm, std::set<quint64> &renewed)
-{
-    // The history is newest first, and a task new to it is newer than those it held.
-    if (!renewed.insert(farm.groupId()).second)
-        return;
-    if (const auto known = std::ranges::find_if(_farms, [&](const Farm &f) { return sameGroup(f, farm); });
-        known != _farms.end())
-        *known = farm;
-    else
-        _farms.push_back(farm);
 }
 
 void TaskHistoryDialogController::filterHistory()

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 class MinersTaskService;
@@ -22,8 +21,9 @@ using TaskHistoryItems = std::vector<std::shared_ptr<TaskHistoryItemController>>
 // history, newest first, kept across republications; the entries of the chosen network group;
 // and the aggregate status that colours the header's operations button, counting the tasks that
 // run or finished since the panel was last viewed. Stop, remove and clear ask first. Groups are
-// told apart by their groupId, which every record of a group shares: a rescan's totals or an
-// edit give the group a new record, and its tasks stay under one entry. Main thread only.
+// told apart by their groupId, which every record of a group shares: the new record a rescan's
+// totals give keeps the group's tasks under one entry, while an edited group is another group.
+// Main thread only.
 class TaskHistoryDialogController : public AppController<TaskHistoryItems> {
 public:
     using Confirm = std::function<QCoro::Task<std::optional<bool>>(ConfirmationRequest)>;
@@ -38,10 +38,9 @@ public:
     const StreamSubject<TaskHistoryItems> &historySubject() const { return _history; }
     StreamSubject<UiStatus> &statusSubject() { return _status; }
     // The groups the filter offers: those of the tasks in the history, in the order they first
-    // appeared, and the selected one. Each comes as the record the groups screen holds now, else
-    // as the newest a task of it was built with, so that it reads the group's current name.
+    // appeared, and the selected one.
     std::vector<Farm> menuFarms() const;
-    std::optional<Farm> selectedFarm() const;
+    const std::optional<Farm> &selectedFarm() const { return _selectedFarm; }
 
     void setViewed();
     void setFilter(std::optional<Farm> farm);
@@ -51,9 +50,6 @@ public:
 
 private:
     void updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history);
-    // Takes the record of a new task's group; `renewed` holds the groups whose newest record this
-    // rebuild took already, from a newer task.
-    void noteGroup(const Farm &farm, std::set<quint64> &renewed);
     void filterHistory();
     void updateUiStatus();
     QCoro::Task<bool> confirmed(const char *messageKey, std::shared_ptr<Task> task);
@@ -64,7 +60,6 @@ private:
     std::shared_ptr<MinersTaskService> _taskService;
     StreamSubject<TaskHistoryItems> _history{TaskHistoryItems{}};
     StreamSubject<UiStatus> _status{UiStatus::info};
-    // The newest record of each group, in the order the groups first appeared.
     std::vector<Farm> _farms;
     std::optional<Farm> _selectedFarm;
     QDateTime _viewedAt;
