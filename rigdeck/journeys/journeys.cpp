@@ -1569,15 +1569,18 @@ WindowState drawerAtRest(JourneyApp &app, const QString &panel, const std::funct
 }
 
 // Picks `row` of the drawer's menu that `trigger` opens by the pointer: the menu closes, the
-// drawer stays, and `picked` holds.
+// drawer stays, and `picked` holds. `offered` checks the open menu first.
 void pickInDrawerMenu(JourneyApp &app, const QString &panel, const QString &trigger, const QString &row,
-                      const QString &shot, const std::function<bool(const WindowState &)> &picked)
+                      const QString &shot, const std::function<bool(const WindowState &)> &picked,
+                      const std::function<void(const WindowState &)> &offered = {})
 {
     app.click(middleOf(app.state(), trigger));
     const WindowState open = app.waitFor(
         QStringLiteral("the menu of %1 offering %2").arg(trigger, row),
         [&](const WindowState &state) { return state.popupText(row); }, 5s);
     app.shoot(shot);
+    if (offered)
+        offered(open);
     // On the row just before its text, where no letter is: the whole row takes the click.
     const QRect text = WindowState::rectOf(*open.popupText(row));
     app.click(QPoint(text.left() - 3, text.center().y()));
@@ -1622,6 +1625,39 @@ void taskHistoryGroupMenuFilters(JourneyApp &app)
                    count(state, entry) == all;
         },
         5s);
+    app.key(QStringLiteral("Escape"));
+}
+
+// The simulated group rebooted over two openings, each scanning it anew: the task history's group
+// menu offers the group once, and picking it shows every entry of the group.
+void taskHistoryGroupMenuOffersAGroupOnce(JourneyApp &app)
+{
+    rebootSimulatedDevices(app);
+    rebootSimulatedDevices(app);
+    const QString panel = QStringLiteral("task-history");
+    const QString selector = QStringLiteral("group-selector");
+    const QString entry = QStringLiteral("task-history-item");
+    const WindowState opened = drawerAtRest(app, panel, [&] {
+        app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    });
+    check(!opened.textsInside(selector).contains(simulatedGroup), QStringLiteral("every task is listed"));
+    const auto ofGroup = opened.textsInside(entry).count(simulatedGroup);
+    check(ofGroup >= 2, QStringLiteral("the entries of both reboots read the simulated group"));
+    pickInDrawerMenu(
+        app, panel, selector, simulatedGroup, QStringLiteral("task_history_group_menu_once"),
+        [&](const WindowState &state) {
+            return state.textsInside(selector).contains(simulatedGroup) && count(state, entry) == ofGroup;
+        },
+        [&](const WindowState &menu) {
+            const auto rows = std::ranges::count_if(menu.popup()->at("widgets"), [](const Json &widget) {
+                return WindowState::textOf(widget) == simulatedGroup;
+            });
+            check(rows == 1, QStringLiteral("the group menu offers the simulated group %1 times").arg(rows));
+        });
+    const QString allTasks = QStringLiteral("All tasks");
+    pickInDrawerMenu(
+        app, panel, selector, allTasks, QStringLiteral("task_history_group_menu_all"),
+        [&](const WindowState &state) { return state.textsInside(selector).contains(allTasks); });
     app.key(QStringLiteral("Escape"));
 }
 
@@ -2088,6 +2124,7 @@ const std::vector<Journey> &journeys()
         {"row_menus_open_again", rowMenusOpenAgain},
         {"live_theme_scale_language", liveAppearance},
         {"task_history_group_menu_filters", taskHistoryGroupMenuFilters},
+        {"task_history_group_menu_offers_a_group_once", taskHistoryGroupMenuOffersAGroupOnce},
         {"device_panel_period_menu", devicePanelPeriodMenu},
         {"device_panel_keeps_the_keyboard", devicePanelKeepsTheKeyboard},
         // After the device journeys: new time-outs renew every device's client.

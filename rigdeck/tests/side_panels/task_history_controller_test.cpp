@@ -77,17 +77,17 @@ TEST(TaskHistoryControllerTest, ViewingEndsTheWalkAtTheFirstTaskFinishedBefore)
         << "a running task keeps it after viewing";
 }
 
-TEST(TaskHistoryControllerTest, EntriesAreKeptAcrossRepublicationsAndFilteredByGroupRecord)
+TEST(TaskHistoryControllerTest, EntriesAreKeptAcrossRepublicationsAndFilteredByGroup)
 {
     TaskHistoryScope scope;
     const Farm north(QStringLiteral("north"), {});
-    const Farm northEdited = north.copyWith({}); // same name, another record
+    const Farm otherNorth(QStringLiteral("north"), {}); // another group of the same name
     auto &controller = scope.make();
     auto first = scope.finished(1, {}, north);
     const auto kept = controller.model().front();
     kept->isExpandedSubject().add(true);
-    auto second = scope.finished(1, {}, northEdited);
-    auto third = scope.finished(1, {}, north);
+    auto second = scope.finished(1, {}, otherNorth);
+    auto third = scope.finished(1, {}, north.copyWith({})); // a new record of the same group
 
     ASSERT_EQ(controller.model().size(), 3u);
     EXPECT_EQ(controller.model().back(), kept) << "the same entry, expanded state and all";

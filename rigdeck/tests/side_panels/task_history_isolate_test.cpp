@@ -1,13 +1,17 @@
-// Showing a task's failed devices in the open device list, over a list of simulated devices.
+// The task history over a device list of simulated devices: showing a task's failed devices in
+// the open list, and the group menu across the new records a rescan or an edit gives a group.
 
 #include "fake_miner.h"
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/reboot_task.h"
+#include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/miners_service/miners_service.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 using testing_support::farmOf;
 using testing_support::MinersListScope;
@@ -33,6 +37,26 @@ protected:
         for (int i = 1; i <= 3; ++i)
             miners.push_back(std::make_shared<FakeMiner>(QString::fromLatin1(network) + QString::number(i),
                                                          log, FakeBehaviour{.fails = i != 2}, farm));
+        auto task = std::make_shared<RebootTask>(std::move(miners));
+        runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
+        testing_support::waitUntil([&] { return task->finished().has_value(); });
+        return task;
+    }
+    // Until the list's scan has ended with a row for each of its three devices, whose records
+    // `fresh` accepts.
+    bool scanned(const std::function<bool(const Miner &)> &fresh = [](const Miner &) { return true; })
+    {
+        return scope.stepUntil([&] {
+            return !list->minersService().currentTask() && list->model().size() == 3 &&
+                   std::ranges::all_of(list->model(), [&](const auto &row) { return fresh(*row->miner()); });
+        });
+    }
+    // A finished reboot of the records the list's rows hold, as a command on the rows gives.
+    std::shared_ptr<RebootTask> rebootRows()
+    {
+        MinersTask::Miners miners;
+        for (const auto &row : list->model())
+            miners.push_back(row->miner());
         auto task = std::make_shared<RebootTask>(std::move(miners));
         runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
         testing_support::waitUntil([&] { return task->finished().has_value(); });
@@ -86,6 +110,45 @@ TEST_F(TaskHistoryIsolateTest, AnotherGroupIsOpenedFirstAGoneOneWarns)
     const auto &notes = NotificationService::instance().notifications();
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.back()->message(), QStringLiteral("notifications.group_not_found"));
+}
+
+TEST_F(TaskHistoryIsolateTest, GroupMenuKeepsOneEntryForAGroupAcrossARescanNotAnEdit)
+{
+    TaskHistoryDialogController history;
+    const auto north = groups->model().front();
+    const auto farmOfTask = [](const std::shared_ptr<Task> &task) { return &task->farm()->summarySubject(); };
+    ASSERT_TRUE(scanned());
+    const auto first = rebootRows();
+
+    // The rescan's totals give the group a new record, which the devices found anew carry.
+    list->refreshMinerList();
+    ASSERT_TRUE(
+        scanned([&](const Miner &miner) { return &miner.farm().summarySubject() != farmOfTask(first); }));
+    const auto second = rebootRows();
+    ASSERT_NE(farmOfTask(second), farmOfTask(first));
+    failedReboot(groups->model().back()->model(), "198.18.62.");
+
+    const auto names = [&] {
+        QStringList shown;
+        for (const Farm &farm : history.menuFarms())
+            shown.append(farm.name());
+        return shown.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto filtered = [&] {
+        std::vector<std::shared_ptr<Task>> tasks;
+        for (const auto &entry : history.historySubject().value())
+            tasks.push_back(entry->task());
+        return tasks;
+    };
+    EXPECT_EQ(names(), "north, south");
+    history.setFilter(history.menuFarms().front());
+    EXPECT_THAT(filtered(), testing::ElementsAre(second, first));
+
+    // Edited, it is another group, whose tasks have an entry of their own.
+    groups->updateGroup(Farm(QStringLiteral("north 2"), north->model().ranges()), north->model());
+    failedReboot(north->model(), "198.18.62.");
+    EXPECT_EQ(names(), "north, south, north 2");
+    EXPECT_THAT(filtered(), testing::ElementsAre(second, first));
 }
 
 } // namespace

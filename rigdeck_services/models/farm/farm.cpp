@@ -4,6 +4,7 @@
 #include "util/json/json_helpers.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -34,11 +35,18 @@ QString textOf(const Json &value)
 {
     return value.is_string() ? value.get<QString>() : QString::fromStdString(value.dump());
 }
+
+// A group may be made on any thread.
+quint64 newGroupId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 } // namespace
 
 Farm::Farm(QString name, QList<IpAddressRange> ranges, Options options)
-    : _name(std::move(name)), _description(std::move(options.description)), _ranges(std::move(ranges)),
-      _unlockSettings(std::move(options.unlockSettings)),
+    : _groupId(newGroupId()), _name(std::move(name)), _description(std::move(options.description)),
+      _ranges(std::move(ranges)), _unlockSettings(std::move(options.unlockSettings)),
       _timeoutSettings(std::move(options.timeoutSettings)),
       _summary(std::make_shared<StreamSubject<std::optional<DevicesSummary>>>(std::move(options.summary))),
       _autoscan(std::make_shared<StreamSubject<bool>>(options.autoscanEnabled))
@@ -104,14 +112,16 @@ Farm Farm::parse(const QString &text)
 
 Farm Farm::copyWith(const Changes &changes) const
 {
-    return Farm(changes.name.value_or(_name), _ranges,
-                {
-                    .description = _description,
-                    .unlockSettings = changes.unlockSettings ? changes.unlockSettings : _unlockSettings,
-                    .timeoutSettings = _timeoutSettings,
-                    .summary = changes.totals ? changes.totals : summary(),
-                    .autoscanEnabled = autoscanEnabled(),
-                });
+    Farm copy(changes.name.value_or(_name), _ranges,
+              {
+                  .description = _description,
+                  .unlockSettings = changes.unlockSettings ? changes.unlockSettings : _unlockSettings,
+                  .timeoutSettings = _timeoutSettings,
+                  .summary = changes.totals ? changes.totals : summary(),
+                  .autoscanEnabled = autoscanEnabled(),
+              });
+    copy._groupId = _groupId;
+    return copy;
 }
 
 Farm Farm::reset() const

@@ -33,9 +33,13 @@ struct FarmChanges {
 // A network group: a named, ordered list of address ranges with optional per-group unlock
 // methods and time-outs, an autoscan switch and the last totals of its devices.
 //
-// A Farm is a handle: copies are the same group and share its summary and autoscan
+// A Farm is a handle: copies are the same record and share its summary and autoscan
 // subjects, so a listener sees every change made through any copy. Everything else is
-// fixed; copyWith() and reset() make a new group with subjects of its own.
+// fixed; copyWith() and reset() make a new record with subjects of its own.
+//
+// The records copyWith() and reset() make of one group (a rescan's totals, saved unlock
+// methods) share its groupId, which lasts while the program runs and is not stored. A group
+// made from values, as an edit makes it, has a groupId of its own.
 class Farm {
 public:
     using Options = FarmOptions;
@@ -52,6 +56,9 @@ public:
     // Every address range found in free text, in either notation; text that is no valid
     // range is skipped, so this never fails. Named after the first range ("" for none).
     static Farm parse(const QString &text);
+
+    // New for every group made from values; copies, copyWith() and reset() keep it.
+    quint64 groupId() const { return _groupId; }
 
     const QString &name() const { return _name; }
     const std::optional<QString> &description() const { return _description; }
@@ -93,6 +100,7 @@ public:
     QString toString() const;
 
 private:
+    quint64 _groupId;
     QString _name;
     std::optional<QString> _description;
     QList<IpAddressRange> _ranges;

@@ -143,7 +143,7 @@ TEST(Farm, JsonRejectsGroupsThatAreNotValid)
               "validation.farm.ip_range_reverse");
 }
 
-TEST(Farm, CopiesShareSubjectsWhileCopyWithAndResetMakeNewGroups)
+TEST(Farm, CopiesShareSubjectsWhileCopyWithAndResetMakeNewRecordsOfTheGroup)
 {
     const Farm farm("Row", ranges({{"10.0.0.1", true}}), {.summary = DevicesSummary{.deviceCount = 1}});
     int notifications = 0;
@@ -172,6 +172,12 @@ TEST(Farm, CopiesShareSubjectsWhileCopyWithAndResetMakeNewGroups)
     EXPECT_EQ(reset.toJson(), farm.toJson());
     reset.summarySubject().add(std::nullopt);
     EXPECT_EQ(notifications, 2);
+
+    // Every record of the group is the group; the same values read or made again are another.
+    for (const Farm &record : {handle, renamed, withTotals, reset})
+        EXPECT_EQ(record.groupId(), farm.groupId()) << record.name().toStdString();
+    const Farm again = Farm::fromJson(farm.toJson());
+    EXPECT_NE(again.groupId(), farm.groupId());
 }
 
 TEST(Farm, ShortTexts)

@@ -14,10 +14,19 @@
 
 namespace {
 
+bool sameGroup(const Farm &a, const Farm &b)
+{
+    return a.groupId() == b.groupId();
+}
+
+bool ofGroup(const Task &task, const Farm &farm)
+{
+    return task.farm() && sameGroup(*task.farm(), farm);
+}
+
 bool hasGroup(const std::vector<Farm> &farms, const Farm &farm)
 {
-    return std::ranges::any_of(
-        farms, [&](const Farm &f) { return TaskHistoryDialogController::sameGroup(f, farm); });
+    return std::ranges::any_of(farms, [&](const Farm &f) { return sameGroup(f, farm); });
 }
 
 } // namespace
@@ -42,12 +51,6 @@ TaskHistoryDialogController::TaskHistoryDialogController(Dependencies dependenci
         [this](const MinersTaskService::History &history) { updateTaskHistory(history); });
 }
 
-bool TaskHistoryDialogController::sameGroup(const Farm &a, const Farm &b)
-{
-    // Copies of one group share its summary subject; an edited group is a new record.
-    return &a.summarySubject() == &b.summarySubject();
-}
-
 UiStatus TaskHistoryDialogController::statusOf(const Task &task)
 {
     switch (task.status()) {
@@ -69,9 +72,8 @@ std::vector<Farm> TaskHistoryDialogController::menuFarms() const
 {
     std::vector<Farm> farms;
     for (const Farm &farm : _farms) {
-        const bool shown = std::ranges::any_of(model(), [&](const auto &item) {
-            return item->task()->farm() && sameGroup(*item->task()->farm(), farm);
-        });
+        const bool shown =
+            std::ranges::any_of(model(), [&](const auto &item) { return ofGroup(*item->task(), farm); });
         if (shown || (_selectedFarm && sameGroup(*_selectedFarm, farm)))
             farms.push_back(farm);
     }
@@ -125,7 +127,7 @@ void TaskHistoryDialogController::filterHistory()
     }
     TaskHistoryItems shown;
     for (const auto &item : model())
-        if (item->task()->farm() && sameGroup(*item->task()->farm(), *_selectedFarm))
+        if (ofGroup(*item->task(), *_selectedFarm))
             shown.push_back(item);
     _history.add(std::move(shown));
 }

@@ -21,7 +21,9 @@ using TaskHistoryItems = std::vector<std::shared_ptr<TaskHistoryItemController>>
 // history, newest first, kept across republications; the entries of the chosen network group;
 // and the aggregate status that colours the header's operations button, counting the tasks that
 // run or finished since the panel was last viewed. Stop, remove and clear ask first. Groups are
-// told apart by identity (the record a task was built with). Main thread only.
+// told apart by their groupId, which every record of a group shares: the new record a rescan's
+// totals give keeps the group's tasks under one entry, while an edited group is another group.
+// Main thread only.
 class TaskHistoryDialogController : public AppController<TaskHistoryItems> {
 public:
     using Confirm = std::function<QCoro::Task<std::optional<bool>>(ConfirmationRequest)>;
@@ -44,7 +46,6 @@ public:
     void setFilter(std::optional<Farm> farm);
     QCoro::Task<void> clearHistory();
 
-    static bool sameGroup(const Farm &a, const Farm &b);
     static UiStatus statusOf(const Task &task);
 
 private:
