@@ -3,7 +3,8 @@
 // - the task history panel made over 500 tasks, 50 of them running (from the call that makes
 //   it to its first paint, the median of five);
 // - the longest stall of the event loop while those 50 advance an iteration of each every
-//   16 ms until they have all ended, with the panel shown and one running entry unfolded;
+//   16 ms until they have all ended, with the panel shown with all its entries and one running
+//   entry unfolded;
 // - a redraw of every chart of a device's panel over 24 hours of metrics (the median of 30);
 // - the longest stall while the import dialog reads a group file of almost 16 MiB and shows
 //   its card (the median of three reads).
@@ -101,8 +102,8 @@ std::optional<double> taskHistoryStallMax500(QWidget &window, History &history, 
     panel->setParent(&window);
     panel->setGeometry(window.width() - 400, 0, 400, window.height());
     panel->show();
-    QTest::qWait(300);
-    if (panel->items().empty())
+    // Making the entries of a long history is the opening's work, not the ticks'.
+    if (!waitFor([&] { return panel->items().size() == history.runs.size(); }, 10s))
         return std::nullopt;
     panel->items().front()->toggleExpanded();
     QTest::qWait(100);
@@ -120,7 +121,8 @@ std::optional<double> taskHistoryStallMax500(QWidget &window, History &history, 
                                        [](const auto &task) { return task->finished().has_value(); });
         },
         20s);
-    QTest::qWait(300);
+    // Sleeping in the loop as the application does: QTest::qWait's own sleeps would count as stalls.
+    runEventLoopFor(300ms);
     monitor.stop();
     delete panel;
     return ended ? std::optional(monitor.longestMs()) : std::nullopt;
@@ -229,9 +231,15 @@ std::optional<double> import16MibStallMax(QWidget &window)
 
 } // namespace
 
+// Runs the figures the command line names, all when it names none: a profile or a repeated run
+// of one figure then holds no other's set-up.
 int main(int argc, char **argv)
 {
     const OffscreenApplication app(argc, argv);
+    const QStringList named = QCoreApplication::arguments().mid(1);
+    const auto wanted = [&](const char *name) {
+        return named.empty() || named.contains(QLatin1String(name));
+    };
     int failed = 0;
     {
         testing_support::EngineScope engine;
@@ -239,22 +247,25 @@ int main(int argc, char **argv)
         QWidget window;
         if (!showThemedWindow(window))
             return 1;
-        const auto report = [&](const char *name, double target, std::optional<double> value) {
-            if (value) {
+        const auto report = [&](const char *name, double target, const auto &measure) {
+            if (!wanted(name))
+                return;
+            if (const std::optional<double> value = measure()) {
                 printFigure(name, *value, "ms", target);
             } else {
                 std::fprintf(stderr, "%s: the panel did not do its part\n", name);
                 ++failed;
             }
         };
-        {
+        if (wanted("task_history_open_500") || wanted("task_history_stall_max_500")) {
             History history;
             TaskHistoryPanelLink link;
-            report("task_history_open_500", 100, taskHistoryOpen500(window, history, link));
-            report("task_history_stall_max_500", 16, taskHistoryStallMax500(window, history, link));
+            report("task_history_open_500", 100, [&] { return taskHistoryOpen500(window, history, link); });
+            report("task_history_stall_max_500", 16,
+                   [&] { return taskHistoryStallMax500(window, history, link); });
         }
-        report("device_charts_redraw", 8, deviceChartsRedraw(window));
-        report("import_16mib_stall_max", 16, import16MibStallMax(window));
+        report("device_charts_redraw", 8, [&] { return deviceChartsRedraw(window); });
+        report("import_16mib_stall_max", 16, [&] { return import16MibStallMax(window); });
         MinersTaskService::dispose();
     }
     return failed ? 1 : 0;

@@ -16,11 +16,12 @@
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
+#include "util/next_turn.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -145,7 +146,15 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     column->addWidget(UiDivider::horizontal(0));
     column->addWidget(_pages, 1);
 
-    _history = _controller.historySubject().listen([this](const TaskHistoryItems &) { rebuild(); });
+    _history = _controller.historySubject().listen([this](const TaskHistoryItems &shown) {
+        // The history is published again at every task's end with the same entries in the same
+        // order; tasks that end together would each pass over the whole list in one stretch.
+        // Their entries are read on the next turn instead, in one pass for all of them.
+        if (std::ranges::equal(shown, _shownKeys, {}, [](const auto &entry) { return entry.get(); }))
+            continueLater();
+        else
+            rebuild();
+    });
     rebuild();
 }
 
@@ -166,6 +175,9 @@ void TaskHistoryDialog::rebuild()
     if (!hasTheme())
         return;
     const TaskHistoryItems &shown = _controller.historySubject().value();
+    _shownKeys.clear();
+    for (const auto &entry : shown)
+        _shownKeys.push_back(entry.get());
     // A part shown in an entry lays out at once every layout above it, the list of every entry
     // too: while entries are made, moved and read again the list waits, and is laid out once
     // after them.
@@ -218,11 +230,15 @@ void TaskHistoryDialog::continueLater()
     if (_continuing)
         return;
     _continuing = true;
-    QTimer::singleShot(0, this, [this] {
-        _continuing = false;
-        _madeLimit = _items.size() + madeAtOnce;
-        _readsLeft = readAtOnce;
-        rebuild();
+    // After the paint and the input that wait: a posted call would run in one stretch with the
+    // batch that posted it, and batch after batch would keep the window from drawing.
+    runOnNextTurn([self = QPointer(this)] {
+        if (!self)
+            return;
+        self->_continuing = false;
+        self->_madeLimit = self->_items.size() + madeAtOnce;
+        self->_readsLeft = readAtOnce;
+        self->rebuild();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QScrollArea;
 class QStackedWidget;
@@ -61,6 +62,8 @@ private:
     QScrollArea *_scroll;
     QVBoxLayout *_list;
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> _items;
+    // The entries the last rebuild was given, in their order.
+    std::vector<const TaskHistoryItemController *> _shownKeys;
     size_t _madeLimit = 2 * madeAtOnce;
     int _readsLeft = readAtOnce;
     bool _continuing = false;
