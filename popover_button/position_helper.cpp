@@ -42,11 +42,9 @@ MenuPositionCalculationResult PositionHelper::getMenuOffset() const
     if (!(contentSize.width() > 0 && contentSize.height() > 0))
         return {QPointF(0, 0), screenSize, alignment, 0};
 
-    // The fit is judged where the menu would stand, offset included, as the placement box gives
-    // it the room left from there: a menu measured at that room fits it. (Judged before the
-    // offset, a menu filling the room above its button seemed to cross the window's top by the
-    // offset and flipped below, and one taller than the room went from side to side until it
-    // settled in the smaller one.)
+    // The fit is judged where the menu will stand, offset included, as the placement box measures
+    // the room from there: a menu measured at the room its box gave it fits that box, rather than
+    // flipping to the other side and back while it settles.
     const QPointF asked = calculateMenuPosition(alignment) + offset;
     const PopoverAlignment used = correctMenuAlignment(asked);
     // A flipped menu is not shifted: the offset was meant for the side it was asked to open on.
