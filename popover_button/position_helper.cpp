@@ -42,10 +42,13 @@ MenuPositionCalculationResult PositionHelper::getMenuOffset() const
     if (!(contentSize.width() > 0 && contentSize.height() > 0))
         return {QPointF(0, 0), screenSize, alignment, 0};
 
-    const QPointF asked = calculateMenuPosition(alignment);
+    // The fit is judged where the menu will stand, offset included, as the placement box measures
+    // the room from there: a menu measured at the room its box gave it fits that box, rather than
+    // flipping to the other side and back while it settles.
+    const QPointF asked = calculateMenuPosition(alignment) + offset;
     const PopoverAlignment used = correctMenuAlignment(asked);
     // A flipped menu is not shifted: the offset was meant for the side it was asked to open on.
-    const QPointF q = used == alignment ? asked + offset : calculateMenuPosition(used);
+    const QPointF q = used == alignment ? asked : calculateMenuPosition(used);
 
     // Inside the window's right edge, then its left one, which wins for a menu wider than the
     // window; the arrow follows the button wherever the menu was moved.

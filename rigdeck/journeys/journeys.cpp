@@ -1395,6 +1395,77 @@ void columnDragged(JourneyApp &app)
     closeMenu(app);
 }
 
+// The place of the application's main window on the screen.
+QRect mainWindow(const WindowState &state)
+{
+    for (const Json &window : state.json().at("windows"))
+        if (window.at("kind").get<QString>() == QLatin1String("window"))
+            return WindowState::rectOf(window);
+    fail(QStringLiteral("the main window is not on the screen"));
+}
+
+// How many value cells (columns) the first device row in view shows; -1 when none is in view.
+int columnsShown(const WindowState &state)
+{
+    const auto rows = state.rows(devicesList);
+    if (rows.empty())
+        return -1;
+    int cells = 0;
+    for (const auto &[name, part] : rows.front()->at("parts").items())
+        cells += QString::fromStdString(name).startsWith(QLatin1String("cell."));
+    return cells;
+}
+
+// The bottom toolbar's columns button: the menu opens above it as tall as its rows, or as the
+// room above the button when they do not fit; the wheel brings a hidden column's row near the
+// bottom into view, and a click on it shows the column in the list and another hides it again,
+// the menu open throughout; Escape closes it.
+void columnsFromControlPanel(JourneyApp &app)
+{
+    atDevices(app);
+    const QRect button = placeOf(app.state(), QStringLiteral("miners_list.view_control.customization"));
+    app.click(button.center());
+    const QString menuName = QStringLiteral("miners_list.columns_menu");
+    const QString lastRow = QStringLiteral("column.minerStatus");
+    const WindowState opened = waitForRest(
+        app, QStringLiteral("the columns menu opened and at rest"), [&](const WindowState &state) {
+            return state.popup() && state.shows(lastRow) ? placeOf(state, menuName) : QRect();
+        });
+    const QRect menu = placeOf(opened, menuName);
+    // Unscrolled, the last row lies where the menu must reach to show every row. Above the
+    // button go the window's margin, the arrow and the menu's frame.
+    const int needed = placeOf(opened, lastRow).bottom() - menu.top();
+    const int room = button.top() - mainWindow(opened).top() - 40;
+    check(menu.bottom() <= button.top() && menu.height() >= std::min(needed, room),
+          QStringLiteral("the columns menu stands above its button %1 px high; its rows need %2 px and the "
+                         "window has %3 px above the button")
+              .arg(menu.height())
+              .arg(needed)
+              .arg(room));
+    const auto rowsFrame = [&](const WindowState &state) {
+        return WindowState::rectOf(need(widgetOfClass(state, "QScrollArea", menuName), "the menu's rows"));
+    };
+    const QString psu = QStringLiteral("column.psuModel");
+    const int columns = columnsShown(opened);
+    app.wheelDown(rowsFrame(opened).center(), 10);
+    const WindowState scrolled = app.waitFor(
+        QStringLiteral("the PSU model row scrolled into the menu's view"),
+        [&](const WindowState &state) { return rowsFrame(state).contains(placeOf(state, psu)); }, 5s);
+    app.click(placeOf(scrolled, psu).center());
+    app.waitFor(
+        QStringLiteral("the PSU model column added to the list's %1, the menu open").arg(columns),
+        [&](const WindowState &state) { return state.popup() && columnsShown(state) == columns + 1; }, 5s);
+    app.shoot(QStringLiteral("columns_menu_from_control_panel"));
+    app.click(placeOf(app.state(), psu).center());
+    app.waitFor(
+        QStringLiteral("the PSU model column gone from the list again, the menu open"),
+        [&](const WindowState &state) { return state.popup() && columnsShown(state) == columns; }, 5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the columns menu closed by Escape"),
+        [](const WindowState &state) { return !state.popup(); }, 5s);
+}
+
 // Operations: the side drawer lists the reboot of the journey before, finished, with its devices.
 void operationsListTheFinishedReboot(JourneyApp &app)
 {
@@ -2105,6 +2176,7 @@ const std::vector<Journey> &journeys()
         {"group_by_model_and_jump", groupByModelAndJump},
         {"view_types_and_cell_size", viewTypesAndCellSize},
         {"column_dragged_in_columns_menu", columnDragged},
+        {"columns_menu_from_control_panel", columnsFromControlPanel},
         // Before the reboots, whose notifications would lie over the rows' lock tags.
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},

@@ -116,6 +116,18 @@ TEST(PositionHelper, TallMenuSettlesWhereItIsLeastSqueezed)
     EXPECT_EQ(helper.menuRect(result), QRectF(100, 130, 200, 454));
 }
 
+TEST(PositionHelper, TallMenuAboveAButtonNearTheBottomTakesTheRoomAbove)
+{
+    // A toolbar button near the window's bottom, a menu offset towards it as menu buttons are:
+    // measured at the 536 pixels above the button, the menu fits there and keeps them, rather
+    // than being squeezed into the 14 pixels below.
+    PositionHelper helper = helperFor({300, 540}, {80, 30}, {}, PopoverAlignment::topLeft(), QPointF(0, 4));
+    const MenuPositionCalculationResult result = helper.settle({200, 900});
+    EXPECT_EQ(result.alignment, PopoverAlignment::topLeft());
+    EXPECT_EQ(helper.contentSize, QSizeF(200, 536));
+    EXPECT_EQ(helper.menuRect(result), QRectF(180, 8, 200, 536));
+}
+
 TEST(PositionHelper, ArrowPointsAtTheButtonCentreAfterAShift)
 {
     PositionHelper helper =

@@ -301,6 +301,10 @@ std::vector<AppRowPart> AppRowsListView::rowParts(int row) const
         if (cell && place)
             for (AppRowPart &part : cell->parts(*_theme, *place))
                 parts.push_back(std::move(part));
+    // The value band's cells by their order, reading their labels: which columns a row shows.
+    for (std::size_t i = 0; i < layout.cells.size(); ++i)
+        parts.push_back({QStringLiteral("cell.%1").arg(i), layout.cells[i],
+                         (*content.values)[i].label.value_or(QString())});
     return parts;
 }
 

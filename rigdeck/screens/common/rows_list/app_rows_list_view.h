@@ -106,7 +106,8 @@ public:
     QRectF rowRect(int row) const;
     // The layout of a row as it is painted now.
     AppRowLayout rowLayout(int row) const;
-    // The named places of a row (its container's and its fixed cells'), in the viewport.
+    // The named places of a row (its container's, its fixed cells' and its band's cells), in the
+    // viewport.
     std::vector<AppRowPart> rowParts(int row) const;
     // The row of a key, or -1.
     int rowOfKey(const QString &key) const { return _rowsByKey.value(key, -1); }
