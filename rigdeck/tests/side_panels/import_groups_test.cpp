@@ -84,6 +84,23 @@ TEST(ImportGroupsTest, ParseRules)
     }
 }
 
+// A shown window of the app's size with a page to open the dialog over, and the stored dialog
+// sizes the dialog takes its own from.
+struct DialogWindow {
+    DialogWindow()
+    {
+        UiDialogConstants::setCurrent(UiDialogConstants::readStored());
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        window.resize(1280, 832);
+        page->resize(window.size());
+        window.show();
+    }
+    ~DialogWindow() { UiDialogConstants::setCurrent(nullptr); }
+
+    QWidget window;
+    QWidget *page = new QWidget(&window);
+};
+
 class ImportDialogTest : public testing::Test {
 protected:
     ImportDialogTest()
@@ -232,13 +249,9 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
 
 TEST_F(ImportDialogTest, EveryOpeningOverTheSameFilesTakesTheHeightOfAllItHolds)
 {
-    UiDialogConstants::setCurrent(UiDialogConstants::readStored());
-    QWidget window;
-    new UiThemeProvider(&window, UiTheme::dark(1));
-    auto *page = new QWidget(&window);
-    window.resize(1280, 832);
-    page->resize(window.size());
-    window.show();
+    DialogWindow host;
+    QWidget &window = host.window;
+    QWidget *page = host.page;
     const QStringList files{file("rigs.txt", "10.0.0.1-10.0.0.50"), file("other.bin", "nothing here")};
     std::vector<int> heights;
     for (int opening = 0; opening < 2; ++opening) {
@@ -266,18 +279,13 @@ TEST_F(ImportDialogTest, EveryOpeningOverTheSameFilesTakesTheHeightOfAllItHolds)
         waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
     }
     EXPECT_EQ(heights.front(), heights.back());
-    UiDialogConstants::setCurrent(nullptr);
 }
 
 TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)
 {
-    UiDialogConstants::setCurrent(UiDialogConstants::readStored());
-    QWidget window;
-    new UiThemeProvider(&window, UiTheme::dark(1));
-    auto *page = new QWidget(&window);
-    window.resize(1280, 832);
-    page->resize(window.size());
-    window.show();
+    DialogWindow host;
+    QWidget &window = host.window;
+    QWidget *page = host.page;
     import_groups_dialog::show(page, {file("rigs.txt", "10.0.0.1-10.0.0.50")}, list.get());
     // The box comes in at the size it then keeps: its footer does not move once it is in.
     UiDialogRoute *dialog = window.findChild<UiDialogRoute *>();
@@ -296,7 +304,6 @@ TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)
     for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
         route->close({});
     waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
-    UiDialogConstants::setCurrent(nullptr);
 }
 
 } // namespace
