@@ -22,6 +22,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -189,6 +190,9 @@ TEST_F(DeviceInfoPanelTest, TheKeyboardOpensTheDevicesWebPageFromTheModelPlatesI
     auto *link = panel->findChild<QWidget *>(QStringLiteral("dashboard"));
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    // Tab goes from the close button to the icon: the body's scroll area is no stop that shows nothing.
+    for (const QAbstractScrollArea *area : panel->findChildren<QAbstractScrollArea *>())
+        EXPECT_FALSE(area->focusPolicy() & Qt::TabFocus) << area->objectName().toStdString();
     window.activateWindow();
     link->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return link->hasFocus(); }));

@@ -372,6 +372,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The wheel scrolls it and Tab reaches the controls it holds; a stop of its own would show nothing.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     // The drawer's surface shows through.
     _scroll->viewport()->setAutoFillBackground(false);
     _body = body;
