@@ -87,6 +87,8 @@ TEST(TaskHistoryItemTest, ErrorTextsAndResultLines)
         std::make_exception_ptr(std::runtime_error("boom")),
         std::make_exception_ptr(AppException(std::nullopt)),
         nullptr,
+        std::make_exception_ptr(AppException(QStringLiteral("removal: Input/output error\n"))),
+        std::make_exception_ptr(std::runtime_error("\n")),
     });
     auto run = task->start();
     waitUntil([&] { return task->finished().has_value(); });
@@ -98,6 +100,9 @@ TEST(TaskHistoryItemTest, ErrorTextsAndResultLines)
     EXPECT_EQ(entry.resultLine(2).text, QStringLiteral("2: boom"));
     EXPECT_EQ(entry.resultLine(3).text, QStringLiteral("3: Unknown error"));
     EXPECT_EQ(entry.resultLine(4).text, QStringLiteral("4: ") + done);
+    EXPECT_EQ(entry.resultLine(5).text, QStringLiteral("5: removal: Input/output error"))
+        << "a command's closing line break makes no empty line";
+    EXPECT_EQ(entry.resultLine(6).text, QStringLiteral("6: --"));
     EXPECT_EQ(entry.resultLine(4).outcome, TaskHistoryItemController::Outcome::result);
     EXPECT_EQ(entry.resultLine(0).outcome, TaskHistoryItemController::Outcome::error);
     EXPECT_EQ(entry.typeName(), QStringLiteral("Throwing")) << "a task outside the catalogue keeps its title";
@@ -215,6 +220,50 @@ TEST(TaskHistoryPanelTest, AnEntryRemovedFromTheHistoryLeavesTheList)
     QApplication::processEvents();
     panel.layout()->activate();
     EXPECT_EQ(panel.items().size(), 2u);
+}
+
+// The keyboard on a control that goes (a removed entry's delete, a stop whose task ended) lands on
+// the control in its place once the drawer has taken it, rather than staying with the drawer.
+TEST(TaskHistoryPanelTest, TheKeyboardOfAControlThatGoesLandsOnTheOneInItsPlace)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    for (int i = 0; i < 3; ++i)
+        scope.finished(1);
+    scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 4u && scope.log->waiting.size() == 1; }));
+    scope.window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return scope.window.isActiveWindow(); }));
+    const auto control = [&](size_t entry, const char *name) {
+        return panel.items()[entry]->findChild<QWidget *>(QString::fromLatin1(name));
+    };
+
+    control(0, "stop")->setFocus();
+    scope.log->answerWaiting();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control(0, "delete"); }))
+        << "the ended task's delete, in the place of its stop";
+
+    // The drawer takes a keyboard left with none; the panel hands it on.
+    const auto removeWithKeyboardOn = [&](size_t entry) {
+        control(entry, "delete")->setFocus();
+        scope.answers = {true};
+        auto removal = panel.items()[entry]->controller()->removeTask();
+        waitUntil([&] { return removal.isReady(); });
+        if (!QApplication::focusWidget())
+            scope.window.setFocus();
+    };
+    TaskHistoryItem *next = panel.items()[2];
+    removeWithKeyboardOn(1);
+    EXPECT_EQ(QApplication::focusWidget(), next->findChild<QWidget *>(QStringLiteral("delete")))
+        << "the next entry's";
+    TaskHistoryItem *previous = panel.items()[1];
+    removeWithKeyboardOn(2);
+    EXPECT_EQ(QApplication::focusWidget(), previous->findChild<QWidget *>(QStringLiteral("delete")))
+        << "the last entry gone: the previous one's";
+    removeWithKeyboardOn(1);
+    removeWithKeyboardOn(0);
+    ASSERT_TRUE(panel.items().empty());
+    EXPECT_EQ(QApplication::focusWidget(), panel.findChild<QWidget *>(QStringLiteral("group-selector")));
 }
 
 // The lines of the entry's details that a person sees: shown, and inside the area's view.

@@ -18,6 +18,7 @@
 #include "ui_components/text/ui_text.h"
 #include "util/next_turn.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -156,9 +157,42 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
             rebuild();
     });
     rebuild();
+    connect(qApp, &QApplication::focusChanged, this, &TaskHistoryDialog::followKeyboard);
 }
 
 TaskHistoryDialog::~TaskHistoryDialog() = default;
+
+void TaskHistoryDialog::followKeyboard(QWidget *from, QWidget *to)
+{
+    if (to && isAncestorOf(to)) {
+        _keyboardPlace.reset();
+        for (QWidget *widget = to; widget != this; widget = widget->parentWidget())
+            if (auto *entry = qobject_cast<TaskHistoryItem *>(widget)) {
+                const auto shown = items();
+                const auto at = static_cast<size_t>(std::ranges::find(shown, entry) - shown.begin());
+                _keyboardPlace = KeyboardPlace{entry, at, to->objectName()};
+                break;
+            }
+        return;
+    }
+    // The control that had the keyboard went with its entry, or hid when its task ended, and the
+    // drawer took the keyboard left with none: a control in that place takes it, where Tab goes on.
+    if (!from && to && to->isAncestorOf(this) && _keyboardPlace)
+        giveKeyboardBack(*_keyboardPlace);
+}
+
+void TaskHistoryDialog::giveKeyboardBack(const KeyboardPlace &place)
+{
+    // The entry itself, else the one that took its place in the list: the next, or the previous
+    // when it was the last.
+    const auto shown = items();
+    TaskHistoryItem *entry = place.entry && std::ranges::find(shown, place.entry.data()) != shown.end()
+                                 ? place.entry.data()
+                             : shown.empty() ? nullptr
+                                             : shown[std::min(place.index, shown.size() - 1)];
+    QWidget *target = entry ? entry->keyboardStandIn(place.control) : _selectorField;
+    target->setFocus(Qt::OtherFocusReason);
+}
 
 void TaskHistoryDialog::themeChanged()
 {

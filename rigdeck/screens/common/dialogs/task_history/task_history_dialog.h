@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -48,9 +49,18 @@ private:
     // few a turn too.
     static constexpr int readAtOnce = 8;
 
+    // Where the keyboard was last in the list: an entry's control, by name.
+    struct KeyboardPlace {
+        QPointer<TaskHistoryItem> entry;
+        size_t index;
+        QString control;
+    };
+
     void rebuild();
     void continueLater();
     void refreshHeader();
+    void followKeyboard(QWidget *from, QWidget *to);
+    void giveKeyboardBack(const KeyboardPlace &place);
 
     TaskHistoryDialogController &_controller;
     UiTag *_total;
@@ -67,6 +77,7 @@ private:
     size_t _madeLimit = 2 * madeAtOnce;
     int _readsLeft = readAtOnce;
     bool _continuing = false;
+    std::optional<KeyboardPlace> _keyboardPlace;
     Subscription _history;
 };
 

@@ -274,10 +274,29 @@ void TaskHistoryItem::readTask()
 
 void TaskHistoryItem::refreshActions()
 {
-    _stop->setVisible(!_finishedShown);
+    // Delete comes where Stop was when the task ends, and takes the keyboard Stop had: hidden
+    // first, Stop would hand it to the drawer's first control.
+    const bool stopHadKeyboard = _stop->hasFocus();
     _isolate->setVisible(_finishedShown && _controller->canIsolateErrors());
     _copy->setVisible(_finishedShown);
     _delete->setVisible(_finishedShown);
+    if (stopHadKeyboard && _finishedShown)
+        _delete->setFocus(Qt::OtherFocusReason);
+    _stop->setVisible(!_finishedShown);
+}
+
+QWidget *TaskHistoryItem::keyboardStandIn(const QString &control) const
+{
+    // The buttons end at the row's right edge: the last one shown stands where the missing one was.
+    QWidget *last = nullptr;
+    for (UiButton *button : {_stop, _isolate, _copy, _delete}) {
+        if (button->isHidden())
+            continue;
+        if (button->objectName() == control)
+            return button;
+        last = button;
+    }
+    return last && control != _strip->objectName() ? last : _strip;
 }
 
 void TaskHistoryItem::refreshProgress()

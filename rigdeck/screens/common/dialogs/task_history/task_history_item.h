@@ -50,6 +50,9 @@ public:
     // Reads the task again (finished or not, tags, buttons, lines) when the entry is behind.
     void refresh();
     void toggleExpanded();
+    // The control of the entry to give the keyboard to in place of its `control` (an object
+    // name) that has gone: that one if shown, else the button shown in its place.
+    QWidget *keyboardStandIn(const QString &control) const;
 
     // What tests read.
     QString summaryText() const;

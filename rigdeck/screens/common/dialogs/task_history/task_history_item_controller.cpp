@@ -129,7 +129,8 @@ TaskHistoryItemController::ResultLine TaskHistoryItemController::resultLine(int 
     if (_task->results().contains(iteration))
         return {key + i18n::tr(QStringLiteral("operations_dialog.list_item.success")), Outcome::result};
     if (_task->errors().contains(iteration)) {
-        const QString text = getErrorText(iteration).value_or(QString());
+        // A command's output ends with a line break that would stand as an empty line after it.
+        const QString text = getErrorText(iteration).value_or(QString()).trimmed();
         return {key + (text.isEmpty() ? noValue : text), Outcome::error};
     }
     return {key + i18n::tr(QStringLiteral("operations_dialog.list_item.no_result")), Outcome::none};
