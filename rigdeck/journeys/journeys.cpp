@@ -1601,9 +1601,11 @@ void answeredQuestionLetsTheClickThrough(JourneyApp &app)
 }
 
 // An entry's question asked and declined by the keyboard: the keyboard is back on the entry's
-// delete button, not on the drawer.
+// delete button, not on the drawer. Answered yes, it lands on the button in the entry's place.
 void answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
 {
+    // Two reboots: the removed entry has one that takes its place.
+    rebootSimulatedDevices(app);
     operationsOverFailedReboot(app);
     const QString remove = QStringLiteral("delete");
     for (int tabs = 0; tabs < 12 && app.state().focusName() != remove; ++tabs)
@@ -1628,6 +1630,35 @@ void answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
               WindowState::rectOf(answered.json().at("focus")).intersects(asker),
           QStringLiteral("the keyboard is back on the delete button that asked, not on \"%1\" (%2)")
               .arg(answered.focusName(), answered.focusClass()));
+
+    // Asked again and answered yes: the entry goes, and the keyboard lands on the delete button
+    // of the entry that takes its place.
+    const QString entry = QStringLiteral("task-history-item");
+    const int entries = count(answered, entry);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the question again, its yes with the keyboard"),
+        [](const WindowState &state) { return state.focusName() == QStringLiteral("confirm"); }, 5s);
+    app.key(QStringLiteral("Return"));
+    // The delete button of the entry now in the asker's place; the asker's entry the last, of the
+    // one above it.
+    const auto heir = [&](const WindowState &state) {
+        QRect place;
+        for (const Json *widget : state.widgets()) {
+            const QRect rect = WindowState::rectOf(*widget);
+            if (widget->at("name").get<QString>() == remove && rect.top() <= asker.top() &&
+                (place.isNull() || rect.top() > place.top()))
+                place = rect;
+        }
+        return place;
+    };
+    app.waitFor(
+        QStringLiteral("the entry removed, the keyboard on the delete button in its place"),
+        [&](const WindowState &state) {
+            return !state.dialogOpen() && count(state, entry) == entries - 1 && state.focusName() == remove &&
+                   WindowState::rectOf(state.json().at("focus")) == heir(state);
+        },
+        5s);
     app.key(QStringLiteral("Escape"));
 }
 
