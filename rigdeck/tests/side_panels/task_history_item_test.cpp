@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -264,6 +265,33 @@ TEST(TaskHistoryPanelTest, TheKeyboardOfAControlThatGoesLandsOnTheOneInItsPlace)
     removeWithKeyboardOn(0);
     ASSERT_TRUE(panel.items().empty());
     EXPECT_EQ(QApplication::focusWidget(), panel.findChild<QWidget *>(QStringLiteral("group-selector")));
+}
+
+// A click aimed at an entry's button as the list's scroll bar comes lands on that button.
+TEST(TaskHistoryPanelTest, EntriesKeepTheirButtonsInPlaceWhenTheScrollBarComes)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    scope.finished(1);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 1u && panel.isVisible(); }));
+    TaskHistoryItem *first = panel.items().front();
+    auto *remove = first->findChild<QWidget *>(QStringLiteral("delete"));
+    const auto placeOfRemove = [&] {
+        panel.layout()->activate();
+        QApplication::processEvents();
+        return remove->mapTo(&panel, QPoint());
+    };
+    const QPoint alone = placeOfRemove();
+    auto *bar = panel.findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_FALSE(bar->isVisible());
+    while (!bar->isVisible() && panel.items().size() < 30) {
+        scope.finished(1);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(placeOfRemove().x(), alone.x());
+    EXPECT_LE(first->mapTo(&panel, QPoint(first->width(), 0)).x(), bar->mapTo(&panel, QPoint()).x())
+        << "the bar stands beside the entries";
 }
 
 // The lines of the entry's details that a person sees: shown, and inside the area's view.

@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -118,7 +120,6 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
 
     auto *listHost = new ListHost;
     _list = new QVBoxLayout(listHost);
-    _list->setContentsMargins(12, 12, 12, 12);
     _list->setSpacing(8);
     _list->addStretch(1);
     // The list grows to hold new entries before it lays them out; laid out first in the height it
@@ -131,6 +132,7 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The wheel scrolls it and Tab reaches the entries' controls; a stop of its own would show nothing.
     _scroll->setFocusPolicy(Qt::NoFocus);
+    _scroll->verticalScrollBar()->installEventFilter(this);
     // The drawer's surface shows through.
     _scroll->viewport()->setAutoFillBackground(false);
     listHost->setAutoFillBackground(false);
@@ -200,7 +202,28 @@ void TaskHistoryDialog::themeChanged()
     // The drawer is no dialog: its texts take the theme's colours here.
     if (hasTheme())
         app_dialog::withTextColors(this, *theme());
+    keepRoomForTheScrollBar();
     rebuild();
+}
+
+bool TaskHistoryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _scroll->verticalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        keepRoomForTheScrollBar();
+    return UiThemedWidget::eventFilter(watched, event);
+}
+
+void TaskHistoryDialog::keepRoomForTheScrollBar()
+{
+    // The entries keep their width and their buttons their place when the scroll bar comes or
+    // goes: a click aimed at a button as the bar came would land on its neighbour.
+    // The bar, when it shows, stands in the right margin, which is wide enough to hold it.
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    const int right = std::max(listMargin, extent);
+    _list->setContentsMargins(listMargin, listMargin, bar->isVisibleTo(_scroll) ? right - extent : right,
+                              listMargin);
 }
 
 void TaskHistoryDialog::rebuild()

@@ -40,6 +40,7 @@ public:
 
 protected:
     void themeChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A long history is made a few entries a turn of the loop, the first ones (those in view) at
@@ -48,6 +49,7 @@ private:
     // Tasks that end together, as those of one batch do, turn their entries to the ended ones a
     // few a turn too.
     static constexpr int readAtOnce = 8;
+    static constexpr int listMargin = 12;
 
     // Where the keyboard was last in the list: an entry's control, by name.
     struct KeyboardPlace {
@@ -59,6 +61,7 @@ private:
     void rebuild();
     void continueLater();
     void refreshHeader();
+    void keepRoomForTheScrollBar();
     void followKeyboard(QWidget *from, QWidget *to);
     void giveKeyboardBack(const KeyboardPlace &place);
 
