@@ -217,8 +217,8 @@ bool TaskHistoryDialog::eventFilter(QObject *watched, QEvent *event)
 void TaskHistoryDialog::keepRoomForTheScrollBar()
 {
     // The entries keep their width and their buttons their place when the scroll bar comes or
-    // goes: a click aimed at a button as the bar came would land on its neighbour.
-    // The bar, when it shows, stands in the right margin, which is wide enough to hold it.
+    // goes (a click aimed at a button as the bar came would land on its neighbour): the right
+    // margin is wide enough to hold the bar, and the bar, when it shows, stands in it.
     QScrollBar *bar = _scroll->verticalScrollBar();
     const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     const int right = std::max(listMargin, extent);
