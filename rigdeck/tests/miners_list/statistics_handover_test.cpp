@@ -1,7 +1,10 @@
 // The device list and the groups screen's statistics loop: a group opened during its statistics
 // refresh shows that scan, its card follows the list, and closing the list restarts the loop
-// once, a frame later, also when the group was removed meanwhile or the groups screen is gone.
+// once, a frame later, also when the group was removed meanwhile or the groups screen is gone. A
+// rescan of the list that finds nothing leaves the card and the screen's totals with the last
+// figures, marked offline.
 
+#include "emulator_process.h"
 #include "miners_list_scope.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/miner_discoverer/discover_task.h"
@@ -65,6 +68,41 @@ TEST_F(StatisticsHandoverTest, AGroupOpenedDuringItsRefreshShowsThatScanAndClosi
     EXPECT_EQ(starts, 1);
     frames().step();
     EXPECT_EQ(starts, 1);
+    scope.environment->listClosed.complete();
+}
+
+TEST_F(StatisticsHandoverTest, ARescanThatFindsNothingKeepsTheGroupsFiguresMarkedOffline)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(
+        emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=2:first=127.163.1.1")}))
+        << emulator.errorOutput().toStdString();
+    GroupsScope::storeFarms({farmOf(QStringLiteral("pair"), "127.163.1.1", "127.163.1.2")});
+    const auto groups = scope.makeList();
+    const auto group = groups->model().front();
+    group->openGroup();
+    const auto list = scope.open(group, groups.get());
+    ASSERT_TRUE(scope.stepUntil([&] {
+        return list->filteredOrdered().size() == 2 && !list->minersService().currentTask() &&
+               group->summary() && group->summary()->deviceCount == 2 && group->summary()->isOnline == true;
+    }));
+    const DevicesSummary found = *group->summary();
+    ASSERT_GT(found.hashrate->absoluteValue(), 0.0);
+
+    emulator.stop();
+    const QDateTime rescanned = QDateTime::currentDateTimeUtc();
+    list->refreshMinerList();
+    ASSERT_TRUE(scope.stepUntil([&] {
+        return list->model().empty() && !list->minersService().currentTask() &&
+               *group->summary()->lastScan >= rescanned;
+    }));
+    for (const DevicesSummary &shown : {*group->summary(), *groups->summarySubject().value()}) {
+        EXPECT_EQ(shown.deviceCount, 2);
+        EXPECT_EQ(shown.hashrate->absoluteValue(), found.hashrate->absoluteValue());
+        EXPECT_EQ(shown.isOnline, false);
+    }
+    list->dispose();
+    scope.flushFrames();
     scope.environment->listClosed.complete();
 }
 
