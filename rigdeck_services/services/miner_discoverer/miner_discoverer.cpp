@@ -235,6 +235,12 @@ QCoro::Task<std::shared_ptr<Miner>> MinerDiscoverer::unlockAndRefreshStats(std::
         miner->dispose();
         throw;
     }
+    // Reads cut short by the abort say nothing about the device: kept, the record would show an
+    // answering device offline.
+    if (abortSignal.isAborted()) {
+        miner->dispose();
+        co_return std::shared_ptr<Miner>();
+    }
 
     const bool isMiner =
         !miner->flags.isOffline() || !miner->model.value_or(QString()).startsWith(u"Unknown");

@@ -283,6 +283,28 @@ protected:
     testing_support::EmulatorProcess emulator;
 };
 
+// A scan stopped while the devices it found are logged in to and read: the reads cut short say
+// nothing about the devices, which are not listed as offline for them.
+TEST_F(MinersServiceStopTest, AScanStoppedDuringTheFirstReadsListsNoDeviceForThem)
+{
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
+    ASSERT_TRUE(
+        emulator.start({"--traffic", traffic, "--device", "antminer:first=127.113.1.1:count=2:latency=1s"}))
+        << emulator.errorOutput().toStdString();
+    const auto service = serviceOf(testing_support::group("127.113.1.1", "127.113.1.2"));
+    QCoro::Task<void> scan = service->discoverMiners({.runAutoUpdate = false});
+    const auto scanTask = tasks.back();
+    // The logins have been checked: the first reads are under way.
+    ASSERT_TRUE(waitUntil(
+        [&] { return testing_support::devicesAsked(traffic, QStringLiteral("get_miner_conf")).size() == 2; },
+        10s));
+    scanTask->abort(true);
+    await(std::move(scan));
+    testing_support::spin(1500ms); // past the replies to the reads that were cut short
+    EXPECT_TRUE(service->miners().empty());
+}
+
 TEST_F(MinersServiceStopTest, StoppingAbortsTheGroupsBackgroundScanOnly)
 {
     ASSERT_TRUE(emulator.start({"--device", "braiins:first=127.82.4.1:count=2:latency=3s"}))
