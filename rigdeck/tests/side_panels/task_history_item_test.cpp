@@ -1,3 +1,4 @@
+#include "infrastructure/localization/app_language.h"
 #include "infrastructure/localization/translator.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
@@ -172,6 +173,17 @@ TEST(TaskHistoryPanelTest, EmptyHistoryShowsTheEmptyViewAndADisabledClear)
         wrapped += text->height() > text->heightForWidth(100000) ? 1 : 0;
     }
     EXPECT_EQ(wrapped, 1);
+
+    // The open panel follows a change of language.
+    app_language::choose(QStringLiteral("ru"), app_language::Remember::no);
+    const Translator ru = Translator::inLanguage(QStringLiteral("ru"));
+    QStringList texts;
+    for (const UiText *text : empty->findChildren<UiText *>())
+        texts << text->text();
+    EXPECT_EQ(texts, QStringList({ru.tr(QStringLiteral("operations_dialog.empty.title")),
+                                  ru.tr(QStringLiteral("operations_dialog.empty.message"))}));
+    EXPECT_EQ(panel.clearButton()->toolTip(), ru.tr(QStringLiteral("operations_dialog.tooltips.clear")));
+    app_language::choose(QStringLiteral("en"), app_language::Remember::no);
 }
 
 TEST(TaskHistoryPanelTest, EntriesUpdateInPlaceAndKeepTheirExpandedState)

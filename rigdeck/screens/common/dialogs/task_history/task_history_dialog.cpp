@@ -37,7 +37,7 @@ QWidget *emptyView()
     auto *icon = new UiIcon(AppIcons::operations, [](const UiSize &size) { return 10 * size.u2(); });
     column->addWidget(icon, 0, Qt::AlignHCenter);
     for (const char *key : {"operations_dialog.empty.title", "operations_dialog.empty.message"}) {
-        auto *text = new UiText(i18n::tr(QString::fromLatin1(key)));
+        auto *text = i18n::bind(new UiText, &UiText::setText, QString::fromLatin1(key));
         text->setTextAlign(Qt::AlignHCenter);
         text->wrapInWidthGiven();
         column->addWidget(text);
@@ -111,7 +111,7 @@ TaskHistoryDialog::TaskHistoryDialog(TaskHistoryDialogController &controller, QW
     _clear = UiButton::icon(AppIcons::remove, [](const UiSize &size) { return 4 * size.u2(); });
     _clear->setObjectName(QStringLiteral("clear"));
     _clear->setMode(ButtonModeEnum::text);
-    _clear->setToolTip(i18n::tr(QStringLiteral("operations_dialog.tooltips.clear")));
+    i18n::bind(_clear, &QWidget::setToolTip, QStringLiteral("operations_dialog.tooltips.clear"));
     _clear->setOnPressedAsync([this] { return _controller.clearHistory(); });
     auto *second = new QHBoxLayout;
     second->setContentsMargins(16, 8, 12, 8);
