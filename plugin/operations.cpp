@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -150,51 +151,90 @@ void runStep(const EventReporter &reporter, DeviceShell &shell, const Target &ta
         reporter.log("info", target.ip + ": " + said);
 }
 
-// The model part of an install archive's name "<name>-<model>-<platform>-<install type>-v<version>-install.tar.gz"
-// whose name and version are the request's (any name when it gives none); none for another file.
-std::optional<std::string> archiveModel(const std::string &fileName, const FirmwareRequest &request)
+// What the names of a board's install archives carry: "<model>-<platform>-<install type>".
+struct Board {
+    std::string model;
+    std::string platform;
+    std::string installType;
+
+    std::string tag() const { return model + "-" + platform + "-" + installType; }
+};
+
+// The board as the device tells it ("board-info" prints "key=value" lines), the forced model in
+// place of its own when the request names one. A device that cannot tell all three is sent
+// nothing, as no archive can be chosen for it.
+Board askBoard(DeviceShell &shell, const FirmwareRequest &request)
 {
-    const std::string name = request.firmwareName.value_or("");
+    const Target &target = request.target;
+    const ShellOutcome outcome = shell.run("board-info", target.deadline);
+    Board board;
+    const std::pair<const char *, std::string *> fields[] = {
+        {"model", &board.model}, {"platform", &board.platform}, {"install-type", &board.installType}};
+    std::istringstream lines(outcome.exitStatus == 0 ? outcome.output : std::string());
+    for (std::string line; std::getline(lines, line);) {
+        line = withoutLineEnd(line);
+        const auto equals = line.find('=');
+        for (const auto &[key, value] : fields)
+            if (equals != std::string::npos && line.compare(0, equals, key) == 0)
+                *value = line.substr(equals + 1);
+    }
+    if (request.forceModel)
+        board.model = *request.forceModel;
+    for (const auto &[key, value] : fields)
+        if (value->empty())
+            throw std::runtime_error(target.ip + " did not tell its model, platform and install type");
+    return board;
+}
+
+// Whether `fileName` is an install archive "<name>-<model>-<platform>-<install type>-v<version>-install.tar.gz"
+// of the request (of any name when the request gives none) whose board part is `boardTag`, or
+// any board part of three words of the forced model (of any model without one) when none is given.
+bool isArchiveFor(const std::string &fileName, const FirmwareRequest &request,
+                  const std::optional<std::string> &boardTag)
+{
     const std::string suffix = "-v" + request.firmwareVersion.value_or("") + "-install.tar.gz";
     if (fileName.size() <= suffix.size() ||
         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return std::nullopt;
-    std::string parts = fileName.substr(0, fileName.size() - suffix.size());
-    const auto nameEnd = parts.find('-');
-    if (nameEnd == std::string::npos || (!name.empty() && parts.substr(0, nameEnd) != name))
-        return std::nullopt;
-    parts.erase(0, nameEnd + 1);
-    // The platform and the install type are the last two parts; the model takes the rest.
-    const auto typeStart = parts.rfind('-');
-    if (typeStart == std::string::npos || typeStart == 0)
-        return std::nullopt;
-    const auto platformStart = parts.rfind('-', typeStart - 1);
+        return false;
+    const std::string stem = fileName.substr(0, fileName.size() - suffix.size());
+    const auto nameEnd = stem.find('-');
+    if (nameEnd == std::string::npos)
+        return false;
+    if (request.firmwareName && !request.firmwareName->empty() &&
+        stem.substr(0, nameEnd) != *request.firmwareName)
+        return false;
+    const std::string board = stem.substr(nameEnd + 1);
+    if (boardTag)
+        return board == *boardTag;
+    // The platform and the install type are the last two words; the model takes the rest.
+    const auto typeStart = board.rfind('-');
+    const auto platformStart = typeStart == std::string::npos || typeStart == 0
+                                   ? std::string::npos
+                                   : board.rfind('-', typeStart - 1);
     if (platformStart == std::string::npos || platformStart == 0)
-        return std::nullopt;
-    return parts.substr(0, platformStart);
+        return false;
+    return !request.forceModel || board.substr(0, platformStart) == *request.forceModel;
 }
 
-// The install archive of the request in its folder, of the forced model when it names one, else
-// of any model (the first in name order); the device's own model is not asked for.
-std::filesystem::path firmwareFile(const FirmwareRequest &request)
+// The request's install archive in its folder for the board `boardTag`, or any of its archives
+// when none is given (the first in name order); one of another model, platform or install type
+// never serves a board.
+std::filesystem::path firmwareFile(const FirmwareRequest &request, const std::optional<std::string> &boardTag)
 {
-    if (!request.firmwaresDirectory || !request.firmwareVersion)
-        throw std::runtime_error("No firmware file given");
     const std::filesystem::path folder(*request.firmwaresDirectory);
     std::error_code error;
     std::vector<std::filesystem::path> found;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code typeError;
-        if (!entry->is_regular_file(typeError))
-            continue;
-        const auto model = archiveModel(entry->path().filename().string(), request);
-        if (model && (!request.forceModel || *model == *request.forceModel))
+        if (entry->is_regular_file(typeError) &&
+            isArchiveFor(entry->path().filename().string(), request, boardTag))
             found.push_back(entry->path());
     }
     if (found.empty())
-        throw std::runtime_error("Firmware file not found: " + request.firmwareName.value_or("") + " " +
-                                 *request.firmwareVersion + " in " + folder.string());
+        throw std::runtime_error(
+            "Firmware file not found" + (boardTag ? " for " + *boardTag : std::string()) + ": " +
+            request.firmwareName.value_or("") + " " + *request.firmwareVersion + " in " + folder.string());
     return *std::min_element(found.begin(), found.end());
 }
 
@@ -229,11 +269,15 @@ void installFirmware(const std::string &params, const EventReporter &reporter)
         const auto request = FirmwareRequest::read(parseParams(params));
         const auto &target = request.target;
         reporter.log("info", "Installing " + request.firmwareLabel() + " on " + target.ip);
-        const auto file = firmwareFile(request);
+        if (!request.firmwaresDirectory || !request.firmwareVersion)
+            throw std::runtime_error("No firmware file given");
         if (request.forceModel)
             reporter.log("info", "Installing as model " + *request.forceModel);
-        reporter.progress(0.05);
+        // A folder without any archive of the request fails before the device is contacted.
+        firmwareFile(request, std::nullopt);
         const auto shell = connect(reporter, target);
+        const auto file = firmwareFile(request, askBoard(*shell, request).tag());
+        reporter.progress(0.05);
         transferFirmware(reporter, target, file, 0.1, 0.8);
         std::string command = "install-firmware --name " + shellWord(file.filename().string()) +
                               " --version " + shellWord(request.firmwareVersion.value_or(""));

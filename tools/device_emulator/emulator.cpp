@@ -71,7 +71,7 @@ void Emulator::listen()
 void Emulator::serve(qintptr descriptor, DeviceRecord &device, Service service)
 {
     if (service == Service::ssh) {
-        _sshSessions.serve(descriptor, DeviceContext{device, _ports, service});
+        _sshSessions.serve(descriptor, DeviceContext{device, _ports, service}, _traffic);
         return;
     }
     QTcpSocket *socket = nullptr;

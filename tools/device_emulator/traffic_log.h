@@ -10,7 +10,8 @@
 // emulator started:
 //   {"connection": N, "device": ADDRESS, "port": P, "tls": B, "accepted": T}
 //   {"connection": N, "request": BASE64, "replied": T}
-// A reply is logged when its first byte goes out, after the device's latency.
+// A reply is logged when its first byte goes out, after the device's latency. On an SSH port a
+// request is a command, logged when it runs.
 class TrafficLog {
 public:
     // Throws std::runtime_error when the file cannot be written.

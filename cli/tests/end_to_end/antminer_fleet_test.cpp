@@ -112,7 +112,9 @@ TEST_F(CliAntminerFleet, RestoreAfterEachScanOrOnRequestAndInstall)
     EXPECT_TRUE(refused.output.contains(
         QStringLiteral("\t127.94.3.3: Operation was cancelled. Not a CVITEK platform")))
         << refused.output.toStdString();
+    // Each model's own archive: the Z15 reports no platform, which reads as an Amlogic board.
     cli.writeFile(QStringLiteral("kelvo-s19jpro-aml-nand-v1.4.0-install.tar.gz"), "image");
+    cli.writeFile(QStringLiteral("kelvo-z15-aml-nand-v1.4.0-install.tar.gz"), "image");
     const auto install = cli.run(
         {"install", "-d", cli.path(QString()), "-n", "kelvo", "-v", "1.4.0", "-r", "22", "-l", "2", others});
     EXPECT_TRUE(succeededOn(install, QStringLiteral("Install firmware"), 2)) << install.output.toStdString();

@@ -1,8 +1,9 @@
 // The dialogs of the tasks that take parameters: the unlock (its starting methods, the devices
 // it takes, its task, and the group's methods stored only when asked and confirmed), the change
 // of password (required fields, the repeat, passwords as typed, and which stored method takes
-// the new password), the API key (add or remove, the key's limit) and the diagnostic reports
-// (the folder as chosen, dropped or cancelled and remembered, the issue sent).
+// the new password, keeping the one before), the API key (add or remove, the key's limit) and
+// the diagnostic reports (the folder as chosen, dropped or cancelled and remembered, the issue
+// sent).
 
 #include "commands_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -174,10 +175,13 @@ TEST_F(TaskDialogsTest, ThePasswordsAreRequiredTheRepeatMatchesAndBothAreSentAsT
     EXPECT_EQ(param.newPassword, " new ");
 }
 
-TEST_F(TaskDialogsTest, ANewPasswordReplacesTheKelvoPasswordInForceButNoApiKey)
+TEST_F(TaskDialogsTest, ANewPasswordReplacesTheKelvoPasswordInForceKeepingTheOneBeforeButNoApiKey)
 {
     const auto password = [](const char *text) {
         return UnlockMethod(UnlockTypeEnum::password, QString::fromLatin1(text));
+    };
+    const auto freshAfter = [&](const char *before) {
+        return password(before).withPasswordChangedTo("fresh");
     };
     const UnlockMethod key(UnlockTypeEnum::apiKey, QStringLiteral("k-1"));
     const struct {
@@ -187,16 +191,16 @@ TEST_F(TaskDialogsTest, ANewPasswordReplacesTheKelvoPasswordInForceButNoApiKey)
         std::optional<UnlockMethod> groupAfter;
         std::optional<UnlockMethod> applicationAfter;
     } cases[] = {
-        {"the group's own password", kelvoBy(password("old")), kelvoBy(password("app")), password("fresh"),
+        {"the group's own password", kelvoBy(password("old")), kelvoBy(password("app")), freshAfter("old"),
          password("app")},
         {"the group's own API key", kelvoBy(key), kelvoBy(password("app")), key, password("app")},
         {"the application's password", std::nullopt, kelvoBy(password("app")), std::nullopt,
-         password("fresh")},
+         freshAfter("app")},
         {"a group without a Kelvo method",
          UnlockSettings(UnlockSettings::MinersUnlock{{V::bitmain, password("b")}}), kelvoBy(password("app")),
-         std::nullopt, password("fresh")},
+         std::nullopt, freshAfter("app")},
         {"the application's API key", std::nullopt, kelvoBy(key), std::nullopt, key},
-        {"an application without methods", std::nullopt, std::nullopt, std::nullopt, password("fresh")},
+        {"an application without methods", std::nullopt, std::nullopt, std::nullopt, freshAfter("flint")},
     };
     for (const auto &expected : cases) {
         SCOPED_TRACE(expected.what);

@@ -1,8 +1,9 @@
 // The firmware dialogs' tasks on emulated devices over real sockets, from real folders of
 // archives named by the convention: stock Antminers take the maker's firmware and answer as
-// Kelvo devices at the chosen version, except the one whose stock firmware is too recent; a
-// Kelvo device takes its update archive and keeps its version; a stock Antminer takes a ".bmu"
-// file and starts again.
+// Kelvo devices at the chosen version, except the one whose stock firmware is too recent; each
+// is sent the archive of its own model, platform and install type, and one without an archive
+// of its own is sent none; a Kelvo device takes its update archive and keeps its version; a
+// stock Antminer takes a ".bmu" file and starts again.
 
 #include "../miners_list/miners_list_scope.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -26,10 +27,13 @@ namespace {
 
 class FirmwareFleetTest : public testing::Test {
 protected:
+    static constexpr int deviceCount = 8;
+
     // The plugin pins the devices' host keys in the user's data folder: this test's own.
     FirmwareFleetTest() { qputenv("XDG_DATA_HOME", dataFolder.path().toUtf8()); }
 
-    // Antminers at .1–.3 (the third with stock firmware built after the limit), a Kelvo device at .4.
+    // Antminers at .1–.3 (the third with stock firmware built after the limit), a Kelvo device at
+    // .4, and Antminers of other boards and models at .5–.8.
     void SetUp() override
     {
         UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>());
@@ -42,12 +46,16 @@ protected:
              {"platform", "aml"},
              {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
             {{"family", "kelvo"}, {"first", address(4).toStdString()}},
+            {{"family", "antminer"}, {"first", address(5).toStdString()}, {"count", 2}, {"platform", "xil"}},
+            {{"family", "antminer"}, {"model", "Antminer S19 Pro"}, {"platform", "aml"}},
+            {{"family", "antminer"}, {"platform", "bb"}},
         });
         QFile fleet(folder.filePath(QStringLiteral("fleet.json")));
         ASSERT_TRUE(fleet.open(QIODevice::WriteOnly));
         fleet.write(QByteArray::fromStdString(Json{{"devices", devices}}.dump()));
         fleet.close();
-        ASSERT_TRUE(emulator.start({QStringLiteral("--fleet"), fleet.fileName()}))
+        ASSERT_TRUE(emulator.start(
+            {QStringLiteral("--fleet"), fleet.fileName(), QStringLiteral("--traffic"), trafficLog()}))
             << emulator.errorOutput().toStdString();
         list = scan();
     }
@@ -60,19 +68,20 @@ protected:
     }
 
     QString address(int number) const { return network + QString::number(number); }
+    QString trafficLog() const { return folder.filePath(QStringLiteral("traffic.jsonl")); }
 
-    // The group's devices as a new scan finds them, once all four answer.
+    // The group's devices as a new scan finds them, once all answer.
     std::unique_ptr<MinerListController> scan()
     {
         const auto unlock = UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
             {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}});
         const Farm farm(QStringLiteral("firmware"),
                         {IpAddressRange(DeviceIpAddress::fromAddress(address(1)),
-                                        DeviceIpAddress::fromAddress(address(4)))},
+                                        DeviceIpAddress::fromAddress(address(deviceCount)))},
                         {.unlockSettings = unlock});
         auto opened = scope.open(MinersListScope::groupOf(farm));
         EXPECT_TRUE(scope.stepUntil([&] {
-            return opened->filteredOrdered().size() == 4 &&
+            return opened->filteredOrdered().size() == deviceCount &&
                    std::all_of(opened->model().begin(), opened->model().end(),
                                [](const auto &row) { return row->miner()->unlocked; });
         }));
@@ -134,6 +143,43 @@ TEST_F(FirmwareFleetTest, StockAntminersAnswerAsKelvoAtTheChosenVersionUnlessThe
         EXPECT_EQ(installed->firmware->version, "2.0.1") << number;
     }
     EXPECT_EQ(device(*list, 3)->type(), FirmwareVendorEnum::bitmain);
+}
+
+TEST_F(FirmwareFleetTest, EachAntminerIsSentTheArchiveOfItsOwnModelPlatformAndInstallTypeOrNone)
+{
+    // Two models on two boards, and a board whose only archive is of another install type.
+    const QString aml = QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz");
+    const QString xil = QStringLiteral("general-s19jpro-xil-nand-v2.0.1-install.tar.gz");
+    const QString proAml = QStringLiteral("general-s19pro-aml-nand-v2.0.1-install.tar.gz");
+    const QString proXil = QStringLiteral("general-s19pro-xil-nand-v2.0.1-install.tar.gz");
+    const QString sd = QStringLiteral("general-s19jpro-bb-sd-v2.0.1-install.tar.gz");
+    for (const QString &name : {aml, xil, proAml, proXil, sd})
+        archive(name.toLatin1().constData());
+    InstallFirmwareDialogController dialog(
+        {device(*list, 1), device(*list, 5), device(*list, 6), device(*list, 7), device(*list, 8)});
+    dialog.choice().pickDirectoryPath(archives.path());
+    dialog.choice().name().controller()->setText(QStringLiteral("general"));
+    dialog.choice().version().controller()->setText(QStringLiteral("2.0.1"));
+    const auto task = dialog.createTask();
+    ASSERT_TRUE(task);
+    const qsizetype from = testing_support::trafficLines(trafficLog());
+    await(task->start(), 120s);
+
+    const auto sentTo = [&](const QString &name) {
+        return testing_support::devicesAsked(trafficLog(),
+                                             QStringLiteral("install-firmware --name '%1'").arg(name), from);
+    };
+    EXPECT_EQ(sentTo(aml), QSet<QString>{address(1)});
+    EXPECT_EQ(sentTo(xil), (QSet<QString>{address(5), address(6)}));
+    EXPECT_EQ(sentTo(proAml), QSet<QString>{address(7)});
+    EXPECT_TRUE(sentTo(proXil).isEmpty());
+    EXPECT_TRUE(sentTo(sd).isEmpty());
+    EXPECT_FALSE(testing_support::devicesAsked(trafficLog(), QStringLiteral("install-firmware"), from)
+                     .contains(address(8)));
+    for (int iteration = 0; iteration < 4; ++iteration)
+        EXPECT_EQ(errorOf(*task, iteration), "") << iteration;
+    EXPECT_THAT(errorOf(*task, 4).toStdString(),
+                testing::HasSubstr("Firmware file not found for s19jpro-bb-nand"));
 }
 
 TEST_F(FirmwareFleetTest, KelvoTakesItsArchiveAndStockAntminersAStockFileThenStartAgain)

@@ -1,11 +1,12 @@
 // The device list and the groups screen's statistics loop: a group opened during its statistics
-// refresh shows that scan, its card follows the list, and closing the list restarts the loop
-// once, a frame later, also when the group was removed meanwhile or the groups screen is gone. A
-// rescan of the list that finds nothing leaves the card and the screen's totals with the last
-// figures, marked offline.
+// refresh shows that scan, reads its devices periodically from that scan's end on, its card
+// follows the list, and closing the list restarts the loop once, a frame later, also when the
+// group was removed meanwhile or the groups screen is gone. A rescan of the list that finds
+// nothing leaves the card and the screen's totals with the last figures, marked offline.
 
 #include "emulator_process.h"
 #include "miners_list_scope.h"
+#include "models/tasks/implementations/update_statistics_task.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
@@ -68,6 +69,39 @@ TEST_F(StatisticsHandoverTest, AGroupOpenedDuringItsRefreshShowsThatScanAndClosi
     EXPECT_EQ(starts, 1);
     frames().step();
     EXPECT_EQ(starts, 1);
+    scope.environment->listClosed.complete();
+}
+
+TEST(StatisticsHandoverReadsTest, AGroupOpenedDuringItsRefreshReadsItsDevicesPeriodicallyFromThatScansEnd)
+{
+    AppSettings settings = MinersListScope::listSettings();
+    settings.minersService.statisticsRefreshTime = 1;
+    MinersListScope scope(settings);
+    int scans = 0;
+    int reads = 0;
+    const Subscription tasks = MinersTaskService::instance()->currentTaskStream().listen(
+        [&](const std::optional<QueuedTask> &queued) {
+            if (queued && queued->task()->isTaskOfType<DiscoverTask>())
+                ++scans;
+            if (queued && queued->task()->isTaskOfType<UpdateStatisticsTask>())
+                ++reads;
+        });
+    GroupsScope::storeFarms({farmOf(QStringLiteral("sim"), "198.18.36.1", "198.18.37.200")});
+    const auto groups = scope.makeList();
+    const auto group = groups->model().front();
+    ASSERT_TRUE(waitUntil([&] { return group->statisticsService() != nullptr; }));
+
+    group->openGroup();
+    const auto list = scope.open(group, groups.get());
+    ASSERT_TRUE(scope.stepUntil([&] { return !group->statisticsTask(); }));
+    EXPECT_EQ(reads, 0) << "before the scan's end";
+    // A period after the scan, and every period from then on.
+    ASSERT_TRUE(scope.stepUntil([&] { return reads >= 2; }, std::chrono::seconds(15)))
+        << reads << " reads after the scan";
+    EXPECT_EQ(scans, 1) << "the statistics scan, and no scan of the list's own";
+
+    list->dispose();
+    scope.flushFrames();
     scope.environment->listClosed.complete();
 }
 

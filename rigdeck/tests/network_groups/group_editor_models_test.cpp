@@ -343,6 +343,22 @@ TEST(UnlockEditorTest, TheResultHoldsTheSwitchedOnVendorsAndAlwaysTheUnknownOne)
     EXPECT_EQ(defaults.getUpdatedValue().minersUnlock.size(), 1u);
 }
 
+TEST(UnlockEditorTest, PasswordsKeptFromBeforeAChangeStayWhileThePasswordStandsAsGiven)
+{
+    using V = FirmwareVendorEnum;
+    const UnlockMethod changed = UnlockMethod(UnlockTypeEnum::password, QStringLiteral("old"))
+                                     .withPasswordChangedTo(QStringLiteral("new"));
+    SettingsUnlockController editor(UnlockSettings{.minersUnlock = {{V::kelvo, changed}}});
+    auto &kelvo = editor.methodController(V::kelvo);
+    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(), changed.passwordsToTry());
+
+    kelvo.passwordController().controller()->setText(QStringLiteral("typed"));
+    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(), std::vector<QString>{QStringLiteral("typed")});
+    kelvo.passwordController().controller()->setText(QStringLiteral("new"));
+    kelvo.typeSubject().add(UnlockTypeEnum::apiKey);
+    EXPECT_TRUE(kelvo.getUpdatedValue()->formerPasswords.empty());
+}
+
 TEST_F(GroupEditorTest, ThePaletteFiltersBySectionNameAndDescription)
 {
     const auto list = listOf({farmOf(QStringLiteral("A"), "10.0.0.1", "10.0.0.2", false)});

@@ -22,13 +22,6 @@ const AppSettings &settingsOf(const std::shared_ptr<SettingsService> &settingsSe
     return settingsService->settings();
 }
 
-// The group's methods win per vendor; without application settings their defaults serve.
-UnlockSettings unlockSettingsOf(const Farm &farm, const AppSettings &settings)
-{
-    const UnlockSettings application = settings.unlock.value_or(UnlockSettings::defaults());
-    return farm.unlockSettings() ? farm.unlockSettings()->merge(application) : application;
-}
-
 void trace(const QString &message, const DeviceIpAddress &address)
 {
     LoggingService::logger(LoggerNamesEnum::minerDiscoverer).t(message, {.ip = address});
@@ -86,6 +79,13 @@ MinerDiscoverer::MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> stora
 { }
 
 MinerDiscoverer::~MinerDiscoverer() = default;
+
+// The group's methods win per vendor; without application settings their defaults serve.
+UnlockSettings MinerDiscoverer::unlockSettingsOf(const Farm &farm, const AppSettings &settings)
+{
+    const UnlockSettings application = settings.unlock.value_or(UnlockSettings::defaults());
+    return farm.unlockSettings() ? farm.unlockSettings()->merge(application) : application;
+}
 
 std::chrono::milliseconds MinerDiscoverer::budgetOf(const Farm &farm, const AppSettings &settings)
 {

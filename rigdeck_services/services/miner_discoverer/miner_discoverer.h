@@ -33,8 +33,9 @@ class UnlockTask;
 // discovery fails, as a time-out does.
 //
 // Everything is fixed at creation, the settings of that moment included; a group that
-// changes gets a new discoverer. Main thread only (the probe itself runs in the worker pool);
-// always owned by a shared_ptr, which the running discoveries hold.
+// changes, or whose unlock methods in force change, gets a new discoverer. Main thread only
+// (the probe itself runs in the worker pool); always owned by a shared_ptr, which the running
+// discoveries hold.
 class MinerDiscoverer : public std::enable_shared_from_this<MinerDiscoverer> {
 public:
     MinerDiscoverer(Farm farm, std::shared_ptr<MinersStorage> storage,
@@ -51,6 +52,7 @@ public:
     const std::shared_ptr<MinersStorage> &storage() const { return _storage; }
     // The group's unlock methods over the application's.
     const UnlockSettings &unlockSettings() const { return *_unlockSettings; }
+    static UnlockSettings unlockSettingsOf(const Farm &farm, const AppSettings &settings);
 
     // Discovers position `index` of the group's enabled addresses. Yields the new record; the
     // known record when nothing answered there (now marked offline); none when nothing was

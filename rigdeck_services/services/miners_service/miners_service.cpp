@@ -258,18 +258,34 @@ QCoro::Task<DevicesSummary> MinersService::summaryOf(std::shared_ptr<DiscoverTas
 {
     const QPointer<MinersService> self(this);
     const auto taskService = _taskService;
+    _summaryScan = task;
     co_await QCoro::sleepFor(0ms);
     if (self)
         _currentTask.add(task);
     co_return co_await awaitFinally(totalsOf(taskService->addTaskToQueue(task)), [&] {
-        if (self)
-            publishNoCurrentTaskIf(task);
+        if (!self)
+            return;
+        publishNoCurrentTaskIf(task);
+        if (self->_summaryScan != task)
+            return;
+        self->_summaryScan.reset();
+        if (std::exchange(self->_updatesAfterSummary, false))
+            self->startPeriodicalUpdates();
     });
+}
+
+void MinersService::startPeriodicalUpdatesAfterSummary()
+{
+    if (_summaryScan)
+        _updatesAfterSummary = true;
+    else if (!_periodicUpdates)
+        startPeriodicalUpdates();
 }
 
 void MinersService::stopPeriodicalUpdates()
 {
     _periodicUpdates = false;
+    _updatesAfterSummary = false;
     const auto queue = _taskService->taskQueue(); // aborting may change it
     for (const QueuedTask &queued : queue) {
         const auto &task = queued.task();
@@ -357,6 +373,10 @@ void MinersService::filterNotRespondingMiners(int rediscoveryIterations)
 
 void MinersService::onAppSettings(const AppSettings &settings)
 {
+    // New application unlock methods (a password changed from the device list) hold for the
+    // group's next logins at once, not from its next opening on.
+    if (MinerDiscoverer::unlockSettingsOf(_farm, settings) != _discoverer->unlockSettings())
+        _discoverer = std::make_shared<MinerDiscoverer>(_farm, _storage, _settingsService);
     if (!_periodicUpdates && settings.minersService.statisticsRefreshTime != 0)
         startPeriodicalUpdates();
 }

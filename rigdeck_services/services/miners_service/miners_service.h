@@ -46,6 +46,9 @@ struct DiscoverMinersOptions {
 // the records recomputes it (in the worker pool, one computation at a time, on the newest map);
 // otherwise it is only marked stale, and the first listener to come has it recomputed.
 //
+// New unlock methods of the application give the group a new discoverer at once, so that the
+// next logins use them.
+//
 // Created per use (a screen, a statistics refresh, a command-line run) while the process-wide
 // settings service, task service and worker pool exist. Main thread only.
 class MinersService : public QObject {
@@ -90,6 +93,10 @@ public:
     std::pair<std::shared_ptr<DiscoverTask>, QCoro::Task<DevicesSummary>>
     discoverSummary(int parallelExecutionsLimit);
 
+    // Starts the periodic refresh once the running scan for the group's totals has ended (at
+    // once when none runs), however it ended: the list that took over a statistics refresh shows
+    // that scan instead of its own, and then stays live. A stop meanwhile cancels it.
+    void startPeriodicalUpdatesAfterSummary();
     // Stops the refresh loop and aborts the group's background scans, refreshes and
     // restorations that are running, and the task this service queued last.
     void stopPeriodicalUpdates();
@@ -135,6 +142,9 @@ private:
     int _nextCycle = 1;
     // From the start of the refresh loop until it stops; a cycle is planned or running all the while.
     bool _periodicUpdates = false;
+    // The scan for the totals while it runs, and whether the refresh loop starts when it ends.
+    std::shared_ptr<DiscoverTask> _summaryScan;
+    bool _updatesAfterSummary = false;
     Farm _farm;
     MinerListModifiers _modifiers;
     bool _listStale = false; // records or modifiers changed while nobody needed the list

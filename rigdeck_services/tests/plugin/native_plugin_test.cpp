@@ -88,14 +88,16 @@ protected:
         firmware.write(QByteArray(300 * 1024, 'x'));
     }
 
-    // Devices at 127.80.<block>.1-4: each test takes a block of its own, as tests run at once.
+    // Antminers at 127.80.<block>.1-4 and a Braiins OS device, whose board tells nothing of
+    // itself, at .5: each test takes a block of its own, as tests run at once.
     void startDevices(int block)
     {
         ASSERT_TRUE(emulator.start(
             {"--device",
              QStringLiteral("antminer:first=127.80.%1.1:count=2:platform=cv:restorable=1.4.0").arg(block),
              "--device", QStringLiteral("antminer:first=127.80.%1.3:platform=aml").arg(block), "--device",
-             QStringLiteral("antminer:first=127.80.%1.4:platform=cv").arg(block)}))
+             QStringLiteral("antminer:first=127.80.%1.4:platform=cv").arg(block), "--device",
+             QStringLiteral("braiins:first=127.80.%1.5").arg(block)}))
             << emulator.errorOutput().toStdString();
     }
 
@@ -185,6 +187,9 @@ TEST_F(NativePluginTest, FailedInstallsEndWithThePluginsMessage)
         {installParam("127.80.4.1", 22, QStringLiteral("missing")),
          "Firmware file not found: missing 2024.1 in "},
         {otherModel, "Firmware file not found: fw 2024.1 in "},
+        // The archive of the folder is another board's.
+        {installParam("127.80.4.3"), "Firmware file not found for s19jpro-aml-nand: fw 2024.1 in "},
+        {installParam("127.80.4.5"), "127.80.4.5 did not tell its model, platform and install type"},
         {installParam("127.80.4.9"), "Could not connect to 127.80.4.9:22: "},
         {notSsh, "Could not connect to 127.0.0.1:" + std::to_string(webServer.port())},
     };
@@ -202,6 +207,7 @@ TEST_F(NativePluginTest, FailedInstallsEndWithThePluginsMessage)
         testing::internal::GetCapturedStdout();
     }
     EXPECT_FALSE(answersAsMakersFirmware("127.80.4.1"));
+    EXPECT_FALSE(answersAsMakersFirmware("127.80.4.3"));
 
     // A device that comes back with another host key is refused before anything is sent.
     await(NativePlugin::restoreCvitekFirmware(

@@ -155,13 +155,22 @@ public:
     }
 
     // The plugin's steps on the control board, whose root account needs no credentials:
-    // "install-firmware --name N --version V [--model M]" puts the maker's firmware on the
-    // device; "restore-cvitek-firmware" brings back the copy a CVITEK board holds, if any. Either
-    // way the device restarts on that firmware.
+    // "board-info" tells the model code, platform and install type that name the board's
+    // firmware archives; "install-firmware --name N --version V [--model M]" puts the maker's
+    // firmware on the device; "restore-cvitek-firmware" brings back the copy a CVITEK board
+    // holds, if any. Either way the device restarts on that firmware.
     SshOutcome ssh(const QString &command, DeviceContext &context) const override
     {
         const QStringList words = shellWords(command);
         const QString program = words.value(0);
+        if (program == QLatin1String("board-info")) {
+            const DeviceRecord &device = context.device;
+            // The web pages show a board of no given platform as an Amlogic one.
+            const QString platform = device.platform.isEmpty() ? QStringLiteral("aml") : device.platform;
+            return {.output = QStringLiteral("model=%1\nplatform=%2\ninstall-type=nand\n")
+                                  .arg(modelCode(device.model), platform)
+                                  .toUtf8()};
+        }
         if (program == QLatin1String("install-firmware")) {
             const qsizetype version = words.indexOf(QLatin1String("--version"));
             if (words.indexOf(QLatin1String("--name")) < 0 || version < 0 || version + 1 >= words.size())

@@ -44,3 +44,11 @@ QStringList familyNames()
         names << family->name();
     return names;
 }
+
+QString modelCode(const QString &model)
+{
+    QString code = model;
+    code.remove(QStringLiteral("Antminer"), Qt::CaseInsensitive);
+    code.remove(QLatin1Char(' '));
+    return code.toLower();
+}

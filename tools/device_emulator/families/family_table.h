@@ -24,3 +24,6 @@ const Family &webServerFamily();
 // What removing a custom firmware (LuxOS, Braiins OS) leaves on an Antminer: its stock
 // firmware, with the stock login, no open session, its model and pools kept.
 void restoreStockFirmware(DeviceRecord &device);
+
+// "Antminer S21 Pro" gives "s21pro": the model code firmware archives are named by.
+QString modelCode(const QString &model);

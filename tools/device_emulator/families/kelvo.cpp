@@ -32,15 +32,6 @@ Json jsonOf(const QString &text)
     return text.toStdString();
 }
 
-// "Antminer S21 Pro" gives "s21pro": the model code firmware archives are named by.
-QString modelCode(const QString &model)
-{
-    QString code = model;
-    code.remove(QStringLiteral("Antminer"), Qt::CaseInsensitive);
-    code.remove(QLatin1Char(' '));
-    return code.toLower();
-}
-
 QString macOf(const QHostAddress &address)
 {
     const quint32 code = address.toIPv4Address();

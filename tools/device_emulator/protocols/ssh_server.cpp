@@ -1,6 +1,7 @@
 #include "protocols/ssh_server.h"
 
 #include "families/family.h"
+#include "traffic_log.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,12 @@ struct SshSessions::Session {
     DeviceContext context;
     Account account;
     SshSessions &sessions;
+    // Where the commands are logged, as the requests of the connection: touched on the main
+    // thread only.
+    struct {
+        TrafficLog *log;
+        int connection;
+    } traffic;
 
     void serve()
     {
@@ -102,8 +110,9 @@ struct SshSessions::Session {
                 const QString command = QString::fromUtf8(ssh_message_channel_request_command(message));
                 ssh_message_channel_request_reply_success(message);
                 ssh_message_free(message);
-                run(channel, command);
-                return;
+                // One command a channel; the client may open the next one on the same login.
+                run(std::exchange(channel, nullptr), command);
+                continue;
             }
             if (!handled)
                 ssh_message_reply_default(message);
@@ -123,7 +132,10 @@ struct SshSessions::Session {
         std::future<SshOutcome> future = outcome->get_future();
         QMetaObject::invokeMethod(
             application,
-            [outcome, command, context = context, misbehaviour = account.behaviour.misbehaviour]() mutable {
+            [outcome, command, context = context, misbehaviour = account.behaviour.misbehaviour,
+             traffic = traffic]() mutable {
+                if (traffic.log) // as the line a shell reads
+                    traffic.log->replied(traffic.connection, command.toUtf8() + '\n');
                 if (misbehaviour == Misbehaviour::failingCommands)
                     outcome->set_value(SshOutcome{
                         .exitStatus = 1, .errorOutput = command.toUtf8() + ": Input/output error\n"});
@@ -177,11 +189,13 @@ SshSessions::~SshSessions()
         session.thread.join();
 }
 
-void SshSessions::serve(qintptr descriptor, DeviceContext context)
+void SshSessions::serve(qintptr descriptor, DeviceContext context, TrafficLog *traffic)
 {
     const int socket = static_cast<int>(descriptor);
     Account account{context.device.login, context.device.family->sshLoginOpen(context.device),
                     context.device.behaviour};
+    const int connection =
+        traffic ? traffic->accepted(context.device.address, context.ports.port(context.service), false) : 0;
     const std::lock_guard lock(_mutex);
     std::erase_if(_running, [](Running &session) {
         if (!*session.done)
@@ -192,7 +206,8 @@ void SshSessions::serve(qintptr descriptor, DeviceContext context)
     _open.push_back(socket);
     auto done = std::make_shared<std::atomic<bool>>(false);
     _running.push_back(
-        {std::thread([session = Session{socket, context, std::move(account), *this}, done]() mutable {
+        {std::thread([session = Session{socket, context, std::move(account), *this, {traffic, connection}},
+                      done]() mutable {
              session.serve();
              *done = true;
          }),

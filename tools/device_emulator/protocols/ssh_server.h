@@ -11,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+class TrafficLog;
+
 // The SSH port of a device is a real SSH server (libssh). It accepts the device's login account
 // without credentials when the device has no password, runs each command through the device's
-// family (which may change the device) and returns its output, error output and exit status.
+// family (which may change the device) and returns its output, error output and exit status;
+// one login may run several commands, one channel after the other.
 // The host key is made once per emulator run. A device that never answers accepts connections
 // and says nothing; a slow one greets late.
 //
@@ -28,9 +31,9 @@ public:
     SshSessions(const SshSessions &) = delete;
     SshSessions &operator=(const SshSessions &) = delete;
 
-    // Serves the accepted connection `descriptor`, which the session closes when done. Main
-    // thread only.
-    void serve(qintptr descriptor, DeviceContext context);
+    // Serves the accepted connection `descriptor`, which the session closes when done, logging
+    // the connection and each command in `traffic` when there is one. Main thread only.
+    void serve(qintptr descriptor, DeviceContext context, TrafficLog *traffic = nullptr);
 
     // Set once the sessions are going; a waiting session gives up.
     bool stopping() const;

@@ -34,7 +34,7 @@ UnlockTypeEnum firstType(FirmwareVendorEnum vendor)
 SettingsUnlockMethodController::SettingsUnlockMethodController(FirmwareVendorEnum vendor,
                                                                const std::optional<UnlockMethod> &method,
                                                                QObject *parent)
-    : QObject(parent), _vendor(vendor), _isEnabled(method.has_value()),
+    : QObject(parent), _vendor(vendor), _given(method), _isEnabled(method.has_value()),
       _type(method ? method->type : firstType(vendor)),
       _login(new UiInputController(
           {.maxLength = 256, .text = method ? method->login.value_or(QString()) : QString()}, this)),
@@ -59,7 +59,12 @@ std::optional<UnlockMethod> SettingsUnlockMethodController::getUpdatedValue() co
 {
     if (!_isEnabled.value())
         return std::nullopt;
-    return UnlockMethod(_type.value(), _password->text(), _login->text());
+    UnlockMethod updated(_type.value(), _password->text(), _login->text());
+    // The passwords kept for devices that had not yet taken the given one stay with it; a login
+    // typed anew is all there is.
+    if (_given && _given->type == updated.type && _given->password.value_or(QString()) == updated.password)
+        updated.formerPasswords = _given->formerPasswords;
+    return updated;
 }
 
 SettingsUnlockController::SettingsUnlockController(const std::optional<UnlockSettings> &settings,

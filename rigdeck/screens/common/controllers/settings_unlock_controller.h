@@ -25,11 +25,13 @@ public:
     UiInputController &typeController() const { return *_typeText; }
 
     // None while switched off; else the type with the login and the password as they stand,
-    // whatever the type ("" for a text the given method lacked).
+    // whatever the type ("" for a text the given method lacked), with the given method's earlier
+    // passwords while its type and password stand unchanged.
     std::optional<UnlockMethod> getUpdatedValue() const;
 
 private:
     FirmwareVendorEnum _vendor;
+    std::optional<UnlockMethod> _given;
     StreamSubject<bool> _isEnabled;
     StreamSubject<UnlockTypeEnum> _type;
     UiInputController *_login;

@@ -151,11 +151,14 @@ void MinerListController::startDiscoveryAfterFrame(std::shared_ptr<Task> refresh
         const auto service = bound.lock();
         if (!self || self->isDisposed() || service != self->_service)
             return;
-        // A list opened during the group's statistics refresh shows that scan.
+        // A list opened during the group's statistics refresh shows that scan, and refreshes
+        // periodically from its end on, as after a scan of its own.
         const bool scanning =
             std::dynamic_pointer_cast<DiscoverTask>(service->currentTask()) ||
             (refreshScan && !refreshScan->isCanceled() && self->_group->statisticsTask() == refreshScan);
-        if (!scanning)
+        if (scanning)
+            service->startPeriodicalUpdatesAfterSummary();
+        else
             self->runDetached("Miners list discovery", service->discoverMiners());
     });
 }

@@ -34,9 +34,8 @@ Farm withoutSecrets(const Farm &farm)
     if (!farm.unlockSettings())
         return farm;
     UnlockSettings unlock = *farm.unlockSettings();
-    std::erase_if(unlock.minersUnlock, [](const auto &entry) {
-        return entry.second && entry.second->password && !entry.second->password->isEmpty();
-    });
+    std::erase_if(unlock.minersUnlock,
+                  [](const auto &entry) { return entry.second && entry.second->holdsSecret(); });
     return farm.copyWith({.unlockSettings = std::move(unlock)});
 }
 

@@ -52,8 +52,16 @@ QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
         throw AppException(QStringLiteral("error.no_unlock_method"));
     const UnlockMethod &method = *found->second;
     if (method.type == UnlockTypeEnum::password && method.password) {
-        auto running = passwordLogin(request, *method.password);
-        co_return co_await running;
+        // After a password change of some of the family's devices the others still have an
+        // earlier password: a refused login tries those, newest first.
+        ApiSessionPtr session;
+        for (const QString &password : method.passwordsToTry()) {
+            auto running = passwordLogin(request, password);
+            session = co_await running;
+            if (std::dynamic_pointer_cast<const KelvoApiSession>(session))
+                break;
+        }
+        co_return session;
     }
     if (method.type == UnlockTypeEnum::apiKey && method.password)
         co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromApiKey(*method.password));

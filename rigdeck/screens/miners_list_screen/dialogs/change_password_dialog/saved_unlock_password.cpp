@@ -15,14 +15,16 @@ std::optional<UnlockMethod> kelvoMethod(const UnlockSettings &settings)
     return found == settings.minersUnlock.end() ? std::nullopt : found->second;
 }
 
-// The settings with the Kelvo login by `password`; none when that login is by API key.
+// The settings with the Kelvo login by `password`, the password before kept for the devices that
+// still have it; none when that login is by API key.
 std::optional<UnlockSettings> withPassword(const UnlockSettings &settings, const QString &password)
 {
     const auto method = kelvoMethod(settings);
     if (method && method->type == UnlockTypeEnum::apiKey)
         return std::nullopt;
     UnlockSettings changed = settings.copyWith();
-    changed.minersUnlock[kelvo] = UnlockMethod(UnlockTypeEnum::password, password);
+    changed.minersUnlock[kelvo] =
+        method ? method->withPasswordChangedTo(password) : UnlockMethod(UnlockTypeEnum::password, password);
     return changed;
 }
 
