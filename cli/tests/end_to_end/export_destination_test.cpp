@@ -18,12 +18,15 @@ constexpr int exitActionFailed = 3;
 
 class CliExportDestination : public testing::Test {
 protected:
-    QByteArray native(const char *name) const { return QFile::encodeName(cli.path(QString::fromLatin1(name))); }
+    QByteArray native(const char *name) const
+    {
+        return QFile::encodeName(cli.path(QString::fromLatin1(name)));
+    }
 
     CliProcess::Outcome exportTo(const char *name) const
     {
-        return cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("-e"),
-                        QString::fromLatin1(name), QStringLiteral("198.18.0.1-2")});
+        return cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
+                        QStringLiteral("-e"), QString::fromLatin1(name), QStringLiteral("198.18.0.1-2")});
     }
 
     static mode_t kindOf(const QByteArray &path)
@@ -54,7 +57,8 @@ TEST_F(CliExportDestination, APipeTakesTheExportAsAStreamAndStaysAPipe)
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("Device data written into the pipe pipe\n")));
     EXPECT_EQ(Json::parse(received.toStdString()).size(), 2u);
     EXPECT_EQ(kindOf(native("pipe")), S_IFIFO);
-    EXPECT_EQ(QFile::permissions(cli.path(QStringLiteral("pipe"))) & QFileDevice::ReadGroup, QFileDevice::ReadGroup)
+    EXPECT_EQ(QFile::permissions(cli.path(QStringLiteral("pipe"))) & QFileDevice::ReadGroup,
+              QFileDevice::ReadGroup)
         << "its mode is not the export's to change";
 }
 
@@ -69,7 +73,8 @@ TEST_F(CliExportDestination, ACharacterDeviceIsWrittenIntoAndStaysADevice)
     for (const char *name : {"null", "to-null"}) {
         const auto outcome = exportTo(name);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Device data written into the device %1\n").arg(name)))
+        EXPECT_TRUE(
+            outcome.output.contains(QStringLiteral("Device data written into the device %1\n").arg(name)))
             << outcome.output.toStdString();
     }
     EXPECT_EQ(kindOf(native("null")), S_IFCHR);
@@ -82,8 +87,9 @@ TEST_F(CliExportDestination, ACharacterDeviceIsWrittenIntoAndStaysADevice)
 // names it; the link stays a link.
 TEST_F(CliExportDestination, ALinkToAFileHasThatFileRewrittenAndSaysSo)
 {
-    const QString target = cli.writeFile(QStringLiteral("target.json"), "older content, longer than the export will be"
-                                                                         + QByteArray(4096, '.'));
+    const QString target =
+        cli.writeFile(QStringLiteral("target.json"),
+                      "older content, longer than the export will be" + QByteArray(4096, '.'));
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     ASSERT_EQ(::symlink("target.json", native("latest.json").constData()), 0);
 
@@ -106,15 +112,17 @@ TEST_F(CliExportDestination, ADanglingLinkOrAFolderIsRefusedAndLeftAsItIs)
     ASSERT_EQ(::symlink(native("loop-a.json").constData(), native("loop-b.json").constData()), 0);
     ASSERT_EQ(::mkdir(native("folder").constData(), 0700), 0);
     const std::pair<const char *, QString> cases[] = {
-        {"dangling.json", QStringLiteral("it is a link to %1, which does not exist").arg(cli.path(QStringLiteral("gone.json")))},
+        {"dangling.json", QStringLiteral("it is a link to %1, which does not exist")
+                              .arg(cli.path(QStringLiteral("gone.json")))},
         {"loop-a.json", QStringLiteral("it is a link that loops")},
         {"folder", QStringLiteral("it is a folder")},
     };
     for (const auto &[name, reason] : cases) {
         const auto outcome = exportTo(name);
         EXPECT_EQ(outcome.exitCode, exitActionFailed) << name;
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Error during task execution:\r\nCannot write file \"%1\": %2")
-                                                .arg(QString::fromLatin1(name), reason)))
+        EXPECT_TRUE(outcome.output.contains(
+            QStringLiteral("Error during task execution:\r\nCannot write file \"%1\": %2")
+                .arg(QString::fromLatin1(name), reason)))
             << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains(QStringLiteral("Device data")));
     }

@@ -25,9 +25,9 @@ const QRegularExpression &piecePattern()
 // split every way before the pattern fails.
 const QRegularExpression &notationPattern()
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"((\d++\.){3}\d++(:\d++)?([-~](\d++\.){0,3}\d++(:?\d++)?)?)"
-                                                           R"(|(\d++(-\d++)?\.){3}\d++(-\d++)?)")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"((\d++\.){3}\d++(:\d++)?([-~](\d++\.){0,3}\d++(:?\d++)?)?)"
+                       R"(|(\d++(-\d++)?\.){3}\d++(-\d++)?)")));
     return pattern;
 }
 

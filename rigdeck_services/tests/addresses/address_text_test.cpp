@@ -40,18 +40,24 @@ TEST(AddressText, ReadsEveryRangeAndNamesWhatLooksLikeAnAddressButIsNone)
         // Network masks are no notation of ours, whatever their width.
         {"127.142.6.0/24", {}, {"1:127.142.6.0/24:validation.farm.unknown_notation"}},
         {"scan 1.2.3.4/33 now", {}, {"1:1.2.3.4/33:validation.farm.unknown_notation"}},
-        {"10.0.0.1:80:90 10.0.0.1-5-7", {},
-         {"1:10.0.0.1:80:90:validation.farm.unknown_notation", "1:10.0.0.1-5-7:validation.farm.unknown_notation"}},
+        {"10.0.0.1:80:90 10.0.0.1-5-7",
+         {},
+         {"1:10.0.0.1:80:90:validation.farm.unknown_notation",
+          "1:10.0.0.1-5-7:validation.farm.unknown_notation"}},
         // Ranges written in a known notation that are not valid say why.
         {"10.0.0.9-1\n10.0.0.300\n10.0.0.1:70000\n10.0.0.1-10.0.0.9:80",
          {},
          {"1:10.0.0.9-1:validation.farm.ip_range_reverse", "2:10.0.0.300:validation.farm.invalid_ip",
-          "3:10.0.0.1:70000:validation.farm.invalid_port", "4:10.0.0.1-10.0.0.9:80:validation.farm.ip_range_mixed_type"}},
+          "3:10.0.0.1:70000:validation.farm.invalid_port",
+          "4:10.0.0.1-10.0.0.9:80:validation.farm.ip_range_mixed_type"}},
         // A number running on past an address is no address, not a shorter one.
-        {"10.0.0.1234 1.10.0.0.1", {}, {"1:10.0.0.1234:validation.farm.invalid_ip", "1:1.10.0.0.1:validation.farm.unknown_notation"}},
+        {"10.0.0.1234 1.10.0.0.1",
+         {},
+         {"1:10.0.0.1234:validation.farm.invalid_ip", "1:1.10.0.0.1:validation.farm.unknown_notation"}},
         // Dates, times, versions and words are passed over; an address ends where its notation does.
         {"2024-05-01 12:30:45 v1.2.3 http://10.0.0.7/status, 10.0.0.8.", {"10.0.0.7", "10.0.0.8"}, {}},
-        {"ok 10.0.0.1~10.0.0.9\n\nbad 10.0.1.0/24\nok 10.0.0.1:4028-4030", {"10.0.0.1-9", "10.0.0.1:4028-4030"},
+        {"ok 10.0.0.1~10.0.0.9\n\nbad 10.0.1.0/24\nok 10.0.0.1:4028-4030",
+         {"10.0.0.1-9", "10.0.0.1:4028-4030"},
          {"3:10.0.1.0/24:validation.farm.unknown_notation"}},
     };
     for (const Case &c : cases) {

@@ -36,8 +36,8 @@ bool isStream(mode_t mode)
 // What cannot take an export as a stream or be replaced by one.
 [[noreturn]] void refuseKind(mode_t mode)
 {
-    refuse(S_ISDIR(mode)   ? "it is a folder"
-           : S_ISBLK(mode) ? "it is a block device, which an export never replaces"
+    refuse(S_ISDIR(mode)    ? "it is a folder"
+           : S_ISBLK(mode)  ? "it is a block device, which an export never replaces"
            : S_ISSOCK(mode) ? "it is a socket"
                             : "it is not a file, a pipe or a character device");
 }
@@ -131,7 +131,8 @@ void ExportDestination::openThroughLink(const QByteArray &name, const QString &p
 void ExportDestination::openStream(const QByteArray &name, unsigned mode)
 {
     _kind = S_ISFIFO(mode) ? Kind::pipe : Kind::device;
-    _descriptor = _kind == Kind::pipe ? openPipe(name) : ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    _descriptor =
+        _kind == Kind::pipe ? openPipe(name) : ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     struct stat opened { };
     if (_descriptor < 0 || ::fstat(_descriptor, &opened) != 0)
         refuseWithError(errno);
@@ -148,7 +149,8 @@ void ExportDestination::write(const QByteArray &bytes)
         return;
     }
     for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(_descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        const ssize_t count =
+            ::write(_descriptor, bytes.constData() + written, size_t(bytes.size() - written));
         if (count < 0 && errno != EINTR)
             refuseWithError(errno);
         written += std::max<ssize_t>(count, 0);
