@@ -1,9 +1,29 @@
 #include "models/settings/unlock_method.h"
 
 #include "models/settings/settings_json.h"
-#include "util/json/json_helpers.h"
 
 #include <algorithm>
+
+namespace {
+
+// The earlier passwords under "formerPasswords", at most as many as a method keeps; none when
+// the key is missing or null.
+std::vector<QString> formerPasswordsOf(const Json &json)
+{
+    const auto found = json.find("formerPasswords");
+    if (found == json.end() || found->is_null())
+        return {};
+    if (!found->is_array() ||
+        !std::all_of(found->begin(), found->end(), [](const Json &value) { return value.is_string(); }))
+        throw settings_json::ValueError("formerPasswords", "must be a list of texts");
+    std::vector<QString> passwords;
+    for (const Json &value : *found)
+        if (passwords.size() < UnlockMethod::maxFormerPasswords)
+            passwords.push_back(value.get<QString>());
+    return passwords;
+}
+
+} // namespace
 
 UnlockMethod::UnlockMethod(UnlockTypeEnum type, std::optional<QString> password, std::optional<QString> login)
     : type(type), password(std::move(password)), login(std::move(login))
@@ -32,10 +52,12 @@ UnlockMethod UnlockMethod::doNotDiscover()
 UnlockMethod UnlockMethod::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "unlock method");
-    UnlockMethod method(json_helpers::required<UnlockTypeEnum>(json, "type"),
-                        json_helpers::optional<QString>(json, "password"),
-                        json_helpers::optional<QString>(json, "login"));
-    method.formerPasswords = json_helpers::valueOr(json, "formerPasswords", std::vector<QString>());
+    const auto type = settings_json::optionalEnum<UnlockTypeEnum>(json, "type", "an unlock type");
+    if (!type)
+        throw settings_json::ValueError("type", "must be given");
+    UnlockMethod method(*type, settings_json::optionalText(json, "password"),
+                        settings_json::optionalText(json, "login"));
+    method.formerPasswords = formerPasswordsOf(json);
     return method;
 }
 

@@ -1,3 +1,4 @@
+#include "models/settings/settings_json.h"
 #include "models/settings/unlock_settings.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST(UnlockMethod, EarlierPasswordsAreWrittenOnlyWhenKeptAndReadBack)
     EXPECT_EQ(changed.toJson().dump(),
               R"({"type":"password","password":"b","login":null,"formerPasswords":["a"]})");
     EXPECT_EQ(UnlockMethod::fromJson(changed.toJson()), changed);
+    EXPECT_THROW(UnlockMethod::fromJson(Json::parse(R"({"type":"password","formerPasswords":["a",1]})")),
+                 settings_json::ValueError);
     EXPECT_FALSE(UnlockMethod(UnlockTypeEnum::password, QString()).holdsSecret());
     UnlockMethod formerOnly(UnlockTypeEnum::password);
     formerOnly.formerPasswords = {QStringLiteral("a")};
