@@ -7,6 +7,7 @@
 #include "../miners_list/miners_list_scope.h"
 #include "models/miner/miner.h"
 #include "services/miner_factory/miner_factory.h"
+#include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 
 namespace testing_support {
@@ -29,6 +30,24 @@ inline QStringList addressesOf(const MinersTask::Miners &miners)
     for (const auto &miner : miners)
         addresses.append(miner->ip().toString());
     return addresses;
+}
+
+// Scans the list's whole group anew, as its rescan does; true once that scan succeeded and the
+// rows hold the new records of all `devices`.
+inline bool rescanned(MinersListScope &scope, MinerListController &list, qsizetype devices)
+{
+    list.refreshMinerList();
+    const auto scan = list.minersService().currentTask();
+    return scan && scope.stepUntil(
+                       [&] {
+                           const MinersMap &records = list.minersService().miners();
+                           return scan->status() == TaskState::success && records.size() == devices &&
+                                  std::all_of(records.begin(), records.end(), [&](const auto &record) {
+                                      const auto row = list.model().value(record->ip());
+                                      return row && row->miner() == record;
+                                  });
+                       },
+                       std::chrono::seconds(60));
 }
 
 // The parameter dialogs answer with `answer` (none: cancelled) and note which one was asked,

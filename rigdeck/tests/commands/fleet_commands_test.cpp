@@ -161,25 +161,6 @@ protected:
         EXPECT_TRUE(unlocksWith(number, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))));
         return locate->status() == TaskState::success;
     }
-    // Scans the whole group anew, as its rescan does.
-    void rescan()
-    {
-        list->refreshMinerList();
-        const auto scan = list->minersService().currentTask();
-        ASSERT_TRUE(scan);
-        // Until the rows hold the new records.
-        ASSERT_TRUE(scope.stepUntil(
-            [&] {
-                const MinersMap &records = list->minersService().miners();
-                return scan->status() == TaskState::success && records.size() == 7 &&
-                       std::all_of(records.begin(), records.end(), [&](const auto &record) {
-                           const auto row = list->model().value(record->ip());
-                           return row && row->miner() == record;
-                       });
-            },
-            60s));
-    }
-
     MinersListScope scope;
     QString network;
     QTemporaryDir folder;
@@ -293,7 +274,7 @@ TEST_F(FleetCommandsTest, AnAntminerRebootsAndACvitekBoardRestoredAnswersAsKelvo
     const std::size_t asked = dialogs.confirmations.size();
     ASSERT_EQ(run(T::restoreCvFirmware, devices({3, 4})), TaskState::success);
     EXPECT_EQ(dialogs.confirmations[asked]->iterations(), 1) << "the CVITEK board only";
-    rescan();
+    ASSERT_TRUE(rescanned(scope, *list, 7));
     EXPECT_EQ(device(3)->type(), V::kelvo);
     EXPECT_EQ(device(4)->type(), V::bitmain);
 }
@@ -304,7 +285,7 @@ TEST_F(FleetCommandsTest, RemovedLuxosAndBraiinsAnswerAsStock)
     EXPECT_EQ(device(6)->type(), V::braiins);
     const qsizetype from = trafficNow();
     ASSERT_EQ(run(T::removeFirmware, devices({5, 6})), TaskState::success);
-    rescan();
+    ASSERT_TRUE(rescanned(scope, *list, 7));
     EXPECT_EQ(device(5)->type(), V::bitmain);
     EXPECT_EQ(device(6)->type(), V::bitmain);
     EXPECT_TRUE(asked("reboot", from).isEmpty()) << "their removal restarts them itself";

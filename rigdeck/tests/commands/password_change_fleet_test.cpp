@@ -129,24 +129,6 @@ protected:
         }));
     }
 
-    // Scans the whole group anew, as its rescan does, until the rows hold the new records.
-    void rescan()
-    {
-        list->refreshMinerList();
-        const auto scan = list->minersService().currentTask();
-        ASSERT_TRUE(scan);
-        ASSERT_TRUE(scope.stepUntil(
-            [&] {
-                const MinersMap &records = list->minersService().miners();
-                return scan->status() == TaskState::success && records.size() == deviceCount &&
-                       std::all_of(records.begin(), records.end(), [&](const auto &record) {
-                           const auto row = list->model().value(record->ip());
-                           return row && row->miner() == record;
-                       });
-            },
-            60s));
-    }
-
     // The application as it starts again: its data files read anew, the settings and groups
     // taken from them, the group opened.
     void reopen()
@@ -181,7 +163,7 @@ TEST_P(PasswordChangeFleetTest, EveryDeviceStillUnlocksInTheOpenListAndAfterReop
     ASSERT_EQ(unlocked(), deviceCount);
     changePassword({1, 2});
 
-    rescan();
+    ASSERT_TRUE(testing_support::rescanned(scope, *list, deviceCount));
     EXPECT_EQ(unlocked(), deviceCount) << "in the open list";
 
     reopen();
