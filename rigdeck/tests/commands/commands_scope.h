@@ -6,6 +6,7 @@
 
 #include "../miners_list/miners_list_scope.h"
 #include "models/miner/miner.h"
+#include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
