@@ -190,15 +190,20 @@ QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<
     const MinerRows current = self->model();
     MinerRows::Rows rows;
     rows.reserve(std::size_t(records.size()));
+    std::vector<qint64> keys;
+    keys.reserve(std::size_t(records.size()));
     qsizetype done = 0;
     for (const auto &record : records) {
-        if (auto row = current.value(record->ip())) {
+        // The records keep their order from one result to the next: a row is looked for in the
+        // place of its record first.
+        if (auto row = current.value(record->ip(), done)) {
             row->follow(record);
             rows.push_back(std::move(row));
         } else {
             rows.push_back(std::make_shared<MinerController>(
                 record, self.data(), [list = self.data()] { list->minerSelectionChanged(); }));
         }
+        keys.push_back(record->ip().identityKey());
         if (++done % rowChunkSize != 0 && done != records.size())
             continue;
         auto frame = self->_environment->frames().endOfFrame();
@@ -212,7 +217,7 @@ QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<
             co_return std::nullopt;
         }
     }
-    co_return MinerRows(std::move(rows));
+    co_return MinerRows(std::move(rows), std::move(keys));
 }
 
 void MinerListController::updateModel(MinerRows rows)
@@ -223,11 +228,7 @@ void MinerListController::updateModel(MinerRows rows)
     refreshFilteredOrdered(rows);
     AppController<MinerRows>::updateModel(rows);
     // A frame still being built with the old rows must not meet disposed ones.
-    MinerRows::Rows gone;
-    for (const auto &row : previous)
-        if (rows.value(row->miner()->ip()) != row)
-            gone.push_back(row);
-    disposeRows(_environment, std::move(gone));
+    disposeRows(_environment, previous.leftOutOf(rows));
 }
 
 void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,
@@ -248,12 +249,18 @@ void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> env
 void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
 {
     _filteredOrdered.clear();
+    _groupRowCounts.clear();
     if (!_lastResult)
         return;
     _filteredOrdered.reserve(_lastResult->ips.size());
-    for (const DeviceIpAddress &address : _lastResult->ips)
-        if (auto row = rows.value(address))
-            _filteredOrdered.push_back(std::move(row));
+    _groupRowCounts.reserve(_lastResult->groups.size());
+    for (const MinersGroup &group : _lastResult->groups) {
+        const std::size_t before = _filteredOrdered.size();
+        for (const DeviceIpAddress &address : group.ips)
+            if (auto row = rows.value(address))
+                _filteredOrdered.push_back(std::move(row));
+        _groupRowCounts.push_back(int(_filteredOrdered.size() - before));
+    }
 }
 
 MinerRows::Rows MinerListController::selected() const
