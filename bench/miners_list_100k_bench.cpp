@@ -85,10 +85,7 @@ struct GroupsWindow {
     }
     ~GroupsWindow() { RigdeckApp::saveNavigatorState(nullptr); }
 
-    NetworkGroupsScreen *screen() const
-    {
-        return qobject_cast<NetworkGroupsScreen *>(navigator->widget(0));
-    }
+    NetworkGroupsScreen *screen() const { return qobject_cast<NetworkGroupsScreen *>(navigator->widget(0)); }
     NetworkGroupListController &groups() const { return screen()->controller(); }
     std::shared_ptr<NetworkGroupController> group(const QString &name) const
     {
@@ -144,7 +141,8 @@ int main(int argc, char **argv)
     const WindowEngine engine(withoutStatisticsRefresh(), {.groupStatisticRefreshIntervalSeconds = 3600});
     const QString large = QStringLiteral("Hundred thousand");
     const QString small = QStringLiteral("Ten thousand");
-    FarmsService::instance().saveFarms({simulatedGroup(large, largeCount), simulatedGroup(small, smallCount)});
+    FarmsService::instance().saveFarms(
+        {simulatedGroup(large, largeCount), simulatedGroup(small, smallCount)});
 
     GroupsWindow window;
     if (!window.show())

@@ -5,6 +5,7 @@
 #include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
+#include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
@@ -23,6 +24,7 @@
 #include "services/miners_service/miners_service.h"
 #include "ui_components/input/ui_focus_node.h"
 
+#include "util/freed_memory.h"
 #include "util/uncaught_error.h"
 #include <QWidget>
 
@@ -34,6 +36,29 @@ namespace {
 using namespace std::chrono_literals;
 
 MinerListController *currentList = nullptr;
+
+// Rows released together from this many on give their memory back to the system once gone.
+constexpr std::ptrdiff_t largeRelease = 10'000;
+
+// A chunk per frame, as the rows were made. The rows of a large group leave memory the
+// allocator keeps unless told: with `giveBack` it is told once the last one is gone.
+void disposeInChunks(std::shared_ptr<MinersListEnvironment> environment, MinerRows::Rows rows, bool giveBack)
+{
+    if (rows.empty())
+        return;
+    environment->frames().afterFrame([environment, rows = std::move(rows), giveBack]() mutable {
+        // From the back, so that a chunk costs its own rows only.
+        const auto chunk =
+            rows.end() - std::min<std::ptrdiff_t>(MinerListController::rowChunkSize, std::ssize(rows));
+        for (auto it = chunk; it != rows.end(); ++it)
+            (*it)->dispose();
+        rows.erase(chunk, rows.end());
+        if (!rows.empty())
+            disposeInChunks(environment, std::move(rows), giveBack);
+        else if (giveBack)
+            returnFreedMemory();
+    });
+}
 
 bool sameRecord(const Farm &a, const Farm &b)
 {
@@ -234,16 +259,8 @@ void MinerListController::updateModel(MinerRows rows)
 void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,
                                       MinerRows::Rows rows)
 {
-    if (rows.empty())
-        return;
-    // A chunk per frame, as they were made.
-    environment->frames().afterFrame([environment, rows = std::move(rows)]() mutable {
-        const auto end = rows.begin() + std::min<std::ptrdiff_t>(rowChunkSize, std::ssize(rows));
-        for (auto it = rows.begin(); it != end; ++it)
-            (*it)->dispose();
-        rows.erase(rows.begin(), end);
-        disposeRows(environment, std::move(rows));
-    });
+    const bool large = std::ssize(rows) >= largeRelease;
+    disposeInChunks(std::move(environment), std::move(rows), large);
 }
 
 void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
@@ -541,8 +558,11 @@ void MinerListController::dispose()
     disconnect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), nullptr, this, nullptr);
     disconnect(_cloning, nullptr, this, nullptr);
     disconnect(_scroll, nullptr, this, nullptr);
-    for (const auto &row : model())
-        row->dispose();
+    // The device the side drawer shows leaves with its list; the other rows go a chunk per
+    // frame, as they were made: a hundred thousand at once would hold the window.
+    if (const auto shown = RigdeckApp::selectedDevice().value(); shown && shown->list() == this)
+        shown->dispose();
+    disposeRows(_environment, model().rows());
     _cloning->dispose();
     _controlPanel->dispose();
     releaseBinding();
