@@ -9,9 +9,12 @@
 // usual ones ("quirks=sols-average,best-share-text"), to show that readings follow the builds
 // farms run, not only the ones recorded so far.
 enum class Quirk {
-    solsAverage,   // Antminer: "GHS av" counts the unit below its chains' rates (a Z11 reporting Sol/s)
-    webRefused,    // WhatsMiner: the web interface refuses every login; the API refuses "stats" and "devdetails"
-    bestShareText, // cgminer API: each pool's "Best Share" as text
+    // Antminer: "GHS av" counts the unit below its chains' rates (a Z11 reporting Sol/s).
+    solsAverage,
+    // WhatsMiner: the web interface refuses every login; the API "stats" and "devdetails".
+    webRefused,
+    // cgminer API: each pool's "Best Share" as text.
+    bestShareText,
 };
 
 std::optional<Quirk> quirkByName(const QString &name);

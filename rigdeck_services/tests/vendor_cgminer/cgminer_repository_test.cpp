@@ -84,7 +84,8 @@ TEST(CgminerRepository, TheSummaryStandsInForStatisticsThatCannotBeRead)
 // and a pool's "Best Share" sent as text loses none of its pools.
 TEST(CgminerRepository, AWhatsMinerRefusingItsStatisticsIsReadFromItsSummary)
 {
-    MinerFields miner(FirmwareVendorEnum::microBt, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")), 0);
+    MinerFields miner(FirmwareVendorEnum::microBt, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                      0);
     cgminer_appliers::discoverStatsApplier(refreshRead({{"stats", "invalid-command.json"},
                                                         {"devdetails", "invalid-command.json"},
                                                         {"summary", "summary-whatsminer.json"},

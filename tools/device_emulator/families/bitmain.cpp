@@ -68,8 +68,9 @@ QByteArray version(const CgminerCommand &, DeviceContext &context)
 // The older generation's two entries, glued without a comma as its miner program writes them.
 QByteArray olderStats(const DeviceRecord &device, const AntminerSeries &series)
 {
-    QByteArray text = cgminerText(success(70, QStringLiteral("CGMiner stats"), QStringLiteral("cgminer 4.9.0"),
-                                          "STATS", olderStatsEntries(device, series, elapsedSeconds())));
+    QByteArray text =
+        cgminerText(success(70, QStringLiteral("CGMiner stats"), QStringLiteral("cgminer 4.9.0"), "STATS",
+                            olderStatsEntries(device, series, elapsedSeconds())));
     return text.replace("},{\"STATS\":0", "}{\"STATS\":0");
 }
 

@@ -14,8 +14,8 @@ struct AntminerSeries {
     const char *entryId;     // the statistics entry's "ID"
     const char *program;     // the version entry's key of the miner program, and its version
     const char *programVersion;
-    double average;          // "GHS av" while mining, in the unit the firmware counts it in
-    int firstChain;          // the number of the first hash chain: 6 on the S9 builds
+    double average; // "GHS av" while mining, in the unit the firmware counts it in
+    int firstChain; // the number of the first hash chain: 6 on the S9 builds
     int chains;
     int boardTemperature; // the lowest of a board's readings, °C
     int chipTemperature;

@@ -95,8 +95,10 @@ QString olderModule(const DeviceRecord &device, const AvalonState &state, int mo
 // The modules of a 7, 8 or 9 series controller from "MM ID1".
 Json moduleControllerEntry(const DeviceRecord &device, const AvalonState &state)
 {
-    Json entry{{"STATS", 0}, {"ID", "AV" + modelCodeOf(device).left(1).toStdString() + "0"},
-               {"Elapsed", elapsedOf(state)}, {"Calls", 0}};
+    Json entry{{"STATS", 0},
+               {"ID", "AV" + modelCodeOf(device).left(1).toStdString() + "0"},
+               {"Elapsed", elapsedOf(state)},
+               {"Calls", 0}};
     for (int module = 1; module <= controllerModules; ++module)
         entry["MM ID" + std::to_string(module)] = text(olderModule(device, state, module));
     entry["MM Count"] = controllerModules;
