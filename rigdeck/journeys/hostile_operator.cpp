@@ -82,7 +82,8 @@ QStringList notes(const WindowState &state)
 
 // As JourneyApp::waitFor, but a window that is slow to answer counts as not there yet: a large
 // import may hold the window longer than the probe waits for an answer.
-WindowState waitPatiently(JourneyApp &app, const QString &what, const std::function<bool(const WindowState &)> &done,
+WindowState waitPatiently(JourneyApp &app, const QString &what,
+                          const std::function<bool(const WindowState &)> &done,
                           std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -131,11 +132,14 @@ QStringList storedPoolPresets(const JourneyApp &app)
 void startedWhole(JourneyApp &app, const QString &group)
 {
     const QStringList broken = QDir(app.dataFolder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files);
-    check(broken.isEmpty(), QStringLiteral("data files were set aside: %1").arg(broken.join(QStringLiteral(", "))));
+    check(broken.isEmpty(),
+          QStringLiteral("data files were set aside: %1").arg(broken.join(QStringLiteral(", "))));
     const WindowState state = app.state();
     for (const QString &note : notes(state))
-        check(!note.contains(QStringLiteral("could not be read")), QStringLiteral("the start says: %1").arg(note));
-    check(state.card(group) != nullptr, QStringLiteral("the card of %1 is not on the first screen").arg(group));
+        check(!note.contains(QStringLiteral("could not be read")),
+              QStringLiteral("the start says: %1").arg(note));
+    check(state.card(group) != nullptr,
+          QStringLiteral("the card of %1 is not on the first screen").arg(group));
 }
 
 enum class Outcome { imported, refused };
@@ -171,8 +175,8 @@ Outcome importFile(JourneyApp &app, const QString &file, const QString &counted)
     app.shoot(QStringLiteral("refused_") + QFileInfo(file).baseName());
     clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the import dialog's Cancel"));
     waitPatiently(
-        app, QStringLiteral("the import dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); },
-        60s);
+        app, QStringLiteral("the import dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 60s);
     return Outcome::refused;
 }
 
@@ -194,7 +198,8 @@ void importAndRestart(JourneyApp &app, const QString &file, const QString &count
     }
     const QStringList stored = storedGroups(app);
     for (const QString &name : names)
-        check(stored.contains(name), QStringLiteral("the imported group %1 is gone after a restart").arg(name));
+        check(stored.contains(name),
+              QStringLiteral("the imported group %1 is gone after a restart").arg(name));
     startedWhole(app, names.first());
 }
 
@@ -273,7 +278,8 @@ void importNotStored(JourneyApp &app, const QDir &scratch, const QString &reason
     const QString name = QStringLiteral("Unstorable group");
     const QString file = scratch.filePath(QStringLiteral("one-group.json"));
     const DeviceIpAddress address = DeviceIpAddress::fromAddress(QStringLiteral("198.18.99.1"));
-    write(file, QByteArray::fromStdString(Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
+    write(file, QByteArray::fromStdString(
+                    Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
     check(importFile(app, file, QStringLiteral("1 range")) == Outcome::imported,
           QStringLiteral("the small import was refused"));
     const WindowState told = app.waitFor(
@@ -286,7 +292,8 @@ void importNotStored(JourneyApp &app, const QDir &scratch, const QString &reason
     check(notes(told).filter(QStringLiteral("cannot create its folder")).isEmpty(),
           QStringLiteral("the window blames the folder"));
     app.restart();
-    check(storedGroups(app) == before, QStringLiteral("farms.json changed on a data folder that cannot take it"));
+    check(storedGroups(app) == before,
+          QStringLiteral("farms.json changed on a data folder that cannot take it"));
     startedWhole(app, seededGroup);
 }
 
@@ -334,8 +341,8 @@ void settingsSavedMidSession(JourneyApp &app, const QDir &)
         10s);
     app.click(middleOf(opened, QStringLiteral("settings-save")));
     app.waitFor(
-        QStringLiteral("the settings dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); },
-        10s);
+        QStringLiteral("the settings dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
     check(logLines(current).mid(0, before.size()) == before,
           QStringLiteral("the settings save emptied the session's log"));
     app.restart();
@@ -397,7 +404,8 @@ int main(int argc, char **argv)
     try {
         arguments = parse(QCoreApplication::arguments());
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "%s\nusage: hostile_operator [--only NAME] [--shots DIR] [--app PATH]\n", error.what());
+        std::fprintf(stderr, "%s\nusage: hostile_operator [--only NAME] [--shots DIR] [--app PATH]\n",
+                     error.what());
         return 2;
     }
     XvfbDisplay display(QSize(1400, 900));
@@ -429,7 +437,8 @@ int main(int argc, char **argv)
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const QString label = QStringLiteral("hostile_") + QLatin1String(walk.name);
         if (failure.isEmpty()) {
             if (app.answers())

@@ -34,8 +34,8 @@ void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
     app.click(middleOf(state, name));
 }
 
-void retype(JourneyApp &app, const QString &what, const std::function<const Json *(const WindowState &)> &find,
-            const QString &text)
+void retype(JourneyApp &app, const QString &what,
+            const std::function<const Json *(const WindowState &)> &find, const QString &text)
 {
     const WindowState state = app.waitFor(
         what, [&](const WindowState &now) { return find(now) != nullptr; }, 10s);

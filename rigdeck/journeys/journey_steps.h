@@ -22,8 +22,8 @@ QPoint middleOf(const WindowState &state, const QString &name);
 void clickWhenShown(JourneyApp &app, const QString &name, const QString &what);
 // Clicks into the text field that `find` finds, once it shows, replaces what it holds by `text`
 // as typed and waits for it to read so.
-void retype(JourneyApp &app, const QString &what, const std::function<const Json *(const WindowState &)> &find,
-            const QString &text);
+void retype(JourneyApp &app, const QString &what,
+            const std::function<const Json *(const WindowState &)> &find, const QString &text);
 
 // The text field of the input `part` ("url", "worker") of the pool slot `slot` (from 1) in the
 // open dialog, or null.

@@ -44,7 +44,8 @@ public:
     // did not fill.
     bool fill()
     {
-        const int file = ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int file =
+            ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (file < 0)
             return false;
         const QByteArray block(4096, 'x');
