@@ -154,8 +154,7 @@ Outcome importFile(JourneyApp &app, const QString &file, const QString &counted)
     waitPatiently(
         app, QStringLiteral("the import dialog's card reading \"%1\"").arg(counted),
         [&](const WindowState &state) {
-            const Json *counter = state.widget(QStringLiteral("counter"));
-            return counter && WindowState::textOf(*counter).contains(counted);
+            return !state.textsInside(QStringLiteral("counter")).filter(counted).isEmpty();
         },
         300s);
     clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import dialog's Import"));
@@ -213,6 +212,8 @@ void largeRangeText(JourneyApp &app, const QDir &scratch)
     importAndRestart(app, file, QStringLiteral("200000"), {QStringLiteral("ranges")});
 }
 
+// 24,000 groups of one address each, as short as the import reads them (3.6 MB, within the
+// reader's values); stored with all their fields, they come to more than the reader takes back.
 void manyGroups(JourneyApp &app, const QDir &scratch)
 {
     Json farms = Json::array();
@@ -220,7 +221,8 @@ void manyGroups(JourneyApp &app, const QDir &scratch)
     for (int n = 0; n < 24'000; ++n) {
         names << QStringLiteral("Imported %1").arg(n, 5, 10, QLatin1Char('0'));
         const DeviceIpAddress address = DeviceIpAddress::fromIpCode(0x0A000000 + n);
-        farms.push_back(Farm(names.last(), {IpAddressRange(address, address)}).toJson());
+        const Json end{{"ipCode", address.ipCode()}, {"address", address.address()}};
+        farms.push_back({{"name", names.last()}, {"ranges", Json::array({{{"start", end}, {"end", end}}})}});
     }
     const QString file = scratch.filePath(QStringLiteral("groups.json"));
     write(file, QByteArray::fromStdString(farms.dump()));
