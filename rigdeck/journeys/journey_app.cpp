@@ -97,6 +97,9 @@ void JourneyApp::kill()
         return;
     _app->kill();
     _app->waitForFinished(5000);
+    // A killed application leaves its probe's socket behind, and the probe of the next start
+    // refuses a path that something stands at.
+    QFile::remove(homePath(QStringLiteral("probe.socket")));
 }
 
 bool JourneyApp::answers()
