@@ -2,6 +2,7 @@
 
 #include "models/farm/farm.h"
 #include "screens/controllers/app_controller.h"
+#include "screens/network_groups_screen/group_files.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -13,9 +14,9 @@
 class NetworkGroupListController;
 
 // One file of the import dialog: its name, the groups read from it (none while it is read and
-// for a file with nothing usable) and the names of existing groups they would replace. The
-// file is read and parsed off the main thread; a read that ends after the controller has gone
-// is dropped. Main thread only.
+// for a file with nothing usable), the parts of it that were not read, and the names of
+// existing groups they would replace. The file is read and parsed off the main thread; a read
+// that ends after the controller has gone is dropped. Main thread only.
 class ImportedFileController : public AppController<QList<Farm>> {
 public:
     ImportedFileController(QString path, NetworkGroupListController *groups);
@@ -24,6 +25,9 @@ public:
     const QString &fileName() const { return _fileName; }
     const QStringList &overridingNames() const { return _overridingNames; }
     bool isRead() const { return _read; }
+    // The first of the file's parts that read as no range or group, and how many there are.
+    const QList<group_files::Unreadable> &unreadable() const { return _unreadable; }
+    qsizetype unreadableCount() const { return _unreadableCount; }
 
 private:
     void checkOverriding();
@@ -32,6 +36,8 @@ private:
     QString _fileName;
     QPointer<NetworkGroupListController> _groups;
     QStringList _overridingNames;
+    QList<group_files::Unreadable> _unreadable;
+    qsizetype _unreadableCount = 0;
     bool _read = false;
 };
 
