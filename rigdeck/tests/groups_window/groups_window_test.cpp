@@ -3,6 +3,7 @@
 // rigdeck/groups_window_shots/*.png of the build folder.
 
 #include "models/farm/farm.h"
+#include "no_time_limit.h"
 #include "test_event_loop.h"
 #include "xvfb_display.h"
 

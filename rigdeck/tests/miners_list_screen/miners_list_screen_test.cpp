@@ -11,6 +11,7 @@
 #include "extensions/enum_translations.h"
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/app_language.h"
+#include "no_time_limit.h"
 #include "popover_menu.h"
 #include "qt_printers.h"
 #include "screens/common/rigdeck_app.h"

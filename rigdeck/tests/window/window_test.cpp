@@ -3,6 +3,7 @@
 // closed by its close button and restored at the next start. Screenshots of each step land in
 // the build folder (rigdeck/window_shots/*.png) for a person to look at.
 
+#include "no_time_limit.h"
 #include "test_event_loop.h"
 #include "xvfb_display.h"
 

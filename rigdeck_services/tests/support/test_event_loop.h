@@ -13,11 +13,6 @@ namespace testing_support {
 bool waitUntil(const std::function<bool()> &done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// The time-out of a wait for what comes however slowly a busy machine brings it (a scan of
-// thousands of devices, the application's start): no bound of its own, as any bound would only
-// measure the machine; the test's time limit in the suite ends a wait that never ends.
-inline constexpr std::chrono::milliseconds noTimeLimit = std::chrono::hours(24);
-
 // Runs the event loop for `duration` (timers and queued calls fire meanwhile).
 void spin(std::chrono::milliseconds duration);
 
