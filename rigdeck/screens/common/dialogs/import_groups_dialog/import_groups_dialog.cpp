@@ -134,6 +134,15 @@ protected:
         return QScrollArea::event(event);
     }
 
+    // What it holds grows once a file is read (the groups it replaces, the lines it could not
+    // read): the box then asks for the new height.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _content && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 private:
     QPointer<QWidget> _content;
     int _limit;
@@ -268,10 +277,12 @@ ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file,
     _overriding->setObjectName(QStringLiteral("overriding"));
     _overriding->setMaxLines(2);
     _overriding->setOverflow(UiTextOverflow::ellipsis);
+    _overriding->wrapInWidthGiven();
     _notRead = new UiText;
     _notRead->setObjectName(QStringLiteral("not-read"));
     _notRead->setMaxLines(3);
     _notRead->setOverflow(UiTextOverflow::ellipsis);
+    _notRead->wrapInWidthGiven();
 
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
