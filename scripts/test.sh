@@ -35,4 +35,18 @@ fi
 python3 "$ROOT/scripts/check_layers.py"
 build_preset debug
 cd "$ROOT/build/debug"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
+# ctest writes the list of failed tests only when some fail: one left by an earlier run must not
+# be taken for this run's.
+failed_log=Testing/Temporary/LastTestsFailed.log
+rm -f "$failed_log"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+# The failed tests on one line at the very end, where a CI log is read first.
+if [ "$status" -ne 0 ]; then
+  if [ -s "$failed_log" ]; then
+    echo "Failed tests: $(cut -d: -f2- "$failed_log" | paste -sd' ')"
+  else
+    echo "Failed tests: none recorded (ctest exited with $status)"
+  fi
+fi
+exit "$status"

@@ -7,11 +7,14 @@
 // input. A screenshot of the end of each journey lands in the shots folder, and for a failed
 // one also the probe's last answer and the application's log.
 //
-//   gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR] [--app PATH]
+//   gui_journeys [--runs N] [--figure] [--only NAME] [--shard K/N] [--shots DIR] [--app PATH]
 //
 // Prints a line per journey and "P passed, F failed"; exits non-zero when any failed. With
 // --figure it prints how many journeys passed in every run instead, as a benchmark figure.
 // --app walks them through another build of the executable (one with AddressSanitizer).
+// --shard K/N walks the K-th of N shares of the journeys (a run of them in their order, from a
+// fresh start), so that the suite runs them as several tests, each within a time limit of its own
+// however many journeys there are.
 
 #include "emulator_process.h"
 #include "journey_app.h"
@@ -28,10 +31,44 @@
 
 namespace {
 
+// The `index`-th of `count` shares of the journeys (from 1), each a run of them in their order,
+// of nearly the same length; by default all of them.
+struct Shard {
+    int index = 1;
+    int count = 1;
+
+    // Where the share starts in `all`: a journey that goes on from the one before stays with it.
+    static int startOf(int share, int count, const std::vector<Journey> &all)
+    {
+        int start = int(all.size()) * share / count;
+        while (start > 0 && start < int(all.size()) && all[start].continuesTheOneBefore)
+            ++start;
+        return start;
+    }
+    // Whether the journey at `at` (from 0) is in this share.
+    bool holds(int at, const std::vector<Journey> &all) const
+    {
+        return at >= startOf(index - 1, count, all) && at < startOf(index, count, all);
+    }
+};
+
+Shard shardOf(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool indexRead = false;
+    bool countRead = false;
+    const Shard shard{.index = parts.value(0).toInt(&indexRead), .count = parts.value(1).toInt(&countRead)};
+    if (parts.size() != 2 || !indexRead || !countRead || shard.count < 1 || shard.index < 1 ||
+        shard.index > shard.count)
+        throw std::invalid_argument("--shard takes K/N with 1 <= K <= N, not " + text.toStdString());
+    return shard;
+}
+
 struct Arguments {
     int runs = 1;
     bool figure = false;
     QString only;
+    Shard shard;
     QString shots = QStringLiteral(RIGDECK_JOURNEY_SHOTS_DIR);
     QString app = QStringLiteral(RIGDECK_BINARY_PATH);
 };
@@ -50,6 +87,8 @@ Arguments parse(const QStringList &given)
             arguments.runs = std::max(1, value.toInt());
         else if (option == QLatin1String("--only"))
             arguments.only = value;
+        else if (option == QLatin1String("--shard"))
+            arguments.shard = shardOf(value);
         else if (option == QLatin1String("--shots"))
             arguments.shots = value;
         else if (option == QLatin1String("--app"))
@@ -114,7 +153,8 @@ int main(int argc, char **argv)
     } catch (const std::exception &error) {
         std::fprintf(
             stderr,
-            "%s\nusage: gui_journeys [--runs N] [--figure] [--only NAME] [--shots DIR] [--app PATH]\n",
+            "%s\nusage: gui_journeys [--runs N] [--figure] [--only NAME] [--shard K/N] [--shots DIR] "
+            "[--app PATH]\n",
             error.what());
         return 2;
     }
@@ -144,7 +184,8 @@ int main(int argc, char **argv)
         int number = 0;
         for (const Journey &journey : journeys()) {
             ++number;
-            if (!arguments.only.isEmpty() && arguments.only != QLatin1String(journey.name))
+            if (!arguments.shard.holds(number - 1, journeys()) ||
+                (!arguments.only.isEmpty() && arguments.only != QLatin1String(journey.name)))
                 continue;
             ++walked;
             const QString label =

@@ -2212,7 +2212,7 @@ const std::vector<Journey> &journeys()
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
         {"row_menu_reboots_a_device", rowMenuReboots},
-        {"operations_list_the_finished_reboot", operationsListTheFinishedReboot},
+        {"operations_list_the_finished_reboot", operationsListTheFinishedReboot, true},
         {"failed_entry_details_show_at_once", failedEntryDetailsShowAtOnce},
         {"answered_question_lets_the_click_through", answeredQuestionLetsTheClickThrough},
         {"answered_question_gives_back_the_keyboard", answeredQuestionGivesBackTheKeyboard},

@@ -9,6 +9,9 @@ class JourneyApp;
 struct Journey {
     const char *name;
     void (*walk)(JourneyApp &app);
+    // Goes on from what the journey before it left, so that no share of the journeys starts with
+    // it (see gui_journeys --shard).
+    bool continuesTheOneBefore = false;
 };
 
 const std::vector<Journey> &journeys();

@@ -37,6 +37,13 @@ TEST(CliHostileJson, ExportFindsTheDevicesBesideJsonBombs)
     ASSERT_TRUE(emulator.startFleet(fleet())) << emulator.errorOutput().toStdString();
     CliProcess cli;
     cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
+    // The bombs fail their devices by their depth and size alone: the time-outs stand out of the
+    // way, so that no device beside them fails for the slowness of a busy machine.
+    Json settings = Json::parse(cli.readFile(QStringLiteral("rigdeck_settings.json")).toStdString());
+    for (auto &[key, seconds] : settings["timeouts"].items())
+        seconds = 600.0;
+    settings["isolates"]["isolateTaskTimeout"] = 600.0;
+    cli.writeFile(QStringLiteral("rigdeck_settings.json"), QByteArray::fromStdString(settings.dump()));
 
     const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
                                   QStringLiteral("127.89.1.1-5 127.89.2.1-5 127.89.3.1-5")});

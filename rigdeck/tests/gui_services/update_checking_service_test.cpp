@@ -164,7 +164,8 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndNoneAfterDisposal)
     auto disposed = std::make_unique<UpdateCheckingService>(options(50ms));
     auto running = disposed->checkForUpdate(true);
     disposed.reset(); // the running check ends without touching it; the delayed one never runs
-    spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 3; })) << "the running check goes on";
+    spin(300ms); // long past the delayed check's time
     EXPECT_EQ(server.requests().size(), 3);
 }
 

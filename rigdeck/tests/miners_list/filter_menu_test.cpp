@@ -275,9 +275,10 @@ TEST_F(FilterMenuTest, OneComputationAtATimePastAFailureAndDroppedOnceClosed)
     listChanged();
     EXPECT_EQ(calls, 3);
     runs[2].complete(FilterValuesMap{{F::range, {0, 1}}});
-    ASSERT_TRUE(
-        testing_support::waitUntil([&] { return filters->page().kind == FilterMenuPage::Kind::fields; }));
-    EXPECT_TRUE(row(QStringLiteral("range")));
+    // A page built while the window shows appears on a later turn of the loop than its building.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return filters->page().kind == FilterMenuPage::Kind::fields && row(QStringLiteral("range"));
+    }));
 
     listChanged();
     EXPECT_EQ(calls, 4);

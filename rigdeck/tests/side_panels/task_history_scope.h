@@ -8,7 +8,9 @@
 #include "test_event_loop.h"
 #include "util/next_turn.h"
 
+#include <algorithm>
 #include <deque>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace testing_support {
@@ -43,11 +45,18 @@ struct TaskHistoryScope {
         runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
         return task;
     }
+    // A reboot that has ended and whose end the history published: the service lets a task go
+    // after its last steps (its notifications), a turn or more after the task's end.
     std::shared_ptr<RebootTask> finished(int count, const std::set<int> &failing = {},
                                          std::optional<Farm> farm = std::nullopt)
     {
         auto task = reboot(count, failing, false, std::move(farm));
-        waitUntil([&] { return task->finished().has_value(); });
+        const auto &running = MinersTaskService::instance()->taskQueue();
+        EXPECT_TRUE(waitUntil([&] {
+            return task->finished() && std::ranges::none_of(running, [&](const QueuedTask &queued) {
+                       return queued.task() == task;
+                   });
+        }));
         return task;
     }
 

@@ -280,6 +280,9 @@ TEST_F(IsolateServiceTest, AbortCancelsTheWorksPendingHttpRequest)
     });
     ASSERT_TRUE(waitUntil([&] { return silentDevice.hasPendingConnections(); }));
     QTcpSocket *connection = silentDevice.nextPendingConnection();
+    // The request is the connection's once it went out on it: before that, the network manager
+    // may still be taking the connection, and an abort then leaves it open for the next request.
+    ASSERT_TRUE(waitUntil([&] { return connection->bytesAvailable() > 0; }));
     EXPECT_FALSE(result.isFinished());
 
     result.abort();

@@ -8,9 +8,12 @@
 #include "services/logging_service/logging_service.h"
 #include "test_event_loop.h"
 
+#include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <gmock/gmock.h>
 
@@ -345,7 +348,8 @@ TEST_F(RepositoryTest, abortingATaskCancelsTheHttpRequestsOfItsReceivers)
     // A device family whose receiver makes one real request, to a server that never answers.
     class HttpRepository : public Repository {
     public:
-        explicit HttpRepository(QString baseUrl)
+        // Each device at the server's URL of its address.
+        explicit HttpRepository(QHash<QString, QString> baseUrls)
             : Repository({handlerOf<ProbeTask>(RepositoryActionHandler<std::any, void, Json>{
                   .dataReceiver = [](DeviceApiRequest<std::any> request) -> QCoro::Task<Json> {
                       static const DeviceApi api;
@@ -357,28 +361,37 @@ TEST_F(RepositoryTest, abortingATaskCancelsTheHttpRequestsOfItsReceivers)
                   },
                   .dataApplier = emptyApplier,
               })}),
-              _baseUrl(std::move(baseUrl))
+              _baseUrls(std::move(baseUrls))
         { }
-        HttpClient createClient(const Miner &) const override
+        HttpClient createClient(const Miner &miner) const override
         {
-            return HttpClient({.baseUrl = _baseUrl, .timeouts = {60s, 60s, 60s}});
+            return HttpClient(
+                {.baseUrl = _baseUrls.value(miner.ip().address()), .timeouts = {60s, 60s, 60s}});
         }
 
     private:
-        QString _baseUrl;
+        QHash<QString, QString> _baseUrls;
     };
-    SilentServer server;
-    const HttpRepository repository(server.baseUrl());
+    // A server of its own for each device: requests to one endpoint take turns when their devices
+    // share a worker, as they may where the pool has few workers.
+    std::array<SilentServer, 3> servers;
+    QHash<QString, QString> baseUrls;
+    for (int i = 0; i < 3; ++i)
+        baseUrls.insert(QStringLiteral("10.0.2.%1").arg(i + 1), servers[i].baseUrl());
+    const HttpRepository repository(baseUrls);
     MinersTask::Miners miners;
-    for (int i = 1; i <= 3; ++i)
-        miners.push_back(std::make_shared<BoundMiner>(QStringLiteral("10.0.2.%1").arg(i), repository));
+    for (const QString &address : baseUrls.keys())
+        miners.push_back(std::make_shared<BoundMiner>(address, repository));
     const auto task = std::make_shared<ProbeTask>(miners);
     const auto outcome = startInBackground(task);
-    ASSERT_TRUE(waitUntil([&] { return server.accepted == 3; }));
+    const auto all = [&](int SilentServer::*count) {
+        return std::ranges::all_of(servers, [&](const SilentServer &server) { return server.*count == 1; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return all(&SilentServer::accepted); }));
 
     const auto abortedAt = std::chrono::steady_clock::now();
     task->abort(true);
-    ASSERT_TRUE(waitUntil([&] { return task->errors().size() == 3 && server.closed == 3; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return task->errors().size() == 3 && all(&SilentServer::closed); }, 10s));
     EXPECT_LT(std::chrono::steady_clock::now() - abortedAt, 2s); // far below the 60 s time-outs
     for (const auto &[iteration, error] : task->errors())
         EXPECT_THAT(exceptionText(error).toStdString(), testing::HasSubstr("cancelled")) << iteration;

@@ -32,8 +32,16 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         QDir(tmp.path()).mkpath(QStringLiteral("exe"));
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
-        StorageService::configure(
-            {.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure(options());
+    }
+
+    // Reads here are judged by what the files hold, never by how busy the machine is: the read
+    // deadline, which a JSON bomb's read nears on a loaded machine, has a test of its own.
+    StorageService::Options options() const
+    {
+        return {.throttleDuration = throttle,
+                .readDeadline = std::chrono::hours(1),
+                .olderFolder = tmp.filePath(QStringLiteral("exe"))};
     }
 
     void TearDown() override
@@ -109,8 +117,7 @@ TEST_F(StorageServiceTest, ABurstOfSavesIsOneWriteOfTheLastContentAfterTheDelay)
 TEST_F(StorageServiceTest, AnUrgentSaveWritesAtOnceAndEndsTheWaitingDelay)
 {
     throttle = 400ms;
-    StorageService::configure(
-        {.throttleDuration = throttle, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+    StorageService::configure(options());
     StorageService::saveData(StorageFile::farms, {{"farms", 1}});
     StorageService::saveData(StorageFile::farms, {{"farms", 2}}, true);
 
@@ -319,7 +326,7 @@ TEST_F(StorageServiceTest, AJsonBombInADataFileIsKeptAsideAndLoggedAndNothingOfI
     const auto bombs = jsonBombs();
     for (const Bomb &bomb : bombs) {
         SCOPED_TRACE(bomb.name);
-        StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure(options());
         for (const StorageFile file : {StorageFile::farms, StorageFile::settings, StorageFile::uiConstants})
             writeFile(path(file), bomb.text);
         const auto before = LoggingService::instance()->memoryOutput()->events().size();

@@ -18,9 +18,11 @@ bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds time
 
 void spin(std::chrono::milliseconds duration)
 {
+    // At least one turn, however late this thread runs: what was posted before is handled then.
     QDeadlineTimer deadline(duration);
-    while (!deadline.hasExpired())
+    do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!deadline.hasExpired());
 }
 
 void await(QCoro::Task<void> task, std::chrono::milliseconds timeout)

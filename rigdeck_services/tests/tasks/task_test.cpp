@@ -118,6 +118,8 @@ TEST(TaskTest, freedSlotTakesTheNextIteration)
 {
     const auto task = std::make_shared<ScriptedTask>(5, 2);
     const auto run = startInBackground(task);
+    // Iterations start a few milliseconds at a time, each stretch ended by a turn of the loop.
+    ASSERT_TRUE(waitUntil([&] { return task->begun().size() == 2; }));
     EXPECT_EQ(task->running(), (std::set<int>{0, 1}));
 
     task->succeed(1);
@@ -137,7 +139,7 @@ TEST(TaskTest, limitBelowOneStartsEveryIterationAtOnce)
 {
     const auto task = std::make_shared<ScriptedTask>(6, 0);
     const auto run = startInBackground(task);
-    EXPECT_EQ(task->begun().size(), 6u);
+    ASSERT_TRUE(waitUntil([&] { return task->begun().size() == 6u; })) << "none ends before all start";
     task->finishAll();
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
 }
@@ -181,6 +183,7 @@ TEST(TaskTest, detailedTaskAveragesTheIterationBars)
     std::vector<double> progress;
     const auto subscription = task->progressStream().listen([&](double value) { progress.push_back(value); });
     const auto run = startInBackground(task);
+    ASSERT_TRUE(waitUntil([&] { return task->begun().size() == 4; }));
     EXPECT_EQ(task->iterationsProgress(), (std::vector<double>(4, 0.00001)));
 
     task->setIterationProgress(0, 0.5);

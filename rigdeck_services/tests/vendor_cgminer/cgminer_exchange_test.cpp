@@ -82,13 +82,13 @@ TEST(CgminerExchange, EachFailureEndsTheExchangeWithItsOwnError)
     FakeCgminerDevice trickling(
         QStringLiteral("127.0.42.2"), [](const QByteArray &) { return summaryReply; }, Mode::trickle);
     EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.2"), quick)), "Receive timeout reached.");
+    // The failures that are not about time, without time-outs: on a busy machine the flood alone
+    // takes longer than the quick receive time-out.
     FakeCgminerDevice closing(QStringLiteral("127.0.42.3"), nothing);
-    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.3"), quick)),
-              "Connection closed without a reply");
+    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.3"))), "Connection closed without a reply");
     FakeCgminerDevice flooding(QStringLiteral("127.0.42.4"), huge);
-    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.4"), quick)),
-              "Reply larger than 4194304 bytes");
-    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.5"), quick)), "Socket error"); // refused
+    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.4"))), "Reply larger than 4194304 bytes");
+    EXPECT_EQ(failureOf(cgminerClient(QStringLiteral("127.0.42.5"))), "Socket error"); // refused
 
     IsolateAbortController controller;
     FakeCgminerDevice waiting(QStringLiteral("127.0.42.6"), nothing, Mode::neverAnswer);

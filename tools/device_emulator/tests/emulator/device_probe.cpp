@@ -36,7 +36,7 @@ HttpAnswer httpGet(const QString &url, std::chrono::milliseconds timeout)
 }
 
 TcpExchange tcpExchange(const QString &address, quint16 port, const QByteArray &request,
-                        std::chrono::milliseconds wait)
+                        std::chrono::milliseconds wait, qsizetype enough)
 {
     QTcpSocket socket;
     TcpExchange exchange;
@@ -58,8 +58,10 @@ TcpExchange tcpExchange(const QString &address, quint16 port, const QByteArray &
         return exchange;
     }
     socket.write(request);
-    exchange.closedByDevice =
-        testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, wait);
+    const auto closed = [&] { return socket.state() == QAbstractSocket::UnconnectedState; };
+    testing_support::waitUntil([&] { return closed() || (enough > 0 && exchange.received.size() >= enough); },
+                               wait);
+    exchange.closedByDevice = closed();
     exchange.received += socket.readAll();
     return exchange;
 }

@@ -28,6 +28,7 @@ struct TcpExchange {
     std::chrono::milliseconds firstBytesAfter{-1}; // from connecting to the first bytes received
 };
 
-// Connects, sends `request` and reads until the device closes or `wait` passes.
+// Connects, sends `request` and reads until the device closes or `wait` passes, or, when
+// `enough` is given, until that many bytes have come.
 TcpExchange tcpExchange(const QString &address, quint16 port, const QByteArray &request,
-                        std::chrono::milliseconds wait = std::chrono::seconds(10));
+                        std::chrono::milliseconds wait = std::chrono::seconds(10), qsizetype enough = 0);

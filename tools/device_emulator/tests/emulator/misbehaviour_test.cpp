@@ -4,6 +4,7 @@
 #include "device_probe.h"
 #include "emulator_process.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -76,31 +77,29 @@ TEST(Misbehaviour, JsonBombsTakeThePlaceOfEveryJsonReplyAndOfNothingElse)
 }
 
 // Hostile hosts keep their connection and keep sending; the trickle sends the true reply one
-// byte a second, or at the pace its group asks for.
+// byte a second, or at the pace its group asks for. Each exchange reads until the bytes the case
+// needs have come, however slowly a busy machine sends them: a trickle's bytes can only come
+// later than its pace, never sooner.
 TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
 {
     using namespace std::chrono_literals;
     struct Case {
         const char *mode;
         QByteArray start;
-        std::chrono::milliseconds wait;
-        qsizetype atLeast; // bytes received within the wait
-        qsizetype atMost;
+        qsizetype bytes;                // read until this many have come
+        std::chrono::milliseconds pace; // the least time between two bytes
     };
     constexpr qsizetype endless = 256 * 1024;
     const Case cases[] = {
-        {"endless-body", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>", 500ms, endless,
-         1LL << 40},
+        {"endless-body", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>", endless, 0ms},
         {"huge-content-length",
-         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n", 500ms, endless,
-         1LL << 40},
-        {"endless-header", "HTTP/1.1 200 OK\r\nX-Filler: aaaa", 500ms, endless, 1LL << 40},
-        {"huge-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8000000000000000\r\naaaa", 500ms,
-         endless, 1LL << 40},
-        {"endless-continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n", 500ms, endless,
-         1LL << 40},
-        {"trickle", "H", 2500ms, 1, 4},
-        {"trickle:trickle-every=100ms", "HTTP", 1000ms, 5, 12},
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n", endless, 0ms},
+        {"endless-header", "HTTP/1.1 200 OK\r\nX-Filler: aaaa", endless, 0ms},
+        {"huge-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8000000000000000\r\naaaa",
+         endless, 0ms},
+        {"endless-continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n", endless, 0ms},
+        {"trickle", "HTT", 3, 1000ms},
+        {"trickle:trickle-every=100ms", "HTTP/", 5, 100ms},
     };
     QStringList arguments;
     for (int i = 0; i < int(std::size(cases)); ++i)
@@ -112,12 +111,17 @@ TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
 
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].mode);
+        QElapsedTimer clock;
+        clock.start();
         const TcpExchange exchange =
-            tcpExchange(QStringLiteral("127.77.4.%1").arg(21 + i), 80, rootRequest, cases[i].wait);
+            tcpExchange(QStringLiteral("127.77.4.%1").arg(21 + i), 80, rootRequest, 10s, cases[i].bytes);
+        const auto took = std::chrono::milliseconds(clock.elapsed());
         EXPECT_FALSE(exchange.closedByDevice);
         EXPECT_TRUE(exchange.received.startsWith(cases[i].start)) << exchange.received.left(80).toStdString();
-        EXPECT_GE(exchange.received.size(), cases[i].atLeast);
-        EXPECT_LE(exchange.received.size(), cases[i].atMost);
+        EXPECT_GE(exchange.received.size(), cases[i].bytes);
+        // The first byte goes at once; a timer may fire a little early.
+        EXPECT_GE(took, (cases[i].bytes - 1) * cases[i].pace * 9 / 10)
+            << exchange.received.size() << " bytes";
     }
 }
 
