@@ -9,6 +9,7 @@
 #include "console_tools/console.h"
 #include "exceptions/task_skip_exception.h"
 #include "infrastructure/rigdeck_services_manager.h"
+#include "models/farm/address_text.h"
 #include "models/miner/miner.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "repository/device_families.h"
@@ -26,6 +27,23 @@ class OptionsError : public std::runtime_error {
 public:
     explicit OptionsError(const QString &text) : std::runtime_error(text.toStdString()) { }
 };
+
+// The address texts that read as no range, the first few of them with their line and why: a
+// run never scans addresses other than the ones meant.
+QString unreadableText(const address_text::Reading &reading)
+{
+    constexpr qsizetype shown = 5;
+    QStringList pieces;
+    for (const auto &piece : reading.unreadable.mid(0, shown))
+        pieces << QStringLiteral("\"%1\" (line %2) is no address range: %3")
+                      .arg(piece.text)
+                      .arg(piece.line)
+                      .arg(cliRangeRefusalText(piece.reason));
+    QString text = pieces.join(QStringLiteral("; "));
+    if (const qsizetype more = reading.unreadableCount - pieces.size(); more > 0)
+        text += QStringLiteral("; and %1 more").arg(more);
+    return text;
+}
 
 const char *const rangeFormats =
     "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n";
@@ -249,12 +267,15 @@ Farm CliCommand::parseFarm() const
 {
     if (traits.removeIps)
         return Farm(QStringLiteral("dummy"), {});
-    Farm farm = Farm::parse(addressText());
+    const address_text::Reading reading = address_text::read(addressText());
+    Farm farm = Farm::ofRanges(reading.ranges);
     QStringList ranges;
     for (const auto &range : farm.ranges())
         ranges << range.toString();
     console::writeUnlessQuiet(QStringLiteral("Parsed farm: ") + ranges.join(QStringLiteral(", ")) +
                               QLatin1Char('\n'));
+    if (reading.unreadableCount > 0)
+        throw OptionsError(QStringLiteral("[ips] argument error: ") + unreadableText(reading));
     if (farm.length() == 0)
         throw OptionsError(QStringLiteral("[ips] argument error: 0 ips in range"));
     try {

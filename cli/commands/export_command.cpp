@@ -3,9 +3,28 @@
 #include "commands/device_export.h"
 #include "console_tools/console.h"
 #include "models/miner/miner.h"
-#include "util/files/owner_only.h"
+#include "util/files/export_destination.h"
 
-#include <QSaveFile>
+namespace {
+
+// Says where the data went when that is not simply the file named.
+QString savedMessage(const QString &path, const ExportDestination &destination)
+{
+    switch (destination.kind()) {
+    case ExportDestination::Kind::file:
+        return QStringLiteral("Device data saved to ") + path;
+    case ExportDestination::Kind::linkedFile:
+        return QStringLiteral("Device data saved to %1 (the file the link %2 points to)")
+            .arg(destination.linkTarget(), path);
+    case ExportDestination::Kind::pipe:
+        return QStringLiteral("Device data written into the pipe ") + path;
+    case ExportDestination::Kind::device:
+        return QStringLiteral("Device data written into the device ") + path;
+    }
+    return {};
+}
+
+} // namespace
 
 ExportCommand::ExportCommand() : CliCommand("export", "Exporting discovered devices data") { }
 
@@ -40,18 +59,14 @@ QCoro::Task<void> ExportCommand::runCliCommand(const MinersTask::Miners &miners)
         console::writeBytes("\n");
         co_return;
     }
-    QSaveFile file(*path);
-    const auto failed = [&] {
-        return std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\": %2").arg(*path, file.errorString()).toStdString());
-    };
-    if (!owner_only::open(file))
-        throw failed();
-    device_export::write(fields, format, [&](const QByteArray &piece) {
-        if (file.write(piece) < 0)
-            throw failed();
-    });
-    if (!file.commit())
-        throw failed();
-    console::writeLine(QStringLiteral("Device data saved to ") + *path);
+    try {
+        ExportDestination destination(*path);
+        device_export::write(fields, format, [&](const QByteArray &piece) { destination.write(piece); });
+        destination.finish();
+        console::writeLine(savedMessage(*path, destination));
+    } catch (const ExportDestination::Unwritable &error) {
+        throw std::runtime_error(QStringLiteral("Cannot write file \"%1\": %2")
+                                     .arg(*path, QString::fromUtf8(error.what()))
+                                     .toStdString());
+    }
 }

@@ -26,6 +26,17 @@ constexpr std::array<std::pair<const char *, const char *>, 13> knownErrors{{
      "Can not change pools. Initial pools configuration is not received from device"},
 }};
 
+// Why address text reads as no range.
+constexpr std::array<std::pair<const char *, const char *>, 6> rangeRefusals{{
+    {"validation.farm.invalid_ip", "Invalid IP address"},
+    {"validation.farm.invalid_port", "The port must be from 0 to 65535"},
+    {"validation.farm.ip_range_reverse", "The range ends before it starts"},
+    {"validation.farm.ip_range_mixed_type", "A range holds either addresses or ports of one address"},
+    {"validation.farm.ip_range", "Invalid address range"},
+    {"validation.farm.unknown_notation", "Not a range this program reads: write 10.0.0.1-254 or "
+                                         "10.0.0.1-10.0.3.254 (a network mask such as /24 is not read)"},
+}};
+
 // A translation key ("error.update_firmware.no_space"), as opposed to a plain sentence.
 bool isTranslationKey(const QString &message)
 {
@@ -66,6 +77,14 @@ QString appErrorText(const AppException &error)
 }
 
 } // namespace
+
+QString cliRangeRefusalText(const QString &key)
+{
+    for (const auto &[known, text] : rangeRefusals)
+        if (key == QLatin1String(known))
+            return QString::fromUtf8(text);
+    return key;
+}
 
 QString cliErrorText(const std::exception_ptr &error)
 {

@@ -1839,6 +1839,38 @@ void droppedGroupFileImports(JourneyApp &app)
     importShownFile(app, QFileInfo(path).fileName(), group);
 }
 
+// A text of ranges dropped onto the groups screen whose network mask and reversed range read as
+// no range: its card counts the one range it read and names the two lines it could not read;
+// Cancel closes the dialog with nothing imported.
+void droppedTextNamesItsUnreadableLines(JourneyApp &app)
+{
+    backToGroups(app);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("masks.txt"));
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly) &&
+              file.write("hall: 198.18.99.21-22\n127.143.1.0/24\n198.18.99.9-1\n") > 0,
+          QStringLiteral("the text of ranges written"));
+    file.close();
+    app.dropFiles({path}, middleOf(app.state(), groupsList));
+    waitForImportCard(app, QFileInfo(path).fileName());
+    const QString notRead =
+        QStringLiteral("Not read: line 2, 127.143.1.0/24: Not a range this program reads");
+    app.waitFor(QStringLiteral("the card naming the lines it could not read"), [&](const WindowState &state) {
+        const QStringList texts = state.textsInside(QStringLiteral("imported-file"));
+        return texts.contains(QStringLiteral("1 range")) &&
+               std::ranges::any_of(texts, [&](const QString &text) {
+                   return text.startsWith(notRead) && text.contains(QStringLiteral("line 3, 198.18.99.9-1"));
+               });
+    });
+    app.shoot(QStringLiteral("import_not_read"));
+    clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the import dialog's cancel button"));
+    app.waitFor(
+        QStringLiteral("the dialog closed with no group of the text"),
+        [](const WindowState &state) { return !state.dialogOpen() && !state.card(QStringLiteral("masks")); },
+        10s);
+}
+
 // The list menu's import, the drop zone clicked and a group file picked in the file picker:
 // Import lists its group.
 void pickedGroupFileImports(JourneyApp &app)
@@ -2217,6 +2249,7 @@ const std::vector<Journey> &journeys()
         {"answered_question_lets_the_click_through", answeredQuestionLetsTheClickThrough},
         {"answered_question_gives_back_the_keyboard", answeredQuestionGivesBackTheKeyboard},
         {"dropped_group_file_imports", droppedGroupFileImports},
+        {"dropped_text_names_its_unreadable_lines", droppedTextNamesItsUnreadableLines},
         {"picked_group_file_imports", pickedGroupFileImports},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"row_menu_changes_pools", rowMenuChangesPools},

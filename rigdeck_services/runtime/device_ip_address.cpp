@@ -78,9 +78,18 @@ DeviceIpAddress DeviceIpAddress::fromIpCode(qint64 code, std::optional<int> port
 
 DeviceIpAddress DeviceIpAddress::fromJson(const Json &json)
 {
-    return DeviceIpAddress(json_helpers::required<qint64>(json, "ipCode"),
-                           json_helpers::required<QString>(json, "address"),
-                           json_helpers::optional<int>(json, "port"));
+    // The text is what a user sees of the address and the code what is scanned: the code is
+    // read from the text, whatever number a file stores beside it, so that the two never
+    // differ. The port has a key of its own.
+    const auto text = json_helpers::required<QString>(json, "address");
+    if (text.contains(u':'))
+        throw ValidationException(QStringLiteral("validation.farm.invalid_ip"));
+    const DeviceIpAddress address = fromAddress(text);
+    const auto port = json_helpers::optional<qint64>(json, "port");
+    if (port && (*port < 0 || *port > maxPort))
+        throw ValidationException(QStringLiteral("validation.farm.invalid_port"));
+    return DeviceIpAddress(address._ipCode, address._address,
+                           port ? std::optional(static_cast<int>(*port)) : std::nullopt);
 }
 
 Json DeviceIpAddress::toJson() const

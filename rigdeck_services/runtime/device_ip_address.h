@@ -20,7 +20,7 @@ public:
     static std::optional<DeviceIpAddress> tryParse(const QString &text);
     static DeviceIpAddress fromIpCode(qint64 code, std::optional<int> port = std::nullopt);
 
-    // Stored values are taken as they are: no validation, no new text.
+    // The stored text makes the address; its stored code is not read (see the definition).
     static DeviceIpAddress fromJson(const Json &json);
     Json toJson() const;
 

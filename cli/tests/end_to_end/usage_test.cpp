@@ -140,6 +140,7 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
 {
     const CliProcess cli;
     cli.writeFile(QStringLiteral("no_ranges.txt"), "nothing here\n");
+    cli.writeFile(QStringLiteral("unreadable.txt"), "198.18.0.1-5\n127.143.1.0/24\n10.0.0.9-1\n");
     struct Case {
         QStringList arguments;
         QString error;
@@ -147,6 +148,15 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
     const std::vector<Case> cases{
         {{"reboot", "not-an-address"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "no_ranges.txt"}, "[ips] argument error: 0 ips in range"},
+        // Text the range notation does not take is refused by name, never scanned as another range.
+        {{"export", "127.143.1.0/24"},
+         "[ips] argument error: \"127.143.1.0/24\" (line 1) is no address range: Not a range this program "
+         "reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read)"},
+        {{"reboot", "-i", "1.2.3.4/33"}, "[ips] argument error: \"1.2.3.4/33\" (line 1) is no address range"},
+        {{"reboot", "--ips-file", "unreadable.txt"},
+         "[ips] argument error: \"127.143.1.0/24\" (line 2) is no address range: Not a range this program "
+         "reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); "
+         "\"10.0.0.9-1\" (line 3) is no address range: The range ends before it starts\r\n"},
         {{"reboot", "--ips-file", "missing.txt"}, "Cannot open file \"missing.txt\""},
         {{"reboot", "--ips-file", "."}, "Cannot open file \".\": it is a directory"},
         {{"reboot", "--ips-file", "/dev/zero"}, "Cannot open file \"/dev/zero\": it is a device, not a file"},

@@ -82,3 +82,45 @@ TEST(UiProbeTest, AnswersEachLineWithTheVisibleWidgetsOnASocketOfItsUserAlone)
         EXPECT_EQ(answer.at("menusShown"), 0);
     }
 }
+
+// The probe takes nothing away: with anything at its path it does not start. Each client is held
+// to a bounded line, and an order it cannot read is answered as a plain question.
+TEST(UiProbeTest, LeavesWhatStandsAtItsPathAndBoundsALine)
+{
+    QTemporaryDir folder;
+    const QString taken = folder.filePath(QStringLiteral("taken"));
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QObject owner;
+    {
+        const Environment variable("RIGDECK_UI_PROBE", taken);
+        EXPECT_EQ(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    }
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep me");
+
+    const QString path = folder.filePath(QStringLiteral("probe.socket"));
+    const Environment variable("RIGDECK_UI_PROBE", path);
+    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    QLocalSocket endless;
+    endless.connectToServer(path);
+    ASSERT_TRUE(endless.waitForConnected(5000));
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 40; ++i) // 2.5 MiB without a line end
+        endless.write(chunk);
+    EXPECT_TRUE(waitUntil([&] { return endless.state() == QLocalSocket::UnconnectedState; }));
+
+    QLocalSocket asker;
+    asker.connectToServer(path);
+    ASSERT_TRUE(asker.waitForConnected(5000));
+    asker.write(R"(drop {"at": [1, "x"], "files": [1]})"
+                "\n");
+    ASSERT_TRUE(waitUntil([&] { return asker.canReadLine(); }));
+    const Json answer = Json::parse(asker.readLine().toStdString());
+    EXPECT_TRUE(answer.contains("windows"));
+    EXPECT_FALSE(answer.contains("dropped"));
+}

@@ -113,6 +113,52 @@ TEST(RangeRowTest, ARangePastedIntoAnEmptyBoxFillsTheRow)
     EXPECT_EQ(row.filterEdit(1, QString(), QStringLiteral(".")), QString());
 }
 
+// A pasted text that holds an address but no range the row can hold leaves the boxes empty and
+// says why under the row: nothing of it is read as another range.
+TEST(RangeRowTest, APasteTheRowCannotHoldIsRefusedWithAMessage)
+{
+    const auto message = [](const char *key, const char *text, const char *reason = nullptr) {
+        Translator::NamedArgs args{{QStringLiteral("text"), QString::fromLatin1(text)}};
+        if (reason)
+            args[QStringLiteral("reason")] = i18n::tr(QString::fromLatin1(reason));
+        return i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.") + QLatin1String(key),
+                        args);
+    };
+    struct Case {
+        bool portRow;
+        const char *pasted;
+        QString message;
+    };
+    const Case cases[] = {
+        {false, "198.18.0.0-198.19.134.159", message("paste_beyond_ip_row", "198.18.0.0-198.19.134.159")},
+        {false, "10.0.0.1:4028-4030", message("paste_beyond_ip_row", "10.0.0.1:4028-4030")},
+        {false, "127.143.1.0/24",
+         message("paste_not_read", "127.143.1.0/24", "validation.farm.unknown_notation")},
+        {false, "10.0.0.9-1", message("paste_not_read", "10.0.0.9-1", "validation.farm.ip_range_reverse")},
+        {false, "10.0.0.1, 10.0.0.5", message("paste_several", "10.0.0.1, 10.0.0.5")},
+        {true, "10.0.0.1-50", message("paste_beyond_port_row", "10.0.0.1-50")},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<AppRangeController> row(
+            c.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
+                      : new AppIpRangeInputController);
+        EXPECT_EQ(row->filterEdit(0, QString(), QString::fromLatin1(c.pasted)), std::nullopt) << c.pasted;
+        ASSERT_TRUE(testing_support::waitUntil([&] { return row->errorText().has_value(); })) << c.pasted;
+        EXPECT_EQ(row->errorText(), c.message) << c.pasted;
+        EXPECT_TRUE(row->isEmpty()) << c.pasted;
+        EXPECT_FALSE(row->range()) << c.pasted;
+    }
+    EXPECT_TRUE(message("paste_beyond_ip_row", "198.18.0.0-198.19.134.159")
+                    .startsWith(QStringLiteral("198.18.0.0-198.19.134.159 does not fit")));
+
+    // Blanks around the separator are no second range.
+    AppIpRangeInputController row;
+    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("10.0.0.1 - 10.0.0.50")), std::nullopt);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return row.range().has_value(); }));
+    EXPECT_EQ(row.range()->length(), 50);
+    EXPECT_FALSE(row.errorText());
+}
+
 TEST(RangeRowTest, RenamingAStoredRangeKeepsItUntilABoxIsEdited)
 {
     AppIpRangeInputController row(rangeOf("10.0.0.1", "10.1.0.5"));

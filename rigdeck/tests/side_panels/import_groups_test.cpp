@@ -20,8 +20,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::farmOf;
 using testing_support::GroupsScope;
@@ -39,18 +41,47 @@ QByteArray exportOf(const QList<Farm> &farms, bool list)
     return QByteArray::fromStdString(array.dump());
 }
 
+// "line 2 10.0.0.9-1 validation.farm.ip_range_reverse" or "group 2 B range 1 <reason>".
+QStringList unreadableOf(const group_files::FileContent &content)
+{
+    QStringList texts;
+    for (const auto &part : content.unreadable)
+        texts << (part.line > 0 ? QStringLiteral("line %1 %2 %3").arg(part.line).arg(part.text, part.reason)
+                                : QStringLiteral("group %1 %2 range %3 %4")
+                                      .arg(part.group)
+                                      .arg(part.text)
+                                      .arg(part.range)
+                                      .arg(part.reason));
+    return texts;
+}
+
+// A stored export of `farms` whose range `range` of group `group` (0-based) holds a reversed range.
+QByteArray exportWithReversedRange(const QList<Farm> &farms, size_t group, size_t range)
+{
+    Json array = Json::parse(exportOf(farms, true).toStdString());
+    Json &stored = array[group]["ranges"][range];
+    std::swap(stored["start"], stored["end"]);
+    return QByteArray::fromStdString(array.dump());
+}
+
 TEST(ImportGroupsTest, ParseRules)
 {
     GroupsScope scope;
     const Farm rack = farmOf(QStringLiteral("rack"), "10.0.0.1", "10.0.0.9");
+    const Farm shelf = farmOf(QStringLiteral("shelf"), "10.0.1.1", "10.0.1.9");
     const Farm empty(QStringLiteral("empty"), {});
     const QByteArray ranges = "rigs: 10.0.0.1-10.0.0.50 and 10.0.1.1-10.0.1.20";
+    // An address whose stored number says another than its text: the text is what is shown, so it
+    // is what is read.
+    QByteArray mismatched = exportOf({rack}, false);
+    mismatched.replace("167772161", "134744072"); // 10.0.0.1's code made 8.8.8.8's
     struct Case {
         const char *name;
         QByteArray content;
         const char *fileName;
         QStringList groups;
         int firstRanges;
+        QStringList unreadable = {};
     };
     const Case cases[] = {
         {"one-group export", exportOf({rack}, false), "rack.json", {"rack"}, 1},
@@ -71,17 +102,59 @@ TEST(ImportGroupsTest, ParseRules)
         {"two dots", ranges, "farm.a.txt", {"farm.a"}, 2},
         {"no address", "hello world", "notes.txt", {}, 0},
         {"not UTF-8", "10.0.0.1-10.0.0.5 \xff\xfe", "bin.txt", {}, 0},
+        // What reads as no range is named with its line, never read as another range.
+        {"network masks",
+         "127.142.6.0/24\n10.0.0.1-5\n1.2.3.4/33\n",
+         "masks.txt",
+         {"masks"},
+         1,
+         {"line 1 127.142.6.0/24 validation.farm.unknown_notation",
+          "line 3 1.2.3.4/33 validation.farm.unknown_notation"}},
+        {"a reversed range",
+         "10.0.0.9-1\n",
+         "reversed.txt",
+         {},
+         0,
+         {"line 1 10.0.0.9-1 validation.farm.ip_range_reverse"}},
+        // An export with a damaged range keeps its other groups and names the damage; its stored
+        // addresses are never read as a text of single addresses.
+        {"an export with one damaged range",
+         exportWithReversedRange({rack, shelf}, 1, 0),
+         "groups.json",
+         {"rack"},
+         1,
+         {"group 2 shelf range 1 validation.farm.ip_range_reverse"}},
+        {"a one-group export with a damaged range",
+         exportWithReversedRange({rack}, 0, 0).mid(1).chopped(1),
+         "rack.json",
+         {},
+         0,
+         {"group 1 rack range 1 validation.farm.ip_range_reverse"}},
+        {"a group of the wrong kind",
+         R"([{"name": "rack", "ranges": 5}, {"name": 7, "ranges": []}])",
+         "kinds.json",
+         {},
+         0,
+         {"group 1 rack range 0 import_dialog.not_read.damaged",
+          "group 2  range 0 import_dialog.not_read.damaged"}},
+        {"a stored code that differs from the text", mismatched, "rack.json", {"rack"}, 1},
     };
     for (const Case &c : cases) {
-        const QList<Farm> farms = group_files::parseFileContent(c.content, QString::fromLatin1(c.fileName));
+        const auto content = group_files::parseFileContent(c.content, QString::fromLatin1(c.fileName));
         QStringList names;
-        for (const Farm &farm : farms)
+        for (const Farm &farm : content.groups)
             names << farm.name();
         EXPECT_EQ(names, c.groups) << c.name;
-        if (!farms.isEmpty()) {
-            EXPECT_EQ(farms.front().ranges().size(), c.firstRanges) << c.name;
+        if (!content.groups.isEmpty()) {
+            EXPECT_EQ(content.groups.front().ranges().size(), c.firstRanges) << c.name;
         }
+        EXPECT_EQ(unreadableOf(content), c.unreadable) << c.name;
+        EXPECT_EQ(content.unreadableCount, c.unreadable.size()) << c.name;
     }
+    const auto mismatchedGroup =
+        group_files::parseFileContent(mismatched, QStringLiteral("rack.json")).groups;
+    ASSERT_EQ(mismatchedGroup.size(), 1);
+    EXPECT_EQ(mismatchedGroup.front().addressAt(0).address().hostText(), QStringLiteral("10.0.0.1"));
 }
 
 // A shown window of the app's size with a page to open the dialog over, and the stored dialog
@@ -158,9 +231,12 @@ TEST_F(ImportDialogTest, RealFilesOfEveryKindShowWhatTheyHold)
     EXPECT_EQ(dialog.model()[2]->model().front().name(), QStringLiteral("rigs"));
     // The names a file replaces are looked up off the main thread, and follow the group list.
     const auto overriding = [&] { return dialog.model()[1]->overridingNames(); };
-    EXPECT_TRUE(waitUntil([&] { return overriding() == QStringList{"B", "C"}; })) << overriding().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return overriding() == QStringList{"B", "C"};
+    })) << overriding().join(',').toStdString();
     list->removeGroup(list->model()[1]->model());
-    EXPECT_TRUE(waitUntil([&] { return overriding() == QStringList{"C"}; })) << overriding().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return overriding() == QStringList{"C"}; }))
+        << overriding().join(',').toStdString();
 }
 
 TEST_F(ImportDialogTest, ImportHandsAllGroupsOverOnceInFileOrderUnlessReplacingIsDeclined)
@@ -245,6 +321,55 @@ TEST_F(ImportDialogTest, DroppedAndPickedFilesGetCardsAndDeletingAsksFirst)
     ASSERT_EQ(view->cards().size(), 3u);
     EXPECT_EQ(view->cards()[0]->file()->fileName(), QStringLiteral("other.bin"));
     SafeFilePicker::setDialogs(nullptr);
+}
+
+// A card says that its file is still being read until it is, and names the parts of a file
+// that it could not read.
+TEST_F(ImportDialogTest, ACardSaysItsFileIsBeingReadAndNamesWhatItCouldNotRead)
+{
+    // A pipe held open for writing: its card waits for what comes through.
+    const QByteArray pipe = QFile::encodeName(scope.tmp.filePath(QStringLiteral("slow.txt")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const int writer = ::open(pipe.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    QWidget window;
+    new UiThemeProvider(&window, UiTheme::dark(1));
+    const auto controller = std::make_shared<ImportGroupDialogController>(list.get());
+    auto *view = new ImportGroupsDialogView(controller, {}, &window);
+    controller->readFileContent(
+        {QFile::decodeName(pipe),
+         file("masks.txt", "10.0.0.1-5\n127.142.6.0/24\n1.2.3.4/33\n10.0.0.9-1\n10.0.1.0/24\n")});
+    ASSERT_EQ(view->cards().size(), 2u);
+    ImportedFileView *slow = view->cards()[0];
+    ImportedFileView *masks = view->cards()[1];
+    ASSERT_TRUE(waitUntil([&] { return masks->file()->isRead(); }));
+
+    EXPECT_EQ(slow->kindText(), i18n::tr(QStringLiteral("import_dialog.file_types.reading")));
+    EXPECT_EQ(slow->counterText(), i18n::tr(QStringLiteral("import_dialog.counters.reading")));
+    EXPECT_EQ(slow->notReadText(), QString());
+
+    EXPECT_EQ(masks->counterText(), i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
+    const auto line = [](int number, const char *text, const char *reason) {
+        return i18n::tr(QStringLiteral("import_dialog.not_read.line"),
+                        {{QStringLiteral("line"), QString::number(number)},
+                         {QStringLiteral("text"), QString::fromLatin1(text)},
+                         {QStringLiteral("reason"), i18n::tr(QString::fromLatin1(reason))}});
+    };
+    const QStringList shown{line(2, "127.142.6.0/24", "validation.farm.unknown_notation"),
+                            line(3, "1.2.3.4/33", "validation.farm.unknown_notation"),
+                            line(4, "10.0.0.9-1", "validation.farm.ip_range_reverse")};
+    EXPECT_EQ(masks->notReadText(), i18n::tr(QStringLiteral("import_dialog.not_read.title")) +
+                                        shown.join(QStringLiteral("; ")) + QLatin1Char(' ') +
+                                        i18n::plural(QStringLiteral("import_dialog.not_read.more"), 1));
+    EXPECT_TRUE(
+        masks->notReadText().startsWith(QStringLiteral("Not read: line 2, 127.142.6.0/24: Not a range")))
+        << masks->notReadText().toStdString();
+
+    const QByteArray text = "10.0.0.1-10.0.0.5\n";
+    ASSERT_EQ(::write(writer, text.constData(), size_t(text.size())), text.size());
+    ::close(writer);
+    ASSERT_TRUE(waitUntil([&] { return slow->file()->isRead(); }));
+    EXPECT_EQ(slow->kindText(), i18n::tr(QStringLiteral("import_dialog.file_types.ranges")));
 }
 
 TEST_F(ImportDialogTest, EveryOpeningOverTheSameFilesTakesTheHeightOfAllItHolds)

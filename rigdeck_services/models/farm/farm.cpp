@@ -1,9 +1,9 @@
 #include "models/farm/farm.h"
 
 #include "exceptions/app_exception.h"
+#include "models/farm/address_text.h"
 #include "util/json/json_helpers.h"
 
-#include <QRegularExpression>
 #include <atomic>
 #include <stdexcept>
 
@@ -14,20 +14,6 @@ std::optional<NetworkTimeoutSettings> timeoutOverride(const Json &group)
     if (!stored || stored->is_null())
         return std::nullopt;
     return NetworkTimeoutSettings::overrideFromJson(*stored);
-}
-
-// Our notation (an address with an optional port, optionally "-" or "~" and one to four
-// groups of an end) or Foreman's (each octet a number or "low-high"). A match may neither
-// start right after a digit or a "." nor stop in front of a digit, alone or after a "." or
-// ":": "10.0.0.1234", "10.0.0.1.5" and "10.0.0.1:402812" are no addresses, rather than
-// 10.0.0.123, 10.0.0.1 and 10.0.0.1:40281. The atomic groups keep a refused match from
-// being cut shorter until it fits.
-const QRegularExpression &rangePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"((?<![.\d])(?>(?<rigdeck>((\d{1,3}\.){3}\d{1,3}(:\d{1,5})?)(([-~]((\d{1,3}\.){0,3}\d{1,3}(:?\d{1,5})?)))?))(?![.:]?\d))"
-        R"(|(?<![.\d])(?>(?<foreman>(\d{1,3}(-\d{1,3})?\.){3}\d{1,3}(-\d{1,3})?))(?![.:]?\d))"));
-    return pattern;
 }
 
 // A stored value of any kind as text, as the older format was read.
@@ -97,15 +83,11 @@ Json Farm::toJson() const
 
 Farm Farm::parse(const QString &text)
 {
-    QList<IpAddressRange> ranges;
-    auto matches = rangePattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        const QString found =
-            match.hasCaptured(u"rigdeck") ? match.captured(u"rigdeck") : match.captured(u"foreman");
-        if (auto range = IpAddressRange::tryParse(found))
-            ranges.append(std::move(*range));
-    }
+    return ofRanges(address_text::read(text).ranges);
+}
+
+Farm Farm::ofRanges(QList<IpAddressRange> ranges)
+{
     const QString name = ranges.isEmpty() ? QString() : ranges.first().toString();
     return Farm(name, std::move(ranges));
 }

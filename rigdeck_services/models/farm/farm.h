@@ -53,9 +53,12 @@ public:
     static Farm fromOldRange(const Json &json);
     Json toJson() const;
 
-    // Every address range found in free text, in either notation; text that is no valid
-    // range is skipped, so this never fails. Named after the first range ("" for none).
+    // Every address range found in free text, in either notation (address_text::read); the
+    // pieces that read as no range are left out, so this never fails. Named after the first
+    // range ("" for none).
     static Farm parse(const QString &text);
+    // The group a text import makes of `ranges`: named after the first one ("" for none).
+    static Farm ofRanges(QList<IpAddressRange> ranges);
 
     // New for every group made from values; copies, copyWith() and reset() keep it.
     quint64 groupId() const { return _groupId; }

@@ -8,7 +8,7 @@ template <typename Record, typename Read>
 Record subRecord(const Json &json, std::string_view key, Record fallback, Read read)
 {
     const Json *value = settings_json::optionalObject(json, key);
-    return value ? read(*value) : std::move(fallback);
+    return value ? settings_json::nested(key, [&] { return Record(read(*value)); }) : std::move(fallback);
 }
 } // namespace
 

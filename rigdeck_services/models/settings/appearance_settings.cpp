@@ -1,7 +1,6 @@
 #include "models/settings/appearance_settings.h"
 
 #include "models/settings/settings_json.h"
-#include "util/json/json_helpers.h"
 
 const AppearanceSettings &AppearanceSettings::defaults()
 {
@@ -13,9 +12,9 @@ AppearanceSettings AppearanceSettings::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "appearance settings");
     AppearanceSettings result;
-    result.theme = json_helpers::valueOr(json, "theme", result.theme);
+    result.theme = settings_json::optionalText(json, "theme").value_or(result.theme);
     result.scale = settings_json::optionalReal(json, "scale", {0.5, 4});
-    result.groupAutoOpen = json_helpers::optional<bool>(json, "groupAutoOpen");
+    result.groupAutoOpen = settings_json::optionalBool(json, "groupAutoOpen");
     return result;
 }
 

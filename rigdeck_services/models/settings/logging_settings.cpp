@@ -2,7 +2,6 @@
 
 #include "models/settings/settings_json.h"
 #include "util/files/base_directories.h"
-#include "util/json/json_helpers.h"
 
 QString LoggingSettings::defaultLogFilesPath()
 {
@@ -21,9 +20,12 @@ LoggingSettings LoggingSettings::fromJson(const Json &json)
     LoggingSettings result;
     result.memoryLogsLimit = settings_json::optionalInteger(json, "memoryLogsLimit", {0, maxMemoryLogsLimit})
                                  .value_or(result.memoryLogsLimit);
-    result.fileLoggingLevel = json_helpers::valueOr(json, "fileLoggingLevel", result.fileLoggingLevel);
-    result.logFilesPath = json_helpers::valueOr(json, "logFilesPath", result.logFilesPath);
-    result.memoryLoggingLevel = json_helpers::valueOr(json, "memoryLoggingLevel", result.memoryLoggingLevel);
+    result.fileLoggingLevel = settings_json::optionalEnum<LogLevel>(json, "fileLoggingLevel", "a log level")
+                                  .value_or(result.fileLoggingLevel);
+    result.logFilesPath = settings_json::optionalText(json, "logFilesPath").value_or(result.logFilesPath);
+    result.memoryLoggingLevel =
+        settings_json::optionalEnum<LogLevel>(json, "memoryLoggingLevel", "a log level")
+            .value_or(result.memoryLoggingLevel);
     return result;
 }
 

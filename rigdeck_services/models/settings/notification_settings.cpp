@@ -24,13 +24,20 @@ NotificationSettings NotificationSettings::fromJson(const Json &json)
     NotificationSettings result;
     if (const Json *timeouts = settings_json::optionalObject(json, "autoHideTimeouts")) {
         result.autoHideTimeouts.clear();
-        for (const auto &[name, value] : timeouts->items()) {
-            const auto type = enumByName<NotificationTypeEnum>(name); // a known name from here on
-            const auto seconds = settings_json::optionalReal(*timeouts, name, {0, 86400});
-            if (!seconds)
-                throw std::invalid_argument("\"" + name + "\" must be a number, not null");
-            result.autoHideTimeouts[type] = *seconds;
-        }
+        settings_json::nested("autoHideTimeouts", [&] {
+            for (const auto &[name, value] : timeouts->items()) {
+                const auto type = tryEnumByName<NotificationTypeEnum>(name);
+                if (!type)
+                    throw settings_json::ValueError(
+                        {}, "must name notification types (" +
+                                settings_json::memberNames<NotificationTypeEnum>() + ") as its keys");
+                // A known name from here on, which the errors may name.
+                const auto seconds = settings_json::optionalReal(*timeouts, name, {0, 86400});
+                if (!seconds)
+                    throw settings_json::ValueError(name, "must be a number, not null");
+                result.autoHideTimeouts[*type] = *seconds;
+            }
+        });
     }
     return result;
 }

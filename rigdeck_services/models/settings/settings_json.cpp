@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -13,55 +12,77 @@ namespace settings_json {
 namespace {
 std::string kindOf(const Json &value)
 {
-    return value.is_number()    ? "a number"
-           : value.is_boolean() ? "true or false"
-                                : std::string("a ") + value.type_name();
+    switch (value.type()) {
+    case Json::value_t::boolean:
+        return "true or false";
+    case Json::value_t::string:
+        return "a text";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::null:
+        return "null";
+    default:
+        return "a number";
+    }
 }
 
-std::invalid_argument wrongKind(std::string_view key, std::string_view expected, const Json &value)
+ValueError wrongKind(std::string_view key, std::string_view expected, const Json &value)
 {
-    return std::invalid_argument("\"" + std::string(key) + "\" must be " + std::string(expected) + ", not " +
-                                 kindOf(value));
+    return ValueError(std::string(key), "must be " + std::string(expected) + ", not " + kindOf(value));
 }
 
+// Whole numbers in full ("1000000", not "1e+06").
 std::string numberText(double value)
 {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    return QString::number(value, 'g', 15).toStdString();
 }
 
-const Json *present(const Json &object, std::string_view key)
+// The value under `key`, which must be of the kind `isKind` tells; nullptr when the key is
+// missing or null.
+const Json *presentOfKind(const Json &object, std::string_view key, bool (Json::*isKind)() const noexcept,
+                          std::string_view kind)
 {
     const Json *value = json_helpers::find(object, key);
-    return value && !value->is_null() ? value : nullptr;
+    if (!value || value->is_null())
+        return nullptr;
+    if (!(value->*isKind)())
+        throw wrongKind(key, kind, *value);
+    return value;
 }
 
 double checked(std::string_view key, double value, NumberRange range)
 {
     const bool aboveMin = range.minExcluded ? value > range.min : value >= range.min;
     if (!(aboveMin && value <= range.max))
-        throw std::invalid_argument("\"" + std::string(key) + "\" must be " +
-                                    (range.minExcluded ? "more than " : "at least ") + numberText(range.min) +
-                                    " and at most " + numberText(range.max) + ", not " + numberText(value));
+        throw ValueError(std::string(key),
+                         std::string("must be ") + (range.minExcluded ? "more than " : "at least ") +
+                             numberText(range.min) + " and at most " + numberText(range.max));
     return value;
 }
 } // namespace
 
+ValueError::ValueError(std::string path, std::string requirement, std::string subject)
+    : std::invalid_argument((path.empty() ? subject : "\"" + path + "\"") + " " + requirement),
+      _path(std::move(path)), _requirement(std::move(requirement)), _subject(std::move(subject))
+{ }
+
+ValueError ValueError::within(std::string_view key) const
+{
+    return ValueError(_path.empty() ? std::string(key) : std::string(key) + "." + _path, _requirement);
+}
+
 void requireObject(const Json &json, std::string_view what)
 {
     if (!json.is_object())
-        throw std::invalid_argument(std::string(what) + " must be an object, not " + kindOf(json));
+        throw ValueError({}, "must be an object, not " + kindOf(json), std::string(what));
 }
 
 std::optional<double> optionalReal(const Json &object, std::string_view key, NumberRange range)
 {
-    const Json *value = present(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_number())
-        throw wrongKind(key, "a number", *value);
-    return checked(key, value->get<double>(), range);
+    const Json *value = presentOfKind(object, key, &Json::is_number, "a number");
+    return value ? std::optional(checked(key, value->get<double>(), range)) : std::nullopt;
 }
 
 std::optional<int> optionalInteger(const Json &object, std::string_view key, NumberRange range)
@@ -74,10 +95,19 @@ std::optional<int> optionalInteger(const Json &object, std::string_view key, Num
 
 const Json *optionalObject(const Json &object, std::string_view key)
 {
-    const Json *value = present(object, key);
-    if (value && !value->is_object())
-        throw wrongKind(key, "an object", *value);
-    return value;
+    return presentOfKind(object, key, &Json::is_object, "an object");
+}
+
+std::optional<QString> optionalText(const Json &object, std::string_view key)
+{
+    const Json *value = presentOfKind(object, key, &Json::is_string, "a text");
+    return value ? std::optional(value->get<QString>()) : std::nullopt;
+}
+
+std::optional<bool> optionalBool(const Json &object, std::string_view key)
+{
+    const Json *value = presentOfKind(object, key, &Json::is_boolean, "true or false");
+    return value ? std::optional(value->get<bool>()) : std::nullopt;
 }
 
 std::chrono::milliseconds secondsToDuration(double seconds)

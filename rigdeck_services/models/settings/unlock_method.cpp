@@ -1,7 +1,6 @@
 #include "models/settings/unlock_method.h"
 
 #include "models/settings/settings_json.h"
-#include "util/json/json_helpers.h"
 
 UnlockMethod::UnlockMethod(UnlockTypeEnum type, std::optional<QString> password, std::optional<QString> login)
     : type(type), password(std::move(password)), login(std::move(login))
@@ -30,9 +29,11 @@ UnlockMethod UnlockMethod::doNotDiscover()
 UnlockMethod UnlockMethod::fromJson(const Json &json)
 {
     settings_json::requireObject(json, "unlock method");
-    return UnlockMethod(json_helpers::required<UnlockTypeEnum>(json, "type"),
-                        json_helpers::optional<QString>(json, "password"),
-                        json_helpers::optional<QString>(json, "login"));
+    const auto type = settings_json::optionalEnum<UnlockTypeEnum>(json, "type", "an unlock type");
+    if (!type)
+        throw settings_json::ValueError("type", "must be given");
+    return UnlockMethod(*type, settings_json::optionalText(json, "password"),
+                        settings_json::optionalText(json, "login"));
 }
 
 Json UnlockMethod::toJson() const

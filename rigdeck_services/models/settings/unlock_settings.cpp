@@ -1,7 +1,6 @@
 #include "models/settings/unlock_settings.h"
 
 #include "models/settings/settings_json.h"
-#include "util/json/json_helpers.h"
 
 #include <stdexcept>
 
@@ -10,6 +9,18 @@ std::optional<UnlockMethod> entryOf(const UnlockSettings::MinersUnlock &map, Fir
 {
     const auto it = map.find(vendor);
     return it == map.end() ? std::nullopt : it->second;
+}
+// The family a key of "minersUnlock" names, older names included; the key itself stays out of
+// the error, as any value of the file does.
+FirmwareVendorEnum vendorOf(const std::string &name)
+{
+    try {
+        return firmwareVendorFromJson(QString::fromStdString(name));
+    } catch (const std::invalid_argument &) {
+        throw settings_json::ValueError("minersUnlock", "must name firmware families (" +
+                                                            settings_json::memberNames<FirmwareVendorEnum>() +
+                                                            ") as its keys");
+    }
 }
 } // namespace
 
@@ -29,14 +40,16 @@ UnlockSettings UnlockSettings::fromJson(const Json &json)
     settings_json::requireObject(json, "unlock settings");
     const Json *methods = settings_json::optionalObject(json, "minersUnlock");
     if (!methods)
-        throw std::invalid_argument("unlock settings without \"minersUnlock\"");
+        throw settings_json::ValueError("minersUnlock", "must be given");
     UnlockSettings result;
     for (const auto &[name, method] : methods->items()) {
-        const FirmwareVendorEnum vendor = firmwareVendorFromJson(QString::fromStdString(name));
-        result.minersUnlock[vendor] =
-            method.is_null() ? std::nullopt : std::optional(UnlockMethod::fromJson(method));
+        result.minersUnlock[vendorOf(name)] = settings_json::nested("minersUnlock", [&] {
+            return settings_json::nested(name, [&] {
+                return method.is_null() ? std::nullopt : std::optional(UnlockMethod::fromJson(method));
+            });
+        });
     }
-    result.restoreCvitekFirmware = json_helpers::optional<bool>(json, "restoreCvitekFirmware");
+    result.restoreCvitekFirmware = settings_json::optionalBool(json, "restoreCvitekFirmware");
     return result;
 }
 

@@ -109,17 +109,30 @@ TEST(DeviceIpAddress, CopyWithOctetsKeepsNetworkAndDropsPort)
     EXPECT_EQ(validationKey([&] { ip.copyWithOctets(-1); }), "validation.farm.invalid_ip");
 }
 
-TEST(DeviceIpAddress, JsonKeepsStoredValuesAsTheyAre)
+TEST(DeviceIpAddress, JsonKeepsTheTextAndReadsTheCodeFromIt)
 {
     const auto ip = DeviceIpAddress::fromAddress("010.0.0.1:80");
     EXPECT_EQ(ip.toJson().dump(), R"({"ipCode":167772161,"address":"010.0.0.1","port":80})");
     EXPECT_EQ(DeviceIpAddress::fromAddress("10.0.0.1").toJson().dump(),
               R"({"ipCode":167772161,"address":"10.0.0.1","port":null})");
+    const auto reread = DeviceIpAddress::fromJson(ip.toJson());
+    EXPECT_EQ(reread.toString(), "010.0.0.1:80");
+    EXPECT_EQ(reread, ip);
 
-    // The stored text is not recomputed from the code.
-    const auto stored = DeviceIpAddress::fromJson(Json::parse(R"({"ipCode":1,"address":"odd","port":null})"));
-    EXPECT_EQ(stored.ipCode(), 1);
-    EXPECT_EQ(stored.toString(), "odd");
+    // A stored code that disagrees with the text is not what gets scanned: the text is.
+    const auto stored =
+        DeviceIpAddress::fromJson(Json::parse(R"({"ipCode":134744072,"address":"10.0.0.5","port":null})"));
+    EXPECT_EQ(stored.ipCode(), DeviceIpAddress::fromAddress("10.0.0.5").ipCode());
+    EXPECT_EQ(stored.hostText(), "10.0.0.5");
+    EXPECT_EQ(DeviceIpAddress::fromJson(Json::parse(R"({"address":"10.0.0.5"})")).ipCode(), stored.ipCode());
+
+    const std::pair<const char *, const char *> refused[] = {
+        {R"({"ipCode":1,"address":"odd","port":null})", "validation.farm.invalid_ip"},
+        {R"({"ipCode":167772161,"address":"10.0.0.1:80","port":null})", "validation.farm.invalid_ip"},
+        {R"({"ipCode":167772161,"address":"10.0.0.1","port":70000})", "validation.farm.invalid_port"},
+    };
+    for (const auto &[json, key] : refused)
+        EXPECT_EQ(validationKey([&] { DeviceIpAddress::fromJson(Json::parse(json)); }), key) << json;
 }
 
 } // namespace address_tests

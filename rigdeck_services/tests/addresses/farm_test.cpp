@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // A number running on past an address is not cut down to one.
                     ImportCase{"10.0.0.1234 10.0.0.1:402812 10.0.0.1.5 10.0.0.1-2545 10.0.0.2", {"10.0.0.2"}},
                     // Nor does a match start inside a longer dotted number.
-                    ImportCase{"1.10.0.0.1", {}}));
+                    ImportCase{"1.10.0.0.1", {}},
+                    // Nor is a notation of another kind cut down to the address in front of it.
+                    ImportCase{"127.142.6.0/24 1.2.3.4/33 10.0.0.1:80:90", {}}));
 
 TEST(Farm, JsonRoundTripsTheCurrentForm)
 {

@@ -93,35 +93,65 @@ TEST(AppSettings, EmptyFileGivesDefaultsWithoutUnlockEvenAfterMerge)
               NetworkTimeoutSettings::defaults());
 }
 
+// Every error names where the value stands, as the path of its keys, and what it must be.
 TEST(AppSettings, ReadFailsOnUnknownNamesValuesOfTheWrongKindAndNumbersOutOfRange)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {R"({"logging":{"fileLoggingLevel":"loud"}})", "loud"},
-        {R"({"notifications":{"autoHideTimeouts":{"fatal":5}}})", "fatal"},
-        {R"({"notifications":{"autoHideTimeouts":{"error":"5"}}})", "error"},
-        {R"({"unlock":{"minersUnlock":{"WhatsMiner":null}}})", "WhatsMiner"},
-        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"pin"}}}})", "pin"},
-        {R"({"unlock":{"minersUnlock":{"kelvo":{"password":"x"}}}})", "type"},
-        {R"({"unlock":{"restoreCvitekFirmware":true}})", "minersUnlock"},
-        {R"({"timeouts":{"send":"60"}})", "send"},
-        {R"({"isolates":{"parallelTaskCount":true}})", "parallelTaskCount"},
-        {R"({"minersService":{"rediscoveryIterations":1e12}})", "rediscoveryIterations"},
-        {R"({"appearance":"dark"})", "appearance"},
-        {R"([])", "settings"},
-        // Numbers outside their range, named with their key.
+        {R"({"logging":{"fileLoggingLevel":"loud"}})",
+         "\"logging.fileLoggingLevel\" must be a log level (all, verbose, trace, debug, info, warning, "
+         "error, wtf, "
+         "fatal, nothing, off)"},
+        {R"({"logging":{"logFilesPath":7}})", "\"logging.logFilesPath\" must be a text, not a number"},
+        {R"({"notifications":{"autoHideTimeouts":{"fatal":5}}})",
+         "\"notifications.autoHideTimeouts\" must name notification types (information, success, warning, "
+         "error)"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":"5"}}})",
+         "\"notifications.autoHideTimeouts.error\" must be a number, not a text"},
+        {R"({"notifications":{"autoHideTimeouts":{"error":null}}})",
+         "\"notifications.autoHideTimeouts.error\" must be a number, not null"},
+        {R"({"unlock":{"minersUnlock":{"WhatsMiner":null}}})",
+         "\"unlock.minersUnlock\" must name firmware families"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"pin"}}}})",
+         "\"unlock.minersUnlock.kelvo.type\" must be an unlock type (password, loginPassword, apiKey, "
+         "doNotUnlock, "
+         "doNotDiscover)"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"password":"x"}}}})",
+         "\"unlock.minersUnlock.kelvo.type\" must be given"},
+        {R"({"unlock":{"minersUnlock":{"bitmain":{"type":"password","password":1234}}}})",
+         "\"unlock.minersUnlock.bitmain.password\" must be a text, not a number"},
+        {R"({"unlock":{"minersUnlock":{"bitmain":{"type":"loginPassword","login":["root"]}}}})",
+         "\"unlock.minersUnlock.bitmain.login\" must be a text, not a list"},
+        {R"({"unlock":{"minersUnlock":{"bitmain":7}}})",
+         "\"unlock.minersUnlock.bitmain\" must be an object, not a number"},
+        {R"({"unlock":{"minersUnlock":{},"restoreCvitekFirmware":"yes"}})",
+         "\"unlock.restoreCvitekFirmware\" must be true or false, not a text"},
+        {R"({"unlock":{"restoreCvitekFirmware":true}})", "\"unlock.minersUnlock\" must be given"},
+        {R"({"timeouts":{"send":"60"}})", "\"timeouts.send\" must be a number, not a text"},
+        {R"({"isolates":{"parallelTaskCount":true}})",
+         "\"isolates.parallelTaskCount\" must be a number, not true or false"},
+        {R"({"appearance":{"theme":false}})", "\"appearance.theme\" must be a text, not true or false"},
+        {R"({"appearance":{"groupAutoOpen":1}})",
+         "\"appearance.groupAutoOpen\" must be true or false, not a number"},
+        {R"({"appearance":"dark"})", "\"appearance\" must be an object, not a text"},
+        {R"([])", "settings must be an object, not a list"},
+        // Numbers outside their range, named with their key and the range.
+        {R"({"minersService":{"rediscoveryIterations":1e12}})",
+         "\"minersService.rediscoveryIterations\" must be at least 0 and at most 1000000"},
         {R"({"isolates":{"isolateTaskTimeout":0}})",
-         "\"isolateTaskTimeout\" must be more than 0 and at most 86400, not 0"},
-        {R"({"isolates":{"isolateTaskTimeout":1e9}})", "isolateTaskTimeout"},
+         "\"isolates.isolateTaskTimeout\" must be more than 0 and at most 86400"},
+        {R"({"isolates":{"isolateTaskTimeout":1e9}})", "\"isolates.isolateTaskTimeout\""},
         {R"({"isolates":{"parallelTaskCount":0}})",
-         "\"parallelTaskCount\" must be at least 1 and at most 16384, not 0"},
-        {R"({"isolates":{"isolatesNumber":0}})", "isolatesNumber"},
-        {R"({"isolates":{"isolatesNumber":100000}})", "isolatesNumber"},
-        {R"({"timeouts":{"receive":-1}})", "receive"},
-        {R"({"timeouts":{"detectConnection":0}})", "detectConnection"},
-        {R"({"minersService":{"statisticsRefreshTime":-5}})", "statisticsRefreshTime"},
-        {R"({"logging":{"memoryLogsLimit":1e8}})", "memoryLogsLimit"},
-        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})", "\"error\" must be at least 0"},
-        {R"({"appearance":{"scale":0}})", "scale"},
+         "\"isolates.parallelTaskCount\" must be at least 1 and at most 16384"},
+        {R"({"isolates":{"isolatesNumber":0}})", "\"isolates.isolatesNumber\""},
+        {R"({"isolates":{"isolatesNumber":100000}})",
+         "\"isolates.isolatesNumber\" must be at least 1 and at most 256"},
+        {R"({"timeouts":{"receive":-1}})", "\"timeouts.receive\""},
+        {R"({"timeouts":{"detectConnection":0}})", "\"timeouts.detectConnection\""},
+        {R"({"minersService":{"statisticsRefreshTime":-5}})", "\"minersService.statisticsRefreshTime\""},
+        {R"({"logging":{"memoryLogsLimit":1e8}})", "\"logging.memoryLogsLimit\""},
+        {R"({"notifications":{"autoHideTimeouts":{"error":-1}}})",
+         "\"notifications.autoHideTimeouts.error\" must be at least 0"},
+        {R"({"appearance":{"scale":0}})", "\"appearance.scale\" must be at least 0.5 and at most 4"},
     };
     for (const auto &[text, named] : cases)
         EXPECT_THAT(readFailure(text), HasSubstr(named)) << text;
@@ -132,26 +162,32 @@ TEST(AppSettings, ReadFailsOnUnknownNamesValuesOfTheWrongKindAndNumbersOutOfRang
     EXPECT_EQ(edges.isolates.parallelTaskCount, 1);
 }
 
-// A read error names the key and the kind of value: never a password, never a value of any
-// size or depth (formatting one would recurse as deep as the file nests).
-TEST(AppSettings, ReadErrorsShowNoSecretAndNoValueOfTheFile)
+// A read error names the key and the kind of value: never the value itself, be it a password, a
+// number out of range, an unknown name, or a value of any size or depth (formatting one would
+// recurse as deep as the file nests).
+TEST(AppSettings, ReadErrorsShowNoValueOfTheFile)
 {
     const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
     const std::string longName(100'000, 'v');
-    const std::string cases[] = {
-        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":{"hunter2":1}}}}})",
-        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":["hunter2"]}}}})",
-        R"({"timeouts":{"send":)" + deep + "}}",
-        R"({"isolates":)" + deep + "}",
-        R"({"unlock":{"minersUnlock":{")" + longName + R"(":null}}})",
-        R"({"logging":{"fileLoggingLevel":")" + longName + R"("}})",
-        R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":"hunter2\q"}}}})",
+    const std::pair<std::string, const char *> cases[] = {
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":{"hunter2":1}}}}})", "hunter2"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":["hunter2"]}}}})", "hunter2"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"password","password":"hunter2\q"}}}})", "hunter2"},
+        {R"({"unlock":{"minersUnlock":{"kelvo":{"type":"hunter2"}}}})", "hunter2"},
+        {R"({"unlock":{"minersUnlock":{"hunter2":null}}})", "hunter2"},
+        {R"({"logging":{"fileLoggingLevel":"hunter2"}})", "hunter2"},
+        {R"({"notifications":{"autoHideTimeouts":{"hunter2":5}}})", "hunter2"},
+        {R"({"isolates":{"isolatesNumber":100000}})", "100000"},
+        {R"({"timeouts":{"send":)" + deep + "}}", "[["},
+        {R"({"isolates":)" + deep + "}", "[["},
+        {R"({"unlock":{"minersUnlock":{")" + longName + R"(":null}}})", "vvv"},
+        {R"({"logging":{"fileLoggingLevel":")" + longName + R"("}})", "vvv"},
     };
-    for (const auto &text : cases) {
+    for (const auto &[text, value] : cases) {
         const std::string message = readFailure(text);
         EXPECT_NE(message, "<read>");
         EXPECT_LT(message.size(), 500u) << message.substr(0, 500);
-        EXPECT_THAT(message, testing::Not(HasSubstr("hunter2")));
+        EXPECT_THAT(message, testing::Not(HasSubstr(value))) << message;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "popover_menu.h"
 #include "screens/common/ui_probe/ui_probe_snapshot.h"
+#include "util/files/bounded_input.h"
+#include "util/json/json_helpers.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -13,6 +15,9 @@
 #include <cstdio>
 
 namespace {
+
+// The longest question the probe takes: a line of a drop order with many paths fits.
+constexpr qint64 maxLineBytes = 1024 * 1024;
 
 // Files dropped at a point of the screen the way the window hands a drop that the X server
 // brought: to the widget there, or the nearest one above it that takes drops, an enter and a
@@ -39,6 +44,26 @@ bool drop(QPoint at, const QStringList &files)
     QDropEvent dropped(local, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &dropped);
     return dropped.isAccepted();
+}
+
+// A drop order, {"at": [X, Y], "files": [PATH…]}; none when it is not one.
+std::optional<bool> dropOrder(const QByteArray &text)
+{
+    const Json order = Json::parse(text.toStdString(), nullptr, false);
+    if (!order.is_object())
+        return std::nullopt;
+    const Json *at = json_helpers::find(order, "at");
+    const Json *files = json_helpers::find(order, "files");
+    if (!at || !files || !at->is_array() || at->size() != 2 || !(*at)[0].is_number_integer() ||
+        !(*at)[1].is_number_integer() || !files->is_array())
+        return std::nullopt;
+    QStringList paths;
+    for (const Json &file : *files) {
+        if (!file.is_string())
+            return std::nullopt;
+        paths << file.get<QString>();
+    }
+    return drop(QPoint((*at)[0].get<int>(), (*at)[1].get<int>()), paths);
 }
 
 } // namespace
@@ -71,7 +96,13 @@ UiProbeServer *UiProbeServer::startFromEnvironment(QObject *parent)
 
 bool UiProbeServer::listen(const QString &path)
 {
-    QLocalServer::removeServer(path);
+    // Whatever stands there (a file, a folder, a socket another program listens on) is not the
+    // probe's to take away.
+    if (bounded_input::anythingAt(path)) {
+        std::fprintf(stderr, "the window probe does not listen on %s: something is there already\n",
+                     qPrintable(path));
+        return false;
+    }
     if (_server->listen(path))
         return true;
     std::fprintf(stderr, "the window probe cannot listen on %s: %s\n", qPrintable(path),
@@ -87,21 +118,17 @@ void UiProbeServer::serve()
             while (client->canReadLine()) {
                 const QByteArray line = client->readLine().trimmed();
                 std::optional<bool> dropped;
-                if (line.startsWith("drop ")) {
-                    const Json order = Json::parse(line.mid(5).toStdString(), nullptr, false);
-                    if (order.is_object() && order.contains("at") && order.contains("files")) {
-                        QStringList files;
-                        for (const Json &file : order["files"])
-                            files << file.get<QString>();
-                        dropped = drop(QPoint(order["at"][0].get<int>(), order["at"][1].get<int>()), files);
-                    }
-                }
+                if (line.startsWith("drop "))
+                    dropped = dropOrder(line.mid(5));
                 Json state = ui_probe::snapshot();
                 if (dropped)
                     state["dropped"] = *dropped;
                 state["menusShown"] = _menusShown;
                 client->write(QByteArray::fromStdString(state.dump()) + '\n');
             }
+            // A line that never ends is no question: what it sent so far is all it gets held.
+            if (client->bytesAvailable() > maxLineBytes)
+                client->abort();
         });
     }
 }

@@ -11,12 +11,14 @@ class QLocalServer;
 // of the X server's, and the answer says whether it was taken ("dropped"). Started only when the environment variable RIGDECK_UI_PROBE
 // names the socket's path (a file-system socket that only this user may open; nothing listens on
 // the network), so that programs which drive the window as a person does can find their way.
+// A path where anything stands already is refused, never cleared, and a client that sends more
+// than a megabyte without a line end is cut off.
 class UiProbeServer : public QObject {
     Q_OBJECT
 
 public:
-    // A server on the path RIGDECK_UI_PROBE names, or null when it names none or the socket
-    // cannot be opened (which is said on the error output).
+    // A server on the path RIGDECK_UI_PROBE names, or null when it names none, something stands
+    // there already or the socket cannot be opened (which is said on the error output).
     static UiProbeServer *startFromEnvironment(QObject *parent);
 
 protected:

@@ -2,7 +2,6 @@
 
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "screens/network_groups_screen/group_files.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QFileInfo>
@@ -17,16 +16,16 @@ ImportedFileController::ImportedFileController(QString path, NetworkGroupListCon
         connect(groups, &AppChangeNotifier::changed, this, &ImportedFileController::checkOverriding);
     // Read and parsed on a pool thread: a large or deeply nested file never stalls the window.
     QThreadPool::globalInstance()->start([self = QPointer(this), path = _path] {
-        QList<Farm> farms;
+        group_files::FileContent content;
         std::exception_ptr error;
         try {
-            farms = group_files::readFile(path);
+            content = group_files::readFile(path);
         } catch (...) {
             error = std::current_exception(); // the card says the file is not supported
         }
         QMetaObject::invokeMethod(
             self.data(),
-            [self, path, farms = std::move(farms), error]() mutable {
+            [self, path, content = std::move(content), error]() mutable {
                 if (!self || self->isDisposed())
                     return;
                 if (error)
@@ -34,7 +33,9 @@ ImportedFileController::ImportedFileController(QString path, NetworkGroupListCon
                         .w(QStringLiteral("Importing groups from %1 failed.").arg(path),
                            {.error = LogText::ofError(error)});
                 self->_read = true;
-                self->updateModel(std::move(farms));
+                self->_unreadable = std::move(content.unreadable);
+                self->_unreadableCount = content.unreadableCount;
+                self->updateModel(std::move(content.groups));
                 self->notifyListeners();
                 self->checkOverriding();
             },

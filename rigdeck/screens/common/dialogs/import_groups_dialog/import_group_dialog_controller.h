@@ -2,6 +2,7 @@
 
 #include "models/farm/farm.h"
 #include "screens/controllers/app_controller.h"
+#include "screens/network_groups_screen/group_files.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -13,10 +14,11 @@
 class NetworkGroupListController;
 
 // One file of the import dialog: its name, the groups read from it (none while it is read and
-// for a file with nothing usable) and the names of existing groups they would replace. The
-// file is read and parsed off the main thread, and the names it replaces are looked up there
-// whenever the names of the list change; an answer that comes after the controller has gone,
-// or after a newer lookup was asked, is dropped. Main thread only.
+// for a file with nothing usable), the parts of it that were not read, and the names of
+// existing groups they would replace. The file is read and parsed off the main thread, and the
+// names it replaces are looked up there whenever the names of the list change; an answer that
+// comes after the controller has gone, or after a newer lookup was asked, is dropped. Main
+// thread only.
 class ImportedFileController : public AppController<QList<Farm>> {
 public:
     ImportedFileController(QString path, NetworkGroupListController *groups);
@@ -25,6 +27,9 @@ public:
     const QString &fileName() const { return _fileName; }
     const QStringList &overridingNames() const { return _overridingNames; }
     bool isRead() const { return _read; }
+    // The first of the file's parts that read as no range or group, and how many there are.
+    const QList<group_files::Unreadable> &unreadable() const { return _unreadable; }
+    qsizetype unreadableCount() const { return _unreadableCount; }
 
 private:
     void checkOverriding();
@@ -33,6 +38,8 @@ private:
     QString _fileName;
     QPointer<NetworkGroupListController> _groups;
     QStringList _overridingNames;
+    QList<group_files::Unreadable> _unreadable;
+    qsizetype _unreadableCount = 0;
     // The list's names of the last lookup, and the lookups asked so far.
     QStringList _checkedNames;
     quint64 _checks = 0;

@@ -46,6 +46,9 @@ struct CardLook {
 
 CardLook cardLook(const ImportedFileController &file)
 {
+    if (!file.isRead())
+        return {TagTypeEnum::info, i18n::tr(QStringLiteral("import_dialog.file_types.reading")),
+                i18n::tr(QStringLiteral("import_dialog.counters.reading"))};
     const auto &groups = file.model();
     if (groups.size() >= 2)
         return {TagTypeEnum::success, i18n::tr(QStringLiteral("import_dialog.file_types.rigdeck")),
@@ -56,6 +59,40 @@ CardLook cardLook(const ImportedFileController &file)
             i18n::plural(QStringLiteral("import_dialog.counters.ranges"), groups.front().ranges().size())};
     return {TagTypeEnum::danger, i18n::tr(QStringLiteral("import_dialog.file_types.unsupported")),
             i18n::tr(QStringLiteral("import_dialog.counters.incorrect"))};
+}
+
+// Where a part of the file stands that was not read, and why.
+QString unreadableText(const group_files::Unreadable &part)
+{
+    const QString reason = i18n::tr(part.reason);
+    if (part.line > 0)
+        return i18n::tr(QStringLiteral("import_dialog.not_read.line"),
+                        {{QStringLiteral("line"), QString::number(part.line)},
+                         {QStringLiteral("text"), part.text},
+                         {QStringLiteral("reason"), reason}});
+    const Translator::NamedArgs group{{QStringLiteral("group"), QString::number(part.group)},
+                                      {QStringLiteral("name"), part.text},
+                                      {QStringLiteral("range"), QString::number(part.range)},
+                                      {QStringLiteral("reason"), reason}};
+    return i18n::tr(part.range > 0 ? QStringLiteral("import_dialog.not_read.group_range")
+                                   : QStringLiteral("import_dialog.not_read.group"),
+                    group);
+}
+
+// The first few parts of the file that were not read, and how many more there are.
+QString notReadText(const ImportedFileController &file)
+{
+    constexpr qsizetype shown = 3;
+    if (file.unreadableCount() == 0)
+        return {};
+    QStringList parts;
+    for (const auto &part : file.unreadable().mid(0, shown))
+        parts << unreadableText(part);
+    QString text =
+        i18n::tr(QStringLiteral("import_dialog.not_read.title")) + parts.join(QStringLiteral("; "));
+    if (const qsizetype more = file.unreadableCount() - parts.size(); more > 0)
+        text += QLatin1Char(' ') + i18n::plural(QStringLiteral("import_dialog.not_read.more"), double(more));
+    return text;
 }
 
 // Grows with what it holds up to `limit`, then scrolls (a scroll area alone asks for a few
@@ -96,6 +133,15 @@ protected:
             _content->show();
         }
         return QScrollArea::event(event);
+    }
+
+    // What it holds grows once a file is read (the groups it replaces, the lines it could not
+    // read): the box then asks for the new height.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _content && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 
 private:
@@ -232,6 +278,12 @@ ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file,
     _overriding->setObjectName(QStringLiteral("overriding"));
     _overriding->setMaxLines(2);
     _overriding->setOverflow(UiTextOverflow::ellipsis);
+    _overriding->wrapInWidthGiven();
+    _notRead = new UiText;
+    _notRead->setObjectName(QStringLiteral("not-read"));
+    _notRead->setMaxLines(3);
+    _notRead->setOverflow(UiTextOverflow::ellipsis);
+    _notRead->wrapInWidthGiven();
 
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
@@ -246,6 +298,7 @@ ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file,
     column->setContentsMargins(10, 8, 8, 8);
     column->addLayout(line);
     column->addWidget(_overriding);
+    column->addWidget(_notRead);
     connect(_file.get(), &AppChangeNotifier::changed, this, &ImportedFileView::refresh);
     refresh();
 }
@@ -265,6 +318,11 @@ QString ImportedFileView::overridingText() const
     return _overriding->isVisibleTo(this) ? _overriding->text() : QString();
 }
 
+QString ImportedFileView::notReadText() const
+{
+    return _notRead->isVisibleTo(this) ? _notRead->text() : QString();
+}
+
 void ImportedFileView::themeChanged()
 {
     UiThemedWidget::themeChanged();
@@ -277,16 +335,19 @@ void ImportedFileView::refresh()
     _kind->setText(look.kind);
     _counter->setLabel(look.counter);
     _counter->setType(look.type);
-    _icon->setGlyph(_file->model().isEmpty() ? AppIcons::information : AppIcons::import);
+    _icon->setGlyph(_file->isRead() && _file->model().isEmpty() ? AppIcons::information : AppIcons::import);
     const QStringList &overriding = _file->overridingNames();
     _overriding->setText(overriding.isEmpty() ? QString()
                                               : i18n::tr(QStringLiteral("import_dialog.overriding_groups")) +
                                                     NetworkGroupListController::namesText(overriding));
     _overriding->setVisible(!overriding.isEmpty());
+    _notRead->setText(::notReadText(*_file));
+    _notRead->setVisible(_file->unreadableCount() > 0);
     if (hasTheme()) {
         _icon->setColor(getColorSet(look.type, *theme()).main);
         _kind->setColor(theme()->colorScheme().text().secondary());
         _overriding->setColor(theme()->colorScheme().warning().main);
+        _notRead->setColor(theme()->colorScheme().danger().main);
     }
     update();
 }

@@ -45,8 +45,8 @@ private:
     StreamSubject<bool> _dropSubject{false};
 };
 
-// One file's card: its kind and count in the colour of what was found, the groups it would
-// replace, and its delete button.
+// One file's card: its kind and count in the colour of what was found (or that it is being
+// read), the groups it would replace, the parts of it that were not read, and its delete button.
 class ImportedFileView : public UiThemedWidget {
     Q_OBJECT
 
@@ -58,6 +58,7 @@ public:
     QString kindText() const;
     QString counterText() const;
     QString overridingText() const;
+    QString notReadText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -72,6 +73,7 @@ private:
     UiText *_kind;
     UiTag *_counter;
     UiText *_overriding;
+    UiText *_notRead;
 };
 
 // The dialog's content: the description, the drop zone and a card per file.

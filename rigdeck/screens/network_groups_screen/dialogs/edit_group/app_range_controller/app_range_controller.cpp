@@ -2,6 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
+#include "models/farm/address_text.h"
 #include "util/dart_text.h"
 
 #include <QLineEdit>
@@ -54,6 +55,13 @@ private:
     QPointer<AppRangeController> _row;
     int _box;
 };
+
+// At most the first 40 characters of a pasted text, for a message.
+QString excerpt(const QString &text)
+{
+    constexpr qsizetype shown = 40;
+    return text.size() <= shown ? text : text.left(shown) + QStringLiteral("…");
+}
 
 QString lastOctet(const DeviceIpAddress &address, int index)
 {
@@ -161,16 +169,8 @@ void AppRangeController::makeRange(Messages messages)
 std::optional<QString> AppRangeController::filterEdit(int box, const QString &oldText, const QString &newText)
 {
     QString text = newText;
-    if (oldText.isEmpty() && newText.size() > portLength) {
-        static const QRegularExpression leading(QStringLiteral("^\\D*"));
-        static const QRegularExpression foreign(QStringLiteral("[^\\d:.,\\-]"));
-        QString cleaned = newText;
-        cleaned.remove(leading).remove(foreign);
-        if (auto range = IpAddressRange::tryParse(cleaned)) {
-            QTimer::singleShot(0, this, [this, range = *range] { fillInputs(range); });
-            return std::nullopt;
-        }
-    }
+    if (oldText.isEmpty() && newText.size() > portLength && catchPaste(newText))
+        return std::nullopt;
     static const QRegularExpression disallowed(QStringLiteral("[^\\d.,\\-]"));
     static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
     text = text.remove(disallowed).left(_maxLengths[size_t(box)]);
@@ -183,6 +183,38 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     if (!text.isEmpty())
         QTimer::singleShot(0, this, [this, box] { _boxes[size_t(box)]->submit(); });
     return text;
+}
+
+bool AppRangeController::catchPaste(const QString &pasted)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\D*"));
+    static const QRegularExpression spacedSeparator(QStringLiteral("\\s*([-~])\\s*"));
+    const QString text =
+        QString(pasted).remove(leading).replace(spacedSeparator, QStringLiteral("\\1")).trimmed();
+    const address_text::Reading reading = address_text::read(text);
+    if (reading.unreadableCount == 0 && reading.ranges.isEmpty())
+        return false;
+    std::optional<QString> refusal;
+    if (!reading.unreadable.isEmpty()) {
+        const auto &piece = reading.unreadable.front();
+        refusal = i18n::tr(
+            QStringLiteral("network_groups.dialogs.edit_group.ip_range.paste_not_read"),
+            {{QStringLiteral("text"), piece.text}, {QStringLiteral("reason"), i18n::tr(piece.reason)}});
+    } else if (reading.ranges.size() > 1) {
+        refusal = i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.paste_several"),
+                           {{QStringLiteral("text"), excerpt(text)}});
+    } else if (const auto key = refusalKey(reading.ranges.front())) {
+        refusal = i18n::tr(*key, {{QStringLiteral("text"), excerpt(text)}});
+    }
+    if (refusal) {
+        QTimer::singleShot(0, this, [this, message = *refusal] {
+            _errorText = message;
+            emit changed();
+        });
+    } else {
+        QTimer::singleShot(0, this, [this, range = reading.ranges.front()] { fillInputs(range); });
+    }
+    return true;
 }
 
 void AppRangeController::fillInputs(const IpAddressRange &range)
@@ -244,6 +276,15 @@ IpAddressRange AppIpRangeInputController::createRange() const
     return IpAddressRange(start, end, nameSubject().value(), isEnabled());
 }
 
+std::optional<QString> AppIpRangeInputController::refusalKey(const IpAddressRange &range) const
+{
+    const auto start = range.start().octets();
+    const auto end = range.end().octets();
+    if (!range.start().port() && !range.end().port() && start[0] == end[0] && start[1] == end[1])
+        return std::nullopt;
+    return QStringLiteral("network_groups.dialogs.edit_group.ip_range.paste_beyond_ip_row");
+}
+
 void AppIpRangeInputController::fill(const IpAddressRange &range)
 {
     const QStringList parts = range.start().address().split(QRegularExpression(QStringLiteral("[.:]")));
@@ -269,6 +310,13 @@ IpAddressRange AppPortRangeInputController::createRange() const
     const auto end =
         box(5).isEmpty() ? start : DeviceIpAddress::fromAddress(address + QLatin1Char(':') + box(5));
     return IpAddressRange(start, end, nameSubject().value(), isEnabled());
+}
+
+std::optional<QString> AppPortRangeInputController::refusalKey(const IpAddressRange &range) const
+{
+    if (range.start().ipCode() == range.end().ipCode())
+        return std::nullopt;
+    return QStringLiteral("network_groups.dialogs.edit_group.ip_range.paste_beyond_port_row");
 }
 
 void AppPortRangeInputController::fill(const IpAddressRange &range)

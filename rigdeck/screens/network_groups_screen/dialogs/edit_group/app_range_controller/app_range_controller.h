@@ -14,7 +14,9 @@
 // the row's name, enabled and selected flags.
 //
 // The boxes move the focus on by themselves (a full box, a typed separator) and back (a box
-// emptied); a range text pasted into an empty box fills all six. The row makes its range anew
+// emptied); a range text pasted into an empty box fills all six, and one the row cannot hold
+// (an end in another /16 network, a network mask, two ranges) leaves the boxes as they were
+// and says why under the row. The row makes its range anew
 // at every change of a box, so that what the dialog may save follows each keystroke; why a range
 // cannot be made shows only once the focus has left all six boxes (or when the row is renamed or
 // switched), not while an address is half typed. A stored range keeps its exact value until a
@@ -63,12 +65,18 @@ protected:
 
     virtual IpAddressRange createRange() const = 0;
     virtual void fill(const IpAddressRange &range) = 0;
+    // Why the row cannot hold `range` (a translation key with the range as {text}); none when
+    // it can.
+    virtual std::optional<QString> refusalKey(const IpAddressRange &range) const = 0;
 
 private:
     // Whether a range that cannot be made says why (a validation) or leaves the message as it is
     // (typing); a range made clears it.
     enum class Messages { shown, kept };
     void makeRange(Messages messages);
+    // Takes a text pasted into an empty box when it holds an address: fills the row on the next
+    // turn of the loop, or says why not. False for a text with no address, which is typed.
+    bool catchPaste(const QString &pasted);
     void boxChanged(int index);
     void groupLostFocus();
 
@@ -96,6 +104,7 @@ public:
 protected:
     IpAddressRange createRange() const override;
     void fill(const IpAddressRange &range) override;
+    std::optional<QString> refusalKey(const IpAddressRange &range) const override;
 };
 
 // A row of one address with one port or a run of ports: the address's four octets, then the
@@ -107,4 +116,5 @@ public:
 protected:
     IpAddressRange createRange() const override;
     void fill(const IpAddressRange &range) override;
+    std::optional<QString> refusalKey(const IpAddressRange &range) const override;
 };

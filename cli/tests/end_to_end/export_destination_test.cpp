@@ -1,0 +1,135 @@
+// "cli export -e PATH" over whatever stands at PATH: an export never replaces what is not a
+// regular file, and says where its data went.
+
+#include "cli_process.h"
+#include "util/json/json.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int exitActionFailed = 3;
+
+class CliExportDestination : public testing::Test {
+protected:
+    QByteArray native(const char *name) const
+    {
+        return QFile::encodeName(cli.path(QString::fromLatin1(name)));
+    }
+
+    CliProcess::Outcome exportTo(const char *name) const
+    {
+        return cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
+                        QStringLiteral("-e"), QString::fromLatin1(name), QStringLiteral("198.18.0.1-2")});
+    }
+
+    static mode_t kindOf(const QByteArray &path)
+    {
+        struct stat info { };
+        EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.constData();
+        return info.st_mode & S_IFMT;
+    }
+
+    CliProcess cli;
+};
+
+// Held open for reading and writing, the pipe takes the whole small export while the test waits
+// for the run to end; what it holds is read afterwards without blocking.
+TEST_F(CliExportDestination, APipeTakesTheExportAsAStreamAndStaysAPipe)
+{
+    ASSERT_EQ(::mkfifo(native("pipe").constData(), 0640), 0);
+    const int held = ::open(native("pipe").constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const auto outcome = exportTo("pipe");
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(held, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, count);
+    ::close(held);
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("Device data written into the pipe pipe\n")));
+    EXPECT_EQ(Json::parse(received.toStdString()).size(), 2u);
+    EXPECT_EQ(kindOf(native("pipe")), S_IFIFO);
+    EXPECT_EQ(QFile::permissions(cli.path(QStringLiteral("pipe"))) & QFileDevice::ReadGroup,
+              QFileDevice::ReadGroup)
+        << "its mode is not the export's to change";
+}
+
+// A node of the null device made in the test's own folder: written into, never replaced by a
+// file, neither where it stands nor through a link to it.
+TEST_F(CliExportDestination, ACharacterDeviceIsWrittenIntoAndStaysADevice)
+{
+    if (::mknod(native("null").constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    ASSERT_EQ(::chmod(native("null").constData(), 0666), 0); // past the umask
+    ASSERT_EQ(::symlink(native("null").constData(), native("to-null").constData()), 0);
+    for (const char *name : {"null", "to-null"}) {
+        const auto outcome = exportTo(name);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_TRUE(
+            outcome.output.contains(QStringLiteral("Device data written into the device %1\n").arg(name)))
+            << outcome.output.toStdString();
+    }
+    EXPECT_EQ(kindOf(native("null")), S_IFCHR);
+    EXPECT_EQ(kindOf(native("to-null")), S_IFLNK);
+    EXPECT_EQ(QFile::permissions(cli.path(QStringLiteral("null"))) & QFileDevice::WriteOther,
+              QFileDevice::WriteOther);
+}
+
+// Through a link to a file, that file gets the export, for its owner alone, and the message
+// names it; the link stays a link.
+TEST_F(CliExportDestination, ALinkToAFileHasThatFileRewrittenAndSaysSo)
+{
+    const QString target =
+        cli.writeFile(QStringLiteral("target.json"),
+                      "older content, longer than the export will be" + QByteArray(4096, '.'));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    ASSERT_EQ(::symlink("target.json", native("latest.json").constData()), 0);
+
+    const auto outcome = exportTo("latest.json");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(
+        QStringLiteral("Device data saved to %1 (the file the link latest.json points to)\n").arg(target)))
+        << outcome.output.toStdString();
+    EXPECT_EQ(kindOf(native("latest.json")), S_IFLNK);
+    EXPECT_EQ(Json::parse(cli.readFile(QStringLiteral("target.json")).toStdString()).size(), 2u);
+    EXPECT_EQ(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// What can take no export is refused with the reason, and left exactly as it was.
+TEST_F(CliExportDestination, ADanglingLinkOrAFolderIsRefusedAndLeftAsItIs)
+{
+    ASSERT_EQ(::symlink(native("gone.json").constData(), native("dangling.json").constData()), 0);
+    ASSERT_EQ(::symlink(native("loop-b.json").constData(), native("loop-a.json").constData()), 0);
+    ASSERT_EQ(::symlink(native("loop-a.json").constData(), native("loop-b.json").constData()), 0);
+    ASSERT_EQ(::mkdir(native("folder").constData(), 0700), 0);
+    const std::pair<const char *, QString> cases[] = {
+        {"dangling.json", QStringLiteral("it is a link to %1, which does not exist")
+                              .arg(cli.path(QStringLiteral("gone.json")))},
+        {"loop-a.json", QStringLiteral("it is a link that loops")},
+        {"folder", QStringLiteral("it is a folder")},
+    };
+    for (const auto &[name, reason] : cases) {
+        const auto outcome = exportTo(name);
+        EXPECT_EQ(outcome.exitCode, exitActionFailed) << name;
+        EXPECT_TRUE(outcome.output.contains(
+            QStringLiteral("Error during task execution:\r\nCannot write file \"%1\": %2")
+                .arg(QString::fromLatin1(name), reason)))
+            << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains(QStringLiteral("Device data")));
+    }
+    EXPECT_EQ(kindOf(native("dangling.json")), S_IFLNK);
+    EXPECT_FALSE(QFileInfo::exists(cli.path(QStringLiteral("gone.json"))));
+    EXPECT_EQ(kindOf(native("loop-a.json")), S_IFLNK);
+    EXPECT_EQ(kindOf(native("folder")), S_IFDIR);
+}
+
+} // namespace
