@@ -1158,8 +1158,16 @@ void sortByHashrateDescending(JourneyApp &app)
                    QStringLiteral("the view menu's sort row"));
     clickWhenShown(app, QStringLiteral("desc"), QStringLiteral("the sort page"));
     menuHeld(app, QStringLiteral("the sort page after descending"));
-    clickWhenShown(app, QStringLiteral("enum.miner_field_group_enum.hashrate"),
-                   QStringLiteral("the sort page's hash rate group"));
+    // The groups stand below the fields, out of the menu's view at this window's height.
+    const QString group = QStringLiteral("enum.miner_field_group_enum.hashrate");
+    const auto menuRect = [](const WindowState &state) {
+        return state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+    };
+    app.wheelDown(menuRect(app.state()).center(), 10);
+    const WindowState scrolled = app.waitFor(
+        QStringLiteral("the sort page's hash rate group scrolled into view"),
+        [&](const WindowState &state) { return menuRect(state).contains(placeOf(state, group)); }, 5s);
+    app.click(middleOf(scrolled, group));
     clickWhenShown(app, QStringLiteral("hashrate"), QStringLiteral("the hash rate fields"));
     app.waitFor(QStringLiteral("the menu closed and the list out of address order"),
                 [](const WindowState &state) { return !state.popup() && !inAddressOrder(rowKeys(state)); });
