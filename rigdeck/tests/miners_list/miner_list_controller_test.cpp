@@ -4,6 +4,7 @@
 // of the selected rows.
 
 #include "miners_list_scope.h"
+#include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/list_scroll_controller.h"
@@ -212,6 +213,23 @@ TEST_F(MinerListControllerTest, ABuildRunningAtDisposalPublishesNothing)
     EXPECT_EQ(list->model().rows(), before.rows());
     for (const auto &row : before)
         EXPECT_TRUE(row->isDisposed());
+}
+
+TEST_F(MinerListControllerTest, AtDisposalTheDrawersDeviceGoesAtOnceAndTheOtherRowsFrameByFrame)
+{
+    const auto list = openScanned(
+        MinersListScope::groupOf(farmOf(QStringLiteral("shown"), "198.18.29.1", "198.18.29.3")), 3);
+    const auto shown = rowAt(*list, "198.18.29.2");
+    const auto other = rowAt(*list, "198.18.29.3");
+    shown->handleMinerClick({});
+    ASSERT_EQ(RigdeckApp::selectedDevice().value(), shown);
+
+    list->dispose();
+    EXPECT_EQ(RigdeckApp::selectedDevice().value(), nullptr);
+    EXPECT_TRUE(shown->isDisposed());
+    EXPECT_FALSE(other->isDisposed());
+    scope.flushFrames();
+    EXPECT_TRUE(other->isDisposed());
 }
 
 TEST_F(MinerListControllerTest, TheBarsExpandAtTheTopAndWhileScrollingUp)

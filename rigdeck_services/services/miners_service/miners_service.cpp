@@ -5,7 +5,6 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
-#include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
@@ -33,28 +32,30 @@ std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
     return service;
 }
 
-// The devices' totals, computed from copies in the worker pool.
-QCoro::Task<DevicesSummary> calculateTotals(const MinersMap &miners)
+// The devices' totals, summed on the main thread a few milliseconds at a time, each stretch
+// ended by a turn of the loop. The sums are cheap; copies of the records for the worker pool
+// were not (a hundred thousand of them held the window for a second).
+QCoro::Task<DevicesSummary> calculateTotals(MinersMap miners)
 {
-    std::vector<MinerFields> fields;
-    fields.reserve(miners.size());
-    for (const auto &miner : miners)
-        fields.push_back(miner->copy());
-    return IsolateService::instance().runIsolated(
-        [fields = std::move(fields)](IsolateAbortSignal,
-                                     IsolateSender<std::monostate>) -> QCoro::Task<DevicesSummary> {
-            DevicesSummary totals = DevicesSummary::empty();
-            for (const MinerFields &record : fields)
-                totals = totals + DevicesSummary::singleMinerSummary(record);
-            co_return totals;
-        });
+    constexpr std::chrono::milliseconds stretch{4};
+    DevicesSummary totals = DevicesSummary::empty();
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &record : miners) {
+        totals = totals + DevicesSummary::singleMinerSummary(*record);
+        if (clock.elapsed() < stretch.count())
+            continue;
+        co_await nextTurn();
+        clock.restart();
+    }
+    co_return totals;
 }
 
 // The totals of the devices a scan yields, once it has yielded them.
 QCoro::Task<DevicesSummary> totalsOf(QCoro::Task<MinersMap> scan)
 {
-    const MinersMap miners = co_await std::move(scan);
-    co_return co_await calculateTotals(miners);
+    MinersMap miners = co_await std::move(scan);
+    co_return co_await calculateTotals(std::move(miners));
 }
 
 } // namespace

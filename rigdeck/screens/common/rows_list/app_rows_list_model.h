@@ -4,7 +4,7 @@
 #include "screens/controllers/app_controller.h"
 
 #include <QAbstractListModel>
-#include <QHash>
+#include <algorithm>
 
 // The rows of a rows list: an item per row, its key and, built on demand for the rows that are
 // laid out, what the row shows. The item type is the subclass's.
@@ -17,12 +17,21 @@ public:
     // A row's identity, which its state in the view follows when the rows are re-ordered.
     virtual QString key(int row) const = 0;
     virtual AppRowContent content(int row, const UiTheme &theme) const = 0;
+    // The rows the view shows now (none when `last` < `first`): only their changes need to
+    // reach it. The view says so each time they move.
+    virtual void setRowsInView(int first, int last)
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+    }
 
     QVariant data(const QModelIndex &index, int role) const override;
 };
 
 // The rows of items of type T, controllers that notify their changes (`AppChangeNotifier`): a
-// notification repaints that item's row only. The list does not own its items.
+// notification of an item in view repaints that item's row only. Only the items in view are
+// listened to, so that a list of a hundred thousand items costs no more to set or to drop
+// than its vector. The list does not own its items.
 template <typename T>
 class AppRowsListItems : public AppRowsListModel {
 public:
@@ -36,19 +45,23 @@ public:
     void setItems(std::vector<T *> items)
     {
         beginResetModel();
-        for (const auto &connection : _connections)
-            disconnect(connection);
-        _connections.clear();
+        stopWatching();
         _items = std::move(items);
-        _rows.clear();
-        for (int row = 0; row < static_cast<int>(_items.size()); ++row) {
-            T *item = _items[row];
-            _rows.insert(item, row);
-            _connections.push_back(connect(static_cast<AppChangeNotifier *>(item),
-                                           &AppChangeNotifier::changed, this,
-                                           [this, item] { itemChanged(item); }));
-        }
         endResetModel();
+    }
+    void setRowsInView(int first, int last) override
+    {
+        first = std::max(first, 0);
+        last = std::min(last, static_cast<int>(_items.size()) - 1);
+        if (first == _watchedFirst && last == _watchedLast)
+            return;
+        stopWatching();
+        for (int row = first; row <= last; ++row)
+            _connections.push_back(connect(static_cast<AppChangeNotifier *>(_items[row]),
+                                           &AppChangeNotifier::changed, this,
+                                           [this, row] { emit dataChanged(index(row), index(row)); }));
+        _watchedFirst = first;
+        _watchedLast = last;
     }
     const std::vector<T *> &items() const { return _items; }
 
@@ -75,16 +88,20 @@ public:
     }
 
 private:
-    void itemChanged(T *item)
+    void stopWatching()
     {
-        const int row = _rows.value(item, -1);
-        if (row >= 0)
-            emit dataChanged(index(row), index(row));
+        for (const auto &connection : _connections)
+            disconnect(connection);
+        _connections.clear();
+        _watchedFirst = 0;
+        _watchedLast = -1;
     }
 
     RowBuildInfo<T> _buildInfo;
     KeyOf _keyOf;
     std::vector<T *> _items;
-    QHash<T *, int> _rows;
+    // The items in view, listened to.
     std::vector<QMetaObject::Connection> _connections;
+    int _watchedFirst = 0;
+    int _watchedLast = -1;
 };

@@ -79,17 +79,14 @@ void AppRowsListView::setTheme(UiThemePtr theme)
 
 void AppRowsListView::rowsChanged()
 {
-    _rowsByKey.clear();
+    _rowsByKey.reset();
     const int rows = _model->rowCount();
-    _rowsByKey.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        _rowsByKey.insert(_model->key(row), row);
     // Every row is as high as the first: it alone is measured.
     _rowExtent.reset();
     if (rows > 0)
         _rowExtent = rowContent(0).container.height;
     for (auto it = _animating.begin(); it != _animating.end();)
-        it = _rowsByKey.contains(it->first) ? std::next(it) : _animating.erase(it);
+        it = rowOfKey(it->first) >= 0 ? std::next(it) : _animating.erase(it);
     if (_hoveredGroup >= 0 && _hoveredGroup >= int(_groups.size()))
         _hoveredGroup = -1;
     refreshGeometry();
@@ -348,6 +345,27 @@ void AppRowsListView::refreshGeometry()
     _scrollbar->place(*_theme, QRectF(viewport()->geometry()),
                       _widths.published(AppRowsListColumnWidths::getMapHeaderKey()), bandWidth);
     _scrollbar->raise();
+    _model->setRowsInView(first, last);
+}
+
+int AppRowsListView::rowOfKey(const QString &key) const
+{
+    // The rows asked for are nearly always in view: those are looked at before every row's key
+    // is gathered, which a list of many rows does once per change of its rows at most.
+    if (key.isEmpty())
+        return -1;
+    const auto [first, last] = visibleRows();
+    for (int row = first; row <= last; ++row)
+        if (_model->key(row) == key)
+            return row;
+    if (!_rowsByKey) {
+        _rowsByKey.emplace();
+        const int rows = _model->rowCount();
+        _rowsByKey->reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            _rowsByKey->insert(_model->key(row), row);
+    }
+    return _rowsByKey->value(key, -1);
 }
 
 void AppRowsListView::updateRow(int row)
@@ -365,6 +383,8 @@ void AppRowsListView::resizeEvent(QResizeEvent *event)
 
 void AppRowsListView::scrollContentsBy(int, int)
 {
+    const auto [first, last] = visibleRows();
+    _model->setRowsInView(first, last);
     viewport()->update();
 }
 

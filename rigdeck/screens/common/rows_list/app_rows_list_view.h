@@ -110,7 +110,7 @@ public:
     // viewport.
     std::vector<AppRowPart> rowParts(int row) const;
     // The row of a key, or -1.
-    int rowOfKey(const QString &key) const { return _rowsByKey.value(key, -1); }
+    int rowOfKey(const QString &key) const;
 
     // The copy button of a band cell, in the viewport.
     QRectF copyButtonRect(const QRectF &cell) const;
@@ -203,7 +203,9 @@ private:
     int _hoveredGroup = -1;
     std::map<QString, std::chrono::milliseconds> _animating; // key → when it started
     std::unique_ptr<ClockTimer> _animationFrames;
-    QHash<QString, int> _rowsByKey;
+    // Every row by its key, gathered when a key out of view is asked for; none after a change
+    // of the rows.
+    mutable std::optional<QHash<QString, int>> _rowsByKey;
     // The rows whose last build failed, by key.
     mutable std::set<QString> _failedRows;
     std::vector<Subscription> _subscriptions;

@@ -5,6 +5,7 @@
 #include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
+#include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
@@ -23,6 +24,7 @@
 #include "services/miners_service/miners_service.h"
 #include "ui_components/input/ui_focus_node.h"
 
+#include "util/freed_memory.h"
 #include "util/uncaught_error.h"
 #include <QWidget>
 
@@ -34,6 +36,29 @@ namespace {
 using namespace std::chrono_literals;
 
 MinerListController *currentList = nullptr;
+
+// Rows released together from this many on give their memory back to the system once gone.
+constexpr std::ptrdiff_t largeRelease = 10'000;
+
+// A chunk per frame, as the rows were made. The rows of a large group leave memory the
+// allocator keeps unless told: with `giveBack` it is told once the last one is gone.
+void disposeInChunks(std::shared_ptr<MinersListEnvironment> environment, MinerRows::Rows rows, bool giveBack)
+{
+    if (rows.empty())
+        return;
+    environment->frames().afterFrame([environment, rows = std::move(rows), giveBack]() mutable {
+        // From the back, so that a chunk costs its own rows only.
+        const auto chunk =
+            rows.end() - std::min<std::ptrdiff_t>(MinerListController::rowChunkSize, std::ssize(rows));
+        for (auto it = chunk; it != rows.end(); ++it)
+            (*it)->dispose();
+        rows.erase(chunk, rows.end());
+        if (!rows.empty())
+            disposeInChunks(environment, std::move(rows), giveBack);
+        else if (giveBack)
+            returnFreedMemory();
+    });
+}
 
 bool sameRecord(const Farm &a, const Farm &b)
 {
@@ -190,15 +215,20 @@ QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<
     const MinerRows current = self->model();
     MinerRows::Rows rows;
     rows.reserve(std::size_t(records.size()));
+    std::vector<qint64> keys;
+    keys.reserve(std::size_t(records.size()));
     qsizetype done = 0;
     for (const auto &record : records) {
-        if (auto row = current.value(record->ip())) {
+        // The records keep their order from one result to the next: a row is looked for in the
+        // place of its record first.
+        if (auto row = current.value(record->ip(), done)) {
             row->follow(record);
             rows.push_back(std::move(row));
         } else {
             rows.push_back(std::make_shared<MinerController>(
                 record, self.data(), [list = self.data()] { list->minerSelectionChanged(); }));
         }
+        keys.push_back(record->ip().identityKey());
         if (++done % rowChunkSize != 0 && done != records.size())
             continue;
         auto frame = self->_environment->frames().endOfFrame();
@@ -212,7 +242,7 @@ QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<
             co_return std::nullopt;
         }
     }
-    co_return MinerRows(std::move(rows));
+    co_return MinerRows(std::move(rows), std::move(keys));
 }
 
 void MinerListController::updateModel(MinerRows rows)
@@ -223,37 +253,31 @@ void MinerListController::updateModel(MinerRows rows)
     refreshFilteredOrdered(rows);
     AppController<MinerRows>::updateModel(rows);
     // A frame still being built with the old rows must not meet disposed ones.
-    MinerRows::Rows gone;
-    for (const auto &row : previous)
-        if (rows.value(row->miner()->ip()) != row)
-            gone.push_back(row);
-    disposeRows(_environment, std::move(gone));
+    disposeRows(_environment, previous.leftOutOf(rows));
 }
 
 void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,
                                       MinerRows::Rows rows)
 {
-    if (rows.empty())
-        return;
-    // A chunk per frame, as they were made.
-    environment->frames().afterFrame([environment, rows = std::move(rows)]() mutable {
-        const auto end = rows.begin() + std::min<std::ptrdiff_t>(rowChunkSize, std::ssize(rows));
-        for (auto it = rows.begin(); it != end; ++it)
-            (*it)->dispose();
-        rows.erase(rows.begin(), end);
-        disposeRows(environment, std::move(rows));
-    });
+    const bool large = std::ssize(rows) >= largeRelease;
+    disposeInChunks(std::move(environment), std::move(rows), large);
 }
 
 void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
 {
     _filteredOrdered.clear();
+    _groupRowCounts.clear();
     if (!_lastResult)
         return;
     _filteredOrdered.reserve(_lastResult->ips.size());
-    for (const DeviceIpAddress &address : _lastResult->ips)
-        if (auto row = rows.value(address))
-            _filteredOrdered.push_back(std::move(row));
+    _groupRowCounts.reserve(_lastResult->groups.size());
+    for (const MinersGroup &group : _lastResult->groups) {
+        const std::size_t before = _filteredOrdered.size();
+        for (const DeviceIpAddress &address : group.ips)
+            if (auto row = rows.value(address))
+                _filteredOrdered.push_back(std::move(row));
+        _groupRowCounts.push_back(int(_filteredOrdered.size() - before));
+    }
 }
 
 MinerRows::Rows MinerListController::selected() const
@@ -534,8 +558,11 @@ void MinerListController::dispose()
     disconnect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), nullptr, this, nullptr);
     disconnect(_cloning, nullptr, this, nullptr);
     disconnect(_scroll, nullptr, this, nullptr);
-    for (const auto &row : model())
-        row->dispose();
+    // The device the side drawer shows leaves with its list; the other rows go a chunk per
+    // frame, as they were made: a hundred thousand at once would hold the window.
+    if (const auto shown = RigdeckApp::selectedDevice().value(); shown && shown->list() == this)
+        shown->dispose();
+    disposeRows(_environment, model().rows());
     _cloning->dispose();
     _controlPanel->dispose();
     releaseBinding();

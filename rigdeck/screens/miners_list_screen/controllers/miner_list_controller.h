@@ -89,6 +89,8 @@ public:
     // The selected visible rows; a selected row the filters hide does not count.
     MinerRows::Rows selected() const;
     const std::vector<MinersGroup> &minerGroups() const;
+    // How many rows of `filteredOrdered` each group of `minerGroups` holds.
+    const std::vector<int> &groupRowCounts() const { return _groupRowCounts; }
     MinerListModifiers::Directions grouping() const;
     const MinerListModifiers::Directions &ordering() const;
     const MinerListModifiers::Filters &filters() const;
@@ -167,6 +169,7 @@ private:
     FutureThrottledCompletion<std::optional<MinerListModificationResult>> _minerUpdateCompletion;
     std::optional<MinerListModificationResult> _lastResult;
     MinerRows::Rows _filteredOrdered;
+    std::vector<int> _groupRowCounts;
     bool _bulkSelection = false;
     // Set while a result's totals go to the group, whose change then asks nothing of the list.
     bool _handingOverTotals = false;

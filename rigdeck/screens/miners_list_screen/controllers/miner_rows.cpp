@@ -6,19 +6,56 @@
 
 MinerRows::MinerRows() : _body(std::make_shared<const Body>()) { }
 
-MinerRows::MinerRows(Rows rows)
+MinerRows::MinerRows(Rows rows) : MinerRows(rows, keysOf(rows)) { }
+
+MinerRows::MinerRows(Rows rows, std::vector<qint64> keys)
 {
     auto body = std::make_shared<Body>();
-    body->byAddress.reserve(qsizetype(rows.size()));
-    for (const auto &row : rows)
-        body->byAddress.insert(row->miner()->ip(), row);
     body->rows = std::move(rows);
+    body->keys = std::move(keys);
     _body = std::move(body);
 }
 
-std::shared_ptr<MinerController> MinerRows::value(const DeviceIpAddress &address) const
+std::vector<qint64> MinerRows::keysOf(const Rows &rows)
 {
-    return _body->byAddress.value(address);
+    std::vector<qint64> keys;
+    keys.reserve(rows.size());
+    for (const auto &row : rows)
+        keys.push_back(row->miner()->ip().identityKey());
+    return keys;
+}
+
+qsizetype MinerRows::find(qint64 key, qsizetype place) const
+{
+    const auto &keys = _body->keys;
+    if (place >= 0 && place < qsizetype(keys.size()) && keys[std::size_t(place)] == key)
+        return place;
+    if (!_body->index) {
+        QHash<qint64, qsizetype> index;
+        index.reserve(qsizetype(keys.size()));
+        for (qsizetype i = 0; i < qsizetype(keys.size()); ++i)
+            index.insert(keys[std::size_t(i)], i);
+        _body->index = std::move(index);
+    }
+    return _body->index->value(key, -1);
+}
+
+std::shared_ptr<MinerController> MinerRows::value(const DeviceIpAddress &address, qsizetype place) const
+{
+    const qsizetype found = find(address, place);
+    return found < 0 ? nullptr : _body->rows[std::size_t(found)];
+}
+
+MinerRows::Rows MinerRows::leftOutOf(const MinerRows &other) const
+{
+    Rows left;
+    const Rows &rows = _body->rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qsizetype place = other.find(_body->keys[i], qsizetype(i));
+        if (place < 0 || other.rows()[std::size_t(place)] != rows[i])
+            left.push_back(rows[i]);
+    }
+    return left;
 }
 
 QDebug operator<<(QDebug debug, const MinerRows &rows)

@@ -203,10 +203,11 @@ void MinerList::refreshRows()
         std::vector<AppRowsListGroup> rowGroups;
         const bool compact = _type == MinerListViewTypeEnum::compact;
         int first = 0;
-        for (const MinersGroup &group : _list.minerGroups()) {
-            int count = 0;
-            for (const DeviceIpAddress &address : group.ips)
-                count += _list.model().contains(address) ? 1 : 0;
+        const auto &groups = _list.minerGroups();
+        const auto &counts = _list.groupRowCounts();
+        for (std::size_t i = 0; i < groups.size() && i < counts.size(); ++i) {
+            const MinersGroup &group = groups[i];
+            const int count = counts[i];
             rowGroups.push_back(
                 {first, count,
                  miner_list_rows::groupHeader(_list, group, compact, this,
