@@ -1,6 +1,18 @@
 #include "popover_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+
+namespace {
+
+// The buttons whose menus are open, in the order they opened.
+std::vector<QPointer<PopoverButton>> &openButtons()
+{
+    static std::vector<QPointer<PopoverButton>> buttons;
+    return buttons;
+}
+
+} // namespace
 
 PopoverButton::PopoverButton(Options options, QWidget *parent)
     : QWidget(parent), _options(std::move(options)),
@@ -23,6 +35,8 @@ PopoverButton::PopoverButton(Options options, QWidget *parent)
 
 PopoverButton::~PopoverButton()
 {
+    // The window may be going too: nothing to give the keyboard back to.
+    _keyboardReturn = {};
     if (!_controller) {
         closeMenu();
         return;
@@ -77,6 +91,7 @@ void PopoverButton::openMenu()
 {
     if (!_options.enabled || _menu)
         return;
+    closeOtherMenus();
     const PopoverMenuContentBuilderParams params{[controller = _controller] {
                                                      if (controller)
                                                          controller->hide();
@@ -90,9 +105,26 @@ void PopoverButton::openMenu()
     if (_options.popoverBuilder)
         _options.popoverBuilder({_menu});
     placeMenu();
+    QWidget *focused = window()->focusWidget();
+    _keyboardReturn = KeyboardReturn(focused ? focused : this);
+    openButtons().emplace_back(this);
     _menu->show();
     if (_options.focusMenuOnOpen)
-        _menu->setFocus(Qt::PopupFocusReason);
+        _menu->takeKeyboard();
+}
+
+void PopoverButton::closeOtherMenus()
+{
+    const auto buttons = openButtons();
+    for (const QPointer<PopoverButton> &other : buttons) {
+        if (!other || other == this || !other->_menu)
+            continue;
+        bool inside = false;
+        for (QWidget *widget = this; widget && !inside; widget = widget->parentWidget())
+            inside = widget == other->_menu;
+        if (!inside && other->_controller)
+            other->_controller->hide();
+    }
 }
 
 void PopoverButton::closeMenu()
@@ -105,8 +137,16 @@ void PopoverButton::closeMenu()
     menu->disconnect(this);
     if (_controller)
         disconnect(menu, nullptr, _controller.data(), nullptr);
+    std::erase_if(openButtons(),
+                  [this](const QPointer<PopoverButton> &button) { return !button || button == this; });
+    const bool hadKeyboard = menu->isAncestorOf(QApplication::focusWidget()) || menu->hasFocus();
     menu->hide();
     menu->deleteLater();
+    // The window gives the keyboard back to its control, unless that control went or hides
+    // meanwhile (a row taken out, a chip built anew); a dialog the menu opened keeps it.
+    const QWidget *focused = window()->focusWidget();
+    if (hadKeyboard && (!focused || !focused->isVisible()))
+        _keyboardReturn.give();
 }
 
 void PopoverButton::placeMenu()

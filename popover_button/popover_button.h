@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard_return.h"
 #include "popover_button_controller.h"
 #include "popover_decoration.h"
 #include "popover_menu.h"
@@ -23,6 +24,11 @@ struct PopoverMenuBuilderParams {
 // keeps 8 pixels from the window's left and top edges, and closes on a press outside, on
 // Escape or through the controller. It is measured before it is shown, so that its placement
 // uses its real size, and placed again whenever its content changes size.
+//
+// One menu is open at a time: opening one closes every other, except the menus it opens from
+// (a field's drop-down inside a menu). A menu takes the keyboard (see PopoverMenu); when it
+// closes, the keyboard goes back to where it was in the button's window (to the button when the
+// keyboard opened it), or, with that control gone, to the nearest of its containers.
 class PopoverButton : public QWidget {
     Q_OBJECT
 
@@ -41,7 +47,9 @@ public:
         double arrowOffset = 0;
         double arrowMargin = 0;
         bool enabled = true;
-        bool focusMenuOnOpen = false;
+        // The menu takes the keyboard when it opens. Off only for a list of suggestions under a
+        // field that is being typed in: the keys stay with the field.
+        bool focusMenuOnOpen = true;
         // Shared with the owner; without one the button keeps its own.
         PopoverButtonController *controller = nullptr;
     };
@@ -66,10 +74,13 @@ private:
     void openMenu();
     void closeMenu();
     void placeMenu();
+    // Closes the open menus that this button does not lie in.
+    void closeOtherMenus();
 
     Options _options;
     QPointer<PopoverButtonController> _controller;
     bool _ownsController;
     QWidget *_button;
     QPointer<PopoverMenu> _menu;
+    KeyboardReturn _keyboardReturn;
 };

@@ -7,12 +7,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace {
 
 bool isEscape(QEvent *event)
 {
     return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+}
+
+// A control that text is typed into (a line edit, a spin box), ready for it.
+bool isField(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) && (widget->focusPolicy() & Qt::TabFocus) &&
+           widget->isVisible() && widget->isEnabled();
 }
 
 } // namespace
@@ -30,10 +38,15 @@ PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
     // must not also reach the control below.
     setAttribute(Qt::WA_NoMouseReplay);
     qApp->installEventFilter(this);
-    if (mode == Mode::leavesKeyboard)
+    if (mode == Mode::leavesKeyboard) {
         setAttribute(Qt::WA_ShowWithoutActivating);
-    else
+    } else {
         setFocusPolicy(Qt::ClickFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old) {
+            if (old && old->window() == this)
+                settleKeyboardSoon();
+        });
+    }
     content->setParent(this);
     content->show();
 }
@@ -41,6 +54,40 @@ PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
 PopoverMenu::~PopoverMenu()
 {
     qApp->removeEventFilter(this);
+}
+
+void PopoverMenu::takeKeyboard()
+{
+    QWidget *field = firstField();
+    (field ? field : this)->setFocus(Qt::PopupFocusReason);
+}
+
+QWidget *PopoverMenu::firstField() const
+{
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
+        if (widget->window() == this && isField(widget))
+            return widget;
+    return nullptr;
+}
+
+void PopoverMenu::settleKeyboardSoon()
+{
+    // Once for all the widgets of a page that come or go at a time.
+    if (std::exchange(_settling, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        _settling = false;
+        settleKeyboard();
+    });
+}
+
+void PopoverMenu::settleKeyboard()
+{
+    if (!isVisible() || QApplication::activePopupWidget() != this)
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !focused->isVisible() || (focused == this && firstField()))
+        takeKeyboard();
 }
 
 QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
@@ -83,12 +130,10 @@ bool PopoverMenu::event(QEvent *event)
         emit contentResized();
         break;
     case QEvent::ShortcutOverride:
-        // Escape is the menu's own: no shortcut of the application may take it.
-        if (isEscape(event)) {
-            event->accept();
-            return true;
-        }
-        break;
+        // Every key the menu gets is its own (none of a control of it went past it otherwise):
+        // no shortcut of the window below may take it, however it reaches the menu.
+        event->accept();
+        return true;
     default:
         break;
     }
@@ -97,8 +142,14 @@ bool PopoverMenu::event(QEvent *event)
 
 bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (_mode == Mode::takesKeyboard)
+    if (_mode == Mode::takesKeyboard) {
+        // A page of the menu replaced by another: the hidden one may hold the keyboard, and the
+        // new one a field that takes it.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+            watched != this && static_cast<QWidget *>(watched)->window() == this)
+            settleKeyboardSoon();
         return event->type() == QEvent::KeyPress && stepByArrow(watched, static_cast<QKeyEvent *>(event));
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() != this)

@@ -15,7 +15,11 @@
 // field that is being typed in) is a window of the tool-tip kind, which no platform activates;
 // it watches presses in the application to notice those outside it, and takes Escape from
 // the keys on their way to the focused control, so that one Escape closes the innermost menu only.
-// In a menu with the keyboard, Down and Up move it from row to row as Tab and Shift+Tab do.
+// A menu with the keyboard keeps every key it gets to itself: no shortcut of the window below
+// sees one (Ctrl+A in its field selects the field's text, an arrow never scrolls the list below),
+// and Down and Up move the keyboard from row to row as Tab and Shift+Tab do. Its field, when it
+// holds one, has the keyboard, also a field that comes with a later page; otherwise the menu
+// itself has it, and takes it back when the control that had it goes.
 class PopoverMenu : public QWidget {
     Q_OBJECT
 
@@ -41,6 +45,8 @@ public:
 
     void setPlacement(const Placement &placement);
     void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
+    // Puts the keyboard on the menu's first field, else on the menu itself.
+    void takeKeyboard();
 
 signals:
     void dismissed();
@@ -61,6 +67,13 @@ protected:
 private:
     // Up and Down on the menu or one of its rows move the keyboard to the previous or next row.
     bool stepByArrow(QObject *watched, QKeyEvent *event);
+    // The first control of the menu that text is typed into, or null.
+    QWidget *firstField() const;
+    // Takes the keyboard when no control of the menu has it (the one that had it went or
+    // hides), or a field came while the menu itself had it.
+    void settleKeyboard();
+    // Settles the keyboard on the next turn of the loop, once the change is complete.
+    void settleKeyboardSoon();
     QRectF bodyRect() const;
     void paintArrow(QPainter &painter) const;
 
@@ -69,4 +82,5 @@ private:
     std::shared_ptr<const PopoverDecoration> _decoration;
     Placement _placement{};
     bool _backgroundPressed = false;
+    bool _settling = false;
 };

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Where the application keeps its data files inside a home folder (XDG_DATA_HOME is "data").
-const char *const dataFolder = "data/rigdeck/data";
+const char *const dataFolderInHome = "data/rigdeck/data";
 
 } // namespace
 
@@ -41,15 +41,27 @@ void JourneyApp::start()
 {
     stop();
     _home = std::make_unique<QTemporaryDir>();
-    QDir().mkpath(homePath(QLatin1String(dataFolder)));
-    _seed(homePath(QLatin1String(dataFolder)));
+    QDir().mkpath(dataFolder());
+    _seed(dataFolder());
+    launch();
+}
+
+void JourneyApp::restart()
+{
+    stop();
+    launch();
+}
+
+void JourneyApp::launch()
+{
+    QFile::remove(homePath(QStringLiteral("trace.txt")));
     _app = std::make_unique<QProcess>();
     auto environment = _display.environment(_home->path());
     environment.insert(QStringLiteral("RIGDECK_STARTUP_TRACE"), homePath(QStringLiteral("trace.txt")));
     environment.insert(QStringLiteral("RIGDECK_UI_PROBE"), homePath(QStringLiteral("probe.socket")));
     _app->setProcessEnvironment(environment);
-    _app->setStandardOutputFile(homePath(QStringLiteral("stdout.txt")));
-    _app->setStandardErrorFile(homePath(QStringLiteral("stderr.txt")));
+    _app->setStandardOutputFile(homePath(QStringLiteral("stdout.txt")), QIODevice::Append);
+    _app->setStandardErrorFile(homePath(QStringLiteral("stderr.txt")), QIODevice::Append);
     _app->start(_paths.binary, {});
     if (!_app->waitForStarted(10000))
         throw JourneyFailure("the application did not start");
@@ -77,6 +89,17 @@ void JourneyApp::stop()
         }
     }
     _app.reset();
+}
+
+void JourneyApp::kill()
+{
+    if (!_app)
+        return;
+    _app->kill();
+    _app->waitForFinished(5000);
+    // A killed application leaves its probe's socket behind, and the probe of the next start
+    // refuses a path that something stands at.
+    QFile::remove(homePath(QStringLiteral("probe.socket")));
 }
 
 bool JourneyApp::answers()
@@ -249,15 +272,25 @@ void JourneyApp::keepEvidence(const QString &name)
         logCopy.write((log() + QStringLiteral("\n--- error output ---\n") + ending(1 << 20)).toUtf8());
 }
 
+QString JourneyApp::dataFolder() const
+{
+    return homePath(QLatin1String(dataFolderInHome));
+}
+
+QString JourneyApp::supportFolder() const
+{
+    return homePath(QStringLiteral("data/rigdeck"));
+}
+
 QString JourneyApp::log() const
 {
-    QFile file(homePath(QStringLiteral("data/rigdeck/current.log")));
+    QFile file(QDir(supportFolder()).filePath(QStringLiteral("current.log")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 Json JourneyApp::dataFile(const QString &name) const
 {
-    QFile file(QDir(homePath(QLatin1String(dataFolder))).filePath(name));
+    QFile file(QDir(dataFolder()).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     return Json::parse(file.readAll().toStdString(), nullptr, false);

@@ -35,7 +35,12 @@ public:
 
     // Seeds a fresh home, starts the application and waits for its first screen.
     void start();
+    // Stops the application as the close button does and starts it again on the same home, as a
+    // person does the next day; waits for its first screen.
+    void restart();
     void stop();
+    // Ends the application at once, as a power cut or kill -9 would: nothing more is written.
+    void kill();
     bool running() const { return _app && _app->state() == QProcess::Running; }
     // Whether it runs and its probe answers.
     bool answers();
@@ -70,6 +75,10 @@ public:
     QString log() const;
     // A data file of the application (parsed), or null when it cannot be read.
     Json dataFile(const QString &name) const;
+    // The application's data folder and its support folder (where "current.log" and
+    // "last-session.log" are) in the home of the last start.
+    QString dataFolder() const;
+    QString supportFolder() const;
 
 private:
     // Sends the probe one line; its answer.
@@ -77,6 +86,8 @@ private:
     QString homePath(const QString &name) const;
     void xdotool(const QStringList &arguments);
     bool splashDone() const;
+    // Starts the application on the home there is and waits for its first screen.
+    void launch();
 
     const XvfbDisplay &_display;
     Paths _paths;

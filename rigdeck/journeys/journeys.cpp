@@ -3,6 +3,7 @@
 #include "emulator_process.h"
 #include "journey_app.h"
 #include "journey_fleet.h"
+#include "journey_steps.h"
 #include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
 #include "runtime/device_ip_address.h"
@@ -18,6 +19,7 @@
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
 using journey_fleet::simulatedGroup;
+using namespace journey_steps;
 
 namespace {
 
@@ -29,34 +31,10 @@ const QString backButton = QStringLiteral("miners_list.header.back");
 // The count of the selection, on the groups screen's action bar and the device list's panel.
 const QString selectionBar = QStringLiteral("miners_list.action_control.selected");
 
-[[noreturn]] void fail(const QString &what)
-{
-    throw JourneyFailure(what.toStdString());
-}
-
-void check(bool holds, const QString &what)
-{
-    if (!holds)
-        fail(what);
-}
-
-const Json &need(const Json *found, const QString &what)
-{
-    if (!found)
-        fail(what + QStringLiteral(" is not on the screen"));
-    return *found;
-}
-
 // The middle of a part of a group's card ("title", "checkbox", "open", "menu").
 QPoint cardPart(const WindowState &state, const QString &group, const char *part)
 {
     return WindowState::partRect(need(state.card(group), group), part).center();
-}
-
-// The middle of the widget of this name.
-QPoint middleOf(const WindowState &state, const QString &name)
-{
-    return WindowState::rectOf(need(state.widget(name), name)).center();
 }
 
 // The list's rect on the screen, found by its name.
@@ -514,33 +492,6 @@ void waitForReboots(JourneyApp &app, const QStringList &devices, qsizetype from)
     app.waitFor(
         QStringLiteral("the emulator asked to reboot %1").arg(devices.join(QStringLiteral(", "))),
         [&](const WindowState &) { return devicesAsked(QStringLiteral("reboot"), from) == expected; }, 30s);
-}
-
-// Clicks the control of this name in what is open, once it shows.
-void clickWhenShown(JourneyApp &app, const QString &name, const QString &what)
-{
-    const WindowState state = app.waitFor(
-        what, [&](const WindowState &now) { return now.widget(name) != nullptr; }, 10s);
-    app.click(middleOf(state, name));
-}
-
-// Clicks into the text field that `find` finds, once it shows, replaces what it holds by `text`
-// as typed and waits for it to read so.
-void retype(JourneyApp &app, const QString &what,
-            const std::function<const Json *(const WindowState &)> &find, const QString &text)
-{
-    const WindowState state = app.waitFor(
-        what, [&](const WindowState &now) { return find(now) != nullptr; }, 10s);
-    app.click(WindowState::rectOf(*find(state)).center());
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(text);
-    app.waitFor(
-        QStringLiteral("%1 reading \"%2\"").arg(what, text),
-        [&](const WindowState &now) {
-            const Json *field = find(now);
-            return field && WindowState::textOf(*field) == text;
-        },
-        5s);
 }
 
 // Ctrl+P, then `text` typed into the command palette's field.
@@ -1207,8 +1158,16 @@ void sortByHashrateDescending(JourneyApp &app)
                    QStringLiteral("the view menu's sort row"));
     clickWhenShown(app, QStringLiteral("desc"), QStringLiteral("the sort page"));
     menuHeld(app, QStringLiteral("the sort page after descending"));
-    clickWhenShown(app, QStringLiteral("enum.miner_field_group_enum.hashrate"),
-                   QStringLiteral("the sort page's hash rate group"));
+    // The groups stand below the fields, out of the menu's view at this window's height.
+    const QString group = QStringLiteral("enum.miner_field_group_enum.hashrate");
+    const auto menuRect = [](const WindowState &state) {
+        return state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+    };
+    app.wheelDown(menuRect(app.state()).center(), 10);
+    const WindowState scrolled = app.waitFor(
+        QStringLiteral("the sort page's hash rate group scrolled into view"),
+        [&](const WindowState &state) { return menuRect(state).contains(placeOf(state, group)); }, 5s);
+    app.click(middleOf(scrolled, group));
     clickWhenShown(app, QStringLiteral("hashrate"), QStringLiteral("the hash rate fields"));
     app.waitFor(QStringLiteral("the menu closed and the list out of address order"),
                 [](const WindowState &state) { return !state.popup() && !inAddressOrder(rowKeys(state)); });
@@ -1970,31 +1929,6 @@ const PoolFamily poolFamilies[] = {
 QString poolDevice(const PoolFamily &family)
 {
     return journey_fleet::emulatedAddresses(family.family).last();
-}
-
-// The text field of the input `part` ("url", "worker") of the pool slot `slot` (from 1) in the
-// open dialog, or null.
-const Json *slotField(const WindowState &state, int slot, const char *part)
-{
-    const QString slotName = QStringLiteral("pool-slot-%1").arg(slot);
-    for (const Json *widget : state.widgets()) {
-        const QStringList path = widget->at("path").get<QString>().split(QLatin1Char('/'));
-        if (widget->value("class", std::string()) == "QLineEdit" && path.contains(slotName) &&
-            path.contains(QLatin1String(part)))
-            return widget;
-    }
-    return nullptr;
-}
-
-// Types the URL and worker of the first pool slot into the open pool dialog.
-void typeFirstSlot(JourneyApp &app, const QString &url, const QString &worker)
-{
-    retype(
-        app, QStringLiteral("the first slot's URL"),
-        [](const WindowState &state) { return slotField(state, 1, "url"); }, url);
-    retype(
-        app, QStringLiteral("the first slot's worker"),
-        [](const WindowState &state) { return slotField(state, 1, "worker"); }, worker);
 }
 
 // A row's menu, the pool change (on the first level, or under the operations), slot 1 retyped,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "behaviour.h"
+#include "quirks.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -36,4 +37,7 @@ struct DeviceRecord {
     // The API session open on the device (LuxOS); empty while none is.
     QString sessionId;
     Behaviour behaviour;
+    QList<Quirk> quirks;
+
+    bool has(Quirk quirk) const { return quirks.contains(quirk); }
 };

@@ -76,6 +76,19 @@ bool parseSwitch(const QString &text)
     return text == QLatin1String("true");
 }
 
+QList<Quirk> parseQuirks(const QString &text)
+{
+    QList<Quirk> quirks;
+    for (const QString &name : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto quirk = quirkByName(name.trimmed());
+        if (!quirk)
+            fail(QStringLiteral("quirks must be some of %1, not '%2'")
+                     .arg(quirkNames().join(QStringLiteral(", ")), name));
+        quirks.append(*quirk);
+    }
+    return quirks;
+}
+
 QString parsePlatform(const QString &text)
 {
     if (!QStringList{"aml", "bb", "cv", "xil"}.contains(text))
@@ -110,6 +123,12 @@ const SpecKey specKeys[] = {
      [](DeviceGroupSpec &g, const QString &v) { g.platform = parsePlatform(v); }},
     {"restorable", "version of the maker's firmware a CVITEK board can restore (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.restorable = v; }},
+    {"quirks",
+     "reply shapes of particular builds, separated by commas: sols-average (Antminer: \"GHS av\" in "
+     "the unit below its chains' rates, as a Z11 reporting Sol/s), web-refused (WhatsMiner: the web "
+     "interface refuses every login, the API \"stats\" and \"devdetails\"), best-share-text (the "
+     "cgminer pools' \"Best Share\" as text) (none)",
+     [](DeviceGroupSpec &g, const QString &v) { g.quirks = parseQuirks(v); }},
     {"mining", "true or false (true)",
      [](DeviceGroupSpec &g, const QString &v) { g.mining = parseSwitch(v); }},
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
@@ -261,6 +280,7 @@ std::vector<DeviceRecord> buildFleet(const QList<DeviceGroupSpec> &groups)
                 .restorableFirmware = group.restorable.value_or(QString()),
                 .mining = group.mining.value_or(true),
                 .behaviour = group.behaviour,
+                .quirks = group.quirks,
             });
         }
         next = quint32(last) + 1;

@@ -22,6 +22,7 @@ struct DeviceGroupSpec {
     std::optional<bool> mining;
     QList<PoolRecord> pools;
     Behaviour behaviour;
+    QList<Quirk> quirks;
 };
 
 // Parse errors throw std::invalid_argument with a message for the user.

@@ -44,13 +44,12 @@ TEST_F(CliCgminerFleet, ExportListsEveryDeviceWithItsReadings)
     ASSERT_EQ(devices.size(), 5u);
     const struct {
         const char *address, *type, *model, *firmware;
-        bool power;
     } expected[] = {
-        {"127.93.1.1", "luxor", "Antminer S19 XP#Luxor", "2024.3.1.151046", true},
-        {"127.93.1.2", "braiins", "Antminer S19#Braiins", "BraiinsOS", true},
-        {"127.93.1.3", "bitmain", "Antminer S19j Pro#Stock", "BM 1.0.0", true},
-        // The firmware's summary names its power "Power", which the cgminer API read knows not.
-        {"127.93.1.4", "microBt", "SM M30S+#Stock", "cgminer 4.9.2", false},
+        {"127.93.1.1", "luxor", "Antminer S19 XP#Luxor", "2024.3.1.151046"},
+        {"127.93.1.2", "braiins", "Antminer S19#Braiins", "BraiinsOS"},
+        {"127.93.1.3", "bitmain", "Antminer S19j Pro#Stock", "BM 1.0.0"},
+        // Power and build from the summary's "Power" and "Firmware Version".
+        {"127.93.1.4", "microBt", "SM M30S+#Stock", "20220527.22.REL"},
     };
     for (const auto &device : expected) {
         SCOPED_TRACE(device.address);
@@ -59,7 +58,7 @@ TEST_F(CliCgminerFleet, ExportListsEveryDeviceWithItsReadings)
         EXPECT_EQ(record["model"], device.model);
         EXPECT_EQ(record["firmware"]["version"], device.firmware);
         EXPECT_GT(record["hashrate"]["hashrate"].get<double>(), 0);
-        EXPECT_EQ(record["power"].is_number(), device.power);
+        EXPECT_TRUE(record["power"].is_number());
         EXPECT_TRUE(record["chipTemp"].is_object());
         EXPECT_EQ(record["pools"][0]["url"], "stratum+tcp://pool.example.com:3333");
         EXPECT_EQ(record["pools"][0]["worker"], "farm.rig");

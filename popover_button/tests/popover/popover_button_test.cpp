@@ -150,16 +150,16 @@ TEST_F(PopoverFixture, ArrowsStepThroughTheRowsOfAMenuWithTheKeyboardAndFieldsKe
     showWindow();
     popover->controller()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
-    ASSERT_EQ(QApplication::focusWidget(), popover->menu());
+    ASSERT_EQ(QApplication::focusWidget(), rows[2]) << "the menu's field has the keyboard";
     const auto step = [](Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key);
         return QApplication::focusWidget();
     };
-    EXPECT_EQ(step(Qt::Key_Down), rows[0]);
+    EXPECT_EQ(step(Qt::Key_Down), rows[2]) << "a field keeps its arrows";
+    EXPECT_EQ(step(Qt::Key_Tab), rows[0]);
     EXPECT_EQ(step(Qt::Key_Down), rows[1]);
     EXPECT_EQ(step(Qt::Key_Up), rows[0]);
     EXPECT_EQ(step(Qt::Key_Up), rows[2]) << "round from the first to the last";
-    EXPECT_EQ(step(Qt::Key_Down), rows[2]) << "a field keeps its arrows";
     EXPECT_TRUE(popover->isOpen());
 }
 
@@ -227,7 +227,7 @@ TEST_F(PopoverFixture, PlacedAgainWhenTheContentGrows)
 
 TEST_F(PopoverFixture, MenuThatLeavesTheKeyboardKeepsTheFieldFocused)
 {
-    PopoverButton::Options options;
+    PopoverButton::Options options{.focusMenuOnOpen = false};
     QLineEdit *field = nullptr;
     options.buttonBuilder = [&field](std::function<void()>) {
         field = new QLineEdit;
@@ -270,7 +270,7 @@ TEST_F(PopoverFixture, EscapeInTheFieldUnderAMenuThatLeavesTheKeyboardClosesOnly
     int shortcuts = 0;
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
-    PopoverButton::Options options;
+    PopoverButton::Options options{.focusMenuOnOpen = false};
     QLineEdit *field = nullptr;
     options.buttonBuilder = [&field, layer](std::function<void()>) {
         field = new QLineEdit(layer);
@@ -293,6 +293,181 @@ TEST_F(PopoverFixture, EscapeInTheFieldUnderAMenuThatLeavesTheKeyboardClosesOnly
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(layer->escapes, 1);
     EXPECT_EQ(shortcuts, 0);
+}
+
+// The shortcuts of the window below a menu, bound as a screen binds its keys (to itself and
+// what lies in it, menus included): none may fire for a key typed into a menu.
+struct ScreenKeys {
+    explicit ScreenKeys(QWidget *screen)
+    {
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Up),
+                                         QKeySequence(Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_A)}) {
+            auto *shortcut = new QShortcut(keys, screen);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, [this] { ++fired; });
+        }
+    }
+    int fired = 0;
+};
+
+// Rows as a menu's rows are: reached by Tab, picked by Return.
+QPushButton *menuRow(const QString &text, std::function<void()> pick)
+{
+    auto *row = new QPushButton(text);
+    row->setFocusPolicy(Qt::TabFocus);
+    row->setAutoDefault(true);
+    if (pick)
+        QObject::connect(row, &QPushButton::clicked, row, std::move(pick));
+    return row;
+}
+
+TEST_F(PopoverFixture, AMenuTakesTheKeyboardFromTheWindowBelow)
+{
+    ScreenKeys keys(&window);
+    std::vector<QWidget *> rows;
+    QString picked;
+    PopoverButton *popover =
+        addPopover({100, 100}, {.contentBuilder = [&](const PopoverMenuContentBuilderParams &) {
+                       auto *content = new QWidget;
+                       auto *layout = new QVBoxLayout(content);
+                       for (const char *text : {"one", "two"}) {
+                           rows.push_back(menuRow(text, [&picked, text] { picked = text; }));
+                           layout->addWidget(rows.back());
+                       }
+                       return content;
+                   }});
+    showWindow();
+    elsewhere->setFocus();
+    popover->controller()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
+    EXPECT_EQ(QApplication::focusWidget(), popover->menu());
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(key(Qt::Key_Down), rows[0]);
+    EXPECT_EQ(key(Qt::Key_Down), rows[1]);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    EXPECT_EQ(picked, "two");
+    EXPECT_EQ(keys.fired, 0) << "a key of the menu reached the window's shortcuts";
+}
+
+TEST_F(PopoverFixture, TheMenusFieldHasTheKeyboardAlsoWhenItComesWithALaterPage)
+{
+    ScreenKeys keys(&window);
+    QLineEdit *field = nullptr;
+    PopoverButton *popover =
+        addPopover({100, 100}, {.contentBuilder = [&](const PopoverMenuContentBuilderParams &) {
+                       // A page of one row, then one of another row, then one with a field, each replacing
+                       // the page before as a menu's pages do.
+                       auto *content = new QWidget;
+                       auto *layout = new QVBoxLayout(content);
+                       auto *first = menuRow("first", {});
+                       QObject::connect(first, &QPushButton::clicked, content, [layout, first, &field] {
+                           first->hide();
+                           first->deleteLater();
+                           auto *second = menuRow("second", {});
+                           layout->addWidget(second);
+                           QObject::connect(second, &QPushButton::clicked, second, [layout, second, &field] {
+                               second->hide();
+                               second->deleteLater();
+                               field = new QLineEdit("3250");
+                               layout->addWidget(field);
+                           });
+                       });
+                       layout->addWidget(first);
+                       return content;
+                   }});
+    showWindow();
+    popover->controller()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto *first = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_TRUE(first && first->text() == "first");
+    QTest::keyClick(first, Qt::Key_Return);
+    // The row with the keyboard went: the menu takes it back, and Down reaches the new row.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == popover->menu(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto *second = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text(), "second");
+    QTest::keyClick(second, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field && QApplication::focusWidget() == field; }));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, "100");
+    EXPECT_EQ(field->text(), "100") << "Ctrl+A selected the field's text";
+    EXPECT_EQ(keys.fired, 0);
+}
+
+TEST_F(PopoverFixture, OneMenuIsOpenAtATimeBesideTheMenusItOpensFrom)
+{
+    PopoverButton *inner = nullptr;
+    PopoverButton *outer = addPopover(
+        {100, 100}, {.contentBuilder = [&](const PopoverMenuContentBuilderParams &) {
+            auto *content = new QWidget;
+            content->setFixedSize(200, 100);
+            inner = new PopoverButton({.buttonBuilder = [](std::function<void()>) { return new QWidget; },
+                                       .contentBuilder =
+                                           [](const PopoverMenuContentBuilderParams &) {
+                                               auto *choices = new QWidget;
+                                               choices->setFixedSize(100, 60);
+                                               return choices;
+                                           }},
+                                      content);
+            return content;
+        }});
+    PopoverButton *other = addPopover({400, 100});
+    showWindow();
+    outer->controller()->show();
+    ASSERT_TRUE(inner);
+    inner->controller()->show();
+    EXPECT_TRUE(outer->isOpen()) << "a drop-down inside a menu leaves the menu open";
+    EXPECT_TRUE(inner->isOpen());
+
+    other->controller()->show();
+    EXPECT_TRUE(other->isOpen());
+    EXPECT_FALSE(outer->isOpen());
+    EXPECT_FALSE(outer->controller()->isVisible());
+}
+
+TEST_F(PopoverFixture, ClosingGivesTheKeyboardBackToTheButtonOrWhatIsLeftAroundIt)
+{
+    QPushButton *trigger = nullptr;
+    PopoverButton *popover = addPopover({100, 100}, {.buttonBuilder = [&](std::function<void()> open) {
+                                            trigger = menuRow("menu", std::move(open));
+                                            return trigger;
+                                        }});
+    showWindow();
+    trigger->setFocus();
+    QTest::keyClick(trigger, Qt::Key_Space);
+    ASSERT_TRUE(popover->isOpen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->menu()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(popover->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), trigger);
+
+    // The control with the keyboard (a chip) is made anew by the pick: its bar takes the keyboard.
+    auto *bar = new QWidget(&window);
+    bar->setGeometry(0, 300, 300, 40);
+    auto *chip = new QLineEdit(bar);
+    bar->show();
+    chip->setFocus();
+    PopoverButton *chipMenu =
+        addPopover({100, 200}, {.contentBuilder = [&](const PopoverMenuContentBuilderParams &params) {
+                       return menuRow("remove", [chip, close = params.close] {
+                           delete chip;
+                           close();
+                       });
+                   }});
+    chipMenu->show();
+    chipMenu->controller()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chipMenu->menu()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(chipMenu->isOpen());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == bar; }));
 }
 
 TEST_F(PopoverFixture, RemovingTheButtonClosesItsMenu)

@@ -3,7 +3,9 @@
 
 #include "groups_scope.h"
 #include "qt_printers.h"
+#include "recording_notificator.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 
@@ -200,6 +202,35 @@ TEST_F(GroupListTest, AnImportThatReplacesGroupsAsksNamingThem)
     EXPECT_EQ(namesOf(list->model()), (QStringList{"C", "A", "New", "B"}));
     EXPECT_TRUE(await(list->importGroups({farmOf(QStringLiteral("Other"), "198.18.4.4", "198.18.4.4")})));
     EXPECT_EQ(scope.environment->asked.size(), 2u); // nothing replaced: nothing asked
+}
+
+// A change that would give farms.json more than its reader takes back at the next start is
+// refused before anything changes, naming the limit; one within it is stored.
+TEST_F(GroupListTest, AnImportOrEditTheNextStartCouldNotReadBackIsRefusedNamingTheLimit)
+{
+    NotificatorScope window;
+    const auto list = listOf({"A", "B"});
+    const Json stored = storedFarms();
+    QList<IpAddressRange> ranges;
+    for (quint32 n = 0; n < 30'000; ++n)
+        ranges.append(IpAddressRange(DeviceIpAddress::fromIpCode(0xC6120000 + n),
+                                     DeviceIpAddress::fromIpCode(0xC6120000 + n)));
+    const Farm huge(QStringLiteral("Huge"), ranges);
+
+    EXPECT_FALSE(await(list->importGroups({huge, farmOf(QStringLiteral("A"), "198.18.4.1", "198.18.4.1")})));
+    EXPECT_TRUE(scope.environment->asked.empty()) << "refused before the replace question";
+    EXPECT_EQ(namesOf(list->model()), (QStringList{"A", "B"}));
+    EXPECT_EQ(storedFarms(), stored);
+    ASSERT_EQ(window.list().size(), 1u);
+    EXPECT_EQ(window.list()[0]->message(), QStringLiteral("data_files.refused.too_many_values"));
+    EXPECT_EQ(window.list()[0]->messageArgs(),
+              (AppNotification::MessageArgs{{"file", "farms.json"}, {"limit", "250000"}}));
+
+    // The group editor asks the same before it closes: an edit into that size stays in the dialog.
+    EditRangeGroupController editor(NetworkGroupList{list->model()[0]}, *list);
+    EXPECT_FALSE(editor.canStore(huge));
+    EXPECT_TRUE(editor.canStore(farmOf(QStringLiteral("A"), "198.18.4.1", "198.18.4.9")));
+    EXPECT_EQ(window.list().size(), 2u);
 }
 
 TEST_F(GroupListTest, ShiftSelectsTheSpanBetweenTheSelectionAndTheClickedGroup)

@@ -543,7 +543,7 @@ TEST_F(GroupsScreenTest, TicksAndResultsChangeTheBarsInPlaceAndLeaveTheirMenusOp
                 testing::Contains(i18n::plural(QStringLiteral("miners_list.action_control.selected"), 1)));
     EXPECT_TRUE(barButton("miners_list.action_control.select_all")->isVisible());
 
-    // The widgets a pointer could be on, and two open menus: the interval's and the card's.
+    // The widgets a pointer could be on, and an open menu: the card's, then the interval's.
     const std::vector<QPointer<QWidget>> widgets{
         screen->header(),
         find<AppHeaderInfo>(QStringLiteral("network_groups.miners")),
@@ -568,15 +568,19 @@ TEST_F(GroupsScreenTest, TicksAndResultsChangeTheBarsInPlaceAndLeaveTheirMenusOp
         });
     };
     ASSERT_TRUE(waitUntil(cardMenuShown));
-    UiMenuButton *interval = find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->menuButton();
-    interval->controller()->show();
-    ASSERT_TRUE(interval->popover()->isOpen());
-
     for (int devices : {12, 40}) {
         list.notifyListeners();
         first->setSummary(scannedNow(devices));
         testing_support::spin(50ms); // anything deleted later is gone
     }
+    EXPECT_TRUE(cardMenuShown());
+    // One menu at a time: the interval's closes the card's.
+    UiMenuButton *interval = find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->menuButton();
+    interval->controller()->show();
+    ASSERT_TRUE(interval->popover()->isOpen());
+    EXPECT_TRUE(waitUntil([&] { return !cardMenuShown(); }));
+    list.notifyListeners();
+    first->setSummary(scannedNow(40));
     list.setUpdateDuration(5h);
     testing_support::spin(50ms);
     EXPECT_THAT(widgets, testing::Each(testing::Ne(nullptr))) << "none made anew";
@@ -587,11 +591,12 @@ TEST_F(GroupsScreenTest, TicksAndResultsChangeTheBarsInPlaceAndLeaveTheirMenusOp
         find<AppHeaderInfo>(QStringLiteral("network_groups.update"))->frame()->figure()->description().value,
         QStringLiteral("5 h"));
     EXPECT_TRUE(interval->popover()->isOpen());
-    EXPECT_TRUE(cardMenuShown());
 
-    // A press below the cards closes both menus. Ctrl+A selects both cards: select all goes;
+    // A press below the cards closes the menu. Ctrl+A selects both cards: select all goes;
     // Escape empties the selection and the bar leaves.
-    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, QPoint(10, cards->viewport()->height() - 10));
+    // Through the window system, as a real press: the open menu sees it first.
+    const QPoint below = cards->viewport()->mapTo(&window, QPoint(10, cards->viewport()->height() - 10));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, below);
     ASSERT_TRUE(waitUntil([&] { return !interval->popover()->isOpen() && !cardMenuShown(); }));
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));

@@ -1,8 +1,10 @@
 #include "fake_clock.h"
 #include "fake_window_manager.h"
 #include "infrastructure/app_arguments.h"
+#include "infrastructure/preference_store.h"
 #include "infrastructure/seasonal_theme.h"
 #include "infrastructure/window_state_store.h"
+#include "recording_notificator.h"
 #include "screens/splash_screen/app_window_frame.h"
 #include "screens/splash_screen/splash_timeline.h"
 
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -201,4 +204,54 @@ TEST_F(WindowFrameTest, ReadsTheWindowsStatesOnceTheWarmUpHasSetItUp)
     EXPECT_FALSE(waiting->isMaximizedSubject().value());
     waiting->setWarmUpDone(true);
     EXPECT_TRUE(waiting->isMaximizedSubject().value());
+}
+
+// The preference store may hold the update host and the analytics secret: an unreadable one is
+// kept aside as an unreadable data file is, never deleted, and the user told; the store and its
+// folder are for their owner alone, also when an earlier version left them open to others.
+TEST(PreferenceStoreTest, AnUnreadableStoreIsKeptAsideAndTheStoreIsForItsOwnerAlone)
+{
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("config")));
+    const QString folder = tmp.filePath(QStringLiteral("config/rigdeck"));
+    const QString path = folder + QStringLiteral("/preferences.ini");
+    QDir().mkpath(folder);
+    const QByteArray unreadable = "analyticsApiSecret=s3cret\n[an unclosed section";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(unreadable);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    const auto mode = [](const QString &at) {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(at).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+    };
+
+    PreferenceStore::initOrReset();
+    NotificatorScope window; // the window shows once the warm-up is over
+
+    const QStringList kept =
+        QDir(folder).entryList({QStringLiteral("preferences.ini.broken-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString copy = QDir(folder).filePath(kept.first());
+    QFile keptFile(copy);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), unreadable);
+    EXPECT_EQ(mode(copy), 0600u);
+    ASSERT_EQ(window.list().size(), 1u);
+    EXPECT_EQ(window.list()[0]->message(), QStringLiteral("data_files.kept_aside"));
+    EXPECT_EQ(window.list()[0]->messageArgs().value(QStringLiteral("copy")), copy);
+    EXPECT_EQ(window.list()[0]->messageArgs().value(QStringLiteral("file")),
+              QStringLiteral("preferences.ini"));
+
+    PreferenceStore::open()->setValue(QStringLiteral("locale"), QStringLiteral("en"));
+    EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QStringLiteral("en"));
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(folder), 0700u);
+
+    // A store that reads stays where it is.
+    PreferenceStore::initOrReset();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("preferences.ini*")}, QDir::Files).size(), 2);
 }

@@ -3,6 +3,7 @@
 #include "models/settings/notification_type_enum.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -13,12 +14,17 @@ class Task;
 // A short message for the user. The subclasses differ only in how the front end shows them.
 class AppNotification {
 public:
+    // Named arguments of the message's text, besides the task's name.
+    using MessageArgs = QMap<QString, QString>;
+
     AppNotification(QString message, std::shared_ptr<Task> task, NotificationTypeEnum type,
-                    std::optional<std::chrono::milliseconds> autoCloseTimeout = std::nullopt);
+                    std::optional<std::chrono::milliseconds> autoCloseTimeout = std::nullopt,
+                    MessageArgs messageArgs = {});
     virtual ~AppNotification() = default;
 
     // A translation key.
     const QString &message() const { return _message; }
+    const MessageArgs &messageArgs() const { return _messageArgs; }
     NotificationTypeEnum type() const { return _type; }
     const std::shared_ptr<Task> &task() const { return _task; }
     // Absent: the front end decides when to close it.
@@ -27,6 +33,7 @@ public:
 
 private:
     QString _message;
+    MessageArgs _messageArgs;
     std::shared_ptr<Task> _task;
     NotificationTypeEnum _type;
     std::optional<std::chrono::milliseconds> _autoCloseTimeout;
@@ -38,8 +45,9 @@ template <NotificationTypeEnum Type>
 class TypedNotification : public AppNotification {
 public:
     explicit TypedNotification(QString message, std::shared_ptr<Task> task = nullptr,
-                               std::optional<std::chrono::milliseconds> autoCloseTimeout = std::nullopt)
-        : AppNotification(std::move(message), std::move(task), Type, autoCloseTimeout)
+                               std::optional<std::chrono::milliseconds> autoCloseTimeout = std::nullopt,
+                               MessageArgs messageArgs = {})
+        : AppNotification(std::move(message), std::move(task), Type, autoCloseTimeout, std::move(messageArgs))
     { }
 };
 

@@ -16,6 +16,20 @@ std::shared_ptr<Notificator> &registeredNotificator()
     return notificator;
 }
 
+std::vector<std::shared_ptr<AppNotification>> &held()
+{
+    static std::vector<std::shared_ptr<AppNotification>> notifications;
+    return notifications;
+}
+
+void addHeld()
+{
+    if (!registeredNotificator())
+        return;
+    for (auto &notification : std::exchange(held(), {}))
+        NotificationService::instance().add(std::move(notification));
+}
+
 } // namespace
 
 void NotificationService::initialize(std::shared_ptr<Notificator> notificator)
@@ -23,12 +37,14 @@ void NotificationService::initialize(std::shared_ptr<Notificator> notificator)
     if (!registeredNotificator())
         registeredNotificator() = std::move(notificator);
     instance();
+    addHeld();
 }
 
 void NotificationService::replaceNotificator(std::shared_ptr<Notificator> notificator)
 {
     registeredNotificator() = std::move(notificator);
     instance();
+    addHeld();
 }
 
 void NotificationService::unregisterNotificator(const Notificator *notificator)
@@ -53,6 +69,7 @@ void NotificationService::dispose()
 {
     service().reset();
     registeredNotificator().reset();
+    held().clear();
 }
 
 void NotificationService::add(std::shared_ptr<AppNotification> notification)
@@ -71,4 +88,14 @@ void NotificationService::remove(const std::shared_ptr<AppNotification> &notific
         return;
     std::erase(_notifications, notification);
     notificator->remove();
+}
+
+void NotificationService::addWhenShown(std::shared_ptr<AppNotification> notification)
+{
+    // A front end that never comes (the command line) holds no more than a start's few.
+    constexpr std::size_t maxHeld = 32;
+    if (registeredNotificator())
+        instance().add(std::move(notification));
+    else if (held().size() < maxHeld)
+        held().push_back(std::move(notification));
 }

@@ -28,6 +28,10 @@ public:
     static void dispose();
 
     void add(std::shared_ptr<AppNotification> notification);
+    // As `add` once a front end shows the list: what the start finds before the window shows
+    // (a data file set aside) waits for its notificator; without one, as on the command line, it
+    // never shows.
+    static void addWhenShown(std::shared_ptr<AppNotification> notification);
     // Tells the notificator even when the notification was not listed.
     void remove(const std::shared_ptr<AppNotification> &notification);
 

@@ -21,11 +21,21 @@ void LogWriter::noteAcceptedLevels()
 
 void LogWriter::post(LogEvent event)
 {
+    enqueue(std::move(event));
+}
+
+void LogWriter::post(std::function<void()> step)
+{
+    enqueue(std::move(step));
+}
+
+void LogWriter::enqueue(Item item)
+{
     std::unique_lock lock(_mutex);
     _room.wait(lock, [this] { return _queue.size() < maxQueued || _closing; });
     if (_closing)
         return;
-    _queue.push_back(std::move(event));
+    _queue.push_back(std::move(item));
     ++_posted;
     // The writer only waits on an empty queue.
     if (_queue.size() == 1)
@@ -70,7 +80,7 @@ void LogWriter::run()
     // An output that failed to open no longer has events masked and queued for it.
     noteAcceptedLevels();
     written(1);
-    std::deque<LogEvent> batch;
+    std::deque<Item> batch;
     for (;;) {
         {
             std::unique_lock lock(_mutex);
@@ -81,9 +91,14 @@ void LogWriter::run()
         }
         _room.notify_all();
         const auto count = batch.size();
-        for (LogEvent &event : batch) {
-            _prepare(event);
-            passToOutputs(_outputs, event);
+        for (Item &item : batch) {
+            if (auto *event = std::get_if<LogEvent>(&item)) {
+                _prepare(*event);
+                passToOutputs(_outputs, *event);
+            } else {
+                std::get<std::function<void()>>(item)();
+                noteAcceptedLevels();
+            }
         }
         for (auto &output : _outputs) {
             try {

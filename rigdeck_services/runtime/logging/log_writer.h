@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <vector>
 
 // Hands events to outputs on a thread of its own, so that masking, printing and writing files
@@ -41,6 +42,10 @@ public:
         return _accepts[static_cast<size_t>(level)].load(std::memory_order_relaxed);
     }
     void post(LogEvent event);
+    // Runs `step` on the writer's thread in order with the events (after those posted before
+    // it, before those posted after it), such as an output taking new settings; the outputs'
+    // levels are taken anew after it.
+    void post(std::function<void()> step);
     // Returns once the prelude has run and every event posted before is written and flushed.
     void flush();
     // Writes the queued events, closes the outputs and ends the thread; later posts are dropped.
@@ -48,6 +53,9 @@ public:
     void close();
 
 private:
+    using Item = std::variant<LogEvent, std::function<void()>>;
+
+    void enqueue(Item item);
     void run();
     void written(std::uint64_t count);
     // Sets `_accepts` from the outputs.
@@ -62,7 +70,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _queued;
     std::condition_variable _room; // and events written
-    std::deque<LogEvent> _queue;
+    std::deque<Item> _queue;
     std::uint64_t _posted = 1; // the prelude and the opening of the outputs
     std::uint64_t _written = 0;
     bool _closing = false;

@@ -85,10 +85,10 @@ void SharedLogger::close()
         _writer->close();
 }
 
-std::shared_ptr<LogWriter> SharedLogger::release()
+void SharedLogger::post(std::function<void()> step)
 {
-    stop();
-    return std::exchange(_writer, nullptr);
+    if (_writer && !_closed)
+        _writer->post(std::move(step));
 }
 
 void SharedLogger::stop()

@@ -36,12 +36,12 @@ public:
     // one that none would take.
     bool takes(LogLevel level) const;
 
+    // Runs `step` on the background outputs' thread in order with the events (see LogWriter).
+    void post(std::function<void()> step);
+
     // Closes the outputs once the background ones have written every event logged before
     // (their files are flushed); later events are dropped.
     void close();
-    // As `close`, but without the wait: the writer of the background outputs, if any, is handed
-    // over still writing, for its caller to close where waiting costs nothing.
-    std::shared_ptr<LogWriter> release();
     bool isClosed() const { return _closed; }
 
 private:

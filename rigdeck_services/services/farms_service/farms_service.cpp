@@ -48,3 +48,8 @@ void FarmsService::saveFarms(QList<Farm> farms, bool urgent)
     _farms = std::move(farms);
     StorageService::saveData(StorageFile::farms, FarmsStorageDto{_farms}.toJson(), urgent);
 }
+
+std::optional<DataFileExcess> FarmsService::excessOf(const QList<Farm> &farms)
+{
+    return dataFileExcessOf(FarmsStorageDto{farms}.toJson());
+}

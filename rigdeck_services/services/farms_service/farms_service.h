@@ -1,8 +1,10 @@
 #pragma once
 
 #include "models/farm/farm.h"
+#include "services/storage_service/data_file_limits.h"
 
 #include <QList>
+#include <optional>
 
 // The process-wide holder of the user's network groups, stored in "farms.json". Lives on
 // the main thread.
@@ -21,6 +23,9 @@ public:
     void loadFarms();
     // The groups become `farms` and are saved, at once when `urgent`.
     void saveFarms(QList<Farm> farms, bool urgent = false);
+    // Why `farms` could not be stored so that the next start reads them back (over the data
+    // files' limits); nothing when they can. An import or edit is refused up front with it.
+    static std::optional<DataFileExcess> excessOf(const QList<Farm> &farms);
 
     const QList<Farm> &farms() const { return _farms; }
 

@@ -19,6 +19,8 @@ public:
             _output->output(event);
     }
     void flush() override { _output->flush(); }
+    // On the thread that the output runs on.
+    void setLevel(LogLevel level) { _level = level; }
     void close() override { _output->close(); }
 
 private:

@@ -1,5 +1,7 @@
 #include "services/logging_service/app_memory_log_output.h"
 
+#include <algorithm>
+
 AppMemoryLogOutput::AppMemoryLogOutput(int capacity) : _capacity(capacity) { }
 
 void AppMemoryLogOutput::output(const LogEvent &event)
@@ -11,5 +13,15 @@ void AppMemoryLogOutput::output(const LogEvent &event)
         _ring->pop_front();
     _ring->push_back(event);
     ++_total;
+    _stream.add(_ring);
+}
+
+void AppMemoryLogOutput::setCapacity(int capacity)
+{
+    _capacity = capacity;
+    const auto kept = static_cast<std::size_t>(std::max(capacity, 0));
+    if (_ring->size() <= kept)
+        return;
+    _ring->erase(_ring->begin(), _ring->end() - static_cast<std::ptrdiff_t>(kept));
     _stream.add(_ring);
 }

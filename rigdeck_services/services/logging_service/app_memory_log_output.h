@@ -18,6 +18,8 @@ public:
     void output(const LogEvent &event) override;
 
     int capacity() const { return _capacity; }
+    // Keeps the newest events that fit the new capacity, and publishes the ring when it lost some.
+    void setCapacity(int capacity);
     // How many events the ring has taken in all; the oldest event in the ring is number
     // total() - events().size(), so a reader can tell what came and went since it last looked.
     quint64 total() const { return _total; }

@@ -8,6 +8,7 @@
 #include "services/logging_service/app_file_log_output.h"
 #include "services/logging_service/app_logging_output_filter.h"
 #include "services/logging_service/qt_message_relay.h"
+#include "services/logging_service/session_log_output.h"
 #include "services/settings_service/settings_service.h"
 #include "util/files/base_directories.h"
 
@@ -19,10 +20,7 @@ namespace {
 struct LoggingState {
     std::unique_ptr<LoggingService> service;
     std::shared_ptr<SettingsService> settingsService;
-    // Outlives the sessions it replaces: a listener that subscribed anew while the settings
-    // stream delivers would be refused by the stream.
     Subscription settingsSubscription;
-    bool subscribing = false;
 };
 
 LoggingState &state()
@@ -57,12 +55,9 @@ void logException(AppException::LogLevel level, const AppException &error)
 
 } // namespace
 
-LoggingService::LoggingService(std::function<void()> previousSession)
+LoggingService::LoggingService()
     : _sessionStart(std::chrono::system_clock::now()),
-      _handOver([previous = std::move(previousSession), current = currentSessionFilePath(),
-                 last = lastSessionFilePath()] {
-          if (previous)
-              previous();
+      _handOver([current = currentSessionFilePath(), last = lastSessionFilePath()] {
           copySessionFile(current, last);
       })
 { }
@@ -80,8 +75,10 @@ void LoggingService::initialize(std::shared_ptr<SettingsService> settingsService
     auto &s = state();
     if (!s.settingsService)
         s.settingsService = std::move(settingsService);
-    if (!s.service)
-        startSession();
+    if (!s.service) {
+        s.service.reset(new LoggingService());
+        setNamedLoggerSource([](LoggerNamesEnum name) { return instance()->getOrCreateLogger(name); });
+    }
     if (!s.settingsSubscription.active())
         listenToSettings();
     AppException::setLogSink(logException);
@@ -93,7 +90,8 @@ void LoggingService::dispose()
     if (!state().service)
         return;
     state().settingsSubscription.cancel();
-    endSession();
+    setNamedLoggerSource({});
+    state().service.reset();
     // A later start (a new services manager) brings a settings service of its own.
     state().settingsService.reset();
     AppException::setLogSink({});
@@ -131,28 +129,6 @@ std::optional<QString> LoggingService::lastSessionFilePath()
     return supportFile("last-session.log");
 }
 
-void LoggingService::startSession(std::function<void()> previousSession)
-{
-    state().service.reset(new LoggingService(std::move(previousSession)));
-    setNamedLoggerSource([](LoggerNamesEnum name) { return instance()->getOrCreateLogger(name); });
-}
-
-void LoggingService::endSession()
-{
-    setNamedLoggerSource({});
-    state().service.reset();
-}
-
-std::function<void()> LoggingService::release()
-{
-    if (!_logger)
-        return std::exchange(_handOver, {});
-    std::shared_ptr<LogWriter> writer = _logger->release();
-    if (!writer)
-        return {};
-    return [writer] { writer->close(); };
-}
-
 // The previous session's log survives as "last-session.log"; failures cost only that copy.
 void LoggingService::copySessionFile(const std::optional<QString> &current,
                                      const std::optional<QString> &last)
@@ -169,16 +145,24 @@ void LoggingService::listenToSettings()
     auto &s = state();
     if (!s.settingsService)
         return;
-    // The value handed over while subscribing is the one the session started from.
-    s.subscribing = true;
-    s.settingsSubscription = s.settingsService->stream().listen([](const AppSettings &) {
-        if (state().subscribing)
-            return;
-        std::function<void()> previous = state().service->release();
-        endSession();
-        startSession(std::move(previous));
+    // The value handed over while subscribing is the one the session starts from: no change.
+    s.settingsSubscription = s.settingsService->stream().listen([](const AppSettings &settings) {
+        if (state().service)
+            state().service->apply(settings.logging);
     });
-    s.subscribing = false;
+}
+
+void LoggingService::apply(const LoggingSettings &settings)
+{
+    // Until the first logger is made, the outputs take the settings of that moment.
+    if (!_logger || settings == _applied)
+        return;
+    _applied = settings;
+    _memoryOutput->setCapacity(settings.memoryLogsLimit);
+    _ringFilter->setLevel(settings.memoryLoggingLevel);
+    _logger->post([file = _sessionFile, folder = settings.logFilesPath, level = settings.fileLoggingLevel] {
+        file->retarget(folder, level);
+    });
 }
 
 const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
@@ -191,19 +175,19 @@ const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
     if (_logger)
         return _logger;
 
+    // Both outputs exist whatever the levels, so that later settings can turn them on.
+    _applied = settings;
     std::vector<std::unique_ptr<LogOutput>> files;
-    // Without a known log folder there is nowhere sensible for a session file.
-    if (settings.fileLoggingLevel != LogLevel::off && !settings.logFilesPath.isEmpty()) {
-        const QString path = QDir(settings.logFilesPath).filePath(sessionFileName(_sessionStart));
-        files.push_back(std::make_unique<AppLoggingOutputFilter>(
-            std::make_shared<AppFileLogOutput>(path, AppFileLogOutput::Mode::append),
-            settings.fileLoggingLevel));
-    }
+    auto sessionFile = std::make_unique<SessionLogOutput>(sessionFileName(_sessionStart),
+                                                          settings.logFilesPath, settings.fileLoggingLevel);
+    _sessionFile = sessionFile.get();
+    files.push_back(std::move(sessionFile));
     if (const auto current = currentSessionFilePath())
         files.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
     std::vector<std::unique_ptr<LogOutput>> ring;
-    if (settings.memoryLoggingLevel != LogLevel::off)
-        ring.push_back(std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel));
+    auto ringFilter = std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel);
+    _ringFilter = ringFilter.get();
+    ring.push_back(std::move(ringFilter));
     _logger = std::make_shared<SharedLogger>(std::move(ring), std::move(files), std::exchange(_handOver, {}));
     return _logger;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/settings/logging_settings.h"
 #include "runtime/logging/app_logger.h"
 #include "runtime/logging/logger_names_enum.h"
 #include "services/logging_service/app_memory_log_output.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class AppLoggingOutputFilter;
+class SessionLogOutput;
 class SettingsService;
 class SharedLogger;
 
@@ -19,13 +22,13 @@ class SharedLogger;
 // A session writes to "current.log" in the application support directory (every event),
 // to a file of its own in the log folder (when file logging is on) and to the memory ring
 // of the logs panel. Starting a session copies the previous "current.log" to
-// "last-session.log". Each publication of new settings ends the session and starts another
-// with them. While the service lives, Qt's warnings and errors are logged too
-// (QtMessageRelay). The files are opened, masked, printed and written on a log writer's thread,
-// in order; everything else runs on the main thread. A session that ends because the settings
-// changed hands its files over without a wait: the next session's writer first lets the old
-// one write out all it holds, then copies "current.log", then opens the files anew. Disposing
-// of the service waits for all of it.
+// "last-session.log". A session runs from `initialize` to `dispose`: new logging settings apply
+// to the running session (the ring's level and size, the session file's level and folder), so
+// that "current.log" holds the whole session and the ring keeps its lines. While the service
+// lives, Qt's warnings and errors are logged too (QtMessageRelay). The files are opened, masked,
+// printed and written on a log writer's thread, in order, the settings' changes of the files
+// among the events; everything else runs on the main thread. Disposing of the service waits for
+// the files.
 class LoggingService {
 public:
     // Starts a session unless one runs. The first settings service given is kept for the
@@ -55,24 +58,24 @@ public:
     LoggingService &operator=(const LoggingService &) = delete;
 
 private:
-    // `previousSession` finishes the files of the session this one replaces, if any.
-    explicit LoggingService(std::function<void()> previousSession);
-    static void startSession(std::function<void()> previousSession = {});
-    static void endSession();
-    // Ends the logging of this session without waiting for its files; the returned work
-    // finishes them.
-    std::function<void()> release();
+    LoggingService();
     static void copySessionFile(const std::optional<QString> &current, const std::optional<QString> &last);
-    // Each later publication of settings replaces the running session.
+    // Each later publication of settings applies to the running session.
     static void listenToSettings();
+    // The outputs take `settings`; nothing changes when they hold them already.
+    void apply(const LoggingSettings &settings);
 
     const std::shared_ptr<SharedLogger> &sharedLogger();
 
     std::chrono::system_clock::time_point _sessionStart;
     std::shared_ptr<SharedLogger> _logger;
     std::shared_ptr<AppMemoryLogOutput> _memoryOutput;
-    // What the log writer does before it opens this session's files: the previous session's
-    // files finished, then the copy of "current.log". Run by the logger's writer once there is
-    // one; passed on to the next session when there is none yet.
+    // The settings the outputs were made with or last took.
+    LoggingSettings _applied;
+    // Owned by the logger: the ring's filter (main thread) and the session file (writer thread).
+    AppLoggingOutputFilter *_ringFilter = nullptr;
+    SessionLogOutput *_sessionFile = nullptr;
+    // The copy of "current.log" to "last-session.log", which the log writer runs before it
+    // opens this session's files.
     std::function<void()> _handOver;
 };

@@ -79,3 +79,8 @@ void PresetsService::updateFilterPresets(NamedMap<FilterPreset> filters)
 {
     savePresets(_presets.copyWith(std::move(filters)));
 }
+
+QCoro::Task<bool> PresetsService::writeNow()
+{
+    co_return co_await StorageService::writeNow(StorageFile::presets);
+}

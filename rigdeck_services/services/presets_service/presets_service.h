@@ -2,6 +2,8 @@
 
 #include "services/presets_service/presets_storage_dto.h"
 
+#include <QCoro/QCoroTask>
+
 // The process-wide holder of the user's pool presets and filter presets, stored in
 // "presets.json". Lives on the main thread.
 class PresetsService {
@@ -21,6 +23,9 @@ public:
     void savePresets(PresetsStorageDto presets);
     void updatePoolPresets(NamedMap<PoolPreset> pools);
     void updateFilterPresets(NamedMap<FilterPreset> filters);
+    // For a save the user is told of ("Preset saved"): writes the presets at once; true once they
+    // are on disk, false when the write failed (the user is told why).
+    static QCoro::Task<bool> writeNow();
 
     const PresetsStorageDto &presets() const { return _presets; }
 

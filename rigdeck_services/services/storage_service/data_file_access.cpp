@@ -5,15 +5,28 @@
 #include "util/json/bounded_json.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using Kind = DataFileFailure::Kind;
+
+// A failure of the file work on its way to the outcome.
+class FileFailure : public std::runtime_error {
+public:
+    explicit FileFailure(DataFileFailure failure)
+        : std::runtime_error(failure.text.toStdString()), failure(std::move(failure))
+    { }
+    DataFileFailure failure;
+};
 
 void print(const QString &line)
 {
@@ -21,9 +34,38 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
-std::runtime_error fileError(const QString &path, const QString &reason)
+Kind kindOf(int error)
 {
-    return std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
+    switch (error) {
+    case EROFS:
+        return Kind::readOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return Kind::full;
+    case EACCES:
+    case EPERM:
+        return Kind::denied;
+    default:
+        return Kind::other;
+    }
+}
+
+// `what` went wrong with `path`; the system's `error` says why.
+[[noreturn]] void fail(const QString &path, const QString &what, int error, std::optional<Kind> kind = {})
+{
+    throw FileFailure(
+        {kind.value_or(kindOf(error)),
+         QStringLiteral("%1 %2: %3").arg(path, what, QString::fromLocal8Bit(std::strerror(error)))});
+}
+
+[[noreturn]] void fail(const QString &path, const QString &what)
+{
+    throw FileFailure({Kind::other, QStringLiteral("%1 %2").arg(path, what)});
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
 }
 
 // The JSON object of a data file's bytes. Throws when they are no JSON, are over the reader's
@@ -37,24 +79,72 @@ Json objectOf(const QByteArray &bytes)
     return content;
 }
 
-// The data folder and the file in it are made for their owner alone; a data folder made by an
-// earlier version is narrowed too.
+// The data folder is made for its owner alone; one that others may use (made by an earlier
+// version) is narrowed, while one its owner made read-only stays so.
 void prepareFolder(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!owner_only::makePath(folder) || !QFile::setPermissions(folder, owner_only::folderPermissions))
-        throw fileError(path, QStringLiteral("cannot create its folder"));
+    QStringList missing;
+    for (QFileInfo at(folder); !at.exists() && !at.isSymLink() && !at.isRoot();
+         at = QFileInfo(at.absolutePath()))
+        missing.prepend(at.absoluteFilePath());
+    for (const QString &made : missing) {
+        if (::mkdir(nativePath(made).constData(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            const Kind kind = kindOf(error);
+            fail(path, QStringLiteral("cannot have its folder made"), error,
+                 kind == Kind::other ? Kind::noFolder : kind);
+        }
+    }
+    struct stat info { };
+    if (::stat(nativePath(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw FileFailure({Kind::noFolder, QStringLiteral("%1 cannot have its folder made: something else "
+                                                          "stands in its place")
+                                               .arg(path)});
+    if ((info.st_mode & 077) != 0)
+        ::chmod(nativePath(folder).constData(), info.st_mode & 0700);
 }
 
-// The new content replaces the file only once it is completely on disk.
+// The new content replaces the file only once it is completely on disk, in a file made for
+// its owner alone; whatever stood at the path (a link included) is replaced, never written
+// through.
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     prepareFolder(path);
-    QSaveFile file(path);
-    if (!owner_only::open(file))
-        throw fileError(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw fileError(path, file.errorString());
+    QByteArray temporary = nativePath(path) + ".XXXXXX";
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0)
+        fail(path, QStringLiteral("cannot be written"), errno);
+    const auto giveUp = [&](int error) {
+        ::close(file);
+        ::unlink(temporary.constData());
+        fail(path, QStringLiteral("cannot be written"), error);
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (count < 0 && errno != EINTR)
+            giveUp(errno);
+        done += std::max<ssize_t>(count, 0);
+    }
+    if (::fsync(file) != 0)
+        giveUp(errno);
+    if (::close(file) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, QStringLiteral("cannot be written"), error);
+    }
+    if (::rename(temporary.constData(), nativePath(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, QStringLiteral("cannot be replaced"), error);
+    }
+    // The new name reaches the disk with its folder.
+    const int folder =
+        ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 QByteArray documentBytes(const Json &content)
@@ -75,11 +165,12 @@ QString moveAside(const QString &path)
     const QString aside = asidePath(path);
     // Never over a file kept before, which rename(2) would replace. Qt's rename takes a link
     // that points nowhere for no file at all: the system call moves the link itself.
-    if (bounded_input::anythingAt(aside) ||
-        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        throw fileError(path, QStringLiteral("cannot be moved aside to %1").arg(aside));
+    if (bounded_input::anythingAt(aside))
+        fail(path, QStringLiteral("cannot be moved aside to %1, which exists").arg(aside));
+    if (::rename(nativePath(path).constData(), nativePath(aside).constData()) != 0)
+        fail(path, QStringLiteral("cannot be moved aside to %1").arg(aside), errno);
     struct stat info { };
-    if (::lstat(QFile::encodeName(aside).constData(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::lstat(nativePath(aside).constData(), &info) == 0 && S_ISREG(info.st_mode))
         QFile::setPermissions(aside, owner_only::filePermissions);
     print(QStringLiteral("unreadable data file kept as %1").arg(aside));
     return aside;
@@ -96,9 +187,16 @@ bool moveAsideInto(const QString &path, DataFileReading &reading)
     }
 }
 
-DataFileOutcome failure(const std::exception &error)
+// The outcome of file work that threw.
+DataFileOutcome failed(std::exception_ptr error)
 {
-    return {.error = QString::fromUtf8(error.what())};
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileFailure &failure) {
+        return {.failure = failure.failure};
+    } catch (const std::exception &other) {
+        return {.failure = DataFileFailure{Kind::other, QString::fromUtf8(other.what())}};
+    }
 }
 
 } // namespace
@@ -149,10 +247,14 @@ DataFileReading DataFileAccess::read(const DataFileLocation &location)
 DataFileOutcome DataFileAccess::write(const DataFileLocation &location, const Json &content)
 {
     const QString &path = location.path;
+    if (const auto excess = dataFileExcessOf(content))
+        return {.failure = DataFileFailure{
+                    Kind::overLimit, QStringLiteral("%1 is not written, as it %2").arg(path, excess->text()),
+                    excess}};
     try {
         writeBytes(path, documentBytes(content));
-    } catch (const std::exception &error) {
-        return failure(error);
+    } catch (...) {
+        return failed(std::current_exception());
     }
 
     // The backup only ever receives a file that parsed, so it can stand in for a damaged one.
@@ -171,10 +273,10 @@ DataFileOutcome DataFileAccess::keepAside(const DataFileLocation &location, cons
     const QString aside = asidePath(location.path);
     try {
         if (bounded_input::anythingAt(aside))
-            throw fileError(aside, QStringLiteral("exists already"));
+            fail(aside, QStringLiteral("exists already"));
         writeBytes(aside, documentBytes(content));
-    } catch (const std::exception &error) {
-        return failure(error);
+    } catch (...) {
+        return failed(std::current_exception());
     }
     print(QStringLiteral("unreadable data file kept as %1").arg(aside));
     return {.keptAs = aside};
@@ -186,7 +288,12 @@ DataFileOutcome DataFileAccess::moveAside(const DataFileLocation &location)
         return {};
     try {
         return {.keptAs = ::moveAside(location.path)};
-    } catch (const std::exception &error) {
-        return failure(error);
+    } catch (...) {
+        return failed(std::current_exception());
     }
+}
+
+QString DataFileAccess::keptFrom(const QString &copy)
+{
+    return copy.left(copy.lastIndexOf(QStringLiteral(".broken-")));
 }

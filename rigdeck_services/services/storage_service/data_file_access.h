@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/storage_service/data_file_limits.h"
 #include "util/json/json.h"
 
 #include <QString>
@@ -28,9 +29,27 @@ struct DataFileReading {
     bool leftInPlace = false;
 };
 
-// What a piece of file work did: the error text of a failure, and where it kept a file aside.
+// Why a data file was not written, in the terms a user can act on.
+struct DataFileFailure {
+    enum class Kind {
+        readOnly, // the data folder is on a read-only file system
+        full,     // no space left, or over the user's quota
+        denied,   // the data folder may not be written
+        noFolder, // the data folder cannot be made (a file stands in its place)
+        overLimit,
+        other,
+    };
+
+    Kind kind;
+    // In English, for the log: what failed and the system's reason.
+    QString text;
+    // Of `overLimit`: the limit the document is past.
+    std::optional<DataFileExcess> excess;
+};
+
+// What a piece of file work did: its failure, and where it kept a file aside.
 struct DataFileOutcome {
-    std::optional<QString> error;
+    std::optional<DataFileFailure> failure;
     std::optional<QString> keptAs;
 };
 
@@ -49,8 +68,9 @@ public:
     static DataFileReading read(const DataFileLocation &location);
 
     // Writes `content` indented by four blanks through a temporary file that replaces the
-    // data file only when complete, then refreshes the backup from the file just written.
-    // A failed backup is only printed.
+    // data file only when it is completely on disk, then refreshes the backup from the file
+    // just written. Content that would not read back (over the reader's limits) is not
+    // written. A failed backup is only printed.
     static DataFileOutcome write(const DataFileLocation &location, const Json &content);
 
     // Writes `content`, which parsed but which its service could not read, beside the data
@@ -63,4 +83,6 @@ public:
     static DataFileOutcome moveAside(const DataFileLocation &location);
 
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
+    // The path a copy kept aside was moved or written from.
+    static QString keptFrom(const QString &copy);
 };

@@ -1,6 +1,7 @@
 #include "services/storage_service/storage_service.h"
 
 #include "exceptions/app_exception.h"
+#include "models/notification_service/notification_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_work.h"
@@ -9,12 +10,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // A log line held until the logging service exists.
 struct Finding {
@@ -40,6 +45,13 @@ struct StorageState {
     // The completion of each file's newest work: the next work on the file waits for it, so
     // that writes of one file never overlap and the newest content ends on disk.
     std::map<StorageFile, QFuture<void>> lastWrites;
+    // Whether the newest content written of each file is on disk.
+    std::map<StorageFile, bool> stored;
+    // The files whose cached content, unreadable to its service, has been kept beside them.
+    std::set<StorageFile> keptContent;
+    // The failure the user was told of for each file, until a write of it succeeds: a folder
+    // that stays read-only is told once, not at every save.
+    std::map<StorageFile, DataFileFailure::Kind> told;
 };
 
 StorageState &state()
@@ -57,9 +69,59 @@ void report(LogLevel level, QString message, std::optional<LogText> error = std:
         state().unlogged.push_back({level, std::move(message), std::move(error)});
 }
 
-void reportKeptAside(const QString &path)
+// A notification that stays until the user closes it: each one says that something the user
+// had is not where it was.
+template <typename Notification>
+void tell(const QString &key, AppNotification::MessageArgs args)
 {
-    report(LogLevel::warning, QStringLiteral("Unreadable data kept as %1.").arg(path));
+    NotificationService::addWhenShown(
+        std::make_shared<Notification>(QStringLiteral("data_files.") + key, nullptr, 0ms, std::move(args)));
+}
+
+// `restored`: the data file kept aside was replaced by its backup.
+void reportKeptAside(const QString &copy, bool restored = false)
+{
+    report(LogLevel::warning, QStringLiteral("Unreadable data kept as %1.").arg(copy));
+    tell<WarningNotification>(restored ? QStringLiteral("kept_aside_restored") : QStringLiteral("kept_aside"),
+                              {{QStringLiteral("file"), QFileInfo(DataFileAccess::keptFrom(copy)).fileName()},
+                               {QStringLiteral("copy"), copy}});
+}
+
+QString failureKey(const DataFileFailure &failure)
+{
+    using Kind = DataFileFailure::Kind;
+    switch (failure.kind) {
+    case Kind::readOnly:
+        return QStringLiteral("read_only");
+    case Kind::full:
+        return QStringLiteral("full");
+    case Kind::denied:
+        return QStringLiteral("denied");
+    case Kind::noFolder:
+        return QStringLiteral("no_folder");
+    case Kind::overLimit:
+        return failure.excess->key();
+    case Kind::other:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+
+// Tells the user that the newest content of `file` is not on disk, and why; `always` for a
+// save the user asked for, else once until a write of the file succeeds.
+void tellNotSaved(StorageFile file, const DataFileFailure &failure, bool always)
+{
+    const auto told = state().told.find(file);
+    if (!always && told != state().told.end() && told->second == failure.kind)
+        return;
+    state().told[file] = failure.kind;
+    const QString path = StorageService::dataFilePath(file);
+    tell<ErrorNotification>(
+        QStringLiteral("not_saved.") + failureKey(failure),
+        {{QStringLiteral("file"), storageFileName(file)},
+         {QStringLiteral("folder"), QFileInfo(path).absolutePath()},
+         {QStringLiteral("limit"), failure.excess ? failure.excess->limitText() : QString()},
+         {QStringLiteral("error"), failure.text}});
 }
 
 DataFileLocation locationOf(StorageFile file)
@@ -73,76 +135,82 @@ DataFileLocation locationOf(StorageFile file)
     return location;
 }
 
-// The file work of one data file: the blocking part, given the file's location.
-using FileWork = std::function<DataFileOutcome(const DataFileLocation &)>;
+// The blocking part of one piece of work on a file: what must be kept of the file first (see
+// `Keeping`), then `content` written, unless keeping failed.
+DataFileOutcome keepAndWrite(const DataFileLocation &location, const std::optional<Keeping> &keeping,
+                             const std::optional<Json> &content)
+{
+    DataFileOutcome kept;
+    if (keeping) {
+        kept = keeping->content ? DataFileAccess::keepAside(location, *keeping->content)
+                                : DataFileAccess::moveAside(location);
+        if (kept.failure)
+            return kept;
+    }
+    if (!content)
+        return kept;
+    DataFileOutcome written = DataFileAccess::write(location, *content);
+    written.keptAs = kept.keptAs;
+    return written;
+}
 
-// `onFailure` runs on the main thread after a failure has been logged.
-QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, FileWork work, QString failure,
-                           std::function<void()> onFailure, std::shared_ptr<QPromise<void>> done)
+// One piece of work on a file, once its previous work has finished: what must be kept of it
+// first, as it is marked when the work starts, then `content` written when there is any.
+QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, std::optional<Json> content,
+                           bool userSave, std::shared_ptr<QPromise<void>> done)
 {
     co_await previous;
+    std::optional<Keeping> keeping;
+    if (auto kept = state().unreadable.extract(file); !kept.empty())
+        keeping = std::move(kept.mapped());
     const DataFileLocation location = locationOf(file);
-    DataFileOutcome outcome{.error = QStringLiteral("the application support directory is unknown")};
-    if (!location.path.isEmpty()) {
-        std::function<DataFileOutcome()> blocking = [location, work = std::move(work)] {
-            return work(location);
+    DataFileOutcome outcome{.failure = DataFileFailure{DataFileFailure::Kind::other,
+                                                       QStringLiteral("the application support directory "
+                                                                      "is unknown")}};
+    if (!keeping && !content) {
+        outcome = {};
+    } else if (!location.path.isEmpty()) {
+        std::function<DataFileOutcome()> blocking = [location, keeping, content] {
+            return keepAndWrite(location, keeping, content);
         };
-        // The pool may fail the work itself (its time-out): logged like any failed write.
+        // The pool may fail the work itself (its time-out): told like any failed write.
         try {
             outcome = co_await runStorageWork(std::move(blocking));
         } catch (...) {
-            outcome = {.error = exceptionText(std::current_exception())};
+            outcome = {.failure = DataFileFailure{DataFileFailure::Kind::other,
+                                                  exceptionText(std::current_exception())}};
         }
     }
     if (outcome.keptAs)
         reportKeptAside(*outcome.keptAs);
-    if (outcome.error) {
-        report(LogLevel::error, failure.arg(storageFileName(file)), LogText(*outcome.error));
-        if (onFailure)
-            onFailure();
+    else if (keeping && outcome.failure)
+        state().unreadable.try_emplace(file, *keeping); // a later write tries again first
+    const QString name = storageFileName(file);
+    if (content) {
+        state().stored[file] = !outcome.failure;
+        if (outcome.failure) {
+            report(LogLevel::error, QStringLiteral("Saving %1 failed.").arg(name),
+                   LogText(outcome.failure->text));
+            tellNotSaved(file, *outcome.failure, userSave);
+        } else {
+            state().told.erase(file);
+        }
+    } else if (outcome.failure) {
+        report(LogLevel::error, QStringLiteral("Keeping %1 aside failed.").arg(name),
+               LogText(outcome.failure->text));
     }
     done->finish();
 }
 
-// Starts `work` once the file's previous work has finished, so that the work on one file
+// Starts the work on `file` once its previous work has finished, so that the work on one file
 // never overlaps and `flush` waits for it.
-void startFileWork(StorageFile file, FileWork work, QString failure, std::function<void()> onFailure)
+void startFileWork(StorageFile file, std::optional<Json> content, bool userSave = false)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> &last = state().lastWrites[file];
     QFuture<void> previous = std::exchange(last, done->future());
-    runAfter(std::move(previous), file, std::move(work), std::move(failure), std::move(onFailure),
-             std::move(done));
-}
-
-// Writes `content`; what of the file must be kept (see `Keeping`) is kept
-// first, and when that fails the file is left as it is.
-void startWrite(StorageFile file, Json content)
-{
-    std::optional<Keeping> keeping;
-    if (auto kept = state().unreadable.extract(file); !kept.empty())
-        keeping = std::move(kept.mapped());
-    std::function<void()> keepTrying;
-    if (keeping) {
-        // A later write tries again, unless the file has been marked anew meanwhile.
-        keepTrying = [file, keeping] { state().unreadable.try_emplace(file, *keeping); };
-    }
-    startFileWork(
-        file,
-        [content = std::move(content), keeping = std::move(keeping)](const DataFileLocation &location) {
-            DataFileOutcome kept;
-            if (keeping) {
-                kept = keeping->content ? DataFileAccess::keepAside(location, *keeping->content)
-                                        : DataFileAccess::moveAside(location);
-                if (kept.error)
-                    return kept;
-            }
-            DataFileOutcome written = DataFileAccess::write(location, content);
-            written.keptAs = kept.keptAs;
-            return written;
-        },
-        QStringLiteral("Saving %1 failed."), std::move(keepTrying));
+    runAfter(std::move(previous), file, std::move(content), userSave, std::move(done));
 }
 
 // Caches what the read of `file` gave and reports what it found.
@@ -153,7 +221,7 @@ void takeReading(StorageFile file, DataFileReading reading)
         report(LogLevel::error, QStringLiteral("Reading %1 failed.").arg(name),
                LogText::ofError(reading.failure));
     for (const QString &path : reading.keptAside)
-        reportKeptAside(path);
+        reportKeptAside(path, reading.restored);
     if (reading.restored)
         report(LogLevel::info, QStringLiteral("%1 was restored from its backup.").arg(name));
     if (reading.leftInPlace)
@@ -185,7 +253,7 @@ void onThrottleTimer(StorageFile file)
     }
     auto data = s.throttleData.extract(file);
     if (!data.empty())
-        startWrite(file, std::move(data.mapped()));
+        startFileWork(file, std::move(data.mapped()));
 }
 
 } // namespace
@@ -242,6 +310,7 @@ Json StorageService::readData(StorageFile file)
 void StorageService::saveData(StorageFile file, Json data, bool urgent)
 {
     auto &s = state();
+    s.keptContent.erase(file);
     s.preloaded[file] = data;
     s.throttleData[file] = std::move(data);
     auto waiting = s.throttleTimers.find(file);
@@ -262,8 +331,35 @@ void StorageService::keepUnreadable(StorageFile file, const QString &error)
 {
     report(LogLevel::error, QStringLiteral("Reading %1 failed.").arg(storageFileName(file)), LogText(error));
     auto &s = state();
-    if (const auto cached = s.preloaded.find(file); cached != s.preloaded.end())
-        s.unreadable[file] = Keeping{cached->second};
+    const auto cached = s.preloaded.find(file);
+    // The same content read again (a service started anew) is kept once.
+    if (cached == s.preloaded.end() || !s.keptContent.insert(file).second)
+        return;
+    s.unreadable[file] = Keeping{cached->second};
+    startFileWork(file, std::nullopt); // kept at once, so that the user hears of it at the start
+}
+
+QCoro::Task<bool> StorageService::writeNow(StorageFile file)
+{
+    auto &s = state();
+    s.throttleTimers.erase(file);
+    if (auto data = s.throttleData.extract(file); !data.empty())
+        startFileWork(file, std::move(data.mapped()), true);
+    const QFuture<void> last = s.lastWrites[file];
+    co_await last;
+    const auto stored = state().stored.find(file);
+    co_return stored == state().stored.end() || stored->second;
+}
+
+std::optional<QString> StorageService::moveUnreadableAside(const QString &path)
+{
+    const DataFileOutcome outcome = DataFileAccess::moveAside({.path = path});
+    if (outcome.failure)
+        report(LogLevel::error, QStringLiteral("Keeping %1 aside failed.").arg(QFileInfo(path).fileName()),
+               LogText(outcome.failure->text));
+    if (outcome.keptAs)
+        reportKeptAside(*outcome.keptAs);
+    return outcome.keptAs;
 }
 
 QCoro::Task<void> StorageService::flush()
@@ -271,7 +367,7 @@ QCoro::Task<void> StorageService::flush()
     auto &s = state();
     s.throttleTimers.clear();
     for (auto &[file, content] : std::exchange(s.throttleData, {}))
-        startWrite(file, std::move(content));
+        startFileWork(file, std::move(content));
     std::vector<QFuture<void>> writes;
     for (const auto &[file, write] : s.lastWrites)
         writes.push_back(write);
@@ -287,5 +383,8 @@ void StorageService::configure(Options options)
     s.preloaded.clear();
     s.unreadable.clear();
     s.unlogged.clear();
+    s.stored.clear();
+    s.told.clear();
+    s.keptContent.clear();
     s.options = std::move(options);
 }

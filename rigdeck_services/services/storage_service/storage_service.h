@@ -15,6 +15,12 @@
 // when the save is urgent. Writes run off the main thread, one at a time per file, each
 // followed by a refresh of the file's ".bak" copy; `flush` writes what is waiting and
 // waits for every write. Everything but the file work runs on the main thread.
+//
+// Content that its reader would refuse (over the data files' limits) is never written. A write
+// that fails is logged and told to the user in the window (a notification naming the file and
+// why: a read-only or full disk, a folder that cannot be made, a limit), once until a write of
+// the file succeeds again; so is a data file kept aside because it could not be read. What the
+// start finds waits for the window to show it.
 class StorageService {
 public:
     static constexpr std::chrono::milliseconds defaultThrottleDuration{15000};
@@ -32,9 +38,18 @@ public:
     // Caches `data` and schedules its write; callers never wait for it.
     static void saveData(StorageFile file, Json data, bool urgent = false);
     // For content that parsed but that its service could not read (`error` says why): logs
-    // the failure and, before the next write replaces the file, writes the cached content
-    // beside it, so that no save of defaults destroys it. Callers never wait for it.
+    // the failure and writes the cached content beside the file at once (before any later
+    // write replaces the file), so that no save of defaults destroys it. Callers never wait
+    // for it.
     static void keepUnreadable(StorageFile file, const QString &error);
+    // For a save the user asked for and is told of: writes the file's waiting content at once
+    // and completes once the newest content saved is on disk, true, or has failed, false (the
+    // user is told why, as for any failed write).
+    static QCoro::Task<bool> writeNow(StorageFile file);
+    // Moves another file of the program's that cannot be read (the preference store) aside as
+    // an unreadable data file is, logs it and tells the user; the copy's path, or nothing when
+    // none was made.
+    static std::optional<QString> moveUnreadableAside(const QString &path);
     // Writes every waiting content at once; completes when every write has finished.
     static QCoro::Task<void> flush();
 

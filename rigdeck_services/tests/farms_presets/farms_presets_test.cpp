@@ -158,7 +158,7 @@ TEST_F(FarmsPresetsTest, PresetsWrittenReadBackTheSame)
     EXPECT_EQ(pools.copyWith(std::nullopt, QStringLiteral("d"), PoolSlots{}).name, "night");
 }
 
-TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideOnceBeforeTheNextSaveAndTheOlderFiltersTakenOver)
+TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideOnceAtTheStartAndTheOlderFiltersTakenOver)
 {
     const QByteArray unreadable = R"({"pools": {"main": {"name": "main", "data": {"poolIndex": 0}}}})";
     writeFile(StorageFile::presets, unreadable);
@@ -169,8 +169,8 @@ TEST_F(FarmsPresetsTest, UnreadablePresetsAreKeptAsideOnceBeforeTheNextSaveAndTh
     EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
     EXPECT_EQ(PresetsService::instance().presets().filters.size(), 1u);
     await(StorageService::flush());
-    EXPECT_TRUE(keptAside(StorageFile::presets).isEmpty()) << "nothing replaced the file yet";
-    EXPECT_EQ(readFile(path(StorageFile::presets)), unreadable);
+    EXPECT_EQ(keptAside(StorageFile::presets).size(), 1) << "kept at the start, so the user hears of it";
+    EXPECT_EQ(readFile(path(StorageFile::presets)), unreadable) << "nothing replaced the file yet";
 
     PresetsService::instance().updatePoolPresets({});
     EXPECT_TRUE(written(StorageFile::presets)["pools"].empty());

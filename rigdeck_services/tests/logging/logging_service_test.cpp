@@ -194,43 +194,63 @@ TEST_F(LoggingServiceTest, TheRingKeepsTheNewestEventsUpToItsLimit)
     EXPECT_EQ(published, 2048u);
 }
 
-TEST_F(LoggingServiceTest, NewSettingsStartANewSession)
+// A settings save applies the logging settings to the running session: "current.log" and the
+// ring keep the session from its start, and the next start keeps all of it as the last session.
+TEST_F(LoggingServiceTest, NewSettingsApplyToTheRunningSessionWhichKeepsEveryLine)
 {
-    start(LoggingSettings::defaults().copyWith({}, LogLevel::info));
-    const AppLogger before = logger();
-    before.i(QStringLiteral("before"));
+    start(LoggingSettings::defaults().copyWith(3, LogLevel::info));
+    logger().i(QStringLiteral("start"));
     LoggingService::flush();
-    const QString firstSession = sessionFiles().value(0);
+    ASSERT_EQ(sessionFiles().size(), 1);
+    const QString sessionName = sessionFiles().first();
+    const auto save = [this](const LoggingSettings &logging) {
+        AppSettings changed = settingsService->settings();
+        changed.logging = logging;
+        settingsService->saveSettings(changed);
+    };
 
-    AppSettings changed = settingsService->settings();
-    changed.logging.memoryLogsLimit = 10;
-    settingsService->saveSettings(changed);
+    // The same settings once more change nothing; new ones take effect between two lines.
+    save(settingsService->settings().logging);
+    logger().i(QStringLiteral("unchanged"));
+    save(LoggingSettings::defaults().copyWith(2, LogLevel::warning, {}, LogLevel::warning));
+    logger().i(QStringLiteral("info after"));
+    logger().w(QStringLiteral("warning after"));
+    EXPECT_THAT(ring(), ElementsAre("[I][api]unchanged", "[W][api]warning after"));
+    EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 2);
 
-    // The files change hands on the log writer's thread.
+    // The session file moves with the folder and keeps its name; it stops when file logging is off.
+    const QString moved = tmp.filePath(QStringLiteral("moved"));
+    save(LoggingSettings::defaults().copyWith(2, LogLevel::info, moved));
+    logger().i(QStringLiteral("moved"));
+    save(LoggingSettings::defaults().copyWith(2, LogLevel::off, moved, LogLevel::off));
+    logger().e(QStringLiteral("not in the session file"), std::nullopt);
+    EXPECT_THAT(ring(), ElementsAre("[W][api]warning after", "[I][api]moved"));
+
+    const std::vector<std::string> whole = {"[I][api]start",      "[I][api]unchanged",
+                                            "[I][api]info after", "[W][api]warning after",
+                                            "[I][api]moved",      "[E][api]not in the session file"};
+    EXPECT_EQ(currentLog(), whole);
+    EXPECT_FALSE(QFile::exists(supportFile("last-session.log")));
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionName))),
+                ElementsAre("[I][api]start", "[I][api]unchanged", "[W][api]warning after"));
+    EXPECT_THAT(untimed(readFile(QDir(moved).filePath(sessionName))), ElementsAre("[I][api]moved"));
+    EXPECT_EQ(sessionFiles().size(), 1);
+
+    // Turned off, file logging comes back with the settings, in the same file.
+    save(LoggingSettings::defaults().copyWith(2, LogLevel::trace));
+    logger().t(QStringLiteral("back"));
     LoggingService::flush();
-    EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]before"));
-    before.i(QStringLiteral("dropped: the old session is over"));
-    logger().i(QStringLiteral("after"));
-    EXPECT_THAT(currentLog(), ElementsAre("[I][api]after"));
-    EXPECT_THAT(ring(), ElementsAre("[I][api]after"));
-    EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 10);
-
-    // Every later change starts a session again.
-    changed.logging.memoryLogsLimit = 20;
-    settingsService->saveSettings(changed);
-    LoggingService::flush();
-    EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))), ElementsAre("[I][api]after"));
-    logger().i(QStringLiteral("third"));
-    EXPECT_EQ(LoggingService::instance()->memoryOutput()->capacity(), 20);
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionName))).back(), "[T][api]back");
 
     LoggingService::dispose();
-    ASSERT_EQ(sessionFiles().size(), 3);
-    EXPECT_EQ(sessionFiles().first(), firstSession);
-    EXPECT_THAT(untimed(readFile(sessionFile(firstSession))), ElementsAre("[I][api]before"));
-    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles()[1]))), ElementsAre("[I][api]after"));
-    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().last()))), ElementsAre("[I][api]third"));
+    start();
+    LoggingService::flush();
+    std::vector<std::string> last = whole;
+    last.push_back("[T][api]back");
+    EXPECT_EQ(untimed(readFile(supportFile("last-session.log"))), last);
 
     // Once disposed, logging no longer follows the settings.
+    LoggingService::dispose();
     settingsService->saveSettings(AppSettings::defaults());
     EXPECT_EQ(LoggingService::instance(), nullptr);
 }

@@ -2,9 +2,7 @@
 #include "runtime/logging/log_writer.h"
 #include "runtime/logging/shared_logger.h"
 
-#include <future>
 #include <gmock/gmock.h>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -133,68 +131,6 @@ TEST(LogWriterTest, OnceTheOutputsOpenOnlyThoseThatOpenedCountInWhatItAccepts)
 
     EXPECT_FALSE(writer.accepts(LogLevel::info));
     EXPECT_TRUE(writer.accepts(LogLevel::error));
-}
-
-// The steps that outputs on several threads took, in order.
-struct Steps {
-    void add(const QString &step)
-    {
-        const std::lock_guard lock(mutex);
-        taken.push_back(step.toStdString());
-    }
-    std::mutex mutex;
-    std::vector<std::string> taken;
-};
-
-// A session that ends hands its writer over still writing; the next logger's writer closes it
-// and runs the rest of its prelude (the copy of a file) before it opens its own outputs, so that
-// the caller waits for none of it.
-TEST(SharedLoggerBackgroundTest,
-     AReleasedWriterFinishesOnTheNextWriterBeforeItOpensAndTheCallerWaitsForNeither)
-{
-    struct StepOutput : LogOutput {
-        StepOutput(QString name, Steps &steps, std::shared_future<void> gate = {})
-            : name(std::move(name)), steps(steps), gate(std::move(gate))
-        { }
-        void open() override { steps.add(name + QStringLiteral(" open")); }
-        void output(const LogEvent &event) override
-        {
-            if (gate.valid() && gate.wait_for(std::chrono::seconds(5)) == std::future_status::timeout)
-                steps.add(QStringLiteral("the caller waited"));
-            steps.add(name + QLatin1Char(' ') + event.lines.first().section(u']', -1));
-        }
-        void close() override { steps.add(name + QStringLiteral(" close")); }
-        QString name;
-        Steps &steps;
-        std::shared_future<void> gate;
-    };
-    const auto background = [](auto output) {
-        std::vector<std::unique_ptr<LogOutput>> outputs;
-        outputs.push_back(std::move(output));
-        return outputs;
-    };
-    Steps steps;
-    std::promise<void> gate;
-    auto old = std::make_shared<SharedLogger>(
-        std::vector<std::unique_ptr<LogOutput>>{},
-        background(std::make_unique<StepOutput>(QStringLiteral("old"), steps, gate.get_future().share())));
-    AppLogger(QStringLiteral("api"), old).i(QStringLiteral("before"));
-
-    // The old writer is stuck in its output until the caller is through.
-    std::shared_ptr<LogWriter> writer = old->release();
-    AppLogger(QStringLiteral("api"), old).i(QStringLiteral("dropped"));
-    const auto next = std::make_shared<SharedLogger>(
-        std::vector<std::unique_ptr<LogOutput>>{},
-        background(std::make_unique<StepOutput>(QStringLiteral("new"), steps)), [writer, &steps] {
-            writer->close();
-            steps.add(QStringLiteral("copy"));
-        });
-    AppLogger(QStringLiteral("api"), next).i(QStringLiteral("after"));
-    gate.set_value();
-    next->flush();
-
-    EXPECT_THAT(steps.taken,
-                testing::ElementsAre("old open", "old before", "old close", "copy", "new open", "new after"));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "qt_printers.h"
+#include "recording_notificator.h"
+#include "scratch_mount.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/settings_service/settings_service.h"
@@ -95,6 +97,23 @@ protected:
         Json content = readJson(path(file));
         QFile::remove(path(file));
         return content;
+    }
+
+    // What the notifications say: their keys, each with its arguments.
+    static std::vector<std::pair<QString, AppNotification::MessageArgs>> told()
+    {
+        std::vector<std::pair<QString, AppNotification::MessageArgs>> notes;
+        if (auto *service = NotificationService::current())
+            for (const auto &notification : service->notifications())
+                notes.emplace_back(notification->message(), notification->messageArgs());
+        return notes;
+    }
+    static QStringList toldKeys()
+    {
+        QStringList keys;
+        for (const auto &[key, args] : told())
+            keys << key;
+        return keys;
     }
 
     QTemporaryDir tmp;
@@ -213,9 +232,10 @@ TEST_F(StorageServiceTest, FlushWritesWhatWaitsAndNothingElse)
     EXPECT_FALSE(QFile::exists(path(StorageFile::farms)));
 }
 
-TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain)
+TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndToldAndTheNextSaveWritesAgain)
 {
     LoggingService::initialize(nullptr);
+    NotificatorScope window;
     writeFile(tmp.filePath(QStringLiteral("support/data")), "a file where the folder belongs");
 
     StorageService::saveData(StorageFile::presets, {{"n", 1}}, true);
@@ -226,6 +246,9 @@ TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain)
     EXPECT_THAT(events.front().lines.first().toStdString(),
                 testing::EndsWith("[E][exceptions]Saving presets.json failed."));
     EXPECT_TRUE(events.front().error.has_value());
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].first, QStringLiteral("data_files.not_saved.no_folder"));
+    EXPECT_EQ(told()[0].second.value(QStringLiteral("folder")), tmp.filePath(QStringLiteral("support/data")));
 
     QFile::remove(tmp.filePath(QStringLiteral("support/data")));
     StorageService::saveData(StorageFile::presets, {{"n", 2}}, true);
@@ -331,7 +354,7 @@ TEST_F(StorageServiceTest, AJsonBombInADataFileIsKeptAsideAndLoggedAndNothingOfI
             writeFile(path(file), bomb.text);
         const auto before = LoggingService::instance()->memoryOutput()->events().size();
 
-        await(StorageService::preloadData());
+        await(StorageService::preloadData(), 60s);
 
         const auto &events = LoggingService::instance()->memoryOutput()->events();
         for (const StorageFile file : {StorageFile::farms, StorageFile::settings, StorageFile::uiConstants}) {
@@ -416,6 +439,146 @@ TEST_F(StorageServiceTest, AReadThatDoesNotFinishInTimeCountsAsUnreadableAndIsMo
     EXPECT_THAT(lines, testing::ElementsAre(
                            QStringLiteral("Reading farms.json failed. it could not be read within 0.2 s"),
                            QStringLiteral("Unreadable data kept as %1. ").arg(aside.first())));
+}
+
+// The writer refuses exactly what the reader would: at each of the reader's limits the file is
+// written and reads back at the next start; one past it the file stays as it was, and the user
+// is told which limit the content is past.
+TEST_F(StorageServiceTest, ContentAtTheReadersLimitsIsWrittenAndReadBackAndPastThemItIsRefusedAndTold)
+{
+    const auto nested = [](int arrays) {
+        Json inner = Json::array();
+        for (int level = 1; level < arrays; ++level)
+            inner = Json::array({std::move(inner)});
+        return Json{{"d", std::move(inner)}};
+    };
+    const auto listed = [](std::size_t values) { // the object and its list count too
+        return Json{{"v", Json(std::vector<int>(values - 2, 0))}};
+    };
+    const std::size_t maxBytes = 16 * 1024 * 1024;
+    const auto sized = [](std::size_t bytes) {
+        const std::size_t around = Json{{"s", ""}}.dump(4).size();
+        return Json{{"s", std::string(bytes - around, 'x')}};
+    };
+    struct Case {
+        const char *name;
+        Json atLimit;
+        Json pastLimit;
+        const char *key;
+        const char *limit;
+    };
+    const Case cases[] = {
+        {"size", sized(maxBytes), sized(maxBytes + 1), "too_large", "16 MiB"},
+        {"values", listed(250'000), listed(250'001), "too_many_values", "250000"},
+        {"depth", nested(511), nested(512), "too_deep", "512"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        NotificatorScope window;
+        StorageService::saveData(StorageFile::farms, c.atLimit, true);
+        await(StorageService::flush(), 30s);
+        // A debug build on a busy machine reads 16 MiB slower than a start allows.
+        StorageService::configure({.readDeadline = 60s, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        await(StorageService::preloadData(), 60s);
+        EXPECT_TRUE(StorageService::readData(StorageFile::farms) == c.atLimit);
+
+        StorageService::saveData(StorageFile::farms, c.pastLimit, true);
+        await(StorageService::flush(), 30s);
+        EXPECT_EQ(readFile(path(StorageFile::farms)).size(), qsizetype(c.atLimit.dump(4).size()));
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_EQ(told()[0].first, QStringLiteral("data_files.not_saved.") + QLatin1String(c.key));
+        EXPECT_EQ(told()[0].second.value(QStringLiteral("limit")), QLatin1String(c.limit));
+        EXPECT_EQ(told()[0].second.value(QStringLiteral("file")), QStringLiteral("farms.json"));
+    }
+}
+
+// A read-only or full disk under the data folder: the files stay as they were, no piece of a
+// write is left behind, and the user hears why, once until a write succeeds again; a save the
+// user asked for hears of it every time.
+TEST_F(StorageServiceTest, AReadOnlyOrFullDataFolderLeavesTheFilesAndTellsTheUserWhy)
+{
+    testing_support::ScratchMount disk(tmp.filePath(QStringLiteral("support/data")), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a scratch file system needs root";
+    NotificatorScope window;
+    StorageService::saveData(StorageFile::presets, {{"n", 1}}, true);
+    await(StorageService::flush());
+    const QByteArray before = readFile(path(StorageFile::presets));
+    const auto files = [&] { return QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    QStringList afterFailures = files() << QStringLiteral("filler");
+    afterFailures.sort();
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    StorageService::saveData(StorageFile::presets, {{"n", 2}}, true);
+    await(StorageService::flush());
+    StorageService::saveData(StorageFile::presets, {{"n", 3}}, true);
+    await(StorageService::flush());
+    EXPECT_THAT(toldKeys(), testing::ElementsAre("data_files.not_saved.read_only"));
+    EXPECT_EQ(told()[0].second.value(QStringLiteral("folder")), disk.folder());
+    StorageService::saveData(StorageFile::presets, {{"n", 4}});
+    EXPECT_FALSE(await(StorageService::writeNow(StorageFile::presets)));
+    EXPECT_EQ(toldKeys().size(), 2);
+
+    ASSERT_TRUE(disk.setReadOnly(false));
+    ASSERT_TRUE(disk.fill());
+    StorageService::saveData(StorageFile::presets, {{"n", 5}, {"room", std::string(8192, 'x')}}, true);
+    await(StorageService::flush());
+    EXPECT_EQ(toldKeys().last(), QStringLiteral("data_files.not_saved.full"));
+    EXPECT_EQ(readFile(path(StorageFile::presets)), before);
+    EXPECT_EQ(files(), afterFailures) << "no piece of a write is left";
+
+    // Room again: the newest content is written, and a later failure is told anew.
+    disk.empty();
+    StorageService::saveData(StorageFile::presets, {{"n", 6}});
+    EXPECT_TRUE(await(StorageService::writeNow(StorageFile::presets)));
+    EXPECT_EQ(readJson(path(StorageFile::presets)), Json({{"n", 6}}));
+    ASSERT_TRUE(disk.setReadOnly(true));
+    StorageService::saveData(StorageFile::presets, {{"n", 7}}, true);
+    await(StorageService::flush());
+    EXPECT_EQ(toldKeys().size(), 4);
+    disk.setReadOnly(false);
+}
+
+// A save the user is told of is on disk once `writeNow` completes; the other files keep waiting
+// for their delay, so that bursts of changes still cost one write.
+TEST_F(StorageServiceTest, WriteNowPutsTheNewestContentOnDiskAtOnceWhileOtherSavesWait)
+{
+    StorageService::configure({.throttleDuration = 60s, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+    StorageService::saveData(StorageFile::farms, {{"farms", Json::array()}});
+    StorageService::saveData(StorageFile::presets, {{"n", 1}});
+    StorageService::saveData(StorageFile::presets, {{"n", 2}});
+
+    EXPECT_TRUE(await(StorageService::writeNow(StorageFile::presets)));
+    EXPECT_EQ(readJson(path(StorageFile::presets)), Json({{"n", 2}}));
+    EXPECT_FALSE(QFile::exists(path(StorageFile::farms)));
+    // Nothing waiting: what is on disk already is the newest.
+    EXPECT_TRUE(await(StorageService::writeNow(StorageFile::presets)));
+}
+
+// What the start sets aside is told in the window, naming the file and the copy kept, once the
+// window shows; before it there is no one to tell.
+TEST_F(StorageServiceTest, DataFilesSetAsideAtTheStartAreToldOnceTheWindowShows)
+{
+    writeFile(path(StorageFile::farms), R"({"farms": [)");
+    writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), R"({"farms": []})");
+    writeFile(path(StorageFile::settings), R"([])");
+    await(StorageService::preloadData());
+    EXPECT_EQ(NotificationService::current() ? NotificationService::current()->notifications().size() : 0u,
+              0u);
+
+    NotificatorScope window;
+    const QString farmsCopy = keptAside(path(StorageFile::farms)).value(0);
+    const QString settingsCopy = keptAside(path(StorageFile::settings)).value(0);
+    EXPECT_THAT(
+        told(),
+        testing::UnorderedElementsAre(
+            std::pair{QStringLiteral("data_files.kept_aside_restored"),
+                      AppNotification::MessageArgs{{"file", "farms.json"}, {"copy", farmsCopy}}},
+            std::pair{QStringLiteral("data_files.kept_aside"),
+                      AppNotification::MessageArgs{{"file", "settings.json"}, {"copy", settingsCopy}}}));
+    for (const auto &notification : NotificationService::instance().notifications())
+        EXPECT_EQ(notification->autoCloseTimeout(), std::chrono::milliseconds(0)) << "stays until closed";
 }
 
 } // namespace

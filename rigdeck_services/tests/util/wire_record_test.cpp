@@ -26,6 +26,18 @@ struct StrictInner {
     WIRE_RECORD(StrictInner, refusedTruncated)
 };
 
+// A record with a member it cannot do without and one it can.
+struct StrictOuter {
+    qint64 id = 0;
+    std::optional<StrictInner> inner;
+
+    static constexpr auto fields()
+    {
+        return std::tuple{field("id", &StrictOuter::id), field("inner", &StrictOuter::inner)};
+    }
+    WIRE_RECORD(StrictOuter, refusedTruncated)
+};
+
 // What reading the member "m" of `object` as a field of type M gives, written back: "fails"
 // when the read throws.
 template <typename M, Policy P>
@@ -80,27 +92,30 @@ const PolicyCase policyCases[] = {
     {"whole?", "null", "null", "null"},
     {"wholes", nullptr, "[]", "fails"},
     {"wholes?", nullptr, "null", "null"},
-    // Another kind: no value, or a refused record; a required value fails under both.
-    {"whole?", R"("3")", "null", "fails"},
-    {"text?", "3", "null", "fails"},
+    // Another kind: an optional member is no value under both (a pool's "Best Share" sent as
+    // text costs that value, not the pool); a required value or list is refused.
+    {"whole?", R"("3")", "null", "null"},
+    {"text?", "3", "null", "null"},
     {"whole", R"("3")", "fails", "fails"},
     {"wholes", R"({"a":1})", "[]", "fails"},
+    {"wholes?", R"({"a":1})", "null", "null"},
     // Whole numbers: exact takes integers only, truncated cuts any number.
     {"whole?", "3.9", "null", "3"},
     {"whole", "-3.9", "fails", "-3"},
     {"whole?", "18446744073709551615", "null", "9223372036854775807"},
-    {"whole?", "1e300", "null", "fails"},
+    {"whole?", "1e300", "null", "null"},
     // A number is kept as sent, from a text holding one too.
     {"number?", "7", "7", "7"},
     {"number?", "7.5", "7.5", "7.5"},
     {"number?", R"(" 12 ")", "12", "12"},
-    {"number?", R"("soon")", "null", "fails"},
-    // Lists of plain values fail on an element of another kind under both; nulls are kept
-    // where elements are optional.
+    {"number?", R"("soon")", "null", "null"},
+    // Lists of plain values fail on an element of another kind under both, optional or not (a
+    // list with a hole means nothing); nulls are kept where elements are optional.
     {"wholes", "[1,2]", "[1,2]", "[1,2]"},
     {"wholes", R"([1,"2"])", "fails", "fails"},
+    {"wholes?", R"([1,"2"])", "fails", "fails"},
     {"texts?", R"(["a",null,"b"])", R"(["a",null,"b"])", R"(["a",null,"b"])"},
-    {"texts?", R"(["a",1])", R"(["a",null])", "fails"},
+    {"texts?", R"(["a",1])", R"(["a",null])", R"(["a",null])"},
 };
 
 TEST(WireRecord, EachPolicyReadsMissingNullAndOtherKindsItsOwnWay)
@@ -131,6 +146,11 @@ TEST(WireRecord, RecordsAndTheirListsFollowTheRecordsOwnPolicy)
         EXPECT_STREQ(error.what(), "Inner.id: of another kind");
     }
     EXPECT_THROW(Inner::listFromJson(Json::parse(R"([{"id":1.5}])")), DecodeError);
+    // Where a record is optional, anything but an object is no value; an object that fails, and
+    // a member the outer record cannot do without, still fail it.
+    EXPECT_EQ(StrictOuter::fromJson(Json::parse(R"({"id":1,"inner":"x"})")), (StrictOuter{1, {}}));
+    EXPECT_THROW(StrictOuter::fromJson(Json::parse(R"({"id":1,"inner":{"id":"x"}})")), DecodeError);
+    EXPECT_THROW(StrictOuter::fromJson(Json::parse(R"({"inner":{"id":2}})")), DecodeError);
 }
 
 } // namespace

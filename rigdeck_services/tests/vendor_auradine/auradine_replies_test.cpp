@@ -77,11 +77,15 @@ TEST(AuradineReplies, TemperaturesGiveOnePlateAHashBoard)
     EXPECT_FALSE(none.toBoardTempRange());
 }
 
-TEST(AuradineReplies, AMissingOrMistypedValueMakesTheReplyUnreadable)
+TEST(AuradineReplies, AMissingRequiredValueMakesTheReplyUnreadable)
 {
     EXPECT_THROW(reply<AuradineFanResponseDto>("fan-without-target.json"), std::invalid_argument);
-    EXPECT_THROW(reply<AuradineSummaryResponseDto>("summary-wattage-as-text.json"), std::invalid_argument);
     EXPECT_THROW(reply<AuradinePoolResponseDto>("fan.json"), std::invalid_argument); // no POOLS list
+    // An optional value of another kind costs that value, not the reply.
+    const auto summary = reply<AuradineSummaryResponseDto>("summary-wattage-as-text.json").entries.at(0);
+    EXPECT_FALSE(summary.wattage);
+    EXPECT_EQ(summary.elapsed, 3600);
+    EXPECT_EQ(summary.mhsAv, 150'000'000);
 }
 
 TEST(AuradineReplies, CommandsAreWrittenInTheDevicesOrder)

@@ -114,6 +114,36 @@ TEST(BitmainReaders, TheWebStatisticsReadInTheUnitOfTheCgminerStatistics)
     }
 }
 
+// The older generation's page is the cgminer statistics entry: chains numbered 6–8 (an S9
+// build) with their consumption, and a Z11 build whose "GHS av" counts Sol/s, 1000 times its
+// chains' rates.
+TEST(BitmainReaders, OlderGenerationPagesReadTheirChainsPowerAndUnit)
+{
+    const struct {
+        const char *file, *model;
+        Hashrate average;
+        HrMeasureEnum unit;
+        std::optional<int> power;
+        TempRangeDto chip, board;
+    } cases[] = {
+        {"s9-miner-stats.json", "Antminer S9#Stock", rate(13946.08, HrMeasureEnum::gHs), HrMeasureEnum::gHs,
+         1485, range(77, 80), range(61, 63)},
+        {"z11-sols-miner-stats.json", "Antminer Z11#Stock", rate(139590.43, HrMeasureEnum::sols),
+         HrMeasureEnum::sols, std::nullopt, range(83, 90), range(62, 63)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        MinerFields miner = record(QString::fromLatin1(c.model));
+        bitmain_appliers::updateStatsApplier(
+            await(bitmain_receivers::updateStatsReceiver(answering({{zStats, c.file}}))), miner);
+        EXPECT_EQ(miner.hashrate, c.average);
+        EXPECT_EQ(miner.hashrateUnits, c.unit);
+        EXPECT_EQ(miner.power, c.power);
+        EXPECT_EQ(miner.chipTemp, c.chip);
+        EXPECT_EQ(miner.boardTemp, c.board);
+    }
+}
+
 // Pages that differ from the expected layout give no value for what they spoil, never a crash.
 TEST(BitmainReaders, RepliesOfAnotherShapeGiveNoValueForWhatTheySpoil)
 {

@@ -119,6 +119,23 @@ TEST(AvalonPages, TheStatisticsWinOverTheSummary)
     EXPECT_EQ(miner.flags.offlineCounter(), 2);
 }
 
+// An AvalonMiner 741 numbers its modules from "MM ID1" and reports only their nominal rate
+// ("GHSmm", from the clock settings): the summary's measured "MHS av" stands, and the modules'
+// highest temperatures ("TMax") and fans ("Fan") are read.
+TEST(AvalonPages, ModulesWithoutAMeasuredRateKeepTheSummarysRate)
+{
+    const auto log = canaan_pages::cgLogFromPage(page("cglog-modules.cgi"));
+    ASSERT_TRUE(log.summary && log.stats);
+    MinerFields miner = record();
+    canaan_appliers::updateStatsApplier({.summary = log.summary->summary, .stats = log.stats->stats}, miner);
+    ASSERT_TRUE(miner.hashrate);
+    EXPECT_NEAR(miner.hashrate->valueInTerra(), 47.12345678, 1e-6);
+    EXPECT_EQ(miner.hashrateUnits, HrMeasureEnum::mHs);
+    EXPECT_EQ(miner.uptime, 5302s);
+    EXPECT_EQ(miner.chipTemp, (TempRangeDto{.max = 82, .min = 79}));
+    EXPECT_EQ(miner.cooling, CoolingDto::fromRpmList(std::vector{4110, 4230, 4170}));
+}
+
 TEST(AvalonPages, AFullReadNamesTheModelAndKeepsTheConfiguration)
 {
     MinerFields miner = record();

@@ -135,6 +135,61 @@ const StatsCase statsCases[] = {
       .chipTemp = range(77, 78),
       .fans = std::vector{4275, 4282},
       .detectedType = FirmwareVendorEnum::canaan}},
+    // Chains numbered 6–8, as many S9 builds number them, 1–3 left at 0: every chain present read,
+    // its consumption summed; the entries glued by "}{".
+    {"stats-s9-chains-6-8.json",
+     {.type = "Antminer S9",
+      .firmware = "BM 2.0.0",
+      .elapsed = 412833s,
+      .hashrateAvg = rate(13946.08, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .totalConsumption = 1485,
+      .chipTemp = range(77, 80),
+      .pcbTemp = range(61, 63),
+      .fans = std::vector{0, 0, 5880, 0, 0, 5760},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // Sensors sent as texts, below zero at a cold site's start: readings, not absent sensors.
+    {"stats-s9-cold-start.json",
+     {.type = "Antminer S9",
+      .firmware = "BM 2.0.0",
+      .elapsed = 95s,
+      .hashrateAvg = rate(9871.2, HrMeasureEnum::gHs),
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .chipTemp = range(-1, 3),
+      .pcbTemp = range(-5, -2),
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // A type ending in a line break the miner program writes unescaped; the X11 D3 counts MH/s.
+    {"stats-d3-type-line-break.json",
+     {.type = "Antminer D3",
+      .firmware = "BM 1.0.0",
+      .elapsed = 20144s,
+      .hashrateAvg = rate(19287.35, HrMeasureEnum::mHs),
+      .hashrateUnits = HrMeasureEnum::mHs,
+      .chipTemp = range(71, 74),
+      .pcbTemp = range(55, 57),
+      .fans = std::vector{4320, 4440},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // "GHS av" 1000 times its chains' rates: this Z11 build counts Sol/s.
+    {"stats-z11-sols.json",
+     {.type = "Antminer Z11",
+      .firmware = "Thu Jun 13 10:54:07 CST 2019",
+      .elapsed = 86012s,
+      .hashrateAvg = rate(139590.43, HrMeasureEnum::sols),
+      .hashrateUnits = HrMeasureEnum::sols,
+      .chipTemp = range(83, 90),
+      .pcbTemp = range(62, 63),
+      .fans = std::vector{5640, 5760},
+      .detectedType = FirmwareVendorEnum::bitmain}},
+    // Modules from "MM ID1" (the 7, 8 and 9 series) with the older items: no measured rate, so no
+    // rate rather than the nominal "GHSmm".
+    {"stats-avalon-modules.json",
+     {.type = "Avalon AV70",
+      .firmware = "7411706-3162860",
+      .elapsed = 5302s,
+      .hashrateUnits = HrMeasureEnum::gHs,
+      .chipTemp = range(79, 82),
+      .fans = std::vector{4110, 4230},
+      .detectedType = FirmwareVendorEnum::canaan}},
     {"stats-auradine.json", {.elapsed = 56696s, .detectedType = FirmwareVendorEnum::auradine}},
     // Per-board entries of WhatsMiner firmware are no Auradine statistics.
     {"stats-whatsminer.json", {}},
@@ -219,6 +274,51 @@ TEST(CgminerReplies, PoolsComeInSlotOrderAndAnIncompletePoolFailsTheRead)
     EXPECT_EQ(real->pools->size(), 3u);
 
     EXPECT_FALSE(await(api.pools(answering("pools", "pools-without-user.json"))));
+
+    // A "Best Share" sent as text costs that value, not the pools.
+    const auto textBestShare = await(api.pools(answering("pools", "pools-best-share-text.json")));
+    ASSERT_TRUE(textBestShare && textBestShare->pools);
+    ASSERT_EQ(textBestShare->pools->size(), 2u);
+    EXPECT_EQ(textBestShare->pools->front().user, "farm.rig1");
+    EXPECT_EQ(textBestShare->pools->front().accepted, 33825);
+    EXPECT_FALSE(textBestShare->pools->front().bestShare);
+}
+
+// By the model, unless the chains' own rates show the average counts the unit below.
+TEST(CgminerReplies, TheAntminerAverageCountsInTheUnitOfItsModelAndBuild)
+{
+    const struct {
+        const char *model;
+        std::optional<double> average, chainRates;
+        HrMeasureEnum unit;
+    } cases[] = {
+        {"Antminer S19", {}, {}, HrMeasureEnum::gHs},
+        {"Antminer Z11", {}, {}, HrMeasureEnum::kSols},
+        {"Antminer L3+", {}, {}, HrMeasureEnum::mHs},
+        {"Antminer D3", {}, {}, HrMeasureEnum::mHs},
+        {"Antminer E3", {}, {}, HrMeasureEnum::mHs},
+        {"Antminer Z11", 139.59, 141.53, HrMeasureEnum::kSols},
+        {"Antminer Z11", 139590.43, 139.97, HrMeasureEnum::sols},
+        {"Antminer S9", 13946080.0, 13995.8, HrMeasureEnum::mHs},
+        {"Antminer S9", 13946.08, 9331.42, HrMeasureEnum::gHs}, // a chain down
+        // Nothing to compare, or a ratio no build shows: the model's unit.
+        {"Antminer Z11", 139590.43, 0.0, HrMeasureEnum::kSols},
+        {"Antminer Z11", 1.4e8, 141.53, HrMeasureEnum::kSols},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(antminerAverageUnit(QString::fromLatin1(c.model), c.average, c.chainRates), c.unit)
+            << c.model << ' ' << c.average.value_or(-1);
+}
+
+TEST(CgminerReplies, AWhatsMinerSummaryGivesItsPowerAndBuild)
+{
+    const auto record = await(api.summary(answering("summary", "summary-whatsminer.json")));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->power, 3491);
+    EXPECT_EQ(record->firmwareVersion, "20240101.22.REL");
+    const auto other = await(api.summary(answering("summary", "antminer-s19pro-summary.json")));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->power || other->firmwareVersion);
 }
 
 TEST(CgminerReplies, DeviceDetailsListTheBoards)

@@ -76,7 +76,28 @@ TEST(CgminerRepository, TheSummaryStandsInForStatisticsThatCannotBeRead)
                                            QStringLiteral("Stock"));
     EXPECT_EQ(miner.hashrateUnits, HrMeasureEnum::mHs);
     EXPECT_EQ(miner.chipTemp, (TempRangeDto{.max = 87, .min = 65}));
-    EXPECT_EQ(miner.firmware, (FirmwareDto{.version = "cgminer 4.9.2", .installType = "nand"})); // kept
+    EXPECT_EQ(miner.firmware, (FirmwareDto{.version = "20240101.22.REL", .installType = "nand"}));
+}
+
+// A WhatsMiner whose web interface refuses is read through its API, which refuses "stats" and
+// "devdetails" on newer builds: its summary's power and build stand in, it stays a WhatsMiner,
+// and a pool's "Best Share" sent as text loses none of its pools.
+TEST(CgminerRepository, AWhatsMinerRefusingItsStatisticsIsReadFromItsSummary)
+{
+    MinerFields miner(FirmwareVendorEnum::microBt, DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1")),
+                      0);
+    cgminer_appliers::discoverStatsApplier(refreshRead({{"stats", "invalid-command.json"},
+                                                        {"devdetails", "invalid-command.json"},
+                                                        {"summary", "summary-whatsminer.json"},
+                                                        {"pools", "pools-best-share-text.json"}}),
+                                           miner, QStringLiteral("Stock"));
+    EXPECT_FALSE(miner.flags.isOffline());
+    EXPECT_EQ(miner.model, "WhatsMiner#Stock");
+    EXPECT_EQ(miner.firmware, (FirmwareDto{.version = "20240101.22.REL", .installType = "nand"}));
+    EXPECT_EQ(miner.power, 3491);
+    EXPECT_EQ(miner.hashrate, Hashrate(68710597.19, HrMeasureEnum::mHs).toNormalized());
+    ASSERT_TRUE(miner.pools);
+    EXPECT_EQ(miner.pools->size(), 2u);
 }
 
 TEST(CgminerRepository, TheModelComesFromTheFirstReplyThatNamesIt)

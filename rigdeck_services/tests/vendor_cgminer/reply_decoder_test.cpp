@@ -32,6 +32,8 @@ const DecodeCase decodeCases[] = {
     {"commas inside texts stay", R"({"Msg":"a,}b",})", Json{{"Msg", "a,}b"}}},
     {"the invalid escape \\'", R"({"Firmware Version":"\'20240101\'",})",
      Json{{"Firmware Version", "'20240101'"}}},
+    {"control characters inside texts", QStringLiteral("{\"Type\":\"Antminer D3\n\",\"b\":\"x\ty\x01\"}\n"),
+     Json{{"Type", "Antminer D3\n"}, {"b", "x\ty\x01"}}},
     {"cut after the comma behind a number", summaryHead + R"("GHS av":1.5,)",
      Json::parse(R"({"STATUS":[{"STATUS":"S"}],"SUMMARY":[{"Elapsed":5,"GHS av":1.5}]})")},
     {"cut inside a text", summaryHead + R"("Msg":"Summ)",

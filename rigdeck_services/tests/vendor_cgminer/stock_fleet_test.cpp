@@ -54,12 +54,13 @@ TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
     EXPECT_EQ(antminer.cooling, CoolingDto::fromRpmList(std::vector{5880, 5880, 5040, 5040}));
     EXPECT_EQ(antminer.pools, (std::vector<MinerPool>{{"stratum+tcp://a.example.com:3333", "farm.a", ""}}));
 
-    // Rates in MH/s, chip temperatures from the summary, a stray comma in the pools and an
-    // escape no JSON allows in the summary.
+    // Rates in MH/s, chip temperatures, power and build from the summary, a stray comma in the
+    // pools and an escape no JSON allows in the summary.
     const Miner &whatsminer = *devices.at(1);
     EXPECT_EQ(whatsminer.type(), FirmwareVendorEnum::microBt);
     EXPECT_EQ(whatsminer.model, "SM M30S+#Stock");
-    EXPECT_EQ(whatsminer.firmware, (FirmwareDto{.version = "cgminer 4.9.2", .installType = "nand"}));
+    EXPECT_EQ(whatsminer.firmware, (FirmwareDto{.version = "20220527.22.REL", .installType = "nand"}));
+    EXPECT_EQ(whatsminer.power, 3380);
     ASSERT_TRUE(whatsminer.hashrate && whatsminer.instantHashrate);
     EXPECT_NEAR(whatsminer.hashrate->valueInTerra(), 100, 6);
     EXPECT_EQ(whatsminer.hashrateUnits, HrMeasureEnum::mHs);

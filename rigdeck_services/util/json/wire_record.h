@@ -14,13 +14,16 @@
 // (bool), a Number (kept as the device sent it), a value class (an enumerated text whose
 // `fromJson` gives std::optional<T>), another record, or a list of these.
 //
-// The policy says what a member of another kind than its field's does, and how whole numbers
-// read. Under `absent` (typed interfaces, where a member of another kind is a newer or older
-// firmware's) it reads as no value: an optional is none, a list is empty (also when missing),
-// a list skips elements that are no record or member text; a required value still fails, and
-// so does an element of another kind in a list of plain values (a list with a hole means
-// nothing). Under `refused` (replies whose shape is all there is to trust) it fails the whole
-// record, element or member alike, and a list that is not std::optional is required.
+// An optional member of another kind than its field's is no value under every policy: one
+// wrongly typed member that a record can do without never costs the whole record (a list with
+// an element of another kind, or a present record that fails, still fails it). The policy says
+// what the members a record cannot do without do, and how whole numbers read. Under `absent`
+// (typed interfaces, where a member of another kind is a newer or older firmware's) a list is
+// empty (also when missing) and skips elements that are no record or member text; a required
+// value still fails, and so does an element of another kind in a list of plain values (a list
+// with a hole means nothing). Under `refused` (replies whose shape is all there is to trust) a
+// required value, a list that is not std::optional (missing or not a list) and any element of
+// another kind in a list fail the whole record, and anything but an object is no record.
 // Whole numbers are `exact` (JSON integers only: never 3.0 or "3") or `truncated` (any number,
 // cut toward zero). The same readers serve hand-written reply readers (`readMember`).
 
@@ -247,14 +250,19 @@ M readMember(const Json *value, const Place &place)
         using T = typename M::value_type;
         if (!present)
             return std::nullopt;
-        std::optional<T> read;
-        if constexpr (IsVector<T>::value)
-            read = listOf<typename T::value_type, P>(*value, place);
-        else
-            read = valueOf<T, P>(*value);
-        if (!read && P.otherKind == Fault::refused)
-            place.fail("of another kind");
-        return read;
+        // Of another kind (a text for a number, no list, no object): no value, whatever the
+        // policy. A list with an element of another kind or a record that fails still fail.
+        if constexpr (IsVector<T>::value) {
+            if (!value->is_array())
+                return std::nullopt;
+            return listOf<typename T::value_type, P>(*value, place);
+        } else if constexpr (Record<T>) {
+            if (!value->is_object())
+                return std::nullopt;
+            return valueOf<T, P>(*value);
+        } else {
+            return valueOf<T, P>(*value);
+        }
     } else if constexpr (IsVector<M>::value) {
         if (!present) {
             if (P.otherKind == Fault::refused)

@@ -1,3 +1,4 @@
+#include "families/bitmain_series.h"
 #include "families/bitmain_web.h"
 #include "families/family_table.h"
 #include "protocols/cgminer_dialect.h"
@@ -64,11 +65,22 @@ QByteArray version(const CgminerCommand &, DeviceContext &context)
                                                  {"Type", device.model.toStdString()}}})));
 }
 
+// The older generation's two entries, glued without a comma as its miner program writes them.
+QByteArray olderStats(const DeviceRecord &device, const AntminerSeries &series)
+{
+    QByteArray text =
+        cgminerText(success(70, QStringLiteral("CGMiner stats"), QStringLiteral("cgminer 4.9.0"), "STATS",
+                            olderStatsEntries(device, series, elapsedSeconds())));
+    return text.replace("},{\"STATS\":0", "}{\"STATS\":0");
+}
+
 // Its two entries glued without a comma, a stray comma at the end of the second, the current
 // rate as text: as the stock miner program writes them.
 QByteArray stats(const CgminerCommand &, DeviceContext &context)
 {
     const DeviceRecord &device = context.device;
+    if (const AntminerSeries *series = olderSeriesOf(device))
+        return olderStats(device, *series);
     const double rate = hashrate(device, 104000);
     const Json first{{"BMMiner", "1.0.0"},
                      {"Miner", "49.0.1.3"},

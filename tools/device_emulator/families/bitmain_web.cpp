@@ -1,10 +1,10 @@
 #include "families/bitmain_web.h"
 
+#include "families/bitmain_series.h"
 #include "protocols/http_digest.h"
 #include "util/json/json.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <array>
@@ -37,9 +37,9 @@ struct Call {
     AntminerState &state;
 };
 
-bool isZSeries(const DeviceRecord &device)
+bool isOlderGeneration(const DeviceRecord &device)
 {
-    return device.model.startsWith(QLatin1String("Antminer Z"));
+    return olderSeriesOf(device) != nullptr;
 }
 
 HttpResponse jsonReply(const Json &body)
@@ -59,17 +59,6 @@ QString macOf(const DeviceRecord &device)
     for (int shift = 24; shift >= 0; shift -= 8)
         octets << QStringLiteral("%1").arg((code >> shift) & 0xff, 2, 16, QLatin1Char('0')).toUpper();
     return octets.join(QLatin1Char(':'));
-}
-
-// Varies a reading by up to 3 % either way.
-double jitter(double value)
-{
-    return value * (0.97 + QRandomGenerator::global()->bounded(0.06));
-}
-
-int temperature(int low)
-{
-    return low + QRandomGenerator::global()->bounded(8);
 }
 
 Json poolsOf(const DeviceRecord &device)
@@ -217,7 +206,7 @@ HttpResponse systemInfo(const Call &call)
         {"system_filesystem_version", call.device.firmware},
         {"firmware_type", "Release"},
     };
-    if (isZSeries(call.device))
+    if (isOlderGeneration(call.device))
         info["cgminer_version"] = "4.9.0";
     return jsonReply(info);
 }
@@ -242,8 +231,8 @@ HttpResponse sSeriesStats(const Call &call)
              {"rate_real", jitter(average / 3)},
              {"asic_num", 126},
              {"temp_pic", Json::array({40, 40, 45, 45})},
-             {"temp_pcb", Json::array({temperature(48), temperature(48), temperature(52), temperature(52)})},
-             {"temp_chip", Json::array({temperature(60), temperature(60), temperature(66), temperature(66)})},
+             {"temp_pcb", Json::array({readingFrom(48), readingFrom(48), readingFrom(52), readingFrom(52)})},
+             {"temp_chip", Json::array({readingFrom(60), readingFrom(60), readingFrom(66), readingFrom(66)})},
              {"hw", 12},
              {"sn", "REDACTED"}});
     const int fan = mining ? 5400 : 1200;
@@ -273,35 +262,13 @@ HttpResponse sSeriesStats(const Call &call)
 
 HttpResponse zSeriesStats(const Call &call)
 {
-    const bool mining = call.device.mining;
-    const double average = mining ? 140.0 : 0.0;
-    const int fan = mining ? 5640 : 1200;
     Json stats{
         {"STATUS", Json::array({{{"STATUS", "S"},
                                  {"When", QDateTime::currentSecsSinceEpoch()},
                                  {"Code", 70},
                                  {"Msg", "CGMiner stats"},
                                  {"Description", "cgminer 4.9.0"}}})},
-        {"STATS", Json::array({{{"CGMiner", "4.9.0"},
-                                {"Miner", "9.0.0.5"},
-                                {"CompileTime", call.device.firmware},
-                                {"Type", call.device.model}},
-                               {{"STATS", 0},
-                                {"ID", "ZCASH0"},
-                                {"Elapsed", elapsedSeconds(call.state)},
-                                // The device writes the 5-second rate as text.
-                                {"GHS 5s", QString::number(jitter(average), 'f', 2)},
-                                {"GHS av", average},
-                                {"fan_num", 2},
-                                {"fan1", fan},
-                                {"fan2", fan + 120},
-                                {"fan3", 0},
-                                {"temp1", temperature(58)},
-                                {"temp2", temperature(58)},
-                                {"temp3", temperature(58)},
-                                {"temp2_1", temperature(82)},
-                                {"temp2_2", temperature(82)},
-                                {"temp2_3", temperature(82)}}})},
+        {"STATS", olderStatsEntries(call.device, *olderSeriesOf(call.device), elapsedSeconds(call.state))},
         {"id", 1},
     };
     return jsonReply(stats);
@@ -317,7 +284,7 @@ HttpResponse sSeriesBlinkStatus(const Call &call)
 HttpResponse blink(Call &call)
 {
     const QByteArray &body = call.request.body;
-    if (isZSeries(call.device)) {
+    if (isOlderGeneration(call.device)) {
         if (body == "action=startBlink" || body == "action=stopBlink")
             call.state.blinking = body == "action=startBlink";
         return jsonReply({{"isBlinking", call.state.blinking}});
@@ -403,7 +370,7 @@ HttpResponse AntminerWeb::answer(const HttpRequest &request, DeviceRecord &devic
     case DigestGuard::Verdict::rejected:
         return digestChallengeReply(state.guard, false);
     }
-    const Series series = isZSeries(device) ? Series::z : Series::s;
+    const Series series = isOlderGeneration(device) ? Series::z : Series::s;
     Call call{request, device, state};
     for (const Route &route : routes)
         if (request.method == route.method && request.path == route.path &&

@@ -10,10 +10,10 @@
 struct AntminerState;
 
 // The web interface of stock Antminer firmware: CGI scripts under "/cgi-bin/" behind HTTP
-// digest authentication, the root page included. Models whose name begins with "Antminer Z"
-// answer the older generation's scripts (miner_stats.cgi, the form writes, the "action" locate
-// switch), the others the newer one's (stats.cgi, JSON writes, get_blink_status.cgi and
-// miner_type.cgi, whose control board follows the device's platform).
+// digest authentication, the root page included. Models of the older generation (the Z, S9,
+// L3, D3 and E3 series, bitmain_series.h) answer its scripts (miner_stats.cgi, the form writes,
+// the "action" locate switch), the others the newer one's (stats.cgi, JSON writes,
+// get_blink_status.cgi and miner_type.cgi, whose control board follows the device's platform).
 //
 // Besides the shared device record (pools, password, mining on/off) each device keeps its
 // locate signal, its configuration values and its boot time. A

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -37,9 +38,25 @@ Json text(const QString &value)
     return value.toStdString();
 }
 
+// The 7, 8 and 9 series ("AvalonMiner 741", "Avalon 921"): a controller of several modules, each
+// reported under "MM ID1", "MM ID2", … with the older items and no measured rate.
+bool isModuleController(const DeviceRecord &device)
+{
+    static const QRegularExpression olderModel(QStringLiteral("\\b[789]\\d\\d\\b"));
+    return olderModel.match(device.model).hasMatch();
+}
+
+constexpr int controllerModules = 3;
+
+// GH/s while mining.
+double nominalRate(const DeviceRecord &device)
+{
+    return isModuleController(device) ? 22'000 : 90'000;
+}
+
 Json summaryReply(const DeviceRecord &device, const AvalonState &state)
 {
-    const double rate = hashrate(device, 90'000) * 1000; // MH/s
+    const double rate = hashrate(device, nominalRate(device)) * 1000; // MH/s
     return success(11, QStringLiteral("Summary"), apiDescription, "SUMMARY",
                    Json::array({Json{{"Elapsed", elapsedOf(state)},
                                      {"MHS av", rate},
@@ -53,12 +70,47 @@ Json summaryReply(const DeviceRecord &device, const AvalonState &state)
                                      {"Last getwork", 0}}}));
 }
 
-// The statistics of the hash boards as items name[value] in "MM ID0", then one entry a pool.
+QString modelCodeOf(const DeviceRecord &device)
+{
+    return QString(device.model).remove(QStringLiteral("AvalonMiner ")).remove(QLatin1Char(' '));
+}
+
+// One module of a 7, 8 or 9 series controller: its highest temperature "TMax", its one fan
+// "Fan", and only the nominal rate "GHSmm", computed from its clock settings.
+QString olderModule(const DeviceRecord &device, const AvalonState &state, int module)
+{
+    const double rate = hashrate(device, nominalRate(device)) / controllerModules;
+    return QStringLiteral("Ver[%1-%2] DNA[013cae6bfb1bb6c%3] Elapsed[%4] LW[1571948] MH[0 0 0 0] HW[0] "
+                          "DH[1.942%] Temp[%5] TMax[%6] Fan[%7] FanR[48%] GHSmm[%8] WU[92541.20] "
+                          "Freq[626.57] PG[15] Led[0]")
+        .arg(modelCodeOf(device), device.firmware)
+        .arg(module)
+        .arg(elapsedOf(state))
+        .arg(35 + module)
+        .arg(78 + module)
+        .arg(device.mining ? 4100 + 60 * module : 0)
+        .arg(rate * 1.3, 0, 'f', 2);
+}
+
+// The modules of a 7, 8 or 9 series controller from "MM ID1".
+Json moduleControllerEntry(const DeviceRecord &device, const AvalonState &state)
+{
+    Json entry{{"STATS", 0},
+               {"ID", "AV" + modelCodeOf(device).left(1).toStdString() + "0"},
+               {"Elapsed", elapsedOf(state)},
+               {"Calls", 0}};
+    for (int module = 1; module <= controllerModules; ++module)
+        entry["MM ID" + std::to_string(module)] = text(olderModule(device, state, module));
+    entry["MM Count"] = controllerModules;
+    return entry;
+}
+
+// The statistics of the hash boards as items name[value] in "MM ID0" (or the modules of an
+// older controller), then one entry a pool.
 Json statsReply(const DeviceRecord &device, const AvalonState &state)
 {
-    const double rate = hashrate(device, 90'000);
-    const QString modelCode =
-        QString(device.model).remove(QStringLiteral("AvalonMiner ")).remove(QLatin1Char(' '));
+    const double rate = hashrate(device, nominalRate(device));
+    const QString modelCode = modelCodeOf(device);
     const QString items =
         QStringLiteral(
             "Ver[%1-%2] DNA[020100001f2e3d4c] Elapsed[%3] BOOTBY[0x0C.00000001] LW[37060] MH[0 0 0] "
@@ -72,13 +124,14 @@ Json statsReply(const DeviceRecord &device, const AvalonState &state)
             .arg(rate * 1.01, 0, 'f', 2)
             .arg(rate, 0, 'f', 2)
             .arg(state.mode);
-    Json entries = Json::array({Json{{"STATS", 0},
-                                     {"ID", "AVA100"},
-                                     {"Elapsed", elapsedOf(state)},
-                                     {"Calls", 0},
-                                     {"MM ID0", text(items)},
-                                     {"MM Count", 1},
-                                     {"Nonce Mask", 25}}});
+    Json entries = Json::array({isModuleController(device) ? moduleControllerEntry(device, state)
+                                                           : Json{{"STATS", 0},
+                                                                  {"ID", "AVA100"},
+                                                                  {"Elapsed", elapsedOf(state)},
+                                                                  {"Calls", 0},
+                                                                  {"MM ID0", text(items)},
+                                                                  {"MM Count", 1},
+                                                                  {"Nonce Mask", 25}}});
     for (qsizetype slot = 0; slot < device.pools.size(); ++slot)
         entries.push_back(Json{{"STATS", slot + 1},
                                {"ID", "POOL" + std::to_string(slot)},

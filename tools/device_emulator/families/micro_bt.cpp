@@ -84,16 +84,21 @@ public:
     {
         if (context.service == Service::http)
             return HttpResponse::redirect(307, secureUrl(context) + request.path);
-        if (request.path.startsWith("/cgi-bin/luci"))
+        if (request.path.startsWith("/cgi-bin/luci")) {
+            if (context.device.has(Quirk::webRefused))
+                return HttpResponse::html(403, loginPage);
             return whatsminerLuci(request, context);
+        }
         return rootPage(request, loginPage);
     }
 
+    // A build whose web interface refuses also refuses the statistics and device details.
     QByteArray cgminer(const CgminerCommand &command, DeviceContext &context) const override
     {
         static const Commands commands{
             {"stats", stats}, {"summary", summary}, {"pools", pools}, {"devdetails", devDetails}};
-        return answer(commands, command, context);
+        static const Commands refusing{{"summary", summary}, {"pools", pools}};
+        return answer(context.device.has(Quirk::webRefused) ? refusing : commands, command, context);
     }
 
 private:

@@ -64,7 +64,7 @@ Json poolList(const DeviceRecord &device)
                  {"Stratum Active", active},
                  {"Stratum URL", active ? pool.url.section(QLatin1String("://"), -1).toStdString() : ""},
                  {"Has GBT", false},
-                 {"Best Share", 0.0},
+                 {"Best Share", device.has(Quirk::bestShareText) ? Json("0") : Json(0.0)},
                  {"Pool Rejected%", 0.0},
                  {"Pool Stale%", 0.0}});
     }

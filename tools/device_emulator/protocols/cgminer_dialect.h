@@ -28,7 +28,8 @@ Json success(int code, const QString &message, const QString &description, const
 // An error status of the firmware.
 Json error(int code, const QString &message, const QString &description);
 
-// The device's pools as the POOLS list of cgminer: slot, URL, user and the share counters.
+// The device's pools as the POOLS list of cgminer: slot, URL, user and the share counters
+// ("Best Share" as text on a device with that quirk).
 Json poolList(const DeviceRecord &device);
 // A MAC address made of the device's address: 02:00 and its four bytes.
 QString macAddress(const DeviceRecord &device);

@@ -318,6 +318,22 @@ TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
     EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
 }
 
+TEST_F(DialogTest, WithTheAskerGoneTheKeyboardGoesToWhatIsLeftAroundIt)
+{
+    // A chip of a bar asks; while the dialog is open the bar is made anew without it.
+    auto *bar = new QWidget(&window);
+    auto *chip = new UiButton("chip", bar);
+    chip->setOnPressed([] {});
+    bar->show();
+    chip->setFocus();
+    UiDialogRoute *route = open({}, label("Save the filters?"));
+    delete chip;
+    route->close({});
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(QApplication::focusWidget(), bar) << "the keys of the screen around it work at once";
+}
+
 // The outer dialog's "remove" asks an inner question first, as the import dialog asks before it
 // drops a file; `removed` drops the button once answered, as a removed file's card goes.
 TEST_F(DialogTest, AfterANestedQuestionTheKeyboardIsBackInTheDialogBelow)

@@ -177,9 +177,9 @@ void UiDialogRoute::open()
     // application that dropped files on the window.
     UiPressable *asker = UiPressable::activating();
     if (asker && asker->window() == _window)
-        _previousFocus = asker;
+        _keyboardReturn = KeyboardReturn(asker);
     else if (_window)
-        _previousFocus = _window->focusWidget();
+        _keyboardReturn = KeyboardReturn(_window->focusWidget());
     show();
     raise();
     startTransition(false);
@@ -195,10 +195,9 @@ void UiDialogRoute::close(std::any result)
     // An answered dialog takes no more input while it fades: a click goes to what lies under
     // the pointer, the keys to the control that asked (a drawer it lies in may close at that
     // click and take the keyboard elsewhere, which the layer's end must not undo). With that
-    // control gone or hidden, the layer keeps the keyboard until it has gone itself.
+    // control gone or hidden, the nearest of its containers that shows takes it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (_previousFocus && _previousFocus->isVisible() && _previousFocus->isEnabled())
-        _previousFocus->setFocus(Qt::OtherFocusReason);
+    _keyboardReturn.give();
 }
 
 QPixmap UiDialogRoute::snapshot() const

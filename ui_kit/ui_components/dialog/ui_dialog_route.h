@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard_return.h"
 #include "support/ui_themed_widget.h"
 #include "ui_components/dialog/ui_dialog_options.h"
 
@@ -19,7 +20,8 @@ class UiFocusTrap;
 // transition (a fade over a scale, 300 ms); closing keeps the result until the transition has
 // run to its end, and the layer then goes away, which is when `onDisposed` runs with the result.
 // A closing layer no longer holds the window: the pointer passes through it, and the keyboard
-// goes back at once to the control that asked for the dialog.
+// goes back at once to the control that asked for the dialog, or, with that control gone, to the
+// nearest of its containers that still shows.
 //
 // During the transition the window below is a picture, drawn once just after it starts: a
 // frame then repaints the layer alone, not every row of a long list under it. A resize of the
@@ -71,7 +73,7 @@ private:
     QPointer<QWidget> _window;
     // The control that asked for the dialog, or where the keyboard was before it opened; the
     // keyboard goes back there when the dialog closes.
-    QPointer<QWidget> _previousFocus;
+    KeyboardReturn _keyboardReturn;
     UiDialogWrapper *_wrapper;
     UiFocusTrap *_focusTrap;
     std::function<void(const std::any &)> _onDisposed;

@@ -21,7 +21,8 @@ public:
         // gives the default trigger.
         std::function<QWidget *(std::function<void()> open)> builder;
         bool enabled = true;
-        bool focusMenuOnOpen = false;
+        // Off only for suggestions under a field being typed in (see PopoverButton::Options).
+        bool focusMenuOnOpen = true;
         // The arrow's shift along the menu's edge, for a trigger of the caller's; without one
         // the arrow sits at the menu's edge on the trigger's side.
         std::optional<double> arrowOffset;

@@ -124,7 +124,9 @@ QString notificationMessage(const AppNotification &notification)
             // A task outside the catalogue is named by nothing.
         }
     }
-    return i18n::tr(notification.message(), {{QStringLiteral("task"), task}});
+    AppNotification::MessageArgs args = notification.messageArgs();
+    args.insert(QStringLiteral("task"), task);
+    return i18n::tr(notification.message(), args);
 }
 
 AppNotificationContainer *buildNotificationCard(const std::shared_ptr<AppNotification> &notification)

@@ -12,6 +12,7 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_file.h"
 #include "services/timer_service/timer_service.h"
 
 #include <QPointer>
@@ -222,8 +223,47 @@ void NetworkGroupListController::placeFirst(const QList<Farm> &farms)
     saveFarms(true);
 }
 
+QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
+                                                       const NetworkGroupList &removed) const
+{
+    QList<Farm> result = farms;
+    for (const auto &group : model()) {
+        const QString &name = group->model().name();
+        const bool replaced =
+            std::any_of(farms.begin(), farms.end(), [&](const Farm &farm) { return farm.name() == name; });
+        if (!replaced && std::find(removed.begin(), removed.end(), group) == removed.end())
+            result.append(group->model());
+    }
+    return result;
+}
+
+QList<Farm> NetworkGroupListController::farmsWithUpdated(const Farm &farm, const Farm &old) const
+{
+    QList<Farm> result;
+    for (const auto &group : model())
+        result.append(sameRecord(group->model(), old) ? farm : group->model());
+    return result;
+}
+
+bool NetworkGroupListController::canStore(const QList<Farm> &farms)
+{
+    const auto excess = FarmsService::excessOf(farms);
+    if (!excess)
+        return true;
+    NotificationService::instance().add(std::make_shared<ErrorNotification>(
+        QStringLiteral("data_files.refused.") + excess->key(), nullptr, 0ms,
+        AppNotification::MessageArgs{{QStringLiteral("file"), storageFileName(StorageFile::farms)},
+                                     {QStringLiteral("limit"), excess->limitText()}}));
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .w(QStringLiteral("The network groups were not changed: %1 %2.")
+               .arg(storageFileName(StorageFile::farms), excess->text()));
+    return false;
+}
+
 QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
+    if (!canStore(farmsWithFirst(farms)))
+        co_return false;
     QStringList replaced;
     for (const auto &group : model()) {
         const QString &name = group->model().name();

@@ -54,10 +54,19 @@ public:
     // The same for several groups at once, the new ones first in the given order.
     void addGroups(const QList<Farm> &farms);
     // addGroups after asking, naming them, when the farms would replace groups of the same
-    // name; false when the user declined (nothing is added).
+    // name; false when the user declined or the groups could not be stored (nothing is added).
     QCoro::Task<bool> importGroups(QList<Farm> farms);
     // The first group holding exactly the record `old` gets `farm`; nothing when none does.
     void updateGroup(Farm farm, Farm old);
+
+    // The groups as they would be with `farms` first (addGroups), without `removed`.
+    QList<Farm> farmsWithFirst(const QList<Farm> &farms, const NetworkGroupList &removed = {}) const;
+    // The groups as they would be with `farm` in place of the record `old` (updateGroup).
+    QList<Farm> farmsWithUpdated(const Farm &farm, const Farm &old) const;
+    // Whether the groups could be stored as `farms` so that the next start reads them back;
+    // when not, the user is told which limit they would be past. Changes are refused with it
+    // before they are made.
+    static bool canStore(const QList<Farm> &farms);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
     void removeGroup(Farm farm);
     // Asks first; removes the given groups, aborting their refreshes.

@@ -286,17 +286,16 @@ AntminerZSeriesStatsDto AntminerZSeriesStatsDto::fromJson(const Json &json)
     if (!stats || !stats->is_array() || stats->size() < 2)
         throw AppException(QStringLiteral("json is not AntminerZSeriesStatsDto"));
     const Json &entry = (*stats)[1];
-    const auto range = [&](const std::array<const char *, 3> &keys) {
-        return TempRangeDto::fromIntList(zIntegers(entry, keys));
-    };
     auto fans = zIntegers(entry, std::array{"fan1", "fan2", "fan3", "fan4", "fan5", "fan6"});
     return {
         .elapsed = parseDecimalInteger(zText(entry, "Elapsed")),
         .hashrateAvg = zReal(entry, "GHS av"),
         .hashrate5s = zReal(entry, "GHS 5s"),
         .fans = fans.empty() ? std::nullopt : std::optional(std::move(fans)),
-        .chipTemp = range({"temp2_1", "temp2_2", "temp2_3"}),
-        .boardTemp = range({"temp1", "temp2", "temp3"}),
+        .chipTemp = TempRangeDto::fromIntList(cgminer_fields::chainTemperatures(entry, "temp2_")),
+        .boardTemp = TempRangeDto::fromIntList(cgminer_fields::chainTemperatures(entry, "temp")),
+        .totalConsumption = cgminer_fields::chainConsumption(entry),
+        .chainRateSum = cgminer_fields::chainSum(entry, "chain_rate"),
     };
 }
 

@@ -107,8 +107,10 @@ struct AntminerSSeriesStatsDto {
     static AntminerSSeriesStatsDto fromJson(const Json &json);
 };
 
-// "/cgi-bin/miner_stats.cgi", read from the second entry of "STATS". Every value is taken by
-// its text, so numbers and numeric texts read alike.
+// "/cgi-bin/miner_stats.cgi" of the older generation (the Z, S9, L3, D3 and E3 series), read
+// from the second entry of "STATS", the entry the cgminer API gives too. Every value is taken
+// by its text, so numbers and numeric texts read alike; the keys numbered by hash chain are
+// read as the cgminer statistics read them (chains 6–8 of many S9 builds included).
 struct AntminerZSeriesStatsDto {
     std::optional<qint64> elapsed;
     double hashrateAvg = 0;
@@ -116,6 +118,10 @@ struct AntminerZSeriesStatsDto {
     std::optional<std::vector<int>> fans; // the fans whose speed reads as an integer
     std::optional<TempRangeDto> chipTemp;
     std::optional<TempRangeDto> boardTemp;
+    // Whole watts of the chains' "chain_consumptionN"; absent when the page has none.
+    std::optional<int> totalConsumption;
+    // The sum of the chains' own rates ("chain_rateN"), which tells the unit of "GHS av".
+    std::optional<double> chainRateSum;
 
     // Throws AppException "json is not AntminerZSeriesStatsDto" when "STATS" has no second
     // entry, std::invalid_argument when its average or 5-second rate is no number.

@@ -1,8 +1,10 @@
 #include "device_api/device_apis/cgminer/cgminer_replies.h"
 
 #include "device_api/device_apis/cgminer/cgminer_reply_fields.h"
+#include "util/json/json_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace cgminer_fields;
 
@@ -178,6 +180,18 @@ CgminerSummaryDto CgminerSummaryDto::fromJson(const Json &reply)
 {
     CgminerSummaryDto record{CgminerResponseDto::fromJson(reply)};
     record.summary = payload<CgminerCommonSummaryDto>(reply, "SUMMARY", CgminerCommonSummaryDto::fromJson);
+    const Json *first = json_helpers::find(reply, "SUMMARY");
+    if (first && first->is_array())
+        first = first->empty() ? nullptr : &first->front();
+    if (!record.summary || !first)
+        return record;
+    if (const auto power = optionalReal(*first, "Power"); power && std::abs(*power) < 1e9)
+        record.power = static_cast<int>(*power);
+    if (const auto version = optionalText(*first, "Firmware Version")) {
+        const QString bare = version->trimmed().remove(u'\'');
+        if (!bare.isEmpty())
+            record.firmwareVersion = bare;
+    }
     return record;
 }
 

@@ -140,12 +140,16 @@ struct CgminerDevDetailsEntryDto {
     static CgminerDevDetailsEntryDto fromJson(const Json &json);
 };
 
-// The unit an Antminer's "GHS av" counts in, whatever the key says, by its model (its "Type" or
+// The unit an Antminer's "GHS av" counts in, whatever the key says. By its model (its "Type" or
 // the model name read elsewhere): the Equihash models ("Antminer Z11") count thousands of
-// solutions (135 kSol/s report 139.59), the scrypt L3 series mega hashes (504 MH/s report 500),
-// every other model giga hashes. Read alike on every path, so a device keeps one unit whether
-// it is read through cgminer or through its web pages.
-HrMeasureEnum antminerAverageUnit(const QString &model);
+// solutions (135 kSol/s report 139.59), the scrypt L3, X11 D3 and Ethash E3 series mega hashes
+// (an L3+ of 504 MH/s reports 500), every other model giga hashes. The build may count one unit
+// lower: where the reply gives `average` ("GHS av") and the sum of its chains' own rates
+// ("chain_rateN", in the model's unit), an average about 1000 times that sum counts the unit
+// below (a Z11 build reporting Sol/s). Read alike on every path, so a device keeps one unit
+// whether it is read through cgminer or through its web pages.
+HrMeasureEnum antminerAverageUnit(const QString &model, std::optional<double> average = std::nullopt,
+                                  std::optional<double> chainRateSum = std::nullopt);
 
 // The statistics normalised from the firmware dialects of "STATS" (cgminer_stats_dialects).
 // Every field is optional; the empty record has none.
@@ -197,6 +201,11 @@ struct CgminerStatsDto : CgminerResponseDto {
 
 struct CgminerSummaryDto : CgminerResponseDto {
     std::optional<CgminerCommonSummaryDto> summary;
+    // What WhatsMiner firmware adds to its summary: its power draw ("Power", whole watts) and its
+    // build ("Firmware Version", "'20200917.22.REL'", without the quotes). They stand in where
+    // the statistics and device details are refused.
+    std::optional<int> power;
+    std::optional<QString> firmwareVersion;
     static CgminerSummaryDto fromJson(const Json &reply);
 };
 

@@ -38,10 +38,26 @@ const QRegularExpression &innermostObject()
     return pattern;
 }
 
+// A control character as JSON writes it inside a string: "\n", or "\u001f".
+QString escapedControl(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+        return QStringLiteral("\\n");
+    case u'\r':
+        return QStringLiteral("\\r");
+    case u'\t':
+        return QStringLiteral("\\t");
+    default:
+        return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+}
+
 // Commas that stand right after an opener or right before a closer ("[,{", ",}"), outside
-// string literals, and the escape \' (valid in no JSON string) as a plain quote. Firmware
-// writes both; they never occur in a reply that decodes.
-QString withoutStrayCommas(const QString &text)
+// string literals; the escape \' (valid in no JSON string) as a plain quote; and control
+// characters inside string literals (a model "Type" ending in a line break) escaped. Firmware
+// writes all three; they never occur in a reply that decodes.
+QString withLexicalFaultsMended(const QString &text)
 {
     QString result;
     result.reserve(text.size());
@@ -57,7 +73,10 @@ QString withoutStrayCommas(const QString &text)
                 continue;
             }
             inString = c != u'"';
-            result += c;
+            if (c.unicode() < 0x20)
+                result += escapedControl(c);
+            else
+                result += c;
             continue;
         }
         if (c == u'"') {
@@ -118,7 +137,7 @@ Json decode(const QByteArray &reply)
 
 QString repair(const QString &text)
 {
-    QString repaired = withoutStrayCommas(text);
+    QString repaired = withLexicalFaultsMended(text);
     repaired.replace(QLatin1String("}{"), QLatin1String("},{"));
     if (repaired.count(u'"') % 2 != 0)
         repaired += u'"';

@@ -7,6 +7,8 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <array>
+#include <cmath>
 
 using namespace cgminer_fields;
 
@@ -22,31 +24,14 @@ std::optional<int> wholeNumberAt(const Json &entry, const char *key)
     return static_cast<int>(found->get<double>());
 }
 
-// The numeric values among `keys`, truncated; values of other kinds are skipped.
-std::vector<int> numbersAt(const Json &entry, std::initializer_list<const char *> keys)
+// The integer parts of a text of several temperatures ("47-34-34-47", "80 82 81").
+std::vector<int> integerParts(const QString &text, QChar separator)
 {
     std::vector<int> values;
-    for (const char *key : keys)
-        if (const auto value = wholeNumberAt(entry, key))
-            values.push_back(*value);
+    for (const QString &part : text.split(separator))
+        if (const auto value = parseDecimalInteger(part))
+            values.push_back(static_cast<int>(*value));
     return values;
-}
-
-// Temperatures written as texts of several values ("47-34-34-47"): absent when every text is
-// absent, else the range of all integer parts together.
-std::optional<TempRangeDto> rangeOfTexts(const std::vector<std::optional<QString>> &texts, QChar separator)
-{
-    if (std::none_of(texts.begin(), texts.end(), [](const auto &text) { return text.has_value(); }))
-        return std::nullopt;
-    std::vector<int> values;
-    for (const auto &text : texts) {
-        if (!text)
-            continue;
-        for (const QString &part : text->split(separator))
-            if (const auto value = parseDecimalInteger(part))
-                values.push_back(static_cast<int>(*value));
-    }
-    return TempRangeDto::fromIntList(values);
 }
 
 std::optional<QString> textAt(const Json &entry, const char *key)
@@ -86,7 +71,8 @@ std::optional<QString> typeOf(const Json &first)
     const QString versionText = version == first.end() ? QStringLiteral("null") : anyText(*version);
     const QRegularExpression versionInBrackets = compiledExpression(
         QStringLiteral("[ ]?\\(.*") + QRegularExpression::escape(versionText) + QStringLiteral(".*\\)"));
-    return QString(*type).remove(versionInBrackets);
+    // Some builds end the type with a line break.
+    return QString(*type).remove(versionInBrackets).simplified();
 }
 
 // The miner program of the first entry, in this order of keys.
@@ -122,13 +108,12 @@ void readAntminerCommon(const Json &first, const Json &second, Stats &stats)
 {
     stats.type = typeOf(first);
     stats.elapsed = elapsedOf(second);
-    std::optional<double> consumption;
-    for (const char *key : {"chain_consumption1", "chain_consumption2", "chain_consumption3"})
-        if (const auto chain = realAt(second, key))
-            consumption = consumption.value_or(0) + *chain;
-    if (consumption)
-        stats.totalConsumption = static_cast<int>(*consumption);
-    stats.fans = fanList(numbersAt(second, {"fan1", "fan2", "fan3", "fan4", "fan5", "fan6"}));
+    stats.totalConsumption = chainConsumption(second);
+    std::vector<int> fans;
+    for (const char *key : {"fan1", "fan2", "fan3", "fan4", "fan5", "fan6"})
+        if (const auto rpm = wholeNumberAt(second, key))
+            fans.push_back(*rpm);
+    stats.fans = fanList(std::move(fans));
 }
 
 Stats fromStockAntminerJson(const Json &first, const Json &second)
@@ -138,16 +123,18 @@ Stats fromStockAntminerJson(const Json &first, const Json &second)
     stats.firmware = stockFirmwareOf(first);
     if (second.contains("GHS av"))
         stats.detectedType = FirmwareVendorEnum::bitmain;
+    const auto average = realAt(second, "GHS av");
     // "CHAIN AVG HASHRATE1": "13.56 TH/s" names the unit in its last word.
     const auto chainRate = textAt(second, "CHAIN AVG HASHRATE1");
     if (chainRate && chainRate->contains(QLatin1String("/s")))
         stats.hashrateUnits = tryParseHrMeasure(chainRate->section(u' ', -1, -1, QString::SectionSkipEmpty));
     if (!stats.hashrateUnits)
-        stats.hashrateUnits = antminerAverageUnit(stats.type.value_or(QString()));
-    stats.hashrateAvg = normalised(realAt(second, "GHS av"), stats.hashrateUnits);
+        stats.hashrateUnits =
+            antminerAverageUnit(stats.type.value_or(QString()), average, chainSum(second, "chain_rate"));
+    stats.hashrateAvg = normalised(average, stats.hashrateUnits);
     stats.hashrateInst = normalised(realAt(second, "GHS 5s"), stats.hashrateUnits);
-    stats.chipTemp = TempRangeDto::fromIntList(numbersAt(second, {"temp2_1", "temp2_2", "temp2_3"}));
-    stats.pcbTemp = TempRangeDto::fromIntList(numbersAt(second, {"temp1", "temp2", "temp3"}));
+    stats.chipTemp = TempRangeDto::fromIntList(chainTemperatures(second, "temp2_"));
+    stats.pcbTemp = TempRangeDto::fromIntList(chainTemperatures(second, "temp"));
     return stats;
 }
 
@@ -161,14 +148,13 @@ Stats fromPelmoraJson(const Json &first, const Json &second)
     stats.hashrateUnits = HrMeasureEnum::gHs;
     stats.hashrateAvg = normalised(realAt(second, "GHS av"), stats.hashrateUnits);
     stats.hashrateInst = normalised(realAt(second, "GHS 5s"), stats.hashrateUnits);
-    const auto texts = [&](std::initializer_list<const char *> keys) {
-        std::vector<std::optional<QString>> values;
-        for (const char *key : keys)
-            values.push_back(textAt(second, key));
-        return values;
+    // Each board's sensors in one text: "47-34-34-47".
+    const auto boardTexts = [](const Json &value) {
+        return value.is_string() ? integerParts(QString::fromStdString(value.get<std::string>()), u'-')
+                                 : std::vector<int>{};
     };
-    stats.chipTemp = rangeOfTexts(texts({"temp_chip1", "temp_chip2", "temp_chip3"}), u'-');
-    stats.pcbTemp = rangeOfTexts(texts({"temp_pcb1", "temp_pcb2", "temp_pcb3"}), u'-');
+    stats.chipTemp = TempRangeDto::fromIntList(chainTemperatures(second, "temp_chip", boardTexts));
+    stats.pcbTemp = TempRangeDto::fromIntList(chainTemperatures(second, "temp_pcb", boardTexts));
     return stats;
 }
 
@@ -187,37 +173,103 @@ Stats fromAntminerJson(const Json &list)
     return fromStockAntminerJson(first, second);
 }
 
-// "MM ID0" holds items name[value]: "Ver[1246_A3] GHSavg[90123.4] MTmax[80 82] Fan1[3000]".
-Stats fromAvalonJson(const Json &list)
+// An Avalon module's items name[value]: "Ver[1246_A3] GHSavg[90123.4] MTmax[80 82] Fan1[3000]".
+using ModuleItems = QHash<QString, QString>;
+
+ModuleItems itemsOf(const QString &module)
 {
-    const Json &first = list.at(0);
-    QHash<QString, QString> items;
+    ModuleItems items;
     static const QRegularExpression item(QStringLiteral(R"re((\w*)(\[([^\]]*)\])( ?))re"));
-    auto matches = item.globalMatch(requiredText(first, "MM ID0"));
+    auto matches = item.globalMatch(module);
     while (matches.hasNext()) {
         const auto match = matches.next();
         items.insert(match.captured(1), match.captured(3));
     }
+    return items;
+}
+
+// The number n of a key "MM ID<n>", the module string of an Avalon controller; none for
+// another key.
+std::optional<int> moduleNumber(const std::string &key)
+{
+    static constexpr std::string_view prefix = "MM ID";
+    if (!key.starts_with(prefix))
+        return std::nullopt;
+    const auto number = parseDecimalInteger(QString::fromStdString(key.substr(prefix.size())));
+    return number && *number >= 0 ? std::optional(static_cast<int>(*number)) : std::nullopt;
+}
+
+// The module strings of every entry, each entry's by their number. Newer controllers hold
+// one under "MM ID0"; the 7, 8 and 9 series number theirs from "MM ID1".
+std::vector<QString> avalonModules(const Json &list)
+{
+    std::vector<QString> modules;
+    for (const Json &entry : list) {
+        std::vector<std::pair<int, QString>> numbered;
+        for (const auto &[key, value] : entry.items())
+            if (const auto number = moduleNumber(key))
+                numbered.emplace_back(*number, requiredText(entry, key));
+        std::ranges::stable_sort(numbered, {}, &std::pair<int, QString>::first);
+        for (auto &[number, module] : numbered)
+            modules.push_back(std::move(module));
+    }
+    return modules;
+}
+
+// The first of `names` the module has.
+std::optional<QString> itemOf(const ModuleItems &items, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (const auto found = items.find(QLatin1String(name)); found != items.end())
+            return *found;
+    return std::nullopt;
+}
+
+// The controller's statistics, its modules' items summed or ranged over the modules. Only the
+// measured rate "GHSavg" counts: "GHSmm" is a nominal figure computed from the clock settings
+// (up to 2.6 times the measured rate), so modules without "GHSavg" (the 7, 8 and 9 series)
+// give no rate and the summary's stands. A controller with "MM ID0" always reports "GHSavg":
+// without it the reply is no statistics this reader knows.
+Stats fromAvalonJson(const Json &list, const std::vector<QString> &moduleStrings)
+{
+    const Json &first = list.at(0);
+    std::vector<ModuleItems> modules;
+    for (const QString &module : moduleStrings)
+        modules.push_back(itemsOf(module));
     Stats stats;
     const auto id = first.find("ID");
     stats.type = QStringLiteral("Avalon ") + (id == first.end() ? QString() : anyText(*id));
-    if (items.contains(QStringLiteral("Ver")))
-        stats.firmware = items.value(QStringLiteral("Ver")).section(u'_', 0, 0);
+    if (const auto version = itemOf(modules.front(), {"Ver"}))
+        stats.firmware = version->section(u'_', 0, 0);
     stats.detectedType = FirmwareVendorEnum::canaan;
     stats.hashrateUnits = HrMeasureEnum::gHs;
     if (list.size() > 1)
         stats.elapsed = elapsedOf(list.at(1));
-    bool parsed = false;
-    const double average = items.value(QStringLiteral("GHSavg")).toDouble(&parsed);
-    if (!parsed)
+    std::optional<double> average = 0;
+    for (const ModuleItems &module : modules) {
+        bool parsed = false;
+        const double rate = module.value(QStringLiteral("GHSavg")).toDouble(&parsed);
+        average = average && parsed ? std::optional(*average + rate) : std::nullopt;
+    }
+    if (!average && first.contains("MM ID0"))
         throw std::invalid_argument("\"GHSavg\" is no number");
     stats.hashrateAvg = normalised(average, stats.hashrateUnits);
-    if (items.contains(QStringLiteral("MTmax")))
-        stats.chipTemp = rangeOfTexts({items.value(QStringLiteral("MTmax"))}, u' ');
+    std::vector<int> chipTemperatures;
     std::vector<int> fans;
-    for (int fan = 1; fan <= 6; ++fan)
-        if (const auto rpm = parseDecimalInteger(items.value(QStringLiteral("Fan%1").arg(fan))))
+    for (const ModuleItems &module : modules) {
+        if (const auto highest = itemOf(module, {"MTmax", "TMax"}))
+            std::ranges::copy(integerParts(*highest, u' '), std::back_inserter(chipTemperatures));
+        bool numbered = false;
+        for (int fan = 1; fan <= 6; ++fan) {
+            const auto rpm = parseDecimalInteger(module.value(QStringLiteral("Fan%1").arg(fan)));
+            numbered = numbered || module.contains(QStringLiteral("Fan%1").arg(fan));
+            if (rpm)
+                fans.push_back(static_cast<int>(*rpm));
+        }
+        if (const auto rpm = parseDecimalInteger(module.value(QStringLiteral("Fan"))); rpm && !numbered)
             fans.push_back(static_cast<int>(*rpm));
+    }
+    stats.chipTemp = TempRangeDto::fromIntList(chipTemperatures);
     stats.fans = fanList(std::move(fans));
     return stats;
 }
@@ -239,8 +291,8 @@ bool isWhatsMinerList(const Json &list)
 
 Stats readDialect(const Json &list)
 {
-    if (list.at(0).contains("MM ID0"))
-        return fromAvalonJson(list);
+    if (const auto modules = avalonModules(list); !modules.empty())
+        return fromAvalonJson(list, modules);
     if (list.size() <= 3)
         return fromAntminerJson(list);
     if (isWhatsMinerList(list))
@@ -250,13 +302,33 @@ Stats readDialect(const Json &list)
 
 } // namespace
 
-HrMeasureEnum antminerAverageUnit(const QString &model)
+HrMeasureEnum antminerAverageUnit(const QString &model, std::optional<double> average,
+                                  std::optional<double> chainRateSum)
 {
-    if (model.contains(QLatin1String("ner Z")))
-        return HrMeasureEnum::kSols;
-    if (model.contains(QLatin1String("ner L3")))
-        return HrMeasureEnum::mHs;
-    return HrMeasureEnum::gHs;
+    struct Series {
+        const char *mark;
+        HrMeasureEnum unit;
+    };
+    // Equihash (Z), scrypt (L3), X11 (D3) and Ethash (E3): every other model counts GH/s.
+    static constexpr auto series = std::to_array<Series>({
+        {"ner Z", HrMeasureEnum::kSols},
+        {"ner L3", HrMeasureEnum::mHs},
+        {"ner D3", HrMeasureEnum::mHs},
+        {"ner E3", HrMeasureEnum::mHs},
+    });
+    HrMeasureEnum unit = HrMeasureEnum::gHs;
+    for (const Series &entry : series)
+        if (model.contains(QLatin1String(entry.mark)))
+            unit = entry.unit;
+    // About 1000 times the chains' own rates (10^1.5 to 10^4.5 times, whatever the boards'
+    // spread): the average counts the unit below the chains'.
+    if (average && chainRateSum && *chainRateSum > 0) {
+        const double ratio = *average / *chainRateSum;
+        const bool unitBelow = ratio >= std::pow(10, 1.5) && ratio < std::pow(10, 4.5);
+        if (unitBelow && hrStep(unit) > 0)
+            unit = static_cast<HrMeasureEnum>(static_cast<int>(unit) - 1);
+    }
+    return unit;
 }
 
 CgminerCommonStatsDto CgminerCommonStatsDto::fromJson(const Json &value)

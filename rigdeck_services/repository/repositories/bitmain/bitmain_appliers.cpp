@@ -55,7 +55,8 @@ void applySSeries(const AntminerSSeriesStatsDto &reply, MinerFields &miner)
 
 void applyZSeries(const AntminerZSeriesStatsDto &stats, MinerFields &miner)
 {
-    miner.hashrateUnits = antminerAverageUnit(miner.model.value_or(QString()));
+    miner.hashrateUnits =
+        antminerAverageUnit(miner.model.value_or(QString()), stats.hashrateAvg, stats.chainRateSum);
     miner.hashrate = normalized(stats.hashrateAvg, miner.hashrateUnits);
     miner.setMinerStatus(stateOf(stats.hashrateAvg));
     miner.instantHashrate = normalized(stats.hashrate5s, miner.hashrateUnits);
@@ -63,6 +64,8 @@ void applyZSeries(const AntminerZSeriesStatsDto &stats, MinerFields &miner)
     miner.cooling = CoolingDto::fromRpmList(stats.fans);
     miner.chipTemp = stats.chipTemp;
     miner.boardTemp = stats.boardTemp;
+    if (stats.totalConsumption)
+        miner.power = stats.totalConsumption;
 }
 
 } // namespace

@@ -26,19 +26,29 @@ namespace canaan_appliers {
 
 void updateStatsApplier(const CanaanUpdateStatisticsResult &result, MinerFields &miner)
 {
-    miner.flags.setOffline(!result.summary && !result.stats);
-    if (const auto &summary = result.summary) {
-        miner.chipTemp = summary->chipTemp;
-        miner.uptime = clamped(summary->elapsed);
+    const auto &summary = result.summary;
+    const auto &stats = result.stats;
+    miner.flags.setOffline(!summary && !stats);
+    if (!summary && !stats)
+        return;
+    // The statistics' value where they give one, else the summary's: statistics that lack a
+    // value (the rate of modules that report none) never erase what the summary read.
+    const auto either = [&](auto statsMember, auto summaryMember) {
+        const auto fromStats = stats ? (*stats).*statsMember : std::nullopt;
+        return fromStats ? fromStats : (summary ? (*summary).*summaryMember : std::nullopt);
+    };
+    miner.chipTemp = either(&CgminerCommonStatsDto::chipTemp, &CgminerCommonSummaryDto::chipTemp);
+    miner.uptime = clamped(either(&CgminerCommonStatsDto::elapsed, &CgminerCommonSummaryDto::elapsed));
+    // The rate and its unit come from one record.
+    if (stats && (stats->hashrateAvg || !summary)) {
+        miner.hashrate = stats->hashrateAvg;
+        miner.hashrateUnits = stats->hashrateUnits;
+    } else {
         miner.hashrate = summary->hashrateAvg;
         miner.hashrateUnits = summary->hashrateUnits;
     }
-    if (const auto &stats = result.stats) {
-        miner.chipTemp = stats->chipTemp;
+    if (stats) {
         miner.boardTemp = stats->pcbTemp;
-        miner.uptime = clamped(stats->elapsed);
-        miner.hashrate = stats->hashrateAvg;
-        miner.hashrateUnits = stats->hashrateUnits;
         miner.cooling = CoolingDto::fromRpmList(stats->fans);
         miner.power = stats->totalConsumption;
     }

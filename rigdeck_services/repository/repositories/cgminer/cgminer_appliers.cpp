@@ -44,15 +44,21 @@ std::optional<QString> typeOf(const CgMinerUpdateStatisticsResult &result, bool 
 
 namespace cgminer_appliers {
 
-QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &label, bool refresh)
+QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &label, bool refresh,
+                  FirmwareVendorEnum family)
 {
-    return typeOf(result, refresh).value_or(QStringLiteral("Unknown")) + u'#' + label;
+    // A summary that names its build ("Firmware Version", a WhatsMiner refusing "stats" and
+    // "devdetails") is of the family that was found; a device that tells nothing more is
+    // "Unknown".
+    const bool namesItsBuild = result.summary && result.summary->firmwareVersion;
+    const QString fallback = namesItsBuild ? displayName(family) : QStringLiteral("Unknown");
+    return typeOf(result, refresh).value_or(fallback) + u'#' + label;
 }
 
 void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner,
                           const QString &label)
 {
-    miner.model = modelText(result, label, true);
+    miner.model = modelText(result, label, true, miner.type());
     updateStatsApplier(result, miner, label);
 }
 
@@ -66,7 +72,7 @@ void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields
 
     miner.flags.setOffline(result.isEmpty());
     if (!miner.model)
-        miner.model = modelText(result, label, false);
+        miner.model = modelText(result, label, false, miner.type());
     const auto elapsed = stats.elapsed ? stats.elapsed : summary.elapsed;
     if (elapsed)
         miner.uptime = std::chrono::duration_cast<microseconds>(*elapsed);
@@ -75,6 +81,8 @@ void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields
     miner.hashrateUnits = firstOf({stats.hashrateUnits, summary.hashrateUnits}, miner.hashrateUnits);
 
     std::optional<QString> version = stats.firmware;
+    if (!version && result.summary)
+        version = result.summary->firmwareVersion;
     if (!version && result.stats && !result.stats->status.empty())
         version = result.stats->status.front().description;
     miner.firmware = FirmwareDto{
@@ -84,7 +92,8 @@ void updateStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields
 
     const auto wattage =
         summary.wattage ? std::optional(static_cast<int>(*summary.wattage)) : std::optional<int>();
-    miner.power = firstOf({stats.totalConsumption, wattage}, miner.power);
+    const auto summaryPower = result.summary ? result.summary->power : std::nullopt;
+    miner.power = firstOf({stats.totalConsumption, wattage, summaryPower}, miner.power);
     miner.chipTemp = firstOf({stats.chipTemp, summary.chipTemp}, miner.chipTemp);
     miner.boardTemp = firstOf({stats.pcbTemp}, miner.boardTemp);
     if (stats.fans)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/common/firmware_vendor_enum.h"
 #include "repository/repositories/cgminer/cgminer_receivers.h"
 
 #include <QString>
@@ -13,8 +14,11 @@ namespace cgminer_appliers {
 
 // The model, "#" and the label: the statistics' type; else the first device-details entry's
 // name and model ("Auradine" and its model in a refresh read of an Auradine dialect); else,
-// with a statistics record, its first status entry's description; else "Unknown".
-QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &label, bool refresh);
+// with a statistics record, its first status entry's description; else, when the summary
+// names its build (WhatsMiner's "Firmware Version"), the name of the device's `family`; else
+// "Unknown".
+QString modelText(const CgMinerUpdateStatisticsResult &result, const QString &label, bool refresh,
+                  FirmwareVendorEnum family = FirmwareVendorEnum::unknown);
 
 // A refresh: the model text always, then the statistics.
 void discoverStatsApplier(const CgMinerUpdateStatisticsResult &result, MinerFields &miner,

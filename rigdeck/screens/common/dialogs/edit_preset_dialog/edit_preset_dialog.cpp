@@ -7,6 +7,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_choice_card.h"
+#include "services/presets_service/presets_service.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/radio_button/ui_radio_button.h"
@@ -181,8 +182,11 @@ QCoro::Task<void> showEditor(QWidget *context, Editor editor)
     const std::optional<Outcome> outcome = co_await std::move(dialog);
     if (outcome == Outcome::save) {
         editor.save();
-        NotificationService::instance().add(
-            std::make_shared<SuccessNotification>(QStringLiteral("edit_preset_dialog.saved")));
+        // What the notification calls saved is on disk before it shows.
+        auto writing = PresetsService::writeNow();
+        if (co_await std::move(writing))
+            NotificationService::instance().add(
+                std::make_shared<SuccessNotification>(QStringLiteral("edit_preset_dialog.saved")));
     } else if (outcome == Outcome::remove) {
         editor.remove();
     }

@@ -156,8 +156,11 @@ QCoro::Task<void> savePreset(QPointer<EditPresetDialogController> controller, Cl
         presets.saveOrUpdate(controller->editedPreset());
     else
         presets.saveOrUpdate();
-    NotificationService::instance().add(
-        std::make_shared<SuccessNotification>(QStringLiteral("edit_preset_dialog.saved")));
+    // What the notification calls saved is on disk before it shows.
+    auto writing = PresetsService::writeNow();
+    if (co_await std::move(writing))
+        NotificationService::instance().add(
+            std::make_shared<SuccessNotification>(QStringLiteral("edit_preset_dialog.saved")));
 }
 
 UiButton *named(UiButton *button, const char *name)

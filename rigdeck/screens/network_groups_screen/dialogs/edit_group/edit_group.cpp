@@ -615,7 +615,7 @@ QCoro::Task<void> showEditGroupDialog(NetworkGroupListController &groupList,
             auto *save = appButton(
                 {.label = saveLabel(mode), .type = ButtonTypeEnum::primary, .onPressed = [editor, close] {
                      if (editor->validate())
-                         if (auto farm = editor->getUpdatedValue())
+                         if (auto farm = editor->getUpdatedValue(); farm && editor->canStore(*farm))
                              close(std::move(*farm));
                  }});
             save->setObjectName(QStringLiteral("save-group"));

@@ -148,6 +148,23 @@ std::optional<Farm> EditRangeGroupController::getUpdatedValue() const
                 });
 }
 
+bool EditRangeGroupController::canStore(const Farm &farm) const
+{
+    if (!_groupList)
+        return true;
+    switch (_mode) {
+    case Mode::create:
+        return NetworkGroupListController::canStore(_groupList->farmsWithFirst({farm}));
+    case Mode::edit:
+        return NetworkGroupListController::canStore(
+            _groupList->farmsWithUpdated(farm, _sources.front()->model()));
+    case Mode::merge:
+        break;
+    }
+    return NetworkGroupListController::canStore(
+        _groupList->farmsWithFirst({farm}, _keepGroups.value() ? NetworkGroupList{} : _sources));
+}
+
 QCoro::Task<void> EditRangeGroupController::apply(Farm farm)
 {
     const QPointer<NetworkGroupListController> list = _groupList;

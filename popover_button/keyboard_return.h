@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+// Where the keyboard goes back to once a layer over the window (a menu, a dialog) is gone: the
+// control that had it, or, when that control went meanwhile (a row taken out, a chip built
+// anew) or hides, the nearest of its containers that still shows, so that the window's keys
+// (which belong to the screen around it) keep working without a click.
+class KeyboardReturn {
+public:
+    KeyboardReturn() = default;
+    // Remembers `control` and its containers up to its window.
+    explicit KeyboardReturn(QWidget *control);
+
+    // The control, else the nearest container that is still there, shown and enabled; null
+    // when none is.
+    QWidget *target() const;
+    // Gives the keyboard to the target; false when there is none.
+    bool give() const;
+
+private:
+    std::vector<QPointer<QWidget>> _chain;
+};

@@ -1,0 +1,462 @@
+// Tries the window application as a hostile operator would, on what must never be lost: the real
+// executable on a virtual X screen of its own, driven through real X input and read through its
+// window probe, over a data folder seeded with a group and two pool presets. Each walk does one
+// thing a person may do to the data (import a text of 200,000 ranges or a file of 24,000 groups,
+// save a preset and kill the application the moment "Preset saved" shows, work on a read-only or
+// a full data folder, save the settings in the middle of a session), then starts the window again
+// on the same home, as the next day would, and checks that what the window called stored is
+// there, that what it refused was refused up front naming the limit, that a failed save was told
+// with its reason, and that no data file was set aside. The read-only and full data folders are
+// small file systems of its own mounted over the data folder: those walks need root.
+//
+//   hostile_operator [--only NAME] [--shots DIR] [--app PATH]
+//
+// Prints a line per walk and "P passed, F failed, S skipped"; exits non-zero when any failed.
+
+#include "journey_app.h"
+#include "journey_steps.h"
+#include "models/farm/farm.h"
+#include "scratch_mount.h"
+#include "test_event_loop.h"
+#include "xvfb_display.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRect>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+#include <utility>
+
+using namespace std::chrono_literals;
+using namespace journey_steps;
+
+namespace {
+
+const QString seededGroup = QStringLiteral("Seeded hall");
+const QStringList seededPresets{QStringLiteral("Main pools"), QStringLiteral("Backup pools")};
+const QString notificationLayer = QStringLiteral("notification-layer");
+
+// A walk that cannot run here (no right to mount).
+struct Skipped : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One group of simulated devices that nothing scans, and two pool presets.
+void seed(const QString &dataFolder)
+{
+    const Farm hall(seededGroup,
+                    {IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("198.18.98.1")),
+                                    DeviceIpAddress::fromAddress(QStringLiteral("198.18.98.40")))},
+                    {.autoscanEnabled = false});
+    const QDir folder(dataFolder);
+    write(folder.filePath(QStringLiteral("farms.json")),
+          QByteArray::fromStdString(Json{{"farms", Json::array({hall.toJson()})}}.dump(4)));
+    Json pools = Json::object();
+    for (const QString &name : seededPresets)
+        pools[name.toStdString()] = {{"name", name}, {"description", nullptr}, {"data", Json::array()}};
+    write(folder.filePath(QStringLiteral("presets.json")),
+          QByteArray::fromStdString(Json{{"filters", Json::object()}, {"pools", pools}}.dump(4)));
+}
+
+// The texts of the notifications shown.
+QStringList notes(const WindowState &state)
+{
+    return state.textsInside(notificationLayer);
+}
+
+// As JourneyApp::waitFor, but a window that is slow to answer counts as not there yet: a large
+// import may hold the window longer than the probe waits for an answer.
+WindowState waitPatiently(JourneyApp &app, const QString &what,
+                          const std::function<bool(const WindowState &)> &done,
+                          std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        try {
+            WindowState now = app.state();
+            if (done(now))
+                return now;
+        } catch (const JourneyFailure &) {
+            if (!app.running())
+                throw;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            fail(QStringLiteral("%1 did not come within %2 s")
+                     .arg(what)
+                     .arg(std::chrono::duration<double>(timeout).count()));
+        testing_support::spin(200ms);
+    }
+}
+
+// The names of the groups "farms.json" holds now; fails when it does not read.
+QStringList storedGroups(const JourneyApp &app)
+{
+    const Json stored = app.dataFile(QStringLiteral("farms.json"));
+    check(stored.is_object() && stored.value("farms", Json()).is_array(),
+          QStringLiteral("farms.json does not read"));
+    QStringList names;
+    for (const Json &farm : stored.at("farms"))
+        names << farm.value("name", Json()).get<QString>();
+    return names;
+}
+
+QStringList storedPoolPresets(const JourneyApp &app)
+{
+    const Json stored = app.dataFile(QStringLiteral("presets.json"));
+    check(stored.is_object() && stored.value("pools", Json()).is_object(),
+          QStringLiteral("presets.json does not read"));
+    QStringList names;
+    for (const auto &[name, preset] : stored.at("pools").items())
+        names << QString::fromStdString(name);
+    return names;
+}
+
+// After a start: nothing was set aside, on disk or in what the window says, and the first
+// screen shows the group named `group`.
+void startedWhole(JourneyApp &app, const QString &group)
+{
+    const QStringList broken = QDir(app.dataFolder()).entryList({QStringLiteral("*.broken-*")}, QDir::Files);
+    check(broken.isEmpty(),
+          QStringLiteral("data files were set aside: %1").arg(broken.join(QStringLiteral(", "))));
+    const WindowState state = app.state();
+    for (const QString &note : notes(state))
+        check(!note.contains(QStringLiteral("could not be read")),
+              QStringLiteral("the start says: %1").arg(note));
+    check(state.card(group) != nullptr,
+          QStringLiteral("the card of %1 is not on the first screen").arg(group));
+}
+
+enum class Outcome { imported, refused };
+
+// Drops `file` on the window, waits for the import dialog to have read it (its card's counter
+// says `counted`) and presses Import; the groups are imported (the dialog closes) or refused up
+// front (a notification names the limit, the dialog stays).
+Outcome importFile(JourneyApp &app, const QString &file, const QString &counted)
+{
+    const WindowState start = app.state();
+    app.dropFiles({file}, middleOf(start, QStringLiteral("network_groups_screen")));
+    waitPatiently(
+        app, QStringLiteral("the import dialog's card reading \"%1\"").arg(counted),
+        [&](const WindowState &state) {
+            return !state.textsInside(QStringLiteral("counter")).filter(counted).isEmpty();
+        },
+        300s);
+    clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import dialog's Import"));
+    const WindowState after = waitPatiently(
+        app, QStringLiteral("the groups imported, or refused naming the limit"),
+        [](const WindowState &state) {
+            const bool refused = !notes(state).filter(QStringLiteral("reads back")).isEmpty();
+            return refused || !state.dialogOpen();
+        },
+        300s);
+    if (!after.dialogOpen())
+        return Outcome::imported;
+    const QString refusal = notes(after).filter(QStringLiteral("reads back")).first();
+    check(refusal.contains(QStringLiteral("250000")) || refusal.contains(QStringLiteral("16 MiB")) ||
+              refusal.contains(QStringLiteral("512")),
+          QStringLiteral("the refusal names no limit: %1").arg(refusal));
+    app.shoot(QStringLiteral("refused_") + QFileInfo(file).baseName());
+    clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the import dialog's Cancel"));
+    waitPatiently(
+        app, QStringLiteral("the import dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 60s);
+    return Outcome::refused;
+}
+
+// Imports `file` of the groups `names`; after a restart every one of them is stored and shown, or
+// the import was refused and the groups are as they were.
+void importAndRestart(JourneyApp &app, const QString &file, const QString &counted, const QStringList &names)
+{
+    const QStringList before = storedGroups(app);
+    const Outcome outcome = importFile(app, file, counted);
+    if (outcome == Outcome::imported)
+        waitPatiently(
+            app, QStringLiteral("the imported groups in farms.json"),
+            [&](const WindowState &) { return storedGroups(app).contains(names.last()); }, 120s);
+    app.restart();
+    if (outcome == Outcome::refused) {
+        check(storedGroups(app) == before, QStringLiteral("a refused import changed farms.json"));
+        startedWhole(app, seededGroup);
+        return;
+    }
+    const QStringList stored = storedGroups(app);
+    for (const QString &name : names)
+        check(stored.contains(name),
+              QStringLiteral("the imported group %1 is gone after a restart").arg(name));
+    startedWhole(app, names.first());
+}
+
+void largeRangeText(JourneyApp &app, const QDir &scratch)
+{
+    QByteArray text;
+    for (int n = 0; n < 200'000; ++n)
+        text += QStringLiteral("10.%1.%2.%3\n").arg(n >> 16).arg((n >> 8) & 255).arg(n & 255).toLatin1();
+    const QString file = scratch.filePath(QStringLiteral("ranges.txt"));
+    write(file, text);
+    importAndRestart(app, file, QStringLiteral("200000"), {QStringLiteral("ranges")});
+}
+
+// 24,000 groups of one address each, as short as the import reads them (3.6 MB, within the
+// reader's values); stored with all their fields, they come to more than the reader takes back.
+void manyGroups(JourneyApp &app, const QDir &scratch)
+{
+    Json farms = Json::array();
+    QStringList names;
+    for (int n = 0; n < 24'000; ++n) {
+        names << QStringLiteral("Imported %1").arg(n, 5, 10, QLatin1Char('0'));
+        const DeviceIpAddress address = DeviceIpAddress::fromIpCode(0x0A000000 + n);
+        const Json end{{"ipCode", address.ipCode()}, {"address", address.address()}};
+        farms.push_back({{"name", names.last()}, {"ranges", Json::array({{{"start", end}, {"end", end}}})}});
+    }
+    const QString file = scratch.filePath(QStringLiteral("groups.json"));
+    write(file, QByteArray::fromStdString(farms.dump()));
+    importAndRestart(app, file, QStringLiteral("24000"), names);
+}
+
+// A new pool preset saved in the presets centre, and the application killed the moment "Preset
+// saved" shows: the preset is in "presets.json" all the same, and there after a restart.
+void presetSavedThenKilled(JourneyApp &app, const QDir &)
+{
+    const QString name = QStringLiteral("Killed pools");
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.presets")));
+    clickWhenShown(app, QStringLiteral("presets_center_dialog.new_preset"),
+                   QStringLiteral("the presets centre on its pool presets"));
+    retype(
+        app, QStringLiteral("the new preset's name"),
+        [](const WindowState &state) { return state.field(QStringLiteral("preset-name")); }, name);
+    typeFirstSlot(app, QStringLiteral("stratum+tcp://killed.pool.example:3333"), QStringLiteral("rig{ip4}"));
+    clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the preset editor's Save"));
+    app.waitFor(
+        QStringLiteral("\"Preset saved\""),
+        [](const WindowState &state) { return notes(state).contains(QStringLiteral("Preset saved")); }, 20s);
+    app.kill();
+    check(storedPoolPresets(app).contains(name), QStringLiteral("the saved preset is not in presets.json"));
+    app.restart();
+    startedWhole(app, seededGroup);
+    check(storedPoolPresets(app).contains(name), QStringLiteral("the saved preset is gone after a restart"));
+}
+
+// The data folder moved onto a small file system of its own, with what it holds; the application
+// is stopped meanwhile.
+std::unique_ptr<testing_support::ScratchMount> scratchDataFolder(JourneyApp &app, const QDir &scratch)
+{
+    app.stop();
+    const QDir data(app.dataFolder());
+    const QDir held(scratch.filePath(QStringLiteral("held")));
+    QDir().mkpath(held.path());
+    const QStringList files = data.entryList(QDir::Files);
+    for (const QString &name : files)
+        QFile::copy(data.filePath(name), held.filePath(name));
+    auto disk = std::make_unique<testing_support::ScratchMount>(data.path(), 1024 * 1024);
+    if (!disk->mounted())
+        throw Skipped("mounting a file system over the data folder needs root");
+    for (const QString &name : files)
+        QFile::copy(held.filePath(name), data.filePath(name));
+    return disk;
+}
+
+// A group imported onto a data folder that cannot take it: the window says it was not saved and
+// why (`reason`), and after a restart the groups are as they were.
+void importNotStored(JourneyApp &app, const QDir &scratch, const QString &reason)
+{
+    const QStringList before = storedGroups(app);
+    app.restart();
+    const QString name = QStringLiteral("Unstorable group");
+    const QString file = scratch.filePath(QStringLiteral("one-group.json"));
+    const DeviceIpAddress address = DeviceIpAddress::fromAddress(QStringLiteral("198.18.99.1"));
+    write(file, QByteArray::fromStdString(
+                    Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
+    check(importFile(app, file, QStringLiteral("1 range")) == Outcome::imported,
+          QStringLiteral("the small import was refused"));
+    const WindowState told = app.waitFor(
+        QStringLiteral("the window telling that farms.json was not saved as %1").arg(reason),
+        [&](const WindowState &state) {
+            return !notes(state).filter(QStringLiteral("farms.json")).filter(reason).isEmpty();
+        },
+        20s);
+    app.shoot(QStringLiteral("not_saved_") + QString(reason).replace(QLatin1Char(' '), QLatin1Char('_')));
+    check(notes(told).filter(QStringLiteral("cannot create its folder")).isEmpty(),
+          QStringLiteral("the window blames the folder"));
+    app.restart();
+    check(storedGroups(app) == before,
+          QStringLiteral("farms.json changed on a data folder that cannot take it"));
+    startedWhole(app, seededGroup);
+}
+
+void readOnlyDataFolder(JourneyApp &app, const QDir &scratch)
+{
+    const auto disk = scratchDataFolder(app, scratch);
+    check(disk->setReadOnly(true), QStringLiteral("the data folder did not turn read-only"));
+    importNotStored(app, scratch, QStringLiteral("read-only"));
+    app.stop();
+}
+
+void fullDataFolder(JourneyApp &app, const QDir &scratch)
+{
+    const auto disk = scratchDataFolder(app, scratch);
+    check(disk->fill(), QStringLiteral("the data folder did not fill"));
+    importNotStored(app, scratch, QStringLiteral("is full"));
+    app.stop();
+}
+
+// The lines of a log file.
+QStringList logLines(const QString &path)
+{
+    return QString::fromUtf8(read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The settings saved, unchanged, in the middle of a session: the session's log goes on, and after
+// a restart "last-session.log" holds every line of it, the start's first.
+void settingsSavedMidSession(JourneyApp &app, const QDir &)
+{
+    const QString current = QDir(app.supportFolder()).filePath(QStringLiteral("current.log"));
+    const QStringList before = logLines(current);
+    check(!before.isEmpty(), QStringLiteral("current.log holds nothing of the start"));
+    app.click(middleOf(app.state(), QStringLiteral("settings_dialog.title")));
+    // The dialog slides in: its Save is pressed once it stands still.
+    QRect resting;
+    const WindowState opened = app.waitFor(
+        QStringLiteral("the settings dialog open, its Save at rest"),
+        [&](const WindowState &state) {
+            const QRect now = state.shows(QStringLiteral("settings-save"))
+                                  ? WindowState::rectOf(*state.widget(QStringLiteral("settings-save")))
+                                  : QRect();
+            testing_support::spin(100ms);
+            return !now.isNull() && std::exchange(resting, now) == now;
+        },
+        10s);
+    app.click(middleOf(opened, QStringLiteral("settings-save")));
+    app.waitFor(
+        QStringLiteral("the settings dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    check(logLines(current).mid(0, before.size()) == before,
+          QStringLiteral("the settings save emptied the session's log"));
+    app.restart();
+    const QStringList last = logLines(QDir(app.supportFolder()).filePath(QStringLiteral("last-session.log")));
+    check(last.mid(0, before.size()) == before,
+          QStringLiteral("last-session.log lacks the lines before the settings save (%1 lines, %2 before it)")
+              .arg(last.size())
+              .arg(before.size()));
+    startedWhole(app, seededGroup);
+}
+
+struct Walk {
+    const char *name;
+    void (*walk)(JourneyApp &app, const QDir &scratch);
+};
+
+const Walk walks[] = {
+    {"import_200000_ranges", largeRangeText},
+    {"import_24000_groups", manyGroups},
+    {"preset_saved_then_killed", presetSavedThenKilled},
+    {"read_only_data_folder", readOnlyDataFolder},
+    {"full_data_folder", fullDataFolder},
+    {"settings_saved_mid_session", settingsSavedMidSession},
+};
+
+struct Arguments {
+    QString only;
+    QString shots = QStringLiteral(RIGDECK_HOSTILE_SHOTS_DIR);
+    QString app = QStringLiteral(RIGDECK_BINARY_PATH);
+};
+
+Arguments parse(const QStringList &given)
+{
+    Arguments arguments;
+    for (int i = 1; i + 1 < given.size(); i += 2) {
+        const QString &option = given[i];
+        if (option == QLatin1String("--only"))
+            arguments.only = given[i + 1];
+        else if (option == QLatin1String("--shots"))
+            arguments.shots = given[i + 1];
+        else if (option == QLatin1String("--app"))
+            arguments.app = given[i + 1];
+        else
+            throw std::invalid_argument("unknown argument " + option.toStdString());
+    }
+    if (given.size() % 2 == 0)
+        throw std::invalid_argument("an option without its value");
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    Arguments arguments;
+    try {
+        arguments = parse(QCoreApplication::arguments());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\nusage: hostile_operator [--only NAME] [--shots DIR] [--app PATH]\n",
+                     error.what());
+        return 2;
+    }
+    XvfbDisplay display(QSize(1400, 900));
+    if (!display.isRunning()) {
+        std::fputs("Xvfb did not start\n", stderr);
+        return 1;
+    }
+    JourneyApp app(
+        display,
+        {.binary = arguments.app, .screenGrab = QStringLiteral(X_SCREEN_GRAB_PATH), .shots = arguments.shots},
+        seed);
+    int passed = 0;
+    int failed = 0;
+    int skipped = 0;
+    for (const Walk &walk : walks) {
+        if (!arguments.only.isEmpty() && arguments.only != QLatin1String(walk.name))
+            continue;
+        const auto start = std::chrono::steady_clock::now();
+        QTemporaryDir scratch;
+        QString failure;
+        try {
+            app.start();
+            walk.walk(app, QDir(scratch.path()));
+        } catch (const Skipped &reason) {
+            std::printf("SKIP %s: %s\n", walk.name, reason.what());
+            ++skipped;
+            app.stop();
+            continue;
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const QString label = QStringLiteral("hostile_") + QLatin1String(walk.name);
+        if (failure.isEmpty()) {
+            if (app.answers())
+                app.shoot(label);
+            std::printf("PASS %s (%.1f s)\n", walk.name, seconds);
+            ++passed;
+        } else {
+            if (app.answers())
+                app.shoot(label + QStringLiteral("_failed"));
+            app.keepEvidence(label + QStringLiteral("_failed"));
+            std::printf("FAIL %s (%.1f s): %s\n", walk.name, seconds, qPrintable(failure));
+            ++failed;
+        }
+        std::fflush(stdout);
+        app.stop();
+    }
+    std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+    return failed == 0 && passed + skipped > 0 ? 0 : 1;
+}
