@@ -8,7 +8,11 @@
 //   centre, from the confirming click until the empty tab shows and half a second more;
 // - the firmware dialogs' archive folder: 20,000 files (half of them archives of the naming
 //   convention) chosen, and the longest stall from the choice until the listing has arrived and
-//   the name input's suggestions for "gen" are built (the median of five choices).
+//   the name input's suggestions for "gen" are built (the median of five choices);
+// - typing into the name and version inputs of the firmware dialogs over a folder of 100,000
+//   archives (5,000 names, every version distinct), each key followed by the wait for its
+//   suggestions to show: the longest stall from the first key to half a second after the last
+//   (the median of three rounds).
 #include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "first_dialog_paint.h"
@@ -18,16 +22,20 @@
 
 #include "models/miner/miner.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
+#include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
+#include "screens/miners_list_screen/dialogs/common/firmware_dialog_parts.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/presets_service/presets_service.h"
 #include "services/settings_service/settings_service.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/input/ui_input.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -162,20 +170,71 @@ std::optional<double> firmwareExplorerStallMax20k(Bench &)
     std::vector<double> stalls;
     for (int run = 0; run < 5; ++run) {
         FirmwareArchiveChoice choice(FirmwareExplorer::Mode::update, std::nullopt);
-        QEventLoop loop;
-        QObject::connect(&choice, &AppChangeNotifier::changed, &loop, [&] {
-            if (!choice.explorer()->files().empty()) {
-                choice.getFirmwareNameSuggestions(QStringLiteral("gen"));
-                loop.quit();
-            }
-        });
         StallMonitor stall;
         stall.start();
         choice.pickDirectoryPath(folder);
-        loop.exec();
+        if (!waitFor([&] { return !choice.explorer()->files().empty(); }, 60s))
+            return std::nullopt;
+        runToEnd(choice.getFirmwareNameSuggestions(QStringLiteral("gen")));
         stall.stop();
         stalls.push_back(stall.longestMs());
     }
+    std::sort(stalls.begin(), stalls.end());
+    return stalls[stalls.size() / 2];
+}
+
+// Types `keys` into the input, which takes the keyboard, one at a time (Backspace as "\b"), each followed by the wait for
+// the suggestions of its text; false when one never comes.
+bool typeAndWait(DecoratedInputWrapper &input, const QString &keys)
+{
+    QLineEdit *field = input.input()->lineEdit();
+    field->setFocus();
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\b'))
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, QString(key));
+        if (!waitFor([&] { return input.autocomplete()->optionsText() == field->text(); }, 60s))
+            return false;
+    }
+    return true;
+}
+
+std::optional<double> firmwareSuggestionsStallMax100k(Bench &bench)
+{
+    constexpr int count = 100000;
+    QTemporaryDir folder;
+    for (int i = 0; i < count; ++i)
+        QFile(folder.filePath(QStringLiteral("build%1-s21-xil-nand-v%2.%3.%4-update.tar.gz")
+                                  .arg(i / 20)
+                                  .arg(i / 10000)
+                                  .arg(i / 100 % 100)
+                                  .arg(i % 100)))
+            .open(QIODevice::WriteOnly);
+    FirmwareArchiveChoice choice(FirmwareExplorer::Mode::update, std::nullopt);
+    choice.pickDirectoryPath(folder.path());
+    if (!waitFor([&] { return choice.explorer()->files().size() == count; }, 120s))
+        return std::nullopt;
+    QWidget *row = firmware_dialog_parts::nameVersionRow(choice, UiTheme::of(&bench.window));
+    row->setParent(&bench.window);
+    row->setGeometry(200, 100, 800, 120);
+    row->show();
+    auto *name = row->findChild<DecoratedInputWrapper *>(QStringLiteral("firmware-name"));
+    auto *version = row->findChild<DecoratedInputWrapper *>(QStringLiteral("firmware-version"));
+    QTest::qWait(200);
+    std::vector<double> stalls;
+    for (int round = 0; round < 3; ++round) {
+        StallMonitor monitor;
+        monitor.start();
+        const bool shown = typeAndWait(*version, QStringLiteral("2.1\b\b\b")) &&
+                           typeAndWait(*name, QStringLiteral("build1\b\b\b\b\b\b"));
+        runEventLoopFor(500ms);
+        monitor.stop();
+        if (!shown)
+            return std::nullopt;
+        stalls.push_back(monitor.longestMs());
+    }
+    delete row;
     std::sort(stalls.begin(), stalls.end());
     return stalls[stalls.size() / 2];
 }
@@ -191,14 +250,17 @@ constexpr Figure figures[] = {
     {"presets_center_open_1000", 150, presetsCenterOpen1000},
     {"presets_bulk_delete_500", 50, presetsBulkDelete500},
     {"firmware_explorer_stall_max_20k", 16, firmwareExplorerStallMax20k},
+    {"firmware_suggestions_stall_max_100k", 16, firmwareSuggestionsStallMax100k},
 };
 
 } // namespace
 
+// Runs the figures the command line names, all when it names none.
 int main(int argc, char **argv)
 {
     const OffscreenApplication app(argc, argv);
     const WindowEngine engine;
+    const QStringList named = QCoreApplication::arguments().mid(1);
 
     int failed = 0;
     {
@@ -207,6 +269,8 @@ int main(int argc, char **argv)
             return 1;
         Bench bench{window, engine.settingsService()};
         for (const Figure &figure : figures) {
+            if (!named.empty() && !named.contains(QLatin1String(figure.name)))
+                continue;
             if (const std::optional<double> value = figure.measure(bench)) {
                 printFigure(figure.name, *value, "ms", figure.target);
             } else {

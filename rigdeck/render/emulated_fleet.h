@@ -83,7 +83,11 @@ struct GroupListWindow {
     // (and said) when that did not come.
     bool scanned(const std::function<bool()> &found)
     {
-        if (!waitFor([&] { return !list().minersService().currentTask() && found(); })) {
+        // The rows shown are published after the rows are made: both, before anything is shown.
+        if (!waitFor([&] {
+                return !list().minersService().currentTask() && found() &&
+                       list().filteredOrdered().size() == list().model().size();
+            })) {
             std::fputs("the scan did not find every device\n", stderr);
             return false;
         }

@@ -134,7 +134,8 @@ void injectStates(MinerListController &list)
 // Whether the scan has ended with every emulated device read (its model known).
 bool scannedAndRead(MinerListController &list)
 {
-    if (list.minersService().currentTask())
+    // The rows shown are published after the rows are made.
+    if (list.minersService().currentTask() || list.filteredOrdered().size() != list.model().size())
         return false;
     for (int i = 0; i < emulatedCount; ++i) {
         const auto row = list.model().value(emulated(i));

@@ -148,7 +148,8 @@ TEST_F(FirmwareDialogsTest, InstallNeedsAFolderNameAndVersionAndBuildsItsTaskFro
     dialog.choice().pickDirectoryPath(archives() + QStringLiteral("/./sub/.."));
     EXPECT_EQ(dialog.choice().directory(), folder.path()) << "the path is cleaned";
     ASSERT_TRUE(waitUntil([&] { return !dialog.choice().explorer()->files().empty(); }));
-    EXPECT_EQ(dialog.choice().getFirmwareVersionSuggestions({}), QStringList{"1.2.5"});
+    EXPECT_EQ(testing_support::await(dialog.choice().getFirmwareVersionSuggestions({})),
+              QStringList{"1.2.5"});
 
     const QString separators =
         i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.no_path_separators"));
@@ -204,7 +205,29 @@ TEST_F(FirmwareDialogsTest, ALaterFolderChoiceDropsTheEarlierListing)
     // Whatever the big folder's listing brings later is dropped.
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(update.choice().explorer()->path(), folder.path());
-    EXPECT_EQ(update.choice().getFirmwareNameSuggestions({}), QStringList{"general"});
+    EXPECT_EQ(testing_support::await(update.choice().getFirmwareNameSuggestions({})), QStringList{"general"});
+}
+
+TEST_F(FirmwareDialogsTest, ANewerTextStopsTheSuggestionsOfTheEarlierOne)
+{
+    QTemporaryDir big;
+    for (int i = 0; i < 20000; ++i)
+        write(big.filePath(QStringLiteral("big-s19-cv-sd-v2.%1-update.tar.gz").arg(i)));
+    UpdateFirmwareDialogController update(nullptr, {device(V::kelvo, "10.31.3.3")});
+    update.choice().pickDirectoryPath(big.path());
+    ASSERT_TRUE(waitUntil([&] { return update.choice().explorer()->files().size() == 20000; }));
+
+    auto earlier = update.choice().getFirmwareVersionSuggestions(QStringLiteral("2"));
+    auto later = update.choice().getFirmwareVersionSuggestions(QStringLiteral("2.1999"));
+    EXPECT_EQ(testing_support::await(std::move(later)),
+              (QStringList{"2.1999", "2.19990", "2.19991", "2.19992", "2.19993", "2.19994", "2.19995",
+                           "2.19996", "2.19997", "2.19998", "2.19999"}));
+    EXPECT_THROW(testing_support::await(std::move(earlier)), std::exception) << "dropped, not finished";
+    // The other input's suggestions are not the version's to stop.
+    auto name = update.choice().getFirmwareNameSuggestions({});
+    auto version = update.choice().getFirmwareVersionSuggestions(QStringLiteral("2.1"));
+    EXPECT_EQ(testing_support::await(std::move(name)), QStringList{"big"});
+    EXPECT_EQ(testing_support::await(std::move(version)).size(), FirmwareExplorer::maxSuggestions);
 }
 
 TEST_F(FirmwareDialogsTest, UpdateCountsOnlyThePartsOfTheKindsPresent)

@@ -1,5 +1,6 @@
 // The firmware dialogs in a window: selections they cannot serve are refused with the reason
-// instead of opening, and the update dialog shows only the controls of the kinds present.
+// instead of opening, the update dialog shows only the controls of the kinds present, and the
+// suggestions of a folder of many archives stay a short list.
 
 #include "../commands/window_fixture.h"
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
@@ -7,13 +8,17 @@
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
+#include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
+#include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -99,4 +104,38 @@ TEST_F(FirmwareDialogsWindowTest, UpdateShowsOnlyTheControlsOfTheKindsPresent)
               i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.detect_automatically")));
     dialog->close({});
     EXPECT_FALSE(await(std::move(both)));
+}
+
+TEST_F(FirmwareDialogsWindowTest, TypingOverManyArchivesShowsOnlyTheFirstSuggestions)
+{
+    QTemporaryDir folder;
+    for (int i = 0; i < 3000; ++i)
+        QFile(folder.filePath(QStringLiteral("general-s19-cv-sd-v2.%1-install.tar.gz").arg(i)))
+            .open(QIODevice::WriteOnly);
+    UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(
+        UiDialogConstants::Values{.install = {{.folder = folder.path()}}}));
+    auto install = install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.10.1")});
+    UiDialogRoute *dialog = window.dialog();
+    ASSERT_TRUE(dialog);
+    auto *version = dialog->findChild<DecoratedInputWrapper *>(QStringLiteral("firmware-version"));
+    ASSERT_TRUE(version);
+    version->input()->lineEdit()->setFocus();
+    QTest::keyClicks(version->input()->lineEdit(), QStringLiteral("2."));
+    // The folder is listed and the suggestions worked out off the main thread.
+    UiAutocompleteInput *suggestions = version->autocomplete();
+    ASSERT_TRUE(waitUntil([&] { return suggestions->menu() && suggestions->menu()->options().size() > 1; }));
+    QStringList first;
+    for (const int i : {0, 1, 10, 100, 1000, 1001, 1002})
+        first << QStringLiteral("2.%1").arg(i);
+    const QStringList shown = suggestions->menu()->options();
+    EXPECT_EQ(shown.size(), FirmwareExplorer::maxSuggestions);
+    EXPECT_EQ(shown.mid(0, first.size()), first) << "in code-unit order";
+
+    QTest::keyClicks(version->input()->lineEdit(), QStringLiteral("299"));
+    ASSERT_TRUE(waitUntil([&] { return suggestions->optionsText() == QLatin1String("2.299"); }));
+    EXPECT_EQ(suggestions->menu()->options(),
+              (QStringList{"2.299", "2.2990", "2.2991", "2.2992", "2.2993", "2.2994", "2.2995", "2.2996",
+                           "2.2997", "2.2998", "2.2999"}));
+    dialog->close({});
+    EXPECT_FALSE(await(std::move(install)));
 }

@@ -10,6 +10,7 @@
 
 using Mode = FirmwareExplorer::Mode;
 using File = FirmwareExplorer::File;
+using Field = FirmwareExplorer::Field;
 
 namespace {
 
@@ -17,6 +18,13 @@ void touch(const QString &path)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+QStringList suggestions(const FirmwareExplorer &explorer, Field field, const QString &text)
+{
+    FirmwareExplorer::Suggestions found(field, text);
+    found.add(explorer.files());
+    return found.list();
 }
 
 } // namespace
@@ -67,14 +75,34 @@ TEST(FirmwareExplorerTest, SuggestsDistinctNamesAndVersionsOfTheFoldersArchivesI
     EXPECT_FALSE(listing.unlistable);
     EXPECT_EQ(listing.files.size(), 4u) << "archives of the mode only, folders left out";
     const FirmwareExplorer explorer(folder.path(), listing.files);
-    EXPECT_EQ(explorer.getNameSuggestions({}), (QStringList{"Zeta", "general"}));
-    EXPECT_EQ(explorer.getVersionSuggestions({}), (QStringList{"0.9", "1.2.5", "1.2.6-alpha4"}));
-    EXPECT_EQ(explorer.getVersionSuggestions(QStringLiteral("alpha")), QStringList{"1.2.6-alpha4"});
-    EXPECT_EQ(explorer.getVersionSuggestions(QStringLiteral("Alpha")), QStringList{});
-    EXPECT_EQ(explorer.getNameSuggestions(QStringLiteral("e")), (QStringList{"Zeta", "general"}));
+    EXPECT_EQ(suggestions(explorer, Field::name, {}), (QStringList{"Zeta", "general"}));
+    EXPECT_EQ(suggestions(explorer, Field::version, {}), (QStringList{"0.9", "1.2.5", "1.2.6-alpha4"}));
+    EXPECT_EQ(suggestions(explorer, Field::version, QStringLiteral("alpha")), QStringList{"1.2.6-alpha4"});
+    EXPECT_EQ(suggestions(explorer, Field::version, QStringLiteral("Alpha")), QStringList{});
+    EXPECT_EQ(suggestions(explorer, Field::name, QStringLiteral("e")), (QStringList{"Zeta", "general"}));
 
     const auto install = FirmwareExplorer::scan(folder.path(), Mode::install).files;
     EXPECT_EQ(install, (std::vector<File>{{"beta", "2.0"}}));
+}
+
+TEST(FirmwareExplorerTest, SuggestsOnlyTheFirstOnesWhateverTheSlicesTheArchivesComeIn)
+{
+    // 300 distinct versions in reverse order, each twice.
+    std::vector<File> files;
+    for (int i = 299; i >= 0; --i)
+        for (int copy = 0; copy < 2; ++copy)
+            files.push_back(
+                {QStringLiteral("general"), QStringLiteral("1.%1").arg(i, 3, 10, QLatin1Char('0'))});
+    QStringList first;
+    for (int i = 0; i < FirmwareExplorer::maxSuggestions; ++i)
+        first << QStringLiteral("1.%1").arg(i, 3, 10, QLatin1Char('0'));
+
+    for (const std::size_t slice : {std::size_t(1), std::size_t(7), files.size()}) {
+        FirmwareExplorer::Suggestions found(Field::version, QStringLiteral("1."));
+        for (std::size_t from = 0; from < files.size(); from += slice)
+            found.add(std::span(files).subspan(from, std::min(slice, files.size() - from)));
+        EXPECT_EQ(found.list(), first) << "slices of " << slice;
+    }
 }
 
 TEST(FirmwareExplorerTest, AFolderNamedAfterAModeListsOnlyThatModesArchives)

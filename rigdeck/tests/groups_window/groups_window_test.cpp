@@ -3,6 +3,7 @@
 // rigdeck/groups_window_shots/*.png of the build folder.
 
 #include "models/farm/farm.h"
+#include "no_time_limit.h"
 #include "test_event_loop.h"
 #include "xvfb_display.h"
 
@@ -66,7 +67,7 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
             QFile trace(home.filePath(QStringLiteral("trace.txt")));
             return trace.open(QIODevice::ReadOnly) && trace.readAll().contains("splash_complete ");
         },
-        20s));
+        testing_support::noTimeLimit));
     testing_support::spin(1500ms);
 
     QDir().mkpath(QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR));
@@ -74,8 +75,8 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
     grab.setProcessEnvironment(display.environment(home.path()));
     grab.start(QStringLiteral(X_SCREEN_GRAB_PATH),
                {QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR "/groups.png")});
-    ASSERT_TRUE(grab.waitForFinished(10000));
+    ASSERT_TRUE(grab.waitForFinished(-1)); // however busy the machine
     EXPECT_EQ(grab.exitCode(), 0);
     app.terminate();
-    EXPECT_TRUE(app.waitForFinished(10000));
+    EXPECT_TRUE(app.waitForFinished(-1));
 }

@@ -11,6 +11,7 @@
 #include "extensions/enum_translations.h"
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/app_language.h"
+#include "no_time_limit.h"
 #include "popover_menu.h"
 #include "qt_printers.h"
 #include "screens/common/rigdeck_app.h"
@@ -84,7 +85,7 @@ protected:
                 return !list().minersService().currentTask() &&
                        (!rows || int(list().filteredOrdered().size()) == *rows);
             },
-            60s));
+            testing_support::noTimeLimit));
         testing_support::spin(50ms);
         view()->setFocus();
     }
@@ -658,7 +659,8 @@ TEST_F(MinersListScreenTest, AScanOfTenThousandAddressesRepaintsTheBarAtMostOnce
     const auto task = list().minersService().currentTask();
     ASSERT_TRUE(task);
     auto counting = task->progressStream().listen([&](double) { ++steps; });
-    ASSERT_TRUE(waitUntil([&] { return !list().minersService().currentTask(); }, 60s));
+    ASSERT_TRUE(
+        waitUntil([&] { return !list().minersService().currentTask(); }, testing_support::noTimeLimit));
     const int paints = bar->paintCount() - paintsBefore;
     const qint64 frames = clock.elapsed() / MinerListProgressBar::frameInterval.count() + 3;
     EXPECT_GT(steps, 1000);

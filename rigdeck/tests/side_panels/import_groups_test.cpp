@@ -229,11 +229,14 @@ TEST_F(ImportDialogTest, RealFilesOfEveryKindShowWhatTheyHold)
         counts.push_back(f->model().size());
     EXPECT_EQ(counts, (std::vector<qsizetype>{1, 2, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(dialog.model()[2]->model().front().name(), QStringLiteral("rigs"));
-    EXPECT_EQ(dialog.model()[1]->overridingNames(), (QStringList{"B", "C"}));
-
-    // The overriding names follow the group list.
+    // The names a file replaces are looked up off the main thread, and follow the group list.
+    const auto overriding = [&] { return dialog.model()[1]->overridingNames(); };
+    EXPECT_TRUE(waitUntil([&] {
+        return overriding() == QStringList{"B", "C"};
+    })) << overriding().join(',').toStdString();
     list->removeGroup(list->model()[1]->model());
-    EXPECT_EQ(dialog.model()[1]->overridingNames(), (QStringList{"C"}));
+    EXPECT_TRUE(waitUntil([&] { return overriding() == QStringList{"C"}; }))
+        << overriding().join(',').toStdString();
 }
 
 TEST_F(ImportDialogTest, ImportHandsAllGroupsOverOnceInFileOrderUnlessReplacingIsDeclined)

@@ -113,8 +113,10 @@ TEST(TaskHistoryItemTest, ErrorTextsAndResultLines)
 TEST(TaskHistoryItemTest, StoppedBeforeItsFirstIterationCopiesNoResultsAndAZeroDuration)
 {
     TaskHistoryScope scope;
-    // Held devices with a port: the task is stopped while nothing has begun answering.
+    // Held devices with a port: the task is stopped while nothing has begun answering, once both
+    // have been given their iterations (a few at a time, each stretch ended by a turn of the loop).
     auto task = scope.reboot(2, {}, true, std::nullopt, 4028);
+    ASSERT_TRUE(waitUntil([&] { return scope.log->runs.size() == 2u; }));
     task->abort(true);
     waitUntil([&] { return task->finished().has_value(); });
     // What stays of a run stopped before it began.

@@ -6,11 +6,13 @@
 #include "ui_components/menu/ui_menu_list_item.h"
 
 #include "test_event_loop.h"
+#include "util/completer.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -50,11 +52,12 @@ protected:
         window.resize(360, 300);
     }
 
-    UiAutocompleteInput *add(UiInputController::Options options = {})
+    template <typename Builder = decltype(&hostsFor)>
+    UiAutocompleteInput *add(UiInputController::Options options = {}, Builder builder = hostsFor)
     {
         controller = new UiInputController(std::move(options), &window);
         auto *autocomplete =
-            new UiAutocompleteInput(UiTheme::of(&window), controller, hostsFor, [this](UiInputController *c) {
+            new UiAutocompleteInput(UiTheme::of(&window), controller, builder, [this](UiInputController *c) {
                 input = new UiInput({.controller = c});
                 return input;
             });
@@ -150,10 +153,53 @@ TEST_F(AutocompleteTest, ChoosingASuggestionWritesItValidatesAndCloses)
     EXPECT_TRUE(autocomplete->isMenuOpen());
 
     controller->controller()->setText("str");
-    QTest::mouseClick(menu->findChildren<UiMenuListItem *>().at(1), Qt::LeftButton);
+    UiMenuListItem *beta = menu->findChildren<UiMenuListItem *>().at(1);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return beta->height() > 0; })) << "the rows are laid out";
+    QTest::mouseClick(beta, Qt::LeftButton);
     EXPECT_EQ(controller->text(), "stratum.beta");
     EXPECT_EQ(input->lineEdit()->text(), "stratum.beta");
     EXPECT_FALSE(controller->error());
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+}
+
+TEST_F(AutocompleteTest, OptionsThatComeLaterCountForTheLastTextOnlyAndFillTheRowsInPlace)
+{
+    // Each text's options come when the test answers them.
+    std::map<QString, Completer<QStringList>> answers;
+    UiAutocompleteInput *autocomplete = add({}, [&](const QString &text) -> QCoro::Task<QStringList> {
+        const Completer<QStringList> answer = answers[text];
+        co_return co_await answer.future();
+    });
+    input->lineEdit()->setFocus();
+    type("s");
+    type("t");
+    answers["st"].complete(QStringList{"stratum.alpha", "stratum.beta"});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return autocomplete->isMenuOpen(); }));
+    EXPECT_EQ(autocomplete->optionsText(), "st");
+    UiAutocompleteMenu *menu = autocomplete->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->options(), (QStringList{"stratum.alpha", "stratum.beta"}));
+    const QList<UiMenuListItem *> rows = menu->findChildren<UiMenuListItem *>();
+
+    // The earlier text's answer, late, changes nothing.
+    answers["s"].complete(QStringList{"solo.gamma"});
+    testing_support::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(menu->options(), (QStringList{"stratum.alpha", "stratum.beta"}));
+
+    type("r");
+    EXPECT_EQ(autocomplete->optionsText(), "st") << "the shown options stay until the new ones come";
+    answers["str"].complete(QStringList{"stratum.gamma", "stratum.delta"});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return autocomplete->optionsText() == "str"; }));
+    EXPECT_EQ(menu->options(), (QStringList{"stratum.gamma", "stratum.delta"}));
+    EXPECT_EQ(menu->findChildren<UiMenuListItem *>(), rows) << "the same rows, new texts";
+    EXPECT_EQ(menu->query(), "str");
+
+    // Options that come after the field has lost the keyboard open nothing.
+    other->setFocus();
+    ASSERT_FALSE(autocomplete->isMenuOpen());
+    controller->controller()->setText("stratum");
+    answers["stratum"].complete(QStringList{"stratum.alpha"});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return autocomplete->optionsText() == "stratum"; }));
     EXPECT_FALSE(autocomplete->isMenuOpen());
 }
 

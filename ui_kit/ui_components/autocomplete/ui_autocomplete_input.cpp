@@ -16,8 +16,8 @@ UiAutocompleteInput::UiAutocompleteInput(UiThemePtr theme, UiInputController *co
     setTheme(theme);
     connect(controller->focusNode(), &UiFocusNode::focusChanged, this, &UiAutocompleteInput::focusChanged);
     connect(controller->controller(), &UiTextEditingController::textChanged, this,
-            &UiAutocompleteInput::textChanged);
-    _currentOptions = _optionsBuilder(controller->text());
+            [this](const QString &text) { askOptions(text); });
+    askOptions(controller->text());
 
     _menuButton = new UiMenuButton({
         .menuBuilder =
@@ -35,6 +35,17 @@ UiAutocompleteInput::UiAutocompleteInput(UiThemePtr theme, UiInputController *co
     layout->addWidget(_menuButton);
     setSizePolicy(_menuButton->sizePolicy());
 }
+
+UiAutocompleteInput::UiAutocompleteInput(UiThemePtr theme, UiInputController *controller,
+                                         ImmediateOptionsBuilder optionsBuilder, InputBuilder inputBuilder,
+                                         QWidget *parent)
+    : UiAutocompleteInput(
+          std::move(theme), controller,
+          [build = std::move(optionsBuilder)](const QString &text) -> QCoro::Task<QStringList> {
+              co_return build(text);
+          },
+          std::move(inputBuilder), parent)
+{ }
 
 UiAutocompleteInput::~UiAutocompleteInput()
 {
@@ -56,7 +67,7 @@ QWidget *UiAutocompleteInput::buildMenu(const QSize &triggerSize, std::function<
 {
     auto *menu = new UiAutocompleteMenu(theme());
     menu->setFixedWidth(triggerSize.width());
-    menu->setOptions(_currentOptions, _controller->text());
+    menu->setOptions(_currentOptions, _optionsText);
     connect(menu, &UiAutocompleteMenu::selected, this, &UiAutocompleteInput::setSuggestion);
     connect(menu, &UiAutocompleteMenu::hoverChanged, this, [this](bool hovered) { _menuHovered = hovered; });
     _menu = menu;
@@ -82,16 +93,36 @@ void UiAutocompleteInput::hideMenu()
     _menuHovered = false;
 }
 
-void UiAutocompleteInput::textChanged(const QString &text)
+void UiAutocompleteInput::refreshOptions()
 {
-    const QStringList options = _optionsBuilder(text);
+    askOptions(_controller->text());
+}
+
+QCoro::Task<void> UiAutocompleteInput::askOptions(QString text)
+{
+    const quint64 asked = ++_asked;
+    const QPointer self(this);
+    QStringList options;
+    try {
+        auto building = _optionsBuilder(text);
+        options = co_await std::move(building);
+    } catch (...) {
+        // No options for this text; the input goes on as it is.
+    }
+    if (self && asked == _asked)
+        optionsArrived(options, text);
+}
+
+void UiAutocompleteInput::optionsArrived(const QStringList &options, const QString &text)
+{
     // The new options count before the popover opens: typing that brings options after an
     // edit that brought none opens it at once.
     _currentOptions = options;
+    _optionsText = text;
     const bool onlyTheText = options.size() == 1 && options.first() == text;
     if (isMenuOpen() && (options.isEmpty() || onlyTheText))
         hideMenu();
-    else if (!isMenuOpen())
+    else if (!isMenuOpen() && _controller->focusNode()->hasFocus())
         showMenu();
     if (_menu)
         _menu->setOptions(options, text);

@@ -3,6 +3,7 @@
 #include "support/ui_themed_widget.h"
 #include "ui_components/autocomplete/ui_autocomplete_menu.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <functional>
 
@@ -13,18 +14,28 @@ class UiMenuButton;
 // A text input with suggestions under it. While the input has the focus and there are options
 // for its text, a popover lists them with the typed text highlighted; choosing one writes it
 // into the input. The popover never takes the keyboard from the input.
+//
+// The options may come later than the text they are for (built off the main thread): the
+// options of a text count once they arrive, unless a later text has asked for options
+// meanwhile, and until then the popover shows the options of an earlier text.
 class UiAutocompleteInput : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    // The options for a text, in display order; runs on every change of the text.
-    using OptionsBuilder = std::function<QStringList(const QString &text)>;
+    // The options for a text, in display order; asked on every change of the text. A failure
+    // counts as no options.
+    using OptionsBuilder = std::function<QCoro::Task<QStringList>(const QString &text)>;
+    // The same, built at once on the main thread; for lists that cost next to nothing.
+    using ImmediateOptionsBuilder = std::function<QStringList(const QString &text)>;
     // Builds the input (usually a UiInput) over the controller.
     using InputBuilder = std::function<QWidget *(UiInputController *controller)>;
 
     // The controller stays its owner's.
     UiAutocompleteInput(UiThemePtr theme, UiInputController *controller, OptionsBuilder optionsBuilder,
                         InputBuilder inputBuilder, QWidget *parent = nullptr);
+    UiAutocompleteInput(UiThemePtr theme, UiInputController *controller,
+                        ImmediateOptionsBuilder optionsBuilder, InputBuilder inputBuilder,
+                        QWidget *parent = nullptr);
     ~UiAutocompleteInput() override;
 
     bool isMenuOpen() const;
@@ -32,12 +43,17 @@ public:
     // The open list of suggestions, or null.
     UiAutocompleteMenu *menu() const { return _menu; }
     UiMenuButton *menuButton() const { return _menuButton; }
+    // Asks for the options of the current text again: the source of the options has changed.
+    void refreshOptions();
+    // The text whose options count now; it differs from the input's while newer ones are built.
+    const QString &optionsText() const { return _optionsText; }
 
 private:
     bool isOptionsAvailable() const;
     void showMenu();
     void hideMenu();
-    void textChanged(const QString &text);
+    QCoro::Task<void> askOptions(QString text);
+    void optionsArrived(const QStringList &options, const QString &text);
     void focusChanged(bool hasFocus);
     void setSuggestion(const QString &option);
     QWidget *buildMenu(const QSize &triggerSize, std::function<void()> close);
@@ -48,5 +64,8 @@ private:
     UiMenuButton *_menuButton;
     QPointer<UiAutocompleteMenu> _menu;
     QStringList _currentOptions;
+    QString _optionsText;
+    // Counts the texts asked for: only the answer to the last one counts.
+    quint64 _asked = 0;
     bool _menuHovered = false;
 };

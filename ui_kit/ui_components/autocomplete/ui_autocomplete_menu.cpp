@@ -43,35 +43,50 @@ void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &q
 {
     _options = options;
     _query = query;
-    QLayout *layout = _rows->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
+    while (_shown.size() > std::size_t(options.size())) {
         // Later: the rows change while one of them is handling the click that chose it.
-        QWidget *row = item->widget();
+        UiMenuListItem *row = _shown.back().item;
+        _shown.pop_back();
         row->hide();
         row->setParent(nullptr);
         row->deleteLater();
-        delete item;
     }
-    for (const QString &option : options) {
-        auto *row = new UiMenuListItem;
-        row->setTheme(theme());
-        // One line in the value style, cut with an ellipsis; the row's colour elsewhere.
-        auto *text = new UiText;
-        text->setTheme(theme());
-        text->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
-        text->setTextSpan(highlightOccurrences(option, query, theme()->colorScheme().accent().main));
-        text->setMaxLines(1);
-        text->setOverflow(UiTextOverflow::ellipsis);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setChild(text);
-        row->setOnTap([this, option] { emit selected(option); });
-        layout->addWidget(row);
-    }
+    while (_shown.size() < std::size_t(options.size()))
+        _shown.push_back(makeRow(int(_shown.size())));
+    for (std::size_t i = 0; i < _shown.size(); ++i)
+        showOption(_shown[i], options[qsizetype(i)]);
+}
+
+UiAutocompleteMenu::Row UiAutocompleteMenu::makeRow(int index)
+{
+    auto *row = new UiMenuListItem;
+    row->setTheme(theme());
+    // One line in the value style, cut with an ellipsis; the row's colour elsewhere.
+    auto *text = new UiText;
+    text->setTheme(theme());
+    text->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
+    text->setMaxLines(1);
+    text->setOverflow(UiTextOverflow::ellipsis);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setChild(text);
+    // The row chooses whatever option it shows at the time of the tap.
+    row->setOnTap([this, index] { emit selected(_options.at(index)); });
+    _rows->layout()->addWidget(row);
+    return {row, text};
+}
+
+void UiAutocompleteMenu::showOption(const Row &row, const QString &option) const
+{
+    row.text->setTextSpan(highlightOccurrences(option, _query, theme()->colorScheme().accent().main));
 }
 
 void UiAutocompleteMenu::themeChanged()
 {
-    setOptions(_options, _query);
+    for (std::size_t i = 0; i < _shown.size(); ++i) {
+        _shown[i].item->setTheme(theme());
+        _shown[i].text->setTheme(theme());
+        showOption(_shown[i], _options[qsizetype(i)]);
+    }
     UiThemedWidget::themeChanged();
 }
 

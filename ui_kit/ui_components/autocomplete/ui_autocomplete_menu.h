@@ -4,6 +4,10 @@
 #include "ui_components/text/ui_text_span.h"
 
 #include <functional>
+#include <vector>
+
+class UiMenuListItem;
+class UiText;
 
 // `text` as rich text split at every occurrence of `query` (case-sensitive), the occurrences
 // in `highlight`, the rest in the colour around it; an empty query marks nothing.
@@ -11,16 +15,17 @@ UiTextSpan highlightOccurrences(const QString &text, const QString &query, const
 
 // The suggestions under an autocomplete field: one menu row per option, each with the typed
 // text highlighted. It reports the pointer entering and leaving, so that the field can tell a
-// click on a suggestion from a click elsewhere.
+// click on a suggestion from a click elsewhere. New options are written into the rows in place;
+// rows are made or dropped only as their count changes.
 class UiAutocompleteMenu : public UiThemedWidget {
     Q_OBJECT
 
 public:
     UiAutocompleteMenu(UiThemePtr theme, QWidget *parent = nullptr);
 
-    // Rebuilds the rows.
     void setOptions(const QStringList &options, const QString &query);
     const QStringList &options() const { return _options; }
+    const QString &query() const { return _query; }
 
 signals:
     void selected(const QString &option);
@@ -33,7 +38,15 @@ protected:
     void themeChanged() override;
 
 private:
+    struct Row {
+        UiMenuListItem *item;
+        UiText *text;
+    };
+    Row makeRow(int index);
+    void showOption(const Row &row, const QString &option) const;
+
     QWidget *_rows;
+    std::vector<Row> _shown;
     QStringList _options;
     QString _query;
 };

@@ -90,6 +90,15 @@ QList<Farm> farmsOf(const NetworkGroupList &groups)
     return farms;
 }
 
+QSet<QString> namesOf(const QList<Farm> &farms)
+{
+    QSet<QString> names;
+    names.reserve(farms.size());
+    for (const Farm &farm : farms)
+        names.insert(farm.name());
+    return names;
+}
+
 // The totals of every group that has some, normalised.
 DevicesSummary totalsOf(const NetworkGroupList &groups)
 {
@@ -184,7 +193,7 @@ void NetworkGroupListController::releaseGroup(const std::shared_ptr<NetworkGroup
         group->dispose();
 }
 
-void NetworkGroupListController::removeExistingGroups(const QStringList &names, NetworkGroupList &groups)
+void NetworkGroupListController::removeExistingGroups(const QSet<QString> &names, NetworkGroupList &groups)
 {
     std::erase_if(groups, [&](const auto &group) {
         if (!names.contains(group->model().name()))
@@ -210,11 +219,8 @@ void NetworkGroupListController::placeFirst(const QList<Farm> &farms)
 {
     if (isDisposed())
         return;
-    QStringList names;
-    for (const Farm &farm : farms)
-        names.append(farm.name());
     NetworkGroupList remaining = model();
-    removeExistingGroups(names, remaining);
+    removeExistingGroups(namesOf(farms), remaining);
     NetworkGroupList groups;
     for (const Farm &farm : farms)
         groups.push_back(createController(farm));
@@ -227,10 +233,9 @@ QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
                                                        const NetworkGroupList &removed) const
 {
     QList<Farm> result = farms;
+    const QSet<QString> names = namesOf(farms);
     for (const auto &group : model()) {
-        const QString &name = group->model().name();
-        const bool replaced =
-            std::any_of(farms.begin(), farms.end(), [&](const Farm &farm) { return farm.name() == name; });
+        const bool replaced = names.contains(group->model().name());
         if (!replaced && std::find(removed.begin(), removed.end(), group) == removed.end())
             result.append(group->model());
     }
@@ -264,20 +269,22 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
     if (!canStore(farmsWithFirst(farms)))
         co_return false;
+    // Thousands of groups on either side: names are looked up in sets.
+    const QSet<QString> imported = namesOf(farms);
+    QSet<QString> found;
     QStringList replaced;
     for (const auto &group : model()) {
         const QString &name = group->model().name();
-        const bool named =
-            std::any_of(farms.begin(), farms.end(), [&](const Farm &f) { return f.name() == name; });
-        if (named && !replaced.contains(name))
+        if (imported.contains(name) && !found.contains(name)) {
+            found.insert(name);
             replaced.append(name);
+        }
     }
     if (!replaced.isEmpty()) {
         const QPointer self(this);
         ConfirmationRequest request{
-            .message =
-                i18n::plural(QStringLiteral("network_groups.dialogs.import_replace.message"), replaced.size(),
-                             {{QStringLiteral("groups"), replaced.join(QStringLiteral(", "))}}),
+            .message = i18n::plural(QStringLiteral("network_groups.dialogs.import_replace.message"),
+                                    replaced.size(), {{QStringLiteral("groups"), namesText(replaced)}}),
             .title = i18n::tr(QStringLiteral("network_groups.dialogs.import_replace.title")),
             .primaryButtonType = ButtonTypeEnum::warning,
             .positiveButtonText = i18n::tr(QStringLiteral("network_groups.dialogs.import_replace.replace")),
@@ -406,6 +413,14 @@ QString NetworkGroupListController::exportFileName(const QList<Farm> &farms, boo
         prefix = QString(farms.first().name()).replace(QLatin1Char(' '), QLatin1Char('-'));
     return prefix + QLatin1Char('-') + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
            QStringLiteral(".json");
+}
+
+QString NetworkGroupListController::namesText(const QStringList &names)
+{
+    QString text = names.mid(0, shownNames).join(QStringLiteral(", "));
+    if (const qsizetype more = names.size() - shownNames; more > 0)
+        text += QLatin1Char(' ') + i18n::plural(QStringLiteral("common.and_more"), double(more));
+    return text;
 }
 
 QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<Farm>> farms)

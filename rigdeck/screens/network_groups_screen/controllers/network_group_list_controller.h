@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -107,6 +108,10 @@ public:
     static QByteArray exportContent(const QList<Farm> &farms);
     // "<one farm's name>-<date>.json", or "rigdeck-groups-<date>.json" for any other count.
     static QString exportFileName(const QList<Farm> &farms, bool allGroups, const QDateTime &now);
+    // The names joined with ", ": the first `shownNames`, then how many more there are, as a
+    // list of thousands would take long to lay out only to be cut off.
+    static QString namesText(const QStringList &names);
+    static constexpr int shownNames = 10;
     // The parameters of a group's analytics events.
     static Json groupDetails(const Farm &farm);
 
@@ -117,7 +122,7 @@ private:
     // Every group named like one of `farms` goes; the farms' new groups come first.
     void placeFirst(const QList<Farm> &farms);
     void releaseGroup(const std::shared_ptr<NetworkGroupController> &group);
-    void removeExistingGroups(const QStringList &names, NetworkGroupList &groups);
+    void removeExistingGroups(const QSet<QString> &names, NetworkGroupList &groups);
     void reportEvent(const QString &name, Json params = Json::object()) const;
 
     // The loop, and one pass over the enabled groups or over `selected` indices.

@@ -5,6 +5,7 @@
 #include "services/logging_service/logging_service.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QThreadPool>
 
 ImportedFileController::ImportedFileController(QString path, NetworkGroupListController *groups)
@@ -12,10 +13,7 @@ ImportedFileController::ImportedFileController(QString path, NetworkGroupListCon
       _groups(groups)
 {
     if (groups)
-        connect(groups, &AppChangeNotifier::changed, this, [this] {
-            checkOverriding();
-            notifyListeners();
-        });
+        connect(groups, &AppChangeNotifier::changed, this, &ImportedFileController::checkOverriding);
     // Read and parsed on a pool thread: a large or deeply nested file never stalls the window.
     QThreadPool::globalInstance()->start([self = QPointer(this), path = _path] {
         group_files::FileContent content;
@@ -38,8 +36,8 @@ ImportedFileController::ImportedFileController(QString path, NetworkGroupListCon
                 self->_unreadable = std::move(content.unreadable);
                 self->_unreadableCount = content.unreadableCount;
                 self->updateModel(std::move(content.groups));
-                self->checkOverriding();
                 self->notifyListeners();
+                self->checkOverriding();
             },
             Qt::QueuedConnection);
     });
@@ -47,15 +45,37 @@ ImportedFileController::ImportedFileController(QString path, NetworkGroupListCon
 
 void ImportedFileController::checkOverriding()
 {
+    if (!_groups || !_read)
+        return;
+    // The list notifies on every tick: only a change of its names asks for a new lookup.
+    QStringList existing;
+    existing.reserve(qsizetype(_groups->model().size()));
+    for (const auto &group : _groups->model())
+        existing.append(group->model().name());
+    if (existing == _checkedNames)
+        return;
+    _checkedNames = existing;
     QStringList names;
-    if (_groups)
-        for (const Farm &farm : model())
-            for (const auto &group : _groups->model())
-                if (group->model().name() == farm.name()) {
-                    names << farm.name();
-                    break;
-                }
-    _overridingNames = names;
+    for (const Farm &farm : model())
+        names.append(farm.name());
+    // Thousands of groups on both sides: looked up in a set, off the main thread.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer(this), check = ++_checks, existing = std::move(existing), names = std::move(names)] {
+            const QSet<QString> taken(existing.begin(), existing.end());
+            QStringList overriding;
+            for (const QString &name : names)
+                if (taken.contains(name))
+                    overriding.append(name);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, check, overriding = std::move(overriding)]() mutable {
+                    if (!self || self->isDisposed() || check != self->_checks)
+                        return;
+                    self->_overridingNames = std::move(overriding);
+                    self->notifyListeners();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 ImportGroupDialogController::ImportGroupDialogController(NetworkGroupListController *groups)

@@ -15,8 +15,10 @@ class NetworkGroupListController;
 
 // One file of the import dialog: its name, the groups read from it (none while it is read and
 // for a file with nothing usable), the parts of it that were not read, and the names of
-// existing groups they would replace. The file is read and parsed off the main thread; a read
-// that ends after the controller has gone is dropped. Main thread only.
+// existing groups they would replace. The file is read and parsed off the main thread, and the
+// names it replaces are looked up there whenever the names of the list change; an answer that
+// comes after the controller has gone, or after a newer lookup was asked, is dropped. Main
+// thread only.
 class ImportedFileController : public AppController<QList<Farm>> {
 public:
     ImportedFileController(QString path, NetworkGroupListController *groups);
@@ -38,6 +40,9 @@ private:
     QStringList _overridingNames;
     QList<group_files::Unreadable> _unreadable;
     qsizetype _unreadableCount = 0;
+    // The list's names of the last lookup, and the lookups asked so far.
+    QStringList _checkedNames;
+    quint64 _checks = 0;
     bool _read = false;
 };
 

@@ -6,6 +6,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/widgets/app_plate.h"
+#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "support/ui_focus_outline.h"
@@ -338,7 +339,7 @@ void ImportedFileView::refresh()
     const QStringList &overriding = _file->overridingNames();
     _overriding->setText(overriding.isEmpty() ? QString()
                                               : i18n::tr(QStringLiteral("import_dialog.overriding_groups")) +
-                                                    overriding.join(QStringLiteral(", ")));
+                                                    NetworkGroupListController::namesText(overriding));
     _overriding->setVisible(!overriding.isEmpty());
     _notRead->setText(::notReadText(*_file));
     _notRead->setVisible(_file->unreadableCount() > 0);

@@ -3,14 +3,17 @@
 #include "infrastructure/localization/translator.h"
 #include "screens/common/validators/validators.h"
 #include "services/file_picker/safe_file_picker.h"
+#include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QThreadPool>
+#include <stdexcept>
 
 namespace {
 
@@ -122,8 +125,7 @@ void FirmwareArchiveChoice::setDirectory(std::optional<QString> directory)
     delete _listing; // its answer, if it still comes, has no one to reach
     _listing = nullptr;
     const QString path = _directory.value_or(QString());
-    _explorer = std::make_shared<const FirmwareExplorer>(path, std::vector<FirmwareExplorer::File>{});
-    emit changed();
+    setExplorer(path, {});
     if (path.isEmpty())
         return;
 
@@ -136,8 +138,7 @@ void FirmwareArchiveChoice::setDirectory(std::optional<QString> directory)
         if (result.unlistable)
             LoggingService::logger(LoggerNamesEnum::ui)
                 .w(QStringLiteral("The firmware folder %1 could not be listed").arg(path));
-        _explorer = std::make_shared<const FirmwareExplorer>(path, std::move(result.files));
-        emit changed();
+        setExplorer(path, std::move(result.files));
     });
     _listing->setFuture(promise->future());
     promise->start();
@@ -147,6 +148,13 @@ void FirmwareArchiveChoice::setDirectory(std::optional<QString> directory)
     });
 }
 
+void FirmwareArchiveChoice::setExplorer(QString path, std::vector<FirmwareExplorer::File> files)
+{
+    _explorer = std::make_shared<const FirmwareExplorer>(std::move(path), std::move(files));
+    emit explorerChanged();
+    emit changed();
+}
+
 void FirmwareArchiveChoice::setOverrideModel(std::optional<InstallFwForceModelEnum> model)
 {
     _forcedModel = model;
@@ -154,12 +162,39 @@ void FirmwareArchiveChoice::setOverrideModel(std::optional<InstallFwForceModelEn
     emit changed();
 }
 
-QStringList FirmwareArchiveChoice::getFirmwareNameSuggestions(const QString &text) const
+QCoro::Task<QStringList> FirmwareArchiveChoice::getFirmwareNameSuggestions(const QString &text)
 {
-    return _explorer->getNameSuggestions(text);
+    return suggest(FirmwareExplorer::Field::name, text);
 }
 
-QStringList FirmwareArchiveChoice::getFirmwareVersionSuggestions(const QString &text) const
+QCoro::Task<QStringList> FirmwareArchiveChoice::getFirmwareVersionSuggestions(const QString &text)
 {
-    return _explorer->getVersionSuggestions(text);
+    return suggest(FirmwareExplorer::Field::version, text);
+}
+
+QCoro::Task<QStringList> FirmwareArchiveChoice::suggest(FirmwareExplorer::Field field, const QString &text)
+{
+    if (const auto earlier = _suggesting.find(field); earlier != _suggesting.end())
+        earlier->second.abort();
+    const IsolateResult<QStringList> suggesting = IsolateService::instance().runIsolatedTask(
+        [explorer = _explorer, field, text](IsolateAbortSignal stop,
+                                            IsolateSender<std::monostate>) -> QCoro::Task<QStringList> {
+            // Slices of a few thousand archives with a turn of the worker's loop between them: its
+            // other work goes on, and a newer text's abort arrives.
+            constexpr std::size_t slice = 4096;
+            const std::span<const FirmwareExplorer::File> files = explorer->files();
+            FirmwareExplorer::Suggestions found(field, text);
+            for (std::size_t from = 0; from < files.size(); from += slice) {
+                if (stop.isAborted())
+                    throw std::runtime_error("The suggestions of an earlier text were dropped");
+                found.add(files.subspan(from, std::min(slice, files.size() - from)));
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            }
+            co_return found.list();
+        });
+    _suggesting.insert_or_assign(field, suggesting);
+    // Awaits a copy of the result: the choice may be gone by the time it comes.
+    return [](IsolateResult<QStringList> result) -> QCoro::Task<QStringList> {
+        co_return co_await result;
+    }(suggesting);
 }

@@ -2,12 +2,15 @@
 
 #include "dto/ui_dialog_constants/install_dialog_constants.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
+#include "runtime/isolate/isolate_result.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "ui_components/input/ui_input_controller.h"
 
+#include <QCoro/QCoroTask>
 #include <QFutureWatcher>
 #include <QWidget> // the inputs' focus nodes point at widgets
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,11 +58,19 @@ public:
     // stored folder while it exists), also when cancelled, which clears the choice.
     void pickDirectoryPath(std::optional<QString> path = std::nullopt);
     void setOverrideModel(std::optional<InstallFwForceModelEnum> model);
-    QStringList getFirmwareNameSuggestions(const QString &text) const;
-    QStringList getFirmwareVersionSuggestions(const QString &text) const;
+    // The explorer's suggestions for a text, worked out in the worker pool a slice of archives
+    // at a time; asking again for the same input stops the work of the earlier text.
+    QCoro::Task<QStringList> getFirmwareNameSuggestions(const QString &text);
+    QCoro::Task<QStringList> getFirmwareVersionSuggestions(const QString &text);
+
+signals:
+    // A new explorer: the suggestions of the inputs' texts are others now.
+    void explorerChanged();
 
 private:
+    void setExplorer(QString path, std::vector<FirmwareExplorer::File> files);
     void setDirectory(std::optional<QString> directory);
+    QCoro::Task<QStringList> suggest(FirmwareExplorer::Field field, const QString &text);
 
     FirmwareExplorer::Mode _mode;
     std::optional<QString> _startFolder;
@@ -70,4 +81,6 @@ private:
     UiInputController *_version;
     UiInputController *_modelDisplay;
     std::optional<InstallFwForceModelEnum> _forcedModel;
+    // The suggestions being worked out, by field.
+    std::map<FirmwareExplorer::Field, IsolateResult<QStringList>> _suggesting;
 };

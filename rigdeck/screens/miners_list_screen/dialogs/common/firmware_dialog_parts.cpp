@@ -176,7 +176,8 @@ QWidget *nameVersionRow(FirmwareArchiveChoice &choice, const UiThemePtr &theme)
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The suggestions read the explorer of the moment: a folder chosen later feeds the same inputs.
+    // The suggestions read the explorer of the moment: a folder chosen later, or its listing
+    // arriving, feeds the same inputs anew.
     auto *name = new DecoratedInputWrapper(
         &choice.name(), trMinerField(MinerFieldEnum::firmwareBuildName),
         [](const UiTheme &theme) -> const UiColorSet & { return theme.colorScheme().success(); },
@@ -187,6 +188,9 @@ QWidget *nameVersionRow(FirmwareArchiveChoice &choice, const UiThemePtr &theme)
         [](const UiTheme &theme) -> const UiColorSet & { return theme.colorScheme().accent(); },
         [&choice](const QString &text) { return choice.getFirmwareVersionSuggestions(text); });
     version->setObjectName(QStringLiteral("firmware-version"));
+    for (DecoratedInputWrapper *input : {name, version})
+        QObject::connect(&choice, &FirmwareArchiveChoice::explorerChanged, input->autocomplete(),
+                         &UiAutocompleteInput::refreshOptions);
     layout->addWidget(name, 2, Qt::AlignTop);
     layout->addSpacing(int(2 * theme->size().u2()));
     layout->addWidget(version, 1, Qt::AlignTop);

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 namespace {
 
@@ -17,16 +16,6 @@ QRegularExpression archivePattern(FirmwareExplorer::Mode mode)
                        "-v(?<version>[A-Za-z0-9_.-]*)-%1\\.tar\\.gz\\z")
             .arg(mode == FirmwareExplorer::Mode::install ? QLatin1String("install")
                                                          : QLatin1String("update")));
-}
-
-template <typename Field>
-QStringList suggestions(const std::vector<FirmwareExplorer::File> &files, const QString &text, Field field)
-{
-    std::set<QString> distinct; // QString's operator< compares UTF-16 code units
-    for (const FirmwareExplorer::File &file : files)
-        if (const QString &value = file.*field; value.contains(text))
-            distinct.insert(value);
-    return QStringList(distinct.begin(), distinct.end());
 }
 
 } // namespace
@@ -62,12 +51,16 @@ FirmwareExplorer::Listing FirmwareExplorer::scan(const QString &path, Mode mode)
     return listing;
 }
 
-QStringList FirmwareExplorer::getNameSuggestions(const QString &text) const
+void FirmwareExplorer::Suggestions::add(std::span<const File> files)
 {
-    return suggestions(_files, text, &File::name);
-}
-
-QStringList FirmwareExplorer::getVersionSuggestions(const QString &text) const
-{
-    return suggestions(_files, text, &File::version);
+    for (const File &file : files) {
+        const QString &value = _field == Field::name ? file.name : file.version;
+        if (!value.contains(_text))
+            continue;
+        const bool full = _found.size() == std::size_t(maxSuggestions);
+        if (full && !(value < *_found.rbegin()))
+            continue;
+        if (_found.insert(value).second && full)
+            _found.erase(std::prev(_found.end()));
+    }
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <set>
+#include <span>
 #include <vector>
 
 // The firmware archives of one folder, named "<name>-<model>-<platform>-<install type>-v<version>-<mode>.tar.gz",
@@ -26,6 +28,26 @@ public:
         bool unlistable = false;
     };
 
+    enum class Field { name, version };
+
+    // The most suggestions a list holds: a folder may hold any number of archives, and a
+    // list is read by a person, who narrows it by typing more.
+    static constexpr int maxSuggestions = 50;
+
+    // The first maxSuggestions distinct names (versions) containing a text, case-sensitive,
+    // in code-unit order, collected over any number of slices of the archives.
+    class Suggestions {
+    public:
+        Suggestions(Field field, QString text) : _field(field), _text(std::move(text)) { }
+        void add(std::span<const File> files);
+        QStringList list() const { return QStringList(_found.begin(), _found.end()); }
+
+    private:
+        Field _field;
+        QString _text;
+        std::set<QString> _found; // QString's operator< compares UTF-16 code units
+    };
+
     FirmwareExplorer() = default;
     FirmwareExplorer(QString path, std::vector<File> files) : _path(std::move(path)), _files(std::move(files))
     { }
@@ -39,10 +61,6 @@ public:
 
     const QString &path() const { return _path; }
     const std::vector<File> &files() const { return _files; }
-
-    // The distinct names (versions) containing `text`, case-sensitive, in code-unit order.
-    QStringList getNameSuggestions(const QString &text) const;
-    QStringList getVersionSuggestions(const QString &text) const;
 
 private:
     QString _path;
