@@ -9,7 +9,7 @@
 namespace {
 
 // "{}" stands for the error's first message parameter.
-constexpr std::array<std::pair<const char *, const char *>, 13> knownErrors{{
+constexpr std::array<std::pair<const char *, const char *>, 18> knownErrors{{
     {"error.unsupported", "Action not supported"},
     {"error.operation_cancelled", "Operation was cancelled. {}"},
     {"error.update_firmware.unsupported_miner", "Unsupported miner type"},
@@ -24,6 +24,13 @@ constexpr std::array<std::pair<const char *, const char *>, 13> knownErrors{{
     {"error.repository.unlock_method_not_supported", "Unlock method not supported"},
     {"error.repository.change_pools_not_possible",
      "Can not change pools. Initial pools configuration is not received from device"},
+    {"error.repository.empty_reply", "The device answered with an empty reply, not with the result"},
+    {"error.repository.web_page_reply",
+     "The device answered with a web page (such as a login page), not with the result"},
+    {"error.repository.unexpected_reply", "The device's reply is not the result it was asked for"},
+    {"error.diagnostic_report.empty", "The device sent an empty diagnostic report; no file was written"},
+    {"error.diagnostic_report.not_an_archive",
+     "The device's reply is not a diagnostic report archive; no file was written"},
 }};
 
 // Why address text reads as no range.

@@ -21,6 +21,8 @@ constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const c
     {Misbehaviour::endlessContinue, "endless-continue"},
     {Misbehaviour::deepJson, "deep-json"},
     {Misbehaviour::bracketRun, "bracket-run"},
+    {Misbehaviour::loginPage, "login-page"},
+    {Misbehaviour::emptyOk, "empty-ok"},
     {Misbehaviour::failingCommands, "failing-commands"},
 });
 
@@ -70,11 +72,13 @@ bool isJson(const QByteArray &bytes)
 }
 
 // The reply with a JSON bomb in place of the JSON it carries: the body of an HTTP reply (its
-// length told anew), or a whole cgminer reply (its closing NUL kept).
+// length told anew), or a whole cgminer reply (its closing NUL kept). A device told which
+// requests to spoil puts it in place of their replies whatever they carry.
 Reply withJsonBomb(const Reply &reply, const Behaviour &behaviour)
 {
+    const bool anyBody = !behaviour.only.isEmpty();
     if (!reply.bytes.startsWith("HTTP/")) {
-        if (!isJson(reply.bytes))
+        if (!anyBody && !isJson(reply.bytes))
             return reply;
         QByteArray bytes = jsonBomb(behaviour);
         if (reply.bytes.endsWith('\0'))
@@ -82,7 +86,7 @@ Reply withJsonBomb(const Reply &reply, const Behaviour &behaviour)
         return Reply{bytes, reply.close};
     }
     const qsizetype headersEnd = reply.bytes.indexOf("\r\n\r\n");
-    if (headersEnd < 0 || !isJson(reply.bytes.mid(headersEnd + 4)))
+    if (headersEnd < 0 || (!anyBody && !isJson(reply.bytes.mid(headersEnd + 4))))
         return reply;
     static const QRegularExpression length(QStringLiteral("Content-Length: \\d+"));
     const QByteArray bomb = jsonBomb(behaviour);
@@ -91,7 +95,32 @@ Reply withJsonBomb(const Reply &reply, const Behaviour &behaviour)
     return Reply{headers.toLatin1() + "\r\n\r\n" + bomb, reply.close};
 }
 
+// A success in place of an HTTP reply, closing the connection when the reply did; other replies
+// go as they are.
+Reply withSuccess(const Reply &reply, const QByteArray &contentType, const QByteArray &body)
+{
+    if (!reply.bytes.startsWith("HTTP/"))
+        return reply;
+    QByteArray bytes = "HTTP/1.1 200 OK\r\n";
+    if (!contentType.isEmpty())
+        bytes += "Content-Type: " + contentType + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (reply.close)
+        bytes += "Connection: close\r\n";
+    return Reply{bytes + "\r\n" + body, reply.close};
+}
+
+const QByteArray loginPageHtml = "<!DOCTYPE html><html><head><title>Login</title></head><body>"
+                                 "<form method=\"post\" action=\"/login\"><input name=\"username\">"
+                                 "<input type=\"password\" name=\"password\"><button>Log in</button>"
+                                 "</form></body></html>";
+
 } // namespace
+
+bool misbehavesOn(const Behaviour &behaviour, const QByteArray &request)
+{
+    return behaviour.only.isEmpty() || request.startsWith(behaviour.only);
+}
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name)
 {
@@ -128,6 +157,10 @@ std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)
     case Misbehaviour::deepJson:
     case Misbehaviour::bracketRun:
         return withJsonBomb(reply, behaviour);
+    case Misbehaviour::loginPage:
+        return withSuccess(reply, "text/html", loginPageHtml);
+    case Misbehaviour::emptyOk:
+        return withSuccess(reply, {}, {});
     default:
         break;
     }

@@ -23,6 +23,10 @@ enum class Misbehaviour {
     // instead, of `Behaviour::size`; other replies go as they are.
     deepJson,   // valid JSON nested `size` levels deep
     bracketRun, // `size` bytes of JSON that open a list after another, never closed
+    // Every HTTP reply is a success that carries nothing the client asked for: a web login page
+    // (as a device's web server sends to a session it does not know), or no body at all.
+    loginPage,
+    emptyOk,
     // Commands: answers as usual, but every command run over SSH fails (status 1).
     failingCommands,
 };
@@ -35,7 +39,14 @@ struct Behaviour {
     std::chrono::milliseconds latency{0};         // waited before every reply
     std::chrono::milliseconds trickleEvery{1000}; // between two bytes of a trickled reply
     qsizetype size = 100'000;                     // of a JSON bomb: levels, or bytes of a bracket run
+    // Misbehaves only in the replies to the requests that begin with this ("POST /api/v1/system"),
+    // and answers the others as usual; empty: in every reply. A JSON bomb then takes the place of
+    // those replies' bodies whatever they carry.
+    QByteArray only;
 };
+
+// Whether the device misbehaves in its reply to `request`.
+bool misbehavesOn(const Behaviour &behaviour, const QByteArray &request);
 
 // What a device goes on sending after a reply's bytes: `bytes`, `step` bytes at a time, every
 // `every` or, at zero, as fast as the client takes them; over again when `loop`.

@@ -19,7 +19,7 @@ Connection::Connection(QTcpSocket *socket, std::unique_ptr<Protocol> protocol, D
     connect(_socket, &QTcpSocket::readyRead, this, &Connection::readRequests);
     connect(_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     if (auto greeting = _protocol->greeting(_context))
-        send(*greeting);
+        send(*greeting, {});
     readRequests();
 }
 
@@ -31,18 +31,19 @@ void Connection::readRequests()
         const auto reply = _protocol->answer(_buffer, _context);
         if (!reply)
             return;
+        const QByteArray request = unanswered.left(unanswered.size() - _buffer.size());
         if (_traffic)
-            _request = unanswered.left(unanswered.size() - _buffer.size());
-        send(*reply);
+            _request = request;
+        send(*reply, request);
     }
     if (_silent)
         _buffer.clear();
 }
 
-void Connection::send(const Reply &reply)
+void Connection::send(const Reply &reply, const QByteArray &request)
 {
     const Behaviour &behaviour = _context.device.behaviour;
-    const auto shaped = misbehave(reply, behaviour);
+    const auto shaped = misbehavesOn(behaviour, request) ? misbehave(reply, behaviour) : reply;
     if (!shaped) {
         _silent = true;
         return;

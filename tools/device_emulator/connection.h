@@ -22,7 +22,8 @@ public:
 
 private:
     void readRequests();
-    void send(const Reply &reply);
+    // `request`: what the reply answers, empty for a greeting.
+    void send(const Reply &reply, const QByteArray &request);
     void write(const Reply &reply);
 
     QTcpSocket *_socket;

@@ -137,10 +137,15 @@ const SpecKey specKeys[] = {
      "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
      "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; JSON bombs in every "
      "JSON reply: deep-json (valid JSON nested `size` levels) or bracket-run (`size` bytes of \"[\"); "
-     "failing-commands (SSH commands exit with status 1) (none)",
+     "a success that is no reply in every HTTP reply: login-page (a web login page) or empty-ok (no "
+     "body); failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
     {"size", "of a JSON bomb: levels of deep-json, bytes of bracket-run, 2 to 64 Mi (100000)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseBombSize(v); }},
+    {"only",
+     "misbehave only in the replies to requests that begin with this text, such as "
+     "\"POST /api/v1/system/reboot\" (every reply)",
+     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.only = v.toUtf8(); }},
     {"trickle-every", "wait between two bytes of a trickled reply: 10ms, 2s (1s)",
      [](DeviceGroupSpec &g, const QString &v) {
          g.behaviour.trickleEvery = parseDuration("trickle-every", v);

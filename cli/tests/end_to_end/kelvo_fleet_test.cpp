@@ -3,6 +3,7 @@
 #include "util/json/json.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,80 @@ TEST_F(CliKelvoFleet, UpdateUploadsTheArchiveThatFitsEachDevice)
         cli.run({QStringLiteral("update"), QStringLiteral("-d"), cli.path(QStringLiteral("fw")),
                  QStringLiteral("-v"), QStringLiteral("9.9.9"), fleet});
     EXPECT_EQ(missing.exitCode, 2);
+}
+
+// Devices whose command replies are successes that carry no result: a login page, an empty 200,
+// a JSON bomb or a body without end, each in place of one command's reply only (the login and
+// the reads answer as usual). A command succeeds on the devices that answered it and fails, with
+// why, on each one that did not; nothing that is no answer counts as the device's.
+TEST(CliKelvoSpoiltReplies, ACommandFailsOnEachDeviceThatAnsweredItWithNoResult)
+{
+    const struct {
+        const char *mode;
+        const char *reason; // of the error line; empty: any
+    } modes[] = {
+        {"login-page", "The device answered with a web page (such as a login page), not with the result"},
+        {"empty-ok", "The device answered with an empty reply, not with the result"},
+        {"deep-json", ""},
+        {"endless-body", ""},
+    };
+    const struct {
+        const char *request;
+        QStringList arguments;
+        const char *title;
+    } commands[] = {
+        {"POST /api/v1/system/reboot", {"reboot"}, "Reboot"},
+        {"POST /api/v1/mining/restart", {"restart"}, "Restart"},
+        {"POST /api/v1/autotune/reset-all", {"reset-autotune"}, "Reset Autotune profiles"},
+        {"POST /api/v1/firmware/update", {"update", "-v", "1.5.0", "-d"}, "Update firmware"},
+    };
+    // Device 127.158.<command>.<mode> spoils its reply to that command only.
+    Json devices = Json::array();
+    for (int command = 0; command < int(std::size(commands)); ++command)
+        for (int mode = 0; mode < int(std::size(modes)); ++mode)
+            devices.push_back(
+                {{"family", "kelvo"},
+                 {"first", "127.158." + std::to_string(command + 1) + '.' + std::to_string(mode + 1)},
+                 {"misbehaviour", modes[mode].mode},
+                 {"only", commands[command].request}});
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(Json{{"devices", devices}}.dump())))
+        << emulator.errorOutput().toStdString();
+    CliProcess cli;
+    QDir(cli.path(QString())).mkpath(QStringLiteral("fw"));
+    cli.writeFile(QStringLiteral("fw/kelvo-s21-xil-nand-v1.5.0-update.tar.gz"),
+                  QByteArray("\x1f\x8b archive", 10));
+    const QString fleet = QStringLiteral("127.158.1.1-4 127.158.2.1-4 127.158.3.1-4 127.158.4.1-4");
+
+    for (int command = 0; command < int(std::size(commands)); ++command) {
+        SCOPED_TRACE(commands[command].request);
+        QStringList arguments = commands[command].arguments;
+        if (arguments.front() == QLatin1String("update"))
+            arguments << cli.path(QStringLiteral("fw"));
+        const auto outcome = cli.run(arguments << fleet);
+        const QString output = outcome.output;
+        EXPECT_EQ(outcome.exitCode, 2) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("16 total miners found, 16 unlocked\r\n")))
+            << output.toStdString();
+        EXPECT_TRUE(
+            output.contains(QStringLiteral("\r\nTask: %1 completed\r\n").arg(commands[command].title)))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("Success: 12\r\nErrors: 4\r\n"))) << output.toStdString();
+        QSet<QString> failed;
+        static const QRegularExpression errorLine(
+            QStringLiteral("\t(127\\.158\\.\\d+\\.\\d+): ([^\r]*)\r\n"));
+        for (auto lines = errorLine.globalMatch(output); lines.hasNext();) {
+            const auto line = lines.next();
+            failed.insert(line.captured(1));
+            const int mode = line.captured(1).section(QLatin1Char('.'), 3).toInt() - 1;
+            if (mode >= 0 && mode < int(std::size(modes)) && *modes[mode].reason)
+                EXPECT_EQ(line.captured(2), QLatin1String(modes[mode].reason));
+        }
+        QSet<QString> spoilt;
+        for (int mode = 1; mode <= int(std::size(modes)); ++mode)
+            spoilt.insert(QStringLiteral("127.158.%1.%2").arg(command + 1).arg(mode));
+        EXPECT_EQ(failed, spoilt);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/types/miner_restart_result.h"
+#include "repository/repositories/bitmain/bitmain_repository.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
@@ -37,7 +38,7 @@ AppSettings shortTimeouts()
     AppSettings settings = AppSettings::defaults();
     settings.isolates.isolatesNumber = 2;
     settings.timeouts = NetworkTimeoutSettings{
-        .detectConnection = 2.0, .updateConnection = 2.0, .sendFile = 5.0, .send = 5.0, .receive = 5.0};
+        .detectConnection = 2.0, .updateConnection = 2.0, .sendFile = 7.0, .send = 5.0, .receive = 5.0};
     settings.logging.memoryLoggingLevel = LogLevel::trace;
     return settings;
 }
@@ -269,6 +270,9 @@ TEST_F(BitmainRepositoryTest, AStockFirmwareUploadNeedsAFileAndRestartsTheDevice
     EXPECT_FALSE(miner->flags.rescan);
 
     const auto task = update(image);
+    // The archive is sent within the send-file time-out, not the send one of short requests.
+    EXPECT_EQ(bitmainRepository().getDeviceBaseApiRequest(*task, *miner, 0).timeoutSettings,
+              (DeviceApiTimeouts{.sendTimeout = 7s}));
     EXPECT_EQ(errorOf(task), "");
     EXPECT_EQ(task->iterationsProgress().at(0), 1.0);
     EXPECT_TRUE(miner->flags.rescan);

@@ -20,6 +20,7 @@
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/types/miner_restart_result.h"
 #include "repository/repositories/kelvo/kelvo_receivers.h"
+#include "repository/repositories/kelvo/kelvo_repository.h"
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
@@ -251,6 +252,10 @@ TEST_F(KelvoRepositoryTest, FirmwareUploadReportsProgressAndAsksForAReboot)
     auto update =
         std::make_shared<UpdateFirmwareTask>(std::nullopt, QString(), QStringLiteral("1.5.0"), folder.path(),
                                              std::nullopt, MinersTask::Miners{miner}, 1);
+    // The archive is sent within the send-file time-out, not the send one of short requests.
+    EXPECT_EQ(kelvoRepository().getDeviceBaseApiRequest(*update, *miner, 0).timeoutSettings,
+              (DeviceApiTimeouts{.sendTimeout = miner->timeouts().sendFileTimeoutDuration()}));
+    EXPECT_NE(miner->timeouts().sendFileTimeoutDuration(), miner->timeouts().sendTimeoutDuration());
     ASSERT_EQ(run(update), "");
     const auto result = std::any_cast<MinerRestartResult>(*update->results().find(0));
     EXPECT_EQ(result.second, (MinerRestartResponse{.rebootRequired = true, .restartRequired = false}));
@@ -329,6 +334,54 @@ TEST_F(SilentKelvoDeviceTest, ALoginThatTimesOutIsReportedAsATimeOutAndTheDevice
     EXPECT_FALSE(miner->unlocked);
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
     EXPECT_TRUE(miner->flags.isOffline());
+}
+
+// Devices that answer the report request with no report: a login page, an empty 200, a JSON
+// bomb; the fourth sends its report.
+class SpoiltKelvoReportTest : public KelvoRepositoryTest {
+protected:
+    void SetUp() override
+    {
+        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
+        _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
+        Json devices = Json::array();
+        for (const char *mode : {"login-page", "empty-ok", "deep-json", "none"})
+            devices.push_back({{"family", "kelvo"},
+                               {"first", (_network + QString::number(devices.size() + 1)).toStdString()},
+                               {"misbehaviour", mode},
+                               {"only", "POST /api/v1/diag/report"}});
+        ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(Json{{"devices", devices}}.dump())))
+            << emulator.errorOutput().toStdString();
+    }
+};
+
+TEST_F(SpoiltKelvoReportTest, OnlyAnArchiveIsSavedAndEachOtherReplyFailsItsDeviceWithWhy)
+{
+    QTemporaryDir folder;
+    const struct {
+        int device;
+        const char *error;
+    } cases[] = {
+        {1, "error.diagnostic_report.not_an_archive"},
+        {2, "error.diagnostic_report.empty"},
+        {3, "error.diagnostic_report.not_an_archive"},
+    };
+    for (const auto &[number, error] : cases) {
+        const auto miner = unlockedDevice(number);
+        EXPECT_EQ(
+            run(std::make_shared<ExportDiagnosticReportTask>(
+                MinersTask::Miners{miner}, ExportDiagnosticsReportParam{folder.path(), QStringLiteral("x")})),
+            error)
+            << number;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList())
+        << "no file for a reply that is none";
+    EXPECT_EQ(run(std::make_shared<ExportDiagnosticReportTask>(
+                  MinersTask::Miners{unlockedDevice(4)},
+                  ExportDiagnosticsReportParam{folder.path(), QStringLiteral("x")})),
+              "");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{_network + QStringLiteral("4-diagnostic-report.tar.gz")});
 }
 
 } // namespace

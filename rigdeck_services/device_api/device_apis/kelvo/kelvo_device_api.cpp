@@ -3,6 +3,7 @@
 #include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "exceptions/api_exception.h"
 #include "exceptions/app_exception.h"
+#include "util/json/bounded_json.h"
 
 #include <variant>
 
@@ -19,6 +20,19 @@ T parsed(const Json &json)
 }
 
 const KelvoSaveConfigResultDto rebootOnly{.rebootRequired = true, .restartRequired = false};
+
+// Markup where JSON was asked for: an HTML or XML page.
+bool isMarkup(const QByteArray &body)
+{
+    return body.trimmed().startsWith('<');
+}
+
+// The reply refused, its first bytes kept for the log.
+ApiException refusedReply(const char *reason, const QByteArray &body)
+{
+    constexpr qsizetype shown = 256;
+    return ApiException::fromDeviceMessage(QString::fromLatin1(reason), QString::fromUtf8(body.left(shown)));
+}
 
 } // namespace
 
@@ -207,6 +221,26 @@ QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QStrin
 QCoro::Task<HttpHeaders> KelvoDeviceApi::headersCreator(DeviceApiCall call) const
 {
     co_return headersOf(call);
+}
+
+QCoro::Task<Json> KelvoDeviceApi::responseFactory(HttpResponse response) const
+{
+    const QByteArray &body = response.body;
+    if (body.trimmed().isEmpty())
+        throw refusedReply("error.repository.empty_reply", body);
+    if (isMarkup(body))
+        throw refusedReply("error.repository.web_page_reply", body);
+    Json reply;
+    try {
+        reply = bounded_json::parse(body);
+    } catch (const bounded_json::LimitExceeded &) {
+        throw;
+    } catch (...) {
+        throw refusedReply("error.repository.unexpected_reply", body);
+    }
+    if (!reply.is_object() && !reply.is_array())
+        throw refusedReply("error.repository.unexpected_reply", body);
+    co_return reply;
 }
 
 HttpHeaders KelvoDeviceApi::headersOf(const DeviceApiRequestContext &request)

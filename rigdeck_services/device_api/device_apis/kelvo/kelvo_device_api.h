@@ -61,5 +61,9 @@ public:
 
     // Accept and Content-Type JSON, then the header of a Kelvo session.
     QCoro::Task<HttpHeaders> headersCreator(DeviceApiCall call) const override;
+    // The interface answers every request with a JSON object or list: a success that carries
+    // anything else (no body, a web page such as the login page of a web server in front of the
+    // interface, plain text) is no answer of the device's, and fails the request with why.
+    QCoro::Task<Json> responseFactory(HttpResponse response) const override;
     static HttpHeaders headersOf(const DeviceApiRequestContext &request);
 };

@@ -8,6 +8,7 @@
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "plugin_support/native_plugin/restore_cvitek_firmware_param.h"
+#include "repository/base/file_upload_timeouts.h"
 #include "repository/repositories/bitmain/bitmain_appliers.h"
 
 #include <QFileInfo>
@@ -57,7 +58,8 @@ DeviceApiRequest<std::any> prepare(const MinersTask &task, const Miner &miner,
                                    DeviceApiRequest<std::any> request)
 {
     if (task.isTaskOfType<UpdateFirmwareTask>())
-        return request.copyWithData(std::any(updateFirmwareParam(task.param())));
+        return request.copyWithData(std::any(updateFirmwareParam(task.param())))
+            .copyWith({.timeoutSettings = fileUploadTimeouts(miner)});
     if (task.isTaskOfType<RestoreCvitekFirmwareTask>())
         return request.copyWithData(std::any(restoreCvitekFirmwareParam(miner)));
     if (task.isTaskOfType<ChangePoolsTask>()) {

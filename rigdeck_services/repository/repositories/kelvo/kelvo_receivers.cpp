@@ -196,6 +196,9 @@ QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<
     co_return KelvoMetricsDto::fromKelvoMetricsReply(*reply);
 }
 
+// The first bytes of every gzip stream.
+constexpr QByteArrayView gzipMagic("\x1f\x8b", 2);
+
 QString diagnosticReportFileName(const DeviceIpAddress &host)
 {
     QString name = host.address();
@@ -213,8 +216,12 @@ QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnost
     } catch (const AppException &error) {
         throw AppException(error.message());
     }
+    // Only an archive is saved under the archive's name: an empty reply or a page in its place
+    // fails the device with why, and no file is written.
     if (report.isEmpty())
-        co_return;
+        throw AppException(QStringLiteral("error.diagnostic_report.empty"));
+    if (!report.startsWith(gzipMagic))
+        throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
     // Written beside its final name and renamed into place: an interrupted download never
     // leaves a truncated report under the report's name.
     QSaveFile file(QDir(request.data.directory).filePath(diagnosticReportFileName(request.host)));

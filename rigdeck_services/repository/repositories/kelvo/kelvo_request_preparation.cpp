@@ -12,6 +12,7 @@
 #include "models/tasks/implementations/export_diagnostic_report_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
+#include "repository/base/file_upload_timeouts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,8 @@ QString firmwareFile(const Miner &miner, const KelvoUpdateFirmwareParam &param)
 Request prepareFirmwareUpdate(const Miner &miner, Request request)
 {
     const QString file = firmwareFile(miner, paramOf<KelvoUpdateFirmwareParam>(request));
-    return request.copyWithData(std::any(UpdateFirmwareParam{file}));
+    return request.copyWithData(std::any(UpdateFirmwareParam{file}))
+        .copyWith({.timeoutSettings = fileUploadTimeouts(miner)});
 }
 
 Request refuseOnSd(const Miner &miner, Request request)

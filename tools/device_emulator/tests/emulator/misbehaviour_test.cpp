@@ -76,6 +76,30 @@ TEST(Misbehaviour, JsonBombsTakeThePlaceOfEveryJsonReplyAndOfNothingElse)
     EXPECT_TRUE(tcpExchange("127.77.4.31", 80, rootRequest).received.contains("<html"));
 }
 
+// A success that carries no reply: a login page or nothing, in place of the replies to the
+// requests the device is told to spoil only; the other requests are answered as usual.
+TEST(Misbehaviour, SuccessesWithoutTheReplyTakeThePlaceOfTheChosenRequestsOnly)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.startFleet(R"({"devices": [
+        {"family": "kelvo", "first": "127.77.4.41", "misbehaviour": "login-page", "only": "GET /api/v1/info"},
+        {"family": "kelvo", "first": "127.77.4.42", "misbehaviour": "empty-ok", "only": "GET /api/v1/info"}]})"))
+        << emulator.errorOutput().toStdString();
+    const QByteArray info = "GET /api/v1/info HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const QByteArray status = "GET /api/v1/status HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+    const QByteArray page = tcpExchange("127.77.4.41", 80, info).received;
+    EXPECT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<input type=\"password\"")) << page.toStdString();
+    const QByteArray empty = tcpExchange("127.77.4.42", 80, info).received;
+    EXPECT_TRUE(empty.startsWith("HTTP/1.1 200 OK\r\n")) << empty.toStdString();
+    EXPECT_TRUE(empty.endsWith("Content-Length: 0\r\nConnection: close\r\n\r\n")) << empty.toStdString();
+    for (const char *device : {"127.77.4.41", "127.77.4.42"}) {
+        const QByteArray usual = tcpExchange(device, 80, status).received;
+        EXPECT_TRUE(usual.contains("application/json") && usual.contains("\"miner_state\"")) << device;
+    }
+}
+
 // Hostile hosts keep their connection and keep sending; the trickle sends the true reply one
 // byte a second, or at the pace its group asks for. Each exchange reads until the bytes the case
 // needs have come, however slowly a busy machine sends them: a trickle's bytes can only come
