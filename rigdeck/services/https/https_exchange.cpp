@@ -19,24 +19,33 @@ QNetworkRequest makeRequest(const QUrl &url, const HttpsOptions &options)
 
 enum class ReplyUse { readBody, ignoreBody };
 
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
 QCoro::Task<QByteArray> exchange(QUrl url, QByteArray method, QByteArray body, QByteArray contentType,
                                  HttpsOptions options, ReplyUse use)
 {
     if (url.scheme() != QLatin1String("https"))
         throw HttpsError("only https addresses are used");
-    QNetworkAccessManager manager;
+    // An oversized reply is aborted inside its own progress signal, and the abort resumes this
+    // coroutine at once: were the manager and its reply (a child of it) deleted with this frame,
+    // they would go while the reply is still in its signal. They go once the event loop is back.
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request = makeRequest(url, options);
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+    QNetworkReply *const reply = manager->sendCustomRequest(request, method, body);
     bool oversized = false;
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
-        if (received > options.maxReplyBytes || total > options.maxReplyBytes) {
-            oversized = true;
-            reply->abort();
-        }
-    });
-    co_await reply.get();
+    const auto progress =
+        QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
+            if (received > options.maxReplyBytes || total > options.maxReplyBytes) {
+                oversized = true;
+                reply->abort();
+            }
+        });
+    co_await reply;
+    QObject::disconnect(progress);
     if (oversized)
         throw HttpsError("the reply is larger than " + std::to_string(options.maxReplyBytes) + " bytes");
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
