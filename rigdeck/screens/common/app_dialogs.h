@@ -24,14 +24,13 @@ public:
 
 // The dialogs and side panels that the frame opens: import, settings, presets, release notes,
 // update, the maker's information, the task history and a device's details. One process-wide
-// implementation is installed; until the real dialogs are, the panels are placeholders of
-// their widths and the dialogs do nothing.
+// implementation serves them; tests install one of their own.
 class AppDialogs {
 public:
     virtual ~AppDialogs() = default;
 
     static AppDialogs &current();
-    // Null restores the placeholders.
+    // Null restores the application's own.
     static void install(std::shared_ptr<AppDialogs> dialogs);
 
     // The groups screen's controller, registered while that screen exists; drops need it.

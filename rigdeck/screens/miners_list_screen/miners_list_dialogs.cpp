@@ -3,7 +3,6 @@
 #include "exceptions/app_exception.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/unlock_task.h"
-#include "navigation/route_placeholder.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/edit_preset_dialog/edit_preset_dialog.h"
@@ -55,29 +54,6 @@ MinersListDialogs &MinersListDialogs::current()
 void MinersListDialogs::install(std::shared_ptr<MinersListDialogs> dialogs)
 {
     installed() = std::move(dialogs);
-}
-
-QString MinersListDialogs::menuTitleKey(MinersListMenu menu)
-{
-    switch (menu) {
-    case MinersListMenu::sort:
-        return QStringLiteral("miners_list.header.sort");
-    case MinersListMenu::filter:
-        return QStringLiteral("miners_list.view_control.filtering");
-    case MinersListMenu::savedFilters:
-        return QStringLiteral("miners_list.filter.saved_filters");
-    case MinersListMenu::grouping:
-        return QStringLiteral("miners_list.header.grouping");
-    case MinersListMenu::viewMode:
-        return QStringLiteral("miners_list.header.view_mode");
-    case MinersListMenu::columns:
-        return QStringLiteral("miners_list.header.columns");
-    case MinersListMenu::overviewSize:
-        return QStringLiteral("miners_list.header.cell_size");
-    case MinersListMenu::changeGroup:
-        return QStringLiteral("miners_list.header.change_group");
-    }
-    return {};
 }
 
 MinersListDialogs::MenuBuilder MinersListDialogs::menuBuilder(MinersListMenu menu, MinerListController &list,

@@ -42,9 +42,8 @@ struct CreatedTask {
 
 // Everything the device list opens beyond its own views: the menus of its header, control panel
 // and rows, the commands and task dialogs, the confirmation of a task, the choice of settings
-// to clone and the preset editor. One process-wide implementation is installed; the menus and
-// dialogs not made yet are a titled popover and a titled dialog with nothing to choose, and
-// the dialogs of pool changes and firmware give no task yet.
+// to clone and the preset editor. One process-wide implementation serves them; tests install
+// one of their own.
 //
 // `context` is the widget a dialog belongs to; none opens it over the content navigator.
 class MinersListDialogs {
@@ -54,7 +53,7 @@ public:
     virtual ~MinersListDialogs() = default;
 
     static MinersListDialogs &current();
-    // Null restores the placeholders.
+    // Null restores the application's own.
     static void install(std::shared_ptr<MinersListDialogs> dialogs);
 
     // The content of a popover.
@@ -112,8 +111,6 @@ public:
     virtual QCoro::Task<void> showEditPresetDialog(QWidget *context, PresetController<FilterPreset> &presets,
                                                    std::optional<FilterPreset> existing);
 
-    // The title of a menu's placeholder, a translation key.
-    static QString menuTitleKey(MinersListMenu menu);
     // The content of `menu` for a popover of `owner`, in the theme `owner` has when the menu
     // opens (the menus paint with it); nothing once the list or `owner` is gone.
     static MenuBuilder menuBuilder(MinersListMenu menu, MinerListController &list, const QWidget *owner);
