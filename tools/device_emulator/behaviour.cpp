@@ -1,5 +1,7 @@
 #include "behaviour.h"
 
+#include "named_values.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -124,19 +126,12 @@ bool misbehavesOn(const Behaviour &behaviour, const QByteArray &request)
 
 std::optional<Misbehaviour> misbehaviourByName(const QString &name)
 {
-    for (const auto &[value, text] : misbehaviourTable) {
-        if (name == QLatin1String(text))
-            return value;
-    }
-    return std::nullopt;
+    return valueByName(misbehaviourTable, name);
 }
 
 QStringList misbehaviourNames()
 {
-    QStringList names;
-    for (const auto &[value, text] : misbehaviourTable)
-        names << QString::fromLatin1(text);
-    return names;
+    return valueNames(misbehaviourTable);
 }
 
 std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)

@@ -1,5 +1,7 @@
 #include "quirks.h"
 
+#include "named_values.h"
+
 #include <array>
 #include <utility>
 
@@ -15,16 +17,10 @@ constexpr auto quirkTable = std::to_array<std::pair<Quirk, const char *>>({
 
 std::optional<Quirk> quirkByName(const QString &name)
 {
-    for (const auto &[quirk, quirkName] : quirkTable)
-        if (name == QLatin1String(quirkName))
-            return quirk;
-    return std::nullopt;
+    return valueByName(quirkTable, name);
 }
 
 QStringList quirkNames()
 {
-    QStringList names;
-    for (const auto &[quirk, name] : quirkTable)
-        names << QString::fromLatin1(name);
-    return names;
+    return valueNames(quirkTable);
 }
