@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -102,8 +103,8 @@ QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
 void PopoverMenu::setPlacement(const Placement &placement)
 {
     _placement = placement;
-    const QMargins outsets = _decoration->outsets();
-    setGeometry(placement.geometry.marginsAdded(outsets));
+    _outsets = shownOutsets();
+    setGeometry(placement.geometry.marginsAdded(_outsets));
     const QRectF box = bodyRect().marginsRemoved(placement.padding);
     _content->setGeometry(box.toRect());
     update();
@@ -119,8 +120,23 @@ void PopoverMenu::setDecoration(std::shared_ptr<const PopoverDecoration> decorat
 
 QRectF PopoverMenu::bodyRect() const
 {
-    const QMargins outsets = _decoration->outsets();
-    return QRectF(outsets.left(), outsets.top(), _placement.geometry.width(), _placement.geometry.height());
+    return QRectF(_outsets.left(), _outsets.top(), _placement.geometry.width(), _placement.geometry.height());
+}
+
+QMargins PopoverMenu::shownOutsets() const
+{
+    QMargins outsets = _decoration->outsets();
+    const QWidget *owner = parentWidget();
+    if (!owner)
+        return outsets;
+    const QWidget *host = owner->window();
+    const QRect bounds(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QRect &box = _placement.geometry;
+    outsets.setLeft(std::clamp(box.left() - bounds.left(), 0, outsets.left()));
+    outsets.setTop(std::clamp(box.top() - bounds.top(), 0, outsets.top()));
+    outsets.setRight(std::clamp(bounds.right() - box.right(), 0, outsets.right()));
+    outsets.setBottom(std::clamp(bounds.bottom() - box.bottom(), 0, outsets.bottom()));
+    return outsets;
 }
 
 bool PopoverMenu::event(QEvent *event)

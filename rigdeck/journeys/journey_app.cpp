@@ -206,6 +206,41 @@ void JourneyApp::click(QPoint at, const QString &modifier)
     testing_support::spin(50ms);
 }
 
+void JourneyApp::clickTwice(QPoint first, QPoint second, const QString &modifier,
+                            std::chrono::milliseconds apart)
+{
+    moveTo(first);
+    // One run of xdotool: starting a process for each step would take longer than the gap.
+    const auto seconds = [](std::chrono::milliseconds time) {
+        return QString::number(time.count() / 1000.0);
+    };
+    constexpr std::chrono::milliseconds held = 40ms;
+    const QString x = QString::number(second.x()), y = QString::number(second.y());
+    xdotool({QStringLiteral("keydown"),
+             modifier,
+             QStringLiteral("mousedown"),
+             QStringLiteral("1"),
+             QStringLiteral("sleep"),
+             seconds(held),
+             QStringLiteral("mouseup"),
+             QStringLiteral("1"),
+             QStringLiteral("mousemove"),
+             x,
+             y,
+             QStringLiteral("sleep"),
+             seconds(apart - held),
+             QStringLiteral("mousedown"),
+             QStringLiteral("1"),
+             QStringLiteral("sleep"),
+             seconds(held),
+             QStringLiteral("mouseup"),
+             QStringLiteral("1"),
+             QStringLiteral("keyup"),
+             modifier});
+    _pointer = second;
+    testing_support::spin(50ms);
+}
+
 void JourneyApp::wheelDown(QPoint at, int notches)
 {
     moveTo(at);

@@ -55,6 +55,9 @@ public:
     // held when given.
     void click(QPoint at, const QString &modifier = {});
     void moveTo(QPoint at);
+    // Clicks at `first` and then at `second` with `modifier` held, `apart` from one press to the
+    // next: quick enough for the second to come within a double-click's time.
+    void clickTwice(QPoint first, QPoint second, const QString &modifier, std::chrono::milliseconds apart);
     // Turns the wheel down by `notches` with the pointer at `at`.
     void wheelDown(QPoint at, int notches);
     // The left button pressed at `from`, the pointer moved to `to` in small steps, released there.

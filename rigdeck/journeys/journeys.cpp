@@ -394,6 +394,22 @@ void selectOneDeviceAndRescan(JourneyApp &app)
     rescanSelection(app, {rows.front()->at("key").get<QString>()});
 }
 
+// Two Ctrl+clicks on two rows 150 ms apart, the second within the double-click time: both rows
+// are selected.
+void quickCtrlClicksSelectTwoRows(JourneyApp &app)
+{
+    atDevices(app);
+    app.key(QStringLiteral("Escape"));
+    const WindowState state = app.state();
+    const auto rows = state.rows(devicesList);
+    check(rows.size() >= 2, QStringLiteral("the device list shows fewer than two rows"));
+    app.clickTwice(WindowState::rectOf(*rows[0]).center(), WindowState::rectOf(*rows[1]).center(),
+                   QStringLiteral("ctrl"), 150ms);
+    waitForSelection(app, 2);
+    app.shoot(QStringLiteral("two_quick_ctrl_clicks"));
+    app.key(QStringLiteral("Escape"));
+}
+
 // A device's row clicked: its panel comes in the drawer; Tab goes round the panel's controls, its
 // close button among them, and Escape closes it.
 void devicePanelKeepsTheKeyboard(JourneyApp &app)
@@ -2163,6 +2179,7 @@ const std::vector<Journey> &journeys()
         {"devices_filter_menu_stays_open", filterMenu},
         {"select_all_devices_and_rescan", selectAllDevicesAndRescan},
         {"select_one_device_and_rescan", selectOneDeviceAndRescan},
+        {"quick_ctrl_clicks_select_two_rows", quickCtrlClicksSelectTwoRows},
         {"command_palette_filters", commandPalette},
         {"search_finds_devices", searchDevices},
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},

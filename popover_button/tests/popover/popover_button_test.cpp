@@ -225,6 +225,37 @@ TEST_F(PopoverFixture, PlacedAgainWhenTheContentGrows)
     ASSERT_TRUE(waitUntil([&] { return popover->menu()->placement().geometry.size() == QSize(260, 156); }));
 }
 
+// A box with a shadow 23 pixels wide all round.
+struct ShadowedDecoration : PlainPopoverDecoration {
+    QMargins outsets() const override { return {23, 23, 23, 23}; }
+};
+
+TEST_F(PopoverFixture, AMenuAndItsShadowStayInsideTheWindow)
+{
+    const auto decoration = std::make_shared<ShadowedDecoration>();
+    PopoverButton *popover =
+        addPopover({100, 100}, {.alignment = PopoverAlignment::bottomRight(), .decoration = decoration});
+    showWindow();
+    const QRect shown(window.mapToGlobal(QPoint(0, 0)), window.size());
+    // Room all round: the shadow is whole.
+    popover->controller()->show();
+    ASSERT_TRUE(popover->isOpen());
+    EXPECT_EQ(popover->menu()->geometry(),
+              popover->menu()->placement().geometry.marginsAdded(decoration->outsets()));
+    popover->controller()->hide();
+    ASSERT_TRUE(waitUntil([&] { return !popover->isOpen(); }));
+
+    // Taller than the window: the box fills it to 8 pixels from its edges, the shadow ends at them.
+    contentSize = QSize(200, 900);
+    popover->controller()->show();
+    ASSERT_TRUE(popover->isOpen());
+    const PopoverMenu &menu = *popover->menu();
+    EXPECT_TRUE(shown.contains(menu.placement().geometry));
+    EXPECT_TRUE(shown.contains(menu.geometry())) << "the menu window reaches past the window";
+    EXPECT_EQ(menu.content()->mapToGlobal(QPoint(0, 0)).y(), menu.placement().geometry.top() + 6)
+        << "the content stays in the box, below the arrow's room";
+}
+
 TEST_F(PopoverFixture, MenuThatLeavesTheKeyboardKeepsTheFieldFocused)
 {
     PopoverButton::Options options{.focusMenuOnOpen = false};

@@ -13,11 +13,19 @@ QString prefixed(const char *prefix, E value)
     return QLatin1String(prefix) + enumNameText(value);
 }
 
+// The scale a tile's number is read in: TH/s for hashes, KSol/s for solutions (a device finds
+// tens to hundreds of KSol/s, which TSol/s would turn into a row of points).
+double tileScaleValue(const Hashrate &hashrate)
+{
+    constexpr double kiloPerGiga = 1e6;
+    return isSolutionUnit(hashrate.unit) ? hashrate.absoluteValue() * kiloPerGiga : hashrate.valueInTerra();
+}
+
 QString hashrateTileText(const MinerFields &miner)
 {
     if (!miner.hashrate)
         return QStringLiteral("X");
-    const double v = miner.hashrate->valueInTerra();
+    const double v = tileScaleValue(*miner.hashrate);
     // Small rates keep their digits and mark the scale by leading points instead of "0.".
     const auto shortened = [](double value, int digits, const QString &points) {
         return dart_text::toStringAsFixed(value, digits).replace(QStringLiteral("0."), points);

@@ -1,3 +1,4 @@
+#include "infrastructure/localization/translator.h"
 #include "screens/common/app_screen/app_about_dialog.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/text/ui_text.h"
@@ -25,4 +26,14 @@ TEST(AboutDialogTest, InsetsAndTheIconFollowTheThemesScale)
         EXPECT_EQ(copyright->x(), qRound(6 * u2)) << scale;
         EXPECT_EQ(content->height() - copyright->geometry().bottom() - 1, qRound(3 * u2)) << scale;
     }
+}
+
+TEST(AboutDialogTest, TheBuildDateCarriesItsYearInEveryLanguage)
+{
+    for (const QString &language : Translator::supportedLanguages()) {
+        Translator::instance().setLanguage(language);
+        EXPECT_THAT(AppAboutDialogContent::buildText().toStdString(), testing::HasSubstr("2025"))
+            << language.toStdString();
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }

@@ -254,7 +254,7 @@ TEST(AppLoaderTest, PairsTurnTheirWaysAndRepeat)
     delete loader;
 }
 
-TEST(AppTitledBackMenuItemTest, HoverShowsTheBackText)
+TEST(AppTitledBackMenuItemTest, APointerMovingOverTheRowShowsTheBackText)
 {
     Window window;
     int taps = 0;
@@ -262,8 +262,11 @@ TEST(AppTitledBackMenuItemTest, HoverShowsTheBackText)
     QEvent away(QEvent::Leave); // wherever the pointer starts
     QApplication::sendEvent(item, &away);
     EXPECT_EQ(item->shownText(), QStringLiteral("Pools"));
+    // A page opened by a click puts the row under the pointer at rest: it keeps its title.
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(item, &enter);
+    EXPECT_EQ(item->shownText(), QStringLiteral("Pools"));
+    QTest::mouseMove(item, QPoint(3, 2));
     EXPECT_EQ(item->shownText(), QStringLiteral("Back"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(item, &leave);

@@ -28,6 +28,24 @@ TEST(AppValueGroupTest, ValueTextShowsUnitsOnlyBesideAValue)
             << c.shown.toStdString();
 }
 
+TEST(AppValueGroupTest, AFittedValueShrinksToItsPlaceAndAnyOtherKeepsItsStyle)
+{
+    const QString value = QStringLiteral("199.00 TH/s");
+    const QFont style = getValueStyle(AppValueGroupSizeEnum::small, *theme).font(1);
+    const double natural = QFontMetricsF(style).horizontalAdvance(value);
+    for (const double room : {natural + 10, natural / 2, natural / 3}) {
+        const AppListItemDescription fitted{
+            .value = value, .size = AppValueGroupSizeEnum::small, .fitValue = true};
+        const QFont font = AppValueGroupPainter::valueFont(*theme, fitted, room);
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(value), room) << room;
+        if (room > natural)
+            EXPECT_EQ(font, style) << "a value with room keeps its size";
+        AppListItemDescription plain = fitted;
+        plain.fitValue = false;
+        EXPECT_EQ(AppValueGroupPainter::valueFont(*theme, plain, room), style) << room;
+    }
+}
+
 TEST(AppValueGroupTest, HeightFollowsTheScale)
 {
     EXPECT_DOUBLE_EQ(AppValueGroup::getHeight(*UiTheme::light(1)), 35);

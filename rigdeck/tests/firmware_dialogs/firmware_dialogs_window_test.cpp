@@ -6,7 +6,9 @@
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "firmware_devices.h"
 #include "infrastructure/localization/translator.h"
+#include "infrastructure/theme_helper.h"
 #include "models/tasks/base/multi_task.h"
+#include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
@@ -16,6 +18,7 @@
 #include "ui_components/input/ui_input.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -138,4 +141,37 @@ TEST_F(FirmwareDialogsWindowTest, TypingOverManyArchivesShowsOnlyTheFirstSuggest
                            "2.2997", "2.2998", "2.2999"}));
     dialog->close({});
     EXPECT_FALSE(await(std::move(install)));
+}
+
+TEST_F(FirmwareDialogsWindowTest, TheThreadsLimitMessageShowsWholeInEveryLanguageAndScale)
+{
+    for (const QString &language : Translator::supportedLanguages())
+        for (const double scale : SettingsAppearanceController::scales) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + QString::number(scale)).toStdString());
+            Translator::instance().setLanguage(language);
+            ThemeHelper::setTheme(&window.window, UiTheme::dark(scale));
+            auto shown = install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.10.1")});
+            UiDialogRoute *dialog = window.dialog();
+            ASSERT_TRUE(dialog);
+            UiInput *threads = nullptr;
+            for (UiInput *input : dialog->findChildren<UiInput *>())
+                if (input->controller()->text() == QLatin1String("3"))
+                    threads = input;
+            ASSERT_TRUE(threads);
+            threads->controller()->controller()->setText(QStringLiteral("300"));
+            const std::optional<QString> message = threads->controller()->validate();
+            ASSERT_TRUE(message);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const UiText *shownMessage = nullptr;
+            for (const UiText *text : threads->findChildren<UiText *>())
+                if (text->isVisible() && text->text() == *message)
+                    shownMessage = text;
+            ASSERT_TRUE(shownMessage);
+            EXPECT_TRUE(shownMessage->showsWhole())
+                << message->toStdString() << " in " << shownMessage->width() << "x" << shownMessage->height();
+            dialog->close({});
+            EXPECT_FALSE(await(std::move(shown)));
+        }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }

@@ -79,6 +79,29 @@ TEST_F(ExportTest, WritesTheVisibleColumnsOfTheVisibleRowsInListOrder)
               std::vector<Json>{Json({{"devices_count", 3}})});
 }
 
+TEST_F(ExportTest, AMissingValueAndTheLockStateAreWrittenAsTheListShowsThem)
+{
+    const auto list = openScanned();
+    const auto miner = [&](const char *address) {
+        return list->model().value(testing_support::ipOf(address))->miner();
+    };
+    for (const char *address : {"198.18.40.1", "198.18.40.2", "198.18.40.3"})
+        miner(address)->serial = QStringLiteral("SN");
+    miner("198.18.40.1")->unlocked = true;
+    miner("198.18.40.2")->unlocked = false;
+    miner("198.18.40.3")->unlocked = false;
+    miner("198.18.40.3")->serial.reset();
+    dialogs->answer = scope.tmp.filePath(QStringLiteral("lock.csv"));
+    DeviceColumnsConfiguration configuration(ColumnList{
+        {MinerFieldEnum::ip, true}, {MinerFieldEnum::serial, true}, {MinerFieldEnum::lockState, true}});
+
+    await(list->exportMinersList(configuration));
+    EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer), "IP,Serial,Lock\n"
+                                                                   "198.18.40.1,SN,Unlocked\n"
+                                                                   "198.18.40.2,SN,Locked\n"
+                                                                   "198.18.40.3,--,Locked");
+}
+
 TEST_F(ExportTest, AListWithoutVisibleRowsWritesTheHeaderLineAndACancelledDialogNothing)
 {
     const auto list = openScanned();
@@ -110,7 +133,9 @@ TEST(ExportCellTest, DeviceTextThatASpreadsheetWouldRunOrSplitIsDefused)
         {QStringLiteral("\tx"), QStringLiteral("'\tx")},
         {QStringLiteral("-12.5"), QStringLiteral("-12.5")},
         {QStringLiteral("+3e4"), QStringLiteral("+3e4")},
-        {QStringLiteral("-"), QStringLiteral("'-")},
+        {QStringLiteral("-"), QStringLiteral("-")},
+        {QStringLiteral("--"), QStringLiteral("--")},
+        {QStringLiteral("--1+x"), QStringLiteral("'--1+x")},
         {QStringLiteral("two\nlines"), QStringLiteral("\"two\nlines\"")},
         {QStringLiteral("\rx"), QStringLiteral("\"'\rx\"")},
         {QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},

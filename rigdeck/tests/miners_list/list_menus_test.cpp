@@ -337,6 +337,10 @@ TEST(GroupTotalsTest, CountsAndFiguresAsTheyRead)
     EXPECT_EQ(none.countsText(), "0 / 0 / 0");
     EXPECT_EQ(none.hashrateText(), "0.00 GH/s");
     EXPECT_EQ(none.powerText(), "0.00 W");
+    // A group of one Z11: its total is summed in GSol/s and read in KSol/s.
+    DevicesSummary solutions;
+    solutions.hashrate = (Hashrate::zero() + Hashrate{140, HrMeasureEnum::kSols}).toNormalized();
+    EXPECT_EQ(MinerListGroupTotals(solutions).hashrateText(), "140.00 KSol/s");
 }
 
 TEST_F(ListMenusTest, GroupJumpClosesThenJumpsAndIsEmptyUngrouped)

@@ -11,6 +11,7 @@
 #include "extensions/enum_translations.h"
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/app_language.h"
+#include "infrastructure/localization/translator.h"
 #include "no_time_limit.h"
 #include "popover_menu.h"
 #include "qt_printers.h"
@@ -299,6 +300,37 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectAndSelectGroups)
     EXPECT_EQ(selectedCount(), groupSize);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, header);
     EXPECT_EQ(selectedCount(), 0);
+}
+
+TEST_F(MinersListScreenTest, UnlockIsOfferedWhileASelectedDeviceIsLocked)
+{
+    open(twelve, 12);
+    const auto unlockShown = [&] {
+        for (const UiText *text : screen->controlPanel()->findChildren<UiText *>())
+            if (text->text() == i18n::tr(QStringLiteral("miners_list.action_control.unlock")))
+                return true;
+        return false;
+    };
+    const auto rows = list().filteredOrdered();
+    for (const auto &row : rows)
+        row->miner()->unlocked = true;
+    rows[1]->setSelected(true);
+    rows[2]->setSelected(true);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->controlPanel()->findChild<QWidget *>(QStringLiteral("miner_list_actions")) != nullptr;
+    }));
+    testing_support::spin(20ms);
+    EXPECT_FALSE(unlockShown());
+    // The devices' records change in place as a task's result is applied to them.
+    const auto apply = [&](int index, bool unlocked) {
+        rows[size_t(index)]->miner()->unlocked = unlocked;
+        rows[size_t(index)]->miner()->resultApplied();
+    };
+    apply(2, false);
+    EXPECT_TRUE(waitUntil(unlockShown)) << "a selected device locked";
+    apply(5, false);
+    apply(2, true);
+    EXPECT_TRUE(waitUntil([&] { return !unlockShown(); })) << "only unselected devices are locked";
 }
 
 TEST_F(MinersListScreenTest, AltClicksOnCellsModelAndAddressToggleTheSorting)

@@ -183,6 +183,13 @@ TEST_F(ScreenLayoutTest, AnOverviewTilesCardStaysInsideTheWindow)
         MinerListTooltipCard &card = *screen->list()->tooltipCard();
         ASSERT_TRUE(waitUntil([&] { return card.isVisible(); })) << tile;
         EXPECT_TRUE(shown.contains(card.geometry())) << tile;
+        // Its values keep the units of the list's cells.
+        const Miner &miner = *card.row().lock()->miner();
+        ASSERT_TRUE(miner.power && miner.chipTemp) << tile;
+        EXPECT_EQ(MinerListTooltipCard::valueText(miner, MinerFieldEnum::power),
+                  QString::number(*miner.power) + QStringLiteral(" W"));
+        EXPECT_TRUE(MinerListTooltipCard::valueText(miner, MinerFieldEnum::chipTemp)
+                        .endsWith(QStringLiteral("° \u0421")));
         QTest::mouseMove(view.viewport(), QPoint(1, 1));
         ASSERT_TRUE(waitUntil([&] { return !card.isVisible(); })) << tile;
     }

@@ -296,12 +296,21 @@ TEST_F(RowsListTest, ClicksGoToTheCellsTapThenToTheRowAndThePointerHoversRows)
     using Hover = std::pair<int, bool>;
     EXPECT_THAT(build.hovers, testing::ElementsAre(Hover{3, true}, Hover{3, false}, Hover{4, true}));
 
+    // A second Ctrl+click within the double-click time comes as a double-click: a click still.
+    const QPoint row6 = view->rowLayout(6).header->center().toPoint();
+    QMouseEvent second(QEvent::MouseButtonDblClick, row6, view->viewport()->mapToGlobal(row6), Qt::LeftButton,
+                       Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(view->viewport(), &second);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::ControlModifier, row6);
+    EXPECT_THAT(build.clicks, testing::ElementsAre(Click{3, Qt::ControlModifier}, Click{4, Qt::NoModifier},
+                                                   Click{6, Qt::ControlModifier}));
+
     // Rows that change between the press and the release take no click.
     const QPoint row5 = view->rowLayout(5).header->center().toPoint();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row5);
     view->setItems({rigs[9].get()});
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row5);
-    EXPECT_EQ(build.clicks.size(), 2u);
+    EXPECT_EQ(build.clicks.size(), 3u);
 }
 
 TEST_F(RowsListTest, TheScrollbarStartsAfterTheHeaderColumnAndIsDraggableOnceItIsMeasured)

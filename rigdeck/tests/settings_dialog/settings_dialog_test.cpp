@@ -6,6 +6,7 @@
 #include "infrastructure/preference_store.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_screen/app_screen.h"
+#include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/widgets/app_drop_target.h"
 #include "scripted_file_dialogs.h"
@@ -272,6 +273,45 @@ TEST_F(SettingsDialogTest, AnInvalidInputDisablesSaveOnceLeftAndSaveChecksTheInp
     EXPECT_EQ(settings().settings(), before);
 }
 
+TEST_F(SettingsDialogTest, ValidationMessagesShowTheirWholeTextInEveryLanguageAtEveryScale)
+{
+    auto dialog = open();
+    for (const QString &language : Translator::supportedLanguages())
+        for (const double scale : SettingsAppearanceController::scales) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + QString::number(scale)).toStdString());
+            view()->setCurrentTab(0);
+            choose(QStringLiteral("locale-input"), language);
+            choose(QStringLiteral("scale-input"), SettingsAppearanceController::scaleText(scale));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Every number input of the time-outs and logs tabs given a number far above its limit.
+            for (const int tab : {1, 3}) {
+                view()->setCurrentTab(tab);
+                std::vector<UiInput *> inputs;
+                for (UiInput *input : view()->page(tab)->findChildren<UiInput *>())
+                    if (input->isVisible() && !input->isReadOnly()) {
+                        input->controller()->controller()->setText(QStringLiteral("99999999999"));
+                        input->controller()->validate();
+                        inputs.push_back(input);
+                    }
+                ASSERT_FALSE(inputs.empty());
+                QApplication::processEvents();
+                QApplication::processEvents();
+                for (const UiInput *input : inputs) {
+                    const std::optional<QString> message = input->controller()->error();
+                    ASSERT_TRUE(message) << input->objectName().toStdString();
+                    const UiText *shown = nullptr;
+                    for (const UiText *text : input->findChildren<UiText *>())
+                        if (text->isVisible() && text->text() == *message)
+                            shown = text;
+                    ASSERT_TRUE(shown) << message->toStdString();
+                    EXPECT_TRUE(shown->showsWhole())
+                        << input->objectName().toStdString() << ": " << message->toStdString() << " in "
+                        << shown->width() << "x" << shown->height();
+                }
+            }
+        }
+}
+
 TEST_F(SettingsDialogTest, LeavingWithoutSavingPutsBackTheThemeItsScaleAndTheLanguage)
 {
     const AppSettings before = settings().settings();
@@ -332,15 +372,21 @@ TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEd
         EXPECT_THAT(appearance, testing::Not(testing::Contains(i18n::tr(QStringLiteral("enum.locale.en")))));
         EXPECT_EQ(named<UiInput>(QStringLiteral("settings_dialog.timeouts.send_data"))->lineEdit()->text(),
                   QStringLiteral("60"));
+        for (const char *level : {"file-level", "memory-level"})
+            EXPECT_EQ(named<UiInput>(QString::fromLatin1(level))->lineEdit()->text(),
+                      tr("enum.log_level.info"))
+                << level;
         EXPECT_EQ(view()->currentTab(), 0);
         QApplication::processEvents();
         const QScrollArea *page = view()->page(0);
         EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "the tab is cut at its right";
-        // Nor at its foot: every text has the height of what it shows (a pixel of rounding aside).
+        // Nor at its foot: every text has the height of what it shows (a pixel of rounding aside),
+        // and no description is cut short.
         for (const UiText *text : page->widget()->findChildren<UiText *>())
             if (text->isVisible()) {
                 EXPECT_GE(text->height() + 1, text->heightForWidth(text->width()))
                     << text->text().toStdString();
+                EXPECT_TRUE(text->showsWhole()) << text->text().toStdString();
             }
     }
     QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);

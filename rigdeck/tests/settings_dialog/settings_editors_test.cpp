@@ -58,7 +58,9 @@ TEST_F(SettingsEditorsTest, EngineInputsTakeTheirRangesAndShowTheFirstRuleATextB
     SettingsMinersServiceController minersService(MinersServiceSettings{});
     SettingsAdvancedController advanced(IsolateSettings{});
     SettingsLogsController logs(LoggingSettings{});
+    SettingsNetworkTimeoutsController timeouts(NetworkTimeoutSettings{});
     const std::map<std::string, UiInputController *> inputs{
+        {"send", &timeouts.input(&NetworkTimeoutSettings::send)},
         {"rediscovery", &minersService.rediscoveryIterationsController()},
         {"refresh", &minersService.statisticsRefreshTimeController()},
         {"isolates", &advanced.isolatesNumberController()},
@@ -74,7 +76,7 @@ TEST_F(SettingsEditorsTest, EngineInputsTakeTheirRangesAndShowTheFirstRuleATextB
     };
     struct Case {
         const char *input;
-        const char *text;
+        std::string text;
         std::optional<QString> message;
     };
     const Case cases[] = {
@@ -92,6 +94,11 @@ TEST_F(SettingsEditorsTest, EngineInputsTakeTheirRangesAndShowTheFirstRuleATextB
         {"task time-out", "NaN", tr("validation.invalid_num")},
         // A day at most, as the settings file reads it back.
         {"task time-out", "86400.5", max("86400.00")},
+        // A network time-out is bounded as the file reads it back, not by the largest number.
+        {"send", "0.05", min("0.10")},
+        {"send", "86400", std::nullopt},
+        {"send", "86401", max("86400.00")},
+        {"send", "1" + std::string(400, '0'), max("86400.00")},
         {"rediscovery", "0", std::nullopt},
         {"rediscovery", "10000", std::nullopt},
         {"rediscovery", "10001", max("10000")},
@@ -106,7 +113,7 @@ TEST_F(SettingsEditorsTest, EngineInputsTakeTheirRangesAndShowTheFirstRuleATextB
     };
     for (const Case &c : cases) {
         UiInputController &input = *inputs.at(c.input);
-        input.controller()->setText(QString::fromLatin1(c.text));
+        input.controller()->setText(QString::fromStdString(c.text));
         EXPECT_EQ(input.validate(), c.message) << c.input << " \"" << c.text << '"';
     }
 }

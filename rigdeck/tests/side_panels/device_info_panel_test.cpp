@@ -271,6 +271,16 @@ TEST_F(DeviceInfoPanelTest, AnOpenPanelFollowsTheThemeScaleAndLanguage)
             ASSERT_TRUE(place.label);
             EXPECT_GE(place.label->width() + 0.5, metrics.horizontalAdvance(*description.label)) << name;
         }
+        // The current hash rate is fitted to its plate whole, however narrow the plate.
+        const AppValueGroup *current = shown.valueGroup(QStringLiteral("instantHashrate"));
+        AppListItemDescription wide = current->description();
+        wide.value = QStringLiteral("199999.00 TH/s");
+        const QRectF narrow(0, 0, 60, current->height());
+        const auto place = AppValueGroupPainter::layout(
+            *theme, wide, {.hideDivider = true, .expanded = true, .reverseValueOrder = true}, narrow);
+        EXPECT_LE(QFontMetricsF(AppValueGroupPainter::valueFont(*theme, wide, place.value.width()))
+                      .horizontalAdvance(AppValueGroupPainter::valueText(wide)),
+                  place.value.width());
     }
     // The header's address takes the new theme's accent, at the new scale.
     for (const UiThemePtr &theme : {UiTheme::light(1.2), UiTheme::dark(1.0)}) {

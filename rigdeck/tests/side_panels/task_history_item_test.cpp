@@ -281,6 +281,36 @@ TEST(TaskHistoryPanelTest, TheKeyboardOfAControlThatGoesLandsOnTheOneInItsPlace)
     EXPECT_EQ(QApplication::focusWidget(), panel.findChild<QWidget *>(QStringLiteral("group-selector")));
 }
 
+// Delete comes where Stop was: a click meant to stop a task that ended under the pointer does
+// not ask to remove it; once the pointer has left and come back, Delete takes clicks.
+TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePointerToLeave)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 1u && scope.log->waiting.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope.window));
+    TaskHistoryItem *entry = panel.items()[0];
+    auto *stop = entry->findChild<QWidget *>(QStringLiteral("stop"));
+    auto *remove = entry->findChild<QWidget *>(QStringLiteral("delete"));
+    QTest::mouseMove(stop, stop->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return stop->underMouse(); }));
+    const QPoint pointer = stop->mapTo(&scope.window, stop->rect().center());
+
+    scope.log->answerWaiting();
+    ASSERT_TRUE(waitUntil([&] { return remove->isVisible(); }));
+    ASSERT_TRUE(remove->geometry().contains(remove->parentWidget()->mapFrom(&scope.window, pointer)))
+        << "Delete stands where Stop was";
+    const QPoint onDelete = remove->mapFrom(&scope.window, pointer);
+    QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
+    EXPECT_TRUE(scope.asked.empty()) << "the click meant to stop asked to remove";
+
+    QTest::mouseMove(panel.findChild<QWidget *>(QStringLiteral("group-selector")));
+    QTest::mouseMove(remove, onDelete);
+    QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
+    EXPECT_TRUE(waitUntil([&] { return scope.asked.size() == 1u; }));
+}
+
 // A click aimed at an entry's button as the list's scroll bar comes lands on that button.
 TEST(TaskHistoryPanelTest, EntriesKeepTheirButtonsInPlaceWhenTheScrollBarComes)
 {

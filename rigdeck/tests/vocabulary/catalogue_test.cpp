@@ -124,6 +124,16 @@ TEST(ViewEnumsTest, OverviewTilesShowTheRateOrTemperatureAndItsColour)
         EXPECT_EQ(overviewTileText(MinerListOverviewModeEnum::hashrate, miner), QLatin1String(c.text))
             << c.teraHashes.value_or(-1);
     }
+    // Solutions read in KSol/s: a Z11 of 140 KSol/s shows 140, not a row of points.
+    const std::pair<Hashrate, const char *> solutions[] = {{{140, HrMeasureEnum::kSols}, "140"},
+                                                           {{0.00014, HrMeasureEnum::gSols}, "140"},
+                                                           {{2.5, HrMeasureEnum::kSols}, "2.5"}};
+    for (const auto &[rate, text] : solutions) {
+        MinerFields miner = device(V::bitmain);
+        miner.hashrate = rate;
+        EXPECT_EQ(overviewTileText(MinerListOverviewModeEnum::hashrate, miner), QLatin1String(text))
+            << rate.toString().toStdString();
+    }
 
     MinerFields miner = device(V::kelvo);
     EXPECT_EQ(overviewTileTag(MinerListOverviewModeEnum::hashrate, miner), TagTypeEnum::info);

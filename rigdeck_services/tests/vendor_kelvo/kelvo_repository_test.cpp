@@ -195,6 +195,8 @@ TEST_F(KelvoRepositoryTest, PoolChangeKeepsAnUnsetPasswordAndFillsEverySlot)
     EXPECT_EQ(written[0].url, "stratum+tcp://a.example:3333");
     EXPECT_EQ(written[1].url, "");
     EXPECT_EQ(written[2].user, "");
+    // The statistics' pools, which carry no passwords, keep the one the record knows.
+    EXPECT_EQ((*miner->pools)[0].password, "p1");
 
     // A second change of slot 0's worker only: its password stays p1 on the device.
     EXPECT_EQ(run(std::make_shared<ChangePoolsTask>(

@@ -82,8 +82,11 @@ UiInput::UiInput(Options options, QWidget *parent)
     kit(_error);
     _error->setStyleSelector(
         [](const UiTextStyles &s) { return s.inputLabel().regular.merge({.height = 1.0}); });
+    // A message wraps under the field at the field's width (two lines at most; a borderless
+    // field's one): a narrow field in a wordy language would otherwise lose its limit.
     _error->setMaxLines(_options.borderless ? 1 : 2);
     _error->setOverflow(UiTextOverflow::ellipsis);
+    _error->wrapInWidthGiven();
     _errorBox = new QWidget;
     auto *errorLayout = new QVBoxLayout(_errorBox);
     _units.margins(errorLayout, [](const UiSize &size) { return QMarginsF(0, size.u1(), 0, 0); });

@@ -28,7 +28,8 @@ QString AppAboutDialogContent::buildText()
     return i18n::tr(QStringLiteral("app_screen.about_dialog.build_date"),
                     {{QStringLiteral("build"), QString::number(Constants::build)},
                      {QStringLiteral("date"),
-                      value_texts::toLocalizedString(Constants::date(), AppDateFormat::dateTime)}});
+                      // With its year: a build date without one cannot be told from last year's.
+                      value_texts::toLocalizedString(Constants::date(), AppDateFormat::dateTimeFull)}});
 }
 
 QString AppAboutDialogContent::copyrightText(int year)

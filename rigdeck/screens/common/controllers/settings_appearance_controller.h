@@ -6,6 +6,7 @@
 #include "util/streams/stream_subject.h"
 
 #include <QPointer>
+#include <array>
 
 // The appearance tab's state: the theme, the scale and the language, each applied to the
 // whole window the moment it is chosen, and the automatic opening of the first group. It
@@ -15,6 +16,8 @@ class SettingsAppearanceController : public SettingsController {
 public:
     static constexpr double minScale = 0.75;
     static constexpr double maxScale = 1.2;
+    // The scales the menu offers, largest first.
+    static constexpr std::array<double, 5> scales{1.1, 1.05, 1.0, 0.95, 0.9};
 
     SettingsAppearanceController(QWidget *dialogContext, const AppearanceSettings &settings,
                                  QObject *parent = nullptr);

@@ -53,6 +53,12 @@ void SettingsLogsController::setMemoryLoggingLevel(LogLevel level)
     _memoryLevelText->controller()->setText(trLogLevel(level));
 }
 
+void SettingsLogsController::retranslate()
+{
+    _fileLevelText->controller()->setText(trLogLevel(_fileLevel.value()));
+    _memoryLevelText->controller()->setText(trLogLevel(_memoryLevel.value()));
+}
+
 void SettingsLogsController::pickLogsDirectory(std::optional<QString> path)
 {
     if (!path) {

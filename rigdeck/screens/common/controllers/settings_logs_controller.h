@@ -29,6 +29,8 @@ public:
     // Each publishes the level and shows its translated name.
     void setFileLoggingLevel(LogLevel level);
     void setMemoryLoggingLevel(LogLevel level);
+    // Shows both levels' names in the language now in force.
+    void retranslate();
     // Takes `path`, else asks with the folder picker; a cancelled picker changes nothing.
     void pickLogsDirectory(std::optional<QString> path = std::nullopt);
     // What a drop on the folder section gives: the folder of the first file, then the first

@@ -1,9 +1,9 @@
 #include "screens/common/controllers/settings_network_timeouts_controller.h"
 
+#include "models/settings/settings_json.h"
 #include "util/dart_text.h"
 
 #include <algorithm>
-#include <limits>
 
 SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(
     std::optional<NetworkTimeoutSettings> settings)
@@ -17,7 +17,8 @@ SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(
         _inputs[i] = addInput({
             .inputFormatters = {points},
             .text = dart_text::doubleToString(value),
-            .validators = numberValidators(0.1, std::numeric_limits<double>::max()),
+            // Above a day the settings file would not read the time-out back.
+            .validators = numberValidators(0.1, settings_json::timeoutRange.max),
         });
     }
     _isEnabledSubscription = _isEnabled.listen([this](bool) { emit changed(); });

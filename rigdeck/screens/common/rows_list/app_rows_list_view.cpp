@@ -734,6 +734,13 @@ void AppRowsListView::mousePressEvent(QMouseEvent *event)
     _press = Press{event->position(), hitAt(event->position()), _host.offset()};
 }
 
+// The list has no double-click action: a second press soon after the first (a Ctrl+click on
+// the next row) is a press like any other.
+void AppRowsListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
 void AppRowsListView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!_press) {

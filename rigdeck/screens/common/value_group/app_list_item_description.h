@@ -41,6 +41,8 @@ struct AppListItemDescription {
     std::optional<QColor> valueColor;
     std::optional<QColor> descriptionColor; // the label's; the secondary text colour otherwise
     AppValueGroupSizeEnum size = AppValueGroupSizeEnum::medium;
+    // The value shrinks to fit its place instead of ending in an ellipsis.
+    bool fitValue = false;
     std::function<void()> onTap;
     // A painted view in place of the value text (a list delegate's special cell); it gets the
     // value's place and whether the pointer is over the cell.

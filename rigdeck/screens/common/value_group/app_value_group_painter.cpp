@@ -25,6 +25,13 @@ struct TextLine {
         : font(style.font(scale)), height(style.lineHeight(scale).value_or(QFontMetricsF(font).height()))
     { }
 
+    // Makes the font smaller until the text fits `room`.
+    void shrinkToFit(const QString &text, double room)
+    {
+        for (double natural = width(text); natural > room && font.pointSizeF() > 1; natural = width(text))
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * room / natural - 0.1));
+    }
+
     double width(const QString &text) const { return QFontMetricsF(font).horizontalAdvance(text); }
 
     // The text elided to the rectangle's width, its glyphs centred in the line.
@@ -152,6 +159,15 @@ AppValueGroupGeometry AppValueGroupPainter::layout(const UiTheme &theme,
     return geometry;
 }
 
+QFont AppValueGroupPainter::valueFont(const UiTheme &theme, const AppListItemDescription &description,
+                                      double width)
+{
+    TextLine value(getValueStyle(description.size, theme), theme.size().scale());
+    if (description.fitValue)
+        value.shrinkToFit(valueText(description), width);
+    return value.font;
+}
+
 QColor AppValueGroupPainter::valueColor(const UiTheme &theme, const AppListItemDescription &description)
 {
     return description.valueColor.value_or(theme.colorScheme().text().primary());
@@ -172,9 +188,11 @@ void AppValueGroupPainter::paint(QPainter &painter, const UiTheme &theme,
     painter.setClipRect(rect, Qt::IntersectClip);
     if (geometry.divider)
         painter.fillRect(*geometry.divider, theme.colorScheme().lines().line1);
-    if (paintValue)
-        TextLine(getValueStyle(description.size, theme), scale)
-            .paint(painter, geometry.value, valueText(description), valueColor(theme, description));
+    if (paintValue) {
+        TextLine value(getValueStyle(description.size, theme), scale);
+        value.font = valueFont(theme, description, geometry.value.width());
+        value.paint(painter, geometry.value, valueText(description), valueColor(theme, description));
+    }
     if (geometry.label) {
         const QColor color = labelColor(theme, description);
         if (geometry.icon)

@@ -17,6 +17,7 @@ AppTitledBackMenuItem::AppTitledBackMenuItem(QString title, std::function<void()
         return icon;
     });
     setOnTap(std::move(onTap));
+    setMouseTracking(true);
 }
 
 QString AppTitledBackMenuItem::shownText() const
@@ -24,10 +25,11 @@ QString AppTitledBackMenuItem::shownText() const
     return _text->text();
 }
 
-void AppTitledBackMenuItem::enterEvent(QEnterEvent *event)
+void AppTitledBackMenuItem::mouseMoveEvent(QMouseEvent *event)
 {
-    UiMenuListItem::enterEvent(event);
-    showHovered(true);
+    UiMenuListItem::mouseMoveEvent(event);
+    if (!_showsBack)
+        showHovered(true);
 }
 
 void AppTitledBackMenuItem::leaveEvent(QEvent *event)

@@ -2,8 +2,9 @@
 
 #include "ui_components/menu/ui_menu_list_item.h"
 
-// The first row of a nested menu: a back arrow and the menu's title; under the pointer the row
-// reads "Back" instead of the title.
+// The first row of a nested menu: a back arrow and the menu's title; under a moving pointer the
+// row reads "Back" instead of the title. A row that comes under a pointer at rest (a page opened
+// by a click at that place) reads its title until the pointer moves.
 class AppTitledBackMenuItem : public UiMenuListItem {
     Q_OBJECT
 
@@ -14,7 +15,7 @@ public:
     QString shownText() const;
 
 protected:
-    void enterEvent(QEnterEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void themeChanged() override;
 

@@ -46,10 +46,16 @@ void MinerController::subscribe()
 {
     // A first listener gets the current time at once; only later updates are news.
     const auto listening = std::make_shared<bool>(false);
-    _updatedSubscription = model()->lastUpdate().stream().listen([this, listening](const QDateTime &) {
-        if (*listening)
+    _updatedSubscription = model()->lastUpdate().stream().listen(
+        [this, listening, unlocked = model()->unlocked](const QDateTime &) mutable {
+            if (!*listening)
+                return;
             notifyListeners();
-    });
+            // A selected device that locks or unlocks changes what the selection offers (Unlock).
+            const bool wasUnlocked = std::exchange(unlocked, model()->unlocked);
+            if (wasUnlocked != unlocked && selected() && _onSelectionChanged)
+                _onSelectionChanged();
+        });
     *listening = true;
 }
 

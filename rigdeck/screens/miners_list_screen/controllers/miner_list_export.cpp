@@ -1,9 +1,11 @@
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
 
 #include "extensions/enum_translations.h"
+#include "extensions/miner_texts.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace miner_list_export {
 
@@ -12,12 +14,23 @@ QString cell(QString text)
     text.remove(QLatin1Char(','));
     static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !number.match(text).hasMatch())
+    // Dashes alone (the text of a missing value) compute nothing.
+    const bool dashes = std::ranges::all_of(text, [](QChar c) { return c == QLatin1Char('-'); });
+    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !dashes && !number.match(text).hasMatch())
         text.prepend(QLatin1Char('\''));
     if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
         text.contains(QLatin1Char('\n')))
         text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return text;
+}
+
+QString fieldText(const Miner &miner, MinerFieldEnum field)
+{
+    // The lock state's value is the unlocked flag: "true" under the title "Lock" would read as
+    // locked, so the cell says what the list says.
+    if (field == MinerFieldEnum::lockState)
+        return miner_texts::fieldText(miner, field);
+    return miner.getCsvDisplayValue(field);
 }
 
 QString content(const ColumnList &columns, const MinerRows::Rows &rows)
@@ -34,7 +47,7 @@ QString content(const ColumnList &columns, const MinerRows::Rows &rows)
     for (const auto &row : rows) {
         QStringList cells;
         for (const MinerFieldEnum field : fields)
-            cells.append(cell(row->miner()->getCsvDisplayValue(field)));
+            cells.append(cell(fieldText(*row->miner(), field)));
         lines.append(cells.join(QLatin1Char(',')));
     }
     // A list without rows still ends its header line.

@@ -17,7 +17,7 @@ QString count(const std::optional<int> &value)
 
 GroupTotalFigure groupHashrate(const DevicesSummary &summary)
 {
-    const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero());
+    const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero()).toReadable();
     return {QString::number(hashrate.hashrate, 'f', 2), displayText(hashrate.unit)};
 }
 

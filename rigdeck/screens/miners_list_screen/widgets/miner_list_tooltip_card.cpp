@@ -4,6 +4,7 @@
 #include "extensions/miner_texts.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
+#include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 #include "ui_components/icon/ui_icon.h"
 
@@ -82,6 +83,14 @@ void MinerListTooltipCard::hideSoon()
     _hideTimer->start();
 }
 
+QString MinerListTooltipCard::valueText(const Miner &miner, MinerFieldEnum field)
+{
+    const QString text = miner_texts::fieldText(miner, field);
+    if (text == QStringLiteral("--"))
+        return text;
+    return text + fieldUnits(field).value_or(QString());
+}
+
 void MinerListTooltipCard::relayout()
 {
     const auto row = _row.lock();
@@ -93,7 +102,7 @@ void MinerListTooltipCard::relayout()
     double titles = 0, values = 0;
     for (MinerFieldEnum field : cardFields) {
         titles = std::max(titles, painted_text::width(font, trMinerField(field)));
-        values = std::max(values, painted_text::width(font, miner_texts::fieldText(*row->miner(), field)));
+        values = std::max(values, painted_text::width(font, valueText(*row->miner(), field)));
     }
     const double link = painted_text::width(font, row->miner()->ip().toString() + QLatin1Char(' ')) + 3 * u2;
     const double pad = 2 * u2;
@@ -141,8 +150,8 @@ void MinerListTooltipCard::paintEvent(QPaintEvent *)
         const QColor value = field == MinerFieldEnum::hashrate && miner.devFeeOnline == false
                                  ? scheme.error().main
                                  : scheme.text().primary();
-        painted_text::draw(painter, line.adjusted(titles + 2 * u2, 0, 0, 0),
-                           miner_texts::fieldText(miner, field), font, value);
+        painted_text::draw(painter, line.adjusted(titles + 2 * u2, 0, 0, 0), valueText(miner, field), font,
+                           value);
         y += 4 * u2;
     }
 }

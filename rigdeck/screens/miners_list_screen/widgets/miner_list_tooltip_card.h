@@ -1,11 +1,13 @@
 #pragma once
 
+#include "models/miner/miner_field_enum.h"
 #include "theme/ui_theme.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class Miner;
 class MinerController;
 
 // The card over an overview tile: the device's address as a link to its web page, then its
@@ -25,6 +27,8 @@ public:
     const std::weak_ptr<MinerController> &row() const { return _row; }
     // The link line, in the card.
     QRect linkRect() const { return _link; }
+    // A field's value as the card writes it: with the units the list's cells give it.
+    static QString valueText(const Miner &miner, MinerFieldEnum field);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -98,10 +98,21 @@ void updateSummaryFields(const KelvoAntmMinerStatsDto &s, Miner &miner)
     miner.boardTemp = board ? board : toTempRange(s.pcbTemp);
     miner.cooling = CoolingDto::fromKelvoSummary(s.cooling);
 
+    // The summary gives no passwords: a pool it reports as the record holds it (same place, URL
+    // and worker) keeps the password the settings document gave, so that the pool dialog of the
+    // device starts from the device's own password.
+    const auto knownPassword = [&miner](std::size_t index, const QString &url, const QString &worker) {
+        if (!miner.pools || index >= miner.pools->size())
+            return QString();
+        const MinerPool &known = (*miner.pools)[index];
+        return known.url == url && known.worker == worker ? known.password : QString();
+    };
     std::vector<MinerPool> pools;
     for (const auto &pool : s.pools) {
         if (pool.poolType == KelvoPoolTypeDto::member("UserPool"))
-            pools.push_back({.url = pool.url, .worker = pool.user, .password = QString()});
+            pools.push_back({.url = pool.url,
+                             .worker = pool.user,
+                             .password = knownPassword(pools.size(), pool.url, pool.user)});
         else if (pool.poolType == KelvoPoolTypeDto::member("HotelFee"))
             miner.hotelFee =
                 MinerHotelFee{.url = pool.url, .worker = pool.user, .percent = 0, .isEnabled = true};

@@ -169,6 +169,7 @@ struct PlateSpec {
     Label label;
     bool small = true;
     bool labelAbove = true;
+    bool fitValue = false;
 };
 
 } // namespace
@@ -190,7 +191,8 @@ struct DeviceInfoDialog::Plates {
     {
         auto *group = new AppValueGroup(
             {.label = spec.label(),
-             .size = spec.small ? AppValueGroupSizeEnum::small : AppValueGroupSizeEnum::medium},
+             .size = spec.small ? AppValueGroupSizeEnum::small : AppValueGroupSizeEnum::medium,
+             .fitValue = spec.fitValue},
             {.hideDivider = true, .expanded = true, .reverseValueOrder = spec.labelAbove});
         group->setObjectName(QString::fromLatin1(spec.name));
         values[QString::fromLatin1(spec.name)] = group;
@@ -308,9 +310,10 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
     p.chainLine->setOverflow(UiTextOverflow::ellipsis);
     p.chainLine->setStyleSelector([](const UiTextStyles &styles) { return styles.value12(); });
     p.chainLine->setParent(body); // the value group takes it once the theme is there
-    p.metricsRow2 = row({row({p.plate({"instantHashrate", shortLabel(MinerFieldEnum::instantHashrate)}),
-                              p.plate({"power", shortLabel(MinerFieldEnum::power)})}),
-                         chains});
+    p.metricsRow2 = row(
+        {row({p.plate({"instantHashrate", shortLabel(MinerFieldEnum::instantHashrate), true, false, true}),
+              p.plate({"power", shortLabel(MinerFieldEnum::power)})}),
+         chains});
     column->addWidget(p.metricsRow2);
     p.presetsRow = new QWidget;
     p.presetsLayout = new QHBoxLayout(p.presetsRow);
@@ -519,6 +522,7 @@ void DeviceInfoDialog::refreshPresets()
         description.label = plate.label;
         description.value = plate.value == QStringLiteral("--") ? std::nullopt : std::optional(plate.value);
         description.valueUnits.reset();
+        description.fitValue = plate.fromPreset;
         group->setDescription(description);
         box->updateGeometry(); // its label's room
         if (plate.badge) {

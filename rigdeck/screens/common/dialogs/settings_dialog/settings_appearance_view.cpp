@@ -20,7 +20,6 @@
 namespace {
 
 constexpr AppearanceThemeEnum kOfferedThemes[] = {AppearanceThemeEnum::dark, AppearanceThemeEnum::light};
-constexpr double kScales[] = {1.1, 1.05, 1.0, 0.95, 0.9};
 
 UiIconGlyph themeIcon(const UiTheme &theme)
 {
@@ -75,7 +74,7 @@ QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controll
                                           const PopoverMenuContentBuilderParams &params, const UiTheme &theme)
 {
     std::vector<settings_sections::MenuEntry> entries;
-    for (const double scale : kScales) {
+    for (const double scale : SettingsAppearanceController::scales) {
         const QString text = SettingsAppearanceController::scaleText(scale);
         entries.push_back({.text = text,
                            .name = text,

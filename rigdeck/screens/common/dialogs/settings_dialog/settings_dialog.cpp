@@ -143,6 +143,7 @@ void SettingsDialogView::changeEvent(QEvent *event)
 
 void SettingsDialogView::retranslateTabs()
 {
+    _controller.logsController().retranslate();
     for (int index = 0; index < tabCount; ++index) {
         QScrollArea *scroll = page(index);
         const int scrolled = scroll->verticalScrollBar()->value();

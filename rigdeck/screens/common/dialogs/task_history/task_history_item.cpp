@@ -139,6 +139,7 @@ TaskHistoryItem::TaskHistoryItem(std::shared_ptr<TaskHistoryItemController> cont
     _delete = actionButton(AppIcons::remove, "operations_dialog.tooltips.delete");
     _delete->setObjectName(QStringLiteral("delete"));
     _delete->setOnPressedAsync([c = _controller] { return c->removeTask(); });
+    _delete->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -272,11 +273,32 @@ void TaskHistoryItem::readTask()
     update();
 }
 
+bool TaskHistoryItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _delete && _deleteDisarmed) {
+        switch (event->type()) {
+        case QEvent::Leave:
+        case QEvent::Hide:
+            _deleteDisarmed = false;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return UiThemedWidget::eventFilter(watched, event);
+}
+
 void TaskHistoryItem::refreshActions()
 {
     // Delete comes where Stop was when the task ends, and takes the keyboard Stop had: hidden
     // first, Stop would hand it to the drawer's first control.
     const bool stopHadKeyboard = _stop->hasFocus();
+    if (_finishedShown && _stop->isVisible() && _stop->underMouse())
+        _deleteDisarmed = true;
     _isolate->setVisible(_finishedShown && _controller->canIsolateErrors());
     _copy->setVisible(_finishedShown);
     _delete->setVisible(_finishedShown);

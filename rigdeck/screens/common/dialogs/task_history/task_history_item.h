@@ -61,6 +61,7 @@ public:
     bool isExpanded() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void themeChanged() override;
@@ -100,6 +101,9 @@ private:
     UiTag *_groupTag;
     UiTag *_statusTag;
     bool _finishedShown = false;
+    // Delete takes Stop's place when the task ends: under a pointer that was on Stop it takes
+    // no click until the pointer has left it, so a click meant to stop never asks to remove.
+    bool _deleteDisarmed = false;
     std::optional<QDateTime> _startShown;
     Subscription _progressSubscription;
     Subscription _expandedSubscription;
