@@ -24,6 +24,23 @@ bool isField(const QWidget *widget)
            widget->isVisible() && widget->isEnabled();
 }
 
+// The decoration's outsets around `box` (global coordinates), cut at the edges of the owner's
+// window: a shadow ends there as the window's own content would end it, so that the menu never
+// reaches past its window.
+QMargins shownOutsets(const PopoverDecoration &decoration, const QRect &box, const QWidget *owner)
+{
+    QMargins outsets = decoration.outsets();
+    if (!owner)
+        return outsets;
+    const QWidget *host = owner->window();
+    const QRect bounds(host->mapToGlobal(QPoint(0, 0)), host->size());
+    outsets.setLeft(std::clamp(box.left() - bounds.left(), 0, outsets.left()));
+    outsets.setTop(std::clamp(box.top() - bounds.top(), 0, outsets.top()));
+    outsets.setRight(std::clamp(bounds.right() - box.right(), 0, outsets.right()));
+    outsets.setBottom(std::clamp(bounds.bottom() - box.bottom(), 0, outsets.bottom()));
+    return outsets;
+}
+
 } // namespace
 
 PopoverMenu::PopoverMenu(QWidget *owner, QWidget *content, Mode mode,
@@ -103,8 +120,8 @@ QSizeF PopoverMenu::naturalSize(PopoverAlignment alignment) const
 void PopoverMenu::setPlacement(const Placement &placement)
 {
     _placement = placement;
-    _outsets = shownOutsets();
-    setGeometry(placement.geometry.marginsAdded(_outsets));
+    setGeometry(
+        placement.geometry.marginsAdded(shownOutsets(*_decoration, placement.geometry, parentWidget())));
     const QRectF box = bodyRect().marginsRemoved(placement.padding);
     _content->setGeometry(box.toRect());
     update();
@@ -120,23 +137,8 @@ void PopoverMenu::setDecoration(std::shared_ptr<const PopoverDecoration> decorat
 
 QRectF PopoverMenu::bodyRect() const
 {
-    return QRectF(_outsets.left(), _outsets.top(), _placement.geometry.width(), _placement.geometry.height());
-}
-
-QMargins PopoverMenu::shownOutsets() const
-{
-    QMargins outsets = _decoration->outsets();
-    const QWidget *owner = parentWidget();
-    if (!owner)
-        return outsets;
-    const QWidget *host = owner->window();
-    const QRect bounds(host->mapToGlobal(QPoint(0, 0)), host->size());
-    const QRect &box = _placement.geometry;
-    outsets.setLeft(std::clamp(box.left() - bounds.left(), 0, outsets.left()));
-    outsets.setTop(std::clamp(box.top() - bounds.top(), 0, outsets.top()));
-    outsets.setRight(std::clamp(bounds.right() - box.right(), 0, outsets.right()));
-    outsets.setBottom(std::clamp(bounds.bottom() - box.bottom(), 0, outsets.bottom()));
-    return outsets;
+    const QMargins outsets = shownOutsets(*_decoration, _placement.geometry, parentWidget());
+    return QRectF(outsets.left(), outsets.top(), _placement.geometry.width(), _placement.geometry.height());
 }
 
 bool PopoverMenu::event(QEvent *event)

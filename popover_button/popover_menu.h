@@ -75,16 +75,12 @@ private:
     // Settles the keyboard on the next turn of the loop, once the change is complete.
     void settleKeyboardSoon();
     QRectF bodyRect() const;
-    // The decoration's outsets, cut at the edges of the owner's window: a shadow ends there as
-    // the window's own content would end it, so the menu never reaches past its window.
-    QMargins shownOutsets() const;
     void paintArrow(QPainter &painter) const;
 
     QWidget *_content;
     Mode _mode;
     std::shared_ptr<const PopoverDecoration> _decoration;
     Placement _placement{};
-    QMargins _outsets;
     bool _backgroundPressed = false;
     bool _settling = false;
 };

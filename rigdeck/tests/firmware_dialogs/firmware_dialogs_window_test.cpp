@@ -13,6 +13,7 @@
 #include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
+#include "shown_text.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/input/ui_input.h"
@@ -168,7 +169,7 @@ TEST_F(FirmwareDialogsWindowTest, TheThreadsLimitMessageShowsWholeInEveryLanguag
                 if (text->isVisible() && text->text() == *message)
                     shownMessage = text;
             ASSERT_TRUE(shownMessage);
-            EXPECT_TRUE(shownMessage->showsWhole())
+            EXPECT_TRUE(testing_support::showsWhole(*shownMessage))
                 << message->toStdString() << " in " << shownMessage->width() << "x" << shownMessage->height();
             dialog->close({});
             EXPECT_FALSE(await(std::move(shown)));

@@ -13,6 +13,7 @@
 #include "services/file_picker/safe_file_picker.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
+#include "shown_text.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
@@ -304,7 +305,7 @@ TEST_F(SettingsDialogTest, ValidationMessagesShowTheirWholeTextInEveryLanguageAt
                         if (text->isVisible() && text->text() == *message)
                             shown = text;
                     ASSERT_TRUE(shown) << message->toStdString();
-                    EXPECT_TRUE(shown->showsWhole())
+                    EXPECT_TRUE(testing_support::showsWhole(*shown))
                         << input->objectName().toStdString() << ": " << message->toStdString() << " in "
                         << shown->width() << "x" << shown->height();
                 }
@@ -386,7 +387,7 @@ TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEd
             if (text->isVisible()) {
                 EXPECT_GE(text->height() + 1, text->heightForWidth(text->width()))
                     << text->text().toStdString();
-                EXPECT_TRUE(text->showsWhole()) << text->text().toStdString();
+                EXPECT_TRUE(testing_support::showsWhole(*text)) << text->text().toStdString();
             }
     }
     QTest::mouseClick(named(QStringLiteral("settings-save")), Qt::LeftButton);

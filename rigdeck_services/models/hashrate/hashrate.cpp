@@ -47,16 +47,6 @@ Hashrate Hashrate::toNormalized() const
     return {hashrate / decimal_scale::powerOf1000(steps), unitAt(static_cast<int>(unit) + steps)};
 }
 
-Hashrate Hashrate::toReadable() const
-{
-    if (!(hashrate > 0))
-        return *this;
-    // From the family's first unit normalisation finds the unit at or below the current one.
-    const int step = hrStep(unit);
-    return Hashrate{hashrate * decimal_scale::powerOf1000(step), unitAt(static_cast<int>(unit) - step)}
-        .toNormalized();
-}
-
 Hashrate Hashrate::operator+(const Hashrate &other) const
 {
     return {absoluteValue() + other.absoluteValue(), resultUnit(*this, other)};

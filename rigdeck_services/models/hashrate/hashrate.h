@@ -28,11 +28,6 @@ struct Hashrate {
     // The same rate in the smallest unit of its family, at or above the current one, in
     // which the number is at most 1000.
     Hashrate toNormalized() const;
-    // The same rate in the unit of its family that writes it with at most 1000 and at least 1
-    // before the point (the family's first or last unit where none does); zero stays as it is.
-    // What a person reads: toNormalized() never moves down, so 140 KSol/s summed in GSol/s
-    // would read 0.00 GSol/s.
-    Hashrate toReadable() const;
 
     // In the giga unit of the operands' family (see above); not normalised.
     Hashrate operator+(const Hashrate &other) const;

@@ -28,26 +28,6 @@ TEST(Hashrate, NormalisesUpWithinItsFamilyOnly)
     EXPECT_TRUE(std::isnan(Hashrate{std::nan(""), U::gHs}.toNormalized().hashrate));
 }
 
-TEST(Hashrate, AReadableRateMovesDownAsWellAsUpWithinItsFamily)
-{
-    const struct {
-        Hashrate given;
-        Hashrate expected;
-    } cases[] = {
-        // 140 KSol/s summed in GSol/s, as a group's total of one such device is.
-        {{0.00014, U::gSols}, {140, U::kSols}}, {{0.5, U::tHs}, {500, U::gHs}},
-        {{1500, U::mHs}, {1.5, U::gHs}},        {{1, U::gHs}, {1, U::gHs}},
-        {{0.5, U::hs}, {0.5, U::hs}},           {{0, U::gHs}, {0, U::gHs}},
-        {{2e6, U::ySols}, {2e6, U::ySols}},
-    };
-    for (const auto &[given, expected] : cases) {
-        const Hashrate readable = given.toReadable();
-        EXPECT_EQ(readable.unit, expected.unit) << given.toString().toStdString();
-        EXPECT_NEAR(readable.hashrate, expected.hashrate, 1e-9 * expected.hashrate)
-            << given.toString().toStdString();
-    }
-}
-
 TEST(Hashrate, GigaAndTeraValues)
 {
     EXPECT_DOUBLE_EQ(Hashrate({12.3, U::tHs}).valueInTerra(), 12.3);

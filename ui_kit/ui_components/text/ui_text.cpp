@@ -184,17 +184,6 @@ UiText::Layout UiText::layoutFor(double width) const
     return result;
 }
 
-bool UiText::showsWhole() const
-{
-    const Layout layout = layoutFor(width());
-    if (layout.lines.empty())
-        return true;
-    const Line &last = layout.lines.back();
-    const QTextLine lastLine = layout.text->lineAt(last.index);
-    const bool allLaidOut = lastLine.textStart() + lastLine.textLength() >= layout.text->text().size();
-    return allLaidOut && !last.cut && layout.height <= height() + 0.5;
-}
-
 QSizeF UiText::laidOutSize(double width) const
 {
     MetricsKey key{theme(), font()};

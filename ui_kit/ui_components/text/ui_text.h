@@ -40,10 +40,6 @@ public:
     // height at no less than that, so a long sentence given less shows its first line only.
     void wrapInWidthGiven();
 
-    // Whether every character shows at the text's current size: no line cut short, none left
-    // out and none below the bottom.
-    bool showsWhole() const;
-
     // The selected style merged with the own style and colour.
     UiTextStyle effectiveStyle() const;
     QFont effectiveFont() const;

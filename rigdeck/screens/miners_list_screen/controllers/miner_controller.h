@@ -24,8 +24,7 @@ class MinerListController;
 class MinerController : public AppController<std::shared_ptr<Miner>>,
                         public std::enable_shared_from_this<MinerController> {
 public:
-    // `onSelectionChanged` runs after every selection change of this row, and when the device of
-    // a selected row locks or unlocks.
+    // `onSelectionChanged` runs after every selection change of this row.
     MinerController(std::shared_ptr<Miner> miner, MinerListController *list,
                     std::function<void()> onSelectionChanged);
     ~MinerController() override;

@@ -3,6 +3,7 @@
 #include "screens/miners_list_screen/widgets/painted_text.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -13,11 +14,25 @@ QString count(const std::optional<int> &value)
     return QString::number(value.value_or(0));
 }
 
+// The same rate in the unit of its family that writes it with 1 to 1000 before the point (the
+// family's first or last unit where none does); zero stays as it is. Totals are summed in the
+// giga unit and normalised only upwards, so a group of one Z11 (140 KSol/s) would read 0.00 GSol/s.
+Hashrate readable(const Hashrate &hashrate)
+{
+    if (!(hashrate.hashrate > 0))
+        return hashrate;
+    const auto index = static_cast<int>(hashrate.unit);
+    const int step = hrStep(hashrate.unit);
+    // From the family's first unit, normalising finds the unit at or below the current one.
+    return Hashrate{hashrate.hashrate * std::pow(1000.0, step), static_cast<HrMeasureEnum>(index - step)}
+        .toNormalized();
+}
+
 } // namespace
 
 GroupTotalFigure groupHashrate(const DevicesSummary &summary)
 {
-    const Hashrate hashrate = summary.hashrate.value_or(Hashrate::zero()).toReadable();
+    const Hashrate hashrate = readable(summary.hashrate.value_or(Hashrate::zero()));
     return {QString::number(hashrate.hashrate, 'f', 2), displayText(hashrate.unit)};
 }
 
