@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -293,9 +294,9 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePo
     TaskHistoryItem *entry = panel.items()[0];
     auto *stop = entry->findChild<QWidget *>(QStringLiteral("stop"));
     auto *remove = entry->findChild<QWidget *>(QStringLiteral("delete"));
-    QTest::mouseMove(stop, stop->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return stop->underMouse(); }));
     const QPoint pointer = stop->mapTo(&scope.window, stop->rect().center());
+    QCursor::setPos(scope.window.mapToGlobal(pointer));
+    QTest::mouseMove(stop, stop->rect().center());
 
     scope.log->answerWaiting();
     ASSERT_TRUE(waitUntil([&] { return remove->isVisible(); }));
@@ -305,7 +306,10 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePo
     QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
     EXPECT_TRUE(scope.asked.empty()) << "the click meant to stop asked to remove";
 
-    QTest::mouseMove(panel.findChild<QWidget *>(QStringLiteral("group-selector")));
+    QWidget *away = panel.findChild<QWidget *>(QStringLiteral("group-selector"));
+    QCursor::setPos(away->mapToGlobal(away->rect().center()));
+    QTest::mouseMove(away);
+    QCursor::setPos(remove->mapToGlobal(onDelete));
     QTest::mouseMove(remove, onDelete);
     QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
     EXPECT_TRUE(waitUntil([&] { return scope.asked.size() == 1u; }));

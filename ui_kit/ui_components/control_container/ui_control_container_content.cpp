@@ -53,12 +53,10 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _title->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
     _subtitle->setStyleSelector([](const UiTextStyles &s) { return s.caption10(); });
-    // A description longer than its row (as some languages make them) wraps at the row's width
-    // instead of widening the row past its place; past three lines it ends in an ellipsis, whole
-    // in its tool tip.
-    _subtitle->setMaxLines(3);
+    // A description longer than its row (as some languages make them) ends in an ellipsis, whole
+    // in its tool tip, instead of widening the row past its place.
+    _subtitle->setMaxLines(1);
     _subtitle->setOverflow(UiTextOverflow::ellipsis);
-    _subtitle->wrapInWidthGiven();
     _subtitle->hide();
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -82,9 +82,9 @@ UiInput::UiInput(Options options, QWidget *parent)
     kit(_error);
     _error->setStyleSelector(
         [](const UiTextStyles &s) { return s.inputLabel().regular.merge({.height = 1.0}); });
-    // A message wraps under the field at the field's width (two lines at most; a borderless
-    // field's one): a narrow field in a wordy language would otherwise lose its limit.
-    _error->setMaxLines(_options.borderless ? 1 : 2);
+    // A message wraps under the field at the field's width, as many lines as it needs (a
+    // borderless field's one): a narrow field in a wordy language would otherwise lose its limit.
+    _error->setMaxLines(_options.borderless ? std::optional(1) : std::nullopt);
     _error->setOverflow(UiTextOverflow::ellipsis);
     _error->wrapInWidthGiven();
     _errorBox = new QWidget;

@@ -88,7 +88,7 @@ QString MinerListTooltipCard::valueText(const Miner &miner, MinerFieldEnum field
     const QString text = miner_texts::fieldText(miner, field);
     if (text == QStringLiteral("--"))
         return text;
-    return text + fieldUnits(field).value_or(QString());
+    return text + miner_list_rows::fieldUnits(field).value_or(QString());
 }
 
 void MinerListTooltipCard::relayout()

@@ -16,6 +16,7 @@
 #include "ui_components/tag/ui_tag.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -273,11 +274,24 @@ void TaskHistoryItem::readTask()
     update();
 }
 
+namespace {
+
+// By the pointer's place rather than the widget's hover flag, which layout changes under a
+// pointer at rest leave behind.
+bool pointerOn(const QWidget &widget)
+{
+    return widget.rect().contains(widget.mapFromGlobal(QCursor::pos()));
+}
+
+} // namespace
+
 bool TaskHistoryItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _delete && _deleteDisarmed) {
         switch (event->type()) {
         case QEvent::Leave:
+            _deleteDisarmed = pointerOn(*_delete);
+            break;
         case QEvent::Hide:
             _deleteDisarmed = false;
             break;
@@ -297,7 +311,7 @@ void TaskHistoryItem::refreshActions()
     // Delete comes where Stop was when the task ends, and takes the keyboard Stop had: hidden
     // first, Stop would hand it to the drawer's first control.
     const bool stopHadKeyboard = _stop->hasFocus();
-    if (_finishedShown && _stop->isVisible() && _stop->underMouse())
+    if (_finishedShown && _stop->isVisible() && pointerOn(*_stop))
         _deleteDisarmed = true;
     _isolate->setVisible(_finishedShown && _controller->canIsolateErrors());
     _copy->setVisible(_finishedShown);
