@@ -309,6 +309,8 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePo
     QWidget *away = panel.findChild<QWidget *>(QStringLiteral("group-selector"));
     QCursor::setPos(away->mapToGlobal(away->rect().center()));
     QTest::mouseMove(away);
+    QEvent left(QEvent::Leave); // as the window system tells the button the pointer left it
+    QApplication::sendEvent(remove, &left);
     QCursor::setPos(remove->mapToGlobal(onDelete));
     QTest::mouseMove(remove, onDelete);
     QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
