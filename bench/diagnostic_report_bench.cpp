@@ -63,9 +63,12 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const Json group = {{"family", "kelvo"}, {"only", "POST /api/v1/diag/report"}};
     Json endless = group;
-    endless.update({{"count", endlessCount}, {"first", endlessFirst.toStdString()}, {"misbehaviour", "endless-archive"}});
+    endless.update({{"count", endlessCount},
+                    {"first", endlessFirst.toStdString()},
+                    {"misbehaviour", "endless-archive"}});
     Json whole = group;
-    whole.update({{"count", wholeCount}, {"first", wholeFirst.toStdString()}, {"report-size", wholeReportSize}});
+    whole.update(
+        {{"count", wholeCount}, {"first", wholeFirst.toStdString()}, {"report-size", wholeReportSize}});
     testing_support::EmulatorProcess emulator;
     if (!emulator.startFleet(QByteArray::fromStdString(Json{{"devices", {endless, whole}}}.dump()))) {
         std::fprintf(stderr, "diagnostic_report_bench: %s\n", qPrintable(emulator.errorOutput()));
@@ -75,11 +78,12 @@ int main(int argc, char **argv)
     MinersTask::Miners miners = devices(engine.settingsService, endlessFirst, endlessCount);
     for (auto &miner : devices(engine.settingsService, wholeFirst, wholeCount))
         miners.push_back(std::move(miner));
-    runToEnd(std::make_shared<UnlockTask>(
-                 miners, false,
-                 UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
-                     {FirmwareVendorEnum::kelvo, UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}}))
-                 ->start());
+    runToEnd(
+        std::make_shared<UnlockTask>(miners, false,
+                                     UnlockSettings::defaults().copyWith(UnlockSettings::MinersUnlock{
+                                         {FirmwareVendorEnum::kelvo,
+                                          UnlockMethod(UnlockTypeEnum::password, QStringLiteral("flint"))}}))
+            ->start());
 
     QTemporaryDir folder;
     const auto task = std::make_shared<ExportDiagnosticReportTask>(

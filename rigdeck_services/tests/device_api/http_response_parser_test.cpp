@@ -176,11 +176,11 @@ TEST(HttpResponseParserTest, ABodyGoesToItsSinkAndStaysWithinItsBound)
                                                "3\r\nfou\r\n1\r\nr\r\n0\r\n\r\n"),
                                     QByteArray("HTTP/1.1 201 OK\r\n\r\nfour")}) {
         QByteArray taken;
-        HttpResponseParser parser(HttpReplyLimits{.maxBodyBytes = 4,
-                                                  .bodySink = [&](const HttpResponse &head, QByteArrayView piece) {
-                                                      EXPECT_EQ(head.statusCode, 201);
-                                                      taken += piece;
-                                                  }});
+        HttpResponseParser parser(HttpReplyLimits{
+            .maxBodyBytes = 4, .bodySink = [&](const HttpResponse &head, QByteArrayView piece) {
+                EXPECT_EQ(head.statusCode, 201);
+                taken += piece;
+            }});
         for (const char byte : reply)
             parser.feed(QByteArrayView(&byte, 1));
         parser.close();
@@ -188,9 +188,10 @@ TEST(HttpResponseParserTest, ABodyGoesToItsSinkAndStaysWithinItsBound)
         EXPECT_TRUE(parser.response().body.isEmpty());
     }
     qint64 taken = 0;
-    HttpResponseParser endless(HttpReplyLimits{
-        .maxBodyBytes = 1024,
-        .bodySink = [&](const HttpResponse &, QByteArrayView piece) { taken += piece.size(); }});
+    HttpResponseParser endless(
+        HttpReplyLimits{.maxBodyBytes = 1024, .bodySink = [&](const HttpResponse &, QByteArrayView piece) {
+                            taken += piece.size();
+                        }});
     endless.feed("HTTP/1.1 200 OK\r\n\r\n");
     EXPECT_THROW(for (int fed = 0; fed < 1'000'000; fed += 100) endless.feed(QByteArray(100, 'b')),
                  HttpClientError);

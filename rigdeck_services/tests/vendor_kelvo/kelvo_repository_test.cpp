@@ -348,11 +348,11 @@ constexpr ReportDevice reportDevices[] = {
     {"login-page", 0},
     {"empty-ok", 0},
     {"deep-json", 0},
-    {"endless-body", 0},                   // a page without end
-    {"endless-archive", 0},                // an archive without end
-    {"close-mid-reply", 4 * 1024 * 1024},  // cut half-way through the body
-    {"none", 1},                           // one byte of an archive's magic
-    {"none", 3 * 1024 * 1024 + 5},         // a report of many pieces
+    {"endless-body", 0},                  // a page without end
+    {"endless-archive", 0},               // an archive without end
+    {"close-mid-reply", 4 * 1024 * 1024}, // cut half-way through the body
+    {"none", 1},                          // one byte of an archive's magic
+    {"none", 3 * 1024 * 1024 + 5},        // a report of many pieces
 };
 
 class SpoiltKelvoReportTest : public KelvoRepositoryTest {
@@ -375,12 +375,14 @@ protected:
     std::string exportReport(int number, const QString &folder)
     {
         return run(std::make_shared<ExportDiagnosticReportTask>(
-            MinersTask::Miners{unlockedDevice(number)}, ExportDiagnosticsReportParam{folder, QStringLiteral("x")}));
+            MinersTask::Miners{unlockedDevice(number)},
+            ExportDiagnosticsReportParam{folder, QStringLiteral("x")}));
     }
 
     QString reportPath(const QTemporaryDir &folder, int number) const
     {
-        return folder.filePath(_network + QString::number(number) + QStringLiteral("-diagnostic-report.tar.gz"));
+        return folder.filePath(_network + QString::number(number) +
+                               QStringLiteral("-diagnostic-report.tar.gz"));
     }
 
     // The report the emulator sends for the issue "x" in `size` bytes.
@@ -430,7 +432,8 @@ TEST_F(SpoiltKelvoReportTest, OnlyAWholeArchiveIsSavedAndEachOtherReplyFailsItsD
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QByteArray saved = report.readAll();
     EXPECT_EQ(saved.size(), reportDevices[7].reportSize);
-    EXPECT_TRUE(saved == emulatedReport(8, reportDevices[7].reportSize)) << "the report differs from the one sent";
+    EXPECT_TRUE(saved == emulatedReport(8, reportDevices[7].reportSize))
+        << "the report differs from the one sent";
 }
 
 } // namespace
