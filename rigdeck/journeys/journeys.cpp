@@ -1509,15 +1509,21 @@ void powerFilterTypedByKeyboard(JourneyApp &app)
                    state.focusInside(number);
         },
         10s);
+    const auto numberReads = [&](const QString &text) {
+        app.waitFor(
+            QStringLiteral("the number reading %1").arg(text),
+            [&](const WindowState &state) {
+                const Json *field = state.field(number);
+                return field && WindowState::textOf(*field) == text;
+            },
+            5s);
+    };
+    // The start text (the first device's power, or "--") is replaced by what is typed.
+    app.type(QStringLiteral("3000"));
+    numberReads(QStringLiteral("3000"));
     app.key(QStringLiteral("ctrl+a"));
     app.type(QStringLiteral("1"));
-    app.waitFor(
-        QStringLiteral("the number reading 1"),
-        [&](const WindowState &state) {
-            const Json *field = state.field(number);
-            return field && WindowState::textOf(*field) == QLatin1String("1");
-        },
-        5s);
+    numberReads(QStringLiteral("1"));
     check(!selectionReads(app.state(), journey_fleet::emulatedCount()),
           QStringLiteral("Ctrl+A in the number selected the devices"));
     stepTo(app, QStringLiteral("shift+Tab"), QStringLiteral("greater"), what);
