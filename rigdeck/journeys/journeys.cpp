@@ -1098,6 +1098,18 @@ void clearListModifiers(JourneyApp &app)
     });
 }
 
+// The first value row of the open model filter editor, or null.
+const Json *modelValueRow(const WindowState &state)
+{
+    const QString editor = QStringLiteral("miners_list.filter_editor.model");
+    for (const Json *widget : state.widgets())
+        if (widget->value("class", std::string()) == "UiMenuListItem" &&
+            widget->at("path").get<QString>().split(QLatin1Char('/')).contains(editor) &&
+            !widget->at("name").get<QString>().startsWith(QStringLiteral("miners_list.")))
+            return widget;
+    return nullptr;
+}
+
 // Filter, Model, one model ticked: the list narrows and its chip shows while the menu stays open.
 // The chip's editor then unticks it: the whole list is back and the chip gone.
 void filterByModelAndChip(JourneyApp &app)
@@ -1106,20 +1118,11 @@ void filterByModelAndChip(JourneyApp &app)
     const qsizetype shown = app.state().rows(devicesList).size();
     app.click(middleOf(app.state(), QStringLiteral("miners_list.header.filter")));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the filter menu's model row"));
-    const QString editor = QStringLiteral("miners_list.filter_editor.model");
-    const auto valueRow = [&](const WindowState &state) -> const Json * {
-        for (const Json *widget : state.widgets())
-            if (widget->value("class", std::string()) == "UiMenuListItem" &&
-                widget->at("path").get<QString>().split(QLatin1Char('/')).contains(editor) &&
-                !widget->at("name").get<QString>().startsWith(QStringLiteral("miners_list.")))
-                return widget;
-        return nullptr;
-    };
     const WindowState editing = app.waitFor(
         QStringLiteral("the model editor with the models"),
-        [&](const WindowState &state) { return valueRow(state); }, 10s);
-    const QString model = valueRow(editing)->at("name").get<QString>();
-    app.click(WindowState::rectOf(*valueRow(editing)).center());
+        [](const WindowState &state) { return modelValueRow(state); }, 10s);
+    const QString model = modelValueRow(editing)->at("name").get<QString>();
+    app.click(WindowState::rectOf(*modelValueRow(editing)).center());
     app.waitFor(
         QStringLiteral("the list narrowed to %1 with its chip, the menu open").arg(model),
         [&](const WindowState &state) {
@@ -1202,6 +1205,25 @@ std::vector<const Json *> jumpRows(const WindowState &state)
     return rows;
 }
 
+// Waits for the menu to close and the list to show its groups by model, then opens the first
+// group header's jump menu by its button.
+WindowState openJumpMenuOnceGroupedByModel(JourneyApp &app)
+{
+    const WindowState grouped = app.waitFor(
+        QStringLiteral("the menu closed and the list grouped by model"),
+        [](const WindowState &state) {
+            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
+                   groupHeaders(state).size() >= 2;
+        },
+        10s);
+    // The header's menu button stands 5.5 u2 from its right end (u2 = 5 px at this scale).
+    const QRect first = groupHeaders(grouped).front().second;
+    app.click(QPoint(first.right() - 27, first.center().y()));
+    return app.waitFor(
+        QStringLiteral("the group jump menu"),
+        [](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+}
+
 // View, Grouping, Model: groups in the models' order; the last one's row in a header's jump menu
 // closes the menu and brings that group into view.
 void groupByModelAndJump(JourneyApp &app)
@@ -1211,19 +1233,7 @@ void groupByModelAndJump(JourneyApp &app)
     clickWhenShown(app, QStringLiteral("miners_list.header.grouping"),
                    QStringLiteral("the view menu's grouping row"));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the grouping page"));
-    const WindowState grouped = app.waitFor(
-        QStringLiteral("the list grouped by model"),
-        [](const WindowState &state) {
-            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
-                   groupHeaders(state).size() >= 2;
-        },
-        10s);
-    // The header's menu button stands 5.5 u2 from its right end (u2 = 5 px at this scale).
-    const QRect first = groupHeaders(grouped).front().second;
-    app.click(QPoint(first.right() - 27, first.center().y()));
-    const WindowState jumping = app.waitFor(
-        QStringLiteral("the group jump menu"),
-        [&](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+    const WindowState jumping = openJumpMenuOnceGroupedByModel(app);
     QStringList titles;
     for (const Json *row : jumpRows(jumping))
         titles.append(row->at("name").get<QString>().mid(6));
@@ -1528,6 +1538,7 @@ void powerFilterTypedByKeyboard(JourneyApp &app)
           QStringLiteral("Ctrl+A in the number selected the devices"));
     stepTo(app, QStringLiteral("shift+Tab"), QStringLiteral("greater"), what);
     app.key(QStringLiteral("Return"));
+    app.shoot(QStringLiteral("power_editor_by_keys"));
     stepTo(app, QStringLiteral("Tab"), QStringLiteral("common.apply"), what);
     app.key(QStringLiteral("Return"));
     const QString chip = QStringLiteral("modifiers.filter");
@@ -1562,6 +1573,33 @@ void powerFilterTypedByKeyboard(JourneyApp &app)
     clearListModifiers(app);
 }
 
+// Filter, Model by arrows and Enter: Enter on a model's row narrows the list to it, the editor
+// open; Escape closes the menu.
+void modelFilterByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    const qsizetype shown = app.state().rows(devicesList).size();
+    const QString what = QStringLiteral("the filter menu");
+    openMenuAt(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("model"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.key(QStringLiteral("Return"));
+    const WindowState editing = app.waitFor(
+        QStringLiteral("the model editor with the models"),
+        [](const WindowState &state) { return modelValueRow(state); }, 10s);
+    stepTo(app, QStringLiteral("Down"), modelValueRow(editing)->at("name").get<QString>(), what);
+    app.shoot(QStringLiteral("model_editor_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the list narrowed to one model with its chip, the menu open"),
+        [&](const WindowState &state) {
+            return keyboardInMenu(state) && state.shows(QStringLiteral("modifiers.filter")) &&
+                   state.rows(devicesList).size() < std::size_t(shown);
+        },
+        10s);
+    escapeClosesMenu(app, what);
+    clearListModifiers(app);
+}
+
 // A row's menu by arrows: Enter on Reboot asks to confirm; Escape answers no, and no device is
 // rebooted.
 void rowMenuByKeys(JourneyApp &app)
@@ -1575,6 +1613,7 @@ void rowMenuByKeys(JourneyApp &app)
         what + QStringLiteral(" open"),
         [](const WindowState &state) { return state.popup() && state.shows(QStringLiteral("reboot")); }, 5s);
     stepTo(app, QStringLiteral("Down"), QStringLiteral("reboot"), what);
+    app.shoot(QStringLiteral("row_menu_by_keys"));
     app.key(QStringLiteral("Return"));
     app.waitFor(
         QStringLiteral("the confirmation of the reboot"),
@@ -1597,6 +1636,7 @@ void sortGroupingAndJumpByKeys(JourneyApp &app)
     stepTo(app, QStringLiteral("Down"), QStringLiteral("desc"), what);
     app.key(QStringLiteral("Return"));
     stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.shoot(QStringLiteral("sort_menu_by_keys"));
     app.key(QStringLiteral("Return"));
     app.waitFor(QStringLiteral("the sort menu closed and the list out of address order"),
                 [](const WindowState &state) {
@@ -1607,22 +1647,13 @@ void sortGroupingAndJumpByKeys(JourneyApp &app)
     what = QStringLiteral("the grouping menu");
     openMenuAt(app, QStringLiteral("miners_list.view_control.grouping"), QStringLiteral("model"), what);
     stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.shoot(QStringLiteral("grouping_menu_by_keys"));
     app.key(QStringLiteral("Return"));
-    const WindowState grouped = app.waitFor(
-        QStringLiteral("the grouping menu closed and the list grouped by model"),
-        [](const WindowState &state) {
-            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
-                   groupHeaders(state).size() >= 2;
-        },
-        10s);
-
     what = QStringLiteral("the group jump menu");
-    const QRect first = groupHeaders(grouped).front().second;
-    app.click(QPoint(first.right() - 27, first.center().y()));
-    const WindowState jumping = app.waitFor(
-        what, [](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+    const WindowState jumping = openJumpMenuOnceGroupedByModel(app);
     const int last = int(jumpRows(jumping).size()) - 1;
     stepTo(app, QStringLiteral("Down"), jumpRows(jumping).back()->at("name").get<QString>(), what);
+    app.shoot(QStringLiteral("jump_menu_by_keys"));
     app.key(QStringLiteral("Return"));
     app.waitFor(
         QStringLiteral("the jump menu closed and the last group in view"), [&](const WindowState &state) {
@@ -1651,6 +1682,7 @@ void viewAndColumnsByKeys(JourneyApp &app)
     app.waitFor(QStringLiteral("the compact list, the view menu open"),
                 [&](const WindowState &state) { return state.popup() && listShown(state, "compact-list"); });
     stepTo(app, QStringLiteral("Up"), QStringLiteral("normal"), what);
+    app.shoot(QStringLiteral("view_menu_by_keys"));
     app.key(QStringLiteral("Return"));
     app.waitFor(QStringLiteral("the normal list, the view menu open"),
                 [&](const WindowState &state) { return state.popup() && listShown(state, "standard-list"); });
@@ -1662,6 +1694,7 @@ void viewAndColumnsByKeys(JourneyApp &app)
                what);
     const int columns = columnsShown(app.state());
     stepTo(app, QStringLiteral("Down"), psu, what);
+    app.shoot(QStringLiteral("columns_menu_by_keys"));
     app.key(QStringLiteral("Return"));
     app.waitFor(
         QStringLiteral("the PSU model column added, the menu open"),
@@ -1671,6 +1704,50 @@ void viewAndColumnsByKeys(JourneyApp &app)
         QStringLiteral("the PSU model column gone again, the menu open"),
         [&](const WindowState &state) { return state.popup() && columnsShown(state) == columns; }, 5s);
     escapeClosesMenu(app, what);
+}
+
+// The open menus, whatever their kind.
+int menusOpen(const WindowState &state)
+{
+    return int(std::ranges::count_if(state.json().at("windows"), [](const Json &window) {
+        const std::string kind = window.value("kind", std::string());
+        return kind == "menu" || kind == "popup";
+    }));
+}
+
+// One menu at a time: with a row's menu open, a click on another row's ⋮ only closes it, and the
+// next opens that row's menu alone. A Ctrl+click at once after Escape closed the filter menu
+// selects a row.
+void oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app)
+{
+    atDevices(app);
+    // A lower row's menu first: it never lies over the first row's ⋮.
+    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    const auto clickRowMenu = [&](const QString &address) {
+        app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+    };
+    clickRowMenu(rows.back());
+    app.waitFor(
+        QStringLiteral("the lower row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
+    clickRowMenu(rows.front());
+    app.waitFor(
+        QStringLiteral("the lower row's menu closed by the click on the first row's ⋮"),
+        [](const WindowState &state) { return !state.popup(); }, 5s);
+    clickRowMenu(rows.front());
+    const WindowState second = app.waitFor(
+        QStringLiteral("the first row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
+    check(menusOpen(second) == 1, QStringLiteral("%1 menus open at once").arg(menusOpen(second)));
+    escapeClosesMenu(app, QStringLiteral("the row menu"));
+
+    openMenuAt(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("power"),
+               QStringLiteral("the filter menu"));
+    escapeClosesMenu(app, QStringLiteral("the filter menu"));
+    app.click(WindowState::rectOf(needRow(app.state(), rows[0])).center(), QStringLiteral("ctrl"));
+    waitForSelection(app, 1);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the selection dropped by Escape"),
+        [](const WindowState &state) { return !selectionReads(state, 1); }, 5s);
 }
 
 // Operations: the side drawer lists the reboot of the journey before, finished, with its devices.
@@ -2423,9 +2500,11 @@ const std::vector<Journey> &journeys()
         {"column_dragged_in_columns_menu", columnDragged},
         {"columns_menu_from_control_panel", columnsFromControlPanel},
         {"power_filter_typed_by_keyboard", powerFilterTypedByKeyboard},
+        {"model_filter_by_keys", modelFilterByKeys},
         {"row_menu_by_keys", rowMenuByKeys},
         {"sort_grouping_and_jump_by_keys", sortGroupingAndJumpByKeys},
         {"view_and_columns_by_keys", viewAndColumnsByKeys},
+        {"one_menu_at_a_time_and_a_click_after_escape", oneMenuAtATimeAndAClickAfterEscape},
         // Before the reboots, whose notifications would lie over the rows' lock tags.
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},
