@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -22,4 +23,17 @@ public:
 
 private:
     std::vector<QPointer<QWidget>> _chain;
+};
+
+// Keeps the keyboard in a window while it is the active one: when the control that had it goes
+// (deleted as a view is made again after a dialog saved, or hidden) and leaves no control with
+// it, the nearest of that control's containers that still shows takes it, so that the window's
+// keys (its screen's shortcuts) keep working without a click. One for the application.
+class KeyboardKeeper : public QObject {
+public:
+    static void install();
+
+private:
+    KeyboardKeeper();
+    void focusChanged(QWidget *old, QWidget *now);
 };

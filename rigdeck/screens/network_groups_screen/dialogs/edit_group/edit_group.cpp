@@ -23,6 +23,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -31,6 +32,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -155,6 +158,11 @@ public:
         _input->setGraphicsEffect(_greyed);
         column->addWidget(_input);
         column->addStretch(1);
+        // Tab reaches the row's boxes first, straight from the field before the row; the row's
+        // own controls follow its last box.
+        QWidget *previous = _input->box(AppRangeController::boxCount - 1)->lineEdit();
+        for (QWidget *control : std::initializer_list<QWidget *>{_check, _title, menu})
+            QWidget::setTabOrder(std::exchange(previous, control), control);
         connect(&row, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -253,7 +261,7 @@ private:
             if (row)
                 row->setEnabled(value);
         });
-        enabled->setTrailing(toggle);
+        enabled->setTrailingControl(toggle);
         enabled->setOnTap([row, close] {
             if (row)
                 row->setEnabled(!row->isEnabled());
@@ -335,6 +343,7 @@ public:
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_title")),
              .placeholder =
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_holder"))});
+        description->setObjectName(QStringLiteral("group-description"));
         names->addWidget(description, 2, Qt::AlignTop);
         _column->addLayout(names);
         if (editor.sources().size() >= 2)
