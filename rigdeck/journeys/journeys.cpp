@@ -1182,6 +1182,16 @@ bool focusSeen(const WindowState &state)
     return focus.is_object() && focus.value("seen", false);
 }
 
+// How many devices the selection bar says are selected; 0 when it says none.
+int selectedCount(const WindowState &state)
+{
+    static const QRegularExpression count(QStringLiteral("^(\\d+) selected$"));
+    for (const QString &text : state.textsInside(selectionBar))
+        if (const auto match = count.match(text); match.hasMatch())
+            return match.captured(1).toInt();
+    return 0;
+}
+
 // After a dialog closed on the device list: the screen has the keyboard at once, so Ctrl+A
 // selects every device shown and Escape lets them go, with no click first.
 void devicesKeepTheKeyboard(JourneyApp &app, const QString &after)
@@ -1189,19 +1199,15 @@ void devicesKeepTheKeyboard(JourneyApp &app, const QString &after)
     app.waitFor(
         QStringLiteral("the dialog closed after %1").arg(after),
         [](const WindowState &state) { return !state.dialogOpen() && !state.popup(); }, 15s);
+    const int shown = int(app.state().rows(devicesList).size());
     app.key(QStringLiteral("ctrl+a"));
     app.waitFor(
         QStringLiteral("Ctrl+A selecting the devices right after %1").arg(after),
-        [](const WindowState &state) {
-            return state.textsInside(selectionBar)
-                .join(QLatin1Char(' '))
-                .contains(QStringLiteral("selected"));
-        },
-        5s);
+        [&](const WindowState &state) { return selectedCount(state) >= shown; }, 5s);
     app.key(QStringLiteral("Escape"));
     app.waitFor(
         QStringLiteral("Escape letting the devices go right after %1").arg(after),
-        [](const WindowState &state) { return !state.shows(selectionBar); }, 5s);
+        [](const WindowState &state) { return selectedCount(state) == 0; }, 5s);
 }
 
 // Every device chosen, so that no family's section of the unlock dialog opens unfolded; Tab
@@ -1211,12 +1217,14 @@ void unlockTabSkipsFoldedSections(JourneyApp &app)
     atDevices(app);
     app.key(QStringLiteral("ctrl+a"));
     waitForSelection(app, journey_fleet::emulatedCount());
-    typeInPalette(app, QStringLiteral("unlock"));
-    app.key(QStringLiteral("Return"));
+    app.key(QStringLiteral("ctrl+u"));
     app.waitFor(
         QStringLiteral("the unlock dialog"),
         [](const WindowState &state) {
-            return state.dialogOpen() && state.shows(QStringLiteral("unlock-type"));
+            const auto widgets = state.widgets();
+            return state.dialogOpen() && std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                       return WindowState::textOf(*widget) == QLatin1String("Only locked devices");
+                   });
         },
         10s);
     testing_support::spin(500ms); // its coming in
@@ -1430,7 +1438,8 @@ void rangeTypedWithSeparators(JourneyApp &app)
         },
         5s);
     app.type(QStringLiteral("127.142.1.1-"));
-    app.type(QStringLiteral("-90"));
+    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
+    app.type(QStringLiteral("90"));
     const QStringList expected{"127", "142", "1", "1", "", "90"};
     app.waitFor(
         QStringLiteral("the boxes reading %1").arg(expected.join(QLatin1Char('|'))),

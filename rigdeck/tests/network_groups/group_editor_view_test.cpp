@@ -4,6 +4,8 @@
 
 #include "groups_scope.h"
 #include "infrastructure/localization/translator.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -99,7 +102,7 @@ TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
 
 // A separator submits its box, also an empty one; only right after a full box moved on by
 // itself is it one separator too many and does nothing.
-TEST_F(RangeInputTest, ASeparatorSubmitsItsBoxUnlessAFullBoxMovedOnJustBefore)
+TEST(RangeInputTypingTest, ASeparatorSubmitsItsBoxUnlessAFullBoxMovedOnJustBefore)
 {
     const struct {
         const char *typed;
@@ -113,16 +116,21 @@ TEST_F(RangeInputTest, ASeparatorSubmitsItsBoxUnlessAFullBoxMovedOnJustBefore)
     };
     for (const auto &typedCase : cases) {
         AppIpRangeInputController row;
-        show(row);
+        QWidget window;
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        auto *input = new AppRangeInput(row, &window);
+        window.resize(600, 120);
+        input->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         input->box(0)->lineEdit()->setFocus();
         typeAtFocus(QString::fromLatin1(typedCase.typed));
-        EXPECT_EQ(shown(), typedCase.boxes) << typedCase.typed;
-        input->box(5)->lineEdit()->clearFocus();
-        QApplication::processEvents();
-        QApplication::processEvents();
+        QStringList boxes;
+        for (int box = 0; box < AppRangeController::boxCount; ++box)
+            boxes.append(input->box(box)->lineEdit()->text());
+        EXPECT_EQ(boxes, typedCase.boxes) << typedCase.typed;
         ASSERT_TRUE(row.range()) << typedCase.typed;
         EXPECT_EQ(row.range()->length(), typedCase.length) << typedCase.typed;
-        delete input;
     }
 }
 
@@ -230,6 +238,13 @@ TEST_F(GroupEditorDialogTest, TabGoesFromTheDescriptionToTheFirstAddressBox)
 // Enter runs the highlighted one.
 TEST_F(GroupEditorDialogTest, ThePalettesArrowsMoveTheHighlightAndEnterRunsItsCommand)
 {
+    // The merge opens its editor over the application's navigator.
+    auto *navigator = new AppNavigator(&window);
+    navigator->resize(window.size());
+    navigator->show();
+    RigdeckApp::saveNavigatorState(navigator);
+    const auto forget = qScopeGuard([] { RigdeckApp::saveNavigatorState(nullptr); });
+    list->changeAllRangesSelectionStates(true);
     auto palette = showGroupsCommandsDialog(*list, &window);
     QLineEdit *search = nullptr;
     ASSERT_TRUE(waitUntil([&] {

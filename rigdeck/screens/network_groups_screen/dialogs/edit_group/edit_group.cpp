@@ -23,7 +23,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -32,8 +31,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -128,6 +125,10 @@ public:
     {
         setObjectName(QStringLiteral("range-row%1").arg(index + 1));
         const double u2 = _theme->size().u2();
+        // The boxes are the row's first children, before the controls above them: Tab follows
+        // the children's order in a dialog, so that it goes from the field before the row
+        // straight to the address, the row's checkbox, title and menu after its boxes.
+        _input = new AppRangeInput(row, this);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(int(u2), int(u2), int(u2), int(u2));
         column->setSpacing(int(u2));
@@ -152,17 +153,11 @@ public:
         }});
         head->addWidget(menu);
         column->addLayout(head);
-        _input = new AppRangeInput(row);
         _greyed = new QGraphicsOpacityEffect(_input);
         _greyed->setOpacity(0.5);
         _input->setGraphicsEffect(_greyed);
         column->addWidget(_input);
         column->addStretch(1);
-        // Tab reaches the row's boxes first, straight from the field before the row; the row's
-        // own controls follow its last box.
-        QWidget *previous = _input->box(AppRangeController::boxCount - 1)->lineEdit();
-        for (QWidget *control : std::initializer_list<QWidget *>{_check, _title, menu})
-            QWidget::setTabOrder(std::exchange(previous, control), control);
         connect(&row, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
