@@ -1716,7 +1716,7 @@ int menusOpen(const WindowState &state)
 }
 
 // One menu at a time: with a row's menu open, a click on another row's ⋮ only closes it, and the
-// next opens that row's menu alone. A Ctrl+click at once after Escape closed the filter menu
+// next click on a ⋮ opens that row's menu alone. A Ctrl+click at once after Escape closed the filter menu
 // selects a row.
 void oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app)
 {
@@ -1733,9 +1733,10 @@ void oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the lower row's menu closed by the click on the first row's ⋮"),
         [](const WindowState &state) { return !state.popup(); }, 5s);
-    clickRowMenu(rows.front());
+    // Another row's: a press at the same place so soon would make a double click.
+    clickRowMenu(rows[1]);
     const WindowState second = app.waitFor(
-        QStringLiteral("the first row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
+        QStringLiteral("the second row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
     check(menusOpen(second) == 1, QStringLiteral("%1 menus open at once").arg(menusOpen(second)));
     escapeClosesMenu(app, QStringLiteral("the row menu"));
 
