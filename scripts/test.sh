@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the tests for Qt Test checks, the code for awaits GCC 12 breaks
-# and the format, builds everything
+# Installs what is missing, checks the tests for Qt Test checks, the code for awaits GCC 12 breaks,
+# conflict markers a merge left and the format, builds everything
 # and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -28,6 +28,14 @@ awaits_in_conditions=$(cd "$ROOT" && git ls-files --cached --others --exclude-st
 if [ -n "$awaits_in_conditions" ]; then
   echo "A task made inside a condition that awaits it: name it first (see scripts/test.sh)." >&2
   echo "$awaits_in_conditions" >&2
+  exit 1
+fi
+
+# A merge that left its conflict markers in a file (a README or a text table) still builds.
+conflict_markers=$(cd "$ROOT" && git grep -nE '^(<{7} |>{7} )' -- . || true)
+if [ -n "$conflict_markers" ]; then
+  echo "Merge conflict markers left in files:" >&2
+  echo "$conflict_markers" >&2
   exit 1
 fi
 

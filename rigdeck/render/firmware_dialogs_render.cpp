@@ -39,7 +39,6 @@ using render_support::closeDialogs;
 using render_support::closeMenus;
 using render_support::settle;
 using render_support::Shooter;
-using render_support::waitFor;
 using render_support::Window;
 
 QByteArray emulatedFleet()

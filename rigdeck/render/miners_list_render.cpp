@@ -229,7 +229,7 @@ int main(int argc, char **argv)
 
         // Grouped by model, scrolled half-way: a pinned header over the rows.
         list.modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
-        waitFor([&] { return list.minerGroups().size() > 1; });
+        shooter.waitFor([&] { return list.minerGroups().size() > 1; }, "the list grouped by model");
         settle(300ms);
         QScrollBar *bar = shown.screen->list()->rows()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
             MinerFieldEnum::model, {list.filteredOrdered()[5]->miner()->model.value_or(QString())}, true});
         shooter.shoot(&shown.window.window, QStringLiteral("chips") + suffix);
         list.modifiersController().clearModifiers();
-        waitFor([&] { return list.grouping().empty(); });
+        shooter.waitFor([&] { return list.grouping().empty(); }, "the list without grouping");
 
         // The menus. The filter's fields with the presets' row and the saved filters (a preset
         // saved first), the tags of a model as chips, the number editor refusing "1..2".
@@ -265,7 +265,7 @@ int main(int argc, char **argv)
         };
         openFromHeader("miners_list.header.filter");
         if (auto *filters = render_support::shown<MinerListFilterMenu>()) {
-            waitFor([&] { return filters->values().has_value(); });
+            shooter.waitFor([&] { return filters->values().has_value(); }, "the filter menu's values");
             shooter.shoot(&shown.window.window, QStringLiteral("menu_filter_fields") + suffix);
             filters->showPage({.kind = FilterMenuPage::Kind::field, .field = MinerFieldEnum::model});
             shooter.shoot(&shown.window.window, QStringLiteral("menu_filter_model_tags") + suffix);
@@ -298,7 +298,7 @@ int main(int argc, char **argv)
         list.setViewType(MinerListViewTypeEnum::normal);
         // The jump menu of the first group's header, grouped by model.
         list.modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
-        waitFor([&] { return list.minerGroups().size() > 1; });
+        shooter.waitFor([&] { return list.minerGroups().size() > 1; }, "the list grouped by model");
         settle(300ms);
         if (const auto header = shown.screen->list()->rows()->groupHeaderRect(0)) {
             // Its menu button stands 5.5 u2 from the header's right end.
@@ -310,14 +310,15 @@ int main(int argc, char **argv)
         }
         // The grouping page with nothing to offer: one device isolated.
         list.modifiersController().isolate({addressOf(firstSimulated)});
-        waitFor([&] { return list.filteredOrdered().size() == 1; });
+        shooter.waitFor([&] { return list.filteredOrdered().size() == 1; }, "one device isolated");
         openFromHeader("miners_list.header.view");
         if (auto *pages = render_support::shown<MenuPageHost>())
             pages->showPage(int(ViewMenuPage::grouping));
         shooter.shoot(&shown.window.window, QStringLiteral("menu_grouping_empty") + suffix);
         render_support::closeMenus();
         list.modifiersController().clearModifiers();
-        waitFor([&] { return list.filteredOrdered().size() > 1 && list.grouping().empty(); });
+        shooter.waitFor([&] { return list.filteredOrdered().size() > 1 && list.grouping().empty(); },
+                        "the modifiers cleared");
 
         // The search open, and the actions panel over a selection.
         list.controlPanelController().openSearch(true);
@@ -330,14 +331,15 @@ int main(int argc, char **argv)
 
         // The special Kelvo device as the clone source, once its settings are read.
         list.cloningController().setMinerController(list.model().value(addressOf(specialKelvo)));
-        waitFor([&] { return list.cloningController().cloningSettings().value() != nullptr; });
+        shooter.waitFor([&] { return list.cloningController().cloningSettings().value() != nullptr; },
+                        "the clone source's settings");
         shooter.shoot(&shown.window.window, QStringLiteral("clone_source") + suffix);
         list.cloningController().resetMinerToClone();
 
         // The empty state of filters that hide every device.
         list.modifiersController().addFilter(
             MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
-        waitFor([&] { return list.filteredOrdered().empty(); });
+        shooter.waitFor([&] { return list.filteredOrdered().empty(); }, "every device filtered out");
         shooter.shoot(&shown.window.window, QStringLiteral("empty_filters") + suffix);
         list.modifiersController().clearModifiers();
 
@@ -353,13 +355,15 @@ int main(int argc, char **argv)
         // No device on the addresses; then a scan of them running.
         ShownList silent(UiTheme::dark(1.0), size,
                          farmOf(QStringLiteral("Silent"), "127.61.0.1", "127.61.0.3"), false);
-        waitFor([&] { return !silent.list().minersService().currentTask(); });
+        shooter.waitFor([&] { return !silent.list().minersService().currentTask(); },
+                        "the silent scan's end");
         shooter.shoot(&silent.window.window, QStringLiteral("empty_no_devices_dark"));
     }
     {
         ShownList large(UiTheme::dark(1.0), size,
                         farmOf(QStringLiteral("Large"), "198.18.70.1", "198.18.85.255"), false);
-        waitFor([&] { return large.list().filteredOrdered().size() > 200; });
+        shooter.waitFor([&] { return large.list().filteredOrdered().size() > 200; },
+                        "200 devices of the large scan");
         shooter.shoot(&large.window.window, QStringLiteral("scan_running_dark"));
     }
     return program.exitCode();

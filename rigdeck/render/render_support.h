@@ -60,8 +60,8 @@ inline void settle(std::chrono::milliseconds time)
 }
 
 // Lets the window settle until `done` holds; false when `limit` passed first.
-inline bool waitFor(const std::function<bool()> &done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(60))
+[[nodiscard]] inline bool waitFor(const std::function<bool()> &done,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     QElapsedTimer clock;
     clock.start();
@@ -76,6 +76,16 @@ inline bool waitFor(const std::function<bool()> &done,
 struct Shooter {
     QDir out;
     int failures = 0;
+
+    // Lets the window settle until it shows `what`; a state that never comes fails the program
+    // rather than leaving a shot of the wrong state behind.
+    void waitFor(const std::function<bool()> &done, const char *what)
+    {
+        if (!render_support::waitFor(done)) {
+            std::fprintf(stderr, "never came: %s\n", what);
+            ++failures;
+        }
+    }
 
     // Saves the part of the X screen under `window`, as a person would see it.
     void shoot(QWidget *window, const QString &name)

@@ -114,7 +114,10 @@ void shootDevice(Shooter &shooter, const UiThemePtr &theme, const std::shared_pt
         Window panelWindow(theme, QSize(360, 832));
         auto *panel = new DeviceInfoDialog(row);
         panelWindow.show(panel);
-        render_support::waitFor([&] { return panel->reads().metrics().value().has_value(); });
+        // Its own reads (presets, and metrics for a device that has them) answered.
+        shooter.waitFor(
+            [&] { return !panel->reads().isReadingPresets() && !panel->reads().isReadingMetrics(); },
+            "the device panel's reads");
         shooter.shoot(&panelWindow.window, name + QStringLiteral("_panel") + suffix);
         // The model plate's link icon holding the keyboard.
         panelWindow.window.activateWindow();
@@ -128,7 +131,7 @@ void shootDevice(Shooter &shooter, const UiThemePtr &theme, const std::shared_pt
     DeviceInfoReads reads(row->miner(), true);
     auto *chart = new DeviceInfoDialogChart(reads);
     chartWindow.show(chart);
-    render_support::waitFor([&] { return chart->temperatureChart() != nullptr; });
+    shooter.waitFor([&] { return chart->temperatureChart() != nullptr; }, "the device's charts");
     render_support::settle(std::chrono::milliseconds(300));
     AppLineChartBase *temperature = chart->temperatureChart();
     const std::vector<QPointF> points = temperature->seriesPoints(0);
@@ -240,10 +243,12 @@ int main(int argc, char **argv)
         // The Russian notes scrolled to their end: the last line keeps its margin from the edge.
         app_language::choose(QStringLiteral("ru"), app_language::Remember::no);
         product_dialogs::showReleaseNotesDialog(screen);
-        render_support::waitFor([&] {
-            auto *notes = window.window.findChild<AppMarkdownView *>();
-            return notes && notes->isVisible() && !notes->toPlainText().isEmpty();
-        });
+        shooter.waitFor(
+            [&] {
+                auto *notes = window.window.findChild<AppMarkdownView *>();
+                return notes && notes->isVisible() && !notes->toPlainText().isEmpty();
+            },
+            "the Russian release notes");
         render_support::settle(std::chrono::milliseconds(300));
         auto *notes = window.window.findChild<AppMarkdownView *>();
         notes->verticalScrollBar()->setValue(notes->verticalScrollBar()->maximum());
@@ -265,11 +270,13 @@ int main(int argc, char **argv)
 
         const QTemporaryDir folder;
         import_groups_dialog::show(screen, importedFiles(folder, farm), nullptr);
-        render_support::waitFor([&] {
-            auto *view = window.window.findChild<ImportGroupsDialogView *>();
-            return view && view->cards().size() == 5 &&
-                   std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
-        });
+        shooter.waitFor(
+            [&] {
+                auto *view = window.window.findChild<ImportGroupsDialogView *>();
+                return view && view->cards().size() == 5 &&
+                       std::ranges::all_of(view->cards(), [](auto *card) { return card->file()->isRead(); });
+            },
+            "the import dialog's five files read");
         shooter.shoot(&window.window, QStringLiteral("import_dialog") + suffix);
         window.window.activateWindow();
         window.window.findChild<ImportGroupsDialogView *>()->dropTarget()->setFocus(Qt::TabFocusReason);

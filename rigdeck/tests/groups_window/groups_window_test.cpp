@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLocalSocket>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
-using namespace std::chrono_literals;
 using testing_support::waitUntil;
 
 namespace {
@@ -38,6 +40,30 @@ DevicesSummary totals(int devices, bool online)
     return summary.toNormalized();
 }
 
+// The window probe's answer to one question, or nothing while the window does not answer yet.
+QByteArray probeAnswer(const QString &socket)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socket);
+    if (!probe.waitForConnected(1000))
+        return {};
+    probe.write("state\n");
+    QByteArray answer;
+    while (!answer.endsWith('\n') && probe.waitForReadyRead(10000))
+        answer += probe.readAll();
+    return answer;
+}
+
+// How many colours the picture holds: a grab of a window that painted nothing holds one.
+qsizetype colourCount(const QImage &picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    return colours.size();
+}
+
 } // namespace
 
 TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
@@ -59,6 +85,8 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
     QProcess app;
     auto environment = display.environment(home.path());
     environment.insert(QStringLiteral("RIGDECK_STARTUP_TRACE"), home.filePath(QStringLiteral("trace.txt")));
+    const QString probe = home.filePath(QStringLiteral("probe.socket"));
+    environment.insert(QStringLiteral("RIGDECK_UI_PROBE"), probe);
     app.setProcessEnvironment(environment);
     app.start(QStringLiteral(RIGDECK_BINARY_PATH), {});
     ASSERT_TRUE(app.waitForStarted());
@@ -68,15 +96,28 @@ TEST(GroupsWindowTest, TheFirstScreenShowsTheStoredGroups)
             return trace.open(QIODevice::ReadOnly) && trace.readAll().contains("splash_complete ");
         },
         testing_support::noTimeLimit));
-    testing_support::spin(1500ms);
+    // The first screen shows the three stored groups' cards.
+    QByteArray shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shown = probeAnswer(probe);
+            return shown.contains("Never scanned") && shown.contains("Main hall") &&
+                   shown.contains("Old racks");
+        },
+        testing_support::noTimeLimit))
+        << shown.left(4000).toStdString();
 
     QDir().mkpath(QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR));
+    const QString picture = QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR "/groups.png");
+    QFile::remove(picture);
     QProcess grab;
     grab.setProcessEnvironment(display.environment(home.path()));
-    grab.start(QStringLiteral(X_SCREEN_GRAB_PATH),
-               {QStringLiteral(RIGDECK_GROUPS_WINDOW_SHOTS_DIR "/groups.png")});
+    grab.start(QStringLiteral(X_SCREEN_GRAB_PATH), {picture});
     ASSERT_TRUE(grab.waitForFinished(-1)); // however busy the machine
     EXPECT_EQ(grab.exitCode(), 0);
+    const QImage screen(picture);
+    EXPECT_EQ(screen.size(), QSize(1400, 900));
+    EXPECT_GT(colourCount(screen), 8) << "the grab holds a window that painted nothing";
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(-1));
 }
