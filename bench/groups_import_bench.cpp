@@ -47,8 +47,9 @@ QList<Farm> halls(int count)
 {
     QList<Farm> farms;
     for (int i = 0; i < count; ++i)
-        farms.append(Farm(QStringLiteral("Hall %1").arg(i),
-                          {IpAddressRange::parse(QStringLiteral("10.%1.%2.1-10.%1.%2.254").arg(i / 250).arg(i % 250))}));
+        farms.append(Farm(
+            QStringLiteral("Hall %1").arg(i),
+            {IpAddressRange::parse(QStringLiteral("10.%1.%2.1-10.%1.%2.254").arg(i / 250).arg(i % 250))}));
     return farms;
 }
 
@@ -156,7 +157,8 @@ int main(int argc, char **argv)
         auto *navigator = new AppNavigator(&window);
         navigator->resize(window.size());
         RigdeckApp::saveNavigatorState(navigator);
-        auto *screen = showWindow(window) ? qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget()) : nullptr;
+        auto *screen =
+            showWindow(window) ? qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget()) : nullptr;
         if (screen) {
             runEventLoopFor(500ms);
             for (int run = 0; run < 3; ++run) {

@@ -252,7 +252,8 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
     // The next start.
     list->dispose();
     await(StorageService::flush());
-    StorageService::configure({.throttleDuration = 50ms, .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))});
+    StorageService::configure(
+        {.throttleDuration = 50ms, .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))});
     await(StorageService::preloadData());
     FarmsService::dispose();
     FarmsService::initialize();

@@ -70,7 +70,9 @@ std::optional<DataFileExcess> FarmsService::excessOf(const QList<Farm> &farms)
 
 QCoro::Task<std::optional<DataFileExcess>> FarmsService::excessOfAsync(QList<Farm> farms)
 {
-    std::function<std::optional<DataFileExcess>()> measure = [farms = frozen(farms)] { return excessOf(farms); };
+    std::function<std::optional<DataFileExcess>()> measure = [farms = frozen(farms)] {
+        return excessOf(farms);
+    };
     auto measuring = runStorageWork(std::move(measure));
     co_return co_await std::move(measuring);
 }

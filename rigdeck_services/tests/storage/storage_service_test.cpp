@@ -154,7 +154,12 @@ TEST_F(StorageServiceTest, ContentMadeOffTheMainThreadIsSavedUnlessALaterSaveCam
         held->acquire();
         return Json{{"farms", "made first"}};
     });
-    StorageService::saveMade(StorageFile::farms, [] { return Json{{"farms", "made later"}}; }, true);
+    StorageService::saveMade(
+        StorageFile::farms,
+        [] {
+            return Json{{"farms", "made later"}};
+        },
+        true);
     ASSERT_TRUE(waitUntil([] { return QFile::exists(path(StorageFile::farms)); }));
     held->release();
     await(StorageService::made(StorageFile::farms));
