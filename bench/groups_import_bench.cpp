@@ -22,10 +22,12 @@
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "services/farms_service/farms_service.h"
+#include "services/farms_service/farms_storage_dto.h"
 #include "services/storage_service/storage_service.h"
 #include "ui_components/button/ui_button.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -35,12 +37,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The enabled button of the dialog on top (the screen's header has an import button too).
+// The enabled button of an open dialog (the screen's header has an import button too; the
+// replace question opens over the import dialog).
 UiButton *dialogButton(const QWidget &window, const QString &name)
 {
-    UiDialogRoute *dialog = openDialog(window);
-    UiButton *button = dialog ? dialog->findChild<UiButton *>(name) : nullptr;
-    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
+        for (UiButton *button : route->findChildren<UiButton *>(name))
+            if (route->isVisible() && button->isVisible() && button->isEnabled())
+                return button;
+    return nullptr;
 }
 
 QList<Farm> halls(int count)
@@ -72,11 +77,10 @@ QList<Farm> storedFarms()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     try {
-        QList<Farm> farms;
-        for (const Json &farm : Json::parse(file.readAll().toStdString())["farms"])
-            farms.append(Farm::fromJson(farm));
-        return farms;
-    } catch (...) {
+        return FarmsStorageDto::fromJson(Json::parse(file.readAll().toStdString()))
+            .farms.value_or(QList<Farm>());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
         return {};
     }
 }
@@ -105,14 +109,18 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
                 return view && import && !view->cards().empty() &&
                        view->cards().front()->file()->overridingNames().size() == count;
             },
-            120s))
+            120s)) {
+        std::fprintf(stderr, "the file's card never named the groups it replaces\n");
         return std::nullopt;
+    }
     QElapsedTimer asking;
     asking.start();
     QTest::mouseClick(import, Qt::LeftButton);
     UiButton *yes = nullptr;
-    if (!waitFor([&] { return (yes = dialogButton(window, QStringLiteral("confirm"))); }, 120s))
+    if (!waitFor([&] { return (yes = dialogButton(window, QStringLiteral("confirm"))); }, 120s)) {
+        std::fprintf(stderr, "Import never asked whether to replace the groups\n");
         return std::nullopt;
+    }
     const double questionMs = asking.nsecsElapsed() / 1e6;
     runEventLoopFor(400ms); // the question's opening transition
     QTest::mouseClick(yes, Qt::LeftButton);
@@ -121,11 +129,18 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
         return int(groups.size()) == count && groups.front()->model().groupId() != before &&
                groups.front()->model().name() == QLatin1String("Hall 0") && !openDialog(window);
     };
-    if (!waitFor(imported, 120s))
+    if (!waitFor(imported, 120s)) {
+        std::fprintf(stderr, "the new groups never took the old ones' place\n");
         return std::nullopt;
+    }
     // Stored: the file the next start reads holds the groups, each once.
-    if (!waitFor([&] { return storedFarms().size() == count; }, 120s))
+    if (!waitFor([&] { return storedFarms().size() == count; }, 120s)) {
+        std::fprintf(stderr, "the groups file never held the new groups (%s: %lld bytes, %lld groups)\n",
+                     qPrintable(StorageService::dataFilePath(StorageFile::farms)),
+                     QFileInfo(StorageService::dataFilePath(StorageFile::farms)).size(),
+                     (long long)storedFarms().size());
         return std::nullopt;
+    }
     runEventLoopFor(500ms);
     monitor.stop();
     return Measured{monitor.longestMs(), questionMs};
