@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,6 +61,10 @@ void PopoverMenu::takeKeyboard()
 {
     QWidget *field = firstField();
     (field ? field : this)->setFocus(Qt::PopupFocusReason);
+    // The text a field starts with (a value to edit, a "--" for none) is selected, so that what
+    // is typed replaces it rather than joining it.
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
 }
 
 QWidget *PopoverMenu::firstField() const
@@ -145,10 +150,14 @@ bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
     if (_mode == Mode::takesKeyboard) {
         // A page of the menu replaced by another: the hidden one may hold the keyboard, and the
         // new one a field that takes it.
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
-            watched != this && static_cast<QWidget *>(watched)->window() == this)
+        const bool inside = watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && inside && watched != this)
             settleKeyboardSoon();
-        return event->type() == QEvent::KeyPress && stepByArrow(watched, static_cast<QKeyEvent *>(event));
+        // Escape is the menu's before any control of it sees it: a field takes its release.
+        if (inside && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+            return takeEscape(event) || (event->type() == QEvent::KeyPress &&
+                                         stepByArrow(watched, static_cast<QKeyEvent *>(event)));
+        return false;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -160,15 +169,21 @@ bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         // The keys go to the field below the menu, yet Escape is the menu's: it closes the menu
         // and nothing else (not the dialog the field sits in, nor a shortcut of the window).
-        if (!isVisible() || !isEscape(event))
-            return false;
-        event->accept();
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            emit dismissed();
-        return true;
+        return takeEscape(event);
     default:
         return false;
     }
+}
+
+bool PopoverMenu::takeEscape(QEvent *event)
+{
+    if (!isVisible() || !isEscape(event))
+        return false;
+    // Closed as the key goes up, so that its release reaches nothing below the menu.
+    event->accept();
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        emit dismissed();
+    return true;
 }
 
 bool PopoverMenu::stepByArrow(QObject *watched, QKeyEvent *event)
@@ -188,23 +203,6 @@ bool PopoverMenu::stepByArrow(QObject *watched, QKeyEvent *event)
     QKeyEvent tab(QEvent::KeyPress, key == Qt::Key_Down ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &tab);
     return true;
-}
-
-void PopoverMenu::keyPressEvent(QKeyEvent *event)
-{
-    // Taken, so that Qt's own popup handling does not close the menu on the key-down.
-    if (event->key() == Qt::Key_Escape)
-        return event->accept();
-    event->ignore();
-}
-
-void PopoverMenu::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Escape)
-        return event->ignore();
-    event->accept();
-    if (!event->isAutoRepeat())
-        emit dismissed();
 }
 
 void PopoverMenu::mousePressEvent(QMouseEvent *event)

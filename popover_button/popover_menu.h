@@ -45,7 +45,7 @@ public:
 
     void setPlacement(const Placement &placement);
     void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
-    // Puts the keyboard on the menu's first field, else on the menu itself.
+    // Puts the keyboard on the menu's first field, its text selected, else on the menu itself.
     void takeKeyboard();
 
 signals:
@@ -56,8 +56,6 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -65,6 +63,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Escape, pressed or released, is the menu's: its release dismisses the menu. True when taken.
+    bool takeEscape(QEvent *event);
     // Up and Down on the menu or one of its rows move the keyboard to the previous or next row.
     bool stepByArrow(QObject *watched, QKeyEvent *event);
     // The first control of the menu that text is typed into, or null.

@@ -116,8 +116,8 @@ void tabStaysInside(JourneyApp &app, const QString &inside, int presses, const Q
                                        .arg(name, inside, seen.join(QStringLiteral(", "))));
 }
 
-// Closes the open menu as a person does: a click outside it, on the footer's copyright line,
-// which does nothing else. (Escape is no way out of a menu that leaves the keyboard where it is.)
+// Closes the open menu as a person does with the pointer: a click outside it, on the footer's
+// copyright line, which does nothing else.
 void closeMenu(JourneyApp &app)
 {
     const WindowState state = app.state();
@@ -1098,6 +1098,18 @@ void clearListModifiers(JourneyApp &app)
     });
 }
 
+// The first value row of the open model filter editor, or null.
+const Json *modelValueRow(const WindowState &state)
+{
+    const QString editor = QStringLiteral("miners_list.filter_editor.model");
+    for (const Json *widget : state.widgets())
+        if (widget->value("class", std::string()) == "UiMenuListItem" &&
+            widget->at("path").get<QString>().split(QLatin1Char('/')).contains(editor) &&
+            !widget->at("name").get<QString>().startsWith(QStringLiteral("miners_list.")))
+            return widget;
+    return nullptr;
+}
+
 // Filter, Model, one model ticked: the list narrows and its chip shows while the menu stays open.
 // The chip's editor then unticks it: the whole list is back and the chip gone.
 void filterByModelAndChip(JourneyApp &app)
@@ -1106,20 +1118,11 @@ void filterByModelAndChip(JourneyApp &app)
     const qsizetype shown = app.state().rows(devicesList).size();
     app.click(middleOf(app.state(), QStringLiteral("miners_list.header.filter")));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the filter menu's model row"));
-    const QString editor = QStringLiteral("miners_list.filter_editor.model");
-    const auto valueRow = [&](const WindowState &state) -> const Json * {
-        for (const Json *widget : state.widgets())
-            if (widget->value("class", std::string()) == "UiMenuListItem" &&
-                widget->at("path").get<QString>().split(QLatin1Char('/')).contains(editor) &&
-                !widget->at("name").get<QString>().startsWith(QStringLiteral("miners_list.")))
-                return widget;
-        return nullptr;
-    };
     const WindowState editing = app.waitFor(
         QStringLiteral("the model editor with the models"),
-        [&](const WindowState &state) { return valueRow(state); }, 10s);
-    const QString model = valueRow(editing)->at("name").get<QString>();
-    app.click(WindowState::rectOf(*valueRow(editing)).center());
+        [](const WindowState &state) { return modelValueRow(state); }, 10s);
+    const QString model = modelValueRow(editing)->at("name").get<QString>();
+    app.click(WindowState::rectOf(*modelValueRow(editing)).center());
     app.waitFor(
         QStringLiteral("the list narrowed to %1 with its chip, the menu open").arg(model),
         [&](const WindowState &state) {
@@ -1186,6 +1189,41 @@ std::vector<std::pair<int, QRect>> groupHeaders(const WindowState &state)
     return headers;
 }
 
+// The rows of the open group jump menu, a group's once.
+std::vector<const Json *> jumpRows(const WindowState &state)
+{
+    std::vector<const Json *> rows;
+    QSet<QString> names;
+    for (const Json *widget : state.widgets()) {
+        const QString name = widget->at("name").get<QString>();
+        if (widget->value("class", std::string()) == "UiMenuListItem" &&
+            name.startsWith(QStringLiteral("group.")) && !names.contains(name)) {
+            names.insert(name);
+            rows.push_back(widget);
+        }
+    }
+    return rows;
+}
+
+// Waits for the menu to close and the list to show its groups by model, then opens the first
+// group header's jump menu by its button.
+WindowState openJumpMenuOnceGroupedByModel(JourneyApp &app)
+{
+    const WindowState grouped = app.waitFor(
+        QStringLiteral("the menu closed and the list grouped by model"),
+        [](const WindowState &state) {
+            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
+                   groupHeaders(state).size() >= 2;
+        },
+        10s);
+    // The header's menu button stands 5.5 u2 from its right end (u2 = 5 px at this scale).
+    const QRect first = groupHeaders(grouped).front().second;
+    app.click(QPoint(first.right() - 27, first.center().y()));
+    return app.waitFor(
+        QStringLiteral("the group jump menu"),
+        [](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+}
+
 // View, Grouping, Model: groups in the models' order; the last one's row in a header's jump menu
 // closes the menu and brings that group into view.
 void groupByModelAndJump(JourneyApp &app)
@@ -1195,32 +1233,7 @@ void groupByModelAndJump(JourneyApp &app)
     clickWhenShown(app, QStringLiteral("miners_list.header.grouping"),
                    QStringLiteral("the view menu's grouping row"));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the grouping page"));
-    const WindowState grouped = app.waitFor(
-        QStringLiteral("the list grouped by model"),
-        [](const WindowState &state) {
-            return !state.popup() && state.shows(QStringLiteral("modifiers.grouping")) &&
-                   groupHeaders(state).size() >= 2;
-        },
-        10s);
-    // The header's menu button stands 5.5 u2 from its right end (u2 = 5 px at this scale).
-    const QRect first = groupHeaders(grouped).front().second;
-    app.click(QPoint(first.right() - 27, first.center().y()));
-    const auto jumpRows = [](const WindowState &state) {
-        std::vector<const Json *> rows;
-        QSet<QString> names;
-        for (const Json *widget : state.widgets()) {
-            const QString name = widget->at("name").get<QString>();
-            if (widget->value("class", std::string()) == "UiMenuListItem" &&
-                name.startsWith(QStringLiteral("group.")) && !names.contains(name)) {
-                names.insert(name);
-                rows.push_back(widget);
-            }
-        }
-        return rows;
-    };
-    const WindowState jumping = app.waitFor(
-        QStringLiteral("the group jump menu"),
-        [&](const WindowState &state) { return jumpRows(state).size() >= 2; }, 5s);
+    const WindowState jumping = openJumpMenuOnceGroupedByModel(app);
     QStringList titles;
     for (const Json *row : jumpRows(jumping))
         titles.append(row->at("name").get<QString>().mid(6));
@@ -1423,6 +1436,319 @@ void columnsFromControlPanel(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the columns menu closed by Escape"),
         [](const WindowState &state) { return !state.popup(); }, 5s);
+}
+
+// The device list's menus by the keyboard.
+
+// Whether the keyboard is on the open menu or one of its controls.
+bool keyboardInMenu(const WindowState &state)
+{
+    const Json &focus = state.json().at("focus");
+    return state.popup() && focus.is_object() &&
+           WindowState::rectOf(*state.popup()).contains(WindowState::rectOf(focus));
+}
+
+// What has the keyboard: its name and place.
+std::pair<QString, QRect> keyboardAt(const WindowState &state)
+{
+    const Json &focus = state.json().at("focus");
+    return {state.focusName(), focus.is_object() ? WindowState::rectOf(focus) : QRect()};
+}
+
+// `key` pressed in the open menu: the keyboard goes to another of its controls, and the list
+// behind keeps its rows in view.
+WindowState keyInMenu(JourneyApp &app, const QString &key, const QString &what)
+{
+    const WindowState before = app.state();
+    const auto from = keyboardAt(before);
+    const QStringList rows = rowKeys(before);
+    app.key(key);
+    const WindowState after = app.waitFor(
+        QStringLiteral("%1: %2 moving the keyboard to another of its controls").arg(what, key),
+        [&](const WindowState &state) { return keyboardInMenu(state) && keyboardAt(state) != from; }, 5s);
+    check(rowKeys(after) == rows, QStringLiteral("%1: %2 scrolled the list behind it").arg(what, key));
+    return after;
+}
+
+// `key` pressed in the open menu until the keyboard is on its control named `name`.
+WindowState stepTo(JourneyApp &app, const QString &key, const QString &name, const QString &what)
+{
+    QStringList passed;
+    for (int press = 0; press < 40; ++press) {
+        const WindowState state = keyInMenu(app, key, what);
+        if (state.focusInside(name))
+            return state;
+        passed << state.focusName();
+    }
+    fail(QStringLiteral("%1: %2 never came to %3, passing %4")
+             .arg(what, key, name, passed.join(QStringLiteral(", "))));
+}
+
+// Opens a menu by a click on the control named `trigger`; it shows the control `shown`.
+void openMenuAt(JourneyApp &app, const QString &trigger, const QString &shown, const QString &what)
+{
+    app.click(middleOf(app.state(), trigger));
+    app.waitFor(
+        what + QStringLiteral(" open"),
+        [&](const WindowState &state) { return state.popup() && state.shows(shown); }, 10s);
+}
+
+void escapeClosesMenu(JourneyApp &app, const QString &what)
+{
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        what + QStringLiteral(" closed by Escape"), [](const WindowState &state) { return !state.popup(); },
+        5s);
+}
+
+// Filter, Power by arrows and Enter: the number takes the keys (Ctrl+A selects its text, not the
+// devices), the comparison and Apply are reached by Tab. Enter on the filter's chip then opens its
+// editor with the keyboard in it, and Escape gives the keyboard back to the chip.
+void powerFilterTypedByKeyboard(JourneyApp &app)
+{
+    atDevices(app);
+    const QString what = QStringLiteral("the filter menu");
+    openMenuAt(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("power"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("power"), what);
+    app.key(QStringLiteral("Return"));
+    const QString number = QStringLiteral("miners_list.filter.number");
+    app.waitFor(
+        QStringLiteral("the power editor with the keyboard in its number"),
+        [&](const WindowState &state) {
+            return keyboardInMenu(state) && state.focusClass() == QLatin1String("QLineEdit") &&
+                   state.focusInside(number);
+        },
+        10s);
+    const auto numberReads = [&](const QString &text) {
+        app.waitFor(
+            QStringLiteral("the number reading %1").arg(text),
+            [&](const WindowState &state) {
+                const Json *field = state.field(number);
+                return field && WindowState::textOf(*field) == text;
+            },
+            5s);
+    };
+    // The start text (the first device's power, or "--") is replaced by what is typed.
+    app.type(QStringLiteral("3000"));
+    numberReads(QStringLiteral("3000"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("1"));
+    numberReads(QStringLiteral("1"));
+    check(!selectionReads(app.state(), journey_fleet::emulatedCount()),
+          QStringLiteral("Ctrl+A in the number selected the devices"));
+    stepTo(app, QStringLiteral("shift+Tab"), QStringLiteral("greater"), what);
+    app.key(QStringLiteral("Return"));
+    app.shoot(QStringLiteral("power_editor_by_keys"));
+    stepTo(app, QStringLiteral("Tab"), QStringLiteral("common.apply"), what);
+    app.key(QStringLiteral("Return"));
+    const QString chip = QStringLiteral("modifiers.filter");
+    app.waitFor(
+        QStringLiteral("the menu closed and the chip of power > 1"),
+        [&](const WindowState &state) {
+            const QString texts = state.textsInside(chip).join(QLatin1Char(' '));
+            return !state.popup() && texts.contains(QLatin1Char('>')) && texts.contains(QLatin1Char('1'));
+        },
+        10s);
+    app.shoot(QStringLiteral("power_filter_typed"));
+
+    QStringList passed;
+    for (int press = 0; press < 40 && !app.state().focusInside(chip); ++press) {
+        const auto from = keyboardAt(app.state());
+        app.key(QStringLiteral("Tab"));
+        passed << app.waitFor(
+                         QStringLiteral("Tab moving the keyboard"),
+                         [&](const WindowState &state) { return keyboardAt(state) != from; }, 5s)
+                      .focusName();
+    }
+    check(app.state().focusInside(chip), QStringLiteral("Tab never came to the filter's chip, passing %1")
+                                             .arg(passed.join(QStringLiteral(", "))));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the chip's editor with the keyboard in its number"),
+        [&](const WindowState &state) { return keyboardInMenu(state) && state.focusInside(number); }, 10s);
+    escapeClosesMenu(app, QStringLiteral("the chip's editor"));
+    app.waitFor(
+        QStringLiteral("the keyboard back on the chip"),
+        [&](const WindowState &state) { return state.focusInside(chip); }, 5s);
+    clearListModifiers(app);
+}
+
+// Filter, Model by arrows and Enter: Enter on a model's row narrows the list to it, the editor
+// open; Escape closes the menu.
+void modelFilterByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    const qsizetype shown = app.state().rows(devicesList).size();
+    const QString what = QStringLiteral("the filter menu");
+    openMenuAt(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("model"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.key(QStringLiteral("Return"));
+    const WindowState editing = app.waitFor(
+        QStringLiteral("the model editor with the models"),
+        [](const WindowState &state) { return modelValueRow(state); }, 10s);
+    stepTo(app, QStringLiteral("Down"), modelValueRow(editing)->at("name").get<QString>(), what);
+    app.shoot(QStringLiteral("model_editor_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the list narrowed to one model with its chip, the menu open"),
+        [&](const WindowState &state) {
+            return keyboardInMenu(state) && state.shows(QStringLiteral("modifiers.filter")) &&
+                   state.rows(devicesList).size() < std::size_t(shown);
+        },
+        10s);
+    escapeClosesMenu(app, what);
+    clearListModifiers(app);
+}
+
+// A row's menu by arrows: Enter on Reboot asks to confirm; Escape answers no, and no device is
+// rebooted.
+void rowMenuByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    const QString address = journey_fleet::emulatedAddresses("antminer").first();
+    const qsizetype from = trafficLines();
+    app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+    const QString what = QStringLiteral("the row menu");
+    app.waitFor(
+        what + QStringLiteral(" open"),
+        [](const WindowState &state) { return state.popup() && state.shows(QStringLiteral("reboot")); }, 5s);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("reboot"), what);
+    app.shoot(QStringLiteral("row_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the confirmation of the reboot"),
+        [](const WindowState &state) { return !state.popup() && state.shows(QStringLiteral("confirm")); },
+        5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the confirmation answered no"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 5s);
+    check(devicesAsked(QStringLiteral("reboot"), from).isEmpty(), QStringLiteral("a device was rebooted"));
+}
+
+// Sort, then Grouping from the control panel, then a group header's jump menu, each by arrows and
+// Enter.
+void sortGroupingAndJumpByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    QString what = QStringLiteral("the sort menu");
+    openMenuAt(app, QStringLiteral("miners_list.view_control.sorting"), QStringLiteral("desc"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("desc"), what);
+    app.key(QStringLiteral("Return"));
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.shoot(QStringLiteral("sort_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(QStringLiteral("the sort menu closed and the list out of address order"),
+                [](const WindowState &state) {
+                    return !state.popup() && state.shows(QStringLiteral("modifiers.ordering")) &&
+                           !inAddressOrder(rowKeys(state));
+                });
+
+    what = QStringLiteral("the grouping menu");
+    openMenuAt(app, QStringLiteral("miners_list.view_control.grouping"), QStringLiteral("model"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
+    app.shoot(QStringLiteral("grouping_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    what = QStringLiteral("the group jump menu");
+    const WindowState jumping = openJumpMenuOnceGroupedByModel(app);
+    const int last = int(jumpRows(jumping).size()) - 1;
+    stepTo(app, QStringLiteral("Down"), jumpRows(jumping).back()->at("name").get<QString>(), what);
+    app.shoot(QStringLiteral("jump_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the jump menu closed and the last group in view"), [&](const WindowState &state) {
+            const auto headers = groupHeaders(state);
+            return !state.popup() && !headers.empty() && headers.front().first != 0 &&
+                   std::ranges::any_of(headers, [&](const auto &header) { return header.first == last; });
+        });
+    app.shoot(QStringLiteral("grouping_jumped_by_keys"));
+    clearListModifiers(app);
+}
+
+// The view menu's types and the columns menu's rows by arrows and Enter, the menus open
+// throughout; Escape closes them.
+void viewAndColumnsByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    QString what = QStringLiteral("the view menu");
+    openMenuAt(app, viewButton, QStringLiteral("compact"), what);
+    stepTo(app, QStringLiteral("Down"), QStringLiteral("compact"), what);
+    app.key(QStringLiteral("Return"));
+    const auto listShown = [](const WindowState &state, const char *name) {
+        return std::ranges::any_of(state.json().at("lists"), [&](const Json &list) {
+            return list.at("name").get<QString>() == QLatin1String(name);
+        });
+    };
+    app.waitFor(QStringLiteral("the compact list, the view menu open"),
+                [&](const WindowState &state) { return state.popup() && listShown(state, "compact-list"); });
+    stepTo(app, QStringLiteral("Up"), QStringLiteral("normal"), what);
+    app.shoot(QStringLiteral("view_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(QStringLiteral("the normal list, the view menu open"),
+                [&](const WindowState &state) { return state.popup() && listShown(state, "standard-list"); });
+    escapeClosesMenu(app, what);
+
+    what = QStringLiteral("the columns menu");
+    const QString psu = QStringLiteral("column.psuModel");
+    openMenuAt(app, QStringLiteral("miners_list.view_control.customization"), QStringLiteral("column.ip"),
+               what);
+    const int columns = columnsShown(app.state());
+    stepTo(app, QStringLiteral("Down"), psu, what);
+    app.shoot(QStringLiteral("columns_menu_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the PSU model column added, the menu open"),
+        [&](const WindowState &state) { return state.popup() && columnsShown(state) == columns + 1; }, 5s);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the PSU model column gone again, the menu open"),
+        [&](const WindowState &state) { return state.popup() && columnsShown(state) == columns; }, 5s);
+    escapeClosesMenu(app, what);
+}
+
+// The open menus, whatever their kind.
+int menusOpen(const WindowState &state)
+{
+    return int(std::ranges::count_if(state.json().at("windows"), [](const Json &window) {
+        const std::string kind = window.value("kind", std::string());
+        return kind == "menu" || kind == "popup";
+    }));
+}
+
+// One menu at a time: with a row's menu open, a click on another row's ⋮ only closes it, and the
+// next click on a ⋮ opens that row's menu alone. A Ctrl+click at once after Escape closed the filter menu
+// selects a row.
+void oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app)
+{
+    atDevices(app);
+    // A lower row's menu first: it never lies over the first row's ⋮.
+    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    const auto clickRowMenu = [&](const QString &address) {
+        app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
+    };
+    clickRowMenu(rows.back());
+    app.waitFor(
+        QStringLiteral("the lower row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
+    clickRowMenu(rows.front());
+    app.waitFor(
+        QStringLiteral("the lower row's menu closed by the click on the first row's ⋮"),
+        [](const WindowState &state) { return !state.popup(); }, 5s);
+    // Another row's: a press at the same place so soon would make a double click.
+    clickRowMenu(rows[1]);
+    const WindowState second = app.waitFor(
+        QStringLiteral("the second row's menu"), [](const WindowState &state) { return state.popup(); }, 5s);
+    check(menusOpen(second) == 1, QStringLiteral("%1 menus open at once").arg(menusOpen(second)));
+    escapeClosesMenu(app, QStringLiteral("the row menu"));
+
+    openMenuAt(app, QStringLiteral("miners_list.header.filter"), QStringLiteral("power"),
+               QStringLiteral("the filter menu"));
+    escapeClosesMenu(app, QStringLiteral("the filter menu"));
+    app.click(WindowState::rectOf(needRow(app.state(), rows[0])).center(), QStringLiteral("ctrl"));
+    waitForSelection(app, 1);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the selection dropped by Escape"),
+        [](const WindowState &state) { return !selectionReads(state, 1); }, 5s);
 }
 
 // Operations: the side drawer lists the reboot of the journey before, finished, with its devices.
@@ -2174,6 +2500,12 @@ const std::vector<Journey> &journeys()
         {"view_types_and_cell_size", viewTypesAndCellSize},
         {"column_dragged_in_columns_menu", columnDragged},
         {"columns_menu_from_control_panel", columnsFromControlPanel},
+        {"power_filter_typed_by_keyboard", powerFilterTypedByKeyboard},
+        {"model_filter_by_keys", modelFilterByKeys},
+        {"row_menu_by_keys", rowMenuByKeys},
+        {"sort_grouping_and_jump_by_keys", sortGroupingAndJumpByKeys},
+        {"view_and_columns_by_keys", viewAndColumnsByKeys},
+        {"one_menu_at_a_time_and_a_click_after_escape", oneMenuAtATimeAndAClickAfterEscape},
         // Before the reboots, whose notifications would lie over the rows' lock tags.
         {"lock_tag_unlocks_an_antminer", lockTagUnlocks},
         {"palette_reboots_selected_devices", paletteRebootsSelected},

@@ -120,13 +120,34 @@ TEST_F(PopoverFixture, EscapeClosesOnKeyUpOnly)
 
 TEST_F(PopoverFixture, EscapeFromAControlInsideTheMenuCloses)
 {
-    PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});
-    showWindow();
-    popover->controller()->show();
-    QWidget *item = lastContent->findChild<QPushButton *>();
-    QTest::keyPress(item, Qt::Key_Escape);
-    release(item, Qt::Key_Escape);
-    EXPECT_FALSE(popover->isOpen());
+    // A row, and a field, which takes the key's release for itself unless the menu has it first.
+    for (const bool field : {false, true}) {
+        PopoverButton *popover =
+            addPopover({100, 100}, {.contentBuilder = [field](const PopoverMenuContentBuilderParams &params) {
+                           auto *content = new QWidget;
+                           auto *layout = new QVBoxLayout(content);
+                           if (field) {
+                               layout->addWidget(new QLineEdit("--"));
+                           } else {
+                               auto *item = new QPushButton("item");
+                               QObject::connect(item, &QPushButton::clicked, item, params.close);
+                               layout->addWidget(item);
+                           }
+                           return content;
+                       }});
+        if (!window.isVisible())
+            showWindow();
+        popover->controller()->show();
+        QWidget *control = field ? static_cast<QWidget *>(popover->menu()->findChild<QLineEdit *>())
+                                 : popover->menu()->findChild<QPushButton *>();
+        control->setFocus();
+        QTest::keyPress(control, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(popover->isOpen()) << "field " << field;
+        release(control, Qt::Key_Escape);
+        EXPECT_FALSE(popover->isOpen()) << "field " << field;
+        delete popover;
+    }
 }
 
 TEST_F(PopoverFixture, ArrowsStepThroughTheRowsOfAMenuWithTheKeyboardAndFieldsKeepThem)
@@ -394,6 +415,8 @@ TEST_F(PopoverFixture, TheMenusFieldHasTheKeyboardAlsoWhenItComesWithALaterPage)
     EXPECT_EQ(second->text(), "second");
     QTest::keyClick(second, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return field && QApplication::focusWidget() == field; }));
+    QTest::keyClicks(field, "75");
+    EXPECT_EQ(field->text(), "75") << "what was typed joined the start text";
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, "100");
     EXPECT_EQ(field->text(), "100") << "Ctrl+A selected the field's text";

@@ -813,8 +813,9 @@ void AppRowsListView::wheelEvent(QWheelEvent *event)
 void AppRowsListView::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    // The list takes the keys unless something else in its window already has them.
-    if (!window()->focusWidget())
+    // The list takes the keys unless something else in its window already has them, or an open
+    // menu does (a list made anew under it, as a view chosen in the menu, must not take them away).
+    if (!window()->focusWidget() && !QApplication::activePopupWidget())
         setFocus();
 }
 

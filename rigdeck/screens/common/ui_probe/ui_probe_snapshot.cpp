@@ -29,7 +29,7 @@ Json rectJson(const QWidget &origin, const QRectF &rect)
 std::optional<QString> textOf(const QWidget &widget)
 {
     if (const auto *text = qobject_cast<const UiText *>(&widget))
-        return text->text();
+        return text->textSpan() ? text->textSpan()->toPlainText() : text->text();
     if (const auto *label = qobject_cast<const QLabel *>(&widget))
         return label->text();
     if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))

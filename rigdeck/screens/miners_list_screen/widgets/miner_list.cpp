@@ -148,6 +148,8 @@ void MinerList::buildView()
                                    : QStringLiteral("standard-list"));
     _column->addWidget(_rows);
     _list.focusNode().attach(_rows);
+    // The keyboard given back to the list (a menu closing whose view went) reaches its rows.
+    setFocusProxy(_rows);
     if (focused)
         _rows->setFocus();
     QScrollBar *bar = _rows->verticalScrollBar();
