@@ -27,7 +27,6 @@
 #include "ui_components/button/ui_button.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -133,16 +132,19 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
         std::fprintf(stderr, "the new groups never took the old ones' place\n");
         return std::nullopt;
     }
-    // Stored: the file the next start reads holds the groups, each once.
-    if (!waitFor([&] { return storedFarms().size() == count; }, 120s)) {
-        std::fprintf(stderr, "the groups file never held the new groups (%s: %lld bytes, %lld groups)\n",
-                     qPrintable(StorageService::dataFilePath(StorageFile::farms)),
-                     QFileInfo(StorageService::dataFilePath(StorageFile::farms)).size(),
-                     (long long)storedFarms().size());
+    // Stored: the file the next start reads is written anew (read once the figure is taken).
+    const QString stored = StorageService::dataFilePath(StorageFile::farms);
+    if (!waitFor([&] { return QFile::exists(stored); }, 120s)) {
+        std::fprintf(stderr, "the groups file was never written\n");
         return std::nullopt;
     }
     runEventLoopFor(500ms);
     monitor.stop();
+    // It holds the groups, each once.
+    if (storedFarms().size() != count) {
+        std::fprintf(stderr, "the groups file does not hold the new groups, each once\n");
+        return std::nullopt;
+    }
     return Measured{monitor.longestMs(), questionMs};
 }
 
