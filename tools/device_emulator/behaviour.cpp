@@ -16,6 +16,7 @@ constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const c
     {Misbehaviour::closeMidReply, "close-mid-reply"},
     {Misbehaviour::garbage, "garbage"},
     {Misbehaviour::endlessBody, "endless-body"},
+    {Misbehaviour::endlessArchive, "endless-archive"},
     {Misbehaviour::hugeContentLength, "huge-content-length"},
     {Misbehaviour::endlessHeader, "endless-header"},
     {Misbehaviour::hugeChunk, "huge-chunk"},
@@ -37,6 +38,8 @@ struct HostileReply {
 
 constexpr auto hostileReplies = std::to_array<HostileReply>({
     {Misbehaviour::endlessBody, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>", nullptr},
+    {Misbehaviour::endlessArchive, "HTTP/1.1 200 OK\r\nContent-Type: application/gzip\r\n\r\n\x1f\x8b\x08",
+     nullptr},
     {Misbehaviour::hugeContentLength,
      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n", nullptr},
     {Misbehaviour::endlessHeader, "HTTP/1.1 200 OK\r\nX-Filler: ", nullptr},

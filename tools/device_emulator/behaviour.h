@@ -14,6 +14,7 @@ enum class Misbehaviour {
     garbage,       // sends bytes of no protocol instead of the reply, then closes
     // Hostile hosts, as a client meets them on a farm network; each keeps its connection.
     endlessBody,       // a reply whose body never ends
+    endlessArchive,    // as endlessBody, a body that opens as a gzip archive
     hugeContentLength, // announces a 2 GiB body, then sends it
     endlessHeader,     // a header line that never ends
     hugeChunk,         // a chunked reply whose first chunk announces 2^63 bytes

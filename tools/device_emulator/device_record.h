@@ -34,6 +34,9 @@ struct DeviceRecord {
     // empty when it holds none.
     QString restorableFirmware;
     bool mining = true;
+    // Bytes of a Kelvo diagnostic report: its text, then numbered filler lines up to this size;
+    // zero for the text alone.
+    qsizetype reportSize = 0;
     // The API session open on the device (LuxOS); empty while none is.
     QString sessionId;
     Behaviour behaviour;

@@ -60,12 +60,18 @@ Misbehaviour parseMisbehaviour(const QString &text)
     return *misbehaviour;
 }
 
-qsizetype parseBombSize(const QString &text)
+// A byte count from `least` to 64 Mi.
+qsizetype parseSize(const char *key, qsizetype least, const QString &text)
 {
+    constexpr qsizetype most = 64 * 1024 * 1024;
     bool ok = false;
     const qsizetype size = text.toLongLong(&ok);
-    if (!ok || size < 2 || size > 64 * 1024 * 1024)
-        fail(QStringLiteral("size must be a whole number from 2 to 67108864, not '%1'").arg(text));
+    if (!ok || size < least || size > most)
+        fail(QStringLiteral("%1 must be a whole number from %2 to %3, not '%4'")
+                 .arg(QLatin1String(key))
+                 .arg(least)
+                 .arg(most)
+                 .arg(text));
     return size;
 }
 
@@ -134,14 +140,19 @@ const SpecKey specKeys[] = {
     {"latency", "wait before every reply: 20ms, 1.5s (0)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.latency = parseDuration("latency", v); }},
     {"misbehaviour",
-     "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, huge-content-length, "
+     "none, no-answer, close-mid-reply or garbage; hostile hosts: endless-body, endless-archive (an "
+     "endless body that opens as a gzip archive), huge-content-length, "
      "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; JSON bombs in every "
      "JSON reply: deep-json (valid JSON nested `size` levels) or bracket-run (`size` bytes of \"[\"); "
      "a success that is no reply in every HTTP reply: login-page (a web login page) or empty-ok (no "
      "body); failing-commands (SSH commands exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
     {"size", "of a JSON bomb: levels of deep-json, bytes of bracket-run, 2 to 64 Mi (100000)",
-     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseBombSize(v); }},
+     [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseSize("size", 2, v); }},
+    {"report-size",
+     "bytes of a Kelvo diagnostic report, 0 to 64 Mi: its text, then lines of filler, each its "
+     "number in 8 hexadecimal digits and a line feed (0: the text alone)",
+     [](DeviceGroupSpec &g, const QString &v) { g.reportSize = parseSize("report-size", 0, v); }},
     {"only",
      "misbehave only in the replies to requests that begin with this text, such as "
      "\"POST /api/v1/system/reboot\" (every reply)",
@@ -279,6 +290,7 @@ std::vector<DeviceRecord> buildFleet(const QList<DeviceGroupSpec> &groups)
                 .platform = group.platform.value_or(QString()),
                 .restorableFirmware = group.restorable.value_or(QString()),
                 .mining = group.mining.value_or(true),
+                .reportSize = group.reportSize,
                 .behaviour = group.behaviour,
                 .quirks = group.quirks,
             });

@@ -20,6 +20,7 @@ struct DeviceGroupSpec {
     std::optional<QString> platform;
     std::optional<QString> restorable;
     std::optional<bool> mining;
+    qsizetype reportSize = 0;
     QList<PoolRecord> pools;
     Behaviour behaviour;
     QList<Quirk> quirks;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "exceptions/http_response.h"
+
+#include <QByteArrayView>
 #include <QtGlobal>
+#include <functional>
 
 // What one reply may make the client hold. A device is untrusted: a reply over any bound
 // fails its request instead of growing memory.
@@ -19,4 +23,10 @@ struct HttpReplyLimits {
     // The body is read as JSON: it fails as soon as it must be over the JSON reader's limits
     // (bounded_json::StreamWatch), before the rest arrives.
     bool jsonBody = false;
+    // Takes each piece of the body as it arrives, with the reply's status and headers, in place
+    // of the reply holding it (the reply's body stays empty): a large body then costs no more
+    // memory than a piece. The body's bound still holds; a sink that throws fails the reply with
+    // its error.
+    using BodySink = std::function<void(const HttpResponse &head, QByteArrayView piece)>;
+    BodySink bodySink;
 };

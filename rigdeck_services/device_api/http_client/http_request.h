@@ -45,4 +45,9 @@ struct HttpRequest {
     qint64 maxBodyBytes = HttpReplyLimits::defaultMaxBodyBytes;
     // See `HttpReplyLimits::jsonBody`.
     bool jsonBody = false;
+    // See `HttpReplyLimits::bodySink`. While one is set, the connection holds no more than
+    // `streamedReadBufferBytes` of the reply at a time: a device that sends faster than the sink
+    // takes waits for it.
+    HttpReplyLimits::BodySink bodySink;
+    static constexpr qint64 streamedReadBufferBytes = 64 * 1024;
 };

@@ -269,13 +269,17 @@ bool HttpResponseParser::takeBodyBytes()
 void HttpResponseParser::appendBody(QByteArrayView bytes)
 {
     checkBodyRoom(bytes.size());
+    _bodyBytes += bytes.size();
     if (_jsonWatch)
         _jsonWatch->feed(bytes);
-    _response.body.append(bytes);
+    if (_limits.bodySink)
+        _limits.bodySink(_response, bytes);
+    else
+        _response.body.append(bytes);
 }
 
 void HttpResponseParser::checkBodyRoom(qint64 count) const
 {
-    if (count > _limits.maxBodyBytes - _response.body.size())
+    if (count > _limits.maxBodyBytes - _bodyBytes)
         tooLarge(QStringLiteral("body over %1 bytes").arg(_limits.maxBodyBytes));
 }

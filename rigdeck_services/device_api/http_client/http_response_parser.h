@@ -77,6 +77,7 @@ private:
     State _state = State::statusLine;
     HttpResponse _response;
     qint64 _remaining = 0;
+    qint64 _bodyBytes = 0; // arrived so far, held or handed to the sink
     int _headerCount = 0;
     qsizetype _headerBytes = 0;
     int _interimReplies = 0;

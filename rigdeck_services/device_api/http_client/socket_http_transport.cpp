@@ -140,7 +140,9 @@ public:
     HttpExchange(const HttpClient &client, HttpRequest request)
         : _url(client.baseUrl() + request.path), _request(std::move(request)), _body(_request.body),
           _head(requestHead(_url, _request, _body)), _total(_head.size() + _body.size()),
-          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes, .jsonBody = _request.jsonBody}),
+          _parser(HttpReplyLimits{.maxBodyBytes = _request.maxBodyBytes,
+                                  .jsonBody = _request.jsonBody,
+                                  .bodySink = _request.bodySink}),
           _acceptAnyCertificate(client.acceptsAnyCertificate()), _connections(DeviceConnections::current())
     {
         _timer.setSingleShot(true);
@@ -224,6 +226,9 @@ private:
 
     void watchSocket()
     {
+        // A streamed reply is taken from the device only as fast as its sink takes it; any other
+        // is read as it comes (a kept connection may have served a streamed one before).
+        _socket->setReadBufferSize(_request.bodySink ? HttpRequest::streamedReadBufferBytes : 0);
         connect(_socket, &QTcpSocket::bytesWritten, this, &HttpExchange::sent);
         connect(_socket, &QTcpSocket::readyRead, this, &HttpExchange::received);
         connect(_socket, &QTcpSocket::disconnected, this, &HttpExchange::closedByDevice);

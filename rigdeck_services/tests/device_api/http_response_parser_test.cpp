@@ -166,4 +166,36 @@ TEST(HttpResponseParserTest, ABodyExactlyAtItsBoundIsRead)
     }
 }
 
+// A body handed to a sink arrives there whole and in order, however it is framed and split,
+// with the reply's status; the reply holds none of it, and the body's bound holds over what the
+// sink took.
+TEST(HttpResponseParserTest, ABodyGoesToItsSinkAndStaysWithinItsBound)
+{
+    for (const QByteArray &reply : {QByteArray("HTTP/1.1 201 OK\r\nContent-Length: 4\r\n\r\nfour"),
+                                    QByteArray("HTTP/1.1 201 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                               "3\r\nfou\r\n1\r\nr\r\n0\r\n\r\n"),
+                                    QByteArray("HTTP/1.1 201 OK\r\n\r\nfour")}) {
+        QByteArray taken;
+        HttpResponseParser parser(HttpReplyLimits{
+            .maxBodyBytes = 4, .bodySink = [&](const HttpResponse &head, QByteArrayView piece) {
+                EXPECT_EQ(head.statusCode, 201);
+                taken += piece;
+            }});
+        for (const char byte : reply)
+            parser.feed(QByteArrayView(&byte, 1));
+        parser.close();
+        EXPECT_EQ(taken, "four") << reply.toStdString();
+        EXPECT_TRUE(parser.response().body.isEmpty());
+    }
+    qint64 taken = 0;
+    HttpResponseParser endless(
+        HttpReplyLimits{.maxBodyBytes = 1024, .bodySink = [&](const HttpResponse &, QByteArrayView piece) {
+                            taken += piece.size();
+                        }});
+    endless.feed("HTTP/1.1 200 OK\r\n\r\n");
+    EXPECT_THROW(for (int fed = 0; fed < 1'000'000; fed += 100) endless.feed(QByteArray(100, 'b')),
+                 HttpClientError);
+    EXPECT_EQ(taken, 1000);
+}
+
 } // namespace

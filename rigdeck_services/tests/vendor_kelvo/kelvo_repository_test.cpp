@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -336,8 +337,24 @@ TEST_F(SilentKelvoDeviceTest, ALoginThatTimesOutIsReportedAsATimeOutAndTheDevice
     EXPECT_TRUE(miner->flags.isOffline());
 }
 
-// Devices that answer the report request with no report: a login page, an empty 200, a JSON
-// bomb; the fourth sends its report.
+// The diagnostic report request of each device answered as its row says (all other requests as
+// usual), from 127.x.y.1 on.
+struct ReportDevice {
+    const char *misbehaviour;
+    int reportSize; // bytes of the emulator's report; 0: its text alone
+};
+
+constexpr ReportDevice reportDevices[] = {
+    {"login-page", 0},
+    {"empty-ok", 0},
+    {"deep-json", 0},
+    {"endless-body", 0},                  // a page without end
+    {"endless-archive", 0},               // an archive without end
+    {"close-mid-reply", 4 * 1024 * 1024}, // cut half-way through the body
+    {"none", 1},                          // one byte of an archive's magic
+    {"none", 3 * 1024 * 1024 + 5},        // a report of many pieces
+};
+
 class SpoiltKelvoReportTest : public KelvoRepositoryTest {
 protected:
     void SetUp() override
@@ -345,17 +362,44 @@ protected:
         const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
         _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
         Json devices = Json::array();
-        for (const char *mode : {"login-page", "empty-ok", "deep-json", "none"})
+        for (const auto &[misbehaviour, reportSize] : reportDevices)
             devices.push_back({{"family", "kelvo"},
                                {"first", (_network + QString::number(devices.size() + 1)).toStdString()},
-                               {"misbehaviour", mode},
+                               {"misbehaviour", misbehaviour},
+                               {"report-size", reportSize},
                                {"only", "POST /api/v1/diag/report"}});
         ASSERT_TRUE(emulator.startFleet(QByteArray::fromStdString(Json{{"devices", devices}}.dump())))
             << emulator.errorOutput().toStdString();
     }
+
+    std::string exportReport(int number, const QString &folder)
+    {
+        return run(std::make_shared<ExportDiagnosticReportTask>(
+            MinersTask::Miners{unlockedDevice(number)},
+            ExportDiagnosticsReportParam{folder, QStringLiteral("x")}));
+    }
+
+    QString reportPath(const QTemporaryDir &folder, int number) const
+    {
+        return folder.filePath(_network + QString::number(number) +
+                               QStringLiteral("-diagnostic-report.tar.gz"));
+    }
+
+    // The report the emulator sends for the issue "x" in `size` bytes.
+    QByteArray emulatedReport(int number, qsizetype size) const
+    {
+        QByteArray report = QByteArray("\x1f\x8b\x08\x00", 4) + "diagnostic report of " +
+                            (_network + QString::number(number)).toLatin1() + "\nissue: x\n";
+        for (int line = 0; report.size() < size; ++line)
+            report += QByteArray::number(line, 16).rightJustified(8, '0') + '\n';
+        return report.left(size);
+    }
 };
 
-TEST_F(SpoiltKelvoReportTest, OnlyAnArchiveIsSavedAndEachOtherReplyFailsItsDeviceWithWhy)
+// Only a whole archive is saved, byte for byte; every other reply fails its device with why and
+// leaves no file, neither under the report's name nor a temporary one, and a report that fails
+// keeps the one saved before.
+TEST_F(SpoiltKelvoReportTest, OnlyAWholeArchiveIsSavedAndEachOtherReplyFailsItsDeviceWithWhy)
 {
     QTemporaryDir folder;
     const struct {
@@ -365,23 +409,31 @@ TEST_F(SpoiltKelvoReportTest, OnlyAnArchiveIsSavedAndEachOtherReplyFailsItsDevic
         {1, "error.diagnostic_report.not_an_archive"},
         {2, "error.diagnostic_report.empty"},
         {3, "error.diagnostic_report.not_an_archive"},
+        {4, "error.diagnostic_report.not_an_archive"},
+        {5, "Reply too large: body over 268435456 bytes"},
+        {6, "Connection closed before the reply was complete"},
+        {7, "error.diagnostic_report.not_an_archive"},
     };
-    for (const auto &[number, error] : cases) {
-        const auto miner = unlockedDevice(number);
-        EXPECT_EQ(
-            run(std::make_shared<ExportDiagnosticReportTask>(
-                MinersTask::Miners{miner}, ExportDiagnosticsReportParam{folder.path(), QStringLiteral("x")})),
-            error)
-            << number;
+    {
+        QFile earlier(reportPath(folder, 6));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier report") > 0);
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList())
-        << "no file for a reply that is none";
-    EXPECT_EQ(run(std::make_shared<ExportDiagnosticReportTask>(
-                  MinersTask::Miners{unlockedDevice(4)},
-                  ExportDiagnosticsReportParam{folder.path(), QStringLiteral("x")})),
-              "");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
-              QStringList{_network + QStringLiteral("4-diagnostic-report.tar.gz")});
+    for (const auto &[number, error] : cases)
+        EXPECT_EQ(exportReport(number, folder.path()), error) << number;
+    const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); };
+    EXPECT_EQ(files(), QStringList{QFileInfo(reportPath(folder, 6)).fileName()});
+    QFile earlier(reportPath(folder, 6));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier report");
+
+    ASSERT_EQ(exportReport(8, folder.path()), "");
+    EXPECT_EQ(files().size(), 2);
+    QFile report(reportPath(folder, 8));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray saved = report.readAll();
+    EXPECT_EQ(saved.size(), reportDevices[7].reportSize);
+    EXPECT_TRUE(saved == emulatedReport(8, reportDevices[7].reportSize))
+        << "the report differs from the one sent";
 }
 
 } // namespace

@@ -568,6 +568,10 @@ private:
         QByteArray report("\x1f\x8b\x08\x00", 4);
         report += "diagnostic report of " + call.device.address.toString().toLatin1() +
                   "\nissue: " + QByteArray::fromStdString(body["issue"].get<std::string>()) + '\n';
+        for (int line = 0; report.size() < call.device.reportSize; ++line)
+            report += QByteArray::number(line, 16).rightJustified(8, '0') + '\n';
+        if (call.device.reportSize > 0)
+            report.truncate(call.device.reportSize);
         return HttpResponse{200, {{"Content-Type", "application/gzip"}}, report};
     }
 

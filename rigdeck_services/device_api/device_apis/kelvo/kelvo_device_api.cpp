@@ -3,6 +3,7 @@
 #include "device_api/device_apis/kelvo/kelvo_api_session.h"
 #include "exceptions/api_exception.h"
 #include "exceptions/app_exception.h"
+#include "exceptions/http_client_error.h"
 #include "util/json/bounded_json.h"
 
 #include <variant>
@@ -32,6 +33,28 @@ ApiException refusedReply(const char *reason, const QByteArray &body)
 {
     constexpr qsizetype shown = 256;
     return ApiException::fromDeviceMessage(QString::fromLatin1(reason), QString::fromUtf8(body.left(shown)));
+}
+
+// Of a refused report request's reply, what its error text shows.
+constexpr qsizetype maxRefusalBytes = 4096;
+
+// The sink's own failure as it is; a refused reply with the start of its body; any other failure
+// of the request as an ApiException.
+std::exception_ptr reportFailure(const std::exception_ptr &failure, const QByteArray &refusal)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException &) {
+        return failure;
+    } catch (const HttpClientError &error) {
+        if (!error.response())
+            return std::make_exception_ptr(ApiException::fromError(failure));
+        HttpResponse response = *error.response();
+        response.body = refusal;
+        return std::make_exception_ptr(ApiException::fromResponse(response));
+    } catch (...) {
+        return std::make_exception_ptr(ApiException::fromError(failure));
+    }
 }
 
 } // namespace
@@ -191,9 +214,11 @@ QCoro::Task<void> KelvoDeviceApi::resetAutotuneProfiles(DeviceApiRequestContext 
     return post(QStringLiteral("/autotune/reset-all"), Json{{"restart", true}}, std::move(request));
 }
 
-QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QString> request) const
+QCoro::Task<void> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QString> request, ReportSink sink) const
 {
     const DeviceApiTimeouts overrides = request.timeoutSettings.value_or(DeviceApiTimeouts{});
+    // The start of a reply that is no success, for the error's text; the report goes to the sink.
+    QByteArray refusal;
     HttpRequest http{
         .method = HttpMethod::post,
         .path = QStringLiteral("/diag/report"),
@@ -201,21 +226,24 @@ QCoro::Task<QByteArray> KelvoDeviceApi::diagnosticReport(DeviceApiRequest<QStrin
         .body = QByteArray::fromStdString(Json{{"issue", request.data.toStdString()}}.dump()),
         .timeouts = {.sendTimeout = overrides.sendTimeout, .receiveTimeout = overrides.receiveTimeout},
         .cancelToken = request.cancelToken,
-        // A report archive may hold the device's logs: more than a reply's usual bound.
-        .maxBodyBytes = 256LL * 1024 * 1024,
+        .maxBodyBytes = maxDiagnosticReportBytes,
+        .bodySink =
+            [&refusal, sink](const HttpResponse &head, QByteArrayView piece) {
+                if (HttpRequest::isSuccessStatus(head.statusCode))
+                    sink(piece);
+                else
+                    refusal.append(piece.first(std::min(piece.size(), maxRefusalBytes - refusal.size())));
+            },
     };
     std::exception_ptr failure;
-    QByteArray body;
     try {
         auto running = request.client.send(std::move(http));
-        HttpResponse response = co_await running;
-        body = std::move(response.body);
+        co_await running;
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
-        throw ApiException::fromError(failure);
-    co_return body;
+        std::rethrow_exception(reportFailure(failure, refusal));
 }
 
 QCoro::Task<HttpHeaders> KelvoDeviceApi::headersCreator(DeviceApiCall call) const

@@ -17,6 +17,8 @@
 #include "models/tasks/types/get_metrics_task_param.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,9 +57,14 @@ public:
     QCoro::Task<KelvoSaveConfigResultDto> updateFirmware(DeviceApiRequest<UpdateFirmwareParam> request) const;
     QCoro::Task<void> toggleFindMiner(DeviceApiRequest<IsEnabledParam> request) const;
     QCoro::Task<void> resetAutotuneProfiles(DeviceApiRequestContext request) const;
-    // The diagnostic report's bytes, empty when the device sent none. Sent on the device's
-    // client directly; the request's send and receive overrides apply. Throws ApiException.
-    QCoro::Task<QByteArray> diagnosticReport(DeviceApiRequest<QString> request) const;
+    // Asks for the diagnostic report and hands its bytes to `sink` as they arrive, so that the
+    // report is never held whole; a report over `maxDiagnosticReportBytes` fails. Sent on the
+    // device's client directly; the request's send and receive overrides apply. Throws
+    // ApiException, or the AppException the sink threw.
+    using ReportSink = std::function<void(QByteArrayView piece)>;
+    QCoro::Task<void> diagnosticReport(DeviceApiRequest<QString> request, ReportSink sink) const;
+    // A report archive may hold the device's logs: more than a reply's usual bound.
+    static constexpr qint64 maxDiagnosticReportBytes = 256LL * 1024 * 1024;
 
     // Accept and Content-Type JSON, then the header of a Kelvo session.
     QCoro::Task<HttpHeaders> headersCreator(DeviceApiCall call) const override;

@@ -199,6 +199,44 @@ QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<
 // The first bytes of every gzip stream.
 constexpr QByteArrayView gzipMagic("\x1f\x8b", 2);
 
+// A diagnostic report written to its file as it arrives, into a temporary file beside the final
+// name that takes that name only once the report is whole. A reply that does not open as a gzip
+// archive is refused at its first bytes, before anything is written; a report that ends early
+// leaves no file (the temporary one goes with the object).
+class ReportFile {
+public:
+    explicit ReportFile(const QString &path) : _file(path) { }
+
+    // Throws AppException when the piece shows the reply is no archive, or cannot be written.
+    void take(QByteArrayView piece)
+    {
+        const qsizetype magicLeft = std::max<qsizetype>(gzipMagic.size() - _written, 0);
+        const qsizetype compared = std::min(magicLeft, piece.size());
+        if (piece.first(compared) != gzipMagic.sliced(gzipMagic.size() - magicLeft, compared))
+            throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
+        if (!_file.isOpen() && !owner_only::open(_file))
+            throw AppException(_file.errorString());
+        if (_file.write(piece.data(), piece.size()) != piece.size())
+            throw AppException(_file.errorString());
+        _written += piece.size();
+    }
+
+    // Puts the whole report in place; throws AppException when it is none or cannot be stored.
+    void commit()
+    {
+        if (_written == 0)
+            throw AppException(QStringLiteral("error.diagnostic_report.empty"));
+        if (_written < gzipMagic.size())
+            throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
+        if (!_file.commit())
+            throw AppException(_file.errorString());
+    }
+
+private:
+    QSaveFile _file;
+    qint64 _written = 0;
+};
+
 QString diagnosticReportFileName(const DeviceIpAddress &host)
 {
     QString name = host.address();
@@ -209,24 +247,17 @@ QString diagnosticReportFileName(const DeviceIpAddress &host)
 
 QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnosticsReportParam> request)
 {
-    QByteArray report;
+    // Streamed to its file: however many devices send at once, each holds no more than the piece
+    // that just arrived.
+    ReportFile file(QDir(request.data.directory).filePath(diagnosticReportFileName(request.host)));
     try {
-        auto running = api().diagnosticReport(request.copyWithData(request.data.issue));
-        report = co_await running;
+        auto running = api().diagnosticReport(request.copyWithData(request.data.issue),
+                                              [&file](QByteArrayView piece) { file.take(piece); });
+        co_await running;
     } catch (const AppException &error) {
         throw AppException(error.message());
     }
-    // Only an archive is saved under the archive's name: an empty reply or a page in its place
-    // fails the device with why, and no file is written.
-    if (report.isEmpty())
-        throw AppException(QStringLiteral("error.diagnostic_report.empty"));
-    if (!report.startsWith(gzipMagic))
-        throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
-    // Written beside its final name and renamed into place: an interrupted download never
-    // leaves a truncated report under the report's name.
-    QSaveFile file(QDir(request.data.directory).filePath(diagnosticReportFileName(request.host)));
-    if (!owner_only::open(file) || file.write(report) != report.size() || !file.commit())
-        throw AppException(file.errorString());
+    file.commit();
 }
 
 QCoro::Task<KelvoUpdateStatisticsResult> updateStatsReceiver(DeviceApiRequest<std::any> request)

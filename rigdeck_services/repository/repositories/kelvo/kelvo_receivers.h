@@ -78,9 +78,11 @@ QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiReque
 QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request);
 
 // Stores the report in the parameter's folder as "<address>[.<port>]-diagnostic-report.tar.gz",
-// through a temporary file renamed into place. A reply that is no gzip archive fails
-// ("error.diagnostic_report.not_an_archive"), an empty one too ("error.diagnostic_report.empty");
-// neither leaves a file. Every other failure becomes an AppException with the failure's text.
+// written as it arrives to a temporary file renamed into place once whole. A reply that is no
+// gzip archive fails ("error.diagnostic_report.not_an_archive", at its first bytes), an empty one
+// too ("error.diagnostic_report.empty"); neither leaves a file, nor does a report cut short, over
+// `KelvoDeviceApi::maxDiagnosticReportBytes` or not written whole. Every failure becomes an
+// AppException with the failure's text.
 QCoro::Task<void> exportDiagnosticReportReceiver(DeviceApiRequest<ExportDiagnosticsReportParam> request);
 
 QCoro::Task<KelvoUpdateStatisticsResult> updateStatsReceiver(DeviceApiRequest<std::any> request);

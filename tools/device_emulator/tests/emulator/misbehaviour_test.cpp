@@ -116,6 +116,8 @@ TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
     constexpr qsizetype endless = 256 * 1024;
     const Case cases[] = {
         {"endless-body", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>", endless, 0ms},
+        {"endless-archive", "HTTP/1.1 200 OK\r\nContent-Type: application/gzip\r\n\r\n\x1f\x8b\x08", endless,
+         0ms},
         {"huge-content-length",
          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n", endless, 0ms},
         {"endless-header", "HTTP/1.1 200 OK\r\nX-Filler: aaaa", endless, 0ms},
