@@ -52,7 +52,7 @@ std::shared_ptr<Task> restoreCvFirmware(const TaskRequest &request)
 {
     MinersTask::Miners boards;
     for (const auto &miner : request.miners)
-        if (miner->type() == FirmwareVendorEnum::bitmain && miner->platform == QStringLiteral("cv"))
+        if (miner->isAntminerOnCvitekBoard())
             boards.push_back(miner);
     const auto settings = SettingsService::instance();
     const int workers =
