@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
+#include <tuple>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -593,14 +595,23 @@ QByteArray httpGet(const QString &address, const QByteArray &path)
 // A stock Antminer chosen, "install" picked in the palette, the archives' folder typed into the
 // folder picker, the name and version typed, Install pressed and confirmed: the device answers
 // as a Kelvo device at that version.
-void installFirmwareFromPickedFolder(JourneyApp &app)
-{
-    QTemporaryDir archives;
-    QFile archive(archives.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
-    check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
-          QStringLiteral("an archive written"));
-    archive.close();
+// A folder holding one Kelvo install archive for an S19j Pro, "general" at v2.0.1.
+struct ArchivesFolder {
+    ArchivesFolder()
+    {
+        QFile archive(folder.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
+        check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
+              QStringLiteral("an archive written"));
+    }
+    QString path() const { return folder.path(); }
 
+    QTemporaryDir folder;
+};
+
+// The install dialog for the first stock Antminer of the emulated fleet, opened from the
+// palette, with the archives' folder typed into its folder picker; the device's address.
+QString installDialogOverFolder(JourneyApp &app, const ArchivesFolder &archives)
+{
     atDevices(app);
     const QString address = journey_fleet::emulatedAddresses("antminer").first();
     app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
@@ -621,7 +632,13 @@ void installFirmwareFromPickedFolder(JourneyApp &app)
         testing_support::spin(500ms);
     }
     app.waitFor(QStringLiteral("the picked folder in the install dialog"), folderShown, 10s);
+    return address;
+}
 
+void installFirmwareFromPickedFolder(JourneyApp &app)
+{
+    const ArchivesFolder archives;
+    const QString address = installDialogOverFolder(app, archives);
     const auto typeInto = [&](const char *input, const QString &text) {
         const WindowState state = app.state();
         app.click(WindowState::rectOf(need(state.field(QString::fromLatin1(input)),
@@ -1128,10 +1145,10 @@ const Json *modelValueRow(const WindowState &state)
 
 // Filter, Model, one model ticked: the list narrows and its chip shows while the menu stays open.
 // The chip's editor then unticks it: the whole list is back and the chip gone.
-void filterByModelAndChip(JourneyApp &app)
+// The device list narrowed to the first model its filter menu's model editor offers, with the
+// menu left open; the model.
+QString filterByAModel(JourneyApp &app, qsizetype shown)
 {
-    atDevices(app);
-    const qsizetype shown = app.state().rows(devicesList).size();
     app.click(middleOf(app.state(), QStringLiteral("miners_list.header.filter")));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the filter menu's model row"));
     const WindowState editing = app.waitFor(
@@ -1146,6 +1163,14 @@ void filterByModelAndChip(JourneyApp &app)
                    state.rows(devicesList).size() < std::size_t(shown);
         },
         10s);
+    return model;
+}
+
+void filterByModelAndChip(JourneyApp &app)
+{
+    atDevices(app);
+    const qsizetype shown = app.state().rows(devicesList).size();
+    const QString model = filterByAModel(app, shown);
     menuHeld(app, QStringLiteral("the model editor"));
     app.shoot(QStringLiteral("filter_model_ticked"));
     closeMenu(app);
@@ -1165,6 +1190,281 @@ void filterByModelAndChip(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the chip gone"),
         [&](const WindowState &state) { return !state.shows(QStringLiteral("modifiers.filter")); }, 10s);
+}
+
+// --- The keyboard through dialogs and menus -----------------------------------------------------
+
+// Whether the keyboard is with a control that shows (not one clipped away in a folded section).
+bool focusSeen(const WindowState &state)
+{
+    const Json &focus = state.json().at("focus");
+    return focus.is_object() && focus.value("seen", false);
+}
+
+// How many devices the selection bar says are selected; 0 when it says none.
+int selectedCount(const WindowState &state)
+{
+    static const QRegularExpression count(QStringLiteral("^(\\d+) selected$"));
+    for (const QString &text : state.textsInside(selectionBar))
+        if (const auto match = count.match(text); match.hasMatch())
+            return match.captured(1).toInt();
+    return 0;
+}
+
+// After a dialog closed on the device list: the screen has the keyboard at once, so Ctrl+A
+// selects every device shown and Escape lets them go, with no click first.
+void devicesKeepTheKeyboard(JourneyApp &app, const QString &after)
+{
+    app.waitFor(
+        QStringLiteral("the dialog closed after %1").arg(after),
+        [](const WindowState &state) { return !state.dialogOpen() && !state.popup(); }, 15s);
+    const int shown = int(app.state().rows(devicesList).size());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitFor(
+        QStringLiteral("Ctrl+A selecting the devices right after %1").arg(after),
+        [&](const WindowState &state) { return selectedCount(state) >= shown; }, 5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("Escape letting the devices go right after %1").arg(after),
+        [](const WindowState &state) { return selectedCount(state) == 0; }, 5s);
+}
+
+// Every device chosen, so that no family's section of the unlock dialog opens unfolded; Tab
+// goes round the dialog and never onto a field of a folded section.
+void unlockTabSkipsFoldedSections(JourneyApp &app)
+{
+    atDevices(app);
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::emulatedCount());
+    app.key(QStringLiteral("ctrl+u"));
+    app.waitFor(
+        QStringLiteral("the unlock dialog"),
+        [](const WindowState &state) {
+            const auto widgets = state.widgets();
+            return state.dialogOpen() && std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                       return WindowState::textOf(*widget) == QLatin1String("Only locked devices");
+                   });
+        },
+        10s);
+    testing_support::spin(500ms); // its coming in
+    for (int press = 1; press <= 30; ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(100ms);
+        const WindowState state = app.state();
+        check(focusSeen(state), QStringLiteral("Tab %1 put the keyboard on \"%2\" (%3), which does not show")
+                                    .arg(press)
+                                    .arg(state.focusName(), state.focusClass()));
+    }
+    app.shoot(QStringLiteral("unlock_tabbed"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the unlock dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 5s);
+    app.key(QStringLiteral("Escape"));
+}
+
+// The device list exported as CSV through the file dialog: the file is written, and the list
+// takes the keys at once.
+void keysAfterTheCsvExport(JourneyApp &app)
+{
+    atDevices(app);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("devices.csv"));
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.range_export")));
+    clickWhenShown(app, QStringLiteral("export-devices"), QStringLiteral("the export dialog"));
+    app.waitFor(
+        QStringLiteral("the file dialog with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(path);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("%1 written").arg(path),
+        [&](const WindowState &) { return QFileInfo(path).size() > 0; }, 10s);
+    devicesKeepTheKeyboard(app, QStringLiteral("the CSV export"));
+}
+
+// A filter saved as a preset by keyboard alone (its name typed, Tab to the save button, Enter):
+// the list takes the keys at once.
+void keysAfterSavingAPresetByKeyboard(JourneyApp &app)
+{
+    atDevices(app);
+    filterByAModel(app, qsizetype(app.state().rows(devicesList).size()));
+    closeMenu(app);
+    clickWhenShown(app, QStringLiteral("miners_list.header.save_filter"), QStringLiteral("the save button"));
+    const WindowState opened = app.waitFor(
+        QStringLiteral("the preset dialog"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("preset-name")); }, 10s);
+    app.click(WindowState::rectOf(
+                  need(opened.field(QStringLiteral("preset-name")), QStringLiteral("the name field")))
+                  .center());
+    app.type(QStringLiteral("One model"));
+    for (int press = 0; press < 6 && app.state().focusName() != QLatin1String("save"); ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(150ms);
+    }
+    check(app.state().focusName() == QLatin1String("save"), QStringLiteral("Tab reaches the save button"));
+    app.key(QStringLiteral("Return"));
+    devicesKeepTheKeyboard(app, QStringLiteral("the preset saved by keyboard"));
+}
+
+// The install dialog's name and version suggestions chosen by keyboard: Down highlights, Enter
+// writes the suggestion and leaves the keyboard in the field.
+void firmwareSuggestionByKeyboard(JourneyApp &app)
+{
+    const ArchivesFolder archives;
+    installDialogOverFolder(app, archives);
+    for (const auto &[input, typed, suggested] :
+         {std::tuple{"firmware-name", "gen", "general"}, std::tuple{"firmware-version", "2.0", "2.0.1"}}) {
+        const QString name = QString::fromLatin1(input);
+        const WindowState state = app.state();
+        app.click(
+            WindowState::rectOf(need(state.field(name), QStringLiteral("the %1 input").arg(name))).center());
+        app.type(QString::fromLatin1(typed));
+        app.waitFor(
+            QStringLiteral("the suggestions of %1").arg(name),
+            [](const WindowState &now) {
+                const auto widgets = now.widgets();
+                return std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                    return widget->at("class").get<QString>() == QLatin1String("UiAutocompleteMenu");
+                });
+            },
+            10s);
+        app.key(QStringLiteral("Down"));
+        app.key(QStringLiteral("Return"));
+        app.waitFor(
+            QStringLiteral("\"%1\" picked into %2, the keyboard still there")
+                .arg(QLatin1String(suggested), name),
+            [&](const WindowState &now) {
+                const Json *field = now.field(name);
+                return field && WindowState::textOf(*field) == QLatin1String(suggested) &&
+                       field->value("focus", false);
+            },
+            5s);
+    }
+    app.shoot(QStringLiteral("firmware_suggestions_picked"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the install dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 5s);
+}
+
+// The groups' palette by its footer's keys: Down three times from the first command is the
+// merge, which Enter opens in the group editor.
+void groupsPaletteByArrows(JourneyApp &app)
+{
+    selectAllGroups(app);
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    for (int press = 0; press < 3; ++press)
+        app.key(QStringLiteral("Down"));
+    testing_support::spin(200ms);
+    check(app.state().focusClass() == QLatin1String("QLineEdit"),
+          QStringLiteral("the arrows took the keyboard out of the palette's field"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the merge of the two groups in the group editor"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.shows(QStringLiteral("group-name"));
+        },
+        10s);
+    app.shoot(QStringLiteral("palette_merge_by_keys"));
+    backToGroups(app);
+}
+
+// Whether "farms.json" stores the group of this name with its automatic scan on.
+std::optional<bool> storedAutoscan(const JourneyApp &app, const QString &group)
+{
+    const Json stored = app.dataFile(QStringLiteral("farms.json"));
+    if (stored.is_object() && stored.value("farms", Json()).is_array())
+        for (const Json &farm : stored.at("farms"))
+            if (farm.value("name", Json()).get<QString>() == group)
+                return farm.value("autoscanEnabled", false);
+    return std::nullopt;
+}
+
+// The card menu's "Scan automatically" switch flipped twice: the menu stays open under the
+// pointer, and the group's stored switch follows each flip.
+void cardMenuSwitchKeepsTheMenuOpen(JourneyApp &app)
+{
+    backToGroups(app);
+    const std::optional<bool> before = storedAutoscan(app, emulatedGroup);
+    check(before.has_value(), QStringLiteral("the emulated group is not in farms.json"));
+    app.click(cardPart(app.state(), emulatedGroup, "menu"));
+    const QString toggle = QStringLiteral("network_groups.enabled_for_scan.switch");
+    for (const bool expected : {!*before, *before}) {
+        const WindowState open = app.waitFor(
+            QStringLiteral("the card menu with its switch"),
+            [&](const WindowState &state) { return state.shows(toggle); }, 5s);
+        const QRect menu = WindowState::rectOf(need(open.popup(), QStringLiteral("the card menu")));
+        app.click(middleOf(open, toggle));
+        app.waitFor(
+            QStringLiteral("the group's stored switch %1").arg(expected ? "on" : "off"),
+            [&](const WindowState &) { return storedAutoscan(app, emulatedGroup) == expected; }, 25s);
+        const WindowState now = app.state();
+        check(now.popup() && WindowState::rectOf(*now.popup()) == menu,
+              QStringLiteral("the switch closed the card menu"));
+    }
+    app.shoot(QStringLiteral("card_menu_switched"));
+    closeMenu(app);
+}
+
+// The boxes of a range row, left to right.
+std::vector<const Json *> rangeBoxes(const WindowState &state, const QString &row)
+{
+    std::vector<const Json *> boxes;
+    for (const Json *widget : state.widgets())
+        if (widget->at("class").get<QString>() == QLatin1String("QLineEdit") &&
+            widget->at("path").get<QString>().split(QLatin1Char('/')).contains(row))
+            boxes.push_back(widget);
+    std::sort(boxes.begin(), boxes.end(), [](const Json *a, const Json *b) {
+        return WindowState::rectOf(*a).left() < WindowState::rectOf(*b).left();
+    });
+    return boxes;
+}
+
+QStringList rangeTexts(const WindowState &state, const QString &row)
+{
+    QStringList texts;
+    for (const Json *box : rangeBoxes(state, row))
+        texts << WindowState::textOf(*box);
+    return texts;
+}
+
+// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
+// each separator submits its box, so 90 ends the range in the last box.
+void rangeTypedWithSeparators(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
+    const QString description = QStringLiteral("group-description");
+    const WindowState editor = app.waitFor(
+        QStringLiteral("the group editor"),
+        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
+    app.click(WindowState::rectOf(*editor.field(description)).center());
+    app.key(QStringLiteral("Tab"));
+    const QString row = QStringLiteral("range-row1");
+    app.waitFor(
+        QStringLiteral("one Tab from the description in the first address box"),
+        [&](const WindowState &state) {
+            const auto boxes = rangeBoxes(state, row);
+            return !boxes.empty() && boxes.front()->value("focus", false);
+        },
+        5s);
+    app.type(QStringLiteral("127.142.1.1-"));
+    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
+    app.type(QStringLiteral("90"));
+    const QStringList expected{"127", "142", "1", "1", "", "90"};
+    app.waitFor(
+        QStringLiteral("the boxes reading %1").arg(expected.join(QLatin1Char('|'))),
+        [&](const WindowState &state) { return rangeTexts(state, row) == expected; }, 5s);
+    app.shoot(QStringLiteral("range_typed_with_separators"));
+    backToGroups(app);
 }
 
 // View, Sort: descending stays open; Hash rate from its group's page closes the menu and
@@ -2273,10 +2573,9 @@ QString poolDevice(const PoolFamily &family)
     return journey_fleet::emulatedAddresses(family.family).last();
 }
 
-// A row's menu, the pool change (on the first level, or under the operations), slot 1 retyped,
-// Save and Enter in the confirmation: the task is queued.
-void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QString &url,
-                            const QString &worker, const QString &preview)
+// A row's menu, the pool change (on the first level, or under the operations): the pool change
+// dialog of the device opens.
+void openPoolChange(JourneyApp &app, const QString &address)
 {
     const QString changePools = QStringLiteral("changePools");
     const QString operations = QStringLiteral("category-operations");
@@ -2287,6 +2586,14 @@ void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QStri
     if (!menu.shows(changePools))
         app.click(middleOf(menu, operations));
     clickWhenShown(app, changePools, QStringLiteral("the pool change in the row menu of %1").arg(address));
+}
+
+// A row's menu, the pool change (on the first level, or under the operations), slot 1 retyped,
+// Save and Enter in the confirmation: the task is queued.
+void changePoolsFromRowMenu(JourneyApp &app, const QString &address, const QString &url,
+                            const QString &worker, const QString &preview)
+{
+    openPoolChange(app, address);
     typeFirstSlot(app, url, worker);
     // The worker's preview expands the template for the one device.
     app.waitFor(
@@ -2467,6 +2774,128 @@ void presetsCentre(JourneyApp &app)
         [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
 }
 
+// The last widget named `name`: the one of the dialog on top where dialogs under it have one too.
+const Json *lastNamed(const WindowState &state, const QString &name)
+{
+    const Json *found = nullptr;
+    for (const Json *widget : state.widgets())
+        if (widget->at("name").get<QString>() == name)
+            found = widget;
+    return found;
+}
+
+// The pool change dialog saves the slots as a new preset named `name` through its preset editor.
+void savePoolPresetFromDialog(JourneyApp &app, const QString &name)
+{
+    clickWhenShown(app, QStringLiteral("save-preset"), QStringLiteral("the pool dialog's save preset"));
+    retype(
+        app, QStringLiteral("the new preset's name"),
+        [](const WindowState &state) { return state.field(QStringLiteral("preset-name")); }, name);
+    const QString save = QStringLiteral("save");
+    app.click(
+        WindowState::rectOf(need(lastNamed(app.state(), save), QStringLiteral("the preset editor's Save")))
+            .center());
+    app.waitFor(
+        QStringLiteral("the preset editor closed on the pool dialog"),
+        [](const WindowState &state) { return !state.field(QStringLiteral("preset-name")); }, 10s);
+}
+
+// Presets are one thing: with the device list and its pool change dialog open, the presets centre
+// (opened from that dialog) deletes a preset by its row's menu and the others ticked, each time
+// with Ctrl held, and each time asks first. The dialog had the first one loaded; it then saves a
+// new preset, and "presets.json" holds that one alone: no deleted preset written back.
+void presetsDeletedInTheCentreStayGone(JourneyApp &app)
+{
+    atDevices(app);
+    const QString url = QStringLiteral("stratum+tcp://kept.pool.example:3333");
+    const QString doomed = QStringLiteral("Journey doomed");
+    const QString kept = QStringLiteral("Journey kept");
+    openPoolChange(app, poolDevice(poolFamilies[0]));
+    typeFirstSlot(app, url, QStringLiteral("rig{ip4}"));
+    savePoolPresetFromDialog(app, doomed);
+    app.waitFor(
+        QStringLiteral("%1 stored").arg(doomed),
+        [&](const WindowState &) { return storedPoolPresets(app).contains(doomed); }, 10s);
+    const std::map<QString, QString> before = storedPoolPresets(app);
+    check(before.size() >= 2, QStringLiteral("another pool preset stored beside %1").arg(doomed));
+
+    clickWhenShown(app, QStringLiteral("manage-presets"), QStringLiteral("the pool dialog's manage presets"));
+    const WindowState centre = app.waitFor(
+        QStringLiteral("the row of %1 in the presets centre").arg(doomed),
+        [&](const WindowState &state) { return state.shows(presetRow(doomed)); }, 10s);
+    app.click(WindowState::rectOf(need(centre.widget(QStringLiteral("row-menu"), presetRow(doomed)),
+                                       QStringLiteral("the menu of the row of %1").arg(doomed)))
+                  .center());
+    const QString remove = QStringLiteral("common.delete");
+    const WindowState menu = app.waitFor(
+        QStringLiteral("the row menu's delete"),
+        [&](const WindowState &state) { return state.shows(remove); }, 10s);
+    const QString confirm = QStringLiteral("confirm");
+    const auto askedThenConfirm = [&](const QString &what) {
+        app.waitFor(
+            QStringLiteral("the question before %1, Ctrl held").arg(what),
+            [&](const WindowState &state) { return state.shows(confirm); }, 10s);
+        app.shoot(QStringLiteral("presets_delete_asks"));
+        app.click(middleOf(app.state(), confirm));
+        app.waitFor(
+            QStringLiteral("the question answered"),
+            [&](const WindowState &state) { return !state.shows(confirm); }, 10s);
+    };
+    app.click(middleOf(menu, remove), QStringLiteral("ctrl"));
+    askedThenConfirm(doomed);
+
+    QStringList ticked;
+    for (const auto &[name, firstUrl] : before)
+        if (name != doomed)
+            ticked << name;
+    for (const QString &name : ticked) {
+        const WindowState state = app.waitFor(
+            QStringLiteral("the tick of %1").arg(name),
+            [&](const WindowState &now) {
+                return widgetOfClass(now, "UiCheckbox", presetRow(name)) != nullptr;
+            },
+            10s);
+        app.click(WindowState::rectOf(*widgetOfClass(state, "UiCheckbox", presetRow(name))).center());
+    }
+    const QString deleteSelected = QStringLiteral("presets_center_dialog.delete_selected");
+    const WindowState selected = app.waitFor(
+        QStringLiteral("the delete of the ticked presets offered"),
+        [&](const WindowState &state) {
+            const Json *button = state.widget(deleteSelected);
+            return button && button->value("enabled", false);
+        },
+        5s);
+    app.click(middleOf(selected, deleteSelected), QStringLiteral("ctrl"));
+    askedThenConfirm(ticked.join(QStringLiteral(", ")));
+    app.waitFor(
+        QStringLiteral("no row left in the centre"),
+        [&](const WindowState &state) {
+            return !state.shows(presetRow(doomed)) &&
+                   std::none_of(ticked.begin(), ticked.end(),
+                                [&](const QString &name) { return state.shows(presetRow(name)); });
+        },
+        10s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the centre closed over the pool dialog"),
+        [](const WindowState &state) {
+            return !state.shows(QStringLiteral("presets_center_dialog.pools")) &&
+                   state.shows(QStringLiteral("manage-presets"));
+        },
+        10s);
+
+    savePoolPresetFromDialog(app, kept);
+    clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the pool dialog's Cancel"));
+    app.waitFor(
+        QStringLiteral("the dialogs closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
+    // The file is written once its changes have rested (15 s).
+    const std::map<QString, QString> left{{kept, url}};
+    app.waitFor(
+        QStringLiteral("%1 alone in \"presets.json\"").arg(kept),
+        [&](const WindowState &) { return storedPoolPresets(app) == left; }, 25s);
+}
+
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -2509,6 +2938,13 @@ const std::vector<Journey> &journeys()
         {"command_palette_filters", commandPalette},
         {"search_finds_devices", searchDevices},
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
+        {"unlock_tab_skips_folded_sections", unlockTabSkipsFoldedSections},
+        {"keys_after_the_csv_export", keysAfterTheCsvExport},
+        {"keys_after_saving_a_preset_by_keyboard", keysAfterSavingAPresetByKeyboard},
+        {"firmware_suggestion_by_keyboard", firmwareSuggestionByKeyboard},
+        {"groups_palette_by_arrows", groupsPaletteByArrows},
+        {"card_menu_switch_keeps_the_menu_open", cardMenuSwitchKeepsTheMenuOpen},
+        {"range_typed_with_separators", rangeTypedWithSeparators},
         {"back_to_groups", backFromDevices},
         {"group_cell_opens_another_group", groupCellChangesGroup},
         {"filter_by_model_and_its_chip", filterByModelAndChip},
@@ -2537,6 +2973,7 @@ const std::vector<Journey> &journeys()
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"row_menu_changes_pools", rowMenuChangesPools},
         {"presets_centre_saves_renames_deletes", presetsCentre},
+        {"presets_deleted_in_the_centre_stay_gone", presetsDeletedInTheCentreStayGone},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},

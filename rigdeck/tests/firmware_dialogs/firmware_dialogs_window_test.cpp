@@ -14,6 +14,7 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
 #include "shown_text.h"
+#include "theme/ui_theme_provider.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/input/ui_input.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -108,6 +111,72 @@ TEST_F(FirmwareDialogsWindowTest, UpdateShowsOnlyTheControlsOfTheKindsPresent)
               i18n::tr(QStringLiteral("miners_list.dialogs.install_firmware.detect_automatically")));
     dialog->close({});
     EXPECT_FALSE(await(std::move(both)));
+}
+
+// At 800 × 600 and 110 % both dialogs fit the window and their columns scroll: the keyboard
+// walks to the last field and finds each one in view, "Devices at once" and "SSH port" included.
+TEST_F(FirmwareDialogsWindowTest, AShortWindowScrollsEveryFieldIntoView)
+{
+    window.window.resize(800, 600);
+    window.navigator->resize(window.window.size());
+    UiThemeProvider::at(&window.window)->controller()->setTheme(UiTheme::dark(1.1));
+    const std::function<QCoro::Task<std::shared_ptr<Task>>()> dialogs[] = {
+        [&] { return install_firmware_dialog::show(nullptr, {device(V::bitmain, "10.31.11.1")}); },
+        [&] {
+            return update_firmware_dialog::show(
+                nullptr, nullptr, {device(V::bitmain, "10.31.11.2"), device(V::kelvo, "10.31.11.3")});
+        },
+    };
+    for (const auto &open : dialogs) {
+        auto opened = open();
+        UiDialogRoute *dialog = window.dialog();
+        ASSERT_TRUE(dialog);
+        QWidget *box = dialog->findChild<QWidget *>(QStringLiteral("dialog-box"));
+        const auto column = dialog->findChild<QScrollArea *>(QStringLiteral("dialog-column"));
+        ASSERT_TRUE(column);
+        ASSERT_TRUE(waitUntil([&] { return column->widget() && column->verticalScrollBar()->maximum() > 0; }))
+            << "the fields do not fit: the column scrolls";
+        EXPECT_TRUE(window.window.rect().contains(QRect(box->mapTo(&window.window, QPoint()), box->size())))
+            << "the dialog stays within the window";
+        const auto field = [&](const QString &text) -> QWidget * {
+            for (UiInput *input : dialog->findChildren<UiInput *>())
+                if (input->controller()->text() == text)
+                    return input->lineEdit();
+            return nullptr;
+        };
+        const auto inView = [&](QWidget *widget) {
+            const QRect place(widget->mapTo(column->viewport(), QPoint()), widget->size());
+            return column->viewport()->rect().contains(place);
+        };
+        QWidget *threads = field(QStringLiteral("3"));
+        QWidget *sshPort = field(QStringLiteral("22"));
+        QWidget *last = dialog->findChild<UiInput *>(QStringLiteral("force-model"));
+        ASSERT_TRUE(threads && last);
+        const auto atLast = [&] {
+            QWidget *now = QApplication::focusWidget();
+            return now && (now == last || last->isAncestorOf(now));
+        };
+        threads->setFocus();
+        EXPECT_TRUE(inView(threads));
+        QStringList missed;
+        bool portVisited = false;
+        for (int tab = 0; tab < 40 && !atLast(); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            portVisited = portVisited || now == sshPort;
+            // The column scrolls once the focus has moved and the layout has settled.
+            if (column->widget()->isAncestorOf(now) && !waitUntil([&] { return inView(now); }))
+                missed << now->metaObject()->className();
+        }
+        ASSERT_TRUE(atLast()) << "the keyboard reaches the last field";
+        EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(portVisited, sshPort != nullptr) << "the install dialog's SSH port on the way";
+        EXPECT_TRUE(window.window.rect().contains(
+            QRect(window.inDialog(QStringLiteral("save"))->mapTo(&window.window, QPoint()), QSize(1, 1))))
+            << "the buttons stay in the window";
+        dialog->close({});
+        EXPECT_FALSE(await(std::move(opened)));
+    }
 }
 
 TEST_F(FirmwareDialogsWindowTest, TypingOverManyArchivesShowsOnlyTheFirstSuggestions)

@@ -12,11 +12,15 @@
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "services/presets_service/presets_service.h"
+#include "services/storage_service/storage_service.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/input/ui_input_field.h"
+#include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 
 #include "ui_components/text/ui_text.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -274,6 +278,83 @@ TEST_F(PoolDialogsTest, TheCentreOffersANewPoolPresetOnlyWithoutTicksAndDeletesO
     await(std::move(opened));
 }
 
+// Presets are one thing: what the centre deletes, with Ctrl held, is gone at once from the open
+// device list and pool change dialog, and their next saves do not write it back to the file.
+TEST_F(PoolDialogsTest, PresetsDeletedInTheCentreStayGoneWhenTheOpenListAndPoolDialogSave)
+{
+    const auto list = scope.open(group);
+    auto &filters = list->modifiersController().presetController();
+    for (const char *name : {"kept", "gone", "loaded"}) {
+        filters.nameInput().controller()->setText(QString::fromLatin1(name));
+        filters.saveOrUpdate();
+    }
+    PresetsService::instance().updatePoolPresets(
+        {{"keep", poolPreset("keep")}, {"drop", poolPreset("drop")}, {"ticked", poolPreset("ticked")}});
+    EditPoolsDialogController pools(UiTheme::dark(1), {device("10.31.1.6"), device("10.31.1.7")}, group);
+    auto poolDialog = pool_change_dialog::show(nullptr, pools);
+    ASSERT_TRUE(window.dialog());
+    pools.presetController().load("drop");
+    keyboard_modifiers::setSource([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+
+    DialogWindow::click(button("manage-presets"));
+    QWidget *page = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = window.inDialog<QWidget>("page:presets_center_dialog.pools")); }));
+    const auto deleteByMenu = [&](const char *preset) {
+        QWidget *row = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (row = page->findChild<QWidget *>(QStringLiteral("preset:") + preset)); }));
+        auto *menu = row->findChild<UiMenuButton *>("row-menu");
+        menu->controller()->show();
+        ASSERT_TRUE(menu->popover()->isOpen());
+        QTest::mouseClick(menu->popover()->menu()->findChild<UiMenuListItem *>("common.delete"),
+                          Qt::LeftButton);
+        answer(true); // asked although Ctrl is held
+    };
+    deleteByMenu("drop");
+    DialogWindow::click(page->findChild<QWidget *>("preset:ticked"));
+    DialogWindow::click(page->findChild<UiButton *>("presets_center_dialog.delete_selected"));
+    answer(true);
+    DialogWindow::click(window.inDialog("presets_center_dialog.filters"));
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = window.inDialog<QWidget>("page:presets_center_dialog.filters")); }));
+    deleteByMenu("gone");
+    deleteByMenu("loaded");
+    keyboard_modifiers::setSource(nullptr);
+    QTest::keyClick(window.dialog(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.window.findChildren<UiDialogRoute *>().size() == 1; }));
+
+    const auto names = [](const auto &presets) {
+        QStringList listed;
+        for (const auto &entry : presets)
+            listed << entry.first;
+        return listed;
+    };
+    EXPECT_EQ(names(pools.presetController().presets()), QStringList{"keep"}) << "the pool dialog sees it";
+    EXPECT_EQ(pools.presetChooserInput().text(), "") << "its loaded preset was deleted";
+    EXPECT_EQ(names(filters.presets()), QStringList{"kept"}) << "the list sees it";
+    EXPECT_FALSE(list->modifiersController().currentPreset()) << "its selected preset was deleted";
+
+    pools.presetController().nameInput().controller()->setText("fresh");
+    pools.presetController().saveOrUpdate();
+    filters.nameInput().controller()->setText("newer");
+    filters.saveOrUpdate();
+    DialogWindow::click(button("cancel"));
+    await(std::move(poolDialog));
+    await(StorageService::flush());
+    QFile file(StorageService::dataFilePath(StorageFile::presets));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json stored = Json::parse(file.readAll().toStdString());
+    const auto keys = [](const Json &object) {
+        QStringList listed;
+        for (const auto &[key, value] : object.items())
+            listed << QString::fromStdString(key);
+        return listed;
+    };
+    EXPECT_EQ(keys(stored.at("pools")), (QStringList{"keep", "fresh"}));
+    EXPECT_EQ(keys(stored.at("filters")), (QStringList{"kept", "newer"}));
+}
+
 TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
 {
     NamedMap<PoolPreset> stored{{"a", poolPreset("a")}, {"b", poolPreset("b")}, {"c", poolPreset("c")}};
@@ -286,7 +367,7 @@ TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
     EXPECT_EQ(tab.selectedNames(), (QStringList{"b", "c"})) << "the ticks stay on their rows";
     stored.erase("c");
     stored["d"] = poolPreset("d");
-    tab.reload(stored);
+    tab.presetController().replacePresets(stored);
     EXPECT_EQ(tab.selectedNames(), QStringList{"b"}) << "a preset gone meanwhile is no longer ticked";
     tab.bunchDelete();
     EXPECT_EQ(tab.presets().size(), 2u);

@@ -47,6 +47,14 @@ TEST(IntroPartsTest, TheTextsFollowTheirTimeLines)
     EXPECT_DOUBLE_EQ(IntroCrawl::offset(85000ms, k), -2 * 900);
 }
 
+TEST(IntroPartsTest, TheLineAndTheHeadingCountTheYearsSince1977)
+{
+    EXPECT_EQ(IntroLine::text(), "A long time ago in a galaxy far,\nfar away....");
+    for (const auto &[year, heading] :
+         {std::pair{2026, "STAR WARS\n49 ANNIVERSARY"}, std::pair{2027, "STAR WARS\n50 ANNIVERSARY"}})
+        EXPECT_EQ(IntroCrawl::heading(year), heading);
+}
+
 TEST(IntroPartsTest, TheCrawlBoxIsTiltedBackInPerspective)
 {
     const QRectF stage(0, 0, 1600, 900);

@@ -35,11 +35,11 @@ void PresetsService::dispose()
 void PresetsService::loadPresets()
 {
     try {
-        _presets = PresetsStorageDto::fromJson(StorageService::readData(StorageFile::presets));
+        _presets.add(PresetsStorageDto::fromJson(StorageService::readData(StorageFile::presets)));
     } catch (const std::exception &error) {
         StorageService::keepUnreadable(StorageFile::presets, QString::fromUtf8(error.what()));
     }
-    if (_presets.filters.empty())
+    if (presets().filters.empty())
         takeOverOlderFilters();
 }
 
@@ -61,23 +61,23 @@ void PresetsService::takeOverOlderFilters()
         preset.data = modifiers;
         filters.emplace(name, std::move(preset));
     }
-    _presets = _presets.copyWith(std::move(filters));
+    _presets.add(presets().copyWith(std::move(filters)));
 }
 
 void PresetsService::savePresets(PresetsStorageDto presets)
 {
-    _presets = std::move(presets);
-    StorageService::saveData(StorageFile::presets, _presets.toJson());
+    StorageService::saveData(StorageFile::presets, presets.toJson());
+    _presets.add(std::move(presets));
 }
 
 void PresetsService::updatePoolPresets(NamedMap<PoolPreset> pools)
 {
-    savePresets(_presets.copyWith(std::nullopt, std::move(pools)));
+    savePresets(presets().copyWith(std::nullopt, std::move(pools)));
 }
 
 void PresetsService::updateFilterPresets(NamedMap<FilterPreset> filters)
 {
-    savePresets(_presets.copyWith(std::move(filters)));
+    savePresets(presets().copyWith(std::move(filters)));
 }
 
 QCoro::Task<bool> PresetsService::writeNow()

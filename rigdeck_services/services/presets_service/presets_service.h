@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/presets_service/presets_storage_dto.h"
+#include "util/streams/stream_subject.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,10 +28,13 @@ public:
     // are on disk, false when the write failed (the user is told why).
     static QCoro::Task<bool> writeNow();
 
-    const PresetsStorageDto &presets() const { return _presets; }
+    const PresetsStorageDto &presets() const { return _presets.value(); }
+    // The presets after every change, whoever made it: each editor of presets follows them, so
+    // that a preset saved or deleted in one is at once what the others hold.
+    Stream<PresetsStorageDto> changes() const { return _presets.stream(); }
 
 private:
     void takeOverOlderFilters();
 
-    PresetsStorageDto _presets = PresetsStorageDto::empty();
+    StreamSubject<PresetsStorageDto> _presets{PresetsStorageDto::empty()};
 };

@@ -17,6 +17,7 @@ PoolsChangeController::PoolsChangeController(UiThemePtr theme, const MakeSlot &m
         PresetsService::instance().presets().pools,
         [this](const QString &name, const QString &description) { return onCreatePreset(name, description); },
         [this] { PresetsService::instance().updatePoolPresets(_presets->presets()); }, this);
+    _presets->follow(PresetsService::instance().changes(), &PresetsStorageDto::pools);
     // Each publication of a selection, also of the one already selected (loaded again); not the
     // name editor's notifications, which would put the loaded pools back over edited slots.
     _selection = _presets->modelSubject().listen([this](const auto &) { onPresetSelected(); });

@@ -32,6 +32,7 @@ ModifiersController::ModifiersController(std::shared_ptr<MinersService> service,
     };
     _presetController =
         new PresetController<FilterPreset>(PresetsService::instance().presets().filters, create, store, this);
+    _presetController->follow(PresetsService::instance().changes(), &PresetsStorageDto::filters);
     // A preset applies when it is selected, not on the editor's other notifications (typing
     // a name would drop filters that are not saved yet).
     _presetSelection =

@@ -8,6 +8,7 @@
 #include "ui_components/input/ui_input_controller.h"
 #include "util/streams/stream_subject.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -56,11 +57,27 @@ public:
 
     bool hasError() const { return _nameInput->text().isEmpty(); }
 
-    // Takes the map as stored elsewhere meanwhile (another editor of the same presets).
+    // Takes the map as stored elsewhere meanwhile (another editor of the same presets). A
+    // selected preset that has gone is no longer selected, so that no save brings it back.
     void replacePresets(Presets presets)
     {
         _presets = std::move(presets);
-        notifyListeners();
+        if (selected() && _presets.find(selected()->name) == _presets.end())
+            clear();
+        else
+            notifyListeners();
+    }
+
+    // Keeps the map the one of `kind` in what `stored` publishes after each change, whoever made
+    // it (the stored presets, which every editor of them follows), until disposed. What this
+    // controller stores itself comes back the same and is not taken again.
+    template <typename Stored>
+    void follow(const Stream<Stored> &stored, Presets Stored::*kind)
+    {
+        _following = stored.listen([this, kind](const Stored &presets) {
+            if (!_storing)
+                replacePresets(presets.*kind);
+        });
     }
 
     // Selects the preset (none: no preset) and fills the inputs from it.
@@ -97,7 +114,7 @@ public:
             _presets = renamed(existing->name, preset);
         else
             _presets[preset.name] = preset;
-        _onPresetListUpdated();
+        store();
         if (!existing)
             updateModel(preset);
         else if (selected() && selected()->name == existing->name)
@@ -122,7 +139,7 @@ public:
         if (!target)
             return;
         _presets.erase(target->name);
-        _onPresetListUpdated();
+        store();
         if (!preset || (selected() && selected()->name == preset->name))
             clear();
     }
@@ -132,7 +149,7 @@ public:
     {
         for (const QString &name : names)
             _presets.erase(name);
-        _onPresetListUpdated();
+        store();
         if (!selected() || _presets.find(selected()->name) == _presets.end())
             clear();
     }
@@ -145,6 +162,7 @@ public:
 
     void dispose() override
     {
+        _following.cancel();
         QObject::disconnect(_nameInput, nullptr, this, nullptr);
         QObject::disconnect(_nameInput->controller(), nullptr, this, nullptr);
         _saveAsNew.close();
@@ -152,6 +170,12 @@ public:
     }
 
 private:
+    void store()
+    {
+        const QScopedValueRollback storing(_storing, true);
+        _onPresetListUpdated();
+    }
+
     // The map with `preset` at the place of `oldName`, and no other entry of its name.
     Presets renamed(const QString &oldName, const P &preset) const
     {
@@ -172,4 +196,6 @@ private:
     UiInputController *_descriptionInput;
     StreamSubject<bool> _saveAsNew{false};
     bool _cachedError = true;
+    Subscription _following;
+    bool _storing = false;
 };

@@ -4,6 +4,7 @@
 #include "theme/ui_font_face.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDate>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,13 +65,18 @@ double IntroLine::opacity(milliseconds shown)
     return 1 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(progress(t, 8, 9));
 }
 
+QString IntroLine::text()
+{
+    return QStringLiteral("A long time ago in a galaxy far,\nfar away....");
+}
+
 void IntroLine::paint(QPainter &painter, const QRectF &stage, milliseconds shown)
 {
     const double visible = opacity(shown);
     if (visible <= 0)
         return;
     if (_image.isNull()) {
-        const QString text = QStringLiteral("Late one night, in a quiet server room\nat the edge of town…");
+        const QString text = IntroLine::text();
         const QFont font = face(400, 100, 72);
         const QFontMetricsF metrics(font);
         const double glow = 14;
@@ -194,6 +200,11 @@ void IntroCrawl::paint(QPainter &painter, const QRectF &stage, milliseconds show
     painter.restore();
 }
 
+QString IntroCrawl::heading(int year)
+{
+    return QStringLiteral("STAR WARS\n%1 ANNIVERSARY").arg(year - 1977);
+}
+
 QImage IntroCrawl::column(double width)
 {
     QFont font = face(700, 100, 48);
@@ -203,15 +214,19 @@ QImage IntroCrawl::column(double width)
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
     document.setTextWidth(columnWidth);
-    document.setHtml(QStringLiteral(
-        "<p align=center>FLEET LOG<br>THE NIGHT SHIFT<br></p>"
-        "<p align=justify>The farm is quiet, but it is never still. Thousands of rigs hum in the dark, "
-        "their fans turning, their boards warm, their shares climbing block after block.</p>"
-        "<p align=justify>From a single window one operator keeps watch over them all: every address "
-        "scanned, every pool in its place, every firmware accounted for, every fault reported by "
-        "name and by address.</p>"
-        "<p align=justify>Tonight a new batch arrives on the network. The scan begins, the fleet "
-        "answers, and the hashrate rises once more toward the next block…</p>"));
+    QString title = heading(QDate::currentDate().year()).toHtmlEscaped();
+    title.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    document.setHtml(
+        QStringLiteral(
+            "<p align=center>%1<br></p>"
+            "<p align=justify>The farm is quiet, but it is never still. Thousands of rigs hum in the dark, "
+            "their fans turning, their boards warm, their shares climbing block after block.</p>"
+            "<p align=justify>From a single window one operator keeps watch over them all: every address "
+            "scanned, every pool in its place, every firmware accounted for, every fault reported by "
+            "name and by address.</p>"
+            "<p align=justify>Tonight a new batch arrives on the network. The scan begins, the fleet "
+            "answers, and the hashrate rises once more toward the next block…</p>")
+            .arg(title));
     // Fitted to the width, squeezed to 70 % of the height.
     const double scale = width / columnWidth;
     QImage image = transparentImage(QSizeF(width, document.size().height() * scale * 0.7).toSize());

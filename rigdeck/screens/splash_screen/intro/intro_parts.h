@@ -2,13 +2,14 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 #include <chrono>
 
 class QPainter;
 
 // The three texts of the intro, each timed from its own appearance and drawn on the 16 × 9
-// stage whose unit is k. Their wording is ours; they are set in the kit's fonts.
+// stage whose unit is k. They are set in the kit's fonts; the crawl's paragraph is ours.
 
 // The opening line: teal with a glow, fitted into the stage less 4 k on each side; after 1 s
 // it fades in over 1 s (ease out), from 8 s it fades out over 1 s (ease in), and it has played
@@ -17,6 +18,8 @@ class IntroLine {
 public:
     static constexpr std::chrono::milliseconds duration{9000};
 
+    // The line's two lines.
+    static QString text();
     static double opacity(std::chrono::milliseconds shown);
     void paint(QPainter &painter, const QRectF &stage, std::chrono::milliseconds shown);
 
@@ -49,6 +52,9 @@ public:
     static constexpr double columnWidth = 640;
     // How far the crawl leans back, in radians.
     static constexpr double tilt = 0.65;
+
+    // The heading's two lines in `year`, counting the years since 1977.
+    static QString heading(int year);
 
     // The crawl's offset from its place in the box, in pixels (positive downwards).
     static double offset(std::chrono::milliseconds shown, double unit);

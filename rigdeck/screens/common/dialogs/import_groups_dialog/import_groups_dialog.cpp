@@ -6,6 +6,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/widgets/app_plate.h"
+#include "screens/common/widgets/fitted_scroll_area.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
@@ -94,60 +95,6 @@ QString notReadText(const ImportedFileController &file)
         text += QLatin1Char(' ') + i18n::plural(QStringLiteral("import_dialog.not_read.more"), double(more));
     return text;
 }
-
-// Grows with what it holds up to `limit`, then scrolls (a scroll area alone asks for a few
-// lines' height whatever it holds). Its paragraphs wrap, so what it holds is as tall as its
-// width makes it, not as its size hint, which counts a paragraph as one line. The content's
-// themed texts can be measured only once it is in the window: it is taken when the dialog is
-// polished to show, just before its first layout, so that the box comes in at its size.
-class FittedScrollArea : public QScrollArea {
-public:
-    FittedScrollArea(QWidget *content, int limit) : _content(content), _limit(limit)
-    {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // The wheel scrolls it, and the keyboard reaches what it holds; a stop of its own would
-        // show nothing.
-        setFocusPolicy(Qt::NoFocus);
-        viewport()->setAutoFillBackground(false);
-        content->setParent(viewport());
-        content->hide();
-        setMaximumHeight(limit);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const int wanted = widget() ? widget()->heightForWidth(width) : 0;
-        return std::min(wanted >= 0 ? wanted : widget()->sizeHint().height(), _limit);
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::Polish && _content && !widget()) {
-            setWidget(_content);
-            // The dialog's own background shows through (taking a widget fills its background).
-            _content->setAutoFillBackground(false);
-            _content->show();
-        }
-        return QScrollArea::event(event);
-    }
-
-    // What it holds grows once a file is read (the groups it replaces, the lines it could not
-    // read): the box then asks for the new height.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == _content && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> _content;
-    int _limit;
-};
 
 } // namespace
 

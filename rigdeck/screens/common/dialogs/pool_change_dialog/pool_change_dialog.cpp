@@ -53,15 +53,14 @@ QWidget *editPoolPresetView(EditPoolsDialogController &controller)
          .menuBuilder = [owner, area](const PopoverMenuContentBuilderParams &params) -> QWidget * {
              if (!owner)
                  return nullptr;
-             PresetController<PoolPreset> &presets = owner->presetController();
-             presets.replacePresets(PresetsService::instance().presets().pools);
              const QPointer<QWidget> context(area);
-             return pool_preset_views::poolsPresetsMenu(
-                 presets, params, UiTheme::of(area), [owner, context](const PoolPreset &preset) {
-                     if (owner)
-                         edit_preset_dialog::show(context.data(), owner->presetController(),
-                                                  std::optional(preset));
-                 });
+             return pool_preset_views::poolsPresetsMenu(owner->presetController(), params, UiTheme::of(area),
+                                                        [owner, context](const PoolPreset &preset) {
+                                                            if (owner)
+                                                                edit_preset_dialog::show(
+                                                                    context.data(), owner->presetController(),
+                                                                    std::optional(preset));
+                                                        });
          }});
     chooser->setObjectName(QStringLiteral("preset-chooser"));
     column->addWidget(chooser);

@@ -80,8 +80,6 @@ public:
         _presets->bunchDelete(selectedNames());
         pruned();
     }
-    // Takes the presets as another editor stored them.
-    void reload(Presets presets) { _presets->replacePresets(std::move(presets)); }
 
 private:
     void pruned()

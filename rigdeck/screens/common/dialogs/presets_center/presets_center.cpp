@@ -133,19 +133,17 @@ QWidget *summaryOf(const FilterPreset &preset, const UiTheme &theme)
     return text;
 }
 
-QCoro::Task<void> editPoolPreset(QPointer<QWidget> context, std::optional<PoolPreset> preset,
-                                 QPointer<PresetCenterTabController<PoolPreset>> tab)
+// The tab follows what the pool change dialog stores.
+QCoro::Task<void> editPoolPreset(QPointer<QWidget> context, std::optional<PoolPreset> preset)
 {
     EditPresetDialogController controller(UiTheme::of(context), std::move(preset));
     auto dialog = pool_change_dialog::show(context, controller);
     co_await std::move(dialog);
-    if (tab)
-        tab->reload(PresetsService::instance().presets().pools);
 }
 
-void editPreset(QWidget *context, PresetCenterTabController<PoolPreset> &tab, const PoolPreset &preset)
+void editPreset(QWidget *context, PresetCenterTabController<PoolPreset> &, const PoolPreset &preset)
 {
-    editPoolPreset(context, preset, &tab);
+    editPoolPreset(context, preset);
 }
 
 void editPreset(QWidget *context, PresetCenterTabController<FilterPreset> &tab, const FilterPreset &preset)
@@ -153,16 +151,24 @@ void editPreset(QWidget *context, PresetCenterTabController<FilterPreset> &tab, 
     edit_preset_dialog::show(context, tab.presetController(), std::optional(preset));
 }
 
+// The question before presets go: removals always ask, Ctrl held or not.
+ConfirmationRequest deleteQuestion(QString message, const char *titleKey)
+{
+    return {.message = std::move(message),
+            .title = text(titleKey),
+            .icon = AppIcons::remove,
+            .primaryButtonType = ButtonTypeEnum::danger,
+            .ctrlConfirms = false};
+}
+
 template <typename P>
 QCoro::Task<void> deleteAfterAsking(QPointer<QWidget> context, QPointer<PresetCenterTabController<P>> tab,
                                     P preset)
 {
     auto asking = showConfirmationDialog(
-        {.message =
-             i18n::trArgs(QStringLiteral("presets_center_dialog.delete_prompt_message"), {preset.name}),
-         .title = text("presets_center_dialog.delete_prompt_title"),
-         .icon = AppIcons::remove,
-         .primaryButtonType = ButtonTypeEnum::danger},
+        deleteQuestion(
+            i18n::trArgs(QStringLiteral("presets_center_dialog.delete_prompt_message"), {preset.name}),
+            "presets_center_dialog.delete_prompt_title"),
         context);
     if (co_await std::move(asking) == true && tab)
         tab->deletePreset(preset);
@@ -173,10 +179,8 @@ QCoro::Task<void> bunchDeleteAfterAsking(QPointer<QWidget> context,
                                          QPointer<PresetCenterTabController<P>> tab)
 {
     auto asking =
-        showConfirmationDialog({.message = text("presets_center_dialog.delete_selected_prompt_message"),
-                                .title = text("presets_center_dialog.delete_selected_prompt_title"),
-                                .icon = AppIcons::remove,
-                                .primaryButtonType = ButtonTypeEnum::danger},
+        showConfirmationDialog(deleteQuestion(text("presets_center_dialog.delete_selected_prompt_message"),
+                                              "presets_center_dialog.delete_selected_prompt_title"),
                                context);
     if (co_await std::move(asking) == true && tab)
         tab->bunchDelete();
@@ -188,12 +192,14 @@ template <typename P>
 class PresetCenterTab : public QWidget {
 public:
     // In `parent` from the start: its rows measure themed texts as they come.
-    PresetCenterTab(QWidget *parent, UiThemePtr theme, typename PresetCenterTabController<P>::Presets presets,
+    // The stored presets of `kind`, followed through every change made anywhere.
+    PresetCenterTab(QWidget *parent, UiThemePtr theme, NamedMap<P> PresetsStorageDto::*kind,
                     typename PresetCenterTabController<P>::Store store, bool creationOffered)
         : QWidget(parent), _theme(std::move(theme)),
-          _controller(
-              new PresetCenterTabController<P>(std::move(presets), std::move(store), creationOffered, this))
+          _controller(new PresetCenterTabController<P>(PresetsService::instance().presets().*kind,
+                                                       std::move(store), creationOffered, this))
     {
+        _controller->presetController().follow(PresetsService::instance().changes(), kind);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto *top = new QHBoxLayout;
@@ -237,7 +243,7 @@ private:
     void newPreset()
     {
         if constexpr (std::is_same_v<P, PoolPreset>)
-            editPoolPreset(this, std::nullopt, _controller);
+            editPoolPreset(this, std::nullopt);
     }
 
     void refresh()
@@ -394,13 +400,13 @@ private:
         if (!_made[std::size_t(index)]) {
             _made[std::size_t(index)] = true;
             QWidget *page = index == 0 ? static_cast<QWidget *>(new PresetCenterTab<PoolPreset>(
-                                             _pages, _theme, PresetsService::instance().presets().pools,
+                                             _pages, _theme, &PresetsStorageDto::pools,
                                              [](const NamedMap<PoolPreset> &pools) {
                                                  PresetsService::instance().updatePoolPresets(pools);
                                              },
                                              true))
                                        : new PresetCenterTab<FilterPreset>(
-                                             _pages, _theme, PresetsService::instance().presets().filters,
+                                             _pages, _theme, &PresetsStorageDto::filters,
                                              [](const NamedMap<FilterPreset> &filters) {
                                                  PresetsService::instance().updateFilterPresets(filters);
                                              },

@@ -9,6 +9,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_drop_target.h"
+#include "screens/common/widgets/fitted_scroll_area.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
@@ -54,6 +55,18 @@ UiDialogOptions dialogOptions(QWidget *context, QString title, UiIconGlyph icon,
     if (windowHeight < 106 * u2)
         options.height = app_dialog::getDialogSide(u2, windowHeight, 106 * u2);
     return options;
+}
+
+std::function<QWidget *()> scrollingColumn(QWidget *context, std::function<QWidget *()> view)
+{
+    const double u2 = UiTheme::of(context)->size().u2();
+    // 8 u2 of margin above and below the dialog, 30 u2 for its title, padding and buttons.
+    const int limit = qRound(std::max(context->window()->height() - 46 * u2, 10 * u2));
+    return [view = std::move(view), limit] {
+        auto *column = new FittedScrollArea(view(), limit);
+        column->setObjectName(QStringLiteral("dialog-column"));
+        return static_cast<QWidget *>(column);
+    };
 }
 
 QWidget *titleTags(const std::vector<std::pair<QString, TagTypeEnum>> &tags)

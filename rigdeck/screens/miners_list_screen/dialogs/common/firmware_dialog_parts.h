@@ -79,8 +79,13 @@ QWidget *modelField(FirmwareArchiveChoice &choice);
 QWidget *footer(const AppChangeNotifier &controller, const QString &label, std::function<bool()> hasError,
                 std::function<void()> validate, std::function<void()> cancel, std::function<void()> save);
 
+// What builds the dialog's view as a column that scrolls within what the window of `context`
+// leaves beside the dialog's margins, its title and its buttons, so that a short window still
+// reaches every field.
+std::function<QWidget *()> scrollingColumn(QWidget *context, std::function<QWidget *()> view);
+
 // Opens the dialog of the task type over `controller`, with `titleSuffix` after its title and
-// `content` as its view; the primary button builds the controller's task, closes with it and
+// `content` as its scrolling view; the primary button builds the controller's task, closes with it and
 // stores the inputs. The task, or none when cancelled or closed.
 template <typename Controller>
 QCoro::Task<std::shared_ptr<Task>> open(QWidget *context, TaskTypeEnum type, QWidget *titleSuffix,
@@ -89,7 +94,7 @@ QCoro::Task<std::shared_ptr<Task>> open(QWidget *context, TaskTypeEnum type, QWi
 {
     using Close = UiDialogCloseOf<std::shared_ptr<Task>>;
     auto dialog = showAppDialog<std::shared_ptr<Task>>(
-        [content](const Close &) { return content(); },
+        [column = scrollingColumn(context, std::move(content))](const Close &) { return column(); },
         dialogOptions(context, task_type::trName(type), task_type::icon(type), titleSuffix),
         [controller, type](const Close &close) {
             Controller *c = controller.get();
