@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -22,4 +23,28 @@ public:
 
 private:
     std::vector<QPointer<QWidget>> _chain;
+};
+
+// Keeps the keyboard in a window while it is the active one, so that the window's keys (its
+// screen's shortcuts) keep working without a click: when the control that had it goes (deleted
+// as a view is made again after a dialog saved, or hidden) and leaves no control with it, the
+// nearest of that control's containers that still shows takes it; when the window comes back
+// from another one (a file dialog) with no control holding the keyboard, the last control that
+// had it takes it again, or the nearest of its containers. One for the application.
+class KeyboardKeeper : public QObject {
+public:
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KeyboardKeeper();
+    void focusChanged(QWidget *old, QWidget *now);
+    // Gives the keyboard to `keyboardReturn` once this turn of the loop is over, when by then
+    // no control in the active window has it.
+    void giveLater(const KeyboardReturn &keyboardReturn, QWidget *window);
+
+    // The last control that had the keyboard, with its containers.
+    KeyboardReturn _last;
 };

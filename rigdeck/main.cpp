@@ -3,6 +3,7 @@
 #include "infrastructure/app_warm_up.h"
 #include "infrastructure/guarded_application.h"
 #include "infrastructure/localization/log_wording.h"
+#include "keyboard_return.h"
 #include "runtime/logging/app_log_printer.h"
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/common/ui_probe/ui_probe_server.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
 
     GuardedApplication app(argc, argv);
     QApplication::setStyle(new UiScrollBarStyle);
+    KeyboardKeeper::install();
     UiProbeServer::startFromEnvironment(&app);
     installSeasonalScenes(AppClock::system());
     AppWindow window;

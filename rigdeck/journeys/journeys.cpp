@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
+#include <tuple>
 
 using namespace std::chrono_literals;
 using journey_fleet::emulatedGroup;
@@ -577,14 +579,23 @@ QByteArray httpGet(const QString &address, const QByteArray &path)
 // A stock Antminer chosen, "install" picked in the palette, the archives' folder typed into the
 // folder picker, the name and version typed, Install pressed and confirmed: the device answers
 // as a Kelvo device at that version.
-void installFirmwareFromPickedFolder(JourneyApp &app)
-{
-    QTemporaryDir archives;
-    QFile archive(archives.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
-    check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
-          QStringLiteral("an archive written"));
-    archive.close();
+// A folder holding one Kelvo install archive for an S19j Pro, "general" at v2.0.1.
+struct ArchivesFolder {
+    ArchivesFolder()
+    {
+        QFile archive(folder.filePath(QStringLiteral("general-s19jpro-aml-nand-v2.0.1-install.tar.gz")));
+        check(archive.open(QIODevice::WriteOnly) && archive.write("image") == 5,
+              QStringLiteral("an archive written"));
+    }
+    QString path() const { return folder.path(); }
 
+    QTemporaryDir folder;
+};
+
+// The install dialog for the first stock Antminer of the emulated fleet, opened from the
+// palette, with the archives' folder typed into its folder picker; the device's address.
+QString installDialogOverFolder(JourneyApp &app, const ArchivesFolder &archives)
+{
     atDevices(app);
     const QString address = journey_fleet::emulatedAddresses("antminer").first();
     app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
@@ -605,7 +616,13 @@ void installFirmwareFromPickedFolder(JourneyApp &app)
         testing_support::spin(500ms);
     }
     app.waitFor(QStringLiteral("the picked folder in the install dialog"), folderShown, 10s);
+    return address;
+}
 
+void installFirmwareFromPickedFolder(JourneyApp &app)
+{
+    const ArchivesFolder archives;
+    const QString address = installDialogOverFolder(app, archives);
     const auto typeInto = [&](const char *input, const QString &text) {
         const WindowState state = app.state();
         app.click(WindowState::rectOf(need(state.field(QString::fromLatin1(input)),
@@ -1112,10 +1129,10 @@ const Json *modelValueRow(const WindowState &state)
 
 // Filter, Model, one model ticked: the list narrows and its chip shows while the menu stays open.
 // The chip's editor then unticks it: the whole list is back and the chip gone.
-void filterByModelAndChip(JourneyApp &app)
+// The device list narrowed to the first model its filter menu's model editor offers, with the
+// menu left open; the model.
+QString filterByAModel(JourneyApp &app, qsizetype shown)
 {
-    atDevices(app);
-    const qsizetype shown = app.state().rows(devicesList).size();
     app.click(middleOf(app.state(), QStringLiteral("miners_list.header.filter")));
     clickWhenShown(app, QStringLiteral("model"), QStringLiteral("the filter menu's model row"));
     const WindowState editing = app.waitFor(
@@ -1130,6 +1147,14 @@ void filterByModelAndChip(JourneyApp &app)
                    state.rows(devicesList).size() < std::size_t(shown);
         },
         10s);
+    return model;
+}
+
+void filterByModelAndChip(JourneyApp &app)
+{
+    atDevices(app);
+    const qsizetype shown = app.state().rows(devicesList).size();
+    const QString model = filterByAModel(app, shown);
     menuHeld(app, QStringLiteral("the model editor"));
     app.shoot(QStringLiteral("filter_model_ticked"));
     closeMenu(app);
@@ -1149,6 +1174,281 @@ void filterByModelAndChip(JourneyApp &app)
     app.waitFor(
         QStringLiteral("the chip gone"),
         [&](const WindowState &state) { return !state.shows(QStringLiteral("modifiers.filter")); }, 10s);
+}
+
+// --- The keyboard through dialogs and menus -----------------------------------------------------
+
+// Whether the keyboard is with a control that shows (not one clipped away in a folded section).
+bool focusSeen(const WindowState &state)
+{
+    const Json &focus = state.json().at("focus");
+    return focus.is_object() && focus.value("seen", false);
+}
+
+// How many devices the selection bar says are selected; 0 when it says none.
+int selectedCount(const WindowState &state)
+{
+    static const QRegularExpression count(QStringLiteral("^(\\d+) selected$"));
+    for (const QString &text : state.textsInside(selectionBar))
+        if (const auto match = count.match(text); match.hasMatch())
+            return match.captured(1).toInt();
+    return 0;
+}
+
+// After a dialog closed on the device list: the screen has the keyboard at once, so Ctrl+A
+// selects every device shown and Escape lets them go, with no click first.
+void devicesKeepTheKeyboard(JourneyApp &app, const QString &after)
+{
+    app.waitFor(
+        QStringLiteral("the dialog closed after %1").arg(after),
+        [](const WindowState &state) { return !state.dialogOpen() && !state.popup(); }, 15s);
+    const int shown = int(app.state().rows(devicesList).size());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitFor(
+        QStringLiteral("Ctrl+A selecting the devices right after %1").arg(after),
+        [&](const WindowState &state) { return selectedCount(state) >= shown; }, 5s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("Escape letting the devices go right after %1").arg(after),
+        [](const WindowState &state) { return selectedCount(state) == 0; }, 5s);
+}
+
+// Every device chosen, so that no family's section of the unlock dialog opens unfolded; Tab
+// goes round the dialog and never onto a field of a folded section.
+void unlockTabSkipsFoldedSections(JourneyApp &app)
+{
+    atDevices(app);
+    app.key(QStringLiteral("ctrl+a"));
+    waitForSelection(app, journey_fleet::emulatedCount());
+    app.key(QStringLiteral("ctrl+u"));
+    app.waitFor(
+        QStringLiteral("the unlock dialog"),
+        [](const WindowState &state) {
+            const auto widgets = state.widgets();
+            return state.dialogOpen() && std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                       return WindowState::textOf(*widget) == QLatin1String("Only locked devices");
+                   });
+        },
+        10s);
+    testing_support::spin(500ms); // its coming in
+    for (int press = 1; press <= 30; ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(100ms);
+        const WindowState state = app.state();
+        check(focusSeen(state), QStringLiteral("Tab %1 put the keyboard on \"%2\" (%3), which does not show")
+                                    .arg(press)
+                                    .arg(state.focusName(), state.focusClass()));
+    }
+    app.shoot(QStringLiteral("unlock_tabbed"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the unlock dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 5s);
+    app.key(QStringLiteral("Escape"));
+}
+
+// The device list exported as CSV through the file dialog: the file is written, and the list
+// takes the keys at once.
+void keysAfterTheCsvExport(JourneyApp &app)
+{
+    atDevices(app);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("devices.csv"));
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.range_export")));
+    clickWhenShown(app, QStringLiteral("export-devices"), QStringLiteral("the export dialog"));
+    app.waitFor(
+        QStringLiteral("the file dialog with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(path);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("%1 written").arg(path),
+        [&](const WindowState &) { return QFileInfo(path).size() > 0; }, 10s);
+    devicesKeepTheKeyboard(app, QStringLiteral("the CSV export"));
+}
+
+// A filter saved as a preset by keyboard alone (its name typed, Tab to the save button, Enter):
+// the list takes the keys at once.
+void keysAfterSavingAPresetByKeyboard(JourneyApp &app)
+{
+    atDevices(app);
+    filterByAModel(app, qsizetype(app.state().rows(devicesList).size()));
+    closeMenu(app);
+    clickWhenShown(app, QStringLiteral("miners_list.header.save_filter"), QStringLiteral("the save button"));
+    const WindowState opened = app.waitFor(
+        QStringLiteral("the preset dialog"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("preset-name")); }, 10s);
+    app.click(WindowState::rectOf(
+                  need(opened.field(QStringLiteral("preset-name")), QStringLiteral("the name field")))
+                  .center());
+    app.type(QStringLiteral("One model"));
+    for (int press = 0; press < 6 && app.state().focusName() != QLatin1String("save"); ++press) {
+        app.key(QStringLiteral("Tab"));
+        testing_support::spin(150ms);
+    }
+    check(app.state().focusName() == QLatin1String("save"), QStringLiteral("Tab reaches the save button"));
+    app.key(QStringLiteral("Return"));
+    devicesKeepTheKeyboard(app, QStringLiteral("the preset saved by keyboard"));
+}
+
+// The install dialog's name and version suggestions chosen by keyboard: Down highlights, Enter
+// writes the suggestion and leaves the keyboard in the field.
+void firmwareSuggestionByKeyboard(JourneyApp &app)
+{
+    const ArchivesFolder archives;
+    installDialogOverFolder(app, archives);
+    for (const auto &[input, typed, suggested] :
+         {std::tuple{"firmware-name", "gen", "general"}, std::tuple{"firmware-version", "2.0", "2.0.1"}}) {
+        const QString name = QString::fromLatin1(input);
+        const WindowState state = app.state();
+        app.click(
+            WindowState::rectOf(need(state.field(name), QStringLiteral("the %1 input").arg(name))).center());
+        app.type(QString::fromLatin1(typed));
+        app.waitFor(
+            QStringLiteral("the suggestions of %1").arg(name),
+            [](const WindowState &now) {
+                const auto widgets = now.widgets();
+                return std::any_of(widgets.begin(), widgets.end(), [](const Json *widget) {
+                    return widget->at("class").get<QString>() == QLatin1String("UiAutocompleteMenu");
+                });
+            },
+            10s);
+        app.key(QStringLiteral("Down"));
+        app.key(QStringLiteral("Return"));
+        app.waitFor(
+            QStringLiteral("\"%1\" picked into %2, the keyboard still there")
+                .arg(QLatin1String(suggested), name),
+            [&](const WindowState &now) {
+                const Json *field = now.field(name);
+                return field && WindowState::textOf(*field) == QLatin1String(suggested) &&
+                       field->value("focus", false);
+            },
+            5s);
+    }
+    app.shoot(QStringLiteral("firmware_suggestions_picked"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the install dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 5s);
+}
+
+// The groups' palette by its footer's keys: Down three times from the first command is the
+// merge, which Enter opens in the group editor.
+void groupsPaletteByArrows(JourneyApp &app)
+{
+    selectAllGroups(app);
+    app.key(QStringLiteral("ctrl+p"));
+    app.waitFor(
+        QStringLiteral("the palette with the keyboard in its field"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusClass() == QLatin1String("QLineEdit");
+        },
+        5s);
+    for (int press = 0; press < 3; ++press)
+        app.key(QStringLiteral("Down"));
+    testing_support::spin(200ms);
+    check(app.state().focusClass() == QLatin1String("QLineEdit"),
+          QStringLiteral("the arrows took the keyboard out of the palette's field"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the merge of the two groups in the group editor"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.shows(QStringLiteral("group-name"));
+        },
+        10s);
+    app.shoot(QStringLiteral("palette_merge_by_keys"));
+    backToGroups(app);
+}
+
+// Whether "farms.json" stores the group of this name with its automatic scan on.
+std::optional<bool> storedAutoscan(const JourneyApp &app, const QString &group)
+{
+    const Json stored = app.dataFile(QStringLiteral("farms.json"));
+    if (stored.is_object() && stored.value("farms", Json()).is_array())
+        for (const Json &farm : stored.at("farms"))
+            if (farm.value("name", Json()).get<QString>() == group)
+                return farm.value("autoscanEnabled", false);
+    return std::nullopt;
+}
+
+// The card menu's "Scan automatically" switch flipped twice: the menu stays open under the
+// pointer, and the group's stored switch follows each flip.
+void cardMenuSwitchKeepsTheMenuOpen(JourneyApp &app)
+{
+    backToGroups(app);
+    const std::optional<bool> before = storedAutoscan(app, emulatedGroup);
+    check(before.has_value(), QStringLiteral("the emulated group is not in farms.json"));
+    app.click(cardPart(app.state(), emulatedGroup, "menu"));
+    const QString toggle = QStringLiteral("network_groups.enabled_for_scan.switch");
+    for (const bool expected : {!*before, *before}) {
+        const WindowState open = app.waitFor(
+            QStringLiteral("the card menu with its switch"),
+            [&](const WindowState &state) { return state.shows(toggle); }, 5s);
+        const QRect menu = WindowState::rectOf(need(open.popup(), QStringLiteral("the card menu")));
+        app.click(middleOf(open, toggle));
+        app.waitFor(
+            QStringLiteral("the group's stored switch %1").arg(expected ? "on" : "off"),
+            [&](const WindowState &) { return storedAutoscan(app, emulatedGroup) == expected; }, 25s);
+        const WindowState now = app.state();
+        check(now.popup() && WindowState::rectOf(*now.popup()) == menu,
+              QStringLiteral("the switch closed the card menu"));
+    }
+    app.shoot(QStringLiteral("card_menu_switched"));
+    closeMenu(app);
+}
+
+// The boxes of a range row, left to right.
+std::vector<const Json *> rangeBoxes(const WindowState &state, const QString &row)
+{
+    std::vector<const Json *> boxes;
+    for (const Json *widget : state.widgets())
+        if (widget->at("class").get<QString>() == QLatin1String("QLineEdit") &&
+            widget->at("path").get<QString>().split(QLatin1Char('/')).contains(row))
+            boxes.push_back(widget);
+    std::sort(boxes.begin(), boxes.end(), [](const Json *a, const Json *b) {
+        return WindowState::rectOf(*a).left() < WindowState::rectOf(*b).left();
+    });
+    return boxes;
+}
+
+QStringList rangeTexts(const WindowState &state, const QString &row)
+{
+    QStringList texts;
+    for (const Json *box : rangeBoxes(state, row))
+        texts << WindowState::textOf(*box);
+    return texts;
+}
+
+// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
+// each separator submits its box, so 90 ends the range in the last box.
+void rangeTypedWithSeparators(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
+    const QString description = QStringLiteral("group-description");
+    const WindowState editor = app.waitFor(
+        QStringLiteral("the group editor"),
+        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
+    app.click(WindowState::rectOf(*editor.field(description)).center());
+    app.key(QStringLiteral("Tab"));
+    const QString row = QStringLiteral("range-row1");
+    app.waitFor(
+        QStringLiteral("one Tab from the description in the first address box"),
+        [&](const WindowState &state) {
+            const auto boxes = rangeBoxes(state, row);
+            return !boxes.empty() && boxes.front()->value("focus", false);
+        },
+        5s);
+    app.type(QStringLiteral("127.142.1.1-"));
+    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
+    app.type(QStringLiteral("90"));
+    const QStringList expected{"127", "142", "1", "1", "", "90"};
+    app.waitFor(
+        QStringLiteral("the boxes reading %1").arg(expected.join(QLatin1Char('|'))),
+        [&](const WindowState &state) { return rangeTexts(state, row) == expected; }, 5s);
+    app.shoot(QStringLiteral("range_typed_with_separators"));
+    backToGroups(app);
 }
 
 // View, Sort: descending stays open; Hash rate from its group's page closes the menu and
@@ -2499,6 +2799,13 @@ const std::vector<Journey> &journeys()
         {"command_palette_filters", commandPalette},
         {"search_finds_devices", searchDevices},
         {"escape_closes_only_the_popover", escapeInPopoverOfDialog},
+        {"unlock_tab_skips_folded_sections", unlockTabSkipsFoldedSections},
+        {"keys_after_the_csv_export", keysAfterTheCsvExport},
+        {"keys_after_saving_a_preset_by_keyboard", keysAfterSavingAPresetByKeyboard},
+        {"firmware_suggestion_by_keyboard", firmwareSuggestionByKeyboard},
+        {"groups_palette_by_arrows", groupsPaletteByArrows},
+        {"card_menu_switch_keeps_the_menu_open", cardMenuSwitchKeepsTheMenuOpen},
+        {"range_typed_with_separators", rangeTypedWithSeparators},
         {"back_to_groups", backFromDevices},
         {"group_cell_opens_another_group", groupCellChangesGroup},
         {"filter_by_model_and_its_chip", filterByModelAndChip},

@@ -16,6 +16,7 @@ CollapseEffect::CollapseEffect(QWidget *child, CollapseOptions options, QWidget 
     _animation.setEasingCurve(QEasingCurve::Linear);
     connect(&_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &progress) { setProgress(progress.toDouble()); });
+    _child->setVisible(false);
 }
 
 double CollapseEffect::value() const
@@ -54,6 +55,9 @@ void CollapseEffect::setProgress(double progress)
     if (progress == _progress)
         return;
     _progress = progress;
+    // A folded child is hidden, not only clipped away: its controls leave the Tab order, so
+    // that no key reaches a field nobody sees.
+    _child->setVisible(_progress > 0);
     updateGeometry();
     placeChild();
     emit valueChanged(value());

@@ -18,8 +18,8 @@ struct CollapseOptions {
 // Collapses a view along one axis. For the animated value v (0 … 1) the child is laid out in a
 // box at most v × L high (or wide, when horizontal), L being `constraintsLimit` or else the
 // window's height (width); the other dimension is free. The child keeps its natural size and
-// is clipped while the box shrinks, so at 0 it takes no space and at 1 it shows fully when it
-// is not larger than L.
+// is clipped while the box shrinks, so at 0 it takes no space (and is hidden, out of the Tab
+// order) and at 1 it shows fully when it is not larger than L.
 class CollapseEffect : public QWidget {
     Q_OBJECT
 

@@ -45,7 +45,7 @@ using MinerCheck = bool (*)(const MinerFields &);
 // A CVITEK control board.
 bool cvPlatformChecker(const MinerFields &miner)
 {
-    return miner.platform == QStringLiteral("cv");
+    return miner.isAntminerOnCvitekBoard();
 }
 
 // Anything but firmware installed on an SD card; a device without firmware details passes.

@@ -1,6 +1,7 @@
 #include "services/file_picker/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 namespace {
 
@@ -14,10 +15,17 @@ QString nameFilter(const FileDialogs::Filter &filter)
     return patterns.join(QLatin1Char(' '));
 }
 
-template <typename T>
-std::optional<T> chosen(T value)
+// What `pick` chose in a file dialog over `parent`, none when nothing. The window below takes
+// the keyboard back as the dialog closes: where no window manager hands it back, its keys
+// (Escape, Ctrl+A) would otherwise go nowhere until a click.
+template <typename Pick>
+auto chosen(QWidget *parent, Pick pick)
 {
-    return value.isEmpty() ? std::nullopt : std::optional<T>(std::move(value));
+    const QPointer<QWidget> window(parent ? parent->window() : nullptr);
+    auto value = pick();
+    if (window)
+        window->activateWindow();
+    return value.isEmpty() ? std::nullopt : std::optional(std::move(value));
 }
 
 class NativeFileDialogs : public FileDialogs {
@@ -25,23 +33,29 @@ public:
     std::optional<QString> saveFilePath(QWidget *parent, const QString &title, const QString &fileName,
                                         const Filter &filter) override
     {
-        return chosen(QFileDialog::getSaveFileName(parent, title, fileName, nameFilter(filter)));
+        return chosen(parent, [&] {
+            return QFileDialog::getSaveFileName(parent, title, fileName, nameFilter(filter));
+        });
     }
 
     std::optional<QStringList> openFilePaths(QWidget *parent, const QString &title, bool allowMultiple,
                                              const QString &initialDirectory, const Filter &filter) override
     {
         if (allowMultiple)
-            return chosen(QFileDialog::getOpenFileNames(parent, title, initialDirectory, nameFilter(filter)));
-        const auto path =
-            chosen(QFileDialog::getOpenFileName(parent, title, initialDirectory, nameFilter(filter)));
+            return chosen(parent, [&] {
+                return QFileDialog::getOpenFileNames(parent, title, initialDirectory, nameFilter(filter));
+            });
+        const auto path = chosen(parent, [&] {
+            return QFileDialog::getOpenFileName(parent, title, initialDirectory, nameFilter(filter));
+        });
         return path ? std::optional(QStringList{*path}) : std::nullopt;
     }
 
     std::optional<QString> directoryPath(QWidget *parent, const QString &title,
                                          const QString &initialDirectory) override
     {
-        return chosen(QFileDialog::getExistingDirectory(parent, title, initialDirectory));
+        return chosen(parent,
+                      [&] { return QFileDialog::getExistingDirectory(parent, title, initialDirectory); });
     }
 };
 

@@ -1,6 +1,6 @@
 // The confirmation before a task from the list is queued: its colours by danger and by the
 // devices' firmware, its title, icon and count, Ctrl held (which two types ignore), only a yes
-// queueing anything, and Enter saying yes.
+// queueing anything, and Enter saying yes (and taking a message as read).
 
 #include "commands_scope.h"
 #include "infrastructure/localization/translator.h"
@@ -11,6 +11,7 @@
 #include "models/tasks/implementations/reset_autotune_profiles_task.h"
 #include "models/tasks/implementations/reset_firmware_task.h"
 #include "models/tasks/implementations/restart_task.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/miners_list_screen/dialogs/task_confirmation_dialog/task_confirmation_dialog.h"
 #include "window_fixture.h"
 
@@ -142,4 +143,23 @@ TEST_F(ConfirmationTest, EnterSaysYesOnceTheDialogHasComeIn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, reboot);
+}
+
+TEST_F(ConfirmationTest, EnterTakesAMessageAsRead)
+{
+    DialogWindow window;
+    bool read = false;
+    const auto tell = [&]() -> QCoro::Task<void> {
+        auto showing = showInfoDialog(QStringLiteral("A network time-out is too long"),
+                                      i18n::tr(QStringLiteral("settings_dialog.cant_save")), nullptr);
+        co_await std::move(showing);
+        read = true;
+    };
+    auto telling = tell();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QWidget *ok = window.inDialog(QStringLiteral("ok"));
+        return ok && ok->hasFocus();
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return read; }));
 }

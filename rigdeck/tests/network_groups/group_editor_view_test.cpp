@@ -1,19 +1,26 @@
 // The group editor's views under the keyboard and the pointer: a range row's boxes as an
-// address is typed into them, and the dialog's name field and save button.
+// address is typed into them, the dialog's name field, save button and Tab order, and the
+// groups' palette that opens it.
 
 #include "groups_scope.h"
 #include "infrastructure/localization/translator.h"
+#include "navigation/app_navigator.h"
+#include "screens/common/rigdeck_app.h"
+#include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
+#include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/input/ui_input.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -91,6 +98,40 @@ TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
     QApplication::processEvents();
     ASSERT_TRUE(row.range());
     EXPECT_EQ(row.range()->length(), 41);
+}
+
+// A separator submits its box, also an empty one; only right after a full box moved on by
+// itself is it one separator too many and does nothing.
+TEST(RangeInputTypingTest, ASeparatorSubmitsItsBoxUnlessAFullBoxMovedOnJustBefore)
+{
+    const struct {
+        const char *typed;
+        QStringList boxes;
+        int length;
+    } cases[] = {
+        {"127.142.1.1--90", {"127", "142", "1", "1", "", "90"}, 90},
+        {"127.142.1.1-2.5", {"127", "142", "1", "1", "2", "5"}, 261},
+        {"10.0.100.200-9", {"10", "0", "100", "200", "9", ""}, 1},
+        {"10.0.100.200--250", {"10", "0", "100", "200", "", "250"}, 51},
+    };
+    for (const auto &typedCase : cases) {
+        AppIpRangeInputController row;
+        QWidget window;
+        new UiThemeProvider(&window, UiTheme::dark(1));
+        auto *input = new AppRangeInput(row, &window);
+        window.resize(600, 120);
+        input->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        input->box(0)->lineEdit()->setFocus();
+        typeAtFocus(QString::fromLatin1(typedCase.typed));
+        QStringList boxes;
+        for (int box = 0; box < AppRangeController::boxCount; ++box)
+            boxes.append(input->box(box)->lineEdit()->text());
+        EXPECT_EQ(boxes, typedCase.boxes) << typedCase.typed;
+        ASSERT_TRUE(row.range()) << typedCase.typed;
+        EXPECT_EQ(row.range()->length(), typedCase.length) << typedCase.typed;
+    }
 }
 
 TEST_F(RangeInputTest, AStoredRowShowsItsEndsNetworkUntilTheStartIsRetyped)
@@ -173,6 +214,62 @@ TEST_F(GroupEditorDialogTest, ANewGroupOpensQuietAndShowsTheNamesMessageWhenLeft
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     testing_support::await(std::move(dialog));
     EXPECT_EQ(list->model().size(), 2u);
+}
+
+// Tab goes from the description straight to the first address box; the row's own controls
+// (its checkbox, title and menu) come after its boxes.
+TEST_F(GroupEditorDialogTest, TabGoesFromTheDescriptionToTheFirstAddressBox)
+{
+    auto dialog = open(std::nullopt);
+    auto *description = window.findChild<UiInput *>(QStringLiteral("group-description"));
+    ASSERT_TRUE(description);
+    description->lineEdit()->setFocus();
+    QTest::keyClick(description->lineEdit(), Qt::Key_Tab);
+    auto *row = window.findChild<AppRangeInput *>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(QApplication::focusWidget(), row->box(0)->lineEdit())
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    testing_support::await(std::move(dialog));
+}
+
+// The palette's search keeps the keyboard: the arrows move the highlight over the commands and
+// Enter runs the highlighted one.
+TEST_F(GroupEditorDialogTest, ThePalettesArrowsMoveTheHighlightAndEnterRunsItsCommand)
+{
+    // The merge opens its editor over the application's navigator.
+    auto *navigator = new AppNavigator(&window);
+    navigator->resize(window.size());
+    navigator->show();
+    RigdeckApp::saveNavigatorState(navigator);
+    const auto forget = qScopeGuard([] { RigdeckApp::saveNavigatorState(nullptr); });
+    list->changeAllRangesSelectionStates(true);
+    auto palette = showGroupsCommandsDialog(*list, &window);
+    QLineEdit *search = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto *body = window.findChild<AppCommandsDialog *>();
+        search = body ? body->input()->lineEdit() : nullptr;
+        return search && search->hasFocus();
+    }));
+    const auto highlighted = [&] {
+        QStringList names;
+        for (const UiMenuListItem *row : window.findChildren<UiMenuListItem *>())
+            if (row->isHighlighted())
+                names.append(row->objectName().section('.', -1));
+        return names;
+    };
+    EXPECT_EQ(highlighted(), QStringList{"autoscan_name"});
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(search, key);
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(highlighted(), QStringList{"merge_name"});
+    QTest::keyClick(search, Qt::Key_Return);
+    // The merge opens the editor over what the palette left.
+    EXPECT_TRUE(
+        waitUntil([&] { return name() && name()->isVisible() && !window.findChild<AppCommandsDialog *>(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    testing_support::await(std::move(palette));
 }
 
 } // namespace

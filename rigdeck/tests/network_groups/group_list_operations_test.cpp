@@ -9,6 +9,8 @@
 #include "scripted_file_dialogs.h"
 #include "services/file_picker/safe_file_picker.h"
 
+#include <QTimer>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -202,6 +204,69 @@ TEST_F(GroupListTest, AnImportThatReplacesGroupsAsksNamingThem)
     EXPECT_EQ(namesOf(list->model()), (QStringList{"C", "A", "New", "B"}));
     EXPECT_TRUE(await(list->importGroups({farmOf(QStringLiteral("Other"), "198.18.4.4", "198.18.4.4")})));
     EXPECT_EQ(scope.environment->asked.size(), 2u); // nothing replaced: nothing asked
+}
+
+// An import of thousands of groups over as many of the same names gives the window turns while
+// it makes the new groups and lets go of the old ones; the list changes in one step, and the
+// file the next start reads holds every group once, in order.
+TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
+{
+    constexpr int count = 2000;
+    QStringList names;
+    QList<Farm> imported;
+    for (int i = 0; i < count; ++i) {
+        names.append(QStringLiteral("Hall %1").arg(i));
+        imported.append(farmOf(names.back(), "198.18.5.1", "198.18.5.9", false));
+    }
+    imported.append(farmOf(QStringLiteral("New"), "198.18.6.1", "198.18.6.1", false));
+    const auto list = listOf(names);
+    const NetworkGroupList old = list->model();
+
+    // The list as each turn of the loop finds it after the question: the old groups while the
+    // new ones are made, then all the new ones while the old ones are let go.
+    int makingTurns = 0;
+    int releasingTurns = 0;
+    int partial = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (scope.environment->asked.empty())
+            return;
+        const NetworkGroupList &groups = list->model();
+        if (groups == old)
+            ++makingTurns;
+        else if (groups.size() == std::size_t(count + 1) && groups.front()->model().length() == 9 &&
+                 groups.back()->model().name() == QLatin1String("New"))
+            releasingTurns += old.back()->isDisposed() ? 0 : 1;
+        else
+            ++partial;
+    });
+    turns.start();
+    EXPECT_TRUE(await(list->importGroups(imported)));
+    turns.stop();
+    EXPECT_GE(makingTurns, 5);
+    EXPECT_GE(releasingTurns, 5);
+    EXPECT_EQ(partial, 0);
+    EXPECT_TRUE(std::ranges::all_of(old, [](const auto &group) { return group->isDisposed(); }));
+
+    // The next start.
+    list->dispose();
+    await(StorageService::flush());
+    StorageService::configure(
+        {.throttleDuration = 50ms, .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))});
+    await(StorageService::preloadData());
+    FarmsService::dispose();
+    FarmsService::initialize();
+    const QList<Farm> &stored = FarmsService::instance().farms();
+    const auto farmNames = [](const QList<Farm> &farms) {
+        QStringList names;
+        for (const Farm &farm : farms)
+            names.append(farm.name());
+        return names;
+    };
+    EXPECT_EQ(farmNames(stored), farmNames(imported));
+    EXPECT_TRUE(std::ranges::all_of(stored, [](const Farm &farm) { return farm.ranges().size() == 1; }));
+    EXPECT_EQ(stored.front().length(), 9);
 }
 
 // A change that would give farms.json more than its reader takes back at the next start is

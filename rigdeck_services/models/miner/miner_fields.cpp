@@ -129,3 +129,8 @@ const MinerFieldDescription::Comparator &MinerFields::getFieldComparator(MinerFi
 {
     return MinerFieldDescriptions::describe(field).comparator();
 }
+
+bool MinerFields::isAntminerOnCvitekBoard() const
+{
+    return _type == FirmwareVendorEnum::bitmain && platform == QLatin1String("cv");
+}

@@ -3,6 +3,7 @@
 #include "models/farm/farm.h"
 #include "services/storage_service/data_file_limits.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <optional>
 
@@ -21,11 +22,14 @@ public:
     // that cannot be read gives no groups and is kept beside the file before the next save
     // replaces the file.
     void loadFarms();
-    // The groups become `farms` and are saved, at once when `urgent`.
+    // The groups become `farms` and are saved, at once when `urgent`; their document is made
+    // off the main thread (StorageService::saveMade).
     void saveFarms(QList<Farm> farms, bool urgent = false);
     // Why `farms` could not be stored so that the next start reads them back (over the data
     // files' limits); nothing when they can. An import or edit is refused up front with it.
     static std::optional<DataFileExcess> excessOf(const QList<Farm> &farms);
+    // The same worked out off the main thread, for lists of thousands of groups.
+    static QCoro::Task<std::optional<DataFileExcess>> excessOfAsync(QList<Farm> farms);
 
     const QList<Farm> &farms() const { return _farms; }
 

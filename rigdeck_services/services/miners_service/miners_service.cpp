@@ -238,7 +238,7 @@ QCoro::Task<void> MinersService::restoreCvitekFirmware(const MinersMap &scanned)
 {
     MinersTask::Miners cvitek;
     for (const auto &miner : scanned)
-        if (miner->type() == FirmwareVendorEnum::bitmain && miner->platform == QLatin1String("cv"))
+        if (miner->isAntminerOnCvitekBoard())
             cvitek.push_back(miner);
     if (cvitek.empty())
         co_return;

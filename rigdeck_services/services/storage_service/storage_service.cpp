@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -28,17 +29,37 @@ struct Finding {
     std::optional<LogText> error;
 };
 
+// A document as the cache, the waiting saves and the writes share it: a file of thousands of
+// records is never copied on the main thread.
+using Document = std::shared_ptr<const Json>;
+
+// Lets go of `document` on a pool thread: freeing one of thousands of records would hold the
+// main thread as long as copying it.
+void releaseOffThread(Document document)
+{
+    if (document && document.use_count() == 1)
+        QThreadPool::globalInstance()->start([document = std::move(document)] {});
+}
+
 // What must be kept of a data file before it is next written.
 struct Keeping {
     // Content its service could not read, written beside the file; when empty, the file itself,
     // which could not be read, moved aside.
-    std::optional<Json> content;
+    Document content;
+};
+
+// The newest content of a file that is being made off the main thread (saveMade).
+struct Making {
+    quint64 generation = 0;
+    bool urgent = false;
+    QFuture<void> made;
 };
 
 struct StorageState {
     StorageService::Options options;
-    std::map<StorageFile, Json> preloaded;
-    std::map<StorageFile, Json> throttleData;
+    std::map<StorageFile, Document> preloaded;
+    std::map<StorageFile, Document> throttleData;
+    std::map<StorageFile, Making> making;
     std::map<StorageFile, std::unique_ptr<QTimer>> throttleTimers;
     std::map<StorageFile, Keeping> unreadable;
     std::vector<Finding> unlogged;
@@ -138,7 +159,7 @@ DataFileLocation locationOf(StorageFile file)
 // The blocking part of one piece of work on a file: what must be kept of the file first (see
 // `Keeping`), then `content` written, unless keeping failed.
 DataFileOutcome keepAndWrite(const DataFileLocation &location, const std::optional<Keeping> &keeping,
-                             const std::optional<Json> &content)
+                             const Document &content)
 {
     DataFileOutcome kept;
     if (keeping) {
@@ -156,8 +177,8 @@ DataFileOutcome keepAndWrite(const DataFileLocation &location, const std::option
 
 // One piece of work on a file, once its previous work has finished: what must be kept of it
 // first, as it is marked when the work starts, then `content` written when there is any.
-QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, std::optional<Json> content,
-                           bool userSave, std::shared_ptr<QPromise<void>> done)
+QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, Document content, bool userSave,
+                           std::shared_ptr<QPromise<void>> done)
 {
     co_await previous;
     std::optional<Keeping> keeping;
@@ -187,6 +208,7 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, std::option
         state().unreadable.try_emplace(file, *keeping); // a later write tries again first
     const QString name = storageFileName(file);
     if (content) {
+        releaseOffThread(std::move(content));
         state().stored[file] = !outcome.failure;
         if (outcome.failure) {
             report(LogLevel::error, QStringLiteral("Saving %1 failed.").arg(name),
@@ -204,7 +226,7 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, std::option
 
 // Starts the work on `file` once its previous work has finished, so that the work on one file
 // never overlaps and `flush` waits for it.
-void startFileWork(StorageFile file, std::optional<Json> content, bool userSave = false)
+void startFileWork(StorageFile file, Document content, bool userSave = false)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
@@ -227,7 +249,7 @@ void takeReading(StorageFile file, DataFileReading reading)
     if (reading.leftInPlace)
         state().unreadable[file] = Keeping{};
     if (reading.content)
-        state().preloaded[file] = std::move(*reading.content);
+        state().preloaded[file] = std::make_shared<const Json>(std::move(*reading.content));
 }
 
 // Settles `done` with the read of `location` unless the read deadline settled it first.
@@ -304,15 +326,21 @@ Json StorageService::readData(StorageFile file)
 {
     const auto &preloaded = state().preloaded;
     const auto it = preloaded.find(file);
-    return it == preloaded.end() ? Json::object() : it->second;
+    return it == preloaded.end() ? Json::object() : *it->second;
 }
 
 void StorageService::saveData(StorageFile file, Json data, bool urgent)
 {
     auto &s = state();
+    // Newer than any content still being made.
+    if (const auto making = s.making.find(file); making != s.making.end()) {
+        ++making->second.generation;
+        urgent = urgent || std::exchange(making->second.urgent, false);
+    }
     s.keptContent.erase(file);
-    s.preloaded[file] = data;
-    s.throttleData[file] = std::move(data);
+    const Document document = std::make_shared<const Json>(std::move(data));
+    releaseOffThread(std::exchange(s.preloaded[file], document));
+    releaseOffThread(std::exchange(s.throttleData[file], document));
     auto waiting = s.throttleTimers.find(file);
     if (waiting != s.throttleTimers.end()) {
         if (!urgent)
@@ -336,11 +364,54 @@ void StorageService::keepUnreadable(StorageFile file, const QString &error)
     if (cached == s.preloaded.end() || !s.keptContent.insert(file).second)
         return;
     s.unreadable[file] = Keeping{cached->second};
-    startFileWork(file, std::nullopt); // kept at once, so that the user hears of it at the start
+    startFileWork(file, nullptr); // kept at once, so that the user hears of it at the start
+}
+
+void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool urgent)
+{
+    Making &making = state().making[file];
+    const quint64 generation = ++making.generation;
+    making.urgent = making.urgent || urgent;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    making.made = done->future();
+    [](StorageFile file, std::function<Json()> make, quint64 generation,
+       std::shared_ptr<QPromise<void>> done) -> QCoro::Task<void> {
+        std::shared_ptr<Json> made;
+        try {
+            std::function<std::shared_ptr<Json>()> work = [make = std::move(make)] {
+                return std::make_shared<Json>(make());
+            };
+            auto making = runStorageWork(std::move(work));
+            made = co_await std::move(making);
+        } catch (...) {
+            report(LogLevel::error, QStringLiteral("Saving %1 failed.").arg(storageFileName(file)),
+                   LogText(exceptionText(std::current_exception())));
+        }
+        auto &s = state();
+        const auto newest = s.making.find(file);
+        if (made && newest != s.making.end() && newest->second.generation == generation)
+            saveData(file, std::move(*made), std::exchange(newest->second.urgent, false));
+        else if (made)
+            releaseOffThread(std::move(made));
+        done->finish();
+    }(file, std::move(make), generation, std::move(done));
+}
+
+QCoro::Task<void> StorageService::made(StorageFile file)
+{
+    while (true) {
+        const auto making = state().making.find(file);
+        if (making == state().making.end() || making->second.made.isFinished())
+            co_return;
+        const QFuture<void> made = making->second.made;
+        co_await made;
+    }
 }
 
 QCoro::Task<bool> StorageService::writeNow(StorageFile file)
 {
+    co_await made(file);
     auto &s = state();
     s.throttleTimers.erase(file);
     if (auto data = s.throttleData.extract(file); !data.empty())
@@ -364,6 +435,8 @@ std::optional<QString> StorageService::moveUnreadableAside(const QString &path)
 
 QCoro::Task<void> StorageService::flush()
 {
+    for (const StorageFileInfo &info : storageFiles)
+        co_await made(info.file);
     auto &s = state();
     s.throttleTimers.clear();
     for (auto &[file, content] : std::exchange(s.throttleData, {}))
@@ -381,6 +454,11 @@ void StorageService::configure(Options options)
     s.throttleTimers.clear();
     s.throttleData.clear();
     s.preloaded.clear();
+    // Content still being made is dropped when it comes.
+    for (auto &[file, making] : s.making) {
+        ++making.generation;
+        making.urgent = false;
+    }
     s.unreadable.clear();
     s.unlogged.clear();
     s.stored.clear();

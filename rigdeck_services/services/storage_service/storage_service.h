@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The application's JSON data files: read once into a cache at start-up, saved later.
@@ -37,6 +38,11 @@ public:
     static Json readData(StorageFile file);
     // Caches `data` and schedules its write; callers never wait for it.
     static void saveData(StorageFile file, Json data, bool urgent = false);
+    // The same for a document that takes long to make (thousands of records): `make` runs off
+    // the main thread (it must capture copies only) and its document is saved as by saveData
+    // once made, unless a later save of the file came first; then it is dropped. `flush` and
+    // `writeNow` wait for it. Until then `readData` gives the file's earlier content.
+    static void saveMade(StorageFile file, std::function<Json()> make, bool urgent = false);
     // For content that parsed but that its service could not read (`error` says why): logs
     // the failure and writes the cached content beside the file at once (before any later
     // write replaces the file), so that no save of defaults destroys it. Callers never wait
@@ -52,6 +58,8 @@ public:
     static std::optional<QString> moveUnreadableAside(const QString &path);
     // Writes every waiting content at once; completes when every write has finished.
     static QCoro::Task<void> flush();
+    // Completes once no content of the file is being made (saveMade).
+    static QCoro::Task<void> made(StorageFile file);
 
     struct Options {
         std::chrono::milliseconds throttleDuration = defaultThrottleDuration;

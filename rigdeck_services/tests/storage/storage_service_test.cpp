@@ -145,6 +145,42 @@ TEST_F(StorageServiceTest, AnUrgentSaveWritesAtOnceAndEndsTheWaitingDelay)
     EXPECT_FALSE(QFile::exists(path(StorageFile::farms)));
 }
 
+// Content made off the main thread is saved once made, unless a later save of the file came
+// first; a flush waits for what is being made.
+TEST_F(StorageServiceTest, ContentMadeOffTheMainThreadIsSavedUnlessALaterSaveCameFirst)
+{
+    auto held = std::make_shared<QSemaphore>();
+    StorageService::saveMade(StorageFile::farms, [held] {
+        held->acquire();
+        return Json{{"farms", "made first"}};
+    });
+    StorageService::saveMade(
+        StorageFile::farms,
+        [] {
+            return Json{{"farms", "made later"}};
+        },
+        true);
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(path(StorageFile::farms)); }));
+    held->release();
+    await(StorageService::made(StorageFile::farms));
+    await(StorageService::flush());
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", "made later"}}));
+
+    StorageService::saveMade(StorageFile::farms, [held] {
+        held->acquire();
+        return Json{{"farms", "outdated"}};
+    });
+    StorageService::saveData(StorageFile::farms, {{"farms", "saved"}});
+    held->release();
+    await(StorageService::flush());
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", "saved"}}));
+    EXPECT_EQ(StorageService::readData(StorageFile::farms), Json({{"farms", "saved"}}));
+
+    StorageService::saveMade(StorageFile::farms, [] { return Json{{"farms", "at the end"}}; });
+    await(StorageService::flush());
+    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", "at the end"}}));
+}
+
 TEST_F(StorageServiceTest, WritesIndentedJsonAndABackupForTheirOwnerAlone)
 {
     // A data folder and a file that an earlier version left readable by others are narrowed.

@@ -162,6 +162,44 @@ TEST_F(AutocompleteTest, ChoosingASuggestionWritesItValidatesAndCloses)
     EXPECT_FALSE(autocomplete->isMenuOpen());
 }
 
+// By keyboard: Down and Up highlight a suggestion while the field keeps the keys, Enter picks
+// it; without a highlight Enter is the field's.
+TEST_F(AutocompleteTest, ArrowsHighlightASuggestionAndEnterPicksIt)
+{
+    UiAutocompleteInput *autocomplete = add();
+    bool submitted = false;
+    QObject::connect(input->lineEdit(), &QLineEdit::returnPressed, &window, [&] { submitted = true; });
+    input->lineEdit()->setFocus();
+    type("s");
+    ASSERT_TRUE(autocomplete->isMenuOpen());
+    const auto highlighted = [&] {
+        QList<int> rows;
+        const auto items = autocomplete->menu()->findChildren<UiMenuListItem *>();
+        for (int row = 0; row < items.size(); ++row)
+            if (items[row]->isHighlighted())
+                rows.append(row);
+        return rows;
+    };
+    EXPECT_TRUE(highlighted().isEmpty());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(input->lineEdit(), key);
+    EXPECT_EQ(highlighted(), QList<int>{1});
+    EXPECT_TRUE(input->lineEdit()->hasFocus());
+    QTest::keyClick(input->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(controller->text(), "stratum.beta");
+    EXPECT_FALSE(submitted) << "Enter picked, and did nothing else";
+    EXPECT_TRUE(input->lineEdit()->hasFocus());
+    EXPECT_FALSE(autocomplete->isMenuOpen());
+
+    input->lineEdit()->selectAll();
+    type("st");
+    ASSERT_TRUE(autocomplete->isMenuOpen());
+    EXPECT_TRUE(highlighted().isEmpty()) << "new options, no highlight";
+    QTest::keyClick(input->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(controller->text(), "st");
+    EXPECT_TRUE(submitted);
+}
+
 TEST_F(AutocompleteTest, OptionsThatComeLaterCountForTheLastTextOnlyAndFillTheRowsInPlace)
 {
     // Each text's options come when the test answers them.

@@ -9,7 +9,9 @@
 
 #include "test_event_loop.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -68,6 +70,36 @@ TEST_F(ContainerTest, CollapsableContainerStartsCollapsedAndTurnsItsChevronWhenO
     container->toggleBodyCollapse();
     EXPECT_TRUE(waitUntil([&] { return container->body()->value() == 0; }, std::chrono::seconds(2)));
     EXPECT_EQ(container->body()->sizeHint().height(), 0);
+}
+
+// Tab walks past a folded body: no key may reach a field that does not show.
+TEST_F(ContainerTest, AFoldedBodyIsOutOfTheTabOrder)
+{
+    auto *before = add(new QLineEdit);
+    auto *hidden = new QLineEdit;
+    auto *container =
+        add(new UiControlContainer({.icon = lineIcon(0xE8D5), .title = "Kelvo", .body = hidden}));
+    auto *after = add(new QLineEdit);
+    const auto tabFromBefore = [&] {
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget *reached = QApplication::focusWidget();
+        // The chevron's button stands between the field before and the body.
+        if (reached == container->collapseButton())
+            QTest::keyClick(reached, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(tabFromBefore(), after);
+
+    container->toggleBodyCollapse();
+    ASSERT_TRUE(waitUntil([&] { return container->body()->value() == 1; }, std::chrono::seconds(2)));
+    EXPECT_EQ(tabFromBefore(), hidden);
+
+    container->toggleBodyCollapse();
+    ASSERT_TRUE(waitUntil([&] { return container->body()->value() == 0; }, std::chrono::seconds(2)));
+    EXPECT_EQ(tabFromBefore(), after);
 }
 
 TEST_F(ContainerTest, ColourSetTintsTheFrameAndTheIconSquare)

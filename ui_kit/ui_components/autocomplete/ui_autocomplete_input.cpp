@@ -5,6 +5,7 @@
 #include "ui_components/input/ui_input_controller.h"
 #include "ui_components/menu/ui_menu_button.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 UiAutocompleteInput::UiAutocompleteInput(UiThemePtr theme, UiInputController *controller,
@@ -128,9 +129,39 @@ void UiAutocompleteInput::optionsArrived(const QStringList &options, const QStri
         _menu->setOptions(options, text);
 }
 
+bool UiAutocompleteInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched != _controller->focusNode()->widget() || !isMenuOpen() ||
+        !_menu)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        _menu->moveHighlight(key->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter picks the highlighted suggestion and nothing else: the input keeps the keyboard.
+        // Without one it is the input's, as it is without suggestions.
+        if (const auto option = _menu->highlighted()) {
+            setSuggestion(*option);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void UiAutocompleteInput::focusChanged(bool hasFocus)
 {
     if (hasFocus) {
+        // The widget that takes the focus for the input may be made after this one.
+        if (QWidget *input = _controller->focusNode()->widget())
+            input->installEventFilter(this);
         showMenu();
     } else if (_menuHovered) {
         // A click on a suggestion took the focus: the message of the field's own focus-loss

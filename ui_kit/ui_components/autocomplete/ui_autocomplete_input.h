@@ -12,8 +12,9 @@ class UiInputController;
 class UiMenuButton;
 
 // A text input with suggestions under it. While the input has the focus and there are options
-// for its text, a popover lists them with the typed text highlighted; choosing one writes it
-// into the input. The popover never takes the keyboard from the input.
+// for its text, a popover lists them with the typed text highlighted; choosing one (a click,
+// or Down and Up to highlight it and Enter) writes it into the input. The popover never takes
+// the keyboard from the input.
 //
 // The options may come later than the text they are for (built off the main thread): the
 // options of a text count once they arrive, unless a later text has asked for options
@@ -47,6 +48,10 @@ public:
     void refreshOptions();
     // The text whose options count now; it differs from the input's while newer ones are built.
     const QString &optionsText() const { return _optionsText; }
+
+protected:
+    // Down, Up and Enter in the input, while the suggestions show.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool isOptionsAvailable() const;

@@ -5,6 +5,7 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 UiTextSpan highlightOccurrences(const QString &text, const QString &query, const QColor &highlight)
 {
@@ -55,6 +56,25 @@ void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &q
         _shown.push_back(makeRow(int(_shown.size())));
     for (std::size_t i = 0; i < _shown.size(); ++i)
         showOption(_shown[i], options[qsizetype(i)]);
+    showHighlight(-1);
+}
+
+void UiAutocompleteMenu::moveHighlight(int step)
+{
+    if (!_shown.empty())
+        showHighlight(std::clamp(_highlighted + step, 0, int(_shown.size()) - 1));
+}
+
+std::optional<QString> UiAutocompleteMenu::highlighted() const
+{
+    return _highlighted >= 0 ? std::optional(_options.at(_highlighted)) : std::nullopt;
+}
+
+void UiAutocompleteMenu::showHighlight(int row)
+{
+    _highlighted = row;
+    for (std::size_t i = 0; i < _shown.size(); ++i)
+        _shown[i].item->setHighlighted(int(i) == row);
 }
 
 UiAutocompleteMenu::Row UiAutocompleteMenu::makeRow(int index)

@@ -4,6 +4,7 @@
 #include "ui_components/text/ui_text_span.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class UiMenuListItem;
@@ -16,16 +17,23 @@ UiTextSpan highlightOccurrences(const QString &text, const QString &query, const
 // The suggestions under an autocomplete field: one menu row per option, each with the typed
 // text highlighted. It reports the pointer entering and leaving, so that the field can tell a
 // click on a suggestion from a click elsewhere. New options are written into the rows in place;
-// rows are made or dropped only as their count changes.
+// rows are made or dropped only as their count changes. The keyboard stays with the field: its
+// arrows move a highlight over the rows (see moveHighlight).
 class UiAutocompleteMenu : public UiThemedWidget {
     Q_OBJECT
 
 public:
     UiAutocompleteMenu(UiThemePtr theme, QWidget *parent = nullptr);
 
+    // New options drop the highlight.
     void setOptions(const QStringList &options, const QString &query);
     const QStringList &options() const { return _options; }
     const QString &query() const { return _query; }
+    // Moves the highlight `step` rows down (up when negative), from before the first row,
+    // stopping at the first and the last.
+    void moveHighlight(int step);
+    // The option of the highlighted row, or none.
+    std::optional<QString> highlighted() const;
 
 signals:
     void selected(const QString &option);
@@ -44,9 +52,12 @@ private:
     };
     Row makeRow(int index);
     void showOption(const Row &row, const QString &option) const;
+    void showHighlight(int row);
 
     QWidget *_rows;
     std::vector<Row> _shown;
     QStringList _options;
     QString _query;
+    // The highlighted row; −1 for none.
+    int _highlighted = -1;
 };

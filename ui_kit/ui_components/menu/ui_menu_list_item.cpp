@@ -78,6 +78,12 @@ void UiMenuListItem::setTrailing(QWidget *trailing)
     refresh();
 }
 
+void UiMenuListItem::setTrailingControl(QWidget *control)
+{
+    setTrailing(control);
+    control->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
 void UiMenuListItem::setTrailingBuilder(ElementBuilder builder)
 {
     _trailingBuilder = std::move(builder);

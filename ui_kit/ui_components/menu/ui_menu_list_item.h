@@ -32,6 +32,9 @@ public:
     // The row takes ownership of leading and trailing elements.
     void setLeading(QWidget *leading);
     void setTrailing(QWidget *trailing);
+    // A control at the row's end that takes its own clicks, as a switch that moves while the
+    // menu stays open; the row's action runs on a click beside it.
+    void setTrailingControl(QWidget *control);
     void setTrailingBuilder(ElementBuilder builder);
     void setColor(std::optional<QColor> color);
     void setPadding(std::optional<QMarginsF> padding);

@@ -166,20 +166,21 @@ QCoro::Task<void> showInfoDialog(QString message, QString title, QWidget *contex
         context = app_dialog::defaultContext();
     const UiThemePtr theme = UiTheme::of(context);
     UiDialogOptions options{
-        .title = std::move(title),
-        .titleAlign = Qt::AlignHCenter,
-        .titleIcon = AppIcons::information,
+        // Enter takes the message as read.
+        .defaultControl = QStringLiteral("ok"), .title = std::move(title),
+        .titleAlign = Qt::AlignHCenter,         .titleIcon = AppIcons::information,
         .width = 72 * theme->size().u2(),
     };
     auto dialog = showAppDialog<bool>(
         [message, theme](const UiDialogCloseOf<bool> &close) {
             auto *content = new QWidget;
-            messageColumn(content, message, *theme, 4)
-                ->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.ok")),
-                                       .icon = AppIcons::checkLine,
-                                       .type = ButtonTypeEnum::info,
-                                       .mode = ButtonModeEnum::plain,
-                                       .onPressed = [close] { close(true); }}));
+            UiButton *ok = appButton({.label = i18n::tr(QStringLiteral("common.ok")),
+                                      .icon = AppIcons::checkLine,
+                                      .type = ButtonTypeEnum::info,
+                                      .mode = ButtonModeEnum::plain,
+                                      .onPressed = [close] { close(true); }});
+            ok->setObjectName(QStringLiteral("ok"));
+            messageColumn(content, message, *theme, 4)->addWidget(ok);
             return content;
         },
         std::move(options), {}, context);

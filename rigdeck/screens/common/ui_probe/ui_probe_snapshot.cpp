@@ -148,7 +148,11 @@ Json snapshot()
             if (list->isVisible())
                 lists.push_back(listJson(*list));
     }
-    return {{"focus", optionalWidget(QApplication::focusWidget())},
+    Json focus = optionalWidget(QApplication::focusWidget());
+    // Whether any of it shows, or it lies clipped away (in a folded section, say).
+    if (const QWidget *focused = QApplication::focusWidget())
+        focus["seen"] = !focused->visibleRegion().isEmpty();
+    return {{"focus", std::move(focus)},
             {"popup", optionalWidget(QApplication::activePopupWidget())},
             {"windows", std::move(windows)},
             {"lists", std::move(lists)},

@@ -6,7 +6,8 @@
 // that drive the real window from outside (through real pointer and key input) and need to
 // know where to click and what came of it:
 //
-//   {"focus": WIDGET or null, "popup": WIDGET or null,
+//   {"focus": WIDGET with "seen" (whether any of it shows, not clipped away) or null,
+//    "popup": WIDGET or null,
 //    "windows": [{...WIDGET, "active": bool, "kind": "menu" | "popup" | "tooltip" | "window",
 //                 "widgets": [WIDGET, ...]}, ...],
 //    "lists": [{"name", "rect", "rows": [{"key", "rect", "parts": {NAME: PART, ...}}, ...]}, ...],

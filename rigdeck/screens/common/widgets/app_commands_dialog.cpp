@@ -19,31 +19,33 @@
 
 namespace {
 
-// Moves the focus from the input to the next (Down) or previous (Up) control when the key is
-// released; the input never sees the two keys.
-class ArrowKeys : public QObject {
+// Up, Down and Enter in the filter input, handed to the palette's keys; the input sees none of
+// them, so the keyboard stays in it (the arrows neither move its cursor nor leave it).
+class PaletteKeys : public QObject {
 public:
-    using QObject::QObject;
+    PaletteKeys(AppCommandsKeys keys, QObject *parent) : QObject(parent), _keys(std::move(keys)) { }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Down && key != Qt::Key_Up)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!arrow && !enter)
             return false;
-        if (event->type() == QEvent::KeyRelease)
-            if (auto *widget = qobject_cast<QWidget *>(watched)) {
-                QWidget *next =
-                    key == Qt::Key_Down ? widget->nextInFocusChain() : widget->previousInFocusChain();
-                while (next && next != widget && !((next->focusPolicy() & Qt::TabFocus) && next->isVisible()))
-                    next = key == Qt::Key_Down ? next->nextInFocusChain() : next->previousInFocusChain();
-                if (next)
-                    next->setFocus(Qt::TabFocusReason);
-            }
+        if (event->type() == QEvent::KeyPress) {
+            if (arrow && _keys.step)
+                _keys.step(key->key() == Qt::Key_Down ? 1 : -1);
+            else if (enter && !key->isAutoRepeat() && _keys.pick)
+                _keys.pick();
+        }
         return true;
     }
+
+private:
+    AppCommandsKeys _keys;
 };
 
 } // namespace
@@ -62,7 +64,7 @@ protected:
 };
 
 AppCommandsDialog::AppCommandsDialog(UiInputController *filter, int itemCount, QWidget *commands,
-                                     QWidget *parent)
+                                     AppCommandsKeys keys, QWidget *parent)
     : UiThemedWidget(parent), _row(new InputRow)
 {
     auto *search = new UiIcon(AppIcons::search, [](const UiSize &size) { return 4 * size.u2(); });
@@ -72,7 +74,7 @@ AppCommandsDialog::AppCommandsDialog(UiInputController *filter, int itemCount, Q
          .placeholder = i18n::tr(QStringLiteral("miners_list.dialogs.commands_dialog.type_command")),
          .autofocus = true,
          .borderless = true});
-    _input->lineEdit()->installEventFilter(new ArrowKeys(this));
+    _input->lineEdit()->installEventFilter(new PaletteKeys(std::move(keys), this));
     _count = new UiTag(i18n::plural(QStringLiteral("miners_list.action_control.selected"), itemCount));
     _count->setType(TagTypeEnum::primary);
     _count->setSize(TagSizeEnum::small);

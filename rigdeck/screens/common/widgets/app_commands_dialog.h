@@ -3,6 +3,7 @@
 #include "support/ui_icons.h"
 #include "support/ui_themed_widget.h"
 
+#include <functional>
 #include <optional>
 
 class UiInput;
@@ -10,14 +11,21 @@ class UiMenuListItem;
 class UiInputController;
 class UiTag;
 
+// What the keys in a palette's filter input do: Up and Down move the highlight through the
+// commands (`step` of −1 or 1) and Enter picks the highlighted one; the input keeps the keyboard.
+struct AppCommandsKeys {
+    std::function<void(int step)> step;
+    std::function<void()> pick;
+};
+
 // The body of the command palettes: the filter input with the count of the items the commands
-// act on, a divider and the list of commands. The arrow keys in the input move the focus down
-// and up the list.
+// act on, a divider and the list of commands.
 class AppCommandsDialog : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    AppCommandsDialog(UiInputController *filter, int itemCount, QWidget *commands, QWidget *parent = nullptr);
+    AppCommandsDialog(UiInputController *filter, int itemCount, QWidget *commands, AppCommandsKeys keys = {},
+                      QWidget *parent = nullptr);
 
     // The palette is 104 u2 by 80 u2; its close button sits 2 u2 higher than a dialog's.
     static double getDialogWidth(const UiTheme &theme) { return 104 * theme.size().u2(); }

@@ -14,6 +14,7 @@
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_file.h"
 #include "services/timer_service/timer_service.h"
+#include "util/next_turn.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -21,6 +22,10 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// Making or letting go of thousands of groups gives the window a turn after this many, so
+// that no stretch of it holds the window long.
+constexpr std::size_t groupsPerTurn = 256;
 
 // Operations that look a group up by its farm mean that very record, not an equal one.
 bool sameRecord(const Farm &a, const Farm &b)
@@ -138,10 +143,15 @@ NetworkGroupListController::~NetworkGroupListController()
 
 void NetworkGroupListController::updateModel(NetworkGroupList groups)
 {
+    publish(std::move(groups), false);
+}
+
+void NetworkGroupListController::publish(NetworkGroupList groups, bool urgent)
+{
     if (isDisposed())
         return;
     _summary.add(totalsOf(groups));
-    FarmsService::instance().saveFarms(farmsOf(groups));
+    FarmsService::instance().saveFarms(farmsOf(groups), urgent);
     AppController<NetworkGroupList>::updateModel(std::move(groups));
 }
 
@@ -185,47 +195,63 @@ Json NetworkGroupListController::groupDetails(const Farm &farm)
 // A group leaves the list: its refresh is aborted, it hears and says nothing more.
 void NetworkGroupListController::releaseGroup(const std::shared_ptr<NetworkGroupController> &group)
 {
-    disconnect(group.get(), nullptr, this, nullptr);
+    releaseFrom(group, this);
+}
+
+void NetworkGroupListController::releaseFrom(const std::shared_ptr<NetworkGroupController> &group,
+                                             const QObject *list)
+{
+    QObject::disconnect(group.get(), nullptr, list, nullptr);
     if (const auto &task = group->statisticsTask(); task && !group->isOpened())
         task->abort(true);
     if (!group->isDisposed())
         group->dispose();
 }
 
-void NetworkGroupListController::removeExistingGroups(const QSet<QString> &names, NetworkGroupList &groups)
-{
-    std::erase_if(groups, [&](const auto &group) {
-        if (!names.contains(group->model().name()))
-            return false;
-        releaseGroup(group);
-        return true;
-    });
-}
-
 void NetworkGroupListController::addGroup(const Farm &farm)
 {
-    placeFirst({farm});
+    placeFirst({farm}); // one group: placed before it returns
     reportEvent(QStringLiteral("create_network_group"), groupDetails(farm));
 }
 
-void NetworkGroupListController::addGroups(const QList<Farm> &farms)
+QCoro::Task<void> NetworkGroupListController::addGroups(QList<Farm> farms)
 {
-    placeFirst(farms);
-    reportEvent(QStringLiteral("import_network_group"), {{"groups", farms.size()}});
+    const QPointer self(this);
+    auto placing = placeFirst(farms);
+    co_await std::move(placing);
+    if (self)
+        reportEvent(QStringLiteral("import_network_group"), {{"groups", farms.size()}});
 }
 
-void NetworkGroupListController::placeFirst(const QList<Farm> &farms)
+QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
 {
     if (isDisposed())
-        return;
-    NetworkGroupList remaining = model();
-    removeExistingGroups(namesOf(farms), remaining);
+        co_return;
+    const QPointer self(this);
     NetworkGroupList groups;
-    for (const Farm &farm : farms)
+    groups.reserve(std::size_t(farms.size()));
+    for (const Farm &farm : farms) {
         groups.push_back(createController(farm));
-    groups.insert(groups.end(), remaining.begin(), remaining.end());
-    updateModel(std::move(groups));
-    saveFarms(true);
+        if (groups.size() % groupsPerTurn == 0) {
+            co_await nextTurn();
+            if (!self || isDisposed()) {
+                for (const auto &group : groups)
+                    releaseFrom(group, self);
+                co_return;
+            }
+        }
+    }
+    // The list and its file change in one step: they never hold a part of the new groups.
+    const QSet<QString> names = namesOf(farms);
+    NetworkGroupList replaced;
+    for (const auto &group : model())
+        (names.contains(group->model().name()) ? replaced : groups).push_back(group);
+    publish(std::move(groups), true);
+    for (std::size_t released = 0; released < replaced.size(); ++released) {
+        releaseFrom(std::exchange(replaced[released], nullptr), self);
+        if ((released + 1) % groupsPerTurn == 0)
+            co_await nextTurn();
+    }
 }
 
 QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
@@ -252,22 +278,34 @@ QList<Farm> NetworkGroupListController::farmsWithUpdated(const Farm &farm, const
 bool NetworkGroupListController::canStore(const QList<Farm> &farms)
 {
     const auto excess = FarmsService::excessOf(farms);
-    if (!excess)
-        return true;
+    if (excess)
+        refuse(*excess);
+    return !excess;
+}
+
+void NetworkGroupListController::refuse(const DataFileExcess &excess)
+{
     NotificationService::instance().add(std::make_shared<ErrorNotification>(
-        QStringLiteral("data_files.refused.") + excess->key(), nullptr, 0ms,
+        QStringLiteral("data_files.refused.") + excess.key(), nullptr, 0ms,
         AppNotification::MessageArgs{{QStringLiteral("file"), storageFileName(StorageFile::farms)},
-                                     {QStringLiteral("limit"), excess->limitText()}}));
+                                     {QStringLiteral("limit"), excess.limitText()}}));
     LoggingService::logger(LoggerNamesEnum::ui)
         .w(QStringLiteral("The network groups were not changed: %1 %2.")
-               .arg(storageFileName(StorageFile::farms), excess->text()));
-    return false;
+               .arg(storageFileName(StorageFile::farms), excess.text()));
 }
 
 QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
-    if (!canStore(farmsWithFirst(farms)))
+    const QPointer self(this);
+    // Thousands of groups take long to measure: off the main thread.
+    auto measuring = FarmsService::excessOfAsync(farmsWithFirst(farms));
+    const std::optional<DataFileExcess> excess = co_await std::move(measuring);
+    if (!self)
         co_return false;
+    if (excess) {
+        refuse(*excess);
+        co_return false;
+    }
     // Thousands of groups on either side: names are looked up in sets.
     const QSet<QString> imported = namesOf(farms);
     QSet<QString> found;
@@ -280,7 +318,6 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
         }
     }
     if (!replaced.isEmpty()) {
-        const QPointer self(this);
         ConfirmationRequest request{
             .message = i18n::plural(QStringLiteral("network_groups.dialogs.import_replace.message"),
                                     replaced.size(), {{QStringLiteral("groups"), namesText(replaced)}}),
@@ -293,7 +330,8 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
         if (!confirmed || !self)
             co_return false;
     }
-    addGroups(farms);
+    auto adding = addGroups(std::move(farms));
+    co_await std::move(adding);
     co_return true;
 }
 
@@ -318,8 +356,7 @@ void NetworkGroupListController::removeGroup(Farm farm)
         return;
     releaseGroup(*removed);
     groups.erase(removed);
-    updateModel(std::move(groups));
-    saveFarms(true);
+    publish(std::move(groups), true);
     reportEvent(QStringLiteral("delete_network_group"), groupDetails(farm));
 }
 

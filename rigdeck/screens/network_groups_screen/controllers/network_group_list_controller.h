@@ -4,6 +4,7 @@
 #include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "services/storage_service/data_file_limits.h"
 #include "util/json/json.h"
 #include "util/streams/stream_subject.h"
 
@@ -52,8 +53,10 @@ public:
 
     // Replaces every group of the same name (exact) and puts the new group first.
     void addGroup(const Farm &farm);
-    // The same for several groups at once, the new ones first in the given order.
-    void addGroups(const QList<Farm> &farms);
+    // The same for several groups at once, the new ones first in the given order. Thousands
+    // of groups are made and let go a slice at a time, with turns of the event loop between
+    // them; the list changes in one step. A few hundred complete before it returns.
+    QCoro::Task<void> addGroups(QList<Farm> farms);
     // addGroups after asking, naming them, when the farms would replace groups of the same
     // name; false when the user declined or the groups could not be stored (nothing is added).
     QCoro::Task<bool> importGroups(QList<Farm> farms);
@@ -118,11 +121,16 @@ public:
 private:
     std::shared_ptr<NetworkGroupController> createController(const Farm &farm);
     void groupListener(bool skipSave = false);
+    // updateModel, saving at once when `urgent`.
+    void publish(NetworkGroupList groups, bool urgent);
     void saveFarms(bool urgent) const;
+    // Tells the user that a change was refused as the groups would be past a limit.
+    static void refuse(const DataFileExcess &excess);
     // Every group named like one of `farms` goes; the farms' new groups come first.
-    void placeFirst(const QList<Farm> &farms);
+    QCoro::Task<void> placeFirst(QList<Farm> farms);
     void releaseGroup(const std::shared_ptr<NetworkGroupController> &group);
-    void removeExistingGroups(const QSet<QString> &names, NetworkGroupList &groups);
+    // The same once the list may be gone (null).
+    static void releaseFrom(const std::shared_ptr<NetworkGroupController> &group, const QObject *list);
     void reportEvent(const QString &name, Json params = Json::object()) const;
 
     // The loop, and one pass over the enabled groups or over `selected` indices.

@@ -128,9 +128,10 @@ QWidget *groupListMenuBuilder(const std::shared_ptr<NetworkGroupController> &gro
     if (auto *autoscan =
             menu->findChild<UiMenuListItem *>(QStringLiteral("network_groups.enabled_for_scan"))) {
         auto *toggle = new UiSwitcher(group->enabled());
+        toggle->setObjectName(QStringLiteral("network_groups.enabled_for_scan.switch"));
         QObject::connect(toggle, &UiSwitcher::changed, toggle,
                          [group](bool value) { group->setEnabled(value); });
-        autoscan->setTrailing(toggle);
+        autoscan->setTrailingControl(toggle);
     }
     return menu;
 }

@@ -37,7 +37,7 @@ UpdateFirmwareParam updateFirmwareParam(const std::any &param)
 // a group that overrides only some of them keeps a connect time-out and a time limit.
 RestoreCvitekFirmwareParam restoreCvitekFirmwareParam(const Miner &miner)
 {
-    if (miner.platform != QLatin1String("cv"))
+    if (!miner.isAntminerOnCvitekBoard())
         throw AppException(QStringLiteral("error.operation_cancelled"),
                            {.messageParams = QStringList{QStringLiteral("Not a CVITEK platform")}});
     const NetworkTimeoutSettings &timeouts = miner.timeouts();

@@ -94,21 +94,6 @@ public:
         showVisible();
     }
 
-protected:
-    // Up and Down in the search box move the highlight; the box keeps the focus, and the
-    // palette's own arrow keys (which move the focus) never see them.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return QScrollArea::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Down && key != Qt::Key_Up)
-            return QScrollArea::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress)
-            _palette.moveHighlight(key == Qt::Key_Down ? 1 : -1);
-        return true;
-    }
-
 private:
     struct Block {
         QWidget *divider = nullptr;
@@ -168,17 +153,14 @@ QCoro::Task<void> show(MinersListDialogs &dialogs, QWidget *context,
     const UiThemePtr theme = UiTheme::of(context);
     auto dialog = showAppDialog<TaskTypeEnum>(
         [palette, theme](const Close &close) {
-            auto *commands = new CommandsList(*palette, theme, close);
-            auto *body =
-                new AppCommandsDialog(&palette->filterController(), int(palette->miners().size()), commands);
-            QLineEdit *search = body->input()->lineEdit();
-            search->installEventFilter(commands);
-            // Enter in the search box picks the highlighted command.
-            QObject::connect(search, &QLineEdit::returnPressed, body, [palette, close] {
-                if (const auto type = palette->highlighted())
-                    close(*type);
-            });
-            return body;
+            return new AppCommandsDialog(&palette->filterController(), int(palette->miners().size()),
+                                         new CommandsList(*palette, theme, close),
+                                         {.step = [palette](int step) { palette->moveHighlight(step); },
+                                          .pick =
+                                              [palette, close] {
+                                                  if (const auto type = palette->highlighted())
+                                                      close(*type);
+                                              }});
         },
         {.closeButtonOffset = AppCommandsDialog::getCloseButtonOffset(*theme),
          .contentPadding = QMarginsF(),

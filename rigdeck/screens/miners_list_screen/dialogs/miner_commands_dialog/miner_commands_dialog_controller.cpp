@@ -12,6 +12,7 @@
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/start_task.h"
 #include "models/tasks/implementations/stop_task.h"
+#include "screens/common/controllers/palette_highlight.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/settings_service/settings_service.h"
 
@@ -51,7 +52,7 @@ std::shared_ptr<Task> restoreCvFirmware(const TaskRequest &request)
 {
     MinersTask::Miners boards;
     for (const auto &miner : request.miners)
-        if (miner->type() == FirmwareVendorEnum::bitmain && miner->platform == QStringLiteral("cv"))
+        if (miner->isAntminerOnCvitekBoard())
             boards.push_back(miner);
     const auto settings = SettingsService::instance();
     const int workers =
@@ -188,14 +189,10 @@ std::vector<TaskTypeEnum> MinerCommandsDialogController::pickable() const
 
 void MinerCommandsDialogController::moveHighlight(int step)
 {
-    const std::vector<TaskTypeEnum> shown = pickable();
-    if (!_highlighted || shown.empty())
+    const auto to = palette_highlight::stepped(pickable(), _highlighted, step);
+    if (to == _highlighted)
         return;
-    const auto at = std::find(shown.begin(), shown.end(), *_highlighted) - shown.begin();
-    const auto to = std::clamp<std::ptrdiff_t>(at + step, 0, std::ssize(shown) - 1);
-    if (to == at)
-        return;
-    _highlighted = shown[std::size_t(to)];
+    _highlighted = to;
     emit changed();
 }
 

@@ -125,6 +125,10 @@ public:
     {
         setObjectName(QStringLiteral("range-row%1").arg(index + 1));
         const double u2 = _theme->size().u2();
+        // The boxes are the row's first children, before the controls above them: Tab follows
+        // the children's order in a dialog, so that it goes from the field before the row
+        // straight to the address, the row's checkbox, title and menu after its boxes.
+        _input = new AppRangeInput(row, this);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(int(u2), int(u2), int(u2), int(u2));
         column->setSpacing(int(u2));
@@ -149,7 +153,6 @@ public:
         }});
         head->addWidget(menu);
         column->addLayout(head);
-        _input = new AppRangeInput(row);
         _greyed = new QGraphicsOpacityEffect(_input);
         _greyed->setOpacity(0.5);
         _input->setGraphicsEffect(_greyed);
@@ -253,7 +256,7 @@ private:
             if (row)
                 row->setEnabled(value);
         });
-        enabled->setTrailing(toggle);
+        enabled->setTrailingControl(toggle);
         enabled->setOnTap([row, close] {
             if (row)
                 row->setEnabled(!row->isEnabled());
@@ -335,6 +338,7 @@ public:
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_title")),
              .placeholder =
                  i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.description_holder"))});
+        description->setObjectName(QStringLiteral("group-description"));
         names->addWidget(description, 2, Qt::AlignTop);
         _column->addLayout(names);
         if (editor.sources().size() >= 2)

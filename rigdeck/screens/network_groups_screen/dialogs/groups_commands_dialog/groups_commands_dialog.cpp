@@ -16,10 +16,12 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
-// The list of the palette, rebuilt on every change of the filter.
+// The list of the palette, rebuilt when the filter changes which commands show; a moved
+// highlight only repaints the two rows it leaves and reaches.
 class CommandsList : public QScrollArea {
 public:
     CommandsList(GroupsCommandsDialogController &palette, UiThemePtr theme,
@@ -29,13 +31,33 @@ public:
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
-        connect(&palette, &AppChangeNotifier::changed, this, [this] { rebuild(); });
-        rebuild();
+        connect(&palette, &AppChangeNotifier::changed, this, [this] { refresh(); });
+        refresh();
     }
 
 private:
+    void refresh()
+    {
+        QStringList shown;
+        for (const auto &[section, commands] : _palette.filteredCommands())
+            for (const GroupsCommand &command : commands)
+                shown << command.name;
+        if (shown != _shown || !widget()) {
+            _shown = shown;
+            rebuild();
+        }
+        const std::optional<QString> &highlighted = _palette.highlighted();
+        for (const auto &[name, row] : _rows)
+            row->setHighlighted(name == highlighted);
+        if (highlighted && _rows.count(*highlighted)) {
+            widget()->layout()->activate(); // the rows just made have their places
+            ensureWidgetVisible(_rows.at(*highlighted), 0, 0);
+        }
+    }
+
     void rebuild()
     {
+        _rows.clear();
         // Themed from the start: the scroll area measures its content before it is shown.
         auto *content = new UiThemedWidget;
         content->setTheme(_theme);
@@ -68,6 +90,7 @@ private:
             _theme->colorScheme().text().secondary());
         item->setObjectName(command.name);
         item->setOnTap([close = _close, command] { close(command); });
+        _rows[command.name] = item;
         if (command.name != GroupsCommandsDialogController::autoscanCommandName)
             return item;
         // The autoscan row also switches the selected groups at once.
@@ -97,6 +120,8 @@ private:
     GroupsCommandsDialogController &_palette;
     UiThemePtr _theme;
     UiDialogCloseOf<GroupsCommand> _close;
+    QStringList _shown;
+    std::map<QString, UiMenuListItem *> _rows;
 };
 
 } // namespace
@@ -119,7 +144,15 @@ QCoro::Task<void> showGroupsCommandsDialog(NetworkGroupListController &groupList
     auto dialog = showAppDialog<GroupsCommand>(
         [palette, themePtr](const UiDialogCloseOf<GroupsCommand> &close) {
             return new AppCommandsDialog(&palette->filterController(), int(palette->selectedGroups().size()),
-                                         new CommandsList(*palette, themePtr, close));
+                                         new CommandsList(*palette, themePtr, close),
+                                         {.step = [palette](int step) { palette->moveHighlight(step); },
+                                          .pick =
+                                              [palette, close] {
+                                                  const auto &name = palette->highlighted();
+                                                  if (const GroupsCommand *command =
+                                                          name ? palette->shownCommand(*name) : nullptr)
+                                                      close(*command);
+                                              }});
         },
         {.closeButtonOffset = AppCommandsDialog::getCloseButtonOffset(theme),
          .contentPadding = QMarginsF(),

@@ -2,6 +2,7 @@
 
 #include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/controllers/palette_highlight.h"
 
 const QString GroupsCommandsDialogController::autoscanCommandName =
     QStringLiteral("network_groups.commands.commands.autoscan_name");
@@ -71,6 +72,7 @@ GroupsCommandsDialogController::GroupsCommandsDialogController(NetworkGroupListC
            .color = [](const UiTheme &theme) { return theme.colorScheme().error().main; }}}},
     };
     _filteredCommands = _allCommands;
+    _highlighted = shownNames().front();
     connect(_filter->controller(), &UiTextEditingController::textChanged, this,
             &GroupsCommandsDialogController::filterListener);
 }
@@ -93,5 +95,34 @@ void GroupsCommandsDialogController::filterListener()
             filtered.emplace_back(section, std::move(kept));
     }
     _filteredCommands = std::move(filtered);
+    const std::vector<QString> shown = shownNames();
+    _highlighted = shown.empty() ? std::nullopt : std::optional(shown.front());
+    emit changed();
+}
+
+std::vector<QString> GroupsCommandsDialogController::shownNames() const
+{
+    std::vector<QString> names;
+    for (const auto &[section, commands] : _filteredCommands)
+        for (const GroupsCommand &command : commands)
+            names.push_back(command.name);
+    return names;
+}
+
+const GroupsCommand *GroupsCommandsDialogController::shownCommand(const QString &name) const
+{
+    for (const auto &[section, commands] : _filteredCommands)
+        for (const GroupsCommand &command : commands)
+            if (command.name == name)
+                return &command;
+    return nullptr;
+}
+
+void GroupsCommandsDialogController::moveHighlight(int step)
+{
+    const auto to = palette_highlight::stepped(shownNames(), _highlighted, step);
+    if (to == _highlighted)
+        return;
+    _highlighted = to;
     emit changed();
 }

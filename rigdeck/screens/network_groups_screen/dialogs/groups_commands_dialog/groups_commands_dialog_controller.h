@@ -43,13 +43,24 @@ public:
     UiInputController &filterController() const { return *_filter; }
     const GroupsCommandSections &allCommands() const { return _allCommands; }
     const GroupsCommandSections &filteredCommands() const { return _filteredCommands; }
+    // The name of the command that Enter picks: the first one shown after each change of the
+    // filter, then where the arrow keys move it; none while the filter shows no command.
+    const std::optional<QString> &highlighted() const { return _highlighted; }
+    // The shown command of that name, or null.
+    const GroupsCommand *shownCommand(const QString &name) const;
+    // Moves the highlight `step` commands down the shown ones (up when negative), stopping at
+    // the first and the last.
+    void moveHighlight(int step);
 
 private:
     void filterListener();
+    // The names of the shown commands, in their order.
+    std::vector<QString> shownNames() const;
 
     QPointer<NetworkGroupListController> _groupList;
     NetworkGroupList _selectedGroups;
     UiInputController *_filter;
     GroupsCommandSections _allCommands;
     GroupsCommandSections _filteredCommands;
+    std::optional<QString> _highlighted;
 };

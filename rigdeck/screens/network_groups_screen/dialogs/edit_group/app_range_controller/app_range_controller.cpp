@@ -174,13 +174,18 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     static const QRegularExpression disallowed(QStringLiteral("[^\\d.,\\-]"));
     static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
     text = text.remove(disallowed).left(_maxLengths[size_t(box)]);
+    // A look at the text as it stands (the field checks it as it loses the focus) is no typing.
+    const bool advancedInto = _advancedInto == box;
+    if (newText != oldText)
+        _advancedInto.reset();
     if (!text.contains(separators))
         return text;
-    // A separator never stays in a box: after digits it moves on to the next box, and in an
-    // empty box (one just reached by filling the box before) it does nothing, so that an
-    // address typed with its dots fills one box a part.
+    // A separator never stays in a box: it submits the box, so that the next part goes to the
+    // next box. Only in an empty box just reached because the box before it was full does it do
+    // nothing, as the full box moved on in its place: "127." fills one box, not two, while the
+    // second "-" of "1--90" submits the empty fifth box and puts 90 in the last.
     text.remove(separators);
-    if (!text.isEmpty())
+    if (!text.isEmpty() || !advancedInto)
         QTimer::singleShot(0, this, [this, box] { _boxes[size_t(box)]->submit(); });
     return text;
 }
@@ -243,8 +248,11 @@ void AppRangeController::boxChanged(int index)
             edit->end(false);
     }
     if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
-        !box->validate())
+        !box->validate()) {
         box->submit();
+        if (index + 1 < boxCount)
+            _advancedInto = index + 1;
+    }
     makeRange(Messages::kept);
 }
 

@@ -93,6 +93,9 @@ private:
     bool _edited = false;
     // While a pasted range is written into the boxes.
     bool _filling = false;
+    // The box that the box before it, once full, has just moved on to; none once anything else
+    // was typed.
+    std::optional<int> _advancedInto;
 };
 
 // A row of addresses in one /16 network: the start's four octets, then the end's third and
