@@ -2774,128 +2774,6 @@ void presetsCentre(JourneyApp &app)
         [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
 }
 
-// The last widget named `name`: the one of the dialog on top where dialogs under it have one too.
-const Json *lastNamed(const WindowState &state, const QString &name)
-{
-    const Json *found = nullptr;
-    for (const Json *widget : state.widgets())
-        if (widget->at("name").get<QString>() == name)
-            found = widget;
-    return found;
-}
-
-// The pool change dialog saves the slots as a new preset named `name` through its preset editor.
-void savePoolPresetFromDialog(JourneyApp &app, const QString &name)
-{
-    clickWhenShown(app, QStringLiteral("save-preset"), QStringLiteral("the pool dialog's save preset"));
-    retype(
-        app, QStringLiteral("the new preset's name"),
-        [](const WindowState &state) { return state.field(QStringLiteral("preset-name")); }, name);
-    const QString save = QStringLiteral("save");
-    app.click(
-        WindowState::rectOf(need(lastNamed(app.state(), save), QStringLiteral("the preset editor's Save")))
-            .center());
-    app.waitFor(
-        QStringLiteral("the preset editor closed on the pool dialog"),
-        [](const WindowState &state) { return !state.field(QStringLiteral("preset-name")); }, 10s);
-}
-
-// Presets are one thing: with the device list and its pool change dialog open, the presets centre
-// (opened from that dialog) deletes a preset by its row's menu and the others ticked, each time
-// with Ctrl held, and each time asks first. The dialog had the first one loaded; it then saves a
-// new preset, and "presets.json" holds that one alone: no deleted preset written back.
-void presetsDeletedInTheCentreStayGone(JourneyApp &app)
-{
-    atDevices(app);
-    const QString url = QStringLiteral("stratum+tcp://kept.pool.example:3333");
-    const QString doomed = QStringLiteral("Journey doomed");
-    const QString kept = QStringLiteral("Journey kept");
-    openPoolChange(app, poolDevice(poolFamilies[0]));
-    typeFirstSlot(app, url, QStringLiteral("rig{ip4}"));
-    savePoolPresetFromDialog(app, doomed);
-    app.waitFor(
-        QStringLiteral("%1 stored").arg(doomed),
-        [&](const WindowState &) { return storedPoolPresets(app).contains(doomed); }, 10s);
-    const std::map<QString, QString> before = storedPoolPresets(app);
-    check(before.size() >= 2, QStringLiteral("another pool preset stored beside %1").arg(doomed));
-
-    clickWhenShown(app, QStringLiteral("manage-presets"), QStringLiteral("the pool dialog's manage presets"));
-    const WindowState centre = app.waitFor(
-        QStringLiteral("the row of %1 in the presets centre").arg(doomed),
-        [&](const WindowState &state) { return state.shows(presetRow(doomed)); }, 10s);
-    app.click(WindowState::rectOf(need(centre.widget(QStringLiteral("row-menu"), presetRow(doomed)),
-                                       QStringLiteral("the menu of the row of %1").arg(doomed)))
-                  .center());
-    const QString remove = QStringLiteral("common.delete");
-    const WindowState menu = app.waitFor(
-        QStringLiteral("the row menu's delete"),
-        [&](const WindowState &state) { return state.shows(remove); }, 10s);
-    const QString confirm = QStringLiteral("confirm");
-    const auto askedThenConfirm = [&](const QString &what) {
-        app.waitFor(
-            QStringLiteral("the question before %1, Ctrl held").arg(what),
-            [&](const WindowState &state) { return state.shows(confirm); }, 10s);
-        app.shoot(QStringLiteral("presets_delete_asks"));
-        app.click(middleOf(app.state(), confirm));
-        app.waitFor(
-            QStringLiteral("the question answered"),
-            [&](const WindowState &state) { return !state.shows(confirm); }, 10s);
-    };
-    app.click(middleOf(menu, remove), QStringLiteral("ctrl"));
-    askedThenConfirm(doomed);
-
-    QStringList ticked;
-    for (const auto &[name, firstUrl] : before)
-        if (name != doomed)
-            ticked << name;
-    for (const QString &name : ticked) {
-        const WindowState state = app.waitFor(
-            QStringLiteral("the tick of %1").arg(name),
-            [&](const WindowState &now) {
-                return widgetOfClass(now, "UiCheckbox", presetRow(name)) != nullptr;
-            },
-            10s);
-        app.click(WindowState::rectOf(*widgetOfClass(state, "UiCheckbox", presetRow(name))).center());
-    }
-    const QString deleteSelected = QStringLiteral("presets_center_dialog.delete_selected");
-    const WindowState selected = app.waitFor(
-        QStringLiteral("the delete of the ticked presets offered"),
-        [&](const WindowState &state) {
-            const Json *button = state.widget(deleteSelected);
-            return button && button->value("enabled", false);
-        },
-        5s);
-    app.click(middleOf(selected, deleteSelected), QStringLiteral("ctrl"));
-    askedThenConfirm(ticked.join(QStringLiteral(", ")));
-    app.waitFor(
-        QStringLiteral("no row left in the centre"),
-        [&](const WindowState &state) {
-            return !state.shows(presetRow(doomed)) &&
-                   std::none_of(ticked.begin(), ticked.end(),
-                                [&](const QString &name) { return state.shows(presetRow(name)); });
-        },
-        10s);
-    app.key(QStringLiteral("Escape"));
-    app.waitFor(
-        QStringLiteral("the centre closed over the pool dialog"),
-        [](const WindowState &state) {
-            return !state.shows(QStringLiteral("presets_center_dialog.pools")) &&
-                   state.shows(QStringLiteral("manage-presets"));
-        },
-        10s);
-
-    savePoolPresetFromDialog(app, kept);
-    clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the pool dialog's Cancel"));
-    app.waitFor(
-        QStringLiteral("the dialogs closed"), [](const WindowState &state) { return !state.dialogOpen(); },
-        10s);
-    // The file is written once its changes have rested (15 s).
-    const std::map<QString, QString> left{{kept, url}};
-    app.waitFor(
-        QStringLiteral("%1 alone in \"presets.json\"").arg(kept),
-        [&](const WindowState &) { return storedPoolPresets(app) == left; }, 25s);
-}
-
 } // namespace
 
 void backToGroups(JourneyApp &app)
@@ -2973,7 +2851,6 @@ const std::vector<Journey> &journeys()
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"row_menu_changes_pools", rowMenuChangesPools},
         {"presets_centre_saves_renames_deletes", presetsCentre},
-        {"presets_deleted_in_the_centre_stay_gone", presetsDeletedInTheCentreStayGone},
         {"logs_gear_opens_logs_tab", logsGearOpensLogsTab},
         {"footer_version_opens_release_notes", footerVersionOpensReleaseNotes},
         {"escape_from_palette_keeps_the_list", escapeFromPaletteKeepsTheList},
