@@ -55,9 +55,7 @@ void CollapseEffect::setProgress(double progress)
     if (progress == _progress)
         return;
     _progress = progress;
-    // A folded child is hidden, not only clipped away: its controls leave the Tab order, so
-    // that no key reaches a field nobody sees.
-    _child->setVisible(_progress > 0);
+    showChildIfUnfolded();
     updateGeometry();
     placeChild();
     emit valueChanged(value());
@@ -122,9 +120,20 @@ bool CollapseEffect::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void CollapseEffect::showChildIfUnfolded()
+{
+    // A folded child is hidden, not only clipped away: its controls leave the Tab order, so
+    // that no key reaches a field nobody sees. It is shown only once the effect shows: showing
+    // lays it out, and its themed texts can be measured only in the window.
+    const bool shown = _progress > 0;
+    if (!shown || isVisible())
+        _child->setVisible(shown);
+}
+
 void CollapseEffect::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    showChildIfUnfolded();
     placeChild();
     if (!_options.constraintsLimit && window() != this)
         window()->installEventFilter(this);

@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showChildIfUnfolded();
     void setProgress(double progress);
     double limit() const;
     // The child's size along the axis when it is `across` wide (high, when horizontal).

@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-FittedScrollArea::FittedScrollArea(QWidget *content, int limit) : _content(content), _limit(limit)
+FittedScrollArea::FittedScrollArea(QWidget *content, int limit, Fit fit)
+    : _content(content), _limit(limit), _fit(fit)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -59,7 +60,7 @@ void FittedScrollArea::holdPreferredHeight()
     // Taking what it holds at its minimum, or at a height for its width that some of its parts
     // under-report, would squeeze fields below their own height. Paragraphs that wrap count as
     // one line in the size hint, so their height for the width still wins.
-    if (_content)
+    if (_content && _fit == Fit::atLeastPreferred)
         _content->setMinimumHeight(_content->sizeHint().height());
 }
 

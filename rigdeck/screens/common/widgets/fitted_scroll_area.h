@@ -11,7 +11,11 @@
 // comes in at its size. A field the keyboard moves to is scrolled into view.
 class FittedScrollArea : public QScrollArea {
 public:
-    FittedScrollArea(QWidget *content, int limit);
+    // How tall what it holds is: its height for the column's width, or at least its preferred
+    // height, for content whose fields report less for a width than they take.
+    enum class Fit { heightForWidth, atLeastPreferred };
+
+    FittedScrollArea(QWidget *content, int limit, Fit fit = Fit::heightForWidth);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -23,9 +27,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What it holds keeps its preferred height and scrolls, rather than being squeezed.
+    // With `Fit::atLeastPreferred`, what it holds keeps its preferred height and scrolls,
+    // rather than being squeezed.
     void holdPreferredHeight();
 
     QPointer<QWidget> _content;
     int _limit;
+    Fit _fit;
 };

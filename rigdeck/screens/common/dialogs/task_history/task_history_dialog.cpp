@@ -166,21 +166,30 @@ TaskHistoryDialog::~TaskHistoryDialog() = default;
 
 void TaskHistoryDialog::followKeyboard(QWidget *from, QWidget *to)
 {
-    if (to && isAncestorOf(to)) {
-        _keyboardPlace.reset();
-        for (QWidget *widget = to; widget != this; widget = widget->parentWidget())
-            if (auto *entry = qobject_cast<TaskHistoryItem *>(widget)) {
-                const auto shown = items();
-                const auto at = static_cast<size_t>(std::ranges::find(shown, entry) - shown.begin());
-                _keyboardPlace = KeyboardPlace{entry, at, to->objectName()};
-                break;
-            }
+    // The control that had the keyboard went with its entry, or hid when its task ended, and the
+    // keyboard, left with none, came to a place that holds no control: the drawer, or a
+    // container of the entries (where the window's keeper gives it back). A control in that
+    // place takes it, where Tab goes on.
+    if (!from && to && _keyboardPlace && !entryOf(to) && (to->isAncestorOf(this) || isAncestorOf(to))) {
+        giveKeyboardBack(*_keyboardPlace);
         return;
     }
-    // The control that had the keyboard went with its entry, or hid when its task ended, and the
-    // drawer took the keyboard left with none: a control in that place takes it, where Tab goes on.
-    if (!from && to && to->isAncestorOf(this) && _keyboardPlace)
-        giveKeyboardBack(*_keyboardPlace);
+    if (to && isAncestorOf(to)) {
+        _keyboardPlace.reset();
+        if (TaskHistoryItem *entry = entryOf(to)) {
+            const auto shown = items();
+            const auto at = static_cast<size_t>(std::ranges::find(shown, entry) - shown.begin());
+            _keyboardPlace = KeyboardPlace{entry, at, to->objectName()};
+        }
+    }
+}
+
+TaskHistoryItem *TaskHistoryDialog::entryOf(QWidget *widget) const
+{
+    for (; widget && widget != this; widget = widget->parentWidget())
+        if (auto *entry = qobject_cast<TaskHistoryItem *>(widget))
+            return entry;
+    return nullptr;
 }
 
 void TaskHistoryDialog::giveKeyboardBack(const KeyboardPlace &place)

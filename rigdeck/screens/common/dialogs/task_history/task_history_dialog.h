@@ -63,6 +63,8 @@ private:
     void refreshHeader();
     void keepRoomForTheScrollBar();
     void followKeyboard(QWidget *from, QWidget *to);
+    // The entry `widget` is part of; null for one outside every entry.
+    TaskHistoryItem *entryOf(QWidget *widget) const;
     void giveKeyboardBack(const KeyboardPlace &place);
 
     TaskHistoryDialogController &_controller;

@@ -63,7 +63,7 @@ std::function<QWidget *()> scrollingColumn(QWidget *context, std::function<QWidg
     // 8 u2 of margin above and below the dialog, 30 u2 for its title, padding and buttons.
     const int limit = qRound(std::max(context->window()->height() - 46 * u2, 10 * u2));
     return [view = std::move(view), limit] {
-        auto *column = new FittedScrollArea(view(), limit);
+        auto *column = new FittedScrollArea(view(), limit, FittedScrollArea::Fit::atLeastPreferred);
         column->setObjectName(QStringLiteral("dialog-column"));
         return static_cast<QWidget *>(column);
     };
