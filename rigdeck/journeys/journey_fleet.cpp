@@ -32,17 +32,24 @@ const Emulated fleet[] = {
     {"braiins", 2},
     {"auradine", 2},
 };
-const char *const firstEmulated = "127.97.0.1";
 const char *const firstSimulated = "198.18.97.1";
 
-DeviceIpAddress offset(const char *first, int count)
+// 127.97.0.1, or 127.N.0.1 with N from RIGDECK_JOURNEY_BLOCK: two trees can then run their
+// journeys side by side without their emulators taking each other's addresses.
+QString firstEmulated()
 {
-    return DeviceIpAddress::fromIpCode(DeviceIpAddress::fromAddress(QString::fromLatin1(first)).ipCode() +
-                                       count);
+    bool valid = false;
+    const int block = qEnvironmentVariableIntValue("RIGDECK_JOURNEY_BLOCK", &valid);
+    return QStringLiteral("127.%1.0.1").arg(valid && block > 0 && block < 255 ? block : 97);
+}
+
+DeviceIpAddress offset(const QString &first, int count)
+{
+    return DeviceIpAddress::fromIpCode(DeviceIpAddress::fromAddress(first).ipCode() + count);
 }
 
 // A group with autoscan on, scanned a minute ago with every device found online.
-Json group(const QString &name, const char *first, int count)
+Json group(const QString &name, const QString &first, int count)
 {
     DevicesSummary summary = DevicesSummary::empty();
     summary.deviceCount = count;
@@ -116,21 +123,21 @@ QStringList emulatedAddresses(const char *family)
     for (const Emulated &group : fleet) {
         for (int i = 0; i < group.count; ++i, ++at)
             if (!group.password && qstrcmp(group.family, family) == 0)
-                addresses.append(offset(firstEmulated, at).toString());
+                addresses.append(offset(firstEmulated(), at).toString());
     }
     return addresses;
 }
 
 QString lockedAntminer()
 {
-    return QString::fromLatin1(firstEmulated);
+    return firstEmulated();
 }
 
 QStringList emulatedAddresses()
 {
     QStringList addresses;
     for (int i = 0; i < emulatedCount(); ++i)
-        addresses.append(offset(firstEmulated, i).toString());
+        addresses.append(offset(firstEmulated(), i).toString());
     return addresses;
 }
 
@@ -143,7 +150,7 @@ QStringList emulatorArguments()
             spec["password"] = group.password;
         devices.push_back(std::move(spec));
     }
-    devices.front()["first"] = firstEmulated;
+    devices.front()["first"] = firstEmulated();
     const QString fleetFile = emulatorFolder().filePath(QStringLiteral("fleet.json"));
     write(emulatorFolder().path(), "fleet.json", {{"devices", devices}});
     return {QStringLiteral("--fleet"), fleetFile, QStringLiteral("--traffic"), trafficLog()};
@@ -157,8 +164,8 @@ QString trafficLog()
 void seed(const QString &dataFolder)
 {
     write(dataFolder, "farms.json",
-          {{"farms", Json::array({group(simulatedGroup, firstSimulated, simulatedCount),
-                                  group(emulatedGroup, firstEmulated, emulatedCount())})}});
+          {{"farms", Json::array({group(simulatedGroup, QString::fromLatin1(firstSimulated), simulatedCount),
+                                  group(emulatedGroup, firstEmulated(), emulatedCount())})}});
     write(dataFolder, "defaults.json", {{"groupStatisticRefreshIntervalSeconds", 0}});
     // Rediscovery as rare as the settings dialog lets it be, so that the dialog saves them as they are.
     write(dataFolder, "settings.json",

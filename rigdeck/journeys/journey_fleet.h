@@ -5,7 +5,7 @@
 
 // The devices the journeys meet: a group of simulated devices, scanned before, and a group over
 // emulated devices of every family the emulator serves, on loopback addresses no test uses
-// (127.97.0.*), one Antminer among them with a password the application does not know; every
+// (127.97.0.*, or the block RIGDECK_JOURNEY_BLOCK names), one Antminer among them with a password the application does not know; every
 // emulated device mines on three pools at first.
 namespace journey_fleet {
 

@@ -733,7 +733,7 @@ void escapeFromPaletteKeepsTheList(JourneyApp &app)
 
 void searchDevices(JourneyApp &app)
 {
-    const QString address = QStringLiteral("127.97.0.3");
+    const QString address = journey_fleet::emulatedAddresses()[2];
     // The search runs on Enter.
     typeAfter(app, atDevices, QStringLiteral("ctrl+f"), address, QStringLiteral("Return"),
               QStringLiteral("the search"), [&](const WindowState &, const WindowState &now) {
