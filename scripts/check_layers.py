@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Checks the engine's layers: a folder of rigdeck_services/ includes its own folder and those
-below it, and the front ends (the window, the command line, the UI kit) never include a family's
-adapter. The includes that still run against them are listed in layer_debts.txt; one that is not
-listed fails the check, and so does a listed one that is gone (take it off the list)."""
+"""Checks the layers: a folder of rigdeck_services/ includes its own folder and those below it;
+in the window (rigdeck/), its services, dto, infrastructure and extensions lie below navigation/,
+that below screens/common/, that below each screen, and no screen includes another; and the front
+ends (the window, the command line, the UI kit) never include a family's adapter. The includes
+that still run against them are listed in layer_debts.txt; one that is not listed fails the
+check, and so does a listed one that is gone (take it off the list)."""
 import pathlib
 import re
 import sys
@@ -18,9 +20,26 @@ RANKS = {
     "repository": 4, "plugin_support": 4,
     "services": 5, "infrastructure": 5,
 }
+WINDOW = ROOT / "rigdeck"
+# The rank of each part of the window, from the bottom: a top folder, or a folder of screens/.
+# The tests, renders, journeys and main.cpp stand above them all and are not checked.
+WINDOW_RANKS = {
+    "dto": 0, "extensions": 0, "infrastructure": 0, "services": 0,
+    "navigation": 1,
+    "screens/common": 2, "screens/controllers": 2,
+    "screens/miners_list_screen": 3, "screens/network_groups_screen": 3, "screens/splash_screen": 3,
+}
+SCREEN_RANK = 3
 FRONT_ENDS = ("rigdeck", "cli", "ui_kit", "popover_button")
 ADAPTER = re.compile(r"/(device_apis|repositories)/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(([a-z_]+)/[^"]*)"', re.M)
+
+
+def window_part(relative):
+    """The part of the window a path under rigdeck/ belongs to, or None."""
+    parts = pathlib.PurePosixPath(relative).parts
+    part = "/".join(parts[:2]) if parts[0] == "screens" and len(parts) > 2 else parts[0]
+    return part if part in WINDOW_RANKS else None
 
 
 def sources(folder):
@@ -34,6 +53,19 @@ def findings():
             continue
         for include, top in INCLUDE.findall(path.read_text(errors="replace")):
             if RANKS.get(top, -1) > RANKS[parts[0]]:
+                yield f"{path.relative_to(ROOT)}: {include}"
+    for path in sources(WINDOW):
+        own = window_part(path.relative_to(WINDOW).as_posix())
+        if own is None:
+            continue
+        for include, _ in INCLUDE.findall(path.read_text(errors="replace")):
+            if not (WINDOW / include).is_file():
+                continue  # another tree's
+            target = window_part(include)
+            if target is None or target == own:
+                continue
+            rank, own_rank = WINDOW_RANKS[target], WINDOW_RANKS[own]
+            if rank > own_rank or (rank == own_rank == SCREEN_RANK):
                 yield f"{path.relative_to(ROOT)}: {include}"
     for front in FRONT_ENDS:
         for path in sources(ROOT / front):

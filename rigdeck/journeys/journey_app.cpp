@@ -215,28 +215,13 @@ void JourneyApp::clickTwice(QPoint first, QPoint second, const QString &modifier
         return QString::number(time.count() / 1000.0);
     };
     constexpr std::chrono::milliseconds held = 40ms;
-    const QString x = QString::number(second.x()), y = QString::number(second.y());
-    xdotool({QStringLiteral("keydown"),
-             modifier,
-             QStringLiteral("mousedown"),
-             QStringLiteral("1"),
-             QStringLiteral("sleep"),
-             seconds(held),
-             QStringLiteral("mouseup"),
-             QStringLiteral("1"),
-             QStringLiteral("mousemove"),
-             x,
-             y,
-             QStringLiteral("sleep"),
-             seconds(apart - held),
-             QStringLiteral("mousedown"),
-             QStringLiteral("1"),
-             QStringLiteral("sleep"),
-             seconds(held),
-             QStringLiteral("mouseup"),
-             QStringLiteral("1"),
-             QStringLiteral("keyup"),
-             modifier});
+    const QStringList pressAndRelease{QStringLiteral("mousedown"), QStringLiteral("1"),
+                                      QStringLiteral("sleep"),     seconds(held),
+                                      QStringLiteral("mouseup"),   QStringLiteral("1")};
+    xdotool(QStringList{QStringLiteral("keydown"), modifier} + pressAndRelease +
+            QStringList{QStringLiteral("mousemove"), QString::number(second.x()), QString::number(second.y()),
+                        QStringLiteral("sleep"), seconds(apart - held)} +
+            pressAndRelease + QStringList{QStringLiteral("keyup"), modifier});
     _pointer = second;
     testing_support::spin(50ms);
 }

@@ -5,6 +5,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
@@ -19,14 +21,13 @@ protected:
     QString startFleet(int block, bool restorable = false)
     {
         const QString copy = restorable ? QStringLiteral(":restorable=1.4.0") : QString();
-        const auto at = [block](int device) {
-            return QStringLiteral(":first=127.94.%1.%2").arg(block).arg(device);
-        };
+        const testing_support::LoopbackBlock addresses(94, block);
+        const auto at = [&](int device) { return ":first=" + addresses.address(device); };
         EXPECT_TRUE(emulator.start({"--device", "antminer:count=2:platform=cv" + copy + at(1), "--device",
                                     "antminer:platform=aml" + at(3), "--device",
                                     "antminer:model=Antminer Z15" + at(4)}))
             << emulator.errorOutput().toStdString();
-        return QStringLiteral("127.94.%1.1-4").arg(block);
+        return addresses.range(1, 4);
     }
 
     // The exported devices by address.

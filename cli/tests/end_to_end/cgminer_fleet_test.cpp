@@ -5,6 +5,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,18 +22,20 @@ class CliCgminerFleet : public testing::Test {
 protected:
     QString startFleet(int block)
     {
-        const QString fleet =
-            QStringLiteral(R"({"devices": [
-            {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
-            {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
-            {"family": "antminer", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
-            {"family": "whatsminer", "first": "127.93.%1.4", "password": "not-the-default", "pools": [%2]},
-            {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
-                .arg(block)
-                .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
+        const testing_support::LoopbackBlock addresses(93, block);
+        QString fleet = QStringLiteral(R"({"devices": [
+            {"family": "luxos", "first": "%1", "pools": [%6]},
+            {"family": "braiins", "first": "%2", "pools": [%6]},
+            {"family": "antminer", "first": "%3", "password": "changed", "pools": [%6]},
+            {"family": "whatsminer", "first": "%4", "password": "not-the-default", "pools": [%6]},
+            {"family": "braiins", "first": "%5", "misbehaviour": "failing-commands"}]})");
+        for (int device = 1; device <= 5; ++device)
+            fleet = fleet.arg(addresses.address(device));
+        fleet =
+            fleet.arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");
         EXPECT_TRUE(emulator.startFleet(fleet.toUtf8())) << emulator.errorOutput().toStdString();
         cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
-        return QStringLiteral("127.93.%1.1-5").arg(block);
+        return addresses.range(1, 5);
     }
 
     testing_support::EmulatorProcess emulator;

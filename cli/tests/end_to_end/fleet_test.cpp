@@ -2,6 +2,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -51,15 +53,14 @@ protected:
     // them. Tests run at the same time as each other: each takes a block of its own.
     QString startFleet(int block)
     {
-        const auto first = [block](int device) {
-            return QStringLiteral("first=127.91.%1.%2").arg(block).arg(device);
-        };
+        const testing_support::LoopbackBlock addresses(91, block);
+        const auto first = [&](int device) { return "first=" + addresses.address(device); };
         const QStringList devices{"basic-auth:count=2:" + first(1), "web-server:count=2:" + first(3)};
         QStringList arguments;
         for (const QString &device : devices)
             arguments << QStringLiteral("--device") << device;
         EXPECT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
-        return QStringLiteral("127.91.%1.1-12").arg(block);
+        return addresses.range(1, 12);
     }
 
     testing_support::EmulatorProcess emulator;

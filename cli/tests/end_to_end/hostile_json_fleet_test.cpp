@@ -6,6 +6,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <gtest/gtest.h>
 #include <map>
 
@@ -20,13 +22,14 @@ QByteArray fleet()
     const std::pair<const char *, int> bombs[] = {{"deep-json", 100'000}, {"bracket-run", 8 * 1024 * 1024}};
     Json devices = Json::array();
     for (int i = 0; i < int(std::size(families)); ++i) {
-        const std::string device = std::to_string(i + 1);
-        devices.push_back({{"family", families[i]}, {"first", "127.89.1." + device}});
+        devices.push_back({{"family", families[i]},
+                           {"first", testing_support::LoopbackBlock(89, 1).address(i + 1).toStdString()}});
         for (int bomb = 0; bomb < int(std::size(bombs)); ++bomb)
-            devices.push_back({{"family", families[i]},
-                               {"first", "127.89." + std::to_string(bomb + 2) + '.' + device},
-                               {"misbehaviour", bombs[bomb].first},
-                               {"size", bombs[bomb].second}});
+            devices.push_back(
+                {{"family", families[i]},
+                 {"first", testing_support::LoopbackBlock(89, bomb + 2).address(i + 1).toStdString()},
+                 {"misbehaviour", bombs[bomb].first},
+                 {"size", bombs[bomb].second}});
     }
     return QByteArray::fromStdString(Json{{"devices", devices}}.dump());
 }

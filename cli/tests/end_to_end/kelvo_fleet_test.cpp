@@ -2,6 +2,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -14,10 +16,11 @@ class CliKelvoFleet : public testing::Test {
 protected:
     QString startFleet(int block)
     {
-        EXPECT_TRUE(emulator.start(
-            {QStringLiteral("--device"), QStringLiteral("kelvo:count=2:first=127.92.%1.1").arg(block)}))
+        const testing_support::LoopbackBlock addresses(92, block);
+        EXPECT_TRUE(
+            emulator.start({QStringLiteral("--device"), "kelvo:count=2:first=" + addresses.address(1)}))
             << emulator.errorOutput().toStdString();
-        return QStringLiteral("127.92.%1.1-2").arg(block);
+        return addresses.range(1, 2);
     }
 
     static void expectAllSucceeded(const CliProcess::Outcome &outcome, const QString &title)
@@ -158,7 +161,7 @@ TEST(CliKelvoSpoiltReplies, ACommandFailsOnEachDeviceThatAnsweredItWithNoResult)
         for (int mode = 0; mode < int(std::size(modes)); ++mode)
             devices.push_back(
                 {{"family", "kelvo"},
-                 {"first", "127.158." + std::to_string(command + 1) + '.' + std::to_string(mode + 1)},
+                 {"first", testing_support::LoopbackBlock(158, command + 1).address(mode + 1).toStdString()},
                  {"misbehaviour", modes[mode].mode},
                  {"only", commands[command].request}});
     testing_support::EmulatorProcess emulator;
@@ -196,7 +199,7 @@ TEST(CliKelvoSpoiltReplies, ACommandFailsOnEachDeviceThatAnsweredItWithNoResult)
         }
         QSet<QString> spoilt;
         for (int mode = 1; mode <= int(std::size(modes)); ++mode)
-            spoilt.insert(QStringLiteral("127.158.%1.%2").arg(command + 1).arg(mode));
+            spoilt.insert(testing_support::LoopbackBlock(158, command + 1).address(mode));
         EXPECT_EQ(failed, spoilt);
     }
 }

@@ -6,6 +6,8 @@
 #include "emulator_process.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -23,16 +25,17 @@ protected:
         const Json pools =
             Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "farm.one", "pass": "p1"},
                                            {"url": "stratum+tcp://two.example:3333", "user": "farm.two", "pass": "p2"}])");
+        const testing_support::LoopbackBlock addresses(95, block);
         Json devices = Json::array();
         for (const auto &[family, first] : {std::pair{"whatsminer", 1}, {"auradine", 3}, {"avalon", 5}})
             devices.push_back({{"family", family},
-                               {"first", QStringLiteral("127.95.%1.%2").arg(block).arg(first).toStdString()},
+                               {"first", addresses.address(first).toStdString()},
                                {"count", 2},
                                {"pools", pools}});
         EXPECT_TRUE(emulator.startFleet(QByteArray::fromStdString(Json{{"devices", devices}}.dump())))
             << emulator.errorOutput().toStdString();
         cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}); // creates the settings file
-        return QStringLiteral("127.95.%1.1-6").arg(block);
+        return addresses.range(1, 6);
     }
 
     static void expectAllSucceeded(const CliProcess::Outcome &outcome, const QString &title)

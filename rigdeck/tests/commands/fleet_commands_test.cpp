@@ -24,6 +24,8 @@
 #include "ui_components/switcher/ui_switcher.h"
 #include "window_fixture.h"
 
+#include "loopback_block.h"
+
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -64,8 +66,8 @@ protected:
         // The SSH host keys the firmware steps pin, for these devices only.
         qputenv("XDG_DATA_HOME", folder.path().toUtf8());
         // A network of each test's own: the tests may run side by side.
-        network = QStringLiteral("127.117.%1.")
-                      .arg(testing::UnitTest::GetInstance()->current_test_info()->line() % 256);
+        network = testing_support::LoopbackBlock(117, testing_support::LoopbackBlock::currentTestLine() % 256)
+                      .prefix();
         QFile file(folder.filePath(QStringLiteral("fleet.json")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(fleetFrom(network + QLatin1Char('1'))) > 0);
         file.close();

@@ -15,6 +15,8 @@
 #include "ui_components/input/ui_input.h"
 #include "window_fixture.h"
 
+#include "loopback_block.h"
+
 #include <QLineEdit>
 #include <gmock/gmock.h>
 
@@ -53,7 +55,7 @@ protected:
     void SetUp() override
     {
         // A network of each case's own: the tests may run side by side.
-        network = QStringLiteral("127.171.%1.").arg(int(GetParam().byTheGroup) + 1);
+        network = testing_support::LoopbackBlock(171, int(GetParam().byTheGroup) + 1).prefix();
         ASSERT_TRUE(
             emulator.start({QStringLiteral("--device"),
                             QStringLiteral("kelvo:count=%1:first=%2").arg(deviceCount).arg(address(1))}))
@@ -137,12 +139,7 @@ protected:
         list.reset();
         scope.flushFrames();
         groups.reset();
-        await(StorageService::flush());
-        StorageService::configure(
-            {.throttleDuration = 50ms, .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))});
-        await(StorageService::preloadData());
-        FarmsService::dispose();
-        FarmsService::initialize();
+        scope.startAgain();
         scope.engine->settingsService->loadSettings();
         openTheGroup();
     }

@@ -15,6 +15,8 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog_controller.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -37,8 +39,8 @@ protected:
     void SetUp() override
     {
         UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>());
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        network = QStringLiteral("127.131.%1.").arg(line % 256);
+        network = testing_support::LoopbackBlock(131, testing_support::LoopbackBlock::currentTestLine() % 256)
+                      .prefix();
         const Json devices = Json::array({
             {{"family", "antminer"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
             {{"family", "antminer"},

@@ -14,6 +14,8 @@
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/miner_factory/miner_factory.h"
 
+#include "loopback_block.h"
+
 #include <QUrlQuery>
 #include <gmock/gmock.h>
 
@@ -34,8 +36,7 @@ protected:
     // Three emulated Kelvo devices (password "flint") and the list of their group.
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        network = QStringLiteral("127.%1.%2.").arg(71 + line / 256).arg(line % 256);
+        network = testing_support::LoopbackBlock::ofCurrentTest(71).prefix();
         ASSERT_TRUE(emulator.start({QStringLiteral("--device"),
                                     QStringLiteral("kelvo:count=3:first=") + network + QStringLiteral("1")}))
             << emulator.errorOutput().toStdString();

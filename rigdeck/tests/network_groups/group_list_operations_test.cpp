@@ -251,12 +251,7 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
 
     // The next start.
     list->dispose();
-    await(StorageService::flush());
-    StorageService::configure(
-        {.throttleDuration = 50ms, .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))});
-    await(StorageService::preloadData());
-    FarmsService::dispose();
-    FarmsService::initialize();
+    scope.startAgain();
     const QList<Farm> &stored = FarmsService::instance().farms();
     const auto farmNames = [](const QList<Farm> &farms) {
         QStringList names;

@@ -91,6 +91,18 @@ struct GroupsScope : ShellScope {
         MinersTaskService::dispose();
     }
 
+    // The data files as the next start finds them: the pending saves written, the storage set
+    // up anew over the same folders, its files read again and the groups service made from them.
+    void startAgain()
+    {
+        await(StorageService::flush());
+        StorageService::configure(
+            {.throttleDuration = saveDelay, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        await(StorageService::preloadData());
+        FarmsService::dispose();
+        FarmsService::initialize();
+    }
+
     // Stores `farms` as the groups a new list controller starts with.
     static void storeFarms(const QList<Farm> &farms) { FarmsService::instance().saveFarms(farms); }
 

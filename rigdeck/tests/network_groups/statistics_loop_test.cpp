@@ -5,6 +5,8 @@
 #include "groups_scope.h"
 #include "services/miner_discoverer/discover_task.h"
 
+#include "loopback_block.h"
+
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -193,12 +195,13 @@ protected:
     // Each test on addresses of its own (127.120.<network>.*), so that tests run side by side.
     void startFleet(int groups, int network)
     {
+        const testing_support::LoopbackBlock addresses(120, network);
         const QString fleet =
-            QStringLiteral("kelvo:count=%1:first=127.120.%2.1:latency=400ms").arg(groups).arg(network);
+            QStringLiteral("kelvo:count=%1:first=%2:latency=400ms").arg(groups).arg(addresses.address(1));
         ASSERT_TRUE(emulator.start({"--device", fleet})) << emulator.errorOutput().toStdString();
         QList<Farm> farms;
         for (int i = 1; i <= groups; ++i) {
-            const QByteArray address = "127.120." + QByteArray::number(network) + '.' + QByteArray::number(i);
+            const QByteArray address = addresses.address(i).toLatin1();
             farms.append(farmOf(QStringLiteral("g%1").arg(i), address.constData(), address.constData()));
         }
         GroupsScope::storeFarms(farms);

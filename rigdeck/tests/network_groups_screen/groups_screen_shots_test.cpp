@@ -7,6 +7,7 @@
 // unlock and time-out tabs.
 
 #include "navigation/app_navigator.h"
+#include "picture_checks.h"
 #include "popover_button.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_header_info.h"
@@ -31,20 +32,46 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 #include <gmock/gmock.h>
 
-using namespace std::chrono_literals;
 using testing_support::waitUntil;
 
 namespace {
 
-void save(QWidget &widget, const QString &name)
+// Whether `area` of the picture holds more than a plain fill: at least one pixel in a hundred
+// differs from its most common colour (text, an outline, an icon).
+bool drawnIn(const QImage &picture, const QRect &area)
 {
+    QHash<QRgb, int> counts;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    if (counts.isEmpty())
+        return false;
+    const QRgb fill = std::max_element(counts.constKeyValueBegin(), counts.constKeyValueEnd(),
+                                       [](const auto &a, const auto &b) { return a.second < b.second; })
+                          ->first;
+    const int others = testing_support::countPainted(picture, inside, QColor::fromRgb(fill));
+    return others * 100 >= inside.width() * inside.height();
+}
+
+// Saves the picture of `widget` once it stops changing (slides, fades and layout passes are
+// over), after checking that `shown`, the thing the picture is of, is on it and drawn.
+void save(QWidget &widget, const QString &name, const QWidget *shown)
+{
+    ASSERT_TRUE(shown && (shown == &widget || widget.isAncestorOf(shown))) << name.toStdString();
+    ASSERT_TRUE(shown->isVisible()) << name.toStdString();
+    const QImage picture = testing_support::settled([&] { return widget.grab().toImage(); });
+    const QRect area(shown->mapTo(&widget, QPoint(0, 0)), shown->size());
+    ASSERT_TRUE(picture.rect().contains(area.center())) << name.toStdString() << " shows it outside";
+    EXPECT_TRUE(drawnIn(picture, area)) << name.toStdString() << " shows it blank";
     QDir().mkpath(QStringLiteral(RIGDECK_GROUPS_SHOTS_DIR));
     const QString path = QStringLiteral(RIGDECK_GROUPS_SHOTS_DIR "/") + name + QStringLiteral(".png");
-    ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
+    ASSERT_TRUE(picture.save(path)) << path.toStdString();
 }
 
 DevicesSummary scanned(int devices, bool online)
@@ -101,8 +128,9 @@ protected:
         RigdeckApp::saveNavigatorState(navigator);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget());
-        testing_support::spin(400ms);
+        ASSERT_TRUE(waitUntil([&] {
+            return (screen = qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget())) != nullptr;
+        }));
     }
 
     testing_support::ShellScope scope;
@@ -116,7 +144,7 @@ protected:
 TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
 {
     open({}, 1200);
-    save(*window, QStringLiteral("empty"));
+    save(*window, QStringLiteral("empty"), screen);
 
     const QList<Farm> farms{
         farm(QStringLiteral("Never scanned"), "198.18.0.1", "198.18.0.40", std::nullopt,
@@ -127,19 +155,22 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     };
     for (const int width : {850, 1200}) {
         open(farms, width);
-        save(*window, QStringLiteral("groups_%1").arg(width));
+        save(*window, QStringLiteral("groups_%1").arg(width), screen->list()->viewport());
         screen->controller().model()[0]->setSelected(true);
         screen->controller().model()[2]->setSelected(true);
-        testing_support::spin(500ms); // the action bar slides in
-        save(*window, QStringLiteral("two_selected_%1").arg(width));
+        const UiButton *commands = nullptr;
+        ASSERT_TRUE(waitUntil([&] { // the action bar slides in
+            commands = window->findChild<UiButton *>(QStringLiteral("miners_list.action_control.commands"));
+            return commands && commands->isVisible();
+        }));
+        save(*window, QStringLiteral("two_selected_%1").arg(width), commands);
     }
 
     // The palette for the two, then the autoscan options it opens.
     QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("miners_list.action_control.commands")),
                       Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
-    testing_support::spin(500ms);
-    save(*window, QStringLiteral("palette"));
+    save(*window, QStringLiteral("palette"), window->findChild<UiDialogRoute *>());
     QTest::mouseClick(
         window->findChild<UiMenuListItem *>(QStringLiteral("network_groups.commands.commands.autoscan_name")),
         Qt::LeftButton);
@@ -148,13 +179,11 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
                    QStringLiteral("network_groups.commands.commands.autoscan_name")) == nullptr &&
                window->findChild<UiDialogRoute *>() != nullptr;
     }));
-    testing_support::spin(500ms);
-    save(*window, QStringLiteral("autoscan_options"));
+    save(*window, QStringLiteral("autoscan_options"), window->findChild<UiDialogRoute *>());
     QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 
     screen->controller().changeAllRangesSelectionStates(false);
-    testing_support::spin(400ms);
     QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("network_groups.new")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiInput *>(QStringLiteral("box6")) != nullptr; }));
     auto *dialog = window->findChild<UiDialogRoute *>();
@@ -167,8 +196,8 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
         QTest::keyClicks(box, QString::fromLatin1(boxes[i]));
     }
     window->findChild<UiInput *>(QStringLiteral("group-name"))->lineEdit()->setFocus();
-    testing_support::spin(600ms);
-    save(*dialog, QStringLiteral("editor_invalid_row"));
+    save(*dialog, QStringLiteral("editor_invalid_row"),
+         window->findChild<QWidget *>(QStringLiteral("range-row1")));
 
     for (int added = 0; added < 4; ++added)
         QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("add-ip-range")), Qt::LeftButton);
@@ -182,21 +211,20 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("common.disable")), Qt::LeftButton);
     QTest::mouseClick(title(4), Qt::LeftButton); // deselected again, it stays switched off
     QTest::mouseClick(title(5), Qt::LeftButton);
-    testing_support::spin(1s); // the tab scrolls to the last row added
-    save(*dialog, QStringLiteral("editor_rows_scrolled"));
+    // The tab scrolls to the last row added.
+    save(*dialog, QStringLiteral("editor_rows_scrolled"), title(5));
 
     QTest::mouseClick(window->findChild<UiButton *>(
                           QStringLiteral("network_groups.dialogs.edit_group.custom_password.title")),
                       Qt::LeftButton);
     QTest::mouseClick(window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")),
                       Qt::LeftButton);
-    testing_support::spin(400ms);
-    save(*dialog, QStringLiteral("editor_unlock"));
+    save(*dialog, QStringLiteral("editor_unlock"),
+         window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")));
     QTest::mouseClick(window->findChild<UiButton *>(
                           QStringLiteral("network_groups.dialogs.edit_group.custom_timeout.title")),
                       Qt::LeftButton);
-    testing_support::spin(400ms);
-    save(*dialog, QStringLiteral("editor_timeouts"));
+    save(*dialog, QStringLiteral("editor_timeouts"), dialog);
 }
 
 namespace {
@@ -223,30 +251,27 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
         window->findChild<AppHeaderInfo *>(QStringLiteral("network_groups.update"))->menuButton();
     interval->controller()->show();
     ASSERT_TRUE(waitUntil([&] { return interval->popover()->isOpen(); }));
-    testing_support::spin(300ms);
-    save(*interval->popover()->menu()->window(), QStringLiteral("interval_menu"));
+    save(*interval->popover()->menu()->window(), QStringLiteral("interval_menu"),
+         interval->popover()->menu());
     interval->controller()->hide();
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !interval->popover()->isOpen(); }));
     auto *listMenu = window->findChild<UiMenuButton *>(QStringLiteral("network_groups.list_menu"));
     listMenu->controller()->show();
     ASSERT_TRUE(waitUntil([&] { return listMenu->popover()->isOpen(); }));
-    testing_support::spin(300ms);
-    save(*listMenu->popover()->menu()->window(), QStringLiteral("list_menu"));
+    save(*listMenu->popover()->menu()->window(), QStringLiteral("list_menu"), listMenu->popover()->menu());
     listMenu->controller()->hide();
-    testing_support::spin(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !listMenu->popover()->isOpen(); }));
 
     // The pointer over the first card's title, then that card lifted by its handle and held
     // over the second.
     const QRectF title = network_group_builders::titleRect(*cards->theme(), *cards->rowLayout(0).header,
                                                            *screen->controller().model().front());
     QTest::mouseMove(cards->viewport(), title.center().toPoint());
-    testing_support::spin(300ms);
-    save(*window, QStringLiteral("card_title_pointed"));
+    save(*window, QStringLiteral("card_title_pointed"), cards->viewport());
     const auto at = network_group_builders::cardGeometry(*cards->theme(), cards->rowRect(0));
     QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
     QTest::mouseMove(cards->viewport(), at.handle.center().toPoint() + QPoint(0, int(17 * u2)));
-    testing_support::spin(400ms);
-    save(*window, QStringLiteral("card_dragged"));
+    save(*window, QStringLiteral("card_dragged"), cards->viewport());
     QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, at.handle.center().toPoint());
     const QRectF footer = *cards->rowLayout(0).footer;
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
@@ -259,12 +284,10 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
                 remove = widget;
         return remove != nullptr;
     }));
-    testing_support::spin(300ms);
-    save(*remove->window(), QStringLiteral("card_menu"));
+    save(*remove->window(), QStringLiteral("card_menu"), remove);
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
-    testing_support::spin(500ms);
-    save(*window, QStringLiteral("confirm_remove"));
+    save(*window, QStringLiteral("confirm_remove"), window->findChild<UiDialogRoute *>());
     QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 
@@ -273,8 +296,7 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
         co_await std::move(dialog);
     }(screen->controller());
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
-    testing_support::spin(500ms);
-    save(*window, QStringLiteral("editor_merge"));
+    save(*window, QStringLiteral("editor_merge"), window->findChild<UiDialogRoute *>());
     QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 
@@ -284,8 +306,7 @@ TEST_F(GroupsScreenShots, TheCardMenuTheRemovalTheMergeAndTheExportColumns)
         co_await std::move(dialog);
     }(devices);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() != nullptr; }));
-    testing_support::spin(500ms);
-    save(*window, QStringLiteral("export_columns"));
+    save(*window, QStringLiteral("export_columns"), window->findChild<UiDialogRoute *>());
     QTest::keyClick(window->findChild<UiDialogRoute *>(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<UiDialogRoute *>() == nullptr; }));
 }

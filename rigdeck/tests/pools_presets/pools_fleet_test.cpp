@@ -14,6 +14,8 @@
 #include "services/presets_service/presets_service.h"
 #include "services/storage_service/storage_service.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,7 +72,7 @@ protected:
 
     static DeviceIpAddress address(int number)
     {
-        return DeviceIpAddress::fromAddress(QStringLiteral("127.131.0.%1").arg(number));
+        return DeviceIpAddress::fromAddress(testing_support::LoopbackBlock(131, 0).address(number));
     }
     QString describe() const
     {

@@ -22,6 +22,8 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
 
+#include "loopback_block.h"
+
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QTest>
@@ -77,8 +79,8 @@ protected:
     void SetUp() override
     {
         // An address of each test's own: the tests may run side by side.
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        address = QStringLiteral("127.135.%1.%2").arg(line / 256).arg(line % 256);
+        const int line = testing_support::LoopbackBlock::currentTestLine();
+        address = testing_support::LoopbackBlock(135, line / 256).address(line % 256);
         ASSERT_TRUE(
             emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=1:first=") + address}))
             << emulator.errorOutput().toStdString();

@@ -22,6 +22,7 @@ namespace testing_support {
 
 struct ShellScope {
     explicit ShellScope(std::chrono::milliseconds saveDelay = std::chrono::milliseconds(50))
+        : saveDelay(saveDelay)
     {
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
         QDir(tmp.path()).mkpath(QStringLiteral("exe"));
@@ -60,6 +61,7 @@ struct ShellScope {
         return file.readAll();
     }
 
+    const std::chrono::milliseconds saveDelay;
     QTemporaryDir tmp;
     std::unique_ptr<EngineScope> engine = std::make_unique<EngineScope>();
 };

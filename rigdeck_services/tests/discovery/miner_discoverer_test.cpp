@@ -11,6 +11,8 @@
 #include "services/miners_service/miners_storage.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -208,9 +210,11 @@ TEST_F(MinerDiscovererTest, ADeviceIsReadOverOneKeptConnectionPerPort)
     };
     QTemporaryDir folder;
     const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
+    const testing_support::LoopbackBlock addresses(82, 11);
     QStringList arguments{"--traffic", traffic};
     for (const Case &c : cases)
-        arguments << "--device" << QStringLiteral("%1:first=127.82.11.%2").arg(c.family).arg(&c - cases + 1);
+        arguments << "--device"
+                  << QStringLiteral("%1:first=%2").arg(c.family, addresses.address(&c - cases + 1));
     ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
     const Farm farm = testing_support::group("127.82.11.1", "127.82.11.5");
     const auto discoverer = discovererOf(farm);
@@ -236,7 +240,7 @@ TEST_F(MinerDiscovererTest, ADeviceIsReadOverOneKeptConnectionPerPort)
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.family);
-        const std::string device = QStringLiteral("127.82.11.%1").arg(&c - cases + 1).toStdString();
+        const std::string device = addresses.address(&c - cases + 1).toStdString();
         EXPECT_EQ(connections[device][false], c.plainConnections);
         EXPECT_EQ(connections[device][true], c.tlsConnections);
         EXPECT_GE(requests[device], 5);

@@ -8,6 +8,8 @@
 #include "services/isolate_service/isolate_service.h"
 #include "services/miner_discoverer/miner_probe.h"
 
+#include "loopback_block.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -220,10 +222,12 @@ TEST_F(MinerProbeTest, HostileHostsEndAtABoundOrAtTheDeadline)
         {"endless-continue", "Reply too large: more than 16 interim replies"},
         {"trickle", "Request deadline reached."},
     };
+    const testing_support::LoopbackBlock addresses(82, 7);
     QStringList arguments;
     for (int i = 0; i < int(std::size(hosts)); ++i)
-        arguments << "--device"
-                  << QStringLiteral("kelvo:first=127.82.7.%1:misbehaviour=%2").arg(i + 1).arg(hosts[i].first);
+        arguments
+            << "--device"
+            << QStringLiteral("kelvo:first=%1:misbehaviour=%2").arg(addresses.address(i + 1), hosts[i].first);
     ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
     // A byte a second keeps a receive time-out of 1.5 s from firing: only the deadline ends it.
     const HttpClient client(
@@ -233,7 +237,7 @@ TEST_F(MinerProbeTest, HostileHostsEndAtABoundOrAtTheDeadline)
     std::vector<IsolateResult<QString>> failures;
     std::vector<IsolateResult<std::optional<V>>> probes;
     for (int i = 0; i < int(std::size(hosts)); ++i) {
-        const auto address = DeviceIpAddress::fromAddress(QStringLiteral("127.82.7.%1").arg(i + 1));
+        const auto address = DeviceIpAddress::fromAddress(addresses.address(i + 1));
         probes.push_back(MinerProbe::probe(
             client, address, std::make_shared<const UnlockSettings>(UnlockSettings::defaults())));
         failures.push_back(IsolateService::instance().runIsolatedTask(

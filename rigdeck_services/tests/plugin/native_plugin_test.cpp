@@ -9,6 +9,8 @@
 #include "recorded_events.h"
 #include "test_event_loop.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -92,12 +94,12 @@ protected:
     // itself, at .5: each test takes a block of its own, as tests run at once.
     void startDevices(int block)
     {
+        const testing_support::LoopbackBlock addresses(80, block);
         ASSERT_TRUE(emulator.start(
-            {"--device",
-             QStringLiteral("antminer:first=127.80.%1.1:count=2:platform=cv:restorable=1.4.0").arg(block),
-             "--device", QStringLiteral("antminer:first=127.80.%1.3:platform=aml").arg(block), "--device",
-             QStringLiteral("antminer:first=127.80.%1.4:platform=cv").arg(block), "--device",
-             QStringLiteral("braiins:first=127.80.%1.5").arg(block)}))
+            {"--device", "antminer:first=" + addresses.address(1) + ":count=2:platform=cv:restorable=1.4.0",
+             "--device", "antminer:first=" + addresses.address(3) + ":platform=aml", "--device",
+             "antminer:first=" + addresses.address(4) + ":platform=cv", "--device",
+             "braiins:first=" + addresses.address(5)}))
             << emulator.errorOutput().toStdString();
     }
 

@@ -15,6 +15,8 @@
 #include "test_event_loop.h"
 #include "util/json/json.h"
 
+#include "loopback_block.h"
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -33,11 +35,7 @@ protected:
         : _family(family), _firstOctet(firstOctet), _credentials(std::move(credentials))
     { }
 
-    void SetUp() override
-    {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(_firstOctet + line / 256).arg(line % 256);
-    }
+    void SetUp() override { _network = LoopbackBlock::ofCurrentTest(_firstOctet).prefix(); }
     void TearDown() override
     {
         for (const auto &miner : _miners)

@@ -22,6 +22,8 @@
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ protected:
         for (std::size_t i = 0; i < devices.size(); ++i) {
             Json entry = std::move(devices[i]);
             entry["family"] = "antminer";
-            entry["first"] = QStringLiteral("127.78.%1.%2").arg(block).arg(i + 1);
+            entry["first"] = testing_support::LoopbackBlock(78, block).address(int(i) + 1);
             entry["pools"] = threePools;
             entries.push_back(std::move(entry));
         }
@@ -89,8 +91,8 @@ protected:
         auto miner =
             MinerFactory(engine.settingsService)
                 .make(Farm(QStringLiteral("farm"), {}),
-                      DeviceIpAddress::fromAddress(QStringLiteral("127.78.%1.%2").arg(block).arg(device)), 0,
-                      FirmwareVendorEnum::bitmain);
+                      DeviceIpAddress::fromAddress(testing_support::LoopbackBlock(78, block).address(device)),
+                      0, FirmwareVendorEnum::bitmain);
         miners.push_back(miner);
         return miner;
     }

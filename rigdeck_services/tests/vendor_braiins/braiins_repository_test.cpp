@@ -12,6 +12,8 @@
 #include "services/miners_service/miners_service.h"
 #include "util/files/base_directories.h"
 
+#include "loopback_block.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,12 +26,13 @@ namespace {
 // Tests run at the same time as each other: each starts its devices on a block of its own.
 QByteArray fleet(int block)
 {
+    const testing_support::LoopbackBlock addresses(85, block);
     return QStringLiteral(R"({"devices": [
-        {"family": "braiins", "first": "127.85.%1.1", "model": "Antminer S19",
+        {"family": "braiins", "first": "%1", "model": "Antminer S19",
          "pools": [{"url": "stratum+tcp://braiins.example.com:3333", "user": "farm.bos", "pass": "x"}]},
-        {"family": "braiins", "first": "127.85.%1.2", "misbehaviour": "failing-commands"},
-        {"family": "braiins", "first": "127.85.%1.3", "misbehaviour": "no-answer"}]})")
-        .arg(block)
+        {"family": "braiins", "first": "%2", "misbehaviour": "failing-commands"},
+        {"family": "braiins", "first": "%3", "misbehaviour": "no-answer"}]})")
+        .arg(addresses.address(1), addresses.address(2), addresses.address(3))
         .toUtf8();
 }
 

@@ -24,6 +24,8 @@
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
+#include "loopback_block.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +50,7 @@ protected:
     // Each test its own addresses, from the line it is declared on: ctest runs tests at once.
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
+        _network = testing_support::LoopbackBlock::ofCurrentTest(61).prefix();
         ASSERT_TRUE(
             emulator.start({QStringLiteral("--device"), QStringLiteral("kelvo:count=3:first=") + _network +
                                                             QLatin1Char('1') + _behaviour}))
@@ -361,8 +362,7 @@ class SpoiltKelvoReportTest : public KelvoRepositoryTest {
 protected:
     void SetUp() override
     {
-        const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
-        _network = QStringLiteral("127.%1.%2.").arg(61 + line / 256).arg(line % 256);
+        _network = testing_support::LoopbackBlock::ofCurrentTest(61).prefix();
         Json devices = Json::array();
         for (const auto &[misbehaviour, reportSize] : reportDevices)
             devices.push_back({{"family", "kelvo"},

@@ -6,6 +6,8 @@
 #include "repository/device_families.h"
 #include "services/miner_discoverer/miner_probe.h"
 
+#include "loopback_block.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,7 +42,7 @@ std::vector<DiscoveryCase> discoveryCases()
 
 QString addressOf(std::size_t index)
 {
-    return QStringLiteral("127.77.1.%1").arg(index + 1);
+    return testing_support::LoopbackBlock(77, 1).address(int(index) + 1);
 }
 
 TEST(DiscoveryAnswers, EveryFamilyIsRecognisedAsItsVendor)

@@ -4,6 +4,8 @@
 #include "device_probe.h"
 #include "emulator_process.h"
 
+#include "loopback_block.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -127,11 +129,12 @@ TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
         {"trickle", "HTT", 3, 1000ms},
         {"trickle:trickle-every=100ms", "HTTP/", 5, 100ms},
     };
+    const testing_support::LoopbackBlock addresses(77, 4);
     QStringList arguments;
     for (int i = 0; i < int(std::size(cases)); ++i)
-        arguments
-            << "--device"
-            << QStringLiteral("braiins:first=127.77.4.%1:misbehaviour=%2").arg(21 + i).arg(cases[i].mode);
+        arguments << "--device"
+                  << QStringLiteral("braiins:first=%1:misbehaviour=%2")
+                         .arg(addresses.address(21 + i), cases[i].mode);
     testing_support::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start(arguments)) << emulator.errorOutput().toStdString();
 
@@ -140,7 +143,7 @@ TEST(Misbehaviour, HostileModesKeepSendingAndNeverEnd)
         QElapsedTimer clock;
         clock.start();
         const TcpExchange exchange =
-            tcpExchange(QStringLiteral("127.77.4.%1").arg(21 + i), 80, rootRequest, 10s, cases[i].bytes);
+            tcpExchange(addresses.address(21 + i), 80, rootRequest, 10s, cases[i].bytes);
         const auto took = std::chrono::milliseconds(clock.elapsed());
         EXPECT_FALSE(exchange.closedByDevice);
         EXPECT_TRUE(exchange.received.startsWith(cases[i].start)) << exchange.received.left(80).toStdString();

@@ -6,6 +6,8 @@
 
 #include "test_event_loop.h"
 
+#include "loopback_block.h"
+
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ const ServiceCase serviceCases[] = {
 
 QString addressOf(int index)
 {
-    return QString("127.77.3.%1").arg(index + 1);
+    return testing_support::LoopbackBlock(77, 3).address(index + 1);
 }
 
 TEST(Services, DevicesListenOnTheirFamilysPortsOnly)
