@@ -275,7 +275,8 @@ TEST_F(SettingsDialogTest, AnInvalidInputDisablesSaveOnceLeftAndSaveChecksTheInp
     EXPECT_EQ(settings().settings(), before);
 }
 
-TEST_F(SettingsDialogTest, TitlesDescriptionsAndValidationMessagesShowTheirWholeTextInEveryLanguageAtEveryScale)
+TEST_F(SettingsDialogTest,
+       TitlesDescriptionsAndValidationMessagesShowTheirWholeTextInEveryLanguageAtEveryScale)
 {
     auto dialog = open();
     for (const QString &language : Translator::supportedLanguages())
