@@ -6,6 +6,7 @@
 #include "journey_fleet.h"
 #include "journey_screens.h"
 #include "journey_steps.h"
+#include "journeys.h"
 #include "models/farm/farm.h"
 #include "models/settings/app_settings.h"
 #include "runtime/device_ip_address.h"

@@ -59,12 +59,26 @@ bool drawnIn(const QImage &picture, const QRect &area)
     return others * 100 >= inside.width() * inside.height();
 }
 
+// The widget of this name once one shows (a dialog's box shows once it has come in); null when
+// none does.
+QWidget *shownChild(const QWidget &root, const QString &name)
+{
+    QWidget *shown = nullptr;
+    waitUntil([&] {
+        for (QWidget *child : root.findChildren<QWidget *>(name))
+            if (child->isVisible())
+                shown = child;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
 // Saves the picture of `widget` once it stops changing (slides, fades and layout passes are
 // over), after checking that `shown`, the thing the picture is of, is on it and drawn.
 void save(QWidget &widget, const QString &name, const QWidget *shown)
 {
     ASSERT_TRUE(shown && (shown == &widget || widget.isAncestorOf(shown))) << name.toStdString();
-    ASSERT_TRUE(shown->isVisible()) << name.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shown->isVisible(); })) << name.toStdString();
     const QImage picture = testing_support::settled([&] { return widget.grab().toImage(); });
     const QRect area(shown->mapTo(&widget, QPoint(0, 0)), shown->size());
     ASSERT_TRUE(picture.rect().contains(area.center())) << name.toStdString() << " shows it outside";
@@ -196,14 +210,13 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
         QTest::keyClicks(box, QString::fromLatin1(boxes[i]));
     }
     window->findChild<UiInput *>(QStringLiteral("group-name"))->lineEdit()->setFocus();
-    save(*dialog, QStringLiteral("editor_invalid_row"),
-         window->findChild<QWidget *>(QStringLiteral("range-row1")));
+    save(*dialog, QStringLiteral("editor_invalid_row"), shownChild(*dialog, QStringLiteral("range-row1")));
 
     for (int added = 0; added < 4; ++added)
         QTest::mouseClick(window->findChild<UiButton *>(QStringLiteral("add-ip-range")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget *>(QStringLiteral("range-row5")); }));
     const auto title = [&](int row) {
-        return window->findChild<QWidget *>(QStringLiteral("range-row%1").arg(row))
+        return shownChild(*dialog, QStringLiteral("range-row%1").arg(row))
             ->findChild<UiButton *>(QStringLiteral("range-title"));
     };
     QTest::mouseClick(title(4), Qt::LeftButton);
@@ -220,7 +233,7 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     QTest::mouseClick(window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")),
                       Qt::LeftButton);
     save(*dialog, QStringLiteral("editor_unlock"),
-         window->findChild<UiSwitcher *>(QStringLiteral("Own unlock methods for this group")));
+         shownChild(*dialog, QStringLiteral("Own unlock methods for this group")));
     QTest::mouseClick(window->findChild<UiButton *>(
                           QStringLiteral("network_groups.dialogs.edit_group.custom_timeout.title")),
                       Qt::LeftButton);
