@@ -3,9 +3,8 @@
 
 #include "cli_process.h"
 #include "emulator_process.h"
-#include "util/json/json.h"
-
 #include "loopback_block.h"
+#include "util/json/json.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -23,9 +22,9 @@ protected:
         const QString copy = restorable ? QStringLiteral(":restorable=1.4.0") : QString();
         const testing_support::LoopbackBlock addresses(94, block);
         const auto at = [&](int device) { return ":first=" + addresses.address(device); };
-        EXPECT_TRUE(emulator.start({"--device", "antminer:count=2:platform=cv" + copy + at(1), "--device",
-                                    "antminer:platform=aml" + at(3), "--device",
-                                    "antminer:model=Antminer Z15" + at(4)}))
+        EXPECT_TRUE(emulator.start({"--device", "bitmain:count=2:platform=cv" + copy + at(1), "--device",
+                                    "bitmain:platform=aml" + at(3), "--device",
+                                    "bitmain:model=Antminer Z15" + at(4)}))
             << emulator.errorOutput().toStdString();
         return addresses.range(1, 4);
     }

@@ -3,9 +3,8 @@
 
 #include "cli_process.h"
 #include "emulator_process.h"
-#include "util/json/json.h"
-
 #include "loopback_block.h"
+#include "util/json/json.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -24,10 +23,10 @@ protected:
     {
         const testing_support::LoopbackBlock addresses(93, block);
         QString fleet = QStringLiteral(R"({"devices": [
-            {"family": "luxos", "first": "%1", "pools": [%6]},
+            {"family": "luxor", "first": "%1", "pools": [%6]},
             {"family": "braiins", "first": "%2", "pools": [%6]},
-            {"family": "antminer", "first": "%3", "password": "changed", "pools": [%6]},
-            {"family": "whatsminer", "first": "%4", "password": "not-the-default", "pools": [%6]},
+            {"family": "bitmain", "first": "%3", "password": "changed", "pools": [%6]},
+            {"family": "microBt", "first": "%4", "password": "not-the-default", "pools": [%6]},
             {"family": "braiins", "first": "%5", "misbehaviour": "failing-commands"}]})");
         for (int device = 1; device <= 5; ++device)
             fleet = fleet.arg(addresses.address(device));

@@ -1,8 +1,7 @@
 #include "cli_process.h"
 #include "emulator_process.h"
-#include "util/json/json.h"
-
 #include "loopback_block.h"
+#include "util/json/json.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -4,16 +4,15 @@
 
 #include "cli_process.h"
 #include "emulator_process.h"
-#include "util/json/json.h"
-
 #include "loopback_block.h"
+#include "util/json/json.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
-constexpr const char *families[] = {"antminer", "kelvo", "auradine", "luxos", "braiins"};
+constexpr const char *families[] = {"bitmain", "kelvo", "auradine", "luxor", "braiins"};
 
 // A well-behaved device of each family on 127.89.1.*, and one of each family on 127.89.<n>.*
 // for each bomb.

@@ -4,9 +4,8 @@
 
 #include "cli_process.h"
 #include "emulator_process.h"
-#include "util/json/json.h"
-
 #include "loopback_block.h"
+#include "util/json/json.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +26,7 @@ protected:
                                            {"url": "stratum+tcp://two.example:3333", "user": "farm.two", "pass": "p2"}])");
         const testing_support::LoopbackBlock addresses(95, block);
         Json devices = Json::array();
-        for (const auto &[family, first] : {std::pair{"whatsminer", 1}, {"auradine", 3}, {"avalon", 5}})
+        for (const auto &[family, first] : {std::pair{"microBt", 1}, {"auradine", 3}, {"canaan", 5}})
             devices.push_back({{"family", family},
                                {"first", addresses.address(first).toStdString()},
                                {"count", 2},

@@ -8,6 +8,7 @@
 #include "commands_scope.h"
 #include "emulator_process.h"
 #include "infrastructure/localization/translator.h"
+#include "loopback_block.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -23,8 +24,6 @@
 #include "ui_components/input/ui_input.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "window_fixture.h"
-
-#include "loopback_block.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -50,11 +49,11 @@ QByteArray fleetFrom(const QString &first)
 {
     return QStringLiteral(R"({"devices": [
     {"family": "kelvo", "count": 2, "first": "%1"},
-    {"family": "antminer", "platform": "cv", "restorable": "1.4.0"},
-    {"family": "antminer"},
-    {"family": "luxos"},
+    {"family": "bitmain", "platform": "cv", "restorable": "1.4.0"},
+    {"family": "bitmain"},
+    {"family": "luxor"},
     {"family": "braiins"},
-    {"family": "antminer", "password": "hall-7"}]})")
+    {"family": "bitmain", "password": "hall-7"}]})")
         .arg(first)
         .toUtf8();
 }

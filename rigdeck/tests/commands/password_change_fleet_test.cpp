@@ -6,6 +6,7 @@
 
 #include "commands_scope.h"
 #include "emulator_process.h"
+#include "loopback_block.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
@@ -14,8 +15,6 @@
 #include "services/storage_service/storage_service.h"
 #include "ui_components/input/ui_input.h"
 #include "window_fixture.h"
-
-#include "loopback_block.h"
 
 #include <QLineEdit>
 #include <gmock/gmock.h>

@@ -9,13 +9,12 @@
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog_controller.h"
-
-#include "loopback_block.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,15 +41,15 @@ protected:
         network = testing_support::LoopbackBlock(131, testing_support::LoopbackBlock::currentTestLine() % 256)
                       .prefix();
         const Json devices = Json::array({
-            {{"family", "antminer"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
-            {{"family", "antminer"},
+            {{"family", "bitmain"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
+            {{"family", "bitmain"},
              {"first", address(3).toStdString()},
              {"platform", "aml"},
              {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
             {{"family", "kelvo"}, {"first", address(4).toStdString()}},
-            {{"family", "antminer"}, {"first", address(5).toStdString()}, {"count", 2}, {"platform", "xil"}},
-            {{"family", "antminer"}, {"model", "Antminer S19 Pro"}, {"platform", "aml"}},
-            {{"family", "antminer"}, {"platform", "bb"}},
+            {{"family", "bitmain"}, {"first", address(5).toStdString()}, {"count", 2}, {"platform", "xil"}},
+            {{"family", "bitmain"}, {"model", "Antminer S19 Pro"}, {"platform", "aml"}},
+            {{"family", "bitmain"}, {"platform", "bb"}},
         });
         QFile fleet(folder.filePath(QStringLiteral("fleet.json")));
         ASSERT_TRUE(fleet.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 // carries its session token, which the log of its opening leaves out.
 
 #include "emulator_process.h"
+#include "loopback_block.h"
 #include "miners_list_scope.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/clone_settings_task.h"
@@ -13,8 +14,6 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/miner_factory/miner_factory.h"
-
-#include "loopback_block.h"
 
 #include <QUrlQuery>
 #include <gmock/gmock.h>

@@ -3,9 +3,8 @@
 
 #include "emulator_process.h"
 #include "groups_scope.h"
-#include "services/miner_discoverer/discover_task.h"
-
 #include "loopback_block.h"
+#include "services/miner_discoverer/discover_task.h"
 
 #include <gmock/gmock.h>
 

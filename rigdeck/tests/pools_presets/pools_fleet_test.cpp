@@ -6,6 +6,7 @@
 
 #include "../miners_list/miners_list_scope.h"
 #include "emulator_process.h"
+#include "loopback_block.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "screens/common/controllers/pool_change_controller.h"
@@ -13,8 +14,6 @@
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "services/presets_service/presets_service.h"
 #include "services/storage_service/storage_service.h"
-
-#include "loopback_block.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +38,7 @@ protected:
                              {"user", std::string("fleet.") + pool},
                              {"pass", "x"}});
         Json devices = Json::array();
-        for (const char *family : {"antminer", "whatsminer", "kelvo"})
+        for (const char *family : {"bitmain", "microBt", "kelvo"})
             devices.push_back({{"family", family}, {"pools", pools}});
         devices.front()["first"] = "127.131.0.1";
         const QString fleet = folder.filePath(QStringLiteral("fleet.json"));

@@ -6,6 +6,7 @@
 #include "infrastructure/localization/app_language.h"
 #include "infrastructure/localization/translator.h"
 #include "infrastructure/theme_helper.h"
+#include "loopback_block.h"
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
@@ -21,8 +22,6 @@
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/text/ui_text.h"
-
-#include "loopback_block.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>

@@ -5,11 +5,10 @@
 #include "device_api/http_client/http_client.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "plugin_support/native_plugin/native_plugin.h"
 #include "recorded_events.h"
 #include "test_event_loop.h"
-
-#include "loopback_block.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -96,9 +95,9 @@ protected:
     {
         const testing_support::LoopbackBlock addresses(80, block);
         ASSERT_TRUE(emulator.start(
-            {"--device", "antminer:first=" + addresses.address(1) + ":count=2:platform=cv:restorable=1.4.0",
-             "--device", "antminer:first=" + addresses.address(3) + ":platform=aml", "--device",
-             "antminer:first=" + addresses.address(4) + ":platform=cv", "--device",
+            {"--device", "bitmain:first=" + addresses.address(1) + ":count=2:platform=cv:restorable=1.4.0",
+             "--device", "bitmain:first=" + addresses.address(3) + ":platform=aml", "--device",
+             "bitmain:first=" + addresses.address(4) + ":platform=cv", "--device",
              "braiins:first=" + addresses.address(5)}))
             << emulator.errorOutput().toStdString();
     }

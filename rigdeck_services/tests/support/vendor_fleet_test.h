@@ -7,6 +7,7 @@
 #include "emulator_process.h"
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
@@ -14,8 +15,6 @@
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 #include "util/json/json.h"
-
-#include "loopback_block.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "emulator_process.h"
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/find_miner_task.h"
@@ -21,8 +22,6 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
-
-#include "loopback_block.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,7 +73,7 @@ protected:
         Json entries = Json::array();
         for (std::size_t i = 0; i < devices.size(); ++i) {
             Json entry = std::move(devices[i]);
-            entry["family"] = "antminer";
+            entry["family"] = "bitmain";
             entry["first"] = testing_support::LoopbackBlock(78, block).address(int(i) + 1);
             entry["pools"] = threePools;
             entries.push_back(std::move(entry));

@@ -5,14 +5,13 @@
 #include "discovery_scope.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "qt_printers.h"
 #include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_service.h"
 #include "util/files/base_directories.h"
-
-#include "loopback_block.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "emulator_process.h"
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
+#include "loopback_block.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/add_api_key_task.h"
 #include "models/tasks/implementations/change_password_task.h"
@@ -23,8 +24,6 @@
 #include "repository/repositories/kelvo/kelvo_repository.h"
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
-
-#include "loopback_block.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,9 @@
 
 #include "device_probe.h"
 #include "emulator_process.h"
+#include "loopback_block.h"
 #include "repository/device_families.h"
 #include "services/miner_discoverer/miner_probe.h"
-
-#include "loopback_block.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +64,8 @@ TEST(DiscoveryAnswers, EveryFamilyIsRecognisedAsItsVendor)
 TEST(DiscoveryAnswers, ChallengesAndRedirectCarryWhatTheLoginsNeed)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.1.21", "--device",
-                                "whatsminer:first=127.77.1.22", "--device", "basic-auth:first=127.77.1.23"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.77.1.21", "--device",
+                                "microBt:first=127.77.1.22", "--device", "basic-auth:first=127.77.1.23"}))
         << emulator.errorOutput().toStdString();
 
     // The digest login reads realm and nonce from the challenge, and a new challenge brings a new nonce.

@@ -3,7 +3,6 @@
 
 #include "device_probe.h"
 #include "emulator_process.h"
-
 #include "loopback_block.h"
 
 #include <QElapsedTimer>
@@ -177,7 +176,7 @@ TEST(Misbehaviour, HttpClientsSeeTheirTimeOutOrAnError)
 TEST(Misbehaviour, LatencyDelaysEveryReply)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.6.1:latency=0.3s"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.77.6.1:latency=0.3s"}))
         << emulator.errorOutput().toStdString();
 
     for (const auto &[port, request] :
