@@ -91,7 +91,8 @@ TEST_F(MinerControllerTest, ARowListensToItsRecordOnlyWhileShownOrSelected)
     row(3)->miner()->resultApplied();
     EXPECT_EQ(changes, 1);
     QObject::disconnect(shown);
-    EXPECT_FALSE(updates.hasListener()) << "nobody listens to the row any more";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !updates.hasListener(); }))
+        << "nobody listens to the row any more";
 
     row(3)->setSelected(true);
     EXPECT_TRUE(updates.hasListener());

@@ -9,6 +9,7 @@
 #include "services/miners_service/miners_service.h"
 
 #include <QMetaMethod>
+#include <QTimer>
 
 namespace {
 
@@ -42,14 +43,17 @@ MinerListController *MinerController::list() const
 
 void MinerController::connectNotify(const QMetaMethod &signal)
 {
-    Q_UNUSED(signal);
-    followUpdatesIfNeeded();
+    if (signal == QMetaMethod::fromSignal(&AppChangeNotifier::changed) && !isDisposed() &&
+        !_updatedSubscription.active())
+        subscribe();
 }
 
 void MinerController::disconnectNotify(const QMetaMethod &signal)
 {
     Q_UNUSED(signal);
-    followUpdatesIfNeeded();
+    // Qt calls this with its connection lock held, which asking who else listens would take
+    // again: the row looks on the next turn.
+    QTimer::singleShot(0, this, [this] { followUpdatesIfNeeded(); });
 }
 
 void MinerController::followUpdatesIfNeeded()
