@@ -96,36 +96,3 @@ TEST(ThrottledStreamSubject, CloseDropsPendingValue)
     EXPECT_THAT(recorder.values(), ElementsAre(1));
     EXPECT_EQ(subject.value(), 1);
 }
-
-TEST(ThrottledStreamSubject, LazyValueIsMadeOnlyWhenPublished)
-{
-    ThrottledStreamSubject<int> subject(0, period);
-    Recorder recorder(subject);
-    recorder.published.clear();
-    std::vector<int> made;
-    const auto maker = [&](int v) {
-        return [&made, v] {
-            made.push_back(v);
-            return v;
-        };
-    };
-
-    subject.addLazily(maker(1)); // a quiet period: made and published at once
-    subject.addLazily(maker(2));
-    subject.addLazily(maker(3));
-    EXPECT_THAT(made, ElementsAre(1));
-    ASSERT_TRUE(waitUntil([&] { return recorder.published.size() == 2; }));
-    EXPECT_THAT(made, ElementsAre(1, 3));
-
-    subject.addLazily(maker(4));
-    subject.add(5); // a plain value takes the place of the one not yet made
-    ASSERT_TRUE(waitUntil([&] { return recorder.published.size() == 3; }));
-    EXPECT_THAT(recorder.values(), ElementsAre(1, 3, 5));
-    EXPECT_THAT(made, ElementsAre(1, 3));
-
-    subject.add(7); // a period runs after this, whenever it was published
-    subject.addLazily(maker(6));
-    subject.close();
-    spin(2 * period);
-    EXPECT_THAT(made, ElementsAre(1, 3));
-}

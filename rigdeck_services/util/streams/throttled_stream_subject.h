@@ -4,7 +4,6 @@
 
 #include <QTimer>
 #include <chrono>
-#include <functional>
 #include <utility>
 
 // A StreamSubject that bounds how often it publishes: the first value after a quiet period
@@ -31,18 +30,6 @@ public:
         if (this->isClosed())
             return;
         _lastValue = std::move(value);
-        _makeLastValue = nullptr;
-        publishOrWait();
-    }
-
-    // As add(make()), except that `make` runs only when its value is published (at once after
-    // a quiet period, else at the end of the period) and not at all when a later value takes
-    // its place first: an owner whose value is costly to make makes at most one per period.
-    void addLazily(std::function<T()> make)
-    {
-        if (this->isClosed())
-            return;
-        _makeLastValue = std::move(make);
         publishOrWait();
     }
 
@@ -60,8 +47,6 @@ private:
             return;
         }
         _pending = false;
-        if (_makeLastValue)
-            _lastValue = std::exchange(_makeLastValue, nullptr)();
         // A published value is not needed here again: another is added before the next one.
         this->publish(std::move(_lastValue));
         _timer.start();
@@ -74,7 +59,6 @@ private:
     }
 
     T _lastValue;
-    std::function<T()> _makeLastValue; // set when the last value is still to be made
     bool _pending = false;
     QTimer _timer;
 };
