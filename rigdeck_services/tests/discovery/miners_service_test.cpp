@@ -290,7 +290,7 @@ TEST_F(MinersServiceStopTest, AScanStoppedDuringTheFirstReadsListsNoDeviceForThe
     QTemporaryDir folder;
     const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
     ASSERT_TRUE(
-        emulator.start({"--traffic", traffic, "--device", "antminer:first=127.113.1.1:count=2:latency=1s"}))
+        emulator.start({"--traffic", traffic, "--device", "bitmain:first=127.113.1.1:count=2:latency=1s"}))
         << emulator.errorOutput().toStdString();
     const auto service = serviceOf(testing_support::group("127.113.1.1", "127.113.1.2"));
     QCoro::Task<void> scan = service->discoverMiners({.runAutoUpdate = false});
@@ -372,8 +372,8 @@ protected:
 TEST_F(CvitekRestoreTest, TheSwitchOfTheGroupElseOfTheApplicationNeverAGuess)
 {
     // Boards without a copy to restore: the restoration leaves them as they are.
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.9.1:count=2:platform=cv", "--device",
-                                "antminer:first=127.82.9.3:platform=aml"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.82.9.1:count=2:platform=cv", "--device",
+                                "bitmain:first=127.82.9.3:platform=aml"}))
         << emulator.errorOutput().toStdString();
     const auto switched = [](std::optional<bool> restore, bool withLogins = true) {
         UnlockSettings settings = withLogins ? UnlockSettings::defaults() : UnlockSettings{};
