@@ -104,6 +104,25 @@ TEST_F(MinersServiceTest, TheListIsMadeOnlyOnceSomeoneListens)
     }));
 }
 
+// The copies the list is made of would double what a large group holds: with no task running
+// the records let go of them once the list is out, and the next list copies them anew.
+TEST_F(MinersServiceTest, BetweenTasksTheRecordsLetGoOfTheCopiesTheListWasMadeOf)
+{
+    const auto service = serviceOf(simulated);
+    const auto listening = service->listModificationStream().listen([](const auto &) {});
+    await(service->discoverMiners({.runAutoUpdate = false}));
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 3;
+    }));
+
+    const auto device = record(*service, "198.18.1.2");
+    std::weak_ptr<const MinerFields> copy = device->sharedCopy();
+    service->setModifiers(service->modifiers().copyWith({.search = QStringLiteral("198.18.1.2")}));
+    ASSERT_TRUE(waitUntil([&] { return service->listModificationResult()->ips.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return copy.expired(); }));
+    EXPECT_EQ(device->sharedCopy()->ip(), device->ip());
+}
+
 TEST_F(MinersServiceTest, TheLoopRescansEveryRthCycleThenEveryRMinusOne)
 {
     const auto service = serviceOf(simulated);
