@@ -1951,6 +1951,13 @@ void sortGroupingAndJumpByKeys(JourneyApp &app)
     openMenuAt(app, QStringLiteral("miners_list.view_control.sorting"), QStringLiteral("desc"), what);
     stepTo(app, QStringLiteral("Down"), QStringLiteral("desc"), what);
     app.key(QStringLiteral("Return"));
+    // The list sorts anew a moment after the choice: the rows that change then are not a scroll.
+    app.waitFor(QStringLiteral("the list in descending address order, the sort menu open"),
+                [](const WindowState &state) {
+                    QStringList keys = rowKeys(state);
+                    std::ranges::reverse(keys);
+                    return state.popup() && keys.size() > 1 && inAddressOrder(keys);
+                });
     stepTo(app, QStringLiteral("Down"), QStringLiteral("model"), what);
     app.shoot(QStringLiteral("sort_menu_by_keys"));
     app.key(QStringLiteral("Return"));

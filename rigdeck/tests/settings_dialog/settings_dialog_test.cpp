@@ -275,7 +275,8 @@ TEST_F(SettingsDialogTest, AnInvalidInputDisablesSaveOnceLeftAndSaveChecksTheInp
     EXPECT_EQ(settings().settings(), before);
 }
 
-TEST_F(SettingsDialogTest, ValidationMessagesShowTheirWholeTextInEveryLanguageAtEveryScale)
+TEST_F(SettingsDialogTest,
+       TitlesDescriptionsAndValidationMessagesShowTheirWholeTextInEveryLanguageAtEveryScale)
 {
     auto dialog = open();
     for (const QString &language : Translator::supportedLanguages())
@@ -285,6 +286,12 @@ TEST_F(SettingsDialogTest, ValidationMessagesShowTheirWholeTextInEveryLanguageAt
             choose(QStringLiteral("locale-input"), language);
             choose(QStringLiteral("scale-input"), SettingsAppearanceController::scaleText(scale));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            // Every title and description of the appearance tab, the resets' among them.
+            for (const UiText *text : view()->page(0)->findChildren<UiText *>())
+                if (text->isVisible())
+                    EXPECT_TRUE(testing_support::showsWhole(*text))
+                        << text->text().toStdString() << " in " << text->width() << "x" << text->height();
             // Every number input of the time-outs and logs tabs given a number far above its limit.
             for (const int tab : {1, 3}) {
                 view()->setCurrentTab(tab);

@@ -298,9 +298,11 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePo
     QCursor::setPos(scope.window.mapToGlobal(pointer));
     QTest::mouseMove(stop, stop->rect().center());
 
+    const QRect stopPlace(stop->mapTo(&scope.window, QPoint()), stop->size());
     scope.log->answerWaiting();
-    ASSERT_TRUE(waitUntil([&] { return remove->isVisible(); }));
-    ASSERT_TRUE(remove->geometry().contains(remove->parentWidget()->mapFrom(&scope.window, pointer)))
+    // Delete shows before the entry lays it out: it is pointed at once it stands in its place.
+    const auto place = [&] { return QRect(remove->mapTo(&scope.window, QPoint()), remove->size()); };
+    EXPECT_TRUE(waitUntil([&] { return remove->isVisible() && place() == stopPlace; }))
         << "Delete stands where Stop was";
     const QPoint onDelete = remove->mapFrom(&scope.window, pointer);
     QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);

@@ -53,15 +53,18 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _title->setStyleSelector([](const UiTextStyles &s) { return s.inputValue().regular; });
     _subtitle->setStyleSelector([](const UiTextStyles &s) { return s.caption10(); });
-    // A description longer than its row (as some languages make them) ends in an ellipsis, whole
-    // in its tool tip, instead of widening the row past its place.
-    _subtitle->setMaxLines(1);
-    _subtitle->setOverflow(UiTextOverflow::ellipsis);
+    // A description longer than its row (as some languages make them) wraps onto further lines
+    // instead of widening the row past its place: cut, it could say the opposite of its whole.
+    _subtitle->wrapInWidthGiven();
     _subtitle->hide();
+    // Centred by stretches, not by the layout's alignment: an aligned layout keeps the height of
+    // its one-line size and would cut a description that wraps.
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
+    texts->addStretch(1);
     texts->addWidget(_title);
     texts->addWidget(_subtitle);
+    texts->addStretch(1);
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     _units.margins(layout, [](const UiSize &size) {
@@ -70,7 +73,6 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
     layout->addWidget(_iconBox, 0, Qt::AlignVCenter);
     _units.addGap(layout, [](const UiSize &size) { return 2 * size.u2(); });
     layout->addLayout(texts, 1);
-    layout->setAlignment(texts, Qt::AlignVCenter);
     if (trailing)
         layout->addWidget(trailing, 0, Qt::AlignVCenter);
     if (hasTheme())
@@ -80,7 +82,6 @@ UiControlContainerContent::UiControlContainerContent(UiIconGlyph icon, const QSt
 void UiControlContainerContent::setSubtitle(const QString &subtitle)
 {
     _subtitle->setText(subtitle);
-    _subtitle->setToolTip(subtitle);
     _subtitle->setVisible(!subtitle.isEmpty());
 }
 
