@@ -301,7 +301,8 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
     const QPointer self(this);
     auto checking = canStore(farmsWithFirst(farms));
-    if (!co_await std::move(checking) || !self)
+    const bool storable = co_await std::move(checking);
+    if (!storable || !self)
         co_return false;
     // Thousands of groups on either side: names are looked up in sets.
     const QSet<QString> imported = namesOf(farms);

@@ -605,7 +605,8 @@ QCoro::Task<void> closeWhenStorable(QPointer<EditRangeGroupController> editor, U
     if (!farm)
         co_return;
     auto checking = editor->canStore(*farm);
-    if (co_await std::move(checking) && editor)
+    const bool storable = co_await std::move(checking);
+    if (storable && editor)
         close(std::move(*farm));
 }
 
