@@ -8,6 +8,7 @@
 #include "emulated_scan.h"
 #include "emulator_process.h"
 #include "models/settings/app_settings.h"
+#include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ namespace hostile_farm {
 
 constexpr int goodCount = 1000;
 
-constexpr auto families = std::to_array<const char *>(
-    {"antminer", "whatsminer", "avalon", "luxos", "braiins", "auradine", "kelvo"});
+// The emulator's families that are miners, one after the other along the range.
+inline const std::vector<const char *> families = emulatorKeys();
 
 inline DeviceIpAddress after(const DeviceIpAddress &first, int offset)
 {

@@ -18,7 +18,7 @@ const hostile_farm::Addresses addresses{DeviceIpAddress::fromAddress(QStringLite
                                         DeviceIpAddress::fromAddress(QStringLiteral("127.87.8.1"))};
 
 constexpr auto bombFamilies =
-    std::to_array<const char *>({"antminer", "kelvo", "auradine", "luxos", "braiins"});
+    std::to_array<const char *>({"bitmain", "kelvo", "auradine", "luxor", "braiins"});
 
 struct Bomb {
     const char *misbehaviour;

@@ -29,6 +29,7 @@
 #include "emulator_process.h"
 #include "exchange_replay.h"
 #include "protocol_floor.h"
+#include "repository/device_families.h"
 #include "services/isolate_service/isolate_service.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,7 @@ constexpr int emulatorReserve = 4 * parallel + 64;
 constexpr int emulatorProcesses = 4;
 
 // The emulator's families that are miners, one after the other along the range.
-constexpr std::array<const char *, 7> families{"antminer", "whatsminer", "avalon", "luxos",
-                                               "braiins",  "auradine",   "kelvo"};
+const std::vector<const char *> families = emulatorKeys();
 
 struct Fleet {
     const char *name;
@@ -216,7 +216,7 @@ struct Sample {
 Sample scanSample(const QTemporaryDir &folder)
 {
     const Fleet sample{"sample", DeviceIpAddress::fromAddress(QStringLiteral("127.86.0.0")),
-                       4 * families.size(), families.size()};
+                       4 * int(families.size()), int(families.size())};
     const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
     testing_support::EmulatorProcess emulator;
     if (!emulator.start({"--fleet", writeFleetFile(folder, sample, 0, 1), "--traffic", traffic}))

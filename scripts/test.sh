@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the tests for Qt Test checks, the code for awaits GCC 12 breaks,
-# conflict markers a merge left and the format, builds everything
+# conflict markers a merge left, the format, the layers and that only the family recipe's files
+# name a family, builds everything
 # and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -41,6 +42,8 @@ fi
 
 "$ROOT/scripts/format.sh" --check
 python3 "$ROOT/scripts/check_layers.py"
+python3 "$ROOT/scripts/check_families.py" --self-test
+python3 "$ROOT/scripts/check_families.py"
 build_preset debug
 cd "$ROOT/build/debug"
 # ctest writes the list of failed tests only when some fail: one left by an earlier run must not

@@ -7,6 +7,7 @@
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "repository/device_families.h"
 
 CloneCommand::CloneCommand() : CliCommand("clone", "Clone miner settings") { }
 
@@ -42,8 +43,9 @@ QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source
                                                    const MinersTask::Miners &miners)
 {
     const Farm farm(QStringLiteral("source"), {IpAddressRange(source, source)});
-    const auto device =
-        std::make_shared<Miner>(farm, source, 0, miners.front()->runtime(), FirmwareVendorEnum::kelvo);
+    // The source is read as a device of the family whose settings the window clones too.
+    const auto device = std::make_shared<Miner>(farm, source, 0, miners.front()->runtime(),
+                                                firstFamilyOffering(typeid(CloneSettingsTask))->member);
     console::writeLine(QStringLiteral("Receiving settings from source device"));
     // Read directly, outside the queue: the source is no device of the selection.
     const auto unlock = std::make_shared<UnlockTask>(MinersTask::Miners{device});

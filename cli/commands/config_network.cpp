@@ -8,6 +8,7 @@
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/configure_network_task.h"
+#include "repository/device_families.h"
 
 #include <QFileInfo>
 
@@ -83,10 +84,11 @@ QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
     }
     CliDiscovery discovery(Farm(QStringLiteral("Parsed farm"), ranges));
     const MinersTask::Miners discovered = co_await discovery.discoverMiners();
-    MinersTask::Miners kelvo;
-    std::ranges::copy_if(discovered, std::back_inserter(kelvo),
-                         [](const auto &miner) { return miner->type() == FirmwareVendorEnum::kelvo; });
-    if (kelvo.empty()) {
+    MinersTask::Miners acceptable;
+    std::ranges::copy_if(discovered, std::back_inserter(acceptable), [](const auto &miner) {
+        return deviceFamily(miner->type()).offersTask(typeid(ConfigureNetworkTask));
+    });
+    if (acceptable.empty()) {
         console::writeLine(QStringLiteral("No acceptable miners discovered. Please check connection"));
         co_return;
     }
@@ -94,12 +96,12 @@ QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
         QStringLiteral(
             "\n%1 configurations successfully parsed from file\n%2 acceptable miners where discovered")
             .arg(records.size())
-            .arg(kelvo.size()));
-    const auto farm = kelvo.front()->farm();
+            .arg(acceptable.size()));
+    const auto farm = acceptable.front()->farm();
     std::vector<std::shared_ptr<Task>> steps{
-        std::make_shared<ConfigureNetworkTask>(kelvo, std::move(changes)),
+        std::make_shared<ConfigureNetworkTask>(acceptable, std::move(changes)),
         // As many iterations as the configuration step, so that the chain lines up device by device.
-        std::make_shared<ConditionalRebootRestartTask>(farm, static_cast<int>(kelvo.size())),
+        std::make_shared<ConditionalRebootRestartTask>(farm, static_cast<int>(acceptable.size())),
     };
     auto task = std::make_shared<MultiTask>(std::move(steps), std::set<int>{1});
     co_await runTask(std::move(task));

@@ -50,8 +50,8 @@ QByteArray emulatedFleet()
 {
     return QByteArray::fromStdString(
         Json{{"devices", Json::array({{{"family", "kelvo"}, {"count", 2}, {"first", "127.66.0.1"}},
-                                      {{"family", "antminer"}, {"platform", "cv"}, {"restorable", "1.4.0"}},
-                                      {{"family", "luxos"}}})}}
+                                      {{"family", "bitmain"}, {"platform", "cv"}, {"restorable", "1.4.0"}},
+                                      {{"family", "luxor"}}})}}
             .dump());
 }
 

@@ -44,8 +44,8 @@ using render_support::Window;
 QByteArray emulatedFleet()
 {
     return QByteArray::fromStdString(
-        Json{{"devices", Json::array({{{"family", "antminer"}, {"first", "127.132.0.1"}},
-                                      {{"family", "antminer"}, {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
+        Json{{"devices", Json::array({{{"family", "bitmain"}, {"first", "127.132.0.1"}},
+                                      {{"family", "bitmain"}, {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
                                       {{"family", "kelvo"}, {"count", 2}}})}}
             .dump());
 }

@@ -19,6 +19,7 @@
 #include "models/miner/miner.h"
 #include "models/miner/miner_field_filters.h"
 #include "render_support.h"
+#include "repository/device_families.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -65,8 +66,13 @@ Farm farmOf(const QString &name, const char *first, const char *last)
 // side by side), from 127.65.0.1 on: two Kelvo devices, the special one first, then one of
 // each other family.
 const char *const specialKelvo = "127.65.0.1";
-const char *const otherFamilies[] = {"antminer", "avalon", "whatsminer", "braiins", "luxos", "auradine"};
-constexpr int emulatedCount = 2 + int(std::size(otherFamilies));
+const char *const specialFamily = "kelvo";
+const std::vector<const char *> otherFamilies = [] {
+    std::vector<const char *> keys = emulatorKeys();
+    std::erase_if(keys, [](const char *key) { return QLatin1String(key) == QLatin1String(specialFamily); });
+    return keys;
+}();
+const int emulatedCount = 2 + int(otherFamilies.size());
 const char *const firstSimulated = "198.18.60.1";
 
 DeviceIpAddress emulated(int index)
@@ -88,11 +94,11 @@ Json poolsOf(int count, const QString &worker)
 
 QByteArray emulatedFleet()
 {
-    Json devices = Json::array({{{"family", "kelvo"},
+    Json devices = Json::array({{{"family", specialFamily},
                                  {"first", specialKelvo},
                                  {"model", "Antminer S21#Hydro#Kelvo"},
                                  {"pools", poolsOf(3, QStringLiteral("farm"))}},
-                                {{"family", "kelvo"}, {"pools", poolsOf(1, QStringLiteral("kelvo"))}}});
+                                {{"family", specialFamily}, {"pools", poolsOf(1, QStringLiteral("kelvo"))}}});
     for (const char *family : otherFamilies)
         devices.push_back({{"family", family}, {"pools", poolsOf(2, QString::fromLatin1(family))}});
     return QByteArray::fromStdString(Json{{"devices", devices}}.dump());

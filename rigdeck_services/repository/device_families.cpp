@@ -1,6 +1,7 @@
 #include "repository/device_families.h"
 
 #include "models/miner/miner_fields.h"
+#include "repository/base/repository.h"
 #include "repository/repositories/auradine/auradine_family.h"
 #include "repository/repositories/bitmain/bitmain_family.h"
 #include "repository/repositories/braiins/braiins_family.h"
@@ -10,6 +11,7 @@
 #include "repository/repositories/micro_bt/micro_bt_family.h"
 #include "repository/repositories/mock/mock_family.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -44,12 +46,26 @@ FirmwareBadge neutralFirmwareBadge(const MinerFields &)
     return FirmwareBadge::neutral;
 }
 
+QString firmwareVersionText(const MinerFields &miner)
+{
+    const auto &firmware = miner.firmware;
+    return firmware && firmware->version ? *firmware->version : QStringLiteral("--");
+}
+
 std::vector<UnlockTypeEnum> DeviceFamily::supportedUnlockTypes() const
 {
     std::vector<UnlockTypeEnum> types(unlockTypes.begin(), unlockTypes.end());
     types.push_back(UnlockTypeEnum::doNotUnlock);
     types.push_back(UnlockTypeEnum::doNotDiscover);
     return types;
+}
+
+bool DeviceFamily::offersTask(std::type_index task) const
+{
+    if (!repository || !repository().handlers().contains(task))
+        return false;
+    return std::ranges::none_of(handledNotOffered,
+                                [&](const std::type_info *held) { return std::type_index(*held) == task; });
 }
 
 std::span<const DeviceFamily *const> deviceFamilies()
@@ -60,6 +76,22 @@ std::span<const DeviceFamily *const> deviceFamilies()
 const DeviceFamily &deviceFamily(FirmwareVendorEnum member)
 {
     return *families.at(static_cast<std::size_t>(member));
+}
+
+std::vector<const char *> emulatorKeys()
+{
+    std::vector<const char *> keys;
+    for (const DeviceFamily *family : families)
+        if (family->emulatorKey)
+            keys.push_back(family->emulatorKey);
+    return keys;
+}
+
+const DeviceFamily *firstFamilyOffering(std::type_index task)
+{
+    const auto found =
+        std::ranges::find_if(families, [&](const DeviceFamily *family) { return family->offersTask(task); });
+    return found == families.end() ? nullptr : *found;
 }
 
 const Repository *vendorRepository(FirmwareVendorEnum member)

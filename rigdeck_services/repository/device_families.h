@@ -3,6 +3,7 @@
 #include "repository/device_family.h"
 
 #include <span>
+#include <vector>
 
 class Repository;
 
@@ -10,6 +11,10 @@ class Repository;
 // (`unknown` first, which has no adapter).
 std::span<const DeviceFamily *const> deviceFamilies();
 const DeviceFamily &deviceFamily(FirmwareVendorEnum member);
+// The emulator's names of the families it serves, in member order (`rigdeck-emulator --device`).
+std::vector<const char *> emulatorKeys();
+// The first family, in member order, that offers the task class; none when no family does.
+const DeviceFamily *firstFamilyOffering(std::type_index task);
 
 // The one repository of the family, built on first use and kept for the whole process; none for
 // `unknown`.

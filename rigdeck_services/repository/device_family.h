@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <optional>
 #include <span>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 class ApiSession;
@@ -51,9 +53,15 @@ struct ProbeRules {
 // tells one.
 enum class FirmwareBadge { neutral, stable, candidate, development };
 
+// The archive the firmware update dialog asks for on the family's devices: none (the dialog
+// does not serve them), the maker's Kelvo update archive, or the stock firmware's own file.
+enum class FirmwareUpdateArchive { none, kelvo, stock };
+
 // The address of the device's own web page: "http://<address>".
 QUrl plainWebPage(const MinerFields &miner, const ApiSession &session);
 FirmwareBadge neutralFirmwareBadge(const MinerFields &miner);
+// The firmware column's text: the version the device reports, "--" without one.
+QString firmwareVersionText(const MinerFields &miner);
 
 // The unlock kinds of the families that log in with a login and a password, the most common.
 inline constexpr UnlockTypeEnum loginPasswordUnlock[] = {UnlockTypeEnum::loginPassword};
@@ -78,10 +86,24 @@ struct DeviceFamily {
     bool removalOnly = false;
     // The repository shared by all devices of the family; none for `unknown`.
     const Repository &(*repository)() = nullptr;
-    // What the window shows of a device: its web page link and its firmware badge.
+    // Task classes its repository handles that the window never offers on their own (a chain of
+    // the engine runs them); each family says why beside its list.
+    std::span<const std::type_info *const> handledNotOffered = {};
+
+    // What the window shows of a device: its web page link, its firmware badge and text.
     QUrl (*webPage)(const MinerFields &miner, const ApiSession &session) = plainWebPage;
     FirmwareBadge (*firmwareBadge)(const MinerFields &miner) = neutralFirmwareBadge;
+    QString (*firmwareText)(const MinerFields &miner) = firmwareVersionText;
+    // Whether its devices run the firmware's presets and report its detailed records (metrics
+    // with chain states, presets, charts): the preset cell and the device panel show them.
+    bool detailedRecords = false;
+    FirmwareUpdateArchive updateArchive = FirmwareUpdateArchive::none;
+    // Whether the unlock settings list the family: simulated devices need no login of the user's.
+    bool inUnlockSettings = true;
 
     // The unlock kinds the settings offer: the family's own, then doNotUnlock and doNotDiscover.
     std::vector<UnlockTypeEnum> supportedUnlockTypes() const;
+    // Whether the window offers the task class on the family's devices: its repository handles
+    // the class, and it is not among `handledNotOffered`.
+    bool offersTask(std::type_index task) const;
 };

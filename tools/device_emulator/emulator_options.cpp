@@ -50,8 +50,8 @@ QString helpText()
                "Keys of a group (defaults in brackets):\n"
                "%3"
                "\n"
-               "Example: rigdeck-emulator --device antminer:count=10:first=127.0.1.1:latency=20ms \\\n"
-               "                          --device whatsminer:count=2:misbehaviour=no-answer\n")
+               "Example: rigdeck-emulator --device bitmain:count=10:first=127.0.1.1:latency=20ms \\\n"
+               "                          --device microBt:count=2:misbehaviour=no-answer\n")
         .arg(serviceNames().join(QStringLiteral(", ")), families, deviceSpecKeysHelp());
 }
 

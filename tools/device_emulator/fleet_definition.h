@@ -28,9 +28,9 @@ struct DeviceGroupSpec {
 
 // Parse errors throw std::invalid_argument with a message for the user.
 
-// "family:key=value:key=value…", for example "antminer:count=10:first=127.0.1.1:latency=20ms".
+// "family:key=value:key=value…", for example "bitmain:count=10:first=127.0.1.1:latency=20ms".
 DeviceGroupSpec parseDeviceSpec(const QString &text);
-// A JSON file {"devices": [{"family": "antminer", "count": 10, …}, …]} with the same keys,
+// A JSON file {"devices": [{"family": "bitmain", "count": 10, …}, …]} with the same keys,
 // and "pools": [{"url": …, "user": …, "pass": …}] besides.
 QList<DeviceGroupSpec> readFleetFile(const QString &path);
 // The devices of the groups, in order; every address is a loopback address used once.

@@ -22,9 +22,9 @@ protected:
         const auto at = [block](int device) {
             return QStringLiteral(":first=127.94.%1.%2").arg(block).arg(device);
         };
-        EXPECT_TRUE(emulator.start({"--device", "antminer:count=2:platform=cv" + copy + at(1), "--device",
-                                    "antminer:platform=aml" + at(3), "--device",
-                                    "antminer:model=Antminer Z15" + at(4)}))
+        EXPECT_TRUE(emulator.start({"--device", "bitmain:count=2:platform=cv" + copy + at(1), "--device",
+                                    "bitmain:platform=aml" + at(3), "--device",
+                                    "bitmain:model=Antminer Z15" + at(4)}))
             << emulator.errorOutput().toStdString();
         return QStringLiteral("127.94.%1.1-4").arg(block);
     }

@@ -22,10 +22,10 @@ protected:
     {
         const QString fleet =
             QStringLiteral(R"({"devices": [
-            {"family": "luxos", "first": "127.93.%1.1", "pools": [%2]},
+            {"family": "luxor", "first": "127.93.%1.1", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.2", "pools": [%2]},
-            {"family": "antminer", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
-            {"family": "whatsminer", "first": "127.93.%1.4", "password": "not-the-default", "pools": [%2]},
+            {"family": "bitmain", "first": "127.93.%1.3", "password": "changed", "pools": [%2]},
+            {"family": "microBt", "first": "127.93.%1.4", "password": "not-the-default", "pools": [%2]},
             {"family": "braiins", "first": "127.93.%1.5", "misbehaviour": "failing-commands"}]})")
                 .arg(block)
                 .arg(R"({"url": "stratum+tcp://pool.example.com:3333", "user": "farm.rig", "pass": "x"})");

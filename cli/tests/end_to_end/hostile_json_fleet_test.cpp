@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char *families[] = {"antminer", "kelvo", "auradine", "luxos", "braiins"};
+constexpr const char *families[] = {"bitmain", "kelvo", "auradine", "luxor", "braiins"};
 
 // A well-behaved device of each family on 127.89.1.*, and one of each family on 127.89.<n>.*
 // for each bomb.

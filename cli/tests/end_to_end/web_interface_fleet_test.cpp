@@ -24,7 +24,7 @@ protected:
             Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "farm.one", "pass": "p1"},
                                            {"url": "stratum+tcp://two.example:3333", "user": "farm.two", "pass": "p2"}])");
         Json devices = Json::array();
-        for (const auto &[family, first] : {std::pair{"whatsminer", 1}, {"auradine", 3}, {"avalon", 5}})
+        for (const auto &[family, first] : {std::pair{"microBt", 1}, {"auradine", 3}, {"canaan", 5}})
             devices.push_back({{"family", family},
                                {"first", QStringLiteral("127.95.%1.%2").arg(block).arg(first).toStdString()},
                                {"count", 2},

@@ -28,6 +28,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "repository/device_families.h"
 #include "services/miner_discoverer/discover_task.h"
 
 #include <algorithm>
@@ -39,7 +40,6 @@ namespace {
 
 using T = TaskTypeEnum;
 using C = TaskCategoryEnum;
-using V = FirmwareVendorEnum;
 using MinerCheck = bool (*)(const MinerFields &);
 
 // A CVITEK control board.
@@ -54,13 +54,17 @@ bool nonSdInstallTypeChecker(const MinerFields &miner)
     return !(miner.firmware && miner.firmware->installType == QStringLiteral("sd"));
 }
 
+// Who is offered a member: every device, or only those of the families that offer one of its
+// classes (their repositories handle it; device_family.h).
+enum Offer : bool { toEveryFamily = false, offeredByFamily = true };
+
 struct TaskTypeRow {
     TaskTypeEnum type;
     const char *name;
     TaskCategoryEnum category;
     UiIconGlyph icon;
     std::vector<std::type_index> classes;
-    std::optional<std::vector<FirmwareVendorEnum>> vendors = {};
+    Offer offer = toEveryFamily;
     MinerCheck check = nullptr;
 };
 
@@ -73,59 +77,54 @@ const std::vector<TaskTypeRow> &catalogue()
          C::operations,
          lineIcon(0xEC3B),
          {typeid(ResetAutotuneProfilesTask)},
-         std::vector{V::kelvo}},
+         offeredByFamily},
         {T::diagnosticReport,
          "diagnosticReport",
          C::operations,
          lineIcon(0xEBFB),
          {typeid(ExportDiagnosticReportTask)},
-         std::vector{V::kelvo}},
+         offeredByFamily},
         {T::findMiner,
          "findMiner",
          C::operations,
          lineIcon(0xEA74),
          {typeid(FindMinerTask)},
-         std::vector{V::kelvo, V::bitmain}},
+         offeredByFamily},
         {T::installFirmware,
          "installFirmware",
          C::firmware,
          lineIcon(0xE9EC),
          {typeid(InstallFirmwareTask), typeid(InstallFirmwareMockTask)},
-         std::vector{V::bitmain}},
+         offeredByFamily},
         {T::updateFirmware,
          "updateFirmware",
          C::firmware,
          lineIcon(0xE9E7),
          {typeid(UpdateFirmwareTask), typeid(UpdateFirmwareMockTask)},
-         std::vector{V::kelvo, V::bitmain}},
+         offeredByFamily},
         {T::restoreCvFirmware,
          "restoreCvFirmware",
          C::firmware,
          lineIcon(0xE9F3),
          {typeid(RestoreCvitekFirmwareTask)},
-         std::vector{V::bitmain},
+         offeredByFamily,
          cvPlatformChecker},
         {T::resetFirmware,
          "resetFirmware",
          C::firmware,
          lineIcon(0xEC3B),
          {typeid(ResetFirmwareTask)},
-         std::vector{V::kelvo}},
+         offeredByFamily},
         {T::removeFirmware,
          "removeFirmware",
          C::firmware,
          lineIcon(0xEC48),
          {typeid(RemoveFirmwareTask)},
-         std::vector{V::kelvo, V::luxor, V::braiins},
+         offeredByFamily,
          nonSdInstallTypeChecker},
-        {T::pause, "pause", C::powerActions, lineIcon(0xEB3D), {typeid(StopTask)}, std::vector{V::kelvo}},
-        {T::resume, "resume", C::powerActions, lineIcon(0xEB4F), {typeid(StartTask)}, std::vector{V::kelvo}},
-        {T::restart,
-         "restart",
-         C::powerActions,
-         lineIcon(0xEB7D),
-         {typeid(RestartTask)},
-         std::vector{V::kelvo, V::auradine}},
+        {T::pause, "pause", C::powerActions, lineIcon(0xEB3D), {typeid(StopTask)}, offeredByFamily},
+        {T::resume, "resume", C::powerActions, lineIcon(0xEB4F), {typeid(StartTask)}, offeredByFamily},
+        {T::restart, "restart", C::powerActions, lineIcon(0xEB7D), {typeid(RestartTask)}, offeredByFamily},
         {T::reboot, "reboot", C::powerActions, lineIcon(0xEB5B), {typeid(RebootTask)}},
         {T::changePassword, "changePassword", C::security, lineIcon(0xEBAA), {typeid(ChangePasswordTask)}},
         {T::configureApiKey,
@@ -138,7 +137,7 @@ const std::vector<TaskTypeRow> &catalogue()
          C::uncategorized,
          lineIcon(0xEA35),
          {typeid(CloneSettingsTask)},
-         std::vector{V::kelvo}},
+         offeredByFamily},
         {T::unlock, "unlock", C::uncategorized, lineIcon(0xEAD2), {typeid(UnlockTask)}},
         {T::discover, "discover", C::system, lineIcon(0xEC20), {typeid(DiscoverTask)}},
         {T::refreshStats, "refreshStats", C::system, lineIcon(0xEC20), {typeid(RefreshStatisticsTask)}},
@@ -256,7 +255,9 @@ std::vector<TaskTypeEnum> minersListTaskTypes()
 bool isMinerSupported(TaskTypeEnum type, const MinerFields &miner)
 {
     const TaskTypeRow &entry = row(type);
-    if (entry.vendors && std::ranges::find(*entry.vendors, miner.type()) == entry.vendors->end())
+    const DeviceFamily &family = deviceFamily(miner.type());
+    if (entry.offer == offeredByFamily &&
+        std::ranges::none_of(entry.classes, [&](std::type_index task) { return family.offersTask(task); }))
         return false;
     return !entry.check || entry.check(miner);
 }

@@ -62,8 +62,8 @@ TaskTypeEnum fromTask(const Task &task);
 // The commands dialog's members: those of the first four categories, in catalogue order.
 std::vector<TaskTypeEnum> minersListTaskTypes();
 
-// False when the member names the vendors it supports and the device's is not among them, or
-// when its check of the device answers no.
+// False when the member is offered by family and the device's family offers none of its
+// classes (device_family.h), or when its check of the device answers no.
 bool isMinerSupported(TaskTypeEnum type, const MinerFields &miner);
 // The glyph the menus, the confirmation and the task history show for the member.
 UiIconGlyph icon(TaskTypeEnum type);

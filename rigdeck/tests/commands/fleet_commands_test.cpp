@@ -48,11 +48,11 @@ QByteArray fleetFrom(const QString &first)
 {
     return QStringLiteral(R"({"devices": [
     {"family": "kelvo", "count": 2, "first": "%1"},
-    {"family": "antminer", "platform": "cv", "restorable": "1.4.0"},
-    {"family": "antminer"},
-    {"family": "luxos"},
+    {"family": "bitmain", "platform": "cv", "restorable": "1.4.0"},
+    {"family": "bitmain"},
+    {"family": "luxor"},
     {"family": "braiins"},
-    {"family": "antminer", "password": "hall-7"}]})")
+    {"family": "bitmain", "password": "hall-7"}]})")
         .arg(first)
         .toUtf8();
 }

@@ -40,15 +40,15 @@ protected:
         const int line = testing::UnitTest::GetInstance()->current_test_info()->line();
         network = QStringLiteral("127.131.%1.").arg(line % 256);
         const Json devices = Json::array({
-            {{"family", "antminer"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
-            {{"family", "antminer"},
+            {{"family", "bitmain"}, {"first", address(1).toStdString()}, {"count", 2}, {"platform", "aml"}},
+            {{"family", "bitmain"},
              {"first", address(3).toStdString()},
              {"platform", "aml"},
              {"firmware", "Thu Mar 14 10:38:39 CST 2024"}},
             {{"family", "kelvo"}, {"first", address(4).toStdString()}},
-            {{"family", "antminer"}, {"first", address(5).toStdString()}, {"count", 2}, {"platform", "xil"}},
-            {{"family", "antminer"}, {"model", "Antminer S19 Pro"}, {"platform", "aml"}},
-            {{"family", "antminer"}, {"platform", "bb"}},
+            {{"family", "bitmain"}, {"first", address(5).toStdString()}, {"count", 2}, {"platform", "xil"}},
+            {{"family", "bitmain"}, {"model", "Antminer S19 Pro"}, {"platform", "aml"}},
+            {{"family", "bitmain"}, {"platform", "bb"}},
         });
         QFile fleet(folder.filePath(QStringLiteral("fleet.json")));
         ASSERT_TRUE(fleet.open(QIODevice::WriteOnly));

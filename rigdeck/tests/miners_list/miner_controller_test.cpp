@@ -78,6 +78,28 @@ TEST_F(MinerControllerTest, ShiftSelectsFromTheNearestEndOfTheSelectionUpToTheCl
     }
 }
 
+// A list holds a row per device: a row listens to its record only while it is shown (something
+// listens to it) or selected, and follows the record's updates then.
+TEST_F(MinerControllerTest, ARowListensToItsRecordOnlyWhileShownOrSelected)
+{
+    const auto &updates = row(3)->miner()->lastUpdate();
+    EXPECT_FALSE(updates.hasListener());
+
+    int changes = 0;
+    const auto shown = QObject::connect(row(3).get(), &AppChangeNotifier::changed, [&] { ++changes; });
+    ASSERT_TRUE(updates.hasListener());
+    row(3)->miner()->resultApplied();
+    EXPECT_EQ(changes, 1);
+    QObject::disconnect(shown);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !updates.hasListener(); }))
+        << "nobody listens to the row any more";
+
+    row(3)->setSelected(true);
+    EXPECT_TRUE(updates.hasListener());
+    row(3)->setSelected(false);
+    EXPECT_FALSE(updates.hasListener());
+}
+
 TEST_F(MinerControllerTest, APlainClickShowsTheDeviceAndAModifierClickTogglesTheRow)
 {
     row(3)->handleMinerClick(Qt::NoModifier);

@@ -37,7 +37,7 @@ protected:
                              {"user", std::string("fleet.") + pool},
                              {"pass", "x"}});
         Json devices = Json::array();
-        for (const char *family : {"antminer", "whatsminer", "kelvo"})
+        for (const char *family : {"bitmain", "microBt", "kelvo"})
             devices.push_back({{"family", family}, {"pools", pools}});
         devices.front()["first"] = "127.131.0.1";
         const QString fleet = folder.filePath(QStringLiteral("fleet.json"));

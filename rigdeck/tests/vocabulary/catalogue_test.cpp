@@ -11,8 +11,11 @@
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
+#include "repository/base/repository.h"
+#include "repository/device_families.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 namespace {
 
@@ -100,6 +103,7 @@ TEST(TaskCatalogueTest, OffersATaskOnlyToTheDevicesItsRulesAccept)
         {T::restoreCvFirmware, device(V::bitmain, QStringLiteral("zynq")), false},
         {T::restoreCvFirmware, device(V::kelvo, QStringLiteral("cv")), false},
         {T::restart, device(V::auradine), true},
+        {T::restart, device(V::microBt), false},
         {T::findMiner, device(V::microBt), false},
         {T::reboot, device(V::canaan), true},
         {T::unlock, device(V::unknown), true},
@@ -107,6 +111,54 @@ TEST(TaskCatalogueTest, OffersATaskOnlyToTheDevicesItsRulesAccept)
     for (const auto &c : cases)
         EXPECT_EQ(task_type::isMinerSupported(c.type, c.miner), c.supported)
             << task_type::name(c.type) << " on " << enumName(c.miner.type());
+}
+
+// Which families run a task is said once, by the repositories' handler tables: the menus offer a
+// family's devices what its repository handles, and the exceptions are the rows below.
+TEST(TaskCatalogueTest, OffersEachFamilyWhatItsRepositoryHandles)
+{
+    testing_support::EngineScope engine;
+    // Offered to every device: the row menu shows them only where the device's own tasks say so.
+    const std::set<TaskTypeEnum> everyFamily = {T::changePools, T::reboot, T::changePassword,
+                                                T::configureApiKey};
+    struct Exception {
+        FirmwareVendorEnum family;
+        TaskTypeEnum type;
+        const char *why;
+    };
+    const Exception handledNotOffered[] = {
+        {V::microBt, T::restart,
+         "handled so that a pool change, which asks for a restart, is followed by one; the devices are "
+         "offered a reboot"},
+    };
+    const auto isException = [&](FirmwareVendorEnum family, TaskTypeEnum type) {
+        return std::ranges::any_of(handledNotOffered,
+                                   [&](const Exception &e) { return e.family == family && e.type == type; });
+    };
+
+    const auto handledBy = [](FirmwareVendorEnum family) {
+        std::set<TaskTypeEnum> handled;
+        if (const Repository *repository = vendorRepository(family))
+            for (const auto &[task, handler] : repository->handlers())
+                if (const auto type = task_type::fromTaskType(task))
+                    handled.insert(*type);
+        return handled;
+    };
+
+    for (const DeviceFamily *family : deviceFamilies()) {
+        const std::set<TaskTypeEnum> handled = handledBy(family->member);
+        // A device that passes the members' own checks (a CVITEK board, firmware on its NAND).
+        const MinerFields miner = device(family->member, QStringLiteral("cv"), QStringLiteral("nand"));
+        for (const TaskTypeEnum type : task_type::minersListTaskTypes()) {
+            const bool expected =
+                everyFamily.contains(type) || (handled.contains(type) && !isException(family->member, type));
+            EXPECT_EQ(task_type::isMinerSupported(type, miner), expected)
+                << task_type::name(type) << " on " << enumName(family->member);
+        }
+    }
+    // An exception whose task the family no longer handles is stale.
+    for (const auto &e : handledNotOffered)
+        EXPECT_TRUE(handledBy(e.family).contains(e.type)) << e.why;
 }
 
 TEST(ViewEnumsTest, OverviewTilesShowTheRateOrTemperatureAndItsColour)

@@ -12,6 +12,7 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "util/finally.h"
+#include "util/freed_memory.h"
 #include "util/next_turn.h"
 #include "util/uncaught_error.h"
 
@@ -23,6 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// Copies of this many records released together give their memory back to the system.
+constexpr std::size_t largeRelease = 10'000;
+// The longest the main thread releases copies in one go before it lets the loop run.
+constexpr std::chrono::milliseconds copyReleaseStretch{4};
 
 template <typename T>
 std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
@@ -56,6 +62,27 @@ QCoro::Task<DevicesSummary> totalsOf(QCoro::Task<MinersMap> scan)
 {
     MinersMap miners = co_await std::move(scan);
     co_return co_await calculateTotals(std::move(miners));
+}
+
+// Drops the copies the records keep for the list, from the record at `from` on, a stretch at a
+// time, while no task of the service runs.
+void releaseListCopies(QPointer<MinersService> self, std::size_t from = 0)
+{
+    if (!self || self->currentTask())
+        return;
+    const auto &records = self->miners().records();
+    QElapsedTimer stretch;
+    stretch.start();
+    for (; from < records.size(); ++from) {
+        // Only drops the copy: the next list makes it anew.
+        records[from]->noteChange();
+        if (stretch.elapsed() >= copyReleaseStretch.count()) {
+            runOnNextTurn([self, next = from + 1] { releaseListCopies(self, next); });
+            return;
+        }
+    }
+    if (records.size() >= largeRelease)
+        returnFreedMemory();
 }
 
 } // namespace
@@ -134,6 +161,11 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, 
     LoggingService::logger(LoggerNamesEnum::tasks)
         .t(QStringLiteral("Device list made: %1 devices").arg(result.ips.size()));
     self->_listResult.add(std::move(result));
+    // Between tasks the records stay as they are, and their copies would double what the group
+    // holds: the next list (new modifiers) copies them again, which costs less than the memory.
+    // While a scan or refresh runs every result changes records, and the copies of those it has
+    // not reached yet spare the next list their copying.
+    releaseListCopies(self);
 }
 
 void MinersService::recomputeList()

@@ -164,8 +164,8 @@ TEST_F(MinerDiscovererTest, AnAbortedProbeLeavesTheKnownDeviceAsItWas)
 TEST_F(MinerDiscovererTest, ATricklingDeviceFailsAtItsBudgetAndTheOthersAreFound)
 {
     ASSERT_TRUE(
-        emulator.start({"--device", "whatsminer:first=127.82.10.1:misbehaviour=trickle:trickle-every=10ms",
-                        "--device", "whatsminer:first=127.82.10.2"}))
+        emulator.start({"--device", "microBt:first=127.82.10.1:misbehaviour=trickle:trickle-every=10ms",
+                        "--device", "microBt:first=127.82.10.2"}))
         << emulator.errorOutput().toStdString();
     const Farm farm("group", {IpAddressRange(ip("127.82.10.1"), ip("127.82.10.2"))},
                     {.timeoutSettings = NetworkTimeoutSettings{
@@ -204,7 +204,7 @@ TEST_F(MinerDiscovererTest, ADeviceIsReadOverOneKeptConnectionPerPort)
         int tlsConnections;
     };
     const Case cases[] = {
-        {"antminer", 2, 0}, {"whatsminer", 1, 1}, {"avalon", 2, 0}, {"auradine", 2, 0}, {"kelvo", 2, 0},
+        {"bitmain", 2, 0}, {"microBt", 1, 1}, {"canaan", 2, 0}, {"auradine", 2, 0}, {"kelvo", 2, 0},
     };
     QTemporaryDir folder;
     const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));

@@ -114,10 +114,10 @@ struct DeviceCase {
 };
 
 const DeviceCase deviceCases[] = {
-    {"antminer", "127.82.1.1", V::bitmain},
-    {"whatsminer", "127.82.1.2", V::microBt},
-    {"avalon", "127.82.1.3", V::canaan},
-    {"luxos", "127.82.1.4", V::luxor},
+    {"bitmain", "127.82.1.1", V::bitmain},
+    {"microBt", "127.82.1.2", V::microBt},
+    {"canaan", "127.82.1.3", V::canaan},
+    {"luxor", "127.82.1.4", V::luxor},
     {"braiins", "127.82.1.5", V::braiins},
     {"auradine", "127.82.1.6", V::auradine},
     {"kelvo", "127.82.1.7", V::kelvo},
@@ -125,12 +125,12 @@ const DeviceCase deviceCases[] = {
     {"basic-auth", "127.82.1.8", std::nullopt},
     {"web-server", "127.82.1.9", std::nullopt},
     // Misbehaving miners give nothing to recognise.
-    {"antminer:misbehaviour=no-answer", "127.82.1.10", std::nullopt},
+    {"bitmain:misbehaviour=no-answer", "127.82.1.10", std::nullopt},
     {"braiins:misbehaviour=close-mid-reply", "127.82.1.11", std::nullopt},
     {"kelvo:misbehaviour=garbage", "127.82.1.12", std::nullopt},
     {"auradine:latency=3s", "127.82.1.13", std::nullopt},
     // Slow, but within the time-outs.
-    {"avalon:latency=300ms", "127.82.1.14", V::canaan},
+    {"canaan:latency=300ms", "127.82.1.14", V::canaan},
     // Nothing listens there: the connection is refused.
     {nullptr, "127.82.1.15", std::nullopt},
 };

@@ -104,6 +104,25 @@ TEST_F(MinersServiceTest, TheListIsMadeOnlyOnceSomeoneListens)
     }));
 }
 
+// The copies the list is made of would double what a large group holds: with no task running
+// the records let go of them once the list is out, and the next list copies them anew.
+TEST_F(MinersServiceTest, BetweenTasksTheRecordsLetGoOfTheCopiesTheListWasMadeOf)
+{
+    const auto service = serviceOf(simulated);
+    const auto listening = service->listModificationStream().listen([](const auto &) {});
+    await(service->discoverMiners({.runAutoUpdate = false}));
+    ASSERT_TRUE(waitUntil([&] {
+        return service->listModificationResult() && service->listModificationResult()->ips.size() == 3;
+    }));
+
+    const auto device = record(*service, "198.18.1.2");
+    std::weak_ptr<const MinerFields> copy = device->sharedCopy();
+    service->setModifiers(service->modifiers().copyWith({.search = QStringLiteral("198.18.1.2")}));
+    ASSERT_TRUE(waitUntil([&] { return service->listModificationResult()->ips.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return copy.expired(); }));
+    EXPECT_EQ(device->sharedCopy()->ip(), device->ip());
+}
+
 TEST_F(MinersServiceTest, TheLoopRescansEveryRthCycleThenEveryRMinusOne)
 {
     const auto service = serviceOf(simulated);
@@ -290,7 +309,7 @@ TEST_F(MinersServiceStopTest, AScanStoppedDuringTheFirstReadsListsNoDeviceForThe
     QTemporaryDir folder;
     const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
     ASSERT_TRUE(
-        emulator.start({"--traffic", traffic, "--device", "antminer:first=127.113.1.1:count=2:latency=1s"}))
+        emulator.start({"--traffic", traffic, "--device", "bitmain:first=127.113.1.1:count=2:latency=1s"}))
         << emulator.errorOutput().toStdString();
     const auto service = serviceOf(testing_support::group("127.113.1.1", "127.113.1.2"));
     QCoro::Task<void> scan = service->discoverMiners({.runAutoUpdate = false});
@@ -372,8 +391,8 @@ protected:
 TEST_F(CvitekRestoreTest, TheSwitchOfTheGroupElseOfTheApplicationNeverAGuess)
 {
     // Boards without a copy to restore: the restoration leaves them as they are.
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.82.9.1:count=2:platform=cv", "--device",
-                                "antminer:first=127.82.9.3:platform=aml"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.82.9.1:count=2:platform=cv", "--device",
+                                "bitmain:first=127.82.9.3:platform=aml"}))
         << emulator.errorOutput().toStdString();
     const auto switched = [](std::optional<bool> restore, bool withLogins = true) {
         UnlockSettings settings = withLogins ? UnlockSettings::defaults() : UnlockSettings{};

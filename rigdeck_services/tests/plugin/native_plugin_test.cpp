@@ -94,9 +94,9 @@ protected:
     {
         ASSERT_TRUE(emulator.start(
             {"--device",
-             QStringLiteral("antminer:first=127.80.%1.1:count=2:platform=cv:restorable=1.4.0").arg(block),
-             "--device", QStringLiteral("antminer:first=127.80.%1.3:platform=aml").arg(block), "--device",
-             QStringLiteral("antminer:first=127.80.%1.4:platform=cv").arg(block), "--device",
+             QStringLiteral("bitmain:first=127.80.%1.1:count=2:platform=cv:restorable=1.4.0").arg(block),
+             "--device", QStringLiteral("bitmain:first=127.80.%1.3:platform=aml").arg(block), "--device",
+             QStringLiteral("bitmain:first=127.80.%1.4:platform=cv").arg(block), "--device",
              QStringLiteral("braiins:first=127.80.%1.5").arg(block)}))
             << emulator.errorOutput().toStdString();
     }

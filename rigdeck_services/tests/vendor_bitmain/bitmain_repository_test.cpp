@@ -72,7 +72,7 @@ protected:
         Json entries = Json::array();
         for (std::size_t i = 0; i < devices.size(); ++i) {
             Json entry = std::move(devices[i]);
-            entry["family"] = "antminer";
+            entry["family"] = "bitmain";
             entry["first"] = QStringLiteral("127.78.%1.%2").arg(block).arg(i + 1);
             entry["pools"] = threePools;
             entries.push_back(std::move(entry));

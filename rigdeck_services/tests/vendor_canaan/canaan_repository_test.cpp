@@ -25,7 +25,7 @@ protected:
     {
         VendorFleetTest::SetUp();
         startFleet(
-            {{{"family", "avalon"},
+            {{{"family", "canaan"},
               {"first", address(1)},
               {"count", 2},
               {"pools",

@@ -26,12 +26,12 @@ protected:
 TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
 {
     ASSERT_TRUE(emulator.startFleet(R"({"devices": [
-        {"family": "antminer", "first": "127.84.1.1", "password": "changed",
+        {"family": "bitmain", "first": "127.84.1.1", "password": "changed",
          "pools": [{"url": "stratum+tcp://a.example.com:3333", "user": "farm.a", "pass": "x"}]},
-        {"family": "whatsminer", "first": "127.84.1.2", "password": "not-the-default",
+        {"family": "microBt", "first": "127.84.1.2", "password": "not-the-default",
          "pools": [{"url": "stratum+tcp://w1.example.com:3333", "user": "farm.w", "pass": "x"},
                    {"url": "stratum+tcp://w2.example.com:3333", "user": "farm.w2", "pass": "x"}]},
-        {"family": "antminer", "first": "127.84.1.3", "misbehaviour": "no-answer"}]})"))
+        {"family": "bitmain", "first": "127.84.1.3", "misbehaviour": "no-answer"}]})"))
         << emulator.errorOutput().toStdString();
     MinersService service(testing_support::group("127.84.1.1", "127.84.1.3"));
     await(service.discoverMiners({.runAutoUpdate = false}));
@@ -72,7 +72,7 @@ TEST_F(StockFleet, LockedDevicesAreReadInTheirFirmwaresDialect)
 
 TEST_F(StockFleet, ADeviceThatNeverAnswersIsOfflineAfterTheReceiveTimeOut)
 {
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.84.2.1:misbehaviour=no-answer"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.84.2.1:misbehaviour=no-answer"}))
         << emulator.errorOutput().toStdString();
     const auto silent =
         MinerFactory(scope.settingsService)

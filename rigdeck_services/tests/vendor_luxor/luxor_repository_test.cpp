@@ -16,7 +16,7 @@ using testing_support::await;
 namespace {
 
 const QByteArray fleet = R"({"devices": [
-    {"family": "luxos", "first": "127.83.1.1", "count": 2, "model": "Antminer S19 XP", "firmware": "2024.3.1.151046",
+    {"family": "luxor", "first": "127.83.1.1", "count": 2, "model": "Antminer S19 XP", "firmware": "2024.3.1.151046",
      "pools": [{"url": "stratum+tcp://btc.example.com:700", "user": "farm.rig", "pass": "x"}]}]})";
 
 class LuxorFleet : public testing::Test {

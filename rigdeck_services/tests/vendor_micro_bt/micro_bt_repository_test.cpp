@@ -34,8 +34,8 @@ protected:
         const Json pools =
             Json::parse(R"([{"url": "stratum+tcp://one.example:3333", "user": "acc.one", "pass": "p1"},
                                            {"url": "stratum+tcp://two.example:3333", "user": "acc.two", "pass": "p&2"}])");
-        startFleet({{{"family", "whatsminer"}, {"first", address(1)}, {"count", 2}, {"pools", pools}},
-                    {{"family", "whatsminer"},
+        startFleet({{{"family", "microBt"}, {"first", address(1)}, {"count", 2}, {"pools", pools}},
+                    {{"family", "microBt"},
                      {"first", address(3)},
                      {"count", 2},
                      {"firmware", "20200917.22.REL"},

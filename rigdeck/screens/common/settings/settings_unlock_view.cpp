@@ -68,7 +68,7 @@ void SettingsUnlockView::build()
                                                 : QString();
     vendors->addWidget(settings_sections::separator(title.isEmpty() ? QString() : i18n::tr(title)));
     for (const auto &[vendor, method] : _controller.methodControllers())
-        if (vendor != FirmwareVendorEnum::mock)
+        if (deviceFamily(vendor).inUnlockSettings)
             vendors->addWidget(vendorSection(*method));
     if (_mode == SettingsUnlockViewMode::task) {
         vendors->addWidget(settings_sections::separator({}));

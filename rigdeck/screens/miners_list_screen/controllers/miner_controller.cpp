@@ -8,6 +8,9 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"
 
+#include <QMetaMethod>
+#include <QTimer>
+
 namespace {
 
 constexpr Qt::KeyboardModifiers selectionKeys =
@@ -26,20 +29,44 @@ MinerController::MinerController(std::shared_ptr<Miner> miner, MinerListControll
                                  std::function<void()> onSelectionChanged)
     : AppController<std::shared_ptr<Miner>>(std::move(miner)), _list(list),
       _onSelectionChanged(std::move(onSelectionChanged))
-{
-    subscribe();
-}
+{ }
 
 MinerController::~MinerController()
 {
     _updatedSubscription.cancel();
-    _selected.close();
-    _hovered.close();
 }
 
 MinerListController *MinerController::list() const
 {
     return _list;
+}
+
+void MinerController::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&AppChangeNotifier::changed) && !isDisposed() &&
+        !_updatedSubscription.active())
+        subscribe();
+}
+
+void MinerController::disconnectNotify(const QMetaMethod &signal)
+{
+    Q_UNUSED(signal);
+    // Qt calls this with its connection lock held, which asking who else listens would take
+    // again: the row looks on the next turn.
+    QTimer::singleShot(0, this, [this] { followUpdatesIfNeeded(); });
+}
+
+void MinerController::followUpdatesIfNeeded()
+{
+    const bool needed =
+        !isDisposed() &&
+        (_selected || isSignalConnected(QMetaMethod::fromSignal(&AppChangeNotifier::changed)));
+    if (needed == _updatedSubscription.active())
+        return;
+    if (needed)
+        subscribe();
+    else
+        _updatedSubscription.cancel();
 }
 
 void MinerController::subscribe()
@@ -63,14 +90,16 @@ void MinerController::follow(std::shared_ptr<Miner> miner)
 {
     if (isDisposed() || miner == model())
         return;
+    const bool following = _updatedSubscription.active();
     _updatedSubscription.cancel();
     updateModel(std::move(miner));
-    subscribe();
+    if (following)
+        subscribe();
 }
 
 void MinerController::setHovered(bool hovered)
 {
-    _hovered.add(hovered);
+    _hovered = hovered;
 }
 
 void MinerController::setSelected(bool selected, Qt::KeyboardModifiers modifiers)
@@ -79,7 +108,8 @@ void MinerController::setSelected(bool selected, Qt::KeyboardModifiers modifiers
         return;
     if (selected)
         handleGroupSelection(modifiers);
-    _selected.add(selected);
+    _selected = selected;
+    followUpdatesIfNeeded();
     if (_onSelectionChanged)
         _onSelectionChanged();
     notifyListeners();
@@ -89,7 +119,8 @@ void MinerController::markSelected(bool selected)
 {
     if (_isCloningSource || isDisposed())
         return;
-    _selected.add(selected);
+    _selected = selected;
+    followUpdatesIfNeeded();
 }
 
 void MinerController::handleGroupSelection(Qt::KeyboardModifiers modifiers)
@@ -171,7 +202,8 @@ void MinerController::setCloningSourceState(bool isSource)
     if (isDisposed())
         return;
     _isCloningSource = isSource;
-    _selected.add(false);
+    _selected = false;
+    followUpdatesIfNeeded();
     notifyListeners();
 }
 
@@ -213,8 +245,6 @@ QColor MinerController::getSecondaryTextColor(const UiTheme &theme) const
 void MinerController::dispose()
 {
     _updatedSubscription.cancel();
-    _selected.close();
-    _hovered.close();
     AppController<std::shared_ptr<Miner>>::dispose();
     // A device that left the list is no longer shown in the side drawer. Last: the selection
     // may hold the last reference to this row.

@@ -19,8 +19,10 @@ class MinerListController;
 // colours and the way to the device's own web page.
 //
 // The list makes one per device address, keeps it across results and disposes it one frame
-// after its address left the group's records. The modifier keys of a click come with the
-// click. Main thread only.
+// after its address left the group's records. A list holds a hundred thousand of them, so a
+// row follows its record's updates only while someone listens to `changed` (a view showing
+// it, the side drawer) or while it is selected (its lock state changes what the selection
+// offers). The modifier keys of a click come with the click. Main thread only.
 class MinerController : public AppController<std::shared_ptr<Miner>>,
                         public std::enable_shared_from_this<MinerController> {
 public:
@@ -32,10 +34,8 @@ public:
     const std::shared_ptr<Miner> &miner() const { return model(); }
     MinerListController *list() const;
 
-    bool selected() const { return _selected.value(); }
-    const StreamSubject<bool> &selectedSubject() const { return _selected; }
-    bool hovered() const { return _hovered.value(); }
-    const StreamSubject<bool> &hoveredSubject() const { return _hovered; }
+    bool selected() const { return _selected; }
+    bool hovered() const { return _hovered; }
     void setHovered(bool hovered);
     bool isCloningSource() const { return _isCloningSource; }
 
@@ -70,15 +70,21 @@ public:
     // "MinerController<vendor:address>", for logs.
     QString toString() const;
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
+    // Follows the record's updates while `changed` is listened to or the row is selected.
+    void followUpdatesIfNeeded();
     void subscribe();
     // With Shift: selects the visible rows from the nearest end of the selection up to this row.
     void handleGroupSelection(Qt::KeyboardModifiers modifiers);
 
     QPointer<MinerListController> _list;
     std::function<void()> _onSelectionChanged;
-    StreamSubject<bool> _selected{false};
-    StreamSubject<bool> _hovered{false};
+    bool _selected = false;
+    bool _hovered = false;
     bool _isCloningSource = false;
     Subscription _updatedSubscription;
 };

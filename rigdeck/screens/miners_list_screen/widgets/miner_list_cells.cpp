@@ -684,22 +684,12 @@ QColor firmwareDot(const UiTheme &theme, FirmwareBadge badge)
 
 QString firmwareText(const MinerFields &miner)
 {
-    const auto &firmware = miner.firmware;
-    if (!firmware)
-        return QStringLiteral("--");
-    if (miner.type() == FirmwareVendorEnum::bitmain && firmware->version && firmware->created) {
-        const QDate date = firmware->created->date();
-        return QStringLiteral("%1.%2.%3")
-            .arg(date.year())
-            .arg(date.month(), 2, 10, QLatin1Char('0'))
-            .arg(date.day(), 2, 10, QLatin1Char('0'));
-    }
-    return firmware->version.value_or(QStringLiteral("--"));
+    return deviceFamily(miner.type()).firmwareText(miner);
 }
 
 QString presetText(const MinerFields &miner)
 {
-    if (miner.type() != FirmwareVendorEnum::kelvo)
+    if (!deviceFamily(miner.type()).detailedRecords)
         return QStringLiteral("--");
     const auto disabled = [](const std::optional<QString> &preset) {
         return preset && preset->compare(QStringLiteral("disabled"), Qt::CaseInsensitive) == 0;

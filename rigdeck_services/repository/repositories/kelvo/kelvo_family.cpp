@@ -51,4 +51,6 @@ constinit const DeviceFamily kelvoDeviceFamily{
     .repository = &kelvoRepository,
     .webPage = webPage,
     .firmwareBadge = firmwareBadge,
+    .detailedRecords = true,
+    .updateArchive = FirmwareUpdateArchive::kelvo,
 };

@@ -1,6 +1,7 @@
 #include "repository/repositories/micro_bt/micro_bt_family.h"
 
 #include "models/miner/miner_fields.h"
+#include "models/tasks/implementations/restart_task.h"
 #include "repository/repositories/micro_bt/micro_bt_repository.h"
 
 namespace {
@@ -9,6 +10,10 @@ QUrl webPage(const MinerFields &miner, const ApiSession &)
 {
     return QUrl(QStringLiteral("https://") + miner.ip().toString());
 }
+
+// The restart is handled so that a pool change, which asks for one, is followed by it; the device
+// list offers these devices a reboot only.
+constexpr const std::type_info *handledNotOffered[] = {&typeid(RestartTask)};
 
 } // namespace
 
@@ -20,5 +25,6 @@ constinit const DeviceFamily microBtDeviceFamily{
     .probe = {.header = ProbeRules::Header{307, "location", "https", true}},
     .unlockTypes = loginPasswordUnlock,
     .repository = &microBtRepository,
+    .handledNotOffered = handledNotOffered,
     .webPage = webPage,
 };

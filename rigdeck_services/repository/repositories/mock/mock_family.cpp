@@ -18,4 +18,5 @@ constinit const DeviceFamily mockDeviceFamily{
     .probe = {.address = [](qint64 ipCode) { return (ipCode & simulatedMask) == simulatedNetwork; }},
     .unlockTypes = unlockTypes,
     .repository = &mockRepository,
+    .inUnlockSettings = false,
 };

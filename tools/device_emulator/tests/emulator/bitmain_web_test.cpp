@@ -35,7 +35,7 @@ DigestChallenge challengeOf(const HttpResponse &response)
 TEST(AntminerWeb, TheDigestCheckTakesOnlyWhatTheStandardAllows)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.20.1:password=kelp"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.77.20.1:password=kelp"}))
         << emulator.errorOutput().toStdString();
     const QString conf = QStringLiteral("/cgi-bin/get_miner_conf.cgi");
     const DigestChallenge challenge = challengeOf(get(QString()));

@@ -63,8 +63,8 @@ TEST(DiscoveryAnswers, EveryFamilyIsRecognisedAsItsVendor)
 TEST(DiscoveryAnswers, ChallengesAndRedirectCarryWhatTheLoginsNeed)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.1.21", "--device",
-                                "whatsminer:first=127.77.1.22", "--device", "basic-auth:first=127.77.1.23"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.77.1.21", "--device",
+                                "microBt:first=127.77.1.22", "--device", "basic-auth:first=127.77.1.23"}))
         << emulator.errorOutput().toStdString();
 
     // The digest login reads realm and nonce from the challenge, and a new challenge brings a new nonce.

@@ -18,6 +18,7 @@ TEST(Fleet, FileAndCommandLineGroupsTogether)
     const QString path = folder.filePath("fleet.json");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A fleet file of before the families took their enum names ("avalon" for canaan) still loads.
     file.write(R"({"devices": [
         {"family": "avalon", "count": 3, "first": "127.77.5.1", "model": "Avalon 1366", "mining": false,
          "pools": [{"url": "stratum+tcp://pool:3333", "user": "w1", "pass": "x"}]},
@@ -45,13 +46,13 @@ TEST(Fleet, MistakesAreRefusedWithAReason)
     } cases[] = {
         {{}, "no devices"},
         {{"--device", "toaster"}, "unknown family 'toaster'"},
-        {{"--device", "antminer:colour=red"}, "unknown key 'colour'"},
-        {{"--device", "antminer:count=0"}, "count"},
-        {{"--device", "antminer:first=10.0.0.1"}, "127.0.0.0/8"},
-        {{"--device", "antminer:first=127.255.255.255:count=2"}, "leave 127.0.0.0/8"},
-        {{"--device", "antminer:latency=soon"}, "latency"},
-        {{"--device", "antminer:misbehaviour=sulk"}, "no-answer"},
-        {{"--device", "antminer:first=127.77.5.1", "--device", "kelvo:first=127.77.5.1"},
+        {{"--device", "bitmain:colour=red"}, "unknown key 'colour'"},
+        {{"--device", "bitmain:count=0"}, "count"},
+        {{"--device", "bitmain:first=10.0.0.1"}, "127.0.0.0/8"},
+        {{"--device", "bitmain:first=127.255.255.255:count=2"}, "leave 127.0.0.0/8"},
+        {{"--device", "bitmain:latency=soon"}, "latency"},
+        {{"--device", "bitmain:misbehaviour=sulk"}, "no-answer"},
+        {{"--device", "bitmain:first=127.77.5.1", "--device", "kelvo:first=127.77.5.1"},
          "two devices at 127.77.5.1"},
         {{"--fleet", "/nonexistent/fleet.json"}, "cannot read fleet file"},
         {{"--device", "kelvo", "--port", "telnet=23"}, "SERVICE=PORT"},
@@ -80,7 +81,7 @@ TEST(Fleet, PortsCanMoveForRunsWithoutRoot)
 {
     testing_support::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start(
-        {"--device", "whatsminer:first=127.77.5.50", "--port-offset", "20000", "--port", "http=18080"}))
+        {"--device", "microBt:first=127.77.5.50", "--port-offset", "20000", "--port", "http=18080"}))
         << emulator.errorOutput().toStdString();
     // The redirect names the moved TLS port.
     EXPECT_EQ(httpGet("http://127.77.5.50:18080/").header("Location"), "https://127.77.5.50:20443/");
@@ -95,7 +96,7 @@ TEST(Fleet, TrafficLogHoldsEveryConnectionAndRequest)
     QTemporaryDir folder;
     const QString path = folder.filePath("traffic.jsonl");
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "whatsminer:first=127.77.5.60", "--traffic", path}))
+    ASSERT_TRUE(emulator.start({"--device", "microBt:first=127.77.5.60", "--traffic", path}))
         << emulator.errorOutput().toStdString();
     EXPECT_EQ(httpGet("http://127.77.5.60/").status, 307);
     EXPECT_EQ(httpGet("https://127.77.5.60/").status, 200);
@@ -149,7 +150,7 @@ TEST(Fleet, HelpNamesFamiliesAndKeys)
 TEST(Fleet, AThousandDevicesInOneProcess)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:count=1024:first=127.77.8.0"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:count=1024:first=127.77.8.0"}))
         << emulator.errorOutput().toStdString();
     EXPECT_EQ(emulator.listenerCount(), 3 * 1024);
     for (const char *url : {"http://127.77.8.0/", "http://127.77.9.128/", "http://127.77.11.255/"})

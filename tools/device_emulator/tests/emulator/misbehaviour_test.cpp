@@ -174,7 +174,7 @@ TEST(Misbehaviour, HttpClientsSeeTheirTimeOutOrAnError)
 TEST(Misbehaviour, LatencyDelaysEveryReply)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "antminer:first=127.77.6.1:latency=0.3s"}))
+    ASSERT_TRUE(emulator.start({"--device", "bitmain:first=127.77.6.1:latency=0.3s"}))
         << emulator.errorOutput().toStdString();
 
     for (const auto &[port, request] :

@@ -61,7 +61,7 @@ TEST(Services, DevicesListenOnTheirFamilysPortsOnly)
 TEST(Services, CgminerApiAnswersOneJsonObjectEndedByNulThenCloses)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.101"}))
+    ASSERT_TRUE(emulator.start({"--device", "luxor:first=127.77.3.101"}))
         << emulator.errorOutput().toStdString();
 
     struct Case {
@@ -87,7 +87,7 @@ TEST(Services, CgminerApiAnswersOneJsonObjectEndedByNulThenCloses)
 TEST(Services, RequestsSplitAcrossPacketsAreAnsweredWhole)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start({"--device", "luxos:first=127.77.3.111"}))
+    ASSERT_TRUE(emulator.start({"--device", "luxor:first=127.77.3.111"}))
         << emulator.errorOutput().toStdString();
 
     for (quint16 port : {quint16(80), quint16(4028)}) {
@@ -114,8 +114,8 @@ TEST(Services, RequestsSplitAcrossPacketsAreAnsweredWhole)
 TEST(Services, HttpsAndSshPortsSpeakTheirProtocols)
 {
     testing_support::EmulatorProcess emulator;
-    ASSERT_TRUE(emulator.start(
-        {"--device", "whatsminer:first=127.77.3.121", "--device", "braiins:first=127.77.3.122"}))
+    ASSERT_TRUE(
+        emulator.start({"--device", "microBt:first=127.77.3.121", "--device", "braiins:first=127.77.3.122"}))
         << emulator.errorOutput().toStdString();
 
     // A self-signed certificate, which device clients accept.

@@ -4,6 +4,7 @@
 #include "extensions/miner_texts.h"
 #include "infrastructure/localization/language_follower.h"
 #include "models/miner/miner.h"
+#include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/dialogs/app_dialog.h"
@@ -250,8 +251,8 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
 {
     setObjectName(QStringLiteral("device-info"));
     const Miner &miner = *_controller->miner();
-    const bool kelvo = miner.type() == FirmwareVendorEnum::kelvo;
-    _reads = std::make_unique<DeviceInfoReads>(_controller->miner(), kelvo);
+    const bool detailed = deviceFamily(miner.type()).detailedRecords;
+    _reads = std::make_unique<DeviceInfoReads>(_controller->miner(), detailed);
 
     // The header keeps the record as it was when the panel opened.
     auto *title = new UiText(miner_texts::fieldText(miner, MinerFieldEnum::model));
@@ -325,7 +326,7 @@ DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, 
         p.presetsLayout->addWidget(p.plate({name, shortLabel(field)}), 1);
     column->addWidget(p.presetsRow);
 
-    if (kelvo) {
+    if (detailed) {
         _chart = new DeviceInfoDialogChart(*_reads);
         column->addWidget(_chart);
     }

@@ -1,7 +1,9 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 
 #include "infrastructure/clock_wait.h"
+#include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
+#include "repository/device_families.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_creation_helper.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
@@ -17,7 +19,7 @@ CloningController::~CloningController()
 
 void CloningController::setMinerController(const std::shared_ptr<MinerController> &row)
 {
-    if (isDisposed() || !row || row->miner()->type() != FirmwareVendorEnum::kelvo)
+    if (isDisposed() || !row || !deviceFamily(row->miner()->type()).offersTask(typeid(CloneSettingsTask)))
         return;
     if (const auto &previous = model())
         previous->setCloningSourceState(false);

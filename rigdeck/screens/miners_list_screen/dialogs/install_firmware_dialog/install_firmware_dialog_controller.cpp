@@ -3,6 +3,7 @@
 #include "dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/install_firmware_task.h"
+#include "repository/device_families.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 
 InstallFirmwareDialogController::Selection
@@ -10,7 +11,7 @@ InstallFirmwareDialogController::countSelection(const MinersTask::Miners &miners
 {
     Selection selection;
     for (const auto &miner : miners) {
-        if (miner->type() != FirmwareVendorEnum::bitmain) {
+        if (!deviceFamily(miner->type()).offersTask(typeid(InstallFirmwareTask))) {
             ++selection.notSupported;
             continue;
         }

@@ -4,6 +4,7 @@
 #include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
+#include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
@@ -115,7 +116,7 @@ QCoro::Task<std::shared_ptr<Task>> show(QWidget *context, std::shared_ptr<Networ
         co_return std::shared_ptr<Task>();
     }
     const int stock = int(std::count_if(miners.begin(), miners.end(), [](const auto &miner) {
-        return miner->type() == FirmwareVendorEnum::bitmain;
+        return deviceFamily(miner->type()).updateArchive == FirmwareUpdateArchive::stock;
     }));
     QString count =
         i18n::plural(QStringLiteral("miners_list.action_control.selected"), double(miners.size()));

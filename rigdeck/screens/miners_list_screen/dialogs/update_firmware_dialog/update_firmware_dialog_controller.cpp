@@ -6,6 +6,7 @@
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
+#include "repository/device_families.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/file_picker/safe_file_picker.h"
@@ -35,8 +36,9 @@ UpdateFirmwareDialogController::UpdateFirmwareDialogController(std::shared_ptr<N
                                                   std::nullopt, this))
 {
     for (const auto &miner : _miners) {
-        _hasStock = _hasStock || miner->type() == FirmwareVendorEnum::bitmain;
-        _hasKelvo = _hasKelvo || miner->type() == FirmwareVendorEnum::kelvo;
+        const FirmwareUpdateArchive archive = deviceFamily(miner->type()).updateArchive;
+        _hasStock = _hasStock || archive == FirmwareUpdateArchive::stock;
+        _hasKelvo = _hasKelvo || archive == FirmwareUpdateArchive::kelvo;
     }
     connect(_choice, &AppChangeNotifier::changed, this, &AppChangeNotifier::changed);
     connect(_threads, &UiInputController::changed, this, &AppChangeNotifier::changed);
@@ -44,7 +46,7 @@ UpdateFirmwareDialogController::UpdateFirmwareDialogController(std::shared_ptr<N
 
 bool UpdateFirmwareDialogController::isServed(const Miner &miner)
 {
-    return miner.type() == FirmwareVendorEnum::bitmain || miner.type() == FirmwareVendorEnum::kelvo;
+    return deviceFamily(miner.type()).updateArchive != FirmwareUpdateArchive::none;
 }
 
 bool UpdateFirmwareDialogController::hasError() const

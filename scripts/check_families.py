@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Checks that only the files of the family recipe (README, "A new device family") name a family.
+
+A family is named by its member (`FirmwareVendorEnum::kelvo`), its descriptor or repository
+(`kelvoDeviceFamily`, `kelvoRepository`) or an include of one of its folders
+(`repositories/kelvo/…`, `device_apis/kelvo/…`). Everywhere else the code reads the families'
+descriptors (repository/device_families.h), so that a new family grows only the recipe's files.
+Tests, and the benchmarks, render programs and journeys that build a device of one family to
+measure or photograph it, may name members.
+
+`--self-test` runs the check on a scratch tree with a scratch family, named once by a recipe
+file and once by a screen, and fails unless only the screen is reported.
+"""
+
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+ENUM_HEADER = "rigdeck_services/models/common/firmware_vendor_enum.h"
+
+# The recipe's files outside the families' own folders, each naming every member.
+RECIPE_FILES = {
+    "rigdeck_services/models/common/firmware_vendor_enum.h",
+    "rigdeck_services/models/common/firmware_vendor_enum.cpp",
+    "rigdeck_services/repository/device_families.cpp",
+}
+# Folders where names of members are at home: the families' own folders (any family's, as the
+# shared cgminer client reads the dialects of several), the emulator's protocols, the tests and
+# the programs that build a device of one family.
+OWN_FOLDERS = re.compile(
+    r"^(rigdeck_services/device_api/device_apis/"
+    r"|rigdeck_services/repository/repositories/"
+    r"|tools/device_emulator/"
+    r"|bench/"
+    r"|rigdeck/render/"
+    r"|rigdeck/journeys/"
+    r"|[^/]+/tests/"
+    r"|tools/device_emulator/tests/)"
+)
+# Places that still name a member, each with why; this list only shrinks.
+DEBTS = {
+    # The CVITEK check: a model method, below the descriptors, that the engine and the window share.
+    "rigdeck_services/models/miner/miner_fields.cpp",
+}
+
+
+def members(root):
+    text = (root / ENUM_HEADER).read_text()
+    body = text[text.index("enum class FirmwareVendorEnum") :]
+    body = body[body.index("{") + 1 : body.index("}")]
+    return [m.strip() for m in body.split(",") if m.strip() and m.strip() != "unknown"]
+
+
+def snake(name):
+    return re.sub(r"([A-Z])", lambda m: "_" + m.group(1).lower(), name)
+
+
+def naming_pattern(names):
+    alternatives = "|".join(names)
+    folders = "|".join(snake(n) for n in names)
+    return re.compile(
+        rf"FirmwareVendorEnum::({alternatives})\b"
+        rf"|\b({alternatives})(DeviceFamily|Repository)\b"
+        rf'|#include\s+"[^"]*(repositories|device_apis)/({folders})/'
+    )
+
+
+def source_files(root):
+    listed = subprocess.run(
+        ["git", "ls-files", "--cached", "--others", "--exclude-standard", "*.cpp", "*.h"],
+        cwd=root,
+        capture_output=True,
+        text=True,
+        check=True,
+    ).stdout.split()
+    return [Path(p) for p in listed]
+
+
+def offences(root, files):
+    pattern = naming_pattern(members(root))
+    found = []
+    for path in files:
+        name = path.as_posix()
+        if name in RECIPE_FILES or name in DEBTS or OWN_FOLDERS.match(name):
+            continue
+        for number, line in enumerate((root / path).read_text(errors="replace").splitlines(), 1):
+            if pattern.search(line):
+                found.append(f"{name}:{number}: {line.strip()}")
+    return found
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as scratch:
+        root = Path(scratch)
+        tree = {
+            ENUM_HEADER: "enum class FirmwareVendorEnum { unknown, scratch };\n",
+            "rigdeck_services/repository/device_families.cpp": "&scratchDeviceFamily,\n",
+            "rigdeck_services/repository/repositories/scratch/scratch_family.cpp":
+                ".member = FirmwareVendorEnum::scratch,\n",
+            "rigdeck/screens/list/cells.cpp": "if (miner.type() == FirmwareVendorEnum::scratch)\n",
+            "cli/commands/command.cpp": '#include "repository/repositories/scratch/scratch_family.h"\n',
+            "rigdeck/screens/list/row.cpp": "deviceFamily(miner.type()).firmwareText(miner);\n",
+        }
+        for name, text in tree.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        found = offences(root, [Path(name) for name in tree])
+        reported = sorted(line.split(":")[0] for line in found)
+        if reported != ["cli/commands/command.cpp", "rigdeck/screens/list/cells.cpp"]:
+            print("check_families self-test: a scratch family was not reported as expected:", found)
+            return 1
+    return 0
+
+
+def main():
+    if "--self-test" in sys.argv:
+        return self_test()
+    found = offences(ROOT, source_files(ROOT))
+    if found:
+        print("Family members named outside the family recipe (README, \"A new device family\");")
+        print("read the family's descriptor (repository/device_families.h) instead:")
+        print("\n".join(found))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
