@@ -4,7 +4,8 @@
 // replace them all, and Yes puts the new groups in place of the old ones, which are stored.
 // The figure is the longest stall of a 1 ms main-thread timer past its period, from the choice
 // of the file to half a second after the farms file holds the new groups (the median of three
-// imports).
+// imports). The group editor's save over the same groups is measured the same way, from the click
+// on its save button to half a second after the edited group is stored (the median of three).
 //
 // 24,000 groups of one range each hold more values than the farms file may (250,000), so the
 // import is of the most such groups the file takes (some 22,000; printed on stderr). The time
@@ -20,11 +21,13 @@
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "services/farms_service/farms_service.h"
 #include "services/farms_service/farms_storage_dto.h"
 #include "services/storage_service/storage_service.h"
 #include "ui_components/button/ui_button.h"
+#include "ui_components/input/ui_input.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,6 +151,44 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     return Measured{monitor.longestMs(), questionMs};
 }
 
+// Opens the editor on the first group, renames it and saves: the longest stall from the click on
+// the save button until the renamed group is stored.
+std::optional<double> editFirst(QWidget &window, NetworkGroupListController &list, int run)
+{
+    const NetworkGroupList first{list.model().front()};
+    auto editing = showEditGroupDialog(list, first, &window);
+    UiButton *save = nullptr;
+    if (!waitFor([&] { return (save = dialogButton(window, QStringLiteral("save-group"))); }, 60s)) {
+        std::fprintf(stderr, "the group editor never opened\n");
+        return std::nullopt;
+    }
+    const QString renamed = QStringLiteral("Renamed %1").arg(run);
+    openDialog(window)
+        ->findChild<UiInput *>(QStringLiteral("group-name"))
+        ->controller()
+        ->controller()
+        ->setText(renamed);
+    runEventLoopFor(400ms); // the editor's opening transition
+    QFile::remove(StorageService::dataFilePath(StorageFile::farms));
+    StallMonitor monitor;
+    monitor.start();
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString stored = StorageService::dataFilePath(StorageFile::farms);
+    const bool saved = waitFor(
+        [&] {
+            return editing.isReady() && list.model().front()->model().name() == renamed &&
+                   QFile::exists(stored);
+        },
+        60s);
+    runEventLoopFor(500ms);
+    monitor.stop();
+    if (!saved) {
+        std::fprintf(stderr, "the edited group was never stored\n");
+        return std::nullopt;
+    }
+    return monitor.longestMs();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,6 +209,7 @@ int main(int argc, char **argv)
 
     std::vector<double> stalls;
     std::vector<double> questions;
+    std::vector<double> edits;
     {
         QWidget window;
         themeWindow(window);
@@ -185,6 +227,9 @@ int main(int argc, char **argv)
                 stalls.push_back(measured->stallMs);
                 questions.push_back(measured->questionMs);
             }
+            for (int run = 0; run < 3 && stalls.size() == 3; ++run)
+                if (const auto stall = editFirst(window, screen->controller(), run))
+                    edits.push_back(*stall);
         }
         RigdeckApp::saveNavigatorState(nullptr);
     }
@@ -197,5 +242,11 @@ int main(int argc, char **argv)
     std::sort(questions.begin(), questions.end());
     printFigure("import_24k_groups_stall_max", stalls[1], "ms", 16);
     printFigure("import_24k_groups_replace_question", questions[1], "ms");
+    if (edits.size() < 3) {
+        std::fprintf(stderr, "group_editor_save_stall_max: the edit did not come through\n");
+        return 1;
+    }
+    std::sort(edits.begin(), edits.end());
+    printFigure("group_editor_save_stall_max", edits[1], "ms", 16);
     return 0;
 }

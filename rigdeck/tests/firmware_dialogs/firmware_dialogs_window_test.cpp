@@ -10,6 +10,8 @@
 #include "models/tasks/base/multi_task.h"
 #include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"
+#include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
+#include "screens/miners_list_screen/dialogs/common/firmware_dialog_parts.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
@@ -211,6 +213,23 @@ TEST_F(FirmwareDialogsWindowTest, TypingOverManyArchivesShowsOnlyTheFirstSuggest
                            "2.2997", "2.2998", "2.2999"}));
     dialog->close({});
     EXPECT_FALSE(await(std::move(install)));
+}
+
+// The name and version inputs can go while one of them has the keyboard: the choice they edit
+// stays, and the check it makes as the input loses the keyboard reaches no half-gone input.
+TEST_F(FirmwareDialogsWindowTest, TheNameAndVersionRowGoesWhileItsInputHasTheKeyboard)
+{
+    FirmwareArchiveChoice choice(FirmwareExplorer::Mode::update, std::nullopt);
+    QWidget *row = firmware_dialog_parts::nameVersionRow(choice, UiTheme::of(&window.window));
+    row->setParent(&window.window);
+    row->show();
+    QLineEdit *name =
+        row->findChild<DecoratedInputWrapper *>(QStringLiteral("firmware-name"))->input()->lineEdit();
+    name->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+    delete row;
+    QApplication::processEvents();
+    EXPECT_EQ(choice.name().text(), QString());
 }
 
 TEST_F(FirmwareDialogsWindowTest, TheThreadsLimitMessageShowsWholeInEveryLanguageAndScale)

@@ -288,8 +288,8 @@ TEST_F(GroupListTest, AnImportOrEditTheNextStartCouldNotReadBackIsRefusedNamingT
 
     // The group editor asks the same before it closes: an edit into that size stays in the dialog.
     EditRangeGroupController editor(NetworkGroupList{list->model()[0]}, *list);
-    EXPECT_FALSE(editor.canStore(huge));
-    EXPECT_TRUE(editor.canStore(farmOf(QStringLiteral("A"), "198.18.4.1", "198.18.4.9")));
+    EXPECT_FALSE(await(editor.canStore(huge)));
+    EXPECT_TRUE(await(editor.canStore(farmOf(QStringLiteral("A"), "198.18.4.1", "198.18.4.9"))));
     EXPECT_EQ(window.list().size(), 2u);
 }
 

@@ -91,9 +91,7 @@ MinersService::MinersService(Farm farm)
     : _taskService(required(MinersTaskService::instance(), "task service")),
       _settingsService(required(SettingsService::instance(), "settings service")),
       _storage(std::make_shared<MinersStorage>(_settingsService)), _farm(std::move(farm)),
-      _minerUpdateCompletion([self = QPointer<MinersService>(this)](MinersMap miners) {
-          return listModification(self, std::move(miners));
-      }),
+      _minerUpdateCompletion([self = QPointer<MinersService>(this)] { return listModification(self); }),
       _discoverer(std::make_shared<MinerDiscoverer>(_farm, _storage, _settingsService))
 {
     _updateTimer.setSingleShot(true);
@@ -109,8 +107,8 @@ MinersService::MinersService(Farm farm)
     });
     _settingsSubscription =
         _settingsService->stream().listen([this](const AppSettings &settings) { onAppSettings(settings); });
-    // The first listener of the storage: the empty map arrives at once.
-    _minersSubscription = _storage->stream().listen([this](const MinersMap &) { recomputeListIfNeeded(); });
+    // The first listener of the storage: told of the empty records at once.
+    _minersSubscription = _storage->changes().listen([this](quint64) { recomputeListIfNeeded(); });
     _listResult.onFirstListener([this] {
         if (_listStale)
             recomputeList();
@@ -133,12 +131,14 @@ void MinersService::setModifiers(MinerListModifiers modifiers)
     recomputeListIfNeeded();
 }
 
-// Applies the modifiers of the moment in the worker pool and publishes the list, while the
-// service exists.
-QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, MinersMap miners)
+// Applies the modifiers of the moment to the records of the moment in the worker pool and
+// publishes the list, while the service exists. The records are taken when a run starts, not
+// when it is asked for: changes told while a run goes on make no map of their own.
+QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self)
 {
     if (!self)
         co_return;
+    MinersMap miners = self->_storage->miners();
     // After a refresh every record has changed, and ten thousand copies made in one go would
     // hold the main thread for some 15 ms: they are made a few milliseconds at a time, each
     // stretch ended by a turn of the loop that lets the window's frames in.
@@ -166,12 +166,17 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self, 
     // While a scan or refresh runs every result changes records, and the copies of those it has
     // not reached yet spare the next list their copying.
     releaseListCopies(self);
+    // The next list waits in proportion to this one's size (see listPausePerDevice), without
+    // holding the records meanwhile.
+    const auto pause = listPausePerDevice * miners.size();
+    miners = MinersMap();
+    co_await QCoro::sleepFor(pause);
 }
 
 void MinersService::recomputeList()
 {
     _listStale = false;
-    _minerUpdateCompletion.listener()(_storage->miners());
+    _minerUpdateCompletion.listener()();
 }
 
 bool MinersService::isListNeeded() const

@@ -112,9 +112,15 @@ private:
     template <typename X>
     QCoro::Task<bool> addTaskToQueue(std::shared_ptr<X> task, typename X::Result *result = nullptr);
 
-    static QCoro::Task<void> listModification(QPointer<MinersService> self, MinersMap miners);
+    static QCoro::Task<void> listModification(QPointer<MinersService> self);
     // The longest the main thread copies records for the list before it lets the loop run.
     static constexpr std::chrono::milliseconds copyStretch{4};
+    // Every list made costs the main thread time in proportion to its devices (the copies here,
+    // the rows a view makes of it). Made every 500 ms while a scan of a hundred thousand devices
+    // goes on, lists would take most of the main thread from the scan itself, and a scan would
+    // grow with the square of its devices: after each list the next waits this long per device
+    // (1 s at a hundred thousand, under the 500 ms throttle up to twenty-five thousand).
+    static constexpr std::chrono::microseconds listPausePerDevice{10};
     void recomputeList();
     bool isListNeeded() const;
     void recomputeListIfNeeded();
@@ -148,7 +154,7 @@ private:
     Farm _farm;
     MinerListModifiers _modifiers;
     bool _listStale = false; // records or modifiers changed while nobody needed the list
-    FutureThrottledCompletion<MinersMap> _minerUpdateCompletion;
+    FutureThrottledCompletion<void> _minerUpdateCompletion;
     std::shared_ptr<MinerDiscoverer> _discoverer;
     bool _disposed = false;
 };

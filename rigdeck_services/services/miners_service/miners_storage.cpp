@@ -10,7 +10,7 @@
 #include <algorithm>
 
 MinersStorage::MinersStorage(std::shared_ptr<SettingsService> settingsService)
-    : _settingsService(std::move(settingsService)), _map(MinersMap()), _subject(*_map, throttle)
+    : _settingsService(std::move(settingsService)), _map(MinersMap())
 {
     if (!_settingsService)
         throw AppException(QStringLiteral("The miners storage needs the settings service"));
@@ -120,7 +120,7 @@ void MinersStorage::dispose()
     _settingsSubscription.cancel();
     _settingsRound.reset();
     clear();
-    _subject.close();
+    _changes.close();
 }
 
 void MinersStorage::changed()
@@ -131,7 +131,7 @@ void MinersStorage::changed()
 
 void MinersStorage::publish()
 {
-    _subject.addLazily([this] { return miners(); });
+    _changes.add(++_changeCount);
 }
 
 namespace {

@@ -12,13 +12,13 @@ class AppSettings;
 class SettingsService;
 
 // The records of one miners service: the map from device address to miner record of one
-// network group, published as a throttled stream. Discovery adds, replaces and removes
-// records; the miners service reads the latest map and recomputes its list on every
-// publication.
+// network group, with a throttled stream that tells of their changes. Discovery adds, replaces
+// and removes records; the miners service recomputes its list from the latest map when told.
 //
 // Changes cost the same however many records there are: they go into a working list, and the
-// immutable map is made from it in one pass when it is asked for or published (at most once
-// per 300 ms while changes keep coming), never per change. A map once made never changes.
+// immutable map is made from it in one pass when it is asked for, never per change nor per
+// publication (a scan of a hundred thousand devices that nobody lists never makes one before
+// its end). A map once made never changes.
 //
 // The records follow the settings through the storage's one subscription: each publication of
 // the settings reaches every record it holds (a large number over the next turns of the event
@@ -40,8 +40,9 @@ public:
     std::shared_ptr<Miner> miner(const DeviceIpAddress &address) const;
     qsizetype size() const { return _positions.size(); }
     bool empty() const { return _positions.isEmpty(); }
-    // The maps as published: the first at once, then at most one (the latest) per 300 ms.
-    Stream<MinersMap> stream() const { return _subject.stream(); }
+    // The number of changes so far, published at once after a quiet period, then at most once
+    // (the latest) per 300 ms; `miners()` gives the records as they are then.
+    Stream<quint64> changes() const { return _changes.stream(); }
 
     // Puts `miner` under its address, in the place of the record there, which is disposed;
     // a new address goes last. Nothing when this very record is there already, and nothing
@@ -52,7 +53,7 @@ public:
     // Removes every record at once; a large number are disposed over the next turns of the
     // event loop, a slice each.
     void clear();
-    // Publishes the records again (within the throttle), changed or not.
+    // Tells of the records again (within the throttle), changed or not.
     void notifyListeners();
     // Clears, closes the stream and ignores every later change.
     void dispose();
@@ -73,7 +74,8 @@ private:
     QHash<DeviceIpAddress, qsizetype> _positions;
     // The map of the records as they are, once made; none after a change.
     mutable std::optional<MinersMap> _map;
-    ThrottledStreamSubject<MinersMap> _subject;
+    quint64 _changeCount = 0;
+    ThrottledStreamSubject<quint64> _changes{0, throttle};
     Subscription _settingsSubscription;
     // The settings the records are following now, slice by slice.
     std::shared_ptr<const AppSettings> _settingsRound;

@@ -41,10 +41,11 @@ protected:
     }
     bool isDisposed(const Miner &record) const { return record.timeouts() != settings->settings().timeouts; }
 
-    // Every publication of the storage, in order.
+    // The records at every publication of the storage, in order.
     void record(MinersStorage &storage)
     {
-        subscription = storage.stream().listen([this](const MinersMap &map) { published.push_back(map); });
+        subscription =
+            storage.changes().listen([this, &storage](quint64) { published.push_back(storage.miners()); });
     }
 
     std::shared_ptr<SettingsService> settings = std::make_shared<SettingsService>(AppSettings::defaults());

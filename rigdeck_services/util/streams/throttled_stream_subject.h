@@ -1,11 +1,9 @@
 #pragma once
 
 #include "util/streams/stream_subject.h"
-#include "util/streams/throttle_timer.h"
 
+#include <QTimer>
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <utility>
 
 // A StreamSubject that bounds how often it publishes: the first value after a quiet period
@@ -18,12 +16,12 @@ template <typename T>
 class ThrottledStreamSubject : public StreamSubject<T> {
 public:
     ThrottledStreamSubject(T seed, std::chrono::milliseconds throttleDuration)
-        : ThrottledStreamSubject(std::move(seed), std::make_unique<QtThrottleTimer>(throttleDuration))
-    { }
-    ThrottledStreamSubject(T seed, std::unique_ptr<ThrottleTimer> periodTimer)
-        : StreamSubject<T>(seed), _lastValue(std::move(seed)), _timer(std::move(periodTimer))
+        : StreamSubject<T>(seed), _lastValue(std::move(seed))
     {
-        _timer->onTimeout([this] { throttledUpdate(); });
+        _timer.setSingleShot(true);
+        _timer.setTimerType(Qt::PreciseTimer); // a period never ends early
+        _timer.setInterval(throttleDuration);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { throttledUpdate(); });
     }
     ThrottledStreamSubject(ThrottledStreamSubject &&) = delete;
 
@@ -32,40 +30,26 @@ public:
         if (this->isClosed())
             return;
         _lastValue = std::move(value);
-        _makeLastValue = nullptr;
-        publishOrWait();
-    }
-
-    // As add(make()), except that `make` runs only when its value is published (at once after
-    // a quiet period, else at the end of the period) and not at all when a later value takes
-    // its place first: an owner whose value is costly to make makes at most one per period.
-    void addLazily(std::function<T()> make)
-    {
-        if (this->isClosed())
-            return;
-        _makeLastValue = std::move(make);
         publishOrWait();
     }
 
     void close() override
     {
-        _timer->stop();
+        _timer.stop();
         StreamSubject<T>::close();
     }
 
 private:
     void publishOrWait()
     {
-        if (_timer->isActive()) {
+        if (_timer.isActive()) {
             _pending = true;
             return;
         }
         _pending = false;
-        if (_makeLastValue)
-            _lastValue = std::exchange(_makeLastValue, nullptr)();
         // A published value is not needed here again: another is added before the next one.
         this->publish(std::move(_lastValue));
-        _timer->start();
+        _timer.start();
     }
 
     void throttledUpdate()
@@ -75,7 +59,6 @@ private:
     }
 
     T _lastValue;
-    std::function<T()> _makeLastValue; // set when the last value is still to be made
     bool _pending = false;
-    std::unique_ptr<ThrottleTimer> _timer;
+    QTimer _timer;
 };

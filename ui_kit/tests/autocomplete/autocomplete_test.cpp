@@ -116,14 +116,24 @@ TEST_F(AutocompleteTest, TypingTheOnlyOptionClosesAndNewOptionsOpenAtOnce)
     input->lineEdit()->setFocus();
     type("so");
     ASSERT_TRUE(autocomplete->isMenuOpen());
+    UiAutocompleteMenu *first = autocomplete->menu();
+    const QList<UiMenuListItem *> rows = first->findChildren<UiMenuListItem *>();
     type("lo.gamma");
     EXPECT_FALSE(autocomplete->isMenuOpen());
+    EXPECT_EQ(autocomplete->menu(), nullptr);
+    // The closed popover goes; the list it showed stays.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     type("x"); // no options
     EXPECT_FALSE(autocomplete->isMenuOpen());
     input->lineEdit()->selectAll();
     type("s");
     EXPECT_TRUE(autocomplete->isMenuOpen()) << "options after an edit that had none";
+    // Opened again, the list is the one shown before, its rows written in place.
+    ASSERT_EQ(autocomplete->menu(), first);
+    EXPECT_EQ(first->findChildren<UiMenuListItem *>().mid(0, rows.size()), rows);
+    EXPECT_EQ(first->options(), hostsFor("s"));
 }
 
 TEST_F(AutocompleteTest, ChoosingASuggestionWritesItValidatesAndCloses)

@@ -15,6 +15,14 @@ UiAutocompleteInput::UiAutocompleteInput(UiThemePtr theme, UiInputController *co
       _popover(new PopoverButtonController(this))
 {
     setTheme(theme);
+    // The list outlives its popover: closed, it is taken back before the popover goes (on the
+    // next turn, not amid the focus change that may close it), and the next opening shows it
+    // again with its rows written in place. Connected before the popover's own button, so that
+    // the taking back comes before the closed popover's deletion.
+    connect(_popover, &PopoverButtonController::changed, this, [this] {
+        if (!_popover->isVisible())
+            QMetaObject::invokeMethod(this, &UiAutocompleteInput::keepMenu, Qt::QueuedConnection);
+    });
     connect(controller->focusNode(), &UiFocusNode::focusChanged, this, &UiAutocompleteInput::focusChanged);
     connect(controller->controller(), &UiTextEditingController::textChanged, this,
             [this](const QString &text) { askOptions(text); });
@@ -57,6 +65,8 @@ UiAutocompleteInput::~UiAutocompleteInput()
         disconnect(_controller->controller(), nullptr, this, nullptr);
     }
     _popover->dispose();
+    if (_menu && !_menu->parent())
+        delete _menu;
 }
 
 bool UiAutocompleteInput::isMenuOpen() const
@@ -64,15 +74,33 @@ bool UiAutocompleteInput::isMenuOpen() const
     return _popover->isVisible();
 }
 
+void UiAutocompleteInput::keepMenu()
+{
+    if (!_menu || _popover->isVisible() || !_menu->parent())
+        return;
+    // A window of its own while closed: hidden, outside every other window's keyboard order.
+    _menu->hide();
+    _menu->setParent(nullptr);
+}
+
+UiAutocompleteMenu *UiAutocompleteInput::menu() const
+{
+    return isMenuOpen() ? _menu.data() : nullptr;
+}
+
 QWidget *UiAutocompleteInput::buildMenu(const QSize &triggerSize, std::function<void()>)
 {
-    auto *menu = new UiAutocompleteMenu(theme());
-    menu->setFixedWidth(triggerSize.width());
-    menu->setOptions(_currentOptions, _optionsText);
-    connect(menu, &UiAutocompleteMenu::selected, this, &UiAutocompleteInput::setSuggestion);
-    connect(menu, &UiAutocompleteMenu::hoverChanged, this, [this](bool hovered) { _menuHovered = hovered; });
-    _menu = menu;
-    return menu;
+    if (!_menu) {
+        _menu = new UiAutocompleteMenu(theme());
+        connect(_menu, &UiAutocompleteMenu::selected, this, &UiAutocompleteInput::setSuggestion);
+        connect(_menu, &UiAutocompleteMenu::hoverChanged, this,
+                [this](bool hovered) { _menuHovered = hovered; });
+    } else {
+        _menu->setTheme(theme());
+    }
+    _menu->setFixedWidth(triggerSize.width());
+    _menu->setOptions(_currentOptions, _optionsText);
+    return _menu;
 }
 
 bool UiAutocompleteInput::isOptionsAvailable() const
@@ -125,14 +153,13 @@ void UiAutocompleteInput::optionsArrived(const QStringList &options, const QStri
         hideMenu();
     else if (!isMenuOpen() && _controller->focusNode()->hasFocus())
         showMenu();
-    if (_menu)
-        _menu->setOptions(options, text);
+    if (UiAutocompleteMenu *open = menu())
+        open->setOptions(options, text);
 }
 
 bool UiAutocompleteInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || watched != _controller->focusNode()->widget() || !isMenuOpen() ||
-        !_menu)
+    if (event->type() != QEvent::KeyPress || watched != _controller->focusNode()->widget() || !menu())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)

@@ -42,7 +42,7 @@ public:
     bool isMenuOpen() const;
     bool isMenuHovered() const { return _menuHovered; }
     // The open list of suggestions, or null.
-    UiAutocompleteMenu *menu() const { return _menu; }
+    UiAutocompleteMenu *menu() const;
     UiMenuButton *menuButton() const { return _menuButton; }
     // Asks for the options of the current text again: the source of the options has changed.
     void refreshOptions();
@@ -56,6 +56,7 @@ protected:
 private:
     bool isOptionsAvailable() const;
     void showMenu();
+    void keepMenu();
     void hideMenu();
     QCoro::Task<void> askOptions(QString text);
     void optionsArrived(const QStringList &options, const QString &text);
@@ -67,6 +68,7 @@ private:
     OptionsBuilder _optionsBuilder;
     PopoverButtonController *_popover;
     UiMenuButton *_menuButton;
+    // Made at the first opening and kept: inside the popover while it shows, else parentless.
     QPointer<UiAutocompleteMenu> _menu;
     QStringList _currentOptions;
     QString _optionsText;

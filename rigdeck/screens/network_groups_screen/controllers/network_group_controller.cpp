@@ -110,7 +110,7 @@ QCoro::Task<GroupStatsRefreshingResult> NetworkGroupController::refreshStats()
     }
     const auto service = _statisticsService;
     Subscription progress =
-        _statisticsTask->progressStream().listen([this](double value) { _progress.add(value); });
+        _statisticsTask->progressStream().listen([this](double value) { setProgress(value); });
 
     try {
         setSummary(co_await std::move(*pending));
@@ -120,11 +120,18 @@ QCoro::Task<GroupStatsRefreshingResult> NetworkGroupController::refreshStats()
 
     _statisticsTask.reset();
     progress.cancel();
-    _progress.add(0.0);
+    setProgress(0.0);
     if (!_serviceTakenOver && _statisticsService == service)
         _statisticsService.reset();
     _abortedByUser = false;
     co_return GroupStatsRefreshingResult{};
+}
+
+void NetworkGroupController::setProgress(double progress)
+{
+    _progress.add(progress);
+    if (_list && !isDisposed())
+        emit _list->groupProgressed(this);
 }
 
 void NetworkGroupController::abortStatsRefreshing(bool byUser)

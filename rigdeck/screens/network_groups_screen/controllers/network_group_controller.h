@@ -87,6 +87,9 @@ public:
     void markSelected();
 
 private:
+    // Publishes the refresh's progress and tells the list.
+    void setProgress(double progress);
+
     QPointer<NetworkGroupListController> _list;
     StreamSubject<double> _progress{0.0};
     StreamSubject<bool> _selected{false};

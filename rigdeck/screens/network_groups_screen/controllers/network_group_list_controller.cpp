@@ -230,8 +230,11 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
     const QPointer self(this);
     NetworkGroupList groups;
     groups.reserve(std::size_t(farms.size()));
+    QSet<QString> names;
+    names.reserve(farms.size());
     for (const Farm &farm : farms) {
         groups.push_back(createController(farm));
+        names.insert(farm.name());
         if (groups.size() % groupsPerTurn == 0) {
             co_await nextTurn();
             if (!self || isDisposed()) {
@@ -242,7 +245,6 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
         }
     }
     // The list and its file change in one step: they never hold a part of the new groups.
-    const QSet<QString> names = namesOf(farms);
     NetworkGroupList replaced;
     for (const auto &group : model())
         (names.contains(group->model().name()) ? replaced : groups).push_back(group);
@@ -275,12 +277,13 @@ QList<Farm> NetworkGroupListController::farmsWithUpdated(const Farm &farm, const
     return result;
 }
 
-bool NetworkGroupListController::canStore(const QList<Farm> &farms)
+QCoro::Task<bool> NetworkGroupListController::canStore(QList<Farm> farms)
 {
-    const auto excess = FarmsService::excessOf(farms);
+    auto measuring = FarmsService::excessOfAsync(std::move(farms));
+    const std::optional<DataFileExcess> excess = co_await std::move(measuring);
     if (excess)
         refuse(*excess);
-    return !excess;
+    co_return !excess;
 }
 
 void NetworkGroupListController::refuse(const DataFileExcess &excess)
@@ -297,15 +300,10 @@ void NetworkGroupListController::refuse(const DataFileExcess &excess)
 QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
     const QPointer self(this);
-    // Thousands of groups take long to measure: off the main thread.
-    auto measuring = FarmsService::excessOfAsync(farmsWithFirst(farms));
-    const std::optional<DataFileExcess> excess = co_await std::move(measuring);
-    if (!self)
+    auto checking = canStore(farmsWithFirst(farms));
+    const bool storable = co_await std::move(checking);
+    if (!storable || !self)
         co_return false;
-    if (excess) {
-        refuse(*excess);
-        co_return false;
-    }
     // Thousands of groups on either side: names are looked up in sets.
     const QSet<QString> imported = namesOf(farms);
     QSet<QString> found;

@@ -30,6 +30,8 @@ using NetworkGroupList = std::vector<std::shared_ptr<NetworkGroupController>>;
 // groups service (deferred; some operations save at once). One per groups screen; main
 // thread only.
 class NetworkGroupListController : public AppController<NetworkGroupList> {
+    Q_OBJECT
+
 public:
     static constexpr int maxParallelRefreshes = 5;
     static constexpr std::chrono::seconds delayBetweenStarts{1};
@@ -69,8 +71,8 @@ public:
     QList<Farm> farmsWithUpdated(const Farm &farm, const Farm &old) const;
     // Whether the groups could be stored as `farms` so that the next start reads them back;
     // when not, the user is told which limit they would be past. Changes are refused with it
-    // before they are made.
-    static bool canStore(const QList<Farm> &farms);
+    // before they are made. Thousands of groups take long to measure: off the main thread.
+    static QCoro::Task<bool> canStore(QList<Farm> farms);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
     void removeGroup(Farm farm);
     // Asks first; removes the given groups, aborting their refreshes.
@@ -106,6 +108,12 @@ public:
 
     void dispose() override;
 
+signals:
+    // A group's refresh progressed: one signal for all groups, so that a list of thousands is
+    // followed without a listener on each.
+    void groupProgressed(NetworkGroupController *group);
+
+public:
     // The JSON file of an export: the farms as a list, indented by four blanks, without the
     // secrets of their unlock methods.
     static QByteArray exportContent(const QList<Farm> &farms);

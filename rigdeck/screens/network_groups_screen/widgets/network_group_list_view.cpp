@@ -50,16 +50,16 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
     connect(&_arrow, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     setGroups(controller.model());
     connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&controller, &NetworkGroupListController::groupProgressed, viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 void NetworkGroupListView::setGroups(const NetworkGroupList &groups)
 {
-    _progress.clear();
     std::vector<NetworkGroupController *> items;
-    for (const auto &group : groups) {
+    items.reserve(groups.size());
+    for (const auto &group : groups)
         items.push_back(group.get());
-        _progress.push_back(group->progressStream().listen([this](double) { viewport()->update(); }));
-    }
     setItems(std::move(items));
 }
 

@@ -39,7 +39,6 @@ private:
     void openMenu(NetworkGroupController &group, const QRectF &anchor);
 
     QPointer<NetworkGroupListController> _controller;
-    std::vector<Subscription> _progress;
     struct Drag {
         int row;
         QPointF position;

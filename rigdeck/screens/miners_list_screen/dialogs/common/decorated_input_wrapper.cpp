@@ -33,6 +33,15 @@ DecoratedInputWrapper::DecoratedInputWrapper(UiInputController *controller, QStr
     showError();
 }
 
+DecoratedInputWrapper::~DecoratedInputWrapper()
+{
+    // The controller outlives the wrapper, and the input inside loses the focus as it is taken
+    // down, which changes the controller: that change must not reach this wrapper, already
+    // half gone by then.
+    if (_controller)
+        disconnect(_controller, nullptr, this, nullptr);
+}
+
 QString DecoratedInputWrapper::errorText() const
 {
     return _controller->error().value_or(QString());

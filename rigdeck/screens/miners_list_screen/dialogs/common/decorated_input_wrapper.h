@@ -3,6 +3,7 @@
 #include "support/ui_themed_widget.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
 
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -23,6 +24,7 @@ public:
     // The controller stays its owner's.
     DecoratedInputWrapper(UiInputController *controller, QString label, FrameColor frameColor,
                           UiAutocompleteInput::OptionsBuilder suggestions, QWidget *parent = nullptr);
+    ~DecoratedInputWrapper() override;
 
     UiInput *input() const { return _input; }
     UiAutocompleteInput *autocomplete() const { return _autocomplete; }
@@ -35,7 +37,7 @@ protected:
 private:
     void showError();
 
-    UiInputController *_controller;
+    QPointer<UiInputController> _controller;
     FrameColor _frameColor;
     QWidget *_frame;
     UiInput *_input = nullptr;

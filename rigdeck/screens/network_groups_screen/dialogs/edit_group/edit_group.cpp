@@ -595,6 +595,21 @@ QWidget *editGroupView(EditRangeGroupController &editor, const UiThemePtr &theme
     return view;
 }
 
+// Closes the dialog with the group it makes once the check that the groups can be stored with it
+// has passed (off the main thread; the save button shows it is busy meanwhile).
+QCoro::Task<void> closeWhenStorable(QPointer<EditRangeGroupController> editor, UiDialogCloseOf<Farm> close)
+{
+    if (!editor || !editor->validate())
+        co_return;
+    std::optional<Farm> farm = editor->getUpdatedValue();
+    if (!farm)
+        co_return;
+    auto checking = editor->canStore(*farm);
+    const bool storable = co_await std::move(checking);
+    if (storable && editor)
+        close(std::move(*farm));
+}
+
 } // namespace
 
 QCoro::Task<void> showEditGroupDialog(NetworkGroupListController &groupList,
@@ -616,12 +631,9 @@ QCoro::Task<void> showEditGroupDialog(NetworkGroupListController &groupList,
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(appButton({.label = i18n::tr(QStringLiteral("common.cancel")),
                                       .onPressed = [close] { close(std::nullopt); }}));
-            auto *save = appButton(
-                {.label = saveLabel(mode), .type = ButtonTypeEnum::primary, .onPressed = [editor, close] {
-                     if (editor->validate())
-                         if (auto farm = editor->getUpdatedValue(); farm && editor->canStore(*farm))
-                             close(std::move(*farm));
-                 }});
+            auto *save = appButton({.label = saveLabel(mode), .type = ButtonTypeEnum::primary});
+            save->setOnPressedAsync(
+                [editor = QPointer(editor), close] { return closeWhenStorable(editor, close); });
             save->setObjectName(QStringLiteral("save-group"));
             save->setEnabled(editor->isValid());
             QObject::connect(editor, &AppChangeNotifier::changed, save,

@@ -148,10 +148,10 @@ std::optional<Farm> EditRangeGroupController::getUpdatedValue() const
                 });
 }
 
-bool EditRangeGroupController::canStore(const Farm &farm) const
+QCoro::Task<bool> EditRangeGroupController::canStore(const Farm &farm) const
 {
     if (!_groupList)
-        return true;
+        return []() -> QCoro::Task<bool> { co_return true; }();
     switch (_mode) {
     case Mode::create:
         return NetworkGroupListController::canStore(_groupList->farmsWithFirst({farm}));

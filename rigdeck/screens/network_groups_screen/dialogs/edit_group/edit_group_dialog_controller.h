@@ -42,7 +42,8 @@ public:
     std::optional<Farm> getUpdatedValue() const;
     // Whether the groups can be stored with `farm` applied, so that the next start reads them
     // back; when not, the user is told which limit they would be past, and the dialog stays.
-    bool canStore(const Farm &farm) const;
+    // Measured off the main thread.
+    QCoro::Task<bool> canStore(const Farm &farm) const;
     // Hands a saved group to the list: added (and scanned once, as "save and scan" says), put in
     // place of the edited group with its totals and autoscan switch, or added beside the merged
     // groups, which are removed (after asking) unless they are to be kept.
