@@ -225,7 +225,7 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     QTest::mouseClick(title(4), Qt::LeftButton); // deselected again, it stays switched off
     QTest::mouseClick(title(5), Qt::LeftButton);
     // The tab scrolls to the last row added.
-    save(*dialog, QStringLiteral("editor_rows_scrolled"), title(5));
+    save(*dialog, QStringLiteral("editor_rows_scrolled"), dialog);
 
     QTest::mouseClick(window->findChild<UiButton *>(
                           QStringLiteral("network_groups.dialogs.edit_group.custom_password.title")),
