@@ -78,7 +78,11 @@ QWidget *shownChild(const QWidget &root, const QString &name)
 void save(QWidget &widget, const QString &name, const QWidget *shown)
 {
     ASSERT_TRUE(shown && (shown == &widget || widget.isAncestorOf(shown))) << name.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return shown->isVisible(); })) << name.toStdString();
+    // In view, not only shown: a row that a scroll brings in may still stand below its area.
+    ASSERT_TRUE(waitUntil([&] {
+        return shown->isVisible() && shown->visibleRegion().contains(shown->rect().center());
+    })) << name.toStdString()
+        << " never came into view";
     const QImage picture = testing_support::settled([&] { return widget.grab().toImage(); });
     const QRect area(shown->mapTo(&widget, QPoint(0, 0)), shown->size());
     ASSERT_TRUE(picture.rect().contains(area.center())) << name.toStdString() << " shows it outside";
@@ -225,7 +229,7 @@ TEST_F(GroupsScreenShots, EmptyGroupsAndTheEditor)
     QTest::mouseClick(title(4), Qt::LeftButton); // deselected again, it stays switched off
     QTest::mouseClick(title(5), Qt::LeftButton);
     // The tab scrolls to the last row added.
-    save(*dialog, QStringLiteral("editor_rows_scrolled"), dialog);
+    save(*dialog, QStringLiteral("editor_rows_scrolled"), title(5));
 
     QTest::mouseClick(window->findChild<UiButton *>(
                           QStringLiteral("network_groups.dialogs.edit_group.custom_password.title")),
