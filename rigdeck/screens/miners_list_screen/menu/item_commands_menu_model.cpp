@@ -106,8 +106,11 @@ std::vector<CommandsMenuEntry> categoriesLevel(const MinerFields &miner, const G
     if (anyCategory)
         entries.push_back(divider);
     if (const auto *power = typesOf(grouped, C::powerActions)) {
+        // A family may handle a power action only to follow another task (a restart after a pool
+        // change): the menu offers what the device's family offers, as the categories' pages do.
         for (const TaskTypeEnum type : *power)
-            entries.push_back(taskEntry(type));
+            if (task_type::isMinerSupported(type, miner))
+                entries.push_back(taskEntry(type));
         entries.push_back(divider);
     }
     entries.push_back({.kind = Kind::lastUpdate});
