@@ -4,7 +4,7 @@
 // disposed). A 1 ms timer on the main thread measures its longest gap past its period.
 
 #include "bench_figures.h"
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "offscreen_application.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"

@@ -18,7 +18,7 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "scripted_file_dialogs.h"
 #include "services/farms_service/farms_service.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "ui_components/dialog/ui_dialog_route.h"

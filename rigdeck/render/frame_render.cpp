@@ -10,7 +10,7 @@
 
 #include "engine_scope.h"
 #include "fake_clock.h"
-#include "infrastructure/seasonal_theme.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
 #include "models/tasks/implementations/unlock_task.h"

@@ -7,7 +7,7 @@
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
-#include "services/analytics_service/analytics_service.h"
+#include "app_services/analytics_service/analytics_service.h"
 
 #include <QDesktopServices>
 

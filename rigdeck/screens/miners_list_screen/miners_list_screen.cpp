@@ -2,7 +2,7 @@
 
 #include "effects/ui_shadow_painter.h"
 #include "exceptions/app_exception.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_loader.h"

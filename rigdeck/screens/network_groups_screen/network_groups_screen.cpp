@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/network_groups_screen.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"

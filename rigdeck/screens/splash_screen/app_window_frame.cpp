@@ -1,7 +1,7 @@
 #include "screens/splash_screen/app_window_frame.h"
 
-#include "infrastructure/preference_store.h"
-#include "infrastructure/window_state_store.h"
+#include "app_infrastructure/preference_store.h"
+#include "app_infrastructure/window_state_store.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "screens/splash_screen/splash_screen_provider.h"
 
-#include "infrastructure/seasonal_scenes.h"
-#include "infrastructure/seasonal_theme.h"
-#include "infrastructure/startup_trace.h"
+#include "app_infrastructure/seasonal_scenes.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/startup_trace.h"
 #include "screens/splash_screen/app_splash_screen.h"
 #include "screens/splash_screen/app_window_frame.h"
 

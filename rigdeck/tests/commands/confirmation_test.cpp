@@ -3,7 +3,7 @@
 // queueing anything, and Enter saying yes (and taking a message as read).
 
 #include "commands_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/reboot_task.h"

@@ -7,7 +7,7 @@
 
 #include "commands_scope.h"
 #include "emulator_process.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "loopback_block.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/unlock_task.h"

@@ -29,7 +29,7 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
-#include "services/timer_service/timer_service.h"
+#include "app_services/timer_service/timer_service.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 #include "window_fixture.h"

@@ -12,7 +12,7 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/common/widgets/scroll_actions.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "shell_scope.h"
 #include "test_event_loop.h"
 #include "theme/ui_theme_provider.h"

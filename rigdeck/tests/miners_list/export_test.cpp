@@ -7,7 +7,7 @@
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 
 #include <gmock/gmock.h>

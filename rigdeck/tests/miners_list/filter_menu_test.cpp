@@ -2,7 +2,7 @@
 // back, its recomputation while the list changes (one at a time, past a failure, dropped once
 // closed), the editors' changes to the list's filters and the saved filters.
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "list_menu_window.h"
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"

@@ -3,7 +3,7 @@
 // settings, whether the popover closes, which fields grouping offers and where a dragged
 // column lands.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "list_menu_window.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/modifiers_controller.h"

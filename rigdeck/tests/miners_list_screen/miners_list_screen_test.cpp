@@ -6,12 +6,12 @@
 // search field taking the keys, and the progress bar's repaints during a large scan.
 
 #include "../miners_list/miners_list_scope.h"
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
 #include "no_time_limit.h"
 #include "popover_menu.h"
 #include "qt_printers.h"

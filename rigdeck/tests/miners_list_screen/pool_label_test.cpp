@@ -2,7 +2,7 @@
 // column's short title under "--", for a slot the device lacks or reports empty.
 
 #include "engine_scope.h"
-#include "extensions/enum_translations.h"
+#include "app_extensions/enum_translations.h"
 #include "models/miner/miner.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "services/miner_factory/miner_factory.h"

@@ -3,7 +3,7 @@
 // groups' palette that opens it.
 
 #include "groups_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_commands_dialog.h"

@@ -7,7 +7,7 @@
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "app_services/file_picker/safe_file_picker.h"
 
 #include <QTimer>
 #include <algorithm>

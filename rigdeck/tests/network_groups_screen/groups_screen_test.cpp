@@ -2,9 +2,9 @@
 // made in the editor from a pasted range, scanned, selected, rescanned and stopped by keys; the
 // cards' handle and title; the editor's tabs as a person meets them.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "popover_button.h"
 #include "screens/common/dialogs/app_dialog.h"

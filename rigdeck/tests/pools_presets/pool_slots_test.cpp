@@ -3,7 +3,7 @@
 // and the loading and saving of pool presets.
 
 #include "../commands/commands_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"

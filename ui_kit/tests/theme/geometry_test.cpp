@@ -1,5 +1,5 @@
 #include "effects/double_border.h"
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 #include "theme/ui_theme.h"
 
 #include <gtest/gtest.h>

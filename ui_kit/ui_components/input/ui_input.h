@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 #include "popover_button.h"
 #include "support/ui_layout_units.h"
 #include "support/ui_themed_widget.h"

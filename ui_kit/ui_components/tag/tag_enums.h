@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 #include "support/ui_action_colors.h"
 #include "theme/ui_theme.h"
 #include "util/enum_names.h"

@@ -1,9 +1,9 @@
 #include "screens/common/app_screen/app_screen_header.h"
 
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/seasonal_theme.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/theme_helper.h"
 #include "models/tasks/base/task.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"

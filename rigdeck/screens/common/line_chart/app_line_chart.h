@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/line_chart/app_chart_line_description.h"
 #include "screens/splash_screen/animation_controller.h"
 #include "support/ui_themed_widget.h"

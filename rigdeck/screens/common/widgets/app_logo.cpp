@@ -1,6 +1,6 @@
 #include "screens/common/widgets/app_logo.h"
 
-#include "infrastructure/seasonal_theme.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "screens/splash_screen/splash_fonts.h"
 #include "screens/splash_screen/splash_screen_provider.h"
 #include "theme/ui_color_set.h"

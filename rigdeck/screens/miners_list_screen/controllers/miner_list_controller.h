@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/controllers/miner_rows.h"

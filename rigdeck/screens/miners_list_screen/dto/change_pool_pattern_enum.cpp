@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dto/change_pool_pattern_enum.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 
 namespace change_pool_pattern {
 

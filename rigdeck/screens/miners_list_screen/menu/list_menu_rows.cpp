@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/menu/list_menu_rows.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/miners_list_screen/miners_list_icons.h"
 #include "ui_components/divider/ui_divider.h"

@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/menu/miner_list_columns_menu.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/menu/miner_list_group_menu.h"
 
-#include "extensions/miner_texts.h"
+#include "app_extensions/miner_texts.h"
 #include "models/miners_group/miners_group.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/menu/miner_list_grouping_menu.h"
 
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_field_descriptions.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"

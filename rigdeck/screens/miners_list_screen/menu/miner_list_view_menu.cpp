@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/menu/miner_list_view_menu.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/menu/list_menu_rows.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
 
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_header_info.h"

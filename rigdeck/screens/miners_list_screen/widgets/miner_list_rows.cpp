@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"

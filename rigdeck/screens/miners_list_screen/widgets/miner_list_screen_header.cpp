@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/rigdeck_app.h"

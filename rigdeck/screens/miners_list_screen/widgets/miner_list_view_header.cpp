@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/widgets/miner_list_view_header.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_field_filters.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"

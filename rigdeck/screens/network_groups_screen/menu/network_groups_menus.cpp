@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/menu/network_groups_menus.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"

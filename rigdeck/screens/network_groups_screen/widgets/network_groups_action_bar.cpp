@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/widgets/network_groups_action_bar.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_header_info.h"

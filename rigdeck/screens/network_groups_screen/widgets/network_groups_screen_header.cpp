@@ -1,7 +1,7 @@
 #include "screens/network_groups_screen/widgets/network_groups_screen_header.h"
 
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"

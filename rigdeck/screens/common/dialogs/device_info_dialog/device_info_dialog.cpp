@@ -1,8 +1,8 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/language_follower.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/language_follower.h"
 #include "models/miner/miner.h"
 #include "repository/device_families.h"
 #include "screens/common/app_icons.h"

@@ -3,7 +3,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/get_metrics_task.h"
 #include "models/tasks/implementations/get_presets_task.h"
-#include "services/timer_service/timer_service.h"
+#include "app_services/timer_service/timer_service.h"
 
 #include <QPointer>
 

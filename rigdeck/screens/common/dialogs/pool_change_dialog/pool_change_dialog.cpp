@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_change_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/notification_service/app_notification.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_dialogs.h"

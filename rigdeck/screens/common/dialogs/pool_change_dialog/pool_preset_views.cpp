@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_preset_views.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/late_scroll_area.h"
 #include "screens/miners_list_screen/controllers/preset_controller.h"

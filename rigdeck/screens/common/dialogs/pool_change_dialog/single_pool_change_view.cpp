@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/pool_change_dialog/single_pool_change_view.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/widgets/app_button.h"

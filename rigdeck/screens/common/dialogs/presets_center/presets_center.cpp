@@ -1,8 +1,8 @@
 #include "screens/common/dialogs/presets_center/presets_center.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/app_dialog.h"

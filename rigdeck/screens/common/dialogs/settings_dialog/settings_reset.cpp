@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/settings_dialog/settings_reset.h"
 
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/splash_screen/splash_screen_provider.h"
 #include "services/settings_service/settings_service.h"

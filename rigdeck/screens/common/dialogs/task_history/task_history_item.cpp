@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/task_history/task_history_item.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/base/notifiable_task.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/settings/settings_sections.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/validators/validators.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 

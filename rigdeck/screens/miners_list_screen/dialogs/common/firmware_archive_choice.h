@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/install_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/install_dialog_constants.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "runtime/isolate/isolate_result.h"
 #include "screens/controllers/app_controller.h"

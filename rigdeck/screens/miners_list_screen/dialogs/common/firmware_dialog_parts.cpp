@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/dialogs/common/firmware_dialog_parts.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_field_enum.h"
 #include "models/tasks/types/install_firmware_task_param.h"
 #include "screens/common/app_icons.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/controllers/app_controller.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/implementations/add_api_key_task.h"
 #include "models/tasks/implementations/remove_api_key_task.h"
 #include "screens/common/validators/validators.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "repository/device_families.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
@@ -9,7 +9,7 @@
 #include "repository/device_families.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "app_services/file_picker/safe_file_picker.h"
 
 #include <QFileInfo>
 

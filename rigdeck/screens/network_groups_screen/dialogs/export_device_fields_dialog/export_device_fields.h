@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
 
 // The edits of the export columns dialog, made on the persisted export configuration itself.
 namespace export_device_fields {

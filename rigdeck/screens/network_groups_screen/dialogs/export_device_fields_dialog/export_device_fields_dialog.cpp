@@ -1,8 +1,8 @@
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"

@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_commands_dialog.h"
