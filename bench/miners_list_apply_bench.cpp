@@ -3,8 +3,8 @@
 // full rescan, and a switch to a second group of 10,000 (all rows made anew, the old ones
 // disposed). A 1 ms timer on the main thread measures its longest gap past its period.
 
-#include "bench_figures.h"
 #include "app_infrastructure/app_clock.h"
+#include "bench_figures.h"
 #include "offscreen_application.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"

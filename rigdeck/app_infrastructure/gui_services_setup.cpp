@@ -3,12 +3,12 @@
 #include "app_dto/appearance_theme_enum.h"
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "app_services/analytics_service/analytics_service.h"
+#include "app_services/timer_service/timer_service.h"
+#include "app_services/update_checking_service/update_checking_service.h"
 #include "services/farms_service/farms_service.h"
 #include "services/presets_service/presets_service.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
-#include "app_services/timer_service/timer_service.h"
-#include "app_services/update_checking_service/update_checking_service.h"
 
 #include <QTimer>
 

@@ -1,11 +1,11 @@
 #include "app_infrastructure/service_configurator.h"
 
 #include "app_infrastructure/constants.h"
+#include "app_services/analytics_service/analytics_service.h"
 #include "models/settings/app_settings.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
-#include "app_services/analytics_service/analytics_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_task_service/miners_task_service.h"

@@ -1,8 +1,8 @@
 #include "app_services/analytics_service/analytics_service.h"
 
 #include "app_infrastructure/preference_store.h"
-#include "services/isolate_service/isolate_service.h"
 #include "app_services/update_checking_service/version_description_dto.h"
+#include "services/isolate_service/isolate_service.h"
 
 #include <QDebug>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "app_services/diag_report/diag_report.h"
 
-#include "exceptions/app_exception.h"
 #include "app_infrastructure/localization/translator.h"
-#include "models/notification_service/notification_service.h"
 #include "app_services/file_picker/safe_file_picker.h"
+#include "exceptions/app_exception.h"
+#include "models/notification_service/notification_service.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 
-#include "exceptions/app_exception.h"
 #include "app_infrastructure/localization/translator.h"
+#include "exceptions/app_exception.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/app_dialog.h"

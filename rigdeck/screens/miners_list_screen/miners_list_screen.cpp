@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 
+#include "app_infrastructure/localization/translator.h"
 #include "effects/ui_shadow_painter.h"
 #include "exceptions/app_exception.h"
-#include "app_infrastructure/localization/translator.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "screens/common/widgets/app_loader.h"

@@ -5,9 +5,9 @@
 // Braiins OS (after which they answer as stock); and an Antminer locked by a wrong password that
 // the unlock dialog opens with the password typed in, the group keeping it only once confirmed.
 
+#include "app_infrastructure/localization/translator.h"
 #include "commands_scope.h"
 #include "emulator_process.h"
-#include "app_infrastructure/localization/translator.h"
 #include "loopback_block.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/unlock_task.h"

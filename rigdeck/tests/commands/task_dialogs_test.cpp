@@ -5,9 +5,10 @@
 // the diagnostic reports (the folder as chosen, dropped or cancelled and remembered, the issue
 // sent).
 
-#include "commands_scope.h"
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
+#include "commands_scope.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/add_api_key_task.h"
 #include "models/tasks/implementations/export_diagnostic_report_task.h"
@@ -22,7 +23,6 @@
 #include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "scripted_file_dialogs.h"
-#include "app_services/file_picker/safe_file_picker.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/switcher/ui_switcher.h"
 #include "window_fixture.h"

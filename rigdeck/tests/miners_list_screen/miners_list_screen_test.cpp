@@ -7,11 +7,11 @@
 
 #include "../miners_list/miners_list_scope.h"
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "emulator_process.h"
 #include "app_extensions/enum_translations.h"
 #include "app_extensions/miner_texts.h"
 #include "app_infrastructure/localization/app_language.h"
 #include "app_infrastructure/localization/translator.h"
+#include "emulator_process.h"
 #include "no_time_limit.h"
 #include "popover_menu.h"
 #include "qt_printers.h"

@@ -3,8 +3,8 @@
 // export columns.
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "groups_scope.h"
 #include "app_infrastructure/localization/translator.h"
+#include "groups_scope.h"
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_option_dialog_controller.h"
 #include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"

@@ -2,8 +2,8 @@
 // address is typed into them, the dialog's name field, save button and Tab order, and the
 // groups' palette that opens it.
 
-#include "groups_scope.h"
 #include "app_infrastructure/localization/translator.h"
+#include "groups_scope.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_commands_dialog.h"

@@ -3,8 +3,8 @@
 // cards' handle and title; the editor's tabs as a person meets them.
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "engine_scope.h"
 #include "app_infrastructure/localization/translator.h"
+#include "engine_scope.h"
 #include "navigation/app_navigator.h"
 #include "popover_button.h"
 #include "screens/common/dialogs/app_dialog.h"

@@ -1,6 +1,6 @@
-#include "fake_clock.h"
 #include "app_services/sound/seasonal_music.h"
 #include "app_services/sound/seasonal_tunes.h"
+#include "fake_clock.h"
 
 #include <gmock/gmock.h>
 

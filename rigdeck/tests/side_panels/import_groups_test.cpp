@@ -1,14 +1,14 @@
 // The import dialog over real files in a temporary folder and the groups screen's list.
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "groups_scope.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
+#include "groups_scope.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/network_groups_screen/group_files.h"
 #include "scripted_file_dialogs.h"
-#include "app_services/file_picker/safe_file_picker.h"
 #include "support/ui_focus_outline.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"

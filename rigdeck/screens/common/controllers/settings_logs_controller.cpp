@@ -2,8 +2,8 @@
 
 #include "app_extensions/enum_translations.h"
 #include "app_infrastructure/localization/translator.h"
-#include "screens/common/validators/validators.h"
 #include "app_services/file_picker/safe_file_picker.h"
+#include "screens/common/validators/validators.h"
 #include "util/dart_text.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "screens/common/seasonal/seasonal_scenes_setup.h"
 
 #include "app_infrastructure/seasonal_scenes.h"
+#include "app_services/sound/seasonal_music.h"
 #include "screens/common/seasonal/app_screen_cobweb.h"
 #include "screens/common/seasonal/app_screen_snow.h"
 #include "screens/splash_screen/intro/intro_show.h"
-#include "app_services/sound/seasonal_music.h"
 
 void installSeasonalScenes(std::shared_ptr<AppClock> clock)
 {

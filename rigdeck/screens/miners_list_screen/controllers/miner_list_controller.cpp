@@ -1,8 +1,9 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "exceptions/app_exception.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
+#include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/rigdeck_app.h"
@@ -18,7 +19,6 @@
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "app_services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"

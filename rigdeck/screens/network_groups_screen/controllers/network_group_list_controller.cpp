@@ -1,19 +1,19 @@
 #include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "exceptions/app_exception.h"
 #include "app_infrastructure/clock_wait.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/analytics_service/analytics_service.h"
+#include "app_services/file_picker/safe_file_picker.h"
+#include "app_services/timer_service/timer_service.h"
+#include "exceptions/app_exception.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/network_groups_screen/network_groups_environment.h"
-#include "app_services/analytics_service/analytics_service.h"
 #include "services/farms_service/farms_service.h"
-#include "app_services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_file.h"
-#include "app_services/timer_service/timer_service.h"
 #include "util/next_turn.h"
 
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "app_extensions/enum_translations.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/diag_report/diag_report.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_drop_target.h"
-#include "app_services/diag_report/diag_report.h"
 #include "ui_components/control_container/ui_control_container.h"
 #include "ui_components/control_container/ui_control_container_content.h"
 #include "ui_components/input/ui_input.h"

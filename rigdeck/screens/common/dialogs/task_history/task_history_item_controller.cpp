@@ -1,9 +1,9 @@
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
 
 #include "app_dto/task/task_type_enum.h"
-#include "exceptions/app_exception.h"
 #include "app_extensions/value_texts.h"
 #include "app_infrastructure/localization/translator.h"
+#include "exceptions/app_exception.h"
 #include "models/notification_service/app_notification.h"
 #include "models/notification_service/notification_service.h"
 #include "models/tasks/base/miners_task.h"

@@ -2,9 +2,9 @@
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/tasks/implementations/export_diagnostic_report_task.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
-#include "app_services/file_picker/safe_file_picker.h"
 
 const QString ExportDiagnosticReportDialogController::defaultIssue = QStringLiteral("Exported with Rigdeck");
 

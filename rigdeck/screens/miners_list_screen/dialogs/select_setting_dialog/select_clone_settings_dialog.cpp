@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/select_setting_dialog/select_clone_settings_dialog.h"
 
-#include "effects/collapse_effect.h"
 #include "app_infrastructure/localization/translator.h"
+#include "effects/collapse_effect.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"

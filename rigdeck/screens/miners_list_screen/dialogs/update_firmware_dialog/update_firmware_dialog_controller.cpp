@@ -2,6 +2,7 @@
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
@@ -9,7 +10,6 @@
 #include "repository/device_families.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 #include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "app_services/file_picker/safe_file_picker.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "screens/network_groups_screen/dialogs/edit_group/app_range_controller/app_range_controller.h"
 
-#include "exceptions/app_exception.h"
 #include "app_infrastructure/localization/translator.h"
+#include "exceptions/app_exception.h"
 #include "models/farm/address_text.h"
 #include "util/dart_text.h"
 
