@@ -6,12 +6,12 @@
 #include "app_infrastructure/app_clock.h"
 #include "bench_figures.h"
 #include "offscreen_application.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "window_engine.h"
 

@@ -5,10 +5,10 @@
 #include "cli_entry.h"
 #include "keyboard_return.h"
 #include "runtime/logging/app_log_printer.h"
-#include "screens/common/seasonal/seasonal_scenes_setup.h"
 #include "screens/common/ui_probe/ui_probe_server.h"
+#include "screens/common/window/window_manager.h"
 #include "screens/splash_screen/app_window.h"
-#include "screens/splash_screen/window_manager.h"
+#include "screens/splash_screen/seasonal_scenes_setup.h"
 #include "screens/splash_screen/window_root.h"
 #include "support/ui_scroll_bar_style.h"
 

@@ -29,8 +29,10 @@ WINDOW = ROOT / "rigdeck"
 WINDOW_RANKS = {
     "app_dto": 0, "app_extensions": 0, "app_infrastructure": 0, "app_services": 0,
     "navigation": 1,
-    "screens/common": 2, "screens/controllers": 2,
+    "screens/common": 2,
     "screens/miners_list_screen": 3, "screens/network_groups_screen": 3, "screens/splash_screen": 3,
+    # The files directly in screens/: the route table, which builds the screens.
+    "screens": 4,
 }
 SCREEN_RANK = 3
 FRONT_ENDS = ("rigdeck", "cli", "ui_kit", "popover_button")

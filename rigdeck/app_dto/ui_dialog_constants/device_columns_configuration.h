@@ -2,7 +2,7 @@
 
 #include "app_dto/ui_dialog_constants/column_configuration_item.h"
 #include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
-#include "screens/controllers/app_controller.h"
+#include "app_infrastructure/app_controller.h"
 
 #include <vector>
 

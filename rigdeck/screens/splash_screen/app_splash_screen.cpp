@@ -5,7 +5,7 @@
 #include "app_infrastructure/startup_trace.h"
 #include "screens/common/app_screen_window_controls.h"
 #include "screens/common/widgets/app_artwork.h"
-#include "screens/splash_screen/splash_fonts.h"
+#include "screens/common/widgets/splash_fonts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

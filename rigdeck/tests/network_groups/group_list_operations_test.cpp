@@ -5,8 +5,8 @@
 #include "groups_scope.h"
 #include "qt_printers.h"
 #include "recording_notificator.h"
+#include "screens/common/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "scripted_file_dialogs.h"
 
 #include <QTimer>

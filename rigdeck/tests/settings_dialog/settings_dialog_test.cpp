@@ -460,7 +460,7 @@ public:
     }
     void forgetLanguage() override { steps << QStringLiteral("forget language"); }
     void applyStartLanguage() override { steps << QStringLiteral("start language"); }
-    QCoro::Task<void> restartApp(SplashScreenProvider::WhileStopped whileStopped) override
+    QCoro::Task<void> restartApp(SplashScreenHooks::WhileStopped whileStopped) override
     {
         steps << QStringLiteral("stop");
         co_await whileStopped();

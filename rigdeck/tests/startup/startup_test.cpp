@@ -5,7 +5,7 @@
 #include "fake_clock.h"
 #include "fake_window_manager.h"
 #include "recording_notificator.h"
-#include "screens/splash_screen/app_window_frame.h"
+#include "screens/common/window/app_window_frame.h"
 #include "screens/splash_screen/splash_timeline.h"
 
 #include <QScreen>

@@ -10,7 +10,7 @@
 #include "screens/common/app_screen/app_task_progress.h"
 #include "screens/common/app_screen_window_controls.h"
 #include "screens/common/widgets/app_logo.h"
-#include "screens/splash_screen/app_window_frame.h"
+#include "screens/common/window/app_window_frame.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/divider/ui_divider.h"

@@ -6,6 +6,9 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
@@ -13,12 +16,9 @@
 #include "screens/miners_list_screen/controllers/list_scroll_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/controllers/progress_bar_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
@@ -34,8 +34,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-MinerListController *currentList = nullptr;
 
 // Rows released together from this many on give their memory back to the system once gone.
 constexpr std::ptrdiff_t largeRelease = 10'000;
@@ -113,19 +111,15 @@ MinerListController::MinerListController(std::shared_ptr<NetworkGroupController>
     connect(_scroll, &ListScrollController::offsetChanged, this, &MinerListController::scrollChanged);
 
     startDiscoveryAfterFrame(std::move(refreshScan));
-    currentList = this;
+    install();
     reportOpened();
 }
 
-MinerListController::~MinerListController()
-{
-    if (currentList == this)
-        currentList = nullptr;
-}
+MinerListController::~MinerListController() = default;
 
-MinerListController *MinerListController::current()
+void MinerListController::isolate(const std::vector<DeviceIpAddress> &addresses)
 {
-    return currentList;
+    _modifiers->isolate(addresses);
 }
 
 void MinerListController::bind(std::shared_ptr<NetworkGroupController> group)

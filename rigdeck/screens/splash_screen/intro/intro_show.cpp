@@ -2,7 +2,7 @@
 
 #include "app_infrastructure/startup_trace.h"
 #include "app_services/sound/seasonal_tunes.h"
-#include "screens/splash_screen/splash_fonts.h"
+#include "screens/common/widgets/splash_fonts.h"
 #include "theme/ui_font_face.h"
 
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/widgets/app_button.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/input/ui_input_field.h"
 #include "ui_components/input/ui_input_icon_button.h"

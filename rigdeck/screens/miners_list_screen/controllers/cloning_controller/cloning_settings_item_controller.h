@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "dto/kelvo/kelvo_view_config_dto.h"
-#include "screens/controllers/app_controller.h"
 #include "util/json/json.h"
 
 #include <QString>

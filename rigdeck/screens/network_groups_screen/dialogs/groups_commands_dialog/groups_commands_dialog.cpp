@@ -2,11 +2,11 @@
 
 #include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/dialogs/edit_group/edit_group.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_option_dialog_controller.h"
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_options_dialog.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog_controller.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/input/ui_input.h"
