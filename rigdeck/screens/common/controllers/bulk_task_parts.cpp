@@ -21,7 +21,8 @@ MinersTask::Miners minersByAddress(const MinersTask::Miners &miners)
     return unique;
 }
 
-std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first, const NetworkGroupController *group)
+std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first,
+                                                   const NetworkGroupController *group)
 {
     const int iterations = first->iterations();
     auto restart = std::make_shared<ConditionalRebootRestartTask>(

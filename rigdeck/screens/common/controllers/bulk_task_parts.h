@@ -13,4 +13,5 @@ MinersTask::Miners minersByAddress(const MinersTask::Miners &miners);
 
 // `first`, then a quiet reboot or restart of each device whose result in `first` asks for one,
 // in the group's farm.
-std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first, const NetworkGroupController *group);
+std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first,
+                                                   const NetworkGroupController *group);

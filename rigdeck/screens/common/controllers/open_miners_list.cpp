@@ -6,8 +6,7 @@ OpenMinersList *currentList = nullptr;
 
 OpenMinersList::~OpenMinersList()
 {
-    if (currentList == this)
-        currentList = nullptr;
+    uninstall();
 }
 
 OpenMinersList *OpenMinersList::current()
@@ -18,4 +17,10 @@ OpenMinersList *OpenMinersList::current()
 void OpenMinersList::install()
 {
     currentList = this;
+}
+
+void OpenMinersList::uninstall()
+{
+    if (currentList == this)
+        currentList = nullptr;
 }

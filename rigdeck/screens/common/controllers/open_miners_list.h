@@ -28,6 +28,8 @@ protected:
     OpenMinersList(const OpenMinersList &) = delete;
     OpenMinersList &operator=(const OpenMinersList &) = delete;
 
-    // Makes this list the current one, until it is destroyed or another installs itself.
+    // Makes this list the current one, until it is uninstalled, destroyed or another installs
+    // itself.
     void install();
+    void uninstall();
 };

@@ -549,8 +549,7 @@ void MinerListController::dispose()
 {
     if (isDisposed())
         return;
-    if (currentList == this)
-        currentList = nullptr;
+    uninstall();
     _focusNode->unfocus();
     disconnect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), nullptr, this, nullptr);
     disconnect(_cloning, nullptr, this, nullptr);
