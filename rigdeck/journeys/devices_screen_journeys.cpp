@@ -189,8 +189,8 @@ void waitForReboots(JourneyApp &app, const QStringList &devices, qsizetype from)
 void devices_screen_journeys::paletteRebootsSelected(JourneyApp &app)
 {
     atDevices(app);
-    const QStringList chosen =
-        journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain) + journey_fleet::emulatedAddresses(FirmwareVendorEnum::canaan).mid(0, 1);
+    const QStringList chosen = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain) +
+                               journey_fleet::emulatedAddresses(FirmwareVendorEnum::canaan).mid(0, 1);
     for (const QString &address : chosen)
         app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, int(chosen.size()));

@@ -49,9 +49,8 @@ TEST(CliHostileJson, ExportFindsTheDevicesBesideJsonBombs)
     cli.writeFile(QStringLiteral("rigdeck_settings.json"), QByteArray::fromStdString(settings.dump()));
 
     const QString last = QString::number(families.size());
-    const auto outcome =
-        cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
-                 QStringLiteral("127.89.1.1-%1 127.89.2.1-%1 127.89.3.1-%1").arg(last)});
+    const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
+                                  QStringLiteral("127.89.1.1-%1 127.89.2.1-%1 127.89.3.1-%1").arg(last)});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output.toStdString() << outcome.errorOutput.toStdString();
     std::map<std::string, bool> read; // whether the device's hash rate was read, by address
     for (const Json &device : Json::parse(outcome.output.toStdString()))

@@ -93,7 +93,8 @@ MinerFields device(FirmwareVendorEnum vendor, bool unlocked, std::optional<QStri
 
 TEST(RowMenuModelTest, TheFirstLevelFollowsTheDevicesStateFamilyAndSupport)
 {
-    const GroupedTaskTypes kelvo = item_commands_menu::groupSupportedTasks(kelvoTasks, deviceFamily(V::kelvo));
+    const GroupedTaskTypes kelvo =
+        item_commands_menu::groupSupportedTasks(kelvoTasks, deviceFamily(V::kelvo));
     EXPECT_EQ(kelvo.size(), 5u) << "system tasks never show";
     const std::vector<Entry> categories{category(C::operations), category(C::firmware), category(C::security),
                                         divider};
