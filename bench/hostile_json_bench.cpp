@@ -2,7 +2,8 @@
 // devices of mixed families (20 ms reply latency) beside hosts that send, in place of every JSON
 // reply, valid JSON nested 1,000 to 400,000 levels deep or an unclosed run of "[" of up to 8 MiB,
 // one such host of every family the emulator serves for each bomb, over HTTP and over the
-// cgminer port alike. Each scan runs in a process of its own, so that its peak memory is its
+// cgminer port alike (the families whose statistics come in no JSON reply, WhatsMiner's HTML and
+// Avalon's JSONP pages, are read whole beside their bombs). Each scan runs in a process of its own, so that its peak memory is its
 // own: the same scan without the bombs is the reference. Figures: the memory the bombs add, the
 // scans that crashed, and the good devices found.
 

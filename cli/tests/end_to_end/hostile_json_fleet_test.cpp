@@ -10,10 +10,17 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
 const std::vector<const char *> families = emulatorKeys();
+
+// The families whose statistics come in no JSON reply, so that the bombs leave their readings
+// whole: WhatsMiner's web pages are HTML, Avalon's are JSONP.
+const std::set<std::string> readWithoutJson{deviceFamily(FirmwareVendorEnum::microBt).emulatorKey,
+                                            deviceFamily(FirmwareVendorEnum::canaan).emulatorKey};
 
 // A well-behaved device of each family on 127.89.1.*, and one of each family on 127.89.<n>.*
 // for each bomb.
@@ -56,8 +63,11 @@ TEST(CliHostileJson, ExportFindsTheDevicesBesideJsonBombs)
     for (const Json &device : Json::parse(outcome.output.toStdString()))
         read[device["ip"]["address"].get<std::string>()] = device["hashrate"].is_object();
     ASSERT_EQ(read.size(), 3 * families.size());
-    for (const auto &[address, hashrate] : read)
-        EXPECT_EQ(hashrate, address.starts_with("127.89.1.")) << address;
+    for (const auto &[address, hashrate] : read) {
+        const std::string family = families.at(std::stoi(address.substr(address.rfind('.') + 1)) - 1);
+        EXPECT_EQ(hashrate, address.starts_with("127.89.1.") || readWithoutJson.contains(family))
+            << address << " (" << family << ")";
+    }
 }
 
 } // namespace
