@@ -56,7 +56,7 @@ public:
     // Makes the row's range again (see the class comment).
     void validate();
     // What box `box` holds when the user turns `oldText` into `newText`; none keeps the old
-    // text. A range pasted into an empty box fills the row on the next turn of the loop.
+    // text. A pasted range fills the row on the next turn of the loop.
     std::optional<QString> filterEdit(int box, const QString &oldText, const QString &newText);
     // Puts the range's parts into the boxes.
     void fillInputs(const IpAddressRange &range);
@@ -82,7 +82,7 @@ private:
     // (typing); a range made clears it.
     enum class Messages { shown, kept };
     void makeRange(Messages messages);
-    // Takes a text pasted into an empty box when it holds an address: fills the row on the next
+    // Takes a text pasted into box `box` when it holds an address: fills the row on the next
     // turn of the loop, or says why not. False for a text with no address, which is typed.
     bool catchPaste(int box, const QString &pasted);
     // Puts a single pasted address into the start's or the end's boxes of an IP row; false
