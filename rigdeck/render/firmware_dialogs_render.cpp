@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     Window &window = opened.window;
     MinersListScreen *screen = opened.screen;
     MinerListController &list = opened.list();
-    const auto miner = [&](const char *address) { return list.model().value(addressOf(address))->miner(); };
+    const auto miner = [&](const char *address) { return list.model().value(addressOf(address)); };
     if (!opened.scanned([&] {
             return list.model().size() == 4 &&
                    std::all_of(list.model().begin(), list.model().end(),

@@ -91,7 +91,7 @@ protected:
 
     std::shared_ptr<Miner> device(MinerListController &devices, int number) const
     {
-        return devices.model().value(DeviceIpAddress::fromAddress(address(number)))->miner();
+        return devices.model().value(DeviceIpAddress::fromAddress(address(number)));
     }
 
     QString archive(const char *name, const QByteArray &content = QByteArray("\x1f\x8b\x08\x00image", 9))

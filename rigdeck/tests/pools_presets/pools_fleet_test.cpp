@@ -83,7 +83,7 @@ protected:
                         .arg(row->miner()->pools ? int(row->miner()->pools->size()) : -1);
         return text;
     }
-    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number))->miner(); }
+    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number)); }
     QString traffic() const { return folder.filePath(QStringLiteral("traffic.jsonl")); }
 
     QTemporaryDir folder;
