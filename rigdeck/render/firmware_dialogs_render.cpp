@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     if (!opened.scanned([&] {
             return list.model().size() == 4 &&
                    std::all_of(list.model().begin(), list.model().end(),
-                               [](const auto &row) { return row->miner()->firmware.has_value(); });
+                               [](const auto &record) { return record->firmware.has_value(); });
         }))
         return 1;
 

@@ -84,7 +84,7 @@ protected:
         EXPECT_TRUE(scope.stepUntil([&] {
             return opened->filteredOrdered().size() == deviceCount &&
                    std::all_of(opened->model().begin(), opened->model().end(),
-                               [](const auto &row) { return row->miner()->unlocked; });
+                               [](const auto &record) { return record->unlocked; });
         }));
         return opened;
     }
