@@ -3,8 +3,7 @@
 in the window (rigdeck/), its app_services, app_dto, app_infrastructure and app_extensions lie
 below navigation/, that below screens/common/, that below each screen, and no screen includes
 another; and the front ends (the window, the command line, the UI kit) never include a family's
-adapter. The includes that still run against them are listed in layer_debts.txt; one that is not
-listed fails the check, and so does a listed one that is gone (take it off the list).
+adapter. Any include that runs against them fails the check.
 
 An include names its path from a library's root, so no two libraries may have a top folder of
 the same name: the include would not say which library it reaches."""
@@ -93,21 +92,14 @@ def findings():
 
 
 def main():
-    debts_file = ROOT / "scripts" / "layer_debts.txt"
-    debts = {line.strip() for line in debts_file.read_text().splitlines()
-             if line.strip() and not line.startswith("#")}
     shared = list(shared_folder_names())
     for line in shared:
         print(f"  folder name in more than one library: {line}", file=sys.stderr)
-    found = set(findings())
-    new = sorted(found - debts)
-    gone = sorted(debts - found)
-    print(f"layers: {len(found)} upward includes, {len(new)} not listed in {debts_file.name}")
-    for line in new:
+    found = sorted(findings())
+    print(f"layers: {len(found)} upward includes")
+    for line in found:
         print(f"  upward include: {line}", file=sys.stderr)
-    for line in gone:
-        print(f"  listed but gone (take it off {debts_file.name}): {line}", file=sys.stderr)
-    return 1 if new or gone or shared else 0
+    return 1 if found or shared else 0
 
 
 if __name__ == "__main__":

@@ -80,7 +80,7 @@ std::unique_ptr<TaskHistoryLink> AppDialogs::createTaskHistory()
     return std::make_unique<TaskHistoryPanelLink>();
 }
 
-QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<MinerController> &device)
+QWidget *AppDialogs::createDeviceInfoPanel(const std::shared_ptr<DeviceRow> &device)
 {
     return new DeviceInfoDialog(device);
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-class MinerController;
+class DeviceRow;
 class NetworkGroupListController;
 class QWidget;
 struct VersionDescriptionDto;
@@ -44,7 +44,7 @@ public:
     virtual void showUpdateDialog(QWidget *context, const VersionDescriptionDto &version);
     virtual void showQuantrelInfoDialog(QWidget *context);
     virtual std::unique_ptr<TaskHistoryLink> createTaskHistory();
-    virtual QWidget *createDeviceInfoPanel(const std::shared_ptr<MinerController> &device);
+    virtual QWidget *createDeviceInfoPanel(const std::shared_ptr<DeviceRow> &device);
 
     // Drawer widths: 80 u2 for the task history, 72 u2 for a device.
     static constexpr double taskHistoryWidthUnits = 80;

@@ -53,9 +53,9 @@ AppNavigator *RigdeckApp::rootNavigator()
     return savedNavigator();
 }
 
-StreamSubject<std::shared_ptr<MinerController>> &RigdeckApp::selectedDevice()
+StreamSubject<std::shared_ptr<DeviceRow>> &RigdeckApp::selectedDevice()
 {
-    static StreamSubject<std::shared_ptr<MinerController>> subject{nullptr};
+    static StreamSubject<std::shared_ptr<DeviceRow>> subject{nullptr};
     return subject;
 }
 

@@ -11,7 +11,7 @@
 
 class AppNavigator;
 class AppScreen;
-class MinerController;
+class DeviceRow;
 class ServiceConfigurator;
 
 // The window application proper: it starts the services when it is made and shows the app
@@ -34,7 +34,7 @@ public:
     static void saveNavigatorState(AppNavigator *navigator);
     static AppNavigator *rootNavigator();
     // The device whose details the side panel shows, none for the task history.
-    static StreamSubject<std::shared_ptr<MinerController>> &selectedDevice();
+    static StreamSubject<std::shared_ptr<DeviceRow>> &selectedDevice();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

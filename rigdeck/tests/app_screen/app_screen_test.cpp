@@ -103,7 +103,7 @@ TEST(AppScreenTest, DrawerShowsTheHistoryOrTheSelectedDeviceAndMarksViewing)
     EXPECT_EQ(frame.dialogs->viewed, 2);
 
     RigdeckApp::selectedDevice().add(
-        std::shared_ptr<MinerController>(reinterpret_cast<MinerController *>(8), [](auto) {}));
+        std::shared_ptr<DeviceRow>(reinterpret_cast<DeviceRow *>(8), [](auto) {}));
     EXPECT_EQ(qobject_cast<QLabel *>(drawer->panel())->text(), QStringLiteral("device"));
     EXPECT_DOUBLE_EQ(drawer->panelWidth(), 360);
     // The device panel gone, the drawer shows the history again.
@@ -194,7 +194,7 @@ TEST(AppScreenTest, DrawerKeepsTheSameDevicesPanelAndShowsTheErrorViewForOneThat
     FrameFixture frame;
     auto *drawer = frame.screen->endDrawer();
     const auto device = [](std::intptr_t id) {
-        return std::shared_ptr<MinerController>(reinterpret_cast<MinerController *>(id), [](auto) {});
+        return std::shared_ptr<DeviceRow>(reinterpret_cast<DeviceRow *>(id), [](auto) {});
     };
     const auto first = device(8);
     RigdeckApp::selectedDevice().add(first);

@@ -51,7 +51,7 @@ public:
     {
         return std::make_unique<History>(&viewed);
     }
-    QWidget *createDeviceInfoPanel(const std::shared_ptr<MinerController> &) override
+    QWidget *createDeviceInfoPanel(const std::shared_ptr<DeviceRow> &) override
     {
         if (failingPanels)
             throw std::runtime_error("no panel");

@@ -31,7 +31,7 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
             RigdeckApp::selectedDevice().add(nullptr);
     });
     _selected = RigdeckApp::selectedDevice().stream().listen(
-        [this](const std::shared_ptr<MinerController> &device) { rebuild(device); });
+        [this](const std::shared_ptr<DeviceRow> &device) { rebuild(device); });
     hide();
 }
 
@@ -42,7 +42,7 @@ double AppScreenEndDrawer::panelWidth() const
     return units * (hasTheme() ? theme()->size().u2() : 5.0);
 }
 
-void AppScreenEndDrawer::rebuild(const std::shared_ptr<MinerController> &device)
+void AppScreenEndDrawer::rebuild(const std::shared_ptr<DeviceRow> &device)
 {
     // The same device again keeps its panel, with what the user has open or typed in it.
     const bool same = !_shownDevice.owner_before(device) && !device.owner_before(_shownDevice);

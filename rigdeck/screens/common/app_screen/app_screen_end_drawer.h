@@ -7,7 +7,7 @@
 #include <QVariantAnimation>
 #include <memory>
 
-class MinerController;
+class DeviceRow;
 class TaskHistoryLink;
 class UiFocusTrap;
 
@@ -42,14 +42,14 @@ protected:
     void themeChanged() override;
 
 private:
-    void rebuild(const std::shared_ptr<MinerController> &device);
+    void rebuild(const std::shared_ptr<DeviceRow> &device);
     void place();
     void animateTo(double target);
 
     TaskHistoryLink &_taskHistory;
     QPointer<QWidget> _panel;
     // The device whose panel is shown; none for the task history.
-    std::weak_ptr<MinerController> _shownDevice;
+    std::weak_ptr<DeviceRow> _shownDevice;
     // Where the keyboard was before the drawer opened.
     QPointer<QWidget> _previousFocus;
     UiFocusTrap *_focusTrap;

@@ -27,8 +27,7 @@ bool failingOnline(const Miner &miner)
 
 MinerController::MinerController(std::shared_ptr<Miner> miner, MinerListController *list,
                                  std::function<void()> onSelectionChanged)
-    : AppController<std::shared_ptr<Miner>>(std::move(miner)), _list(list),
-      _onSelectionChanged(std::move(onSelectionChanged))
+    : DeviceRow(std::move(miner)), _list(list), _onSelectionChanged(std::move(onSelectionChanged))
 { }
 
 MinerController::~MinerController()

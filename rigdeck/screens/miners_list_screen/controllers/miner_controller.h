@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_infrastructure/app_controller.h"
 #include "models/miner/miner.h"
+#include "screens/common/controllers/device_row.h"
 #include "theme/ui_theme.h"
 #include "util/streams/stream_subject.h"
 
@@ -24,15 +24,13 @@ class MinerListController;
 // group's records. The selection is the list's, so that a row that goes loses none of it. A row
 // follows its record's updates only while someone listens to `changed`. The modifier keys of a
 // click come with the click. Main thread only.
-class MinerController : public AppController<std::shared_ptr<Miner>>,
-                        public std::enable_shared_from_this<MinerController> {
+class MinerController : public DeviceRow, public std::enable_shared_from_this<MinerController> {
 public:
     // `onSelectionChanged` runs after every selection change of this row.
     MinerController(std::shared_ptr<Miner> miner, MinerListController *list,
                     std::function<void()> onSelectionChanged);
     ~MinerController() override;
 
-    const std::shared_ptr<Miner> &miner() const { return model(); }
     MinerListController *list() const;
 
     bool selected() const;
@@ -46,9 +44,7 @@ public:
     // A plain click shows the device in the side drawer; with Ctrl, Alt, Shift or Meta it
     // flips the selection (Shift: as a range when selecting).
     void handleMinerClick(Qt::KeyboardModifiers modifiers);
-    // Alt: sorts the list by model (ascending, unless it is already). Otherwise opens the
-    // device's web page; failures go to the caller.
-    void openMinerDashboard(Qt::KeyboardModifiers modifiers);
+    void openMinerDashboard(Qt::KeyboardModifiers modifiers) override;
     // Drops the device from the group's records; the next result drops the row.
     void removeFromList();
     // Marks or unmarks the row as the clone source; either way it is deselected.

@@ -590,7 +590,8 @@ void MinerListController::dispose()
     disconnect(_scroll, nullptr, this, nullptr);
     // The device the side drawer shows leaves with its list; the other rows go a chunk per
     // frame, as they were made: a hundred thousand at once would hold the window.
-    if (const auto shown = RigdeckApp::selectedDevice().value(); shown && shown->list() == this)
+    if (const auto shown = std::dynamic_pointer_cast<MinerController>(RigdeckApp::selectedDevice().value());
+        shown && shown->list() == this)
         shown->dispose();
     disposeRows(_environment, _liveRows.all());
     _cloning->dispose();

@@ -7,6 +7,7 @@
 #include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
+#include "screens/common/controllers/device_row.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
@@ -15,7 +16,6 @@
 #include "screens/common/value_group/app_value_group.h"
 #include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/common/widgets/app_plate.h"
-#include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "support/ui_tappable.h"
 #include "theme/ui_theme.h"
 #include "ui_components/button/ui_button.h"
@@ -246,7 +246,7 @@ QWidget *row(std::initializer_list<QWidget *> widgets, int spacing = 10)
 
 } // namespace
 
-DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<MinerController> controller, QWidget *parent)
+DeviceInfoDialog::DeviceInfoDialog(std::shared_ptr<DeviceRow> controller, QWidget *parent)
     : UiThemedWidget(parent), _controller(std::move(controller)), _plates(std::make_unique<Plates>())
 {
     setObjectName(QStringLiteral("device-info"));

@@ -11,7 +11,7 @@
 class AppValueGroup;
 class DeviceInfoDialogChart;
 class DeviceInfoReads;
-class MinerController;
+class DeviceRow;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -57,10 +57,10 @@ class DeviceInfoDialog : public UiThemedWidget {
     Q_OBJECT
 
 public:
-    explicit DeviceInfoDialog(std::shared_ptr<MinerController> controller, QWidget *parent = nullptr);
+    explicit DeviceInfoDialog(std::shared_ptr<DeviceRow> controller, QWidget *parent = nullptr);
     ~DeviceInfoDialog() override;
 
-    const std::shared_ptr<MinerController> &controller() const { return _controller; }
+    const std::shared_ptr<DeviceRow> &controller() const { return _controller; }
     DeviceInfoReads &reads() const { return *_reads; }
     DeviceInfoDialogChart *chart() const { return _chart; }
 
@@ -77,7 +77,7 @@ private:
     void refreshPresets();
     void closeDrawer();
 
-    std::shared_ptr<MinerController> _controller;
+    std::shared_ptr<DeviceRow> _controller;
     std::unique_ptr<DeviceInfoReads> _reads;
     std::unique_ptr<Plates> _plates;
     UiText *_address;
