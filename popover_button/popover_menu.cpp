@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
 
@@ -24,6 +25,8 @@ bool isField(const QWidget *widget)
     return widget->testAttribute(Qt::WA_InputMethodEnabled) && (widget->focusPolicy() & Qt::TabFocus) &&
            widget->isVisible() && widget->isEnabled();
 }
+
+const char *const kCurrentChoice = "popoverCurrentChoice";
 
 // The decoration's outsets around `box` (global coordinates), cut at the edges of the owner's
 // window: a shadow ends there as the window's own content would end it, so that the menu never
@@ -75,10 +78,21 @@ PopoverMenu::~PopoverMenu()
     qApp->removeEventFilter(this);
 }
 
+void PopoverMenu::markCurrent(QWidget *control, bool current)
+{
+    control->setProperty(kCurrentChoice, current);
+}
+
 void PopoverMenu::takeKeyboard()
 {
     QWidget *field = firstField();
-    (field ? field : this)->setFocus(Qt::PopupFocusReason);
+    QWidget *choice = field ? nullptr : currentChoice();
+    (field ? field : choice ? choice : this)->setFocus(Qt::PopupFocusReason);
+    // A long list opens scrolled to the choice in force.
+    for (QWidget *parent = choice ? choice->parentWidget() : nullptr; parent && parent != this;
+         parent = parent->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(parent))
+            area->ensureWidgetVisible(choice);
     // The text a field starts with (a value to edit, a "--" for none) is selected, so that what
     // is typed replaces it rather than joining it.
     if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -89,6 +103,15 @@ QWidget *PopoverMenu::firstField() const
 {
     for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
         if (widget->window() == this && isField(widget))
+            return widget;
+    return nullptr;
+}
+
+QWidget *PopoverMenu::currentChoice() const
+{
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
+        if (widget->window() == this && widget->property(kCurrentChoice).toBool() &&
+            (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
             return widget;
     return nullptr;
 }

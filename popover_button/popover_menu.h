@@ -45,8 +45,12 @@ public:
 
     void setPlacement(const Placement &placement);
     void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
-    // Puts the keyboard on the menu's first field, its text selected, else on the menu itself.
+    // Puts the keyboard on the menu's first field, its text selected, else on its current
+    // choice (see markCurrent), else on the menu itself.
     void takeKeyboard();
+    // Marks `control` of a menu's content as the choice in force: the keyboard starts on it
+    // when the menu takes the keyboard.
+    static void markCurrent(QWidget *control, bool current);
 
 signals:
     void dismissed();
@@ -69,6 +73,8 @@ private:
     bool stepByArrow(QObject *watched, QKeyEvent *event);
     // The first control of the menu that text is typed into, or null.
     QWidget *firstField() const;
+    // The control marked current, or null.
+    QWidget *currentChoice() const;
     // Takes the keyboard when no control of the menu has it (the one that had it went or
     // hides), or a field came while the menu itself had it.
     void settleKeyboard();

@@ -317,6 +317,59 @@ void app_screen_journeys::liveAppearance(JourneyApp &app)
     app.shoot(QStringLiteral("appearance_4_cancelled"));
 }
 
+// The Scale drop-down by keys: Tab reaches the field, which shows it has the keyboard; Space
+// opens its list with the keyboard on the scale in force, Down and Enter pick the next one and
+// give the keyboard back to the field, and the list opens again on the new scale.
+void app_screen_journeys::scaleDropDownByKeys(JourneyApp &app)
+{
+    openSettings(app);
+    const QString scale = QStringLiteral("scale-input");
+    // Where the keyboard is: one of the tab's three drop-downs, else the focused widget.
+    const auto keyboardAt = [](const WindowState &state) {
+        for (const char *input : {"theme-input", "locale-input", "scale-input"})
+            if (state.focusInside(QLatin1String(input)))
+                return QString::fromLatin1(input);
+        return state.focusClass() + QLatin1Char('/') + state.focusName();
+    };
+    for (int presses = 0; presses < 15 && keyboardAt(app.state()) != scale; ++presses) {
+        const QString before = keyboardAt(app.state());
+        app.key(QStringLiteral("Tab"));
+        app.waitFor(
+            QStringLiteral("Tab moving the keyboard on from %1").arg(before),
+            [&](const WindowState &state) { return keyboardAt(state) != before; }, 5s);
+    }
+    check(app.state().focusInside(scale), QStringLiteral("Tab did not reach the scale field"));
+    app.shoot(QStringLiteral("scale_field_with_the_keyboard"));
+    const auto listOn = [&](const QString &row) {
+        app.waitFor(
+            QStringLiteral("the scale list open with the keyboard on %1").arg(row),
+            [&](const WindowState &state) { return state.popup() && state.focusName() == row; }, 5s);
+    };
+    app.key(QStringLiteral("space"));
+    listOn(QStringLiteral("100%"));
+    app.shoot(QStringLiteral("scale_list_on_100"));
+    app.key(QStringLiteral("Down"));
+    listOn(QStringLiteral("95%"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the window at 95 % and the keyboard back on the field"),
+        [&](const WindowState &state) {
+            return !state.popup() && shownTheme(state).second == 0.95 && state.focusInside(scale);
+        },
+        5s);
+    app.key(QStringLiteral("space"));
+    listOn(QStringLiteral("95%"));
+    app.shoot(QStringLiteral("scale_list_on_95"));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the list closed, the keyboard on the field"),
+        [&](const WindowState &state) { return !state.popup() && state.focusInside(scale); }, 5s);
+    leaveSettings(app, QStringLiteral("settings-cancel"));
+    app.waitFor(
+        QStringLiteral("100 % again after Cancel"),
+        [](const WindowState &state) { return shownTheme(state).second == 1.0; }, 5s);
+}
+
 // The application reset from the appearance tab, confirmed: the window starts again without
 // groups and with the default settings, and the data files say so.
 void app_screen_journeys::applicationReset(JourneyApp &app)

@@ -225,9 +225,11 @@ QStringList rangeTexts(const WindowState &state, const QString &row)
 
 } // namespace
 
-// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
-// each separator submits its box, so 90 ends the range in the last box.
-void groups_screen_journeys::rangeTypedWithSeparators(JourneyApp &app)
+namespace {
+
+// Opens the editor of a new group and puts the keyboard in the first box of its first range
+// row by one Tab from the description; returns the row's name.
+QString firstRangeRowOfNewGroup(JourneyApp &app)
 {
     backToGroups(app);
     app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
@@ -245,14 +247,85 @@ void groups_screen_journeys::rangeTypedWithSeparators(JourneyApp &app)
             return !boxes.empty() && boxes.front()->value("focus", false);
         },
         5s);
-    app.type(QStringLiteral("127.142.1.1-"));
-    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
-    app.type(QStringLiteral("90"));
-    const QStringList expected{"127", "142", "1", "1", "", "90"};
+    return row;
+}
+
+void waitForBoxes(JourneyApp &app, const QString &row, const QStringList &expected)
+{
     app.waitFor(
         QStringLiteral("the boxes reading %1").arg(expected.join(QLatin1Char('|'))),
         [&](const WindowState &state) { return rangeTexts(state, row) == expected; }, 5s);
+}
+
+// The stored group of this name, or null.
+Json storedGroup(const JourneyApp &app, const QString &group)
+{
+    const Json stored = app.dataFile(QStringLiteral("farms.json"));
+    if (stored.is_object() && stored.value("farms", Json()).is_array())
+        for (const Json &farm : stored.at("farms"))
+            if (farm.value("name", Json()).get<QString>() == group)
+                return farm;
+    return nullptr;
+}
+
+} // namespace
+
+// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
+// each separator submits its box, so 90 ends the range in the last box.
+void groups_screen_journeys::rangeTypedWithSeparators(JourneyApp &app)
+{
+    const QString row = firstRangeRowOfNewGroup(app);
+    app.type(QStringLiteral("127.142.1.1-"));
+    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
+    app.type(QStringLiteral("90"));
+    waitForBoxes(app, row, {"127", "142", "1", "1", "", "90"});
     app.shoot(QStringLiteral("range_typed_with_separators"));
+    backToGroups(app);
+}
+
+// A whole range typed as it is written, both addresses in full, in the emulated fleet's /16:
+// the row reads the 30 addresses from .1 to .30, the group stores them, and its first scan finds
+// the emulated devices among them and no other.
+void groups_screen_journeys::wholeRangeTyped(JourneyApp &app)
+{
+    const QString row = firstRangeRowOfNewGroup(app);
+    const QStringList network = journey_fleet::emulatedAddresses().front().split(QLatin1Char('.')).mid(0, 2);
+    const QString prefix = network.join(QLatin1Char('.')) + QStringLiteral(".0.");
+    app.type(prefix + QStringLiteral("1-") + prefix + QStringLiteral("30"));
+    waitForBoxes(app, row, network + QStringList{"0", "1", "0", "30"});
+    app.waitFor(
+        QStringLiteral("the row counting 30 addresses"),
+        [&](const WindowState &state) {
+            return state.textsInside(row).contains(QStringLiteral("30 addresses"));
+        },
+        5s);
+    app.shoot(QStringLiteral("whole_range_typed"));
+
+    const QString group = QStringLiteral("Typed in full");
+    const WindowState editor = app.state();
+    app.click(WindowState::rectOf(
+                  need(editor.field(QStringLiteral("group-name")), QStringLiteral("the name field")))
+                  .center());
+    app.type(group);
+    clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
+    int inRange = 0;
+    for (const QString &address : journey_fleet::emulatedAddresses())
+        inRange += address.startsWith(prefix) && address.section(QLatin1Char('.'), 3).toInt() <= 30;
+    app.waitFor(
+        QStringLiteral("%1 stored over %2 1 to 30, scanned with %3 devices found")
+            .arg(group, prefix)
+            .arg(inRange),
+        [&](const WindowState &) {
+            const Json stored = storedGroup(app, group);
+            if (!stored.is_object() || stored.at("ranges").size() != 1)
+                return false;
+            const Json &range = stored.at("ranges").front();
+            const Json summary = stored.value("summary", Json());
+            return range.at("start").at("address").get<QString>() == prefix + QStringLiteral("1") &&
+                   range.at("end").at("address").get<QString>() == prefix + QStringLiteral("30") &&
+                   summary.is_object() && summary.value("deviceCount", -1) == inRange;
+        },
+        60s);
     backToGroups(app);
 }
 

@@ -105,10 +105,11 @@ TEST(RangeRowTest, ARangePastedIntoAnEmptyBoxFillsTheRow)
     ASSERT_TRUE(row.range()); // made at once, as typing would
     EXPECT_EQ(row.range()->length(), 50);
 
-    // Short texts, boxes with text and texts that hold no range are typed, as far as they fit,
-    // without their separators.
+    // A paste over a box's text is read too, never cut to what fits the box.
+    EXPECT_EQ(row.filterEdit(0, QStringLiteral("1"), QStringLiteral("10.0.0.1-50")), std::nullopt);
+    // Short texts and texts that hold no range are typed, as far as they fit, without their
+    // separators.
     EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("1.2-3")), QStringLiteral("12"));
-    EXPECT_EQ(row.filterEdit(0, QStringLiteral("1"), QStringLiteral("10.0.0.1-50")), QStringLiteral("10"));
     EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("abc12x3456")), QStringLiteral("123"));
     EXPECT_EQ(row.filterEdit(1, QString(), QStringLiteral(".")), QString());
 }

@@ -18,6 +18,7 @@
 #include "ui_components/text/ui_text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -41,25 +42,34 @@ void typeAtFocus(const QString &keys)
     }
 }
 
+// The row's view alone in `window`, shown.
+AppRangeInput *showRow(QWidget &window, AppRangeController &row)
+{
+    new UiThemeProvider(&window, UiTheme::dark(1));
+    auto *input = new AppRangeInput(row, &window);
+    window.resize(600, 120);
+    input->resize(window.size());
+    window.show();
+    return input;
+}
+
+QStringList boxTexts(const AppRangeInput &input)
+{
+    QStringList texts;
+    for (int box = 0; box < AppRangeController::boxCount; ++box)
+        texts.append(input.box(box)->lineEdit()->text());
+    return texts;
+}
+
 class RangeInputTest : public testing::Test {
 protected:
     void show(AppRangeController &row)
     {
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        input = new AppRangeInput(row, &window);
-        window.resize(600, 120);
-        input->resize(window.size());
-        window.show();
+        input = showRow(window, row);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (int box = 0; box < AppRangeController::boxCount; ++box)
-            texts.append(input->box(box)->lineEdit()->text());
-        return texts;
-    }
+    QStringList shown() const { return boxTexts(*input); }
 
     QString endPrefix() const
     {
@@ -101,36 +111,122 @@ TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
 }
 
 // A separator submits its box, also an empty one; only right after a full box moved on by
-// itself is it one separator too many and does nothing.
-TEST(RangeInputTypingTest, ASeparatorSubmitsItsBoxUnlessAFullBoxMovedOnJustBefore)
+// itself is it one separator too many and does nothing. A whole end address typed into an IP
+// row gives its last two octets when its first two are the start's; else the row refuses it
+// and takes none of the rest.
+TEST(RangeInputTypingTest, ASeparatorSubmitsItsBoxAndAWholeEndAddressIsReadOrRefused)
 {
     const struct {
         const char *typed;
         QStringList boxes;
-        int length;
+        int length; // 0: no range, refused
     } cases[] = {
         {"127.142.1.1--90", {"127", "142", "1", "1", "", "90"}, 90},
         {"127.142.1.1-2.5", {"127", "142", "1", "1", "2", "5"}, 261},
         {"10.0.100.200-9", {"10", "0", "100", "200", "9", ""}, 1},
         {"10.0.100.200--250", {"10", "0", "100", "200", "", "250"}, 51},
+        {"127.150.0.1-127.150.0.30", {"127", "150", "0", "1", "0", "30"}, 30},
+        {"10.0.0.1-10.0.200.9", {"10", "0", "0", "1", "200", "9"}, 51209},
+        {"127.150.0.1-10.0.0.5", {"127", "150", "0", "1", "10", "0"}, 0},
+        {"127.150.0.1-127.151.0.30", {"127", "150", "0", "1", "127", "151"}, 0},
     };
     for (const auto &typedCase : cases) {
         AppIpRangeInputController row;
         QWidget window;
-        new UiThemeProvider(&window, UiTheme::dark(1));
-        auto *input = new AppRangeInput(row, &window);
-        window.resize(600, 120);
-        input->resize(window.size());
-        window.show();
+        AppRangeInput *input = showRow(window, row);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         input->box(0)->lineEdit()->setFocus();
         typeAtFocus(QString::fromLatin1(typedCase.typed));
+        EXPECT_EQ(boxTexts(*input), typedCase.boxes) << typedCase.typed;
+        // As typed, and again once the focus has left the row.
+        for (const bool left : {false, true}) {
+            if (QWidget *focused = QApplication::focusWidget(); left && focused)
+                focused->clearFocus();
+            QApplication::processEvents();
+            if (typedCase.length == 0) {
+                EXPECT_FALSE(row.range()) << typedCase.typed;
+                EXPECT_THAT(row.errorText().value_or(QString()).toStdString(),
+                            testing::HasSubstr("127.150.x.x"))
+                    << typedCase.typed;
+            } else {
+                ASSERT_TRUE(row.range()) << typedCase.typed;
+                EXPECT_EQ(row.range()->length(), typedCase.length) << typedCase.typed;
+                EXPECT_FALSE(row.errorText()) << typedCase.typed;
+            }
+        }
+    }
+}
+
+TEST_F(RangeInputTest, ARefusedEndTakesKeysAgainOnceShortened)
+{
+    AppIpRangeInputController row;
+    show(row);
+    input->box(0)->lineEdit()->setFocus();
+    typeAtFocus(QStringLiteral("127.150.0.1-10.0.0.5"));
+    ASSERT_FALSE(row.range());
+    // Emptying the last box steps back into the one before it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), input->box(4)->lineEdit());
+    typeAtFocus(QStringLiteral(".30"));
+    EXPECT_EQ(shown(), (QStringList{"127", "150", "0", "1", "10", "30"}));
+    ASSERT_TRUE(row.range());
+    EXPECT_EQ(row.range()->end().address(), QStringLiteral("127.150.10.30"));
+    EXPECT_FALSE(row.errorText());
+}
+
+// A box reached by Tab or by the separator typed in the box before has its text selected:
+// what is typed replaces it.
+TEST_F(RangeInputTest, TypingOverAStoredRowReplacesEachBoxItReaches)
+{
+    AppIpRangeInputController row(IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("10.20.0.1")),
+                                                 DeviceIpAddress::fromAddress(QStringLiteral("10.20.0.9"))));
+    show(row);
+    input->box(0)->lineEdit()->setFocus();
+    input->box(0)->lineEdit()->selectAll();
+    typeAtFocus(QStringLiteral("10.21.1.2"));
+    EXPECT_EQ(shown(), (QStringList{"10", "21", "1", "2", "", "9"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), input->box(5)->lineEdit());
+    typeAtFocus(QStringLiteral("7"));
+    EXPECT_EQ(shown(), (QStringList{"10", "21", "1", "2", "", "7"}));
+    ASSERT_TRUE(row.range());
+    EXPECT_EQ(row.range()->length(), 6);
+}
+
+// A whole address pasted into the end takes its last two octets when it is in the start's
+// network and is refused otherwise; pasted into the start it replaces the start alone.
+TEST(RangeInputPasteTest, AWholeAddressPastedIntoTheEndOrTheStartIsReadAsThatAddress)
+{
+    const struct {
+        int box;
+        const char *pasted;
         QStringList boxes;
-        for (int box = 0; box < AppRangeController::boxCount; ++box)
-            boxes.append(input->box(box)->lineEdit()->text());
-        EXPECT_EQ(boxes, typedCase.boxes) << typedCase.typed;
-        ASSERT_TRUE(row.range()) << typedCase.typed;
-        EXPECT_EQ(row.range()->length(), typedCase.length) << typedCase.typed;
+        bool refused;
+    } cases[] = {
+        {4, "127.150.0.30", {"127", "150", "0", "1", "0", "30"}, false},
+        {5, "127.150.2.30", {"127", "150", "0", "1", "2", "30"}, false},
+        {4, "10.0.0.30", {"127", "150", "0", "1", "", "9"}, true},
+        {0, "127.150.0.5", {"127", "150", "0", "5", "", "9"}, false},
+    };
+    for (const auto &pasteCase : cases) {
+        AppIpRangeInputController row(
+            IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("127.150.0.1")),
+                           DeviceIpAddress::fromAddress(QStringLiteral("127.150.0.9"))));
+        QWidget window;
+        AppRangeInput *input = showRow(window, row);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QLineEdit *box = input->box(pasteCase.box)->lineEdit();
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasteCase.pasted));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        const QStringList boxes = boxTexts(*input);
+        EXPECT_EQ(boxes, pasteCase.boxes) << pasteCase.pasted;
+        EXPECT_EQ(row.errorText().has_value(), pasteCase.refused) << pasteCase.pasted;
     }
 }
 

@@ -294,6 +294,19 @@ TEST_F(SettingsEditorsTest, AppearanceStartsFromTheThemeInForceAndAppliesChoices
     EXPECT_EQ(SettingsAppearanceController::appliedTheme(), nullptr) << "forgotten with its dialog";
 }
 
+// A scale in force that the menu's five do not hold (a stored 1.2) is offered too, in its place,
+// and stays offered once another is chosen.
+TEST_F(SettingsEditorsTest, AScaleInForceOutsideTheFiveStaysAChoice)
+{
+    ThemeHelper::setTheme(&window, UiTheme::dark(1.2));
+    SettingsAppearanceController appearance(&window, AppearanceSettings{});
+    appearance.setScale(1.0);
+    EXPECT_EQ(rowNames(showSettingsAppearanceScalesMenu(appearance, {.close = [] {}}, *windowTheme())),
+              (QStringList{"120%", "110%", "105%", "100%", "95%", "90%"}));
+    appearance.setScale(1.2);
+    EXPECT_EQ(windowTheme()->size().scale(), 1.2);
+}
+
 TEST_F(SettingsEditorsTest, ALanguageChoiceIsRememberedAndTheThemeNameFollowsOnTheNextTurn)
 {
     SettingsAppearanceController appearance(&window, AppearanceSettings{});

@@ -5,10 +5,12 @@
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/input/ui_input_password_visibility_toggle.h"
 #include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
 #include "test_event_loop.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -229,6 +231,48 @@ TEST_F(InputTest, ReadOnlyFieldTakesNoFocusUnlessItIsADropDown)
     dropDown->setReadOnly(false);
     EXPECT_EQ(dropDown->lineEdit()->focusPolicy(), Qt::StrongFocus);
     EXPECT_NE(dropDown->menuButton(), nullptr);
+}
+
+// A drop-down with the keyboard on it looks as a focused text field does; its menu marks the
+// row that reads what the field shows and opens with the keyboard on it.
+TEST_F(InputTest, DropDownShowsTheKeyboardAndOpensOnItsCurrentChoice)
+{
+    UiInputController controller({.text = QString("Medium")});
+    const auto rows = [](const PopoverMenuContentBuilderParams &) {
+        auto *list = new QWidget;
+        auto *column = new QVBoxLayout(list);
+        for (const char *text : {"Low", "Medium", "High"}) {
+            auto *row = new UiMenuListItem(QString::fromLatin1(text));
+            row->setOnTap([] {});
+            column->addWidget(row);
+        }
+        return list;
+    };
+    UiInput *dropDown = add({.controller = &controller, .readOnly = true, .menuBuilder = rows});
+    const QImage idle = dropDown->grab().toImage();
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(dropDown->field()->hasFocus());
+    EXPECT_EQ(dropDown->look().border->color, UiTheme::of(dropDown)->colorScheme().accent().main);
+    EXPECT_NE(dropDown->grab().toImage(), idle) << "no mark of the keyboard on the field";
+
+    QTest::keyPress(dropDown->field(), Qt::Key_Space);
+    QTest::keyRelease(dropDown->field(), Qt::Key_Space);
+    ASSERT_TRUE(dropDown->menuButton()->popover()->isOpen());
+    PopoverMenu *menu = dropDown->menuButton()->popover()->menu();
+    QStringList current;
+    for (const UiMenuListItem *row : menu->findChildren<UiMenuListItem *>())
+        if (row->isCurrent())
+            current << row->text();
+    EXPECT_EQ(current, QStringList{"Medium"});
+    auto *focused = qobject_cast<UiMenuListItem *>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(), "Medium");
+    QTest::keyClick(focused, Qt::Key_Down);
+    focused = qobject_cast<UiMenuListItem *>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(), "High");
+    dropDown->menuButton()->controller()->hide();
 }
 
 TEST_F(InputTest, FieldFollowsTheThemeScale)

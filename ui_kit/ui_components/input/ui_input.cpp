@@ -1,12 +1,12 @@
 #include "ui_components/input/ui_input.h"
 
-#include "support/ui_focus_outline.h"
 #include "support/ui_space_and_enter_handler.h"
 #include "ui_components/input/ui_input_counter.h"
 #include "ui_components/input/ui_input_field.h"
 #include "ui_components/input/ui_input_icon_button.h"
 #include "ui_components/input/ui_input_password_visibility_toggle.h"
 #include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QCoreApplication>
@@ -273,7 +273,10 @@ void UiInput::buildField()
     if (isDropDown()) {
         // The field is one focusable whole that opens the menu; nothing in it takes the focus.
         _dropDown = kit(new UiMenuButton({
-            .menuBuilder = _options.menuBuilder,
+            .menuBuilder =
+                [this](const PopoverMenuContentBuilderParams &params) {
+                    return markCurrentChoice(_options.menuBuilder(params));
+                },
             .builder = [this](std::function<void()> open) -> QWidget * {
                 _openDropDown = std::move(open);
                 return _field;
@@ -286,13 +289,9 @@ void UiInput::buildField()
         _edit->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The chevron's own menu stays shut on a read-only field: a click on it is the field's.
         _chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // With the keyboard on it, the field wears a text field's focused border.
         _field->setFocusPolicy(Qt::TabFocus);
         UiSpaceAndEnterHandler::install(_field, [this] { _openDropDown(); });
-        UiFocusOutline::attach(_field, [this] {
-            const UiThemePtr t = theme();
-            return UiFocusOutline::Shape{UiBorderRadius::circular(t->size().u1()), t->size().u1(), 0,
-                                         t->size().u1(), t->colorScheme().accent().main};
-        });
         connect(_field, &UiInputField::clicked, this, [this] { _openDropDown(); });
         _fieldHost = _dropDown;
     } else {
@@ -367,11 +366,25 @@ UiBorderRadius UiInput::radius() const
                                           _options.groupAlignment);
 }
 
+QWidget *UiInput::markCurrentChoice(QWidget *menu) const
+{
+    if (!menu)
+        return menu;
+    const QString shown = _controller->text();
+    for (UiMenuListItem *row : menu->findChildren<UiMenuListItem *>())
+        if (row->text() == shown) {
+            row->setCurrent(true);
+            break;
+        }
+    return menu;
+}
+
 UiInputLook UiInput::look() const
 {
     return inputLook(*theme(), {
                                    .enabled = isEnabled(),
-                                   .focused = _controller->focusNode()->hasFocus(),
+                                   .focused = _controller->focusNode()->hasFocus() ||
+                                              (_dropDown && _field && _field->hasFocus()),
                                    .hovered = _field && _field->isHovered(),
                                    .hasError = _controller->error().has_value(),
                                    .borderless = _options.borderless,

@@ -93,6 +93,8 @@ private:
     // caller's widgets.
     void buildField();
     QWidget *buildTrailingSegment();
+    // Marks the row of a drop-down's menu that reads what the field shows as its current choice.
+    QWidget *markCurrentChoice(QWidget *menu) const;
     QWidget *buildInlineControl();
     void applyController();
     void applyTheme();

@@ -58,3 +58,15 @@ void UiInputField::paintEvent(QPaintEvent *)
     if (paint.look.border)
         paintBorderInside(painter, rect(), paint.radius, *paint.look.border);
 }
+
+void UiInputField::focusInEvent(QFocusEvent *event)
+{
+    UiThemedWidget::focusInEvent(event);
+    update();
+}
+
+void UiInputField::focusOutEvent(QFocusEvent *event)
+{
+    UiThemedWidget::focusOutEvent(event);
+    update();
+}

@@ -3,12 +3,15 @@
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"
 
+#include "popover_menu.h"
+
 #include <QEvent>
 #include <algorithm>
 
 namespace {
 
 constexpr auto kStateAnimation = std::chrono::milliseconds(100);
+constexpr UiIconGlyph kCurrentMark = lineIcon(0xE8D2);
 
 } // namespace
 
@@ -23,6 +26,26 @@ UiMenuListItem::UiMenuListItem(const QString &text, QWidget *parent)
 void UiMenuListItem::setText(const QString &text)
 {
     _text->setText(text);
+    refresh();
+}
+
+QString UiMenuListItem::text() const
+{
+    return _text->text();
+}
+
+void UiMenuListItem::setCurrent(bool current)
+{
+    if (current == _current)
+        return;
+    _current = current;
+    PopoverMenu::markCurrent(this, current);
+    delete std::exchange(_currentMark, nullptr);
+    if (current) {
+        _currentMark = new UiIcon(kCurrentMark, [](const UiSize &size) { return 4 * size.u2(); });
+        adoptContent(_currentMark);
+    }
+    rebuildElements();
     refresh();
 }
 
@@ -144,6 +167,8 @@ void UiMenuListItem::rebuildElements()
     QWidget *iconFallback = _iconBuilder ? nullptr : (_icon ? _defaultIcon : nullptr);
     replaceElement(_iconElement, _iconBuilder, iconFallback);
     replaceElement(_trailingElement, _trailingBuilder, _trailing);
+    if (_currentMark)
+        _currentMark->setColor(t->colorScheme().accent().main);
 }
 
 void UiMenuListItem::hoverChanged()
@@ -168,7 +193,7 @@ UiControlLook UiMenuListItem::lookFor(UiWidgetStates states) const
         return {accent.tint04, accent.main, std::nullopt};
     if (states & UiWidgetState::disabled)
         return {Qt::transparent, scheme.text().secondary(), std::nullopt};
-    return {Qt::transparent, _color.value_or(scheme.text().regular()), std::nullopt};
+    return {Qt::transparent, _current ? accent.main : _color.value_or(scheme.text().regular()), std::nullopt};
 }
 
 UiBorderRadius UiMenuListItem::borderRadius() const
@@ -239,8 +264,8 @@ std::vector<UiContentItem> UiMenuListItem::contentItems() const
     }
     // The text fills the row, which puts the trailing element at the far end.
     items.push_back({_child ? _child : _text, pending, true});
-    if (_trailingElement)
-        items.push_back({_trailingElement, gap}); // never touching the text in a narrow menu
+    if (QWidget *trailing = _trailingElement ? _trailingElement : _currentMark)
+        items.push_back({trailing, gap}); // never touching the text in a narrow menu
     return items;
 }
 

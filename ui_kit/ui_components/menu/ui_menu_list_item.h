@@ -24,6 +24,7 @@ public:
     explicit UiMenuListItem(const QString &text = {}, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    QString text() const;
     // Replaces the text; the row takes ownership.
     void setChild(QWidget *child);
     void setOnTap(std::function<void()> action);
@@ -40,6 +41,11 @@ public:
     void setPadding(std::optional<QMarginsF> padding);
     void setGap(std::optional<double> gap);
 
+    // The choice in force: its text in the accent colour with a check mark at the row's end
+    // (unless the row has a trailing element of its own), and the keyboard starts on it when
+    // its menu takes the keyboard.
+    void setCurrent(bool current);
+    bool isCurrent() const { return _current; }
     // Drawn as under the pointer while set: the row that a key would pick.
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return _highlighted; }
@@ -86,6 +92,8 @@ private:
     std::optional<QColor> _color;
     std::optional<QMarginsF> _padding;
     std::optional<double> _gap;
+    UiIcon *_currentMark = nullptr;
     bool _hovered = false;
     bool _highlighted = false;
+    bool _current = false;
 };

@@ -27,6 +27,7 @@ SettingsAppearanceController::SettingsAppearanceController(QWidget *dialogContex
                                                            const AppearanceSettings &settings,
                                                            QObject *parent)
     : SettingsController(parent), _context(dialogContext), _source(settings),
+      _openingScale(std::clamp(currentTheme()->size().scale(), minScale, maxScale)),
       _theme(appearance_theme::fromTheme(*currentTheme())),
       _groupAutoOpen(settings.groupAutoOpen.value_or(false)), _locale(Translator::instance().language()),
       _themeText(new UiInputController({.text = appearance_theme::tr(_theme.value())}, this)),
@@ -54,6 +55,18 @@ void SettingsAppearanceController::setScale(double scale)
     const double clamped = std::clamp(scale, minScale, maxScale);
     apply(appearance_theme::createTheme(_theme.value(), clamped));
     _scaleText->controller()->setText(scaleText(clamped));
+}
+
+std::vector<double> SettingsAppearanceController::offeredScales() const
+{
+    std::vector<double> offered(scales.begin(), scales.end());
+    const QString opening = scaleText(_openingScale);
+    if (std::none_of(offered.begin(), offered.end(),
+                     [&](double scale) { return scaleText(scale) == opening; }))
+        offered.insert(std::find_if(offered.begin(), offered.end(),
+                                    [this](double scale) { return scale < _openingScale; }),
+                       _openingScale);
+    return offered;
 }
 
 void SettingsAppearanceController::setLocale(const QString &language)

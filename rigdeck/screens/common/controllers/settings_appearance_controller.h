@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <array>
+#include <vector>
 
 // The appearance tab's state: the theme, the scale and the language, each applied to the
 // whole window the moment it is chosen, and the automatic opening of the first group. It
@@ -16,7 +17,7 @@ class SettingsAppearanceController : public SettingsController {
 public:
     static constexpr double minScale = 0.75;
     static constexpr double maxScale = 1.2;
-    // The scales the menu offers, largest first.
+    // The window's scales, largest first.
     static constexpr std::array<double, 5> scales{1.1, 1.05, 1.0, 0.95, 0.9};
 
     SettingsAppearanceController(QWidget *dialogContext, const AppearanceSettings &settings,
@@ -39,6 +40,10 @@ public:
     // next turn of the event loop, once the new language is in force everywhere.
     void setLocale(const QString &language);
 
+    // The scales the menu offers, largest first: the window's five, and the scale in force when
+    // the dialog opened when it is another (a stored 1.2), so that it can be chosen again.
+    std::vector<double> offeredScales() const;
+
     // The chosen theme's key, the scale of the theme in force and the switch.
     AppearanceSettings getUpdatedValue() const;
 
@@ -54,6 +59,7 @@ private:
 
     QPointer<QWidget> _context;
     AppearanceSettings _source;
+    double _openingScale;
     StreamSubject<AppearanceThemeEnum> _theme;
     StreamSubject<bool> _groupAutoOpen;
     StreamSubject<QString> _locale;

@@ -74,7 +74,7 @@ QWidget *showSettingsAppearanceScalesMenu(SettingsAppearanceController &controll
                                           const PopoverMenuContentBuilderParams &params, const UiTheme &theme)
 {
     std::vector<settings_sections::MenuEntry> entries;
-    for (const double scale : SettingsAppearanceController::scales) {
+    for (const double scale : controller.offeredScales()) {
         const QString text = SettingsAppearanceController::scaleText(scale);
         entries.push_back({.text = text,
                            .name = text,

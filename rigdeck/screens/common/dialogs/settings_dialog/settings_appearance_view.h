@@ -11,7 +11,7 @@
 class UiControlContainer;
 
 // The choice menus of the appearance tab: dark and light (the blue night is never offered),
-// the three languages, and the scales from 110 % to 90 %.
+// the three languages, and the scales from 110 % to 90 % (and the one in force when the dialog opened).
 QWidget *showSettingsAppearanceThemeMenu(SettingsAppearanceController &controller,
                                          const PopoverMenuContentBuilderParams &params);
 QWidget *showSettingsAppearanceLocalesMenu(SettingsAppearanceController &controller,

@@ -141,6 +141,12 @@ void AppRangeController::validate()
 
 void AppRangeController::makeRange(Messages messages)
 {
+    if (_refusedEnd) {
+        _range.reset();
+        _errorText = _refusedEnd;
+        emit changed();
+        return;
+    }
     if (!_edited && _range) {
         // Nothing typed since the range was made: a rename or switch keeps the range itself,
         // also one of a shape the boxes cannot write.
@@ -168,12 +174,23 @@ void AppRangeController::makeRange(Messages messages)
 
 std::optional<QString> AppRangeController::filterEdit(int box, const QString &oldText, const QString &newText)
 {
-    QString text = newText;
-    if (oldText.isEmpty() && newText.size() > portLength && catchPaste(newText))
+    // A key adds one character at most: more is a paste, over the box's text or its selection.
+    if (newText.size() > portLength && newText.size() > oldText.size() + 1 && catchPaste(box, newText))
         return std::nullopt;
+    if (_refusedEnd && box >= 4) {
+        // The rest of a refused end address goes nowhere; shortening a box takes the end back.
+        if (newText.size() >= oldText.size())
+            return newText == oldText ? std::optional(newText) : std::nullopt;
+        _refusedEnd.reset();
+    } else if (_refusedEnd && newText != oldText) {
+        _refusedEnd.reset(); // the start edited: the end is read against it again
+    }
+    if (box == boxCount - 1 && endHoldsLastOctets() && !oldText.isEmpty() &&
+        newText == oldText + QLatin1Char('.') && !this->box(4).isEmpty())
+        return wholeEndTyped();
     static const QRegularExpression disallowed(QStringLiteral("[^\\d.,\\-]"));
     static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
-    text = text.remove(disallowed).left(_maxLengths[size_t(box)]);
+    QString text = QString(newText).remove(disallowed).left(_maxLengths[size_t(box)]);
     // A look at the text as it stands (the field checks it as it loses the focus) is no typing.
     const bool advancedInto = _advancedInto == box;
     if (newText != oldText)
@@ -186,11 +203,36 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     // second "-" of "1--90" submits the empty fifth box and puts 90 in the last.
     text.remove(separators);
     if (!text.isEmpty() || !advancedInto)
-        QTimer::singleShot(0, this, [this, box] { _boxes[size_t(box)]->submit(); });
+        QTimer::singleShot(0, this, [this, box] { moveOn(box); });
     return text;
 }
 
-bool AppRangeController::catchPaste(const QString &pasted)
+std::optional<QString> AppRangeController::wholeEndTyped()
+{
+    if (const auto refusal = endNetworkRefusal(box(4), box(5))) {
+        _refusedEnd = refusal;
+        _advancedInto.reset();
+        QTimer::singleShot(0, this, [this] { makeRange(Messages::kept); });
+        return std::nullopt;
+    }
+    // The address's first two octets were the start's: the end's boxes take its last two, from
+    // the first of them on. Emptying the last box steps back into the first.
+    writeBoxes({{4, QString()}});
+    return QString();
+}
+
+std::optional<QString> AppRangeController::endNetworkRefusal(const QString &first,
+                                                             const QString &second) const
+{
+    const auto number = [](const QString &text) { return dart_text::intTryParse(text); };
+    if (number(first) == number(box(0)) && number(second) == number(box(1)))
+        return std::nullopt;
+    return i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.end_beyond_network"),
+                    {{QStringLiteral("end"), first + QLatin1Char('.') + second},
+                     {QStringLiteral("start"), box(0) + QLatin1Char('.') + box(1)}});
+}
+
+bool AppRangeController::catchPaste(int box, const QString &pasted)
 {
     static const QRegularExpression leading(QStringLiteral("^\\D*"));
     static const QRegularExpression spacedSeparator(QStringLiteral("\\s*([-~])\\s*"));
@@ -217,9 +259,56 @@ bool AppRangeController::catchPaste(const QString &pasted)
             emit changed();
         });
     } else {
-        QTimer::singleShot(0, this, [this, range = reading.ranges.front()] { fillInputs(range); });
+        QTimer::singleShot(0, this, [this, box, range = reading.ranges.front()] {
+            if (range.start() != range.end() || !placeAddress(box, range.start()))
+                fillInputs(range);
+        });
     }
     return true;
+}
+
+bool AppRangeController::placeAddress(int box, const DeviceIpAddress &address)
+{
+    if (!endHoldsLastOctets() || address.port())
+        return false;
+    const auto octets = address.octets();
+    const auto text = [&](int index) { return QString::number(octets[size_t(index)]); };
+    if (box < 4) {
+        // A new start: the end's boxes stay as they are.
+        writeBoxes({{0, text(0)}, {1, text(1)}, {2, text(2)}, {3, text(3)}});
+    } else if (std::all_of(_boxes.begin(), _boxes.begin() + 4,
+                           [](const auto *b) { return b->text().isEmpty(); })) {
+        return false; // no start yet: the address is the start
+    } else if (const auto refusal = endNetworkRefusal(text(0), text(1))) {
+        _errorText = refusal;
+        emit changed();
+        return true;
+    } else {
+        writeBoxes({{4, text(2)}, {5, text(3)}});
+    }
+    _refusedEnd.reset();
+    _edited = true;
+    _errorText.reset();
+    makeRange(Messages::kept);
+    return true;
+}
+
+void AppRangeController::writeBoxes(const std::vector<std::pair<int, QString>> &texts)
+{
+    _filling = true;
+    for (const auto &[index, text] : texts)
+        setBox(index, text);
+    _filling = false;
+}
+
+void AppRangeController::moveOn(int index)
+{
+    _boxes[size_t(index)]->submit();
+    if (index + 1 >= boxCount)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(_boxes[size_t(index + 1)]->focusNode()->widget());
+        edit && edit->hasFocus())
+        edit->selectAll();
 }
 
 void AppRangeController::fillInputs(const IpAddressRange &range)
@@ -227,6 +316,7 @@ void AppRangeController::fillInputs(const IpAddressRange &range)
     _filling = true;
     fill(range);
     _filling = false;
+    _refusedEnd.reset();
     _edited = true;
     makeRange(Messages::kept);
 }
@@ -247,11 +337,12 @@ void AppRangeController::boxChanged(int index)
         if (auto *edit = qobject_cast<QLineEdit *>(back->widget()))
             edit->end(false);
     }
+    // A full box moves on to the next; the last one keeps the focus, as what it holds may be
+    // the start of a whole address (Tab or Enter leaves the row).
     if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
-        !box->validate()) {
-        box->submit();
-        if (index + 1 < boxCount)
-            _advancedInto = index + 1;
+        !box->validate() && index + 1 < boxCount) {
+        moveOn(index);
+        _advancedInto = index + 1;
     }
     makeRange(Messages::kept);
 }

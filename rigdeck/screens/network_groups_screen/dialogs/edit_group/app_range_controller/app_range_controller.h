@@ -9,14 +9,19 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // One range row of the group editor: six chained number boxes that make an address range, with
 // the row's name, enabled and selected flags.
 //
 // The boxes move the focus on by themselves (a full box, a typed separator) and back (a box
-// emptied); a range text pasted into an empty box fills all six, and one the row cannot hold
-// (an end in another /16 network, a network mask, two ranges) leaves the boxes as they were
-// and says why under the row. The row makes its range anew
+// emptied); a box reached so has its text selected, so that typing replaces it. A range text
+// pasted into a box fills all six, and one the row cannot hold (an end in another /16 network,
+// a network mask, two ranges) leaves the boxes as they were and says why under the row. A whole
+// address typed or pasted into the end of an IP row is read as that address: its last two
+// octets when its first two are the start's, else the row refuses it with a message and takes
+// no more of it until the end is edited back. The row makes its range anew
 // at every change of a box, so that what the dialog may save follows each keystroke; why a range
 // cannot be made shows only once the focus has left all six boxes (or when the row is renamed or
 // switched), not while an address is half typed. A stored range keeps its exact value until a
@@ -51,7 +56,7 @@ public:
     // Makes the row's range again (see the class comment).
     void validate();
     // What box `box` holds when the user turns `oldText` into `newText`; none keeps the old
-    // text. A range pasted into an empty box fills the row on the next turn of the loop.
+    // text. A pasted range fills the row on the next turn of the loop.
     std::optional<QString> filterEdit(int box, const QString &oldText, const QString &newText);
     // Puts the range's parts into the boxes.
     void fillInputs(const IpAddressRange &range);
@@ -68,15 +73,30 @@ protected:
     // Why the row cannot hold `range` (a translation key with the range as {text}); none when
     // it can.
     virtual std::optional<QString> refusalKey(const IpAddressRange &range) const = 0;
+    // Whether boxes 5 and 6 are the end address's last two octets, its first two being the
+    // start's.
+    virtual bool endHoldsLastOctets() const { return false; }
 
 private:
     // Whether a range that cannot be made says why (a validation) or leaves the message as it is
     // (typing); a range made clears it.
     enum class Messages { shown, kept };
     void makeRange(Messages messages);
-    // Takes a text pasted into an empty box when it holds an address: fills the row on the next
+    // Takes a text pasted into box `box` when it holds an address: fills the row on the next
     // turn of the loop, or says why not. False for a text with no address, which is typed.
-    bool catchPaste(const QString &pasted);
+    bool catchPaste(int box, const QString &pasted);
+    // Puts a single pasted address into the start's or the end's boxes of an IP row; false
+    // when it makes the whole row.
+    bool placeAddress(int box, const DeviceIpAddress &address);
+    // A '.' typed after the end's second box of an IP row: what the end's boxes hold is the
+    // start of a whole address. Returns the last box's new text, or none to refuse the key.
+    std::optional<QString> wholeEndTyped();
+    // Why an end in the network first.second cannot end this row; none when it is the start's.
+    std::optional<QString> endNetworkRefusal(const QString &first, const QString &second) const;
+    // Writes boxes without the moves of the focus that typing makes.
+    void writeBoxes(const std::vector<std::pair<int, QString>> &texts);
+    // Submits box `index`; the box it moves to has its text selected.
+    void moveOn(int index);
     void boxChanged(int index);
     void groupLostFocus();
 
@@ -96,6 +116,9 @@ private:
     // The box that the box before it, once full, has just moved on to; none once anything else
     // was typed.
     std::optional<int> _advancedInto;
+    // Why the whole end address being typed was refused: the row holds no range and its end
+    // takes no more keys until one of its boxes is shortened or the start is edited.
+    std::optional<QString> _refusedEnd;
 };
 
 // A row of addresses in one /16 network: the start's four octets, then the end's third and
@@ -108,6 +131,7 @@ protected:
     IpAddressRange createRange() const override;
     void fill(const IpAddressRange &range) override;
     std::optional<QString> refusalKey(const IpAddressRange &range) const override;
+    bool endHoldsLastOctets() const override { return true; }
 };
 
 // A row of one address with one port or a run of ports: the address's four octets, then the
