@@ -1,8 +1,9 @@
 // A scan with default settings of a farm where some hosts answer with JSON bombs: 1,000 emulated
 // devices of mixed families (20 ms reply latency) beside hosts that send, in place of every JSON
 // reply, valid JSON nested 1,000 to 400,000 levels deep or an unclosed run of "[" of up to 8 MiB,
-// over HTTP (Antminer CGI after its digest login, Kelvo, Auradine) and over the cgminer port
-// (LuxOS, Braiins OS). Each scan runs in a process of its own, so that its peak memory is its
+// one such host of every family the emulator serves for each bomb, over HTTP and over the
+// cgminer port alike (the families whose statistics come in no JSON reply, WhatsMiner's HTML and
+// Avalon's JSONP pages, are read whole beside their bombs). Each scan runs in a process of its own, so that its peak memory is its
 // own: the same scan without the bombs is the reference. Figures: the memory the bombs add, the
 // scans that crashed, and the good devices found.
 
@@ -16,9 +17,6 @@ namespace {
 constexpr int runs = 3;
 const hostile_farm::Addresses addresses{DeviceIpAddress::fromAddress(QStringLiteral("127.87.0.1")),
                                         DeviceIpAddress::fromAddress(QStringLiteral("127.87.8.1"))};
-
-constexpr auto bombFamilies =
-    std::to_array<const char *>({"bitmain", "kelvo", "auradine", "luxor", "braiins"});
 
 struct Bomb {
     const char *misbehaviour;
@@ -35,7 +33,7 @@ std::vector<Json> hostileHosts()
 {
     std::vector<Json> hosts;
     for (const Bomb &bomb : bombs)
-        for (const char *family : bombFamilies)
+        for (const char *family : hostile_farm::families)
             hosts.push_back({{"family", family}, {"misbehaviour", bomb.misbehaviour}, {"size", bomb.size}});
     return hosts;
 }

@@ -130,22 +130,22 @@ std::optional<double> taskHistoryStallMax500(QWidget &window, History &history, 
 
 // 24 hours of metrics in the device's slices of 360 s, every fifth point without power and fan
 // duty.
-KelvoMetricsDto dayOfMetrics()
+DeviceMetrics dayOfMetrics()
 {
-    KelvoMetricsDto dto;
+    DeviceMetrics dto;
     for (int i = 0; i < 240; ++i) {
-        KelvoTimeRecordMetricsDataDto point{.time = 1700000000 + 360 * i};
-        point.data.hashrate = 180 + i % 40;
-        point.data.chipMaxTemp = 55 + i % 17;
+        DeviceMetricsPoint point{.time = 1700000000 + 360 * i};
+        point.hashrate = 180 + i % 40;
+        point.chipMaxTemp = 55 + i % 17;
         if (i % 5 != 4) {
-            point.data.powerConsumption = 3100 + 2 * i;
-            point.data.fanDuty = 40 + i % 30;
+            point.powerConsumption = 3100 + 2 * i;
+            point.fanDuty = 40 + i % 30;
         }
-        dto.metrics.push_back(point);
+        dto.points.push_back(point);
     }
-    dto.minValues.data = {.chipMaxTemp = 50, .fanDuty = 40, .hashrate = 170, .powerConsumption = 3000};
-    dto.maxValues.data = {.chipMaxTemp = 80, .fanDuty = 100, .hashrate = 230, .powerConsumption = 3700};
-    dto.timezone = *KelvoTimezoneDto::fromJson(Json("GMT+3"));
+    dto.minValues = {.hashrate = 170, .chipMaxTemp = 50, .powerConsumption = 3000, .fanDuty = 40};
+    dto.maxValues = {.hashrate = 230, .chipMaxTemp = 80, .powerConsumption = 3700, .fanDuty = 100};
+    dto.timezone = QStringLiteral("GMT+3");
     return dto;
 }
 
@@ -154,7 +154,7 @@ std::optional<double> deviceChartsRedraw(QWidget &window)
     const auto log = std::make_shared<FleetLog>();
     const auto miner =
         std::make_shared<FakeMiner>(QStringLiteral("10.9.0.1"), log,
-                                    FakeBehaviour{.value = std::optional<KelvoMetricsDto>(dayOfMetrics())});
+                                    FakeBehaviour{.value = std::optional<DeviceMetrics>(dayOfMetrics())});
     DeviceInfoReads reads(miner, true);
     auto *chart = new DeviceInfoDialogChart(reads, &window);
     chart->setGeometry(0, 0, 400, 420);

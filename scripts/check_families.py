@@ -8,6 +8,11 @@ descriptors (repository/device_families.h), so that a new family grows only the 
 Tests, and the benchmarks, render programs and journeys that build a device of one family to
 measure or photograph it, may name members.
 
+The window and the command line (`rigdeck/`, `cli/`) use no family's own types either: no
+`KelvoMetricsDto` and no include of `dto/kelvo/…`. What they show of a family comes through the
+descriptors and the engine's family-neutral records (`DeviceMetrics`, `DevicePresetsByName`,
+`settingsDocument`).
+
 `--self-test` runs the check on a scratch tree with a scratch family, named once by a recipe
 file and once by a screen, and fails unless only the screen is reported.
 """
@@ -40,6 +45,8 @@ OWN_FOLDERS = re.compile(
     r"|[^/]+/tests/"
     r"|tools/device_emulator/tests/)"
 )
+# The window and the command line, held free of the families' own types as well.
+FRONT_ENDS = re.compile(r"^(rigdeck|cli)/")
 # Places that still name a member, each with why; this list only shrinks.
 DEBTS = {
     # The CVITEK check: a model method, below the descriptors, that the engine and the window share.
@@ -68,6 +75,16 @@ def naming_pattern(names):
     )
 
 
+def camel(name):
+    return name[0].upper() + name[1:]
+
+
+def type_pattern(names):
+    types = "|".join(camel(n) for n in names)
+    folders = "|".join(snake(n) for n in names)
+    return re.compile(rf'\b({types})[A-Z]\w*|#include\s+"dto/({folders})/')
+
+
 def source_files(root):
     listed = subprocess.run(
         ["git", "ls-files", "--cached", "--others", "--exclude-standard", "*.cpp", "*.h"],
@@ -80,14 +97,17 @@ def source_files(root):
 
 
 def offences(root, files):
-    pattern = naming_pattern(members(root))
+    names = members(root)
+    pattern = naming_pattern(names)
+    types = type_pattern(names)
     found = []
     for path in files:
         name = path.as_posix()
         if name in RECIPE_FILES or name in DEBTS or OWN_FOLDERS.match(name):
             continue
+        front_end = FRONT_ENDS.match(name)
         for number, line in enumerate((root / path).read_text(errors="replace").splitlines(), 1):
-            if pattern.search(line):
+            if pattern.search(line) or (front_end and types.search(line)):
                 found.append(f"{name}:{number}: {line.strip()}")
     return found
 
@@ -103,13 +123,22 @@ def self_test():
             "rigdeck/screens/list/cells.cpp": "if (miner.type() == FirmwareVendorEnum::scratch)\n",
             "cli/commands/command.cpp": '#include "repository/repositories/scratch/scratch_family.h"\n',
             "rigdeck/screens/list/row.cpp": "deviceFamily(miner.type()).firmwareText(miner);\n",
+            "rigdeck/screens/panel/chart.h": '#include "dto/scratch/scratch_metrics_dto.h"\n',
+            "rigdeck/screens/panel/chart.cpp": "void draw(const ScratchMetricsDto &metrics);\n",
+            "rigdeck_services/models/miner/fields.h": "HeapOptional<ScratchSettingsDto> settings;\n",
         }
         for name, text in tree.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
         found = offences(root, [Path(name) for name in tree])
         reported = sorted(line.split(":")[0] for line in found)
-        if reported != ["cli/commands/command.cpp", "rigdeck/screens/list/cells.cpp"]:
+        expected = [
+            "cli/commands/command.cpp",
+            "rigdeck/screens/list/cells.cpp",
+            "rigdeck/screens/panel/chart.cpp",
+            "rigdeck/screens/panel/chart.h",
+        ]
+        if reported != expected:
             print("check_families self-test: a scratch family was not reported as expected:", found)
             return 1
     return 0
@@ -120,8 +149,9 @@ def main():
         return self_test()
     found = offences(ROOT, source_files(ROOT))
     if found:
-        print("Family members named outside the family recipe (README, \"A new device family\");")
-        print("read the family's descriptor (repository/device_families.h) instead:")
+        print("Family members named outside the family recipe (README, \"A new device family\"), or a")
+        print("family's own types in the window or the command line; read the family's descriptor")
+        print("(repository/device_families.h) or the engine's family-neutral records instead:")
         print("\n".join(found))
         return 1
     return 0

@@ -719,7 +719,7 @@ void app_screen_journeys::devicePanelPeriodMenu(JourneyApp &app)
 {
     atDevices(app);
     const QString panel = QStringLiteral("device-charts");
-    const QString address = journey_fleet::emulatedAddresses("kelvo").first();
+    const QString address = journey_fleet::emulatedAddresses(FirmwareVendorEnum::kelvo).first();
     drawerAtRest(app, panel, [&] { app.click(WindowState::rectOf(needRow(app.state(), address)).center()); });
     pickInDrawerMenu(
         app, panel, QStringLiteral("period"), QStringLiteral("1 h"), QStringLiteral("device_period_menu"),

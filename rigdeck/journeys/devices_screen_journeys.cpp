@@ -12,6 +12,7 @@
 #include "runtime/device_ip_address.h"
 #include "screen_journeys.h"
 #include "test_event_loop.h"
+#include "util/enum_names.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -188,8 +189,8 @@ void waitForReboots(JourneyApp &app, const QStringList &devices, qsizetype from)
 void devices_screen_journeys::paletteRebootsSelected(JourneyApp &app)
 {
     atDevices(app);
-    const QStringList chosen =
-        journey_fleet::emulatedAddresses("antminer") + journey_fleet::emulatedAddresses("avalon").mid(0, 1);
+    const QStringList chosen = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain) +
+                               journey_fleet::emulatedAddresses(FirmwareVendorEnum::canaan).mid(0, 1);
     for (const QString &address : chosen)
         app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, int(chosen.size()));
@@ -214,7 +215,7 @@ void devices_screen_journeys::paletteRebootsSelected(JourneyApp &app)
 void devices_screen_journeys::rowMenuReboots(JourneyApp &app)
 {
     atDevices(app);
-    const QString address = journey_fleet::emulatedAddresses("kelvo").last();
+    const QString address = journey_fleet::emulatedAddresses(FirmwareVendorEnum::kelvo).last();
     const qsizetype from = trafficLines();
     app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
     clickWhenShown(app, QStringLiteral("reboot"), QStringLiteral("the row menu"));
@@ -226,7 +227,7 @@ void devices_screen_journeys::rowMenuReboots(JourneyApp &app)
 void devices_screen_journeys::rowMenusOpenAgain(JourneyApp &app)
 {
     atDevices(app);
-    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    const QStringList rows = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain);
     for (const QString &address : {rows[0], rows[0], rows[1], rows[0]}) {
         app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
         app.waitFor(
@@ -274,7 +275,7 @@ struct ArchivesFolder {
 QString installDialogOverFolder(JourneyApp &app, const ArchivesFolder &archives)
 {
     atDevices(app);
-    const QString address = journey_fleet::emulatedAddresses("antminer").first();
+    const QString address = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain).first();
     app.click(WindowState::rectOf(needRow(app.state(), address)).center(), QStringLiteral("ctrl"));
     waitForSelection(app, 1);
     typeInPalette(app, QStringLiteral("install"));
@@ -338,7 +339,7 @@ void devices_screen_journeys::lockTagUnlocks(JourneyApp &app)
                     [&](const WindowState &state) { return lockOf(state) == QLatin1String("locked"); });
     app.click(WindowState::partRect(needRow(locked, address), "lock").center());
     const QString secret = QStringLiteral("secret");
-    const QString antminers = QStringLiteral("bitmain");
+    const QString antminers = enumNameText(FirmwareVendorEnum::bitmain); // the family's section
     const WindowState dialog = app.waitFor(
         QStringLiteral("the unlock dialog with the Antminer password"),
         [&](const WindowState &state) { return state.dialogOpen() && state.widget(secret, antminers); }, 10s);
@@ -1204,7 +1205,7 @@ void devices_screen_journeys::modelFilterByKeys(JourneyApp &app)
 void devices_screen_journeys::rowMenuByKeys(JourneyApp &app)
 {
     atDevices(app);
-    const QString address = journey_fleet::emulatedAddresses("antminer").first();
+    const QString address = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain).first();
     const qsizetype from = trafficLines();
     app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
     const QString what = QStringLiteral("the row menu");
@@ -1332,7 +1333,7 @@ void devices_screen_journeys::oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app
 {
     atDevices(app);
     // A lower row's menu first: it never lies over the first row's ⋮.
-    const QStringList rows = journey_fleet::emulatedAddresses("antminer");
+    const QStringList rows = journey_fleet::emulatedAddresses(FirmwareVendorEnum::bitmain);
     const auto clickRowMenu = [&](const QString &address) {
         app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
     };
@@ -1404,15 +1405,15 @@ ReportedPools kelvoPools(const QString &address)
 // pools take a restart of the mining program (WhatsMiner's pools service and Kelvo, which says so
 // when it stores them; an Antminer takes them by itself).
 struct PoolFamily {
-    const char *family;
+    FirmwareVendorEnum family;
     ReportedPools (*reported)(const QString &address);
     bool restarts;
 };
 
 const PoolFamily poolFamilies[] = {
-    {"antminer", cgminerPools, false},
-    {"whatsminer", cgminerPools, true},
-    {"kelvo", kelvoPools, true},
+    {FirmwareVendorEnum::bitmain, cgminerPools, false},
+    {FirmwareVendorEnum::microBt, cgminerPools, true},
+    {FirmwareVendorEnum::kelvo, kelvoPools, true},
 };
 
 // The last device of the family, which the reboots and the firmware journeys leave as it was.

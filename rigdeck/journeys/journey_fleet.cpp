@@ -1,12 +1,14 @@
 #include "journey_fleet.h"
 
 #include "models/farm/farm.h"
+#include "repository/device_families.h"
 #include "services/presets_service/presets_storage_dto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <iterator>
+#include <vector>
 
 namespace journey_fleet {
 
@@ -20,18 +22,23 @@ struct Emulated {
     const char *password = nullptr;
 };
 
-// In address order from the first; the devices the journeys click on first, so that their rows
-// show without scrolling.
-const Emulated fleet[] = {
-    {"antminer", 1, lockedAntminerPassword},
-    {"antminer", 2},
-    {"kelvo", 2},
-    {"avalon", 2},
-    {"whatsminer", 2},
-    {"luxos", 2},
-    {"braiins", 2},
-    {"auradine", 2},
-};
+const char *emulatorKey(FirmwareVendorEnum member)
+{
+    return deviceFamily(member).emulatorKey;
+}
+
+// In address order from the first: the Antminer the application cannot unlock, then two devices
+// of every family the emulator serves, in the families' order.
+const std::vector<Emulated> &fleet()
+{
+    static const std::vector<Emulated> groups = [] {
+        std::vector<Emulated> all{{emulatorKey(FirmwareVendorEnum::bitmain), 1, lockedAntminerPassword}};
+        for (const char *family : emulatorKeys())
+            all.push_back({family, 2});
+        return all;
+    }();
+    return groups;
+}
 const char *const firstSimulated = "198.18.97.1";
 
 // 127.97.0.1, or 127.N.0.1 with N from RIGDECK_JOURNEY_BLOCK: two trees can then run their
@@ -111,16 +118,17 @@ const QTemporaryDir &emulatorFolder()
 int emulatedCount()
 {
     int count = 0;
-    for (const Emulated &group : fleet)
+    for (const Emulated &group : fleet())
         count += group.count;
     return count;
 }
 
-QStringList emulatedAddresses(const char *family)
+QStringList emulatedAddresses(FirmwareVendorEnum member)
 {
+    const char *family = emulatorKey(member);
     QStringList addresses;
     int at = 0;
-    for (const Emulated &group : fleet) {
+    for (const Emulated &group : fleet()) {
         for (int i = 0; i < group.count; ++i, ++at)
             if (!group.password && qstrcmp(group.family, family) == 0)
                 addresses.append(offset(firstEmulated(), at).toString());
@@ -144,7 +152,7 @@ QStringList emulatedAddresses()
 QStringList emulatorArguments()
 {
     Json devices = Json::array();
-    for (const Emulated &group : fleet) {
+    for (const Emulated &group : fleet()) {
         Json spec = {{"family", group.family}, {"count", group.count}, {"pools", startingPools()}};
         if (group.password)
             spec["password"] = group.password;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/common/firmware_vendor_enum.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -25,7 +27,7 @@ QString trafficLog();
 int emulatedCount();
 QStringList emulatedAddresses();
 // The devices of the family that the application unlocks.
-QStringList emulatedAddresses(const char *family);
+QStringList emulatedAddresses(FirmwareVendorEnum member);
 QString lockedAntminer();
 // Writes the groups, the dialog state (the groups' statistics loop without pause between its
 // passes), the settings (the device list's statistics read every second, its devices

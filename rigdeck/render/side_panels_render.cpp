@@ -66,30 +66,30 @@ std::shared_ptr<RebootTask> reboot(const std::shared_ptr<FleetLog> &log, int cou
     return std::make_shared<RebootTask>(std::move(miners));
 }
 
-KelvoMetricsDto metrics()
+DeviceMetrics metrics()
 {
-    KelvoMetricsDto dto;
+    DeviceMetrics dto;
     for (int i = 0; i < 240; ++i) {
-        KelvoTimeRecordMetricsDataDto record{.time = 1700000000 + i * 360};
-        record.data.hashrate = 190 + 10 * std::sin(i / 10.0);
-        record.data.chipMaxTemp = 60 + i % 13;
+        DeviceMetricsPoint record{.time = 1700000000 + i * 360};
+        record.hashrate = 190 + 10 * std::sin(i / 10.0);
+        record.chipMaxTemp = 60 + i % 13;
         if (i % 5) {
-            record.data.powerConsumption = 3200 + i % 100;
-            record.data.fanDuty = 50 + i % 20;
+            record.powerConsumption = 3200 + i % 100;
+            record.fanDuty = 50 + i % 20;
         }
-        dto.metrics.push_back(record);
+        dto.points.push_back(record);
     }
-    dto.minValues.data.powerConsumption = 3000;
-    dto.minValues.data.fanDuty = 40;
-    dto.maxValues.data = {.chipMaxTemp = 80, .fanDuty = 100, .hashrate = 240, .powerConsumption = 3600};
-    dto.timezone = *KelvoTimezoneDto::fromJson(Json("GMT+3"));
+    dto.minValues.powerConsumption = 3000;
+    dto.minValues.fanDuty = 40;
+    dto.maxValues = {.hashrate = 240, .chipMaxTemp = 80, .powerConsumption = 3600, .fanDuty = 100};
+    dto.timezone = QStringLiteral("GMT+3");
     return dto;
 }
 
 std::shared_ptr<FakeMiner> device(const std::shared_ptr<FleetLog> &log)
 {
-    auto miner = std::make_shared<FakeMiner>(
-        QStringLiteral("10.4.1.7"), log, FakeBehaviour{.value = std::optional<KelvoMetricsDto>(metrics())});
+    auto miner = std::make_shared<FakeMiner>(QStringLiteral("10.4.1.7"), log,
+                                             FakeBehaviour{.value = std::optional<DeviceMetrics>(metrics())});
     miner->model = QStringLiteral("Antminer S19j Pro");
     miner->mac = QStringLiteral("AA:BB:CC:00:11:22");
     miner->platform = QStringLiteral("cv");

@@ -54,8 +54,9 @@ struct ProbeRules {
 enum class FirmwareBadge { neutral, stable, candidate, development };
 
 // The archive the firmware update dialog asks for on the family's devices: none (the dialog
-// does not serve them), the maker's Kelvo update archive, or the stock firmware's own file.
-enum class FirmwareUpdateArchive { none, kelvo, stock };
+// does not serve them), an archive found in a folder by its name and version (the maker's own
+// firmware), or one file of the stock firmware.
+enum class FirmwareUpdateArchive { none, namedArchive, stock };
 
 // The address of the device's own web page: "http://<address>".
 QUrl plainWebPage(const MinerFields &miner, const ApiSession &session);

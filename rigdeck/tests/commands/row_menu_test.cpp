@@ -25,6 +25,7 @@
 #include "models/tasks/implementations/stop_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
+#include "repository/device_families.h"
 #include "screens/common/widgets/app_page_switcher.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -92,7 +93,8 @@ MinerFields device(FirmwareVendorEnum vendor, bool unlocked, std::optional<QStri
 
 TEST(RowMenuModelTest, TheFirstLevelFollowsTheDevicesStateFamilyAndSupport)
 {
-    const GroupedTaskTypes kelvo = item_commands_menu::groupSupportedTasks(kelvoTasks);
+    const GroupedTaskTypes kelvo =
+        item_commands_menu::groupSupportedTasks(kelvoTasks, deviceFamily(V::kelvo));
     EXPECT_EQ(kelvo.size(), 5u) << "system tasks never show";
     const std::vector<Entry> categories{category(C::operations), category(C::firmware), category(C::security),
                                         divider};
@@ -110,6 +112,12 @@ TEST(RowMenuModelTest, TheFirstLevelFollowsTheDevicesStateFamilyAndSupport)
     const std::vector<Entry> unlock{task(T::unlock, Tint::success), divider};
     MinerFields offline = device(V::kelvo, true);
     offline.flags.setOffline(true);
+    // A family whose repository installs firmware only as part of another task.
+    static constexpr const std::type_info *installOnlyInChains[] = {&typeid(InstallFirmwareTask)};
+    const DeviceFamily installsOnlyInChains{.member = V::bitmain,
+                                            .cliKey = "scratch",
+                                            .repository = deviceFamily(V::bitmain).repository,
+                                            .handledNotOffered = installOnlyInChains};
 
     const struct {
         const char *what;
@@ -117,6 +125,7 @@ TEST(RowMenuModelTest, TheFirstLevelFollowsTheDevicesStateFamilyAndSupport)
         Classes supported;
         bool shift;
         std::vector<Entry> entries;
+        const DeviceFamily *family = nullptr; // the device's own family when none
     } cases[] = {
         {"offline",
          offline,
@@ -142,18 +151,26 @@ TEST(RowMenuModelTest, TheFirstLevelFollowsTheDevicesStateFamilyAndSupport)
          {typeid(ChangePoolsTask), typeid(RestartTask), typeid(RebootTask)},
          false,
          {task(T::changePools), divider, task(T::reboot, Tint::danger), divider, lastUpdate}},
+        {"a single-type category the family handles but does not offer",
+         device(V::bitmain, true),
+         {typeid(ChangePoolsTask), typeid(InstallFirmwareTask), typeid(RebootTask)},
+         false,
+         {task(T::changePools), divider, task(T::reboot, Tint::danger), divider, lastUpdate},
+         &installsOnlyInChains},
         {"nothing but the unlock, locked",
          device(V::mock, false),
          {typeid(UnlockTask)},
          false,
          {task(T::unlock, Tint::success), divider, lastUpdate}},
     };
-    for (const auto &expected : cases)
-        EXPECT_EQ(
-            item_commands_menu::categoriesLevel(
-                expected.miner, item_commands_menu::groupSupportedTasks(expected.supported), expected.shift),
-            expected.entries)
+    for (const auto &expected : cases) {
+        const DeviceFamily &family = expected.family ? *expected.family : deviceFamily(expected.miner.type());
+        EXPECT_EQ(item_commands_menu::categoriesLevel(
+                      expected.miner, item_commands_menu::groupSupportedTasks(expected.supported, family),
+                      expected.shift),
+                  expected.entries)
             << expected.what;
+    }
 }
 
 TEST(RowMenuModelTest, TheSecondLevelPutsDangerLastAndLeavesOutWhatTheDeviceCannotTake)

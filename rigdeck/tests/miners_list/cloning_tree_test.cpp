@@ -2,6 +2,8 @@
 // and selects at first, how selections add up, the value texts, and the settings it exports.
 
 #include "infrastructure/localization/translator.h"
+#include "models/miner/miner_fields.h"
+#include "models/miner/settings_document.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_creation_helper.h"
 
@@ -39,11 +41,14 @@ Json documentJson()
     })");
 }
 
-KelvoViewConfigDto document(const Json &json = documentJson())
+// The document as a device record gives it, read into the firmware's settings record first.
+Json document(const Json &json = documentJson())
 {
     const auto parsed = KelvoViewConfigDto::fromJson(json);
     EXPECT_TRUE(parsed.has_value());
-    return parsed.value_or(KelvoViewConfigDto());
+    MinerFields miner(FirmwareVendorEnum::kelvo, DeviceIpAddress::fromAddress(QStringLiteral("10.2.0.1")), 0);
+    miner.settings = parsed.value_or(KelvoViewConfigDto());
+    return settingsDocument(miner).value_or(Json());
 }
 
 CloningSettingsItem child(const CloningSettingsItem &node, const QString &title)
@@ -60,7 +65,7 @@ CloningSettingsItem section(const CloningSettingsItem &root, const char *name)
 }
 
 // The tree as the controller publishes it: everything selected but the pools.
-CloningSettingsItem publishedTree(const KelvoViewConfigDto &settings)
+CloningSettingsItem publishedTree(const Json &settings)
 {
     auto root = SettingsControllerCreationHelper::createFromSettings(settings);
     if (const auto pools = section(root, "pools"))
@@ -140,7 +145,7 @@ TEST(CloningTreeTest, ValueTextsFollowTheirRules)
 
 TEST(CloningTreeTest, TheExportHoldsTheChosenSettingsWithoutWhatIsNeverCloned)
 {
-    const KelvoViewConfigDto settings = document();
+    const Json settings = document();
     const auto root = publishedTree(settings);
     const auto select = [&](std::initializer_list<const char *> sections) {
         root->setSelected(false);

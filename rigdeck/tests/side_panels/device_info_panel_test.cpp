@@ -40,7 +40,7 @@ TEST(DeviceInfoReadsTest, OneMetricsReadAtATimeAPeriodChangeAbortsItAndClosingAb
     auto log = std::make_shared<FleetLog>();
     auto miner = std::make_shared<FakeMiner>(
         QStringLiteral("10.3.0.1"), log,
-        FakeBehaviour{.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>()});
+        FakeBehaviour{.delay = std::nullopt, .value = std::optional<DeviceMetrics>()});
     auto reads = std::make_unique<DeviceInfoReads>(miner, true);
     ASSERT_EQ(log->runs.size(), 1u);
     timer.tick(15); // a tick meanwhile starts none
@@ -53,9 +53,9 @@ TEST(DeviceInfoReadsTest, OneMetricsReadAtATimeAPeriodChangeAbortsItAndClosingAb
     EXPECT_EQ(reads->hours().value(), 6);
 
     // An answer to the aborted read would be dropped; the live one ends, and the next tick reads.
-    KelvoMetricsDto metrics;
-    metrics.metrics.push_back({.time = 1700000000});
-    miner->setBehaviour({.delay = std::nullopt, .value = std::optional<KelvoMetricsDto>(metrics)});
+    DeviceMetrics metrics;
+    metrics.points.push_back({.time = 1700000000});
+    miner->setBehaviour({.delay = std::nullopt, .value = std::optional<DeviceMetrics>(metrics)});
     log->answerWaiting();
     waitUntil([&] { return !reads->isReadingMetrics(); });
     EXPECT_FALSE(reads->metrics().value().has_value()) << "the read started before answered none";

@@ -1,4 +1,3 @@
-#include "dto/kelvo/kelvo_metrics_dto.h"
 #include "fake_miner.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
@@ -16,20 +15,18 @@ std::shared_ptr<FakeMiner> device()
     return std::make_shared<FakeMiner>(QStringLiteral("10.2.0.1"), std::make_shared<FleetLog>());
 }
 
-KelvoAutotunePresetDtoDto preset(const char *name, const char *pretty, bool tuned)
+DevicePreset preset(const char *pretty, bool tuned)
 {
-    KelvoAutotunePresetDtoDto p;
-    p.name = QString::fromLatin1(name);
-    p.pretty = QString::fromLatin1(pretty);
-    p.status = *KelvoAutotunePresetStatusDto::fromJson(Json(tuned ? "tuned" : "untuned"));
-    return p;
+    return {.pretty = QString::fromLatin1(pretty),
+            .status = QString::fromLatin1(tuned ? "tuned" : "untuned"),
+            .tuned = tuned};
 }
 
 TEST(DeviceInfoTextsTest, PresetPlatesBeforeAndAfterThePresetsArrive)
 {
     testing_support::ShellScope shell;
-    const Presets presets{{QStringLiteral("3250"), preset("3250", "3250 watt", true)},
-                          {QStringLiteral("4000"), preset("4000", "4000 watt", false)}};
+    const Presets presets{{QStringLiteral("3250"), preset("3250 watt", true)},
+                          {QStringLiteral("4000"), preset("4000 watt", false)}};
     const auto miner = device();
     EXPECT_TRUE(presetFields(*miner).empty());
 
@@ -102,8 +99,8 @@ TEST(DeviceInfoTextsTest, PeriodsAndDeviceTimes)
             << z.zone.value_or("none").toStdString();
     }
     testing_support::ShellScope shell;
-    KelvoMetricsDto metrics;
-    metrics.timezone = *KelvoTimezoneDto::fromJson(Json("GMT-5"));
+    DeviceMetrics metrics;
+    metrics.timezone = QStringLiteral("GMT-5");
     EXPECT_EQ(device_info_chart_lines::timeAxis(metrics, 24).tooltipFormatter(x),
               QStringLiteral("14.11.2023 17:13:20"))
         << "the tooltip's time in the device's zone, to the second";
@@ -113,9 +110,9 @@ TEST(DeviceInfoTextsTest, SecondSeriesOnlyWhenTheMinimumCarriesIt)
 {
     testing_support::ShellScope shell;
     const UiThemePtr theme = UiTheme::dark(1);
-    KelvoMetricsDto metrics;
-    metrics.maxValues.data.hashrate = 240;
-    metrics.maxValues.data.chipMaxTemp = 80;
+    DeviceMetrics metrics;
+    metrics.maxValues.hashrate = 240;
+    metrics.maxValues.chipMaxTemp = 80;
     auto hashrate = device_info_chart_lines::hashrateLines(metrics, *theme);
     auto temperature = device_info_chart_lines::temperatureLines(metrics, *theme);
     ASSERT_EQ(hashrate.size(), 1u);
@@ -123,9 +120,9 @@ TEST(DeviceInfoTextsTest, SecondSeriesOnlyWhenTheMinimumCarriesIt)
     EXPECT_TRUE(hashrate[0].showLeftTitles && hashrate[0].showRightTitles);
     EXPECT_TRUE(temperature[0].showLeftTitles && temperature[0].showRightTitles);
 
-    metrics.minValues.data.powerConsumption = 3000;
-    metrics.maxValues.data.powerConsumption = 3600;
-    metrics.minValues.data.fanDuty = 40;
+    metrics.minValues.powerConsumption = 3000;
+    metrics.maxValues.powerConsumption = 3600;
+    metrics.minValues.fanDuty = 40;
     hashrate = device_info_chart_lines::hashrateLines(metrics, *theme);
     temperature = device_info_chart_lines::temperatureLines(metrics, *theme);
     ASSERT_EQ(hashrate.size(), 2u);
@@ -156,19 +153,19 @@ TEST(DeviceInfoTextsTest, ARecordLackingPowerOrFanDutyTakesItsNeighboursValue)
         {{none, none}, {none, 40}, {none, none}, {40, 40}}, // a series absent throughout stays absent
     };
     for (const auto &c : cases) {
-        std::vector<KelvoTimeRecordMetricsDataDto> records;
+        std::vector<DeviceMetricsPoint> records;
         for (size_t i = 0; i < c.power.size(); ++i)
-            records.push_back({.data = {.chipMaxTemp = 60,
-                                        .fanDuty = c.fan[i],
-                                        .hashrate = 200,
-                                        .powerConsumption = c.power[i]},
-                               .time = qint64(i)});
+            records.push_back({.time = qint64(i),
+                               .hashrate = 200,
+                               .chipMaxTemp = 60,
+                               .powerConsumption = c.power[i],
+                               .fanDuty = c.fan[i]});
         Values power;
         Values fan;
         for (const auto &record : device_info_chart_lines::chartRecords(records)) {
-            power.push_back(record.data.powerConsumption);
-            fan.push_back(record.data.fanDuty);
-            EXPECT_EQ(record.data.hashrate, 200);
+            power.push_back(record.powerConsumption);
+            fan.push_back(record.fanDuty);
+            EXPECT_EQ(record.hashrate, 200);
         }
         EXPECT_EQ(power, c.shownPower);
         EXPECT_EQ(fan, c.shownFan);

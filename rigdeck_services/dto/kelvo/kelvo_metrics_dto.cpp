@@ -90,3 +90,29 @@ KelvoMetricsDto KelvoMetricsDto::fromKelvoMetricsReply(const KelvoMetricsReplyDt
             .maxValues = {.data = rounded<false>(maximum), .time = 0},
             .timezone = reply.timezone};
 }
+
+namespace {
+
+DeviceMetricsPoint devicePoint(const KelvoTimeRecordMetricsDataDto &point)
+{
+    const Values &values = point.data;
+    return {.time = point.time,
+            .hashrate = values.hashrate,
+            .chipMaxTemp = values.chipMaxTemp,
+            .pcbMaxTemp = values.pcbMaxTemp,
+            .powerConsumption = values.powerConsumption,
+            .fanDuty = values.fanDuty};
+}
+
+} // namespace
+
+DeviceMetrics KelvoMetricsDto::toDeviceMetrics() const
+{
+    DeviceMetrics history{.minValues = devicePoint(minValues),
+                          .maxValues = devicePoint(maxValues),
+                          .timezone = timezone.value()};
+    history.points.reserve(metrics.size());
+    for (const auto &point : metrics)
+        history.points.push_back(devicePoint(point));
+    return history;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dto/kelvo/kelvo_metrics_reply_dto.h"
+#include "models/tasks/types/device_metrics.h"
 
 #include <vector>
 
@@ -16,6 +17,8 @@ struct KelvoMetricsDto {
 
     // Throws std::invalid_argument for a reply without points.
     static KelvoMetricsDto fromKelvoMetricsReply(const KelvoMetricsReplyDto &reply);
+    // The history as the device panel reads a device's metrics.
+    DeviceMetrics toDeviceMetrics() const;
 
     bool operator==(const KelvoMetricsDto &) const = default;
 };

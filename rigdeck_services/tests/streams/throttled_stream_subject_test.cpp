@@ -2,97 +2,120 @@
 
 #include "test_event_loop.h"
 
-#include <QElapsedTimer>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
-constexpr auto period = 50ms;
 
-struct Published {
-    int value;
-    qint64 atMs;
+// A period that ends when the test says so.
+class HandTimer : public ThrottleTimer {
+public:
+    void onTimeout(std::function<void()> callback) override { _callback = std::move(callback); }
+    void start() override
+    {
+        _active = true;
+        ++starts;
+    }
+    void stop() override { _active = false; }
+    bool isActive() const override { return _active; }
+
+    // Ends the running period as its timer would: it is no longer active when the call comes.
+    void endPeriod()
+    {
+        ASSERT_TRUE(_active) << "no period runs";
+        _active = false;
+        _callback();
+    }
+
+    int starts = 0;
+
+private:
+    std::function<void()> _callback;
+    bool _active = false;
 };
 
-struct Recorder {
-    explicit Recorder(ThrottledStreamSubject<int> &subject)
-        : subscription(subject.listen([this](int v) {
-              published.push_back({v, clock.elapsed()});
-          }))
-    { }
-    std::vector<int> values() const
+// A subject on a hand timer, with what it published after its seed.
+struct Throttled {
+    Throttled()
     {
-        std::vector<int> out;
-        for (const auto &p : published)
-            out.push_back(p.value);
-        return out;
+        auto owned = std::make_unique<HandTimer>();
+        timer = owned.get();
+        subject = std::make_unique<ThrottledStreamSubject<int>>(0, std::move(owned));
+        subscription = subject->listen([this](int value) { published.push_back(value); });
+        published.clear(); // the seed, re-published to the first listener
     }
-    QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    std::vector<Published> published;
+
+    HandTimer *timer = nullptr;
+    std::unique_ptr<ThrottledStreamSubject<int>> subject;
+    std::vector<int> published;
     Subscription subscription;
 };
+
 } // namespace
 
-TEST(ThrottledStreamSubject, PublishesFirstAtOnceThenLatestPerPeriod)
+TEST(ThrottledStreamSubject, PublishesFirstAtOnceThenTheLatestAtThePeriodsEnd)
 {
-    ThrottledStreamSubject<int> subject(0, period);
-    Recorder recorder(subject); // receives the seed
-    recorder.published.clear();
+    Throttled t;
+    t.subject->add(1);
+    EXPECT_THAT(t.published, ElementsAre(1));
+    EXPECT_TRUE(t.timer->isActive());
 
-    subject.add(1);
-    EXPECT_THAT(recorder.values(), ElementsAre(1));
-    subject.add(2);
-    subject.add(3);
-    EXPECT_THAT(recorder.values(), ElementsAre(1));
-    EXPECT_EQ(subject.value(), 1); // lags behind the values added during the period
+    t.subject->add(2);
+    t.subject->add(3);
+    EXPECT_THAT(t.published, ElementsAre(1));
+    EXPECT_EQ(t.subject->value(), 1) << "lags behind the values added during the period";
 
-    ASSERT_TRUE(waitUntil([&] { return recorder.published.size() == 2; }));
-    EXPECT_THAT(recorder.values(), ElementsAre(1, 3));
-    EXPECT_EQ(subject.value(), 3);
-    EXPECT_GE(recorder.published[1].atMs - recorder.published[0].atMs, period.count());
+    t.timer->endPeriod();
+    EXPECT_THAT(t.published, ElementsAre(1, 3)) << "2 is dropped";
+    EXPECT_EQ(t.subject->value(), 3);
+    EXPECT_TRUE(t.timer->isActive()) << "the published 3 starts a period of its own";
 
-    // The period that started with 3 ends with nothing pending: the next add is immediate.
-    spin(period * 2);
-    EXPECT_EQ(recorder.published.size(), 2u);
-    subject.add(4);
-    EXPECT_THAT(recorder.values(), ElementsAre(1, 3, 4));
+    // That period ends with nothing pending: no new period, and the next value goes out at once.
+    t.timer->endPeriod();
+    EXPECT_THAT(t.published, ElementsAre(1, 3));
+    EXPECT_FALSE(t.timer->isActive());
+    t.subject->add(4);
+    EXPECT_THAT(t.published, ElementsAre(1, 3, 4));
+    EXPECT_EQ(t.timer->starts, 3);
 }
 
-TEST(ThrottledStreamSubject, KeepsAtMostOnePublicationPerPeriodUnderSteadyInput)
+TEST(ThrottledStreamSubject, PublishesOneValuePerPeriodUnderSteadyInput)
 {
-    ThrottledStreamSubject<int> subject(0, period);
-    Recorder recorder(subject);
-    recorder.published.clear();
-
-    for (int i = 1; i <= 12; ++i) {
-        subject.add(i);
-        spin(period / 5);
+    Throttled t;
+    int next = 0;
+    for (int period = 0; period < 5; ++period) {
+        for (int i = 0; i < 4; ++i)
+            t.subject->add(++next);
+        t.timer->endPeriod();
     }
-    ASSERT_TRUE(
-        waitUntil([&] { return !recorder.published.empty() && recorder.published.back().value == 12; }));
-    for (std::size_t i = 1; i < recorder.published.size(); ++i)
-        EXPECT_GE(recorder.published[i].atMs - recorder.published[i - 1].atMs, period.count());
+    // The first value at once, then the latest of each period at its end.
+    EXPECT_THAT(t.published, ElementsAre(1, 4, 8, 12, 16, 20));
 }
 
-TEST(ThrottledStreamSubject, CloseDropsPendingValue)
+TEST(ThrottledStreamSubject, CloseStopsThePeriodAndDropsThePendingValue)
 {
-    ThrottledStreamSubject<int> subject(0, period);
-    Recorder recorder(subject);
-    recorder.published.clear();
+    Throttled t;
+    t.subject->add(1);
+    t.subject->add(2);
+    t.subject->close();
+    EXPECT_FALSE(t.timer->isActive());
+    t.subject->add(3);
+    EXPECT_THAT(t.published, ElementsAre(1));
+    EXPECT_EQ(t.subject->value(), 1);
+    EXPECT_FALSE(t.timer->isActive()) << "a value after close starts no period";
+}
 
-    subject.add(1);
-    subject.add(2);
-    subject.close();
-    subject.add(3);
-    spin(period * 2);
-    EXPECT_THAT(recorder.values(), ElementsAre(1));
-    EXPECT_EQ(subject.value(), 1);
+TEST(ThrottledStreamSubject, TheQtTimerEndsItsPeriodAndIsIdleAgain)
+{
+    QtThrottleTimer timer(1ms);
+    int ends = 0;
+    timer.onTimeout([&] { ++ends; });
+    EXPECT_FALSE(timer.isActive());
+    timer.start();
+    EXPECT_TRUE(timer.isActive());
+    ASSERT_TRUE(waitUntil([&] { return ends == 1; }));
+    EXPECT_FALSE(timer.isActive());
 }

@@ -228,18 +228,18 @@ TEST_F(KelvoRepositoryTest, MetricsArePointsReducedToTwoHundredWithRoundBounds)
     const auto miner = unlockedDevice(1);
     auto task = std::make_shared<GetMetricsTask>(std::chrono::seconds(1000), std::chrono::seconds(1), miner);
     ASSERT_EQ(run(task), "");
-    const auto metrics = std::any_cast<std::optional<KelvoMetricsDto>>(*task->results().find(0));
+    const auto metrics = std::any_cast<std::optional<DeviceMetrics>>(*task->results().find(0));
     ASSERT_TRUE(metrics);
-    EXPECT_GE(metrics->metrics.size(), 200u);
-    EXPECT_LE(metrics->metrics.size(), 201u);
-    EXPECT_EQ(metrics->minValues.data.chipMaxTemp, 40);
-    EXPECT_EQ(metrics->maxValues.data.chipMaxTemp, 80);
-    EXPECT_EQ(metrics->maxValues.data.hashrate, 240.0);
-    EXPECT_EQ(metrics->timezone, KelvoTimezoneDto::member("GMT+3"));
+    EXPECT_GE(metrics->points.size(), 200u);
+    EXPECT_LE(metrics->points.size(), 201u);
+    EXPECT_EQ(metrics->minValues.chipMaxTemp, 40);
+    EXPECT_EQ(metrics->maxValues.chipMaxTemp, 80);
+    EXPECT_EQ(metrics->maxValues.hashrate, 240.0);
+    EXPECT_EQ(metrics->timezone, QStringLiteral("GMT+3"));
 
     auto presets = std::make_shared<GetPresetsTask>(miner);
     ASSERT_EQ(run(presets), "");
-    const auto byName = std::any_cast<std::optional<KelvoPresetsByName>>(*presets->results().find(0));
+    const auto byName = std::any_cast<std::optional<DevicePresetsByName>>(*presets->results().find(0));
     ASSERT_TRUE(byName);
     EXPECT_EQ(byName->size(), 3u);
 }

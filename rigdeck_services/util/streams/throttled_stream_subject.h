@@ -1,9 +1,10 @@
 #pragma once
 
 #include "util/streams/stream_subject.h"
+#include "util/streams/throttle_timer.h"
 
-#include <QTimer>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 // A StreamSubject that bounds how often it publishes: the first value after a quiet period
@@ -16,12 +17,13 @@ template <typename T>
 class ThrottledStreamSubject : public StreamSubject<T> {
 public:
     ThrottledStreamSubject(T seed, std::chrono::milliseconds throttleDuration)
-        : StreamSubject<T>(seed), _lastValue(std::move(seed))
+        : ThrottledStreamSubject(std::move(seed), std::make_unique<QtThrottleTimer>(throttleDuration))
+    { }
+    // Periods measured by `periodTimer`, which the subject owns.
+    ThrottledStreamSubject(T seed, std::unique_ptr<ThrottleTimer> periodTimer)
+        : StreamSubject<T>(seed), _lastValue(std::move(seed)), _timer(std::move(periodTimer))
     {
-        _timer.setSingleShot(true);
-        _timer.setTimerType(Qt::PreciseTimer); // a period never ends early
-        _timer.setInterval(throttleDuration);
-        QObject::connect(&_timer, &QTimer::timeout, [this] { throttledUpdate(); });
+        _timer->onTimeout([this] { throttledUpdate(); });
     }
     ThrottledStreamSubject(ThrottledStreamSubject &&) = delete;
 
@@ -35,21 +37,21 @@ public:
 
     void close() override
     {
-        _timer.stop();
+        _timer->stop();
         StreamSubject<T>::close();
     }
 
 private:
     void publishOrWait()
     {
-        if (_timer.isActive()) {
+        if (_timer->isActive()) {
             _pending = true;
             return;
         }
         _pending = false;
         // A published value is not needed here again: another is added before the next one.
         this->publish(std::move(_lastValue));
-        _timer.start();
+        _timer->start();
     }
 
     void throttledUpdate()
@@ -60,5 +62,5 @@ private:
 
     T _lastValue;
     bool _pending = false;
-    QTimer _timer;
+    std::unique_ptr<ThrottleTimer> _timer;
 };

@@ -89,8 +89,7 @@ private:
     Subscription _updatedSubscription;
 };
 
-// The link to a device's own web page: a Kelvo device logged in with a token from firmware
-// 1.2.6-alpha4 on gets "http://<address>/?token=<token>" (a firmware that reports no version
-// counts as 0.0.0; one whose version is no semantic version gets the plain link), a WhatsMiner
-// "https://<address>", every other device "http://<address>".
+// The link to a device's own web page, as the device's family makes it (DeviceFamily::webPage)
+// from the record and the repository's session: "http://<address>" unless the family says
+// otherwise.
 QUrl minerDashboardUrl(const Miner &miner);

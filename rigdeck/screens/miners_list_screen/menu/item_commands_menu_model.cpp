@@ -59,11 +59,12 @@ CommandsMenuTint taskTint(TaskTypeEnum type, CommandsMenuTint own)
     return own;
 }
 
-GroupedTaskTypes groupSupportedTasks(const std::unordered_set<std::type_index> &supportedTasks)
+GroupedTaskTypes groupSupportedTasks(const std::unordered_set<std::type_index> &supportedTasks,
+                                     const DeviceFamily &family)
 {
     std::vector<TaskTypeEnum> types;
     for (const std::type_index &taskClass : supportedTasks)
-        if (const auto type = task_type::fromTaskType(taskClass))
+        if (const auto type = task_type::fromTaskType(taskClass); type && family.offersTask(taskClass))
             types.push_back(*type);
     std::sort(types.begin(), types.end());
     types.erase(std::unique(types.begin(), types.end()), types.end());
@@ -106,11 +107,8 @@ std::vector<CommandsMenuEntry> categoriesLevel(const MinerFields &miner, const G
     if (anyCategory)
         entries.push_back(divider);
     if (const auto *power = typesOf(grouped, C::powerActions)) {
-        // A family may handle a power action only to follow another task (a restart after a pool
-        // change): the menu offers what the device's family offers, as the categories' pages do.
         for (const TaskTypeEnum type : *power)
-            if (task_type::isMinerSupported(type, miner))
-                entries.push_back(taskEntry(type));
+            entries.push_back(taskEntry(type));
         entries.push_back(divider);
     }
     entries.push_back({.kind = Kind::lastUpdate});

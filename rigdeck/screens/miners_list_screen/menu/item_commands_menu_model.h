@@ -9,6 +9,7 @@
 #include <vector>
 
 class MinerFields;
+struct DeviceFamily;
 
 // The colour of a row menu entry, a role the view maps to the theme.
 enum class CommandsMenuTint { standard, accent, success, warning, danger };
@@ -33,15 +34,19 @@ struct CommandsMenuEntry {
     bool operator==(const CommandsMenuEntry &) const = default;
 };
 
-// The device's supported tasks by menu category (operations, firmware, security, powerActions,
-// uncategorized; those without a type left out), each in catalogue order.
+// The device's supported tasks that its family offers, by menu category (operations, firmware,
+// security, powerActions, uncategorized; those without a type left out), each in catalogue order.
 using GroupedTaskTypes = std::vector<std::pair<TaskCategoryEnum, std::vector<TaskTypeEnum>>>;
 
 // What a device row's commands menu shows, as data: the two levels decided from the device's
 // record and the task classes its repository supports.
 namespace item_commands_menu {
 
-GroupedTaskTypes groupSupportedTasks(const std::unordered_set<std::type_index> &supportedTasks);
+// Every level of the menu serves from this one grouping: a task the family's repository handles
+// only to follow another (a restart after a pool change) is left out here, so that neither a
+// category's page, nor a category's single type, nor a power action offers it.
+GroupedTaskTypes groupSupportedTasks(const std::unordered_set<std::type_index> &supportedTasks,
+                                     const DeviceFamily &family);
 
 // The first level: only the removal from the list for an offline device; only the removal of
 // the firmware (in the success colour) for a firmware the application only removes; otherwise

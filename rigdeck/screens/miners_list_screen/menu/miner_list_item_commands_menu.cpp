@@ -5,6 +5,7 @@
 #include "infrastructure/keyboard_modifiers.h"
 #include "infrastructure/localization/translator.h"
 #include "models/tasks/implementations/find_miner_task.h"
+#include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_commands_dialog.h"
 #include "screens/common/widgets/app_page_switcher.h"
@@ -122,7 +123,8 @@ MinerListItemCommandsMenu::MinerListItemCommandsMenu(std::shared_ptr<MinerContro
                                                      UiThemePtr theme, AppPageSwitcher *pages)
     : UiDefaultMenuWrapper(theme, pages), _row(std::move(row)), _onTaskSelected(std::move(onTaskSelected)),
       _close(params.close), _theme(std::move(theme)), _pages(pages),
-      _grouped(item_commands_menu::groupSupportedTasks(_row->miner()->supportedTasks()))
+      _grouped(item_commands_menu::groupSupportedTasks(_row->miner()->supportedTasks(),
+                                                       deviceFamily(_row->miner()->type())))
 {
     _categories = page(item_commands_menu::categoriesLevel(
         *_row->miner(), _grouped, keyboard_modifiers::current().testFlag(Qt::ShiftModifier)));

@@ -61,8 +61,8 @@ std::pair<QString, QStringList> splitModel(const std::optional<QString> &model);
 // The colour of the firmware's dot for the family's badge: success for a release, warning for
 // a candidate, error for a development build, the information tint where the family tells none.
 QColor firmwareDot(const UiTheme &theme, FirmwareBadge badge);
-// The firmware text: a Kelvo version, a stock Antminer build date "2024.02.08", else the
-// version or "--".
+// The firmware text, as the device's family writes it (DeviceFamily::firmwareText): the version,
+// or "--" without one, unless the family says otherwise.
 QString firmwareText(const MinerFields &miner);
 QString presetText(const MinerFields &miner);
 

@@ -52,5 +52,5 @@ constinit const DeviceFamily kelvoDeviceFamily{
     .webPage = webPage,
     .firmwareBadge = firmwareBadge,
     .detailedRecords = true,
-    .updateArchive = FirmwareUpdateArchive::kelvo,
+    .updateArchive = FirmwareUpdateArchive::namedArchive,
 };

@@ -169,31 +169,34 @@ QCoro::Task<MinerRestartResponse> changePoolsReceiver(DeviceApiRequest<std::vect
                                    .restartRequired = reply.restartRequired};
 }
 
-QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request)
+QCoro::Task<std::optional<DevicePresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request)
 {
     auto running = api().presets(std::move(request));
     const auto presets = co_await running;
     if (!presets || presets->empty())
         co_return std::nullopt;
-    KelvoPresetsByName byName;
+    DevicePresetsByName byName;
     for (const auto &preset : *presets) {
+        const DevicePreset shown{.pretty = preset.pretty,
+                                 .status = preset.status.value(),
+                                 .tuned = preset.status.text() == "tuned"};
         const auto same = std::find_if(byName.begin(), byName.end(),
                                        [&](const auto &entry) { return entry.first == preset.name; });
         if (same == byName.end())
-            byName.emplace_back(preset.name, preset);
+            byName.emplace_back(preset.name, shown);
         else
-            same->second = preset;
+            same->second = shown;
     }
     co_return byName;
 }
 
-QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request)
+QCoro::Task<std::optional<DeviceMetrics>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request)
 {
     auto running = api().metrics(std::move(request));
     const auto reply = co_await running;
     if (!reply)
         co_return std::nullopt;
-    co_return KelvoMetricsDto::fromKelvoMetricsReply(*reply);
+    co_return KelvoMetricsDto::fromKelvoMetricsReply(*reply).toDeviceMetrics();
 }
 
 // The first bytes of every gzip stream.

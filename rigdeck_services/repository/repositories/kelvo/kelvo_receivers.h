@@ -16,6 +16,7 @@
 #include "dto/kelvo/kelvo_summary_dto.h"
 #include "dto/kelvo/kelvo_view_config_dto.h"
 #include "dto/miner/common/miner_restart_response.h"
+#include "models/tasks/types/device_presets.h"
 #include "models/tasks/types/export_diagnostics_report_param.h"
 #include "models/tasks/types/get_metrics_task_param.h"
 
@@ -73,9 +74,9 @@ QCoro::Task<KelvoSaveConfigResultDto> setSettingsReceiver(DeviceApiRequest<Json>
 QCoro::Task<MinerRestartResponse> changePoolsReceiver(DeviceApiRequest<std::vector<KelvoPoolDto>> request);
 
 // No presets when the read failed or gave none.
-QCoro::Task<std::optional<KelvoPresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request);
+QCoro::Task<std::optional<DevicePresetsByName>> getPresetsReceiver(DeviceApiRequest<std::any> request);
 // No series when the read failed; a reply without points fails.
-QCoro::Task<std::optional<KelvoMetricsDto>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request);
+QCoro::Task<std::optional<DeviceMetrics>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request);
 
 // Stores the report in the parameter's folder as "<address>[.<port>]-diagnostic-report.tar.gz",
 // written as it arrives to a temporary file renamed into place once whole. A reply that is no

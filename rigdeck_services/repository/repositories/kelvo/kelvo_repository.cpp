@@ -135,17 +135,16 @@ KelvoRepository::KelvoRepository()
               .dataReceiver = setSettingsReceiver,
               .dataApplier = restartResult<Json>(),
           }),
-          handlerOf<GetMetricsTask>(
-              RepositoryActionHandler<GetMetricsTaskParam, std::optional<KelvoMetricsDto>,
-                                      std::optional<KelvoMetricsDto>>{
-                  .dataReceiver = getMetricsReceiver,
-                  .dataApplier = [](const auto &, std::optional<KelvoMetricsDto> metrics,
-                                    Miner &) { return metrics; },
-              }),
-          handlerOf<GetPresetsTask>(RepositoryActionHandler<std::any, std::optional<KelvoPresetsByName>,
-                                                            std::optional<KelvoPresetsByName>>{
+          handlerOf<GetMetricsTask>(RepositoryActionHandler<GetMetricsTaskParam, std::optional<DeviceMetrics>,
+                                                            std::optional<DeviceMetrics>>{
+              .dataReceiver = getMetricsReceiver,
+              .dataApplier = [](const auto &, std::optional<DeviceMetrics> metrics,
+                                Miner &) { return metrics; },
+          }),
+          handlerOf<GetPresetsTask>(RepositoryActionHandler<std::any, std::optional<DevicePresetsByName>,
+                                                            std::optional<DevicePresetsByName>>{
               .dataReceiver = getPresetsReceiver,
-              .dataApplier = [](const auto &, std::optional<KelvoPresetsByName> presets,
+              .dataApplier = [](const auto &, std::optional<DevicePresetsByName> presets,
                                 Miner &) { return presets; },
           }),
           handlerOf<SwitchPoolTask>(RepositoryActionHandler<int, void, void>{

@@ -48,41 +48,40 @@ AppChartLineDescription<Record> dashedLine(double maxValue, const UiTheme &theme
 
 } // namespace
 
-std::vector<AppChartLineDescription<Record>> hashrateLines(const KelvoMetricsDto &metrics,
-                                                           const UiTheme &theme)
+std::vector<AppChartLineDescription<Record>> hashrateLines(const DeviceMetrics &metrics, const UiTheme &theme)
 {
-    auto hashrate = mainLine(theme.colorScheme().accent().main, metrics.maxValues.data.hashrate, theme);
-    hashrate.valueGetter = [](const Record &r) { return r.data.hashrate; };
+    auto hashrate = mainLine(theme.colorScheme().accent().main, metrics.maxValues.hashrate, theme);
+    hashrate.valueGetter = [](const Record &r) { return r.hashrate; };
     hashrate.axisFormatter = rounded;
     hashrate.title = trMinerFieldShort(MinerFieldEnum::hashrate);
     std::vector lines{hashrate};
-    if (!metrics.minValues.data.powerConsumption) {
+    if (!metrics.minValues.powerConsumption) {
         lines.front().showRightTitles = true;
         return lines;
     }
-    auto power = dashedLine(double(metrics.maxValues.data.powerConsumption.value_or(0)), theme);
-    power.valueGetter = [](const Record &r) { return double(r.data.powerConsumption.value_or(0)); };
+    auto power = dashedLine(double(metrics.maxValues.powerConsumption.value_or(0)), theme);
+    power.valueGetter = [](const Record &r) { return double(r.powerConsumption.value_or(0)); };
     power.title = trMinerFieldShort(MinerFieldEnum::power);
     power.units = device_info::wattUnits;
     lines.push_back(power);
     return lines;
 }
 
-std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetricsDto &metrics,
+std::vector<AppChartLineDescription<Record>> temperatureLines(const DeviceMetrics &metrics,
                                                               const UiTheme &theme)
 {
-    auto chip = mainLine(theme.colorScheme().error().main, double(metrics.maxValues.data.chipMaxTemp), theme);
-    chip.valueGetter = [](const Record &r) { return double(r.data.chipMaxTemp); };
+    auto chip = mainLine(theme.colorScheme().error().main, double(metrics.maxValues.chipMaxTemp), theme);
+    chip.valueGetter = [](const Record &r) { return double(r.chipMaxTemp); };
     chip.formatter = rounded;
     chip.title = trMinerFieldShort(MinerFieldEnum::chipTemp);
     chip.units = device_info::temperatureUnits;
     std::vector lines{chip};
-    if (!metrics.minValues.data.fanDuty) {
+    if (!metrics.minValues.fanDuty) {
         lines.front().showRightTitles = true;
         return lines;
     }
     auto fan = dashedLine(100, theme);
-    fan.valueGetter = [](const Record &r) { return double(r.data.fanDuty.value_or(0)); };
+    fan.valueGetter = [](const Record &r) { return double(r.fanDuty.value_or(0)); };
     fan.title = trMinerField(MinerFieldEnum::fanSpeed);
     fan.units = QStringLiteral("%");
     lines.push_back(fan);
@@ -91,27 +90,26 @@ std::vector<AppChartLineDescription<Record>> temperatureLines(const KelvoMetrics
 
 std::vector<Record> chartRecords(std::vector<Record> records)
 {
-    using Field = std::optional<qint64> KelvoTimeRecordMetricsDataDataDto::*;
-    for (const Field field : {&KelvoTimeRecordMetricsDataDataDto::powerConsumption,
-                              &KelvoTimeRecordMetricsDataDataDto::fanDuty}) {
+    using Field = std::optional<qint64> Record::*;
+    for (const Field field : {&Record::powerConsumption, &Record::fanDuty}) {
         const auto first =
-            std::ranges::find_if(records, [&](const Record &r) { return (r.data.*field).has_value(); });
+            std::ranges::find_if(records, [&](const Record &r) { return (r.*field).has_value(); });
         if (first == records.end())
             continue;
-        std::optional<qint64> last = first->data.*field;
+        std::optional<qint64> last = (*first).*field;
         for (Record &record : records) {
-            if (record.data.*field)
-                last = record.data.*field;
+            if (record.*field)
+                last = record.*field;
             else
-                record.data.*field = last;
+                record.*field = last;
         }
     }
     return records;
 }
 
-AppChartXAxisDescription<Record> timeAxis(const KelvoMetricsDto &metrics, int hours)
+AppChartXAxisDescription<Record> timeAxis(const DeviceMetrics &metrics, int hours)
 {
-    const std::optional<QString> zone = metrics.timezone.value();
+    const std::optional<QString> zone = metrics.timezone;
     return {.valueGetter = [](const Record &r) { return double(r.time); },
             .labelBuilder =
                 [zone](double x) {

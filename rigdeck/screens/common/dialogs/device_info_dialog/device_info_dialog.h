@@ -50,7 +50,7 @@ private:
 };
 
 // The side drawer's details of one device: the header as the record was at opening, then
-// basics, metrics with chain states and presets, charts (Kelvo firmware), pools, fans and the
+// basics, metrics with chain states and presets, charts (families that report detailed records), pools, fans and the
 // hosting fee, updated in place whenever the row's record changes. A device that leaves the
 // list closes the drawer.
 class DeviceInfoDialog : public UiThemedWidget {

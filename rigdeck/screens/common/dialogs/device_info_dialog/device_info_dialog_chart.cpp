@@ -99,7 +99,7 @@ DeviceInfoDialogChart::DeviceInfoDialogChart(DeviceInfoReads &reads, QWidget *pa
         if (_periodLabel)
             _periodLabel->setLabel(hoursText(hours));
     });
-    _metrics = _reads.metrics().listen([this](const std::optional<KelvoMetricsDto> &) { refresh(); });
+    _metrics = _reads.metrics().listen([this](const std::optional<DeviceMetrics> &) { refresh(); });
     // The period and the lines' names are words: a language switch makes them anew.
     i18n::follow(this, [this] {
         if (_periodLabel)
@@ -135,10 +135,10 @@ void DeviceInfoDialogChart::refresh()
         return;
     const UiThemePtr current = theme();
     const int hours = _reads.hours().value();
-    const std::vector<Record> records = device_info_chart_lines::chartRecords(metrics->metrics);
+    const std::vector<Record> records = device_info_chart_lines::chartRecords(metrics->points);
     const auto place = [&](AppLineChartBase *&chart, QWidget *box, std::optional<Shape> &shape, bool carried,
                            auto lines, int gridLines) {
-        const Shape wanted{carried, hours, metrics->timezone.value()};
+        const Shape wanted{carried, hours, metrics->timezone.value_or(QString())};
         if (chart && shape == wanted) {
             static_cast<AppLineChart<Record> *>(chart)->setData(records);
             return;
@@ -149,8 +149,8 @@ void DeviceInfoDialogChart::refresh()
         static_cast<ChartBox *>(box)->setChart(chart);
         shape = wanted;
     };
-    place(_hashrate, _hashrateBox, _hashrateShape, metrics->minValues.data.powerConsumption.has_value(),
+    place(_hashrate, _hashrateBox, _hashrateShape, metrics->minValues.powerConsumption.has_value(),
           device_info_chart_lines::hashrateLines, 2);
-    place(_temperature, _temperatureBox, _temperatureShape, metrics->minValues.data.fanDuty.has_value(),
+    place(_temperature, _temperatureBox, _temperatureShape, metrics->minValues.fanDuty.has_value(),
           device_info_chart_lines::temperatureLines, 3);
 }

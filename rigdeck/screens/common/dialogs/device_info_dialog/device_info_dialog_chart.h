@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_metrics_dto.h"
+#include "models/tasks/types/device_metrics.h"
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
@@ -11,7 +11,7 @@ class DeviceInfoReads;
 class UiButton;
 class UiMenuButton;
 
-// The device panel's charts of a Kelvo device: hash rate with power and chip temperature with
+// The device panel's charts of a device that reports its metrics history: hash rate with power and chip temperature with
 // fan duty over the chosen period, in the device's own time. Empty until the first read
 // arrives; a new read moves the lines, and a chart is made anew only when its series change.
 class DeviceInfoDialogChart : public UiThemedWidget {

@@ -55,7 +55,7 @@ void DeviceInfoReads::readMetrics()
     start(_metricsRead,
           std::make_shared<GetMetricsTask>(std::chrono::hours(period.hours), period.step, _miner),
           [this](std::any value) {
-              if (auto *metrics = std::any_cast<std::optional<KelvoMetricsDto>>(&value); metrics && *metrics)
+              if (auto *metrics = std::any_cast<std::optional<DeviceMetrics>>(&value); metrics && *metrics)
                   _metrics.add(*metrics);
           });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_metrics_dto.h"
+#include "models/tasks/types/device_metrics.h"
 #include "runtime/isolate/isolate_result.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "util/streams/stream_subject.h"
@@ -30,7 +30,7 @@ public:
     ~DeviceInfoReads() override;
 
     const StreamSubject<device_info::Presets> &presets() const { return _presets; }
-    const StreamSubject<std::optional<KelvoMetricsDto>> &metrics() const { return _metrics; }
+    const StreamSubject<std::optional<DeviceMetrics>> &metrics() const { return _metrics; }
     const StreamSubject<int> &hours() const { return _hours; }
 
     void readPresets();
@@ -54,7 +54,7 @@ private:
     std::shared_ptr<Miner> _miner;
     bool _withMetrics;
     StreamSubject<device_info::Presets> _presets{device_info::Presets{}};
-    StreamSubject<std::optional<KelvoMetricsDto>> _metrics{std::nullopt};
+    StreamSubject<std::optional<DeviceMetrics>> _metrics{std::nullopt};
     StreamSubject<int> _hours{24};
     std::optional<Read> _presetsRead;
     std::optional<Read> _metricsRead;

@@ -47,7 +47,7 @@ std::vector<MinerFieldEnum> presetFields(const Miner &miner)
 PresetPlate presetPlate(const Miner &miner, MinerFieldEnum field, const Presets &presets, bool badges)
 {
     const auto key = presetKey(miner, field);
-    const KelvoAutotunePresetDtoDto *preset = nullptr;
+    const DevicePreset *preset = nullptr;
     if (key) {
         const auto found =
             std::ranges::find_if(presets, [&](const auto &entry) { return entry.first == *key; });
@@ -55,9 +55,8 @@ PresetPlate presetPlate(const Miner &miner, MinerFieldEnum field, const Presets 
             preset = &found->second;
     }
     PresetPlate plate{.label = trMinerFieldShort(field)};
-    const bool tuned = preset && preset->status.text() == "tuned";
-    if (tuned) {
-        const QString status = capitalised(preset->status.value());
+    if (preset && preset->tuned) {
+        const QString status = capitalised(preset->status);
         if (badges)
             plate.badge = status;
         else

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_autotune_preset_dto_dto.h"
 #include "dto/miner/common/chain_state_enum.h"
 #include "dto/miner/common/cooling_dto.h"
 #include "models/miner/miner_field_enum.h"
+#include "models/tasks/types/device_presets.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,7 +18,7 @@ class Miner;
 // fans, the chain line, and the charts' periods and device times.
 namespace device_info {
 
-using Presets = KelvoPresetsByName;
+using Presets = DevicePresetsByName;
 
 // " W", and "° С" whose last letter is the Cyrillic capital ES.
 extern const QString wattUnits;

@@ -1,6 +1,7 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/clone_settings_action.h"
 
 #include "exceptions/task_abort_exception.h"
+#include "models/miner/settings_document.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
@@ -22,7 +23,7 @@ std::shared_ptr<MultiTask> buildTask(const MinerListController &list)
     const auto &source = cloning.model();
     if (!root || !source || !source->miner()->settings)
         return nullptr;
-    const Json settings = root->toSettings(*source->miner()->settings);
+    const Json settings = root->toSettings(*settingsDocument(*source->miner()));
     MinersTask::Miners devices;
     for (const auto &row : list.selected())
         devices.push_back(row->miner());

@@ -1,6 +1,7 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 
 #include "infrastructure/clock_wait.h"
+#include "models/miner/settings_document.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "repository/device_families.h"
@@ -75,7 +76,8 @@ QCoro::Task<void> CloningController::readSettings(QPointer<CloningController> se
         if (!co_await std::move(pause) || !isCurrent())
             co_return;
     }
-    CloningSettingsItem root = SettingsControllerCreationHelper::createFromSettings(*row->miner()->settings);
+    CloningSettingsItem root =
+        SettingsControllerCreationHelper::createFromSettings(*settingsDocument(*row->miner()));
     for (const auto &section : root->subControllers()) {
         if (section->paths().first() == QLatin1String("miner.pools")) {
             section->setSelected(false);

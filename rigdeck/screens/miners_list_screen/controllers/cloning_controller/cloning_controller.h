@@ -13,7 +13,7 @@
 class AppClock;
 class MinerController;
 
-// The source of settings cloning: the row of the Kelvo device whose settings are cloned (the
+// The source of settings cloning: the row of the device whose settings are cloned (the
 // model, none until one is chosen) and the tree of its settings to choose from, published once
 // the device's settings document has been read. A new source replaces the old one at once;
 // its tree replaces the old tree when its settings arrive.

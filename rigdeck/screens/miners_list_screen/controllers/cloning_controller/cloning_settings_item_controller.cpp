@@ -74,7 +74,7 @@ QString CloningSettingsItemController::getFieldValue(const std::optional<QString
     return i18n::trArgs(QStringLiteral("clone_settings.values.with_units"), {shown, i18n::tr(*unitsKey)});
 }
 
-Json CloningSettingsItemController::toSettings(const KelvoViewConfigDto &document) const
+Json CloningSettingsItemController::toSettings(const Json &document) const
 {
     return SettingsControllerExportHelper::getSelectedSettings(*this, document);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "screens/controllers/app_controller.h"
 #include "util/json/json.h"
 
@@ -23,7 +22,7 @@ struct CloningSettingsItemOptions {
     bool isArray = false;
 };
 
-// One node of the tree of settings that can be cloned from a Kelvo device: a section or a
+// One node of the tree of settings that can be cloned from a device: a section or a
 // setting with its value as text. The model is the node's selection: selected, not selected,
 // or none while some of its settings are selected and some not. A section follows its
 // children (their common state, the sum of their counts). The node owns its children.
@@ -59,7 +58,7 @@ public:
     // The chosen settings of `document` as a nested map, without what is never cloned (the
     // network, the password, the boot settings, the web interface's constants and the chains'
     // own tuning).
-    Json toSettings(const KelvoViewConfigDto &document) const;
+    Json toSettings(const Json &document) const;
 
     void dispose() override;
 

@@ -226,9 +226,8 @@ CloningSettingsItem poolsSection(const Json &json)
 
 } // namespace
 
-CloningSettingsItem SettingsControllerCreationHelper::createFromSettings(const KelvoViewConfigDto &document)
+CloningSettingsItem SettingsControllerCreationHelper::createFromSettings(const Json &json)
 {
-    const Json json = SettingsControllerExportHelper::documentJson(document);
     std::vector<CloningSettingsItem> children;
     for (const SectionSpec &section : sections()) {
         std::vector<CloningSettingsItem> items;

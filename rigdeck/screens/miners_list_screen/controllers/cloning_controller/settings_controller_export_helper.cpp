@@ -1,20 +1,14 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_export_helper.h"
 
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
-#include "util/json/bounded_json.h"
 
 Json SettingsControllerExportHelper::getSelectedSettings(const CloningSettingsItemController &root,
-                                                         const KelvoViewConfigDto &document)
+                                                         const Json &document)
 {
     Json settings = Json::object();
-    build(root, documentJson(document), settings);
+    build(root, document, settings);
     cleanSettingsMap(settings);
     return settings;
-}
-
-Json SettingsControllerExportHelper::documentJson(const KelvoViewConfigDto &document)
-{
-    return bounded_json::parse(document.toJson().dump());
 }
 
 const Json *SettingsControllerExportHelper::valueAt(const Json &json, const QString &path)

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "util/json/json.h"
 
 #include <QString>
 
 class CloningSettingsItemController;
 
-// Turns the chosen part of a settings tree back into settings: the values of a Kelvo settings
-// document under the chosen nodes' paths, as a nested map.
+// Turns the chosen part of a settings tree back into settings: the values of a device's settings
+// document (models/miner/settings_document.h) under the chosen nodes' paths, as a nested map.
 class SettingsControllerExportHelper {
 public:
     // The chosen settings of `document`, without what is never cloned.
-    static Json getSelectedSettings(const CloningSettingsItemController &root,
-                                    const KelvoViewConfigDto &document);
-
-    // The document as plain nested maps, lists and values under its own keys.
-    static Json documentJson(const KelvoViewConfigDto &document);
+    static Json getSelectedSettings(const CloningSettingsItemController &root, const Json &document);
     // The value at a dotted path ("miner.cooling.mode"); none where a part is missing, is met
     // where there is no map, or holds null.
     static const Json *valueAt(const Json &json, const QString &path);

@@ -74,7 +74,7 @@ QWidget *view(UpdateFirmwareDialogController &controller, const UiThemePtr &them
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (controller.hasKelvoDevices()) {
+    if (controller.hasNamedArchiveDevices()) {
         column->addWidget(parts::directoryControl(choice, selectFileIcon, theme));
         column->addSpacing(int(2 * u2));
     }
@@ -86,7 +86,7 @@ QWidget *view(UpdateFirmwareDialogController &controller, const UiThemePtr &them
         AppIcons::threads, QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads"),
         QStringLiteral("miners_list.dialogs.update_firmware.number_of_threads_desc"), controller.threads(),
         theme));
-    if (controller.hasKelvoDevices()) {
+    if (controller.hasNamedArchiveDevices()) {
         column->addWidget(UiDivider::titled(
             i18n::tr(QStringLiteral("miners_list.dialogs.update_firmware.update_options"))));
         column->addWidget(parts::nameVersionRow(choice, theme));

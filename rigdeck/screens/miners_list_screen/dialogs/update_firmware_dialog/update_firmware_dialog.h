@@ -9,7 +9,8 @@ class NetworkGroupController;
 class QWidget;
 class Task;
 
-// Asks how the chosen Kelvo and stock Antminer devices update their firmware.
+// Asks how the chosen devices update their firmware: by an archive named in a folder, by a stock
+// file, or both.
 namespace update_firmware_dialog {
 
 // The update with its reboot or restart, or none when the selection holds no device of

@@ -38,7 +38,7 @@ UpdateFirmwareDialogController::UpdateFirmwareDialogController(std::shared_ptr<N
     for (const auto &miner : _miners) {
         const FirmwareUpdateArchive archive = deviceFamily(miner->type()).updateArchive;
         _hasStock = _hasStock || archive == FirmwareUpdateArchive::stock;
-        _hasKelvo = _hasKelvo || archive == FirmwareUpdateArchive::kelvo;
+        _hasNamedArchive = _hasNamedArchive || archive == FirmwareUpdateArchive::namedArchive;
     }
     connect(_choice, &AppChangeNotifier::changed, this, &AppChangeNotifier::changed);
     connect(_threads, &UiInputController::changed, this, &AppChangeNotifier::changed);
@@ -52,9 +52,9 @@ bool UpdateFirmwareDialogController::isServed(const Miner &miner)
 bool UpdateFirmwareDialogController::hasError() const
 {
     const bool threadsError = _threads->error().has_value();
-    const bool kelvoError = _choice->hasError() || threadsError;
+    const bool archiveError = _choice->hasError() || threadsError;
     const bool stockError = !_stockFile || _stockFile->isEmpty() || threadsError;
-    return (_hasKelvo && kelvoError) || (_hasStock && stockError);
+    return (_hasNamedArchive && archiveError) || (_hasStock && stockError);
 }
 
 void UpdateFirmwareDialogController::validate()

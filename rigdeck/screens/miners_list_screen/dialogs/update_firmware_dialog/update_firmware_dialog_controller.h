@@ -6,8 +6,8 @@
 class MultiTask;
 class NetworkGroupController;
 
-// The firmware update of the chosen Kelvo devices (an archive from a folder, by name and
-// version) and stock Antminer devices (one ".bmu" file) at once, with the number of devices
+// The firmware update of the chosen devices whose family takes an archive from a folder, by
+// name and version, and of those that take one stock ".bmu" file, at once, with the number of devices
 // handled at once. Only the parts of the kinds present count. It notifies whenever the
 // choice, the stock file or an input's message changes.
 class UpdateFirmwareDialogController : public AppChangeNotifier {
@@ -21,7 +21,7 @@ public:
     static bool isServed(const Miner &miner);
 
     bool hasStockDevices() const { return _hasStock; }
-    bool hasKelvoDevices() const { return _hasKelvo; }
+    bool hasNamedArchiveDevices() const { return _hasNamedArchive; }
     FirmwareArchiveChoice &choice() const { return *_choice; }
     UiInputController &threads() const { return *_threads; }
     const std::optional<QString> &stockFile() const { return _stockFile; }
@@ -44,7 +44,7 @@ private:
     std::shared_ptr<NetworkGroupController> _group;
     MinersTask::Miners _miners;
     bool _hasStock = false;
-    bool _hasKelvo = false;
+    bool _hasNamedArchive = false;
     FirmwareArchiveChoice *_choice;
     UiInputController *_threads;
     std::optional<QString> _stockFile;
