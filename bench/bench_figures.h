@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -102,7 +103,8 @@ inline double meanLongestWaitMs(std::initializer_list<UniformWait> waits)
 // longest gap between two ticks of a 1 ms timer, past the period. On a loaded machine part of a
 // gap may be time the thread spent ready but waiting for a processor; `longestOwnMs` leaves
 // that out (Linux's scheduler statistics of the thread), so that it counts what the program
-// itself did: its work and its blocking waits.
+// itself did: its work and its blocking waits. `longestWorkMs` is the most processor time the
+// thread used between two ticks: its work alone, whatever the machine's load.
 class StallMonitor {
 public:
     StallMonitor()
@@ -111,41 +113,52 @@ public:
         _timer.setInterval(1);
         QObject::connect(&_timer, &QTimer::timeout, [this] {
             const qint64 now = _clock.nsecsElapsed();
-            const qint64 waited = runQueueWait();
+            const Schedule schedule = threadSchedule();
             const double gap = (now - _last) / 1e6 - 1;
             _longest = std::max(_longest, gap);
-            _longestOwn = std::max(_longestOwn, gap - (waited - _waited) / 1e6);
+            _longestOwn = std::max(_longestOwn, gap - (schedule.waited - _schedule.waited) / 1e6);
+            _longestWork = std::max(_longestWork, (schedule.ran - _schedule.ran) / 1e6);
             _last = now;
-            _waited = waited;
+            _schedule = schedule;
         });
     }
     void start()
     {
         _clock.start();
         _last = _clock.nsecsElapsed();
-        _waited = runQueueWait();
+        _schedule = threadSchedule();
         _timer.start();
     }
     void stop() { _timer.stop(); }
     double longestMs() const { return _longest; }
     double longestOwnMs() const { return _longestOwn; }
+    double longestWorkMs() const { return _longestWork; }
 
 private:
-    // Nanoseconds the calling thread has waited on a run queue so far; 0 where unknown.
-    static qint64 runQueueWait()
+    // Nanoseconds the calling thread has run (its processor clock, exact at the call) and waited
+    // on a run queue (0 where unknown) so far.
+    struct Schedule {
+        qint64 ran = 0;
+        qint64 waited = 0;
+    };
+    static Schedule threadSchedule()
     {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        Schedule schedule{.ran = qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec};
         QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!stats.open(QIODevice::ReadOnly))
-            return 0;
-        return stats.readAll().split(' ').value(1).toLongLong();
+        if (stats.open(QIODevice::ReadOnly))
+            schedule.waited = stats.readAll().split(' ').value(1).toLongLong();
+        return schedule;
     }
 
     QTimer _timer;
     QElapsedTimer _clock;
     qint64 _last = 0;
-    qint64 _waited = 0;
+    Schedule _schedule;
     double _longest = 0;
     double _longestOwn = 0;
+    double _longestWork = 0;
 };
 
 // The time from `start` to the first paint of a widget that `shows` picks (a dialog's route, a

@@ -87,8 +87,44 @@ QList<Farm> storedFarms()
     }
 }
 
+// The longest stall, the same without the thread's waits for a processor (what a loaded machine
+// adds), and the most processor time the thread used between two ticks.
+struct Stalls {
+    double longestMs;
+    double ownMs;
+    double workMs;
+
+    static Stalls of(const StallMonitor &monitor)
+    {
+        return {monitor.longestMs(), monitor.longestOwnMs(), monitor.longestWorkMs()};
+    }
+};
+
+// The median of three runs' figures.
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of the runs' longest stalls as the figure; each run's, and the median without the
+// waits for a processor, beside it.
+void printStalls(const char *name, const std::vector<Stalls> &runs)
+{
+    std::vector<double> longest;
+    std::vector<double> own;
+    for (const Stalls &run : runs) {
+        longest.push_back(run.longestMs);
+        own.push_back(run.ownMs);
+        std::printf("%s run: %.2f ms (%.2f ms without the waits for a processor)\n", name, run.longestMs,
+                    run.ownMs);
+    }
+    printFigure(name, median(longest), "ms", 16);
+    std::printf("%s without the waits for a processor: %.2f ms\n", name, median(own));
+}
+
 struct Measured {
-    double stallMs;
+    Stalls stalls;
     double questionMs;
 };
 
@@ -148,12 +184,12 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
         std::fprintf(stderr, "the groups file does not hold the new groups, each once\n");
         return std::nullopt;
     }
-    return Measured{monitor.longestMs(), questionMs};
+    return Measured{Stalls::of(monitor), questionMs};
 }
 
 // Opens the editor on the first group, renames it and saves: the longest stall from the click on
 // the save button until the renamed group is stored.
-std::optional<double> editFirst(QWidget &window, NetworkGroupListController &list, int run)
+std::optional<Stalls> editFirst(QWidget &window, NetworkGroupListController &list, int run)
 {
     const NetworkGroupList first{list.model().front()};
     auto editing = showEditGroupDialog(list, first, &window);
@@ -186,7 +222,7 @@ std::optional<double> editFirst(QWidget &window, NetworkGroupListController &lis
         std::fprintf(stderr, "the edited group was never stored\n");
         return std::nullopt;
     }
-    return monitor.longestMs();
+    return Stalls::of(monitor);
 }
 
 } // namespace
@@ -207,9 +243,9 @@ int main(int argc, char **argv)
     }
     FarmsService::instance().saveFarms(farms);
 
-    std::vector<double> stalls;
+    std::vector<Stalls> imports;
     std::vector<double> questions;
-    std::vector<double> edits;
+    std::vector<Stalls> edits;
     {
         QWidget window;
         themeWindow(window);
@@ -224,29 +260,26 @@ int main(int argc, char **argv)
                 const auto measured = reimport(window, screen->controller(), path, count);
                 if (!measured)
                     break;
-                stalls.push_back(measured->stallMs);
+                imports.push_back(measured->stalls);
                 questions.push_back(measured->questionMs);
             }
-            for (int run = 0; run < 3 && stalls.size() == 3; ++run)
-                if (const auto stall = editFirst(window, screen->controller(), run))
-                    edits.push_back(*stall);
+            for (int run = 0; run < 3 && imports.size() == 3; ++run)
+                if (const auto stalls = editFirst(window, screen->controller(), run))
+                    edits.push_back(*stalls);
         }
         RigdeckApp::saveNavigatorState(nullptr);
     }
     FarmsService::dispose();
-    if (stalls.size() < 3) {
+    if (imports.size() < 3) {
         std::fprintf(stderr, "import_24k_groups_stall_max: the import did not come through\n");
         return 1;
     }
-    std::sort(stalls.begin(), stalls.end());
-    std::sort(questions.begin(), questions.end());
-    printFigure("import_24k_groups_stall_max", stalls[1], "ms", 16);
-    printFigure("import_24k_groups_replace_question", questions[1], "ms");
+    printStalls("import_24k_groups_stall_max", imports);
+    printFigure("import_24k_groups_replace_question", median(questions), "ms");
     if (edits.size() < 3) {
         std::fprintf(stderr, "group_editor_save_stall_max: the edit did not come through\n");
         return 1;
     }
-    std::sort(edits.begin(), edits.end());
-    printFigure("group_editor_save_stall_max", edits[1], "ms", 16);
+    printStalls("group_editor_save_stall_max", edits);
     return 0;
 }

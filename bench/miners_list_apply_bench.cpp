@@ -59,7 +59,7 @@ bool showsAllOf(const MinerListController &list, const Farm &farm)
 {
     return list.hasMinersService() && !list.minersService().currentTask() &&
            list.filteredOrdered().size() == std::size_t(deviceCount) &&
-           list.filteredOrdered().front()->miner()->farm().name() == farm.name();
+           list.filteredOrdered().front()->farm().name() == farm.name();
 }
 
 } // namespace

@@ -233,6 +233,9 @@ std::optional<double> firmwareSuggestionsStallMax100k(Bench &bench)
         if (!shown)
             return std::nullopt;
         stalls.push_back(monitor.longestMs());
+        std::printf("firmware_suggestions_stall_max_100k round: %.2f ms (%.2f ms without the waits for a "
+                    "processor, %.2f ms of work)\n",
+                    monitor.longestMs(), monitor.longestOwnMs(), monitor.longestWorkMs());
     }
     delete row;
     std::sort(stalls.begin(), stalls.end());

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     Window &window = opened.window;
     MinersListScreen *screen = opened.screen;
     MinerListController &list = opened.list();
-    const auto row = [&](const char *address) { return list.model().value(addressOf(address)); };
+    const auto row = [&](const char *address) { return list.row(addressOf(address)); };
     if (!opened.scanned([&] {
             return list.model().size() == 12 && row("127.66.0.1") && row("127.66.0.1")->miner()->unlocked;
         }))
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     // The palette over three selected devices, as opened and searching "fir" with the highlight
     // moved down one.
     for (int i = 0; i < 3; ++i)
-        list.filteredOrdered()[i]->setSelected(true);
+        list.row(list.filteredOrdered()[i])->setSelected(true);
     list.showCommandsDialog();
     shooter.shoot(&window.window, QStringLiteral("palette"));
     if (auto *body = window.window.findChild<AppCommandsDialog *>()) {

@@ -85,11 +85,11 @@ int main(int argc, char **argv)
     Window &window = opened.window;
     MinersListScreen *screen = opened.screen;
     MinerListController &list = opened.list();
-    const auto miner = [&](const char *address) { return list.model().value(addressOf(address))->miner(); };
+    const auto miner = [&](const char *address) { return list.model().value(addressOf(address)); };
     if (!opened.scanned([&] {
             return list.model().size() == 4 &&
                    std::all_of(list.model().begin(), list.model().end(),
-                               [](const auto &row) { return row->miner()->firmware.has_value(); });
+                               [](const auto &record) { return record->firmware.has_value(); });
         }))
         return 1;
 

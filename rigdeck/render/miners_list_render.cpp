@@ -114,8 +114,7 @@ void injectStates(MinerListController &list)
     const MinerStateEnum states[] = {MinerStateEnum::offline, MinerStateEnum::failure,
                                      MinerStateEnum::initializing};
     for (int i = 0; i < 3; ++i) {
-        const auto row =
-            list.model().value(DeviceIpAddress::fromIpCode(addressOf(firstSimulated).ipCode() + i));
+        const auto row = list.row(DeviceIpAddress::fromIpCode(addressOf(firstSimulated).ipCode() + i));
         if (!row)
             continue;
         Miner &miner = *row->miner();
@@ -124,7 +123,7 @@ void injectStates(MinerListController &list)
             miner.hashrate.reset();
         published(miner);
     }
-    const auto special = list.model().value(addressOf(specialKelvo));
+    const auto special = list.row(addressOf(specialKelvo));
     if (!special)
         return;
     Miner &kelvo = *special->miner();
@@ -144,7 +143,7 @@ bool scannedAndRead(MinerListController &list)
     if (list.minersService().currentTask() || list.filteredOrdered().size() != list.model().size())
         return false;
     for (int i = 0; i < emulatedCount; ++i) {
-        const auto row = list.model().value(emulated(i));
+        const auto row = list.row(emulated(i));
         if (!row || !row->miner()->model)
             return false;
     }
@@ -227,7 +226,7 @@ int main(int argc, char **argv)
             continue;
 
         // Scrolled a little and with a selection, which the switches keep.
-        list.filteredOrdered()[2]->setSelected(true);
+        list.row(list.filteredOrdered()[2])->setSelected(true);
         shown.screen->list()->rows()->verticalScrollBar()->setValue(40);
         shootLiveSwitches(shooter, shown.window, QStringLiteral("live_devices"));
         list.changeAllMinersSelectionStates(false);
@@ -252,7 +251,7 @@ int main(int argc, char **argv)
         // Chips: an ordering, the grouping, an isolation and two filters.
         list.modifiersController().addSorting(MinerFieldEnum::hashrate, OrderingDirectionEnum::desc);
         list.modifiersController().addFilter(MinerFilterString{
-            MinerFieldEnum::model, {list.filteredOrdered()[5]->miner()->model.value_or(QString())}, true});
+            MinerFieldEnum::model, {list.filteredOrdered()[5]->model.value_or(QString())}, true});
         shooter.shoot(&shown.window.window, QStringLiteral("chips") + suffix);
         list.modifiersController().clearModifiers();
         shooter.waitFor([&] { return list.grouping().empty(); }, "the list without grouping");
@@ -331,12 +330,12 @@ int main(int argc, char **argv)
         shooter.shoot(&shown.window.window, QStringLiteral("search_open") + suffix);
         list.controlPanelController().closeSearch();
         for (int i = 4; i < 9; ++i)
-            list.filteredOrdered()[i]->setSelected(true);
+            list.row(list.filteredOrdered()[i])->setSelected(true);
         shooter.shoot(&shown.window.window, QStringLiteral("actions_panel") + suffix);
         list.changeAllMinersSelectionStates(false);
 
         // The special Kelvo device as the clone source, once its settings are read.
-        list.cloningController().setMinerController(list.model().value(addressOf(specialKelvo)));
+        list.cloningController().setMinerController(list.row(addressOf(specialKelvo)));
         shooter.waitFor([&] { return list.cloningController().cloningSettings().value() != nullptr; },
                         "the clone source's settings");
         shooter.shoot(&shown.window.window, QStringLiteral("clone_source") + suffix);

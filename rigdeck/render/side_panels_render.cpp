@@ -158,11 +158,11 @@ struct EmulatedKelvo {
             MinersListScreenArgs{std::make_shared<NetworkGroupController>(farm, nullptr)}));
         window.show(screen);
         if (!render_support::waitFor([&] {
-                const auto found = screen->listController()->model().value(ip);
+                const auto found = screen->listController()->row(ip);
                 return found && found->miner()->unlocked && found->miner()->minerPreset.has_value();
             }))
             return;
-        row = screen->listController()->model().value(ip);
+        row = screen->listController()->row(ip);
     }
     ~EmulatedKelvo() { emulator.stop(); }
 

@@ -50,7 +50,7 @@ protected:
         list = scope.open(MinersListScope::groupOf(
             testing_support::farmOf(QStringLiteral("clones"), "198.18.66.1", "198.18.66.2")));
         EXPECT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 2; }));
-        source = list->filteredOrdered().front();
+        source = list->row(list->filteredOrdered().front());
     }
     ~CloneDialogTest() override
     {

@@ -44,7 +44,7 @@ inline bool rescanned(MinersListScope &scope, MinerListController &list, qsizety
                            const MinersMap &records = list.minersService().miners();
                            return scan->status() == TaskState::success && records.size() == devices &&
                                   std::all_of(records.begin(), records.end(), [&](const auto &record) {
-                                      const auto row = list.model().value(record->ip());
+                                      const auto row = list.row(record->ip());
                                       return row && row->miner() == record;
                                   });
                        },

@@ -99,7 +99,7 @@ protected:
     {
         return DeviceIpAddress::fromAddress(network + QString::number(number));
     }
-    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number))->miner(); }
+    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number)); }
     MinersTask::Miners devices(std::initializer_list<int> numbers) const
     {
         MinersTask::Miners miners;

@@ -106,7 +106,7 @@ protected:
     {
         MinersTask::Miners miners;
         for (const int number : numbers)
-            miners.push_back(list->model().value(DeviceIpAddress::fromAddress(address(number)))->miner());
+            miners.push_back(list->model().value(DeviceIpAddress::fromAddress(address(number))));
         DialogWindow window;
         auto creating = dialogs.createAndConfirmTask(nullptr, group, miners, TaskTypeEnum::changePassword);
         UiDialogRoute *dialog = window.dialog();

@@ -84,14 +84,14 @@ protected:
         EXPECT_TRUE(scope.stepUntil([&] {
             return opened->filteredOrdered().size() == deviceCount &&
                    std::all_of(opened->model().begin(), opened->model().end(),
-                               [](const auto &row) { return row->miner()->unlocked; });
+                               [](const auto &record) { return record->unlocked; });
         }));
         return opened;
     }
 
     std::shared_ptr<Miner> device(MinerListController &devices, int number) const
     {
-        return devices.model().value(DeviceIpAddress::fromAddress(address(number)))->miner();
+        return devices.model().value(DeviceIpAddress::fromAddress(address(number)));
     }
 
     QString archive(const char *name, const QByteArray &content = QByteArray("\x1f\x8b\x08\x00image", 9))

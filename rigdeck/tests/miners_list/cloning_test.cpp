@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(scope.stepUntil([&] {
             return list->filteredOrdered().size() == 3 &&
                    std::all_of(list->model().begin(), list->model().end(),
-                               [](const auto &row) { return row->miner()->unlocked; });
+                               [](const auto &record) { return record->unlocked; });
         }));
     }
     void TearDown() override
@@ -61,7 +61,7 @@ protected:
     {
         return DeviceIpAddress::fromAddress(network + QString::number(number));
     }
-    std::shared_ptr<MinerController> row(int number) const { return list->model().value(address(number)); }
+    std::shared_ptr<MinerController> row(int number) const { return list->row(address(number)); }
     CloningController &cloning() const { return list->cloningController(); }
 
     static void run(const std::shared_ptr<MinersTask> &task) { await(task->start()); }

@@ -56,15 +56,14 @@ TEST_F(ExportTest, WritesTheVisibleColumnsOfTheVisibleRowsInListOrder)
 {
     const auto list = openScanned();
     const auto model = [&](const char *address) -> std::optional<QString> & {
-        return list->model().value(testing_support::ipOf(address))->miner()->model;
+        return list->model().value(testing_support::ipOf(address))->model;
     };
     model("198.18.40.1") = QStringLiteral("S19, \"XP\"");
     model("198.18.40.2") = QStringLiteral("=HYPERLINK(\"x\")");
     model("198.18.40.3") = QStringLiteral("-42");
     list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
-    ASSERT_TRUE(scope.stepUntil([&] {
-        return list->filteredOrdered().front()->miner()->ip() == testing_support::ipOf("198.18.40.3");
-    }));
+    ASSERT_TRUE(scope.stepUntil(
+        [&] { return list->filteredOrdered().front()->ip() == testing_support::ipOf("198.18.40.3"); }));
     dialogs->answer = scope.tmp.filePath(QStringLiteral("devices.csv"));
     auto configuration = columns();
 
@@ -83,7 +82,7 @@ TEST_F(ExportTest, AMissingValueAndTheLockStateAreWrittenAsTheListShowsThem)
 {
     const auto list = openScanned();
     const auto miner = [&](const char *address) {
-        return list->model().value(testing_support::ipOf(address))->miner();
+        return list->model().value(testing_support::ipOf(address));
     };
     for (const char *address : {"198.18.40.1", "198.18.40.2", "198.18.40.3"})
         miner(address)->serial = QStringLiteral("SN");

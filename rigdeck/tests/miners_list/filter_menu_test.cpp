@@ -207,7 +207,7 @@ TEST_F(FilterMenuTest, AChipsEditorReadsItsFieldOverEveryDeviceAndTheRestOverThe
     auto *filters = openMenu(filter_values::mapOver);
     ASSERT_TRUE(scope.stepUntil([&] { return filters->values().has_value(); }));
     EXPECT_EQ(*filter_values::find(*filters->values(), F::range), (FilterValues{0, 1}));
-    modifiers().isolate({list->filteredOrdered().front()->miner()->ip()});
+    modifiers().isolate({list->filteredOrdered().front()->ip()});
     modifiers().removeFilter(F::range);
     ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 1; }));
     ASSERT_TRUE(scope.stepUntil([&] { return !filter_values::find(*filters->values(), F::range); }));
@@ -344,7 +344,7 @@ TEST_F(FilterMenuTest, NumericEditorStartsFromTheFilterOrTheFirstRowAndAppliesOn
             *list, F::power, std::nullopt, [this] { ++closed; }, {}, theme));
         return numeric();
     };
-    const auto &first = *list->filteredOrdered().front()->miner();
+    const auto &first = *list->filteredOrdered().front();
     FilterNumericEditor *editor = open();
     EXPECT_EQ(editor->input().text(), first.power ? QString::number(*first.power) : QStringLiteral("--"));
     EXPECT_EQ(editor->comparison(), MinerFilterComparisonTypeEnum::equals);

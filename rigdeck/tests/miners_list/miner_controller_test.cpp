@@ -29,7 +29,10 @@ protected:
         list->dispose();
     }
 
-    std::shared_ptr<MinerController> row(int index) const { return list->filteredOrdered()[index]; }
+    std::shared_ptr<MinerController> row(int index) const
+    {
+        return list->row(list->filteredOrdered()[index]);
+    }
     std::vector<int> selectedIndexes() const
     {
         std::vector<int> indexes;
@@ -78,17 +81,19 @@ TEST_F(MinerControllerTest, ShiftSelectsFromTheNearestEndOfTheSelectionUpToTheCl
     }
 }
 
-// A list holds a row per device: a row listens to its record only while it is shown (something
-// listens to it) or selected, and follows the record's updates then.
-TEST_F(MinerControllerTest, ARowListensToItsRecordOnlyWhileShownOrSelected)
+// A row listens to its record only while it is shown (something listens to it) and follows the
+// record's updates then; the list listens to a selected device's record (for its lock state),
+// row or none.
+TEST_F(MinerControllerTest, ARecordIsListenedToOnlyWhileItsRowIsShownOrItIsSelected)
 {
-    const auto &updates = row(3)->miner()->lastUpdate();
+    const auto shownRow = row(3);
+    const auto &updates = shownRow->miner()->lastUpdate();
     EXPECT_FALSE(updates.hasListener());
 
     int changes = 0;
-    const auto shown = QObject::connect(row(3).get(), &AppChangeNotifier::changed, [&] { ++changes; });
+    const auto shown = QObject::connect(shownRow.get(), &AppChangeNotifier::changed, [&] { ++changes; });
     ASSERT_TRUE(updates.hasListener());
-    row(3)->miner()->resultApplied();
+    shownRow->miner()->resultApplied();
     EXPECT_EQ(changes, 1);
     QObject::disconnect(shown);
     EXPECT_TRUE(testing_support::waitUntil([&] { return !updates.hasListener(); }))
@@ -113,7 +118,8 @@ TEST_F(MinerControllerTest, APlainClickShowsTheDeviceAndAModifierClickTogglesThe
         row(3)->handleMinerClick(key);
         EXPECT_TRUE(selectedIndexes().empty());
     }
-    row(4)->setCloningSourceState(true);
+    const auto source = row(4); // held, as the cloning controller holds it
+    source->setCloningSourceState(true);
     row(4)->handleMinerClick(Qt::ControlModifier);
     EXPECT_FALSE(row(4)->selected());
 }

@@ -1,7 +1,7 @@
 // The device list's controller over a real miners service on simulated devices (198.18.0.0/15):
-// rows built a chunk per frame, rows kept across results, selection, switching groups,
-// disposal in the middle of a build, the handover of a running statistics scan, and the rescan
-// of the selected rows.
+// records taken a chunk per frame, row objects only while held and the same while they live,
+// selection kept by the list, switching groups, disposal in the middle of a build, the handover
+// of a running statistics scan, and the rescan of the selected rows.
 
 #include "miners_list_scope.h"
 #include "screens/common/rigdeck_app.h"
@@ -43,9 +43,9 @@ protected:
     {
         return waitUntil([&] { return frames().pending() > 0; });
     }
-    std::shared_ptr<MinerController> rowAt(const MinerListController &list, const char *address)
+    std::shared_ptr<MinerController> rowAt(MinerListController &list, const char *address)
     {
-        return list.model().value(testing_support::ipOf(address));
+        return list.row(testing_support::ipOf(address));
     }
 
     testing_support::SteppedFrames &frames() { return scope.listEnvironment->steppedFrames; }
@@ -67,25 +67,24 @@ struct Publications {
 
 } // namespace
 
-TEST_F(MinerListControllerTest, SixHundredDevicesAreBuiltInChunksOf250250And100AndPublishedOnce)
+TEST_F(MinerListControllerTest, RowObjectsLiveOnlyWhileHeldAndStayTheSameAcrossResults)
 {
     const auto list = openScanned(
         MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.10.1", "198.18.12.88")), 600);
-    const auto rowsBefore = list->model().rows();
+    EXPECT_EQ(list->liveRowCount(), 0); // no view, no row objects
+    const auto held = rowAt(*list, "198.18.12.88");
+    std::weak_ptr<MinerController> dropped = rowAt(*list, "198.18.10.1");
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(list->liveRowCount(), 1);
     Publications published(*list);
 
-    // A new ordering brings a new result; its build waits after 250, 500 and 600 rows.
+    // A new ordering brings a new result; its records are published once, a frame later.
     list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
     ASSERT_TRUE(buildWaits());
-    for (int chunk = 0; chunk < 2; ++chunk) {
-        EXPECT_EQ(frames().step(), 1);
-        EXPECT_TRUE(published.sizes.empty()) << "after frame " << chunk + 1;
-        EXPECT_EQ(frames().pending(), 1);
-    }
     EXPECT_EQ(frames().step(), 1);
     EXPECT_EQ(published.sizes, std::vector<qsizetype>{600});
-    EXPECT_EQ(list->model().rows(), rowsBefore); // the same row for each address
-    EXPECT_EQ(list->filteredOrdered().front()->miner()->ip().toString(), "198.18.12.88");
+    EXPECT_EQ(rowAt(*list, "198.18.12.88"), held); // the same row while it lives
+    EXPECT_EQ(list->filteredOrdered().front()->ip().toString(), "198.18.12.88");
 }
 
 TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheListWithoutIt)
@@ -124,7 +123,7 @@ TEST_F(MinerListControllerTest, RowsFollowTheNewRecordsOfAFullRescanAndKeepTheir
     const auto newRecord = list->minersService().miners().value(oldRecord->ip());
     ASSERT_TRUE(scope.stepUntil([&] { return row->miner() == newRecord; }));
 
-    EXPECT_EQ(list->model().value(oldRecord->ip()), row);
+    EXPECT_EQ(list->row(oldRecord->ip()), row);
     EXPECT_TRUE(row->selected());
     EXPECT_EQ(list->selected().size(), 1u);
     QSignalSpy updates(row.get(), &AppChangeNotifier::changed);
@@ -203,16 +202,16 @@ TEST_F(MinerListControllerTest, ABuildRunningAtDisposalPublishesNothing)
     const auto list = openScanned(
         MinersListScope::groupOf(farmOf(QStringLiteral("big"), "198.18.26.1", "198.18.27.88")), 344);
     list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
-    ASSERT_TRUE(buildWaits()); // after the first 250 rows
+    ASSERT_TRUE(buildWaits());
     Publications published(*list);
     const MinerRows before = list->model();
+    const auto held = rowAt(*list, "198.18.26.1");
 
     list->dispose();
     scope.flushFrames();
     EXPECT_TRUE(published.sizes.empty());
     EXPECT_EQ(list->model().rows(), before.rows());
-    for (const auto &row : before)
-        EXPECT_TRUE(row->isDisposed());
+    EXPECT_TRUE(held->isDisposed());
 }
 
 TEST_F(MinerListControllerTest, AtDisposalTheDrawersDeviceGoesAtOnceAndTheOtherRowsFrameByFrame)

@@ -155,10 +155,10 @@ TEST_F(ModifiersControllerTest, TypingANameNotifiesOnlyWhenItStopsOrStartsBeingE
 TEST_F(ModifiersControllerTest, ThePanelShowsTheActionsWhileRowsAreSelectedAndFollowsTheSearch)
 {
     EXPECT_EQ(panel().tabIndex().value(), ControlPanelController::viewTab);
-    list->filteredOrdered()[0]->setSelected(true);
+    list->row(list->filteredOrdered()[0])->setSelected(true);
     EXPECT_EQ(panel().tabIndex().value(), ControlPanelController::actionsTab);
     panel().showViewControls();
-    list->filteredOrdered()[1]->setSelected(true); // still some selected: the tab stays
+    list->row(list->filteredOrdered()[1])->setSelected(true); // still some selected: the tab stays
     EXPECT_EQ(panel().tabIndex().value(), ControlPanelController::viewTab);
     panel().showActionControls();
     panel().openSearch(true); // Ctrl+F on the actions

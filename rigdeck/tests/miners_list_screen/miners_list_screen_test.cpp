@@ -2,7 +2,7 @@
 // for the clone source, an emulated Kelvo device, driven by keys and clicks offscreen: the keys
 // with their exact modifiers, the Escape cascade, the empty states, clicks on rows, cells and
 // group headers, the compact title row, jumps to a group, scroll and hover through a result that
-// changes nothing, the header and panel kept with their menus open through live results, the
+// changes nothing, row objects only for the rows in view, the header and panel kept with their menus open through live results, the
 // search field taking the keys, and the progress bar's repaints during a large scan.
 
 #include "../miners_list/miners_list_scope.h"
@@ -213,7 +213,7 @@ TEST_F(MinersListScreenTest, EscapeClosesTheSearchThenDeselectsThenDropsTheClone
               {.unlockSettings = unlock}),
          13);
     // What the row menu's clone command does.
-    const auto source = list().model().value(kelvo);
+    const auto source = list().row(kelvo);
     ASSERT_TRUE(source);
     list().cloningController().setMinerController(source);
     ASSERT_TRUE(waitUntil([&] { return screen->viewHeader()->cloneSourceBar() != nullptr; }));
@@ -278,7 +278,7 @@ TEST_F(MinersListScreenTest, ClicksOpenTheDeviceSelectAndSelectGroups)
 {
     open(twelve, 12);
     RigdeckApp::selectedDevice().add(nullptr);
-    const auto first = list().filteredOrdered()[0];
+    const auto first = list().row(list().filteredOrdered()[0]);
     // A plain click on the row's frame (left of its header) shows the device.
     const QRectF row = view()->rowRect(0);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
@@ -311,11 +311,11 @@ TEST_F(MinersListScreenTest, UnlockIsOfferedWhileASelectedDeviceIsLocked)
                 return true;
         return false;
     };
-    const auto rows = list().filteredOrdered();
-    for (const auto &row : rows)
-        row->miner()->unlocked = true;
-    rows[1]->setSelected(true);
-    rows[2]->setSelected(true);
+    const auto records = list().filteredOrdered();
+    for (const auto &record : records)
+        record->unlocked = true;
+    list().row(records[1])->setSelected(true);
+    list().row(records[2])->setSelected(true);
     ASSERT_TRUE(waitUntil([&] {
         return screen->controlPanel()->findChild<QWidget *>(QStringLiteral("miner_list_actions")) != nullptr;
     }));
@@ -323,8 +323,8 @@ TEST_F(MinersListScreenTest, UnlockIsOfferedWhileASelectedDeviceIsLocked)
     EXPECT_FALSE(unlockShown());
     // The devices' records change in place as a task's result is applied to them.
     const auto apply = [&](int index, bool unlocked) {
-        rows[size_t(index)]->miner()->unlocked = unlocked;
-        rows[size_t(index)]->miner()->resultApplied();
+        records[size_t(index)]->unlocked = unlocked;
+        records[size_t(index)]->resultApplied();
     };
     apply(2, false);
     EXPECT_TRUE(waitUntil(unlockShown)) << "a selected device locked";
@@ -399,7 +399,7 @@ TEST_F(MinersListScreenTest, AltClicksOnCellsModelAndAddressToggleTheSorting)
             continue; // it opens the device's page in the browser
         RigdeckApp::selectedDevice().add(nullptr);
         list().changeAllMinersSelectionStates(false);
-        const auto row = list().filteredOrdered()[5];
+        const auto row = list().row(list().filteredOrdered()[5]);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
         testing_support::spin(50ms);
         EXPECT_TRUE(sortedBy(field, OrderingDirectionEnum::asc)) << c.name;
@@ -423,7 +423,8 @@ TEST_F(MinersListScreenTest, AViewModeShowsItsOwnColumnsAtOnce)
             if (item.isVisible)
                 fields.push_back(item.column);
         const auto shown = *view()->model()->content(0, *theme).values;
-        const auto wanted = miner_list_rows::normalDescriptions(*theme, list().filteredOrdered()[0], fields);
+        const auto wanted =
+            miner_list_rows::normalDescriptions(*theme, list().row(list().filteredOrdered()[0]), fields);
         ASSERT_EQ(shown.size(), wanted.size()) << int(mode);
         for (std::size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i].label, wanted[i].label) << int(mode) << " cell " << i;
@@ -486,7 +487,7 @@ TEST_F(MinersListScreenTest, EveryColumnsLabelFitsInEachLanguageAndScale)
     std::vector<MinerFieldEnum> fields;
     for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
         fields.push_back(field);
-    const auto &row = list().filteredOrdered()[0];
+    const auto row = list().row(list().filteredOrdered()[0]);
     for (const char *language : {"en", "ru", "zh"}) {
         // Measured anew after each switch, as the rows are made again.
         app_language::choose(QString::fromLatin1(language), app_language::Remember::no);
@@ -598,7 +599,7 @@ TEST_F(MinersListScreenTest, AResultThatChangesNothingKeepsTheScrollAndTheHover)
 
     const auto [first, last] = view()->visibleRows();
     const int middle = (first + last) / 2;
-    const auto row = list().filteredOrdered()[middle];
+    const auto row = list().row(list().filteredOrdered()[middle]);
     QTest::mouseMove(view()->viewport(), rowCentre(middle));
     ASSERT_TRUE(row->hovered());
     ASSERT_TRUE(sameResultShown());
@@ -621,7 +622,7 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     QTest::mouseMove(view()->viewport(), rowCentre(0));
     ASSERT_TRUE(waitUntil([&] { return screen->list()->tooltipCard()->isVisible(); }));
     // The device under the card goes: the card goes with it, and nothing holds its row.
-    std::weak_ptr<MinerController> first = list().filteredOrdered()[0];
+    std::weak_ptr<MinerController> first = list().row(list().filteredOrdered()[0]);
     list().minersService().removeMiner(first.lock()->miner());
     ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 11; }));
     EXPECT_TRUE(waitUntil([&] { return !screen->list()->tooltipCard()->isVisible(); }));
@@ -632,7 +633,7 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     list().setViewType(MinerListViewTypeEnum::compact);
     ASSERT_TRUE(waitUntil([&] { return view()->titleLayout().has_value(); }));
     QTest::mouseMove(view()->viewport(), rowCentre(0));
-    first = list().filteredOrdered()[0];
+    first = list().row(list().filteredOrdered()[0]);
     list().minersService().removeMiner(first.lock()->miner());
     list().modifiersController().addFilter(
         MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, true});
@@ -640,6 +641,39 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     EXPECT_EQ(view()->model()->rowCount(), 0);
     EXPECT_FALSE(view()->titleLayout().has_value());
     EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+}
+
+TEST_F(MinersListScreenTest, RowObjectsLiveOnlyForTheRowsInViewAndTheSelectionSpansTheRest)
+{
+    open(farmOf(QStringLiteral("two hundred"), "198.18.83.1", "198.18.83.200"), 200);
+    const auto inView = [&] {
+        const auto [first, last] = view()->visibleRows();
+        return last - first + 1;
+    };
+    ASSERT_LT(inView(), 100);
+    EXPECT_LE(list().liveRowCount(), inView());
+    std::weak_ptr<MinerController> top = list().row(list().filteredOrdered()[0]);
+    ASSERT_FALSE(top.expired()) << "the view holds the rows in view";
+
+    // Ctrl on the first row, Shift on the last: the range covers rows that were never in view.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(0));
+    press(Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return view()->visibleRows().second == 199; }));
+    EXPECT_TRUE(waitUntil([&] { return top.expired(); })) << "a row that leaves the view goes";
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(199));
+    EXPECT_EQ(selectedCount(), 200);
+    EXPECT_LE(list().liveRowCount(), inView());
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(selectedCount(), 0);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedCount(), 200);
+    EXPECT_LE(list().liveRowCount(), inView());
+    // A row made anew as it comes back into view shows the selection the list kept.
+    press(Qt::Key_Home);
+    ASSERT_TRUE(waitUntil([&] { return view()->visibleRows().first == 0; }));
+    EXPECT_TRUE(list().row(list().filteredOrdered()[0])->selected());
+    EXPECT_LE(list().liveRowCount(), inView());
 }
 
 TEST_F(MinersListScreenTest, TheHeaderGrowsWithTheWindowAtItsSteps)

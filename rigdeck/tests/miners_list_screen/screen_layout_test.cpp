@@ -71,7 +71,7 @@ protected:
     void selectFirstRows(int count)
     {
         for (int i = 0; i < count; ++i)
-            list().filteredOrdered()[i]->setSelected(true);
+            list().row(list().filteredOrdered()[i])->setSelected(true);
     }
 
     MinersListScope scope;

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(scope.stepUntil([&] {
             return list->filteredOrdered().size() == 3 &&
                    std::all_of(list->model().begin(), list->model().end(),
-                               [](const auto &row) { return row->miner()->unlocked; });
+                               [](const auto &record) { return record->unlocked; });
         })) << describe().toStdString();
     }
     void TearDown() override
@@ -76,14 +76,14 @@ protected:
     QString describe() const
     {
         QString text = QStringLiteral("rows %1:").arg(list->model().size());
-        for (const auto &row : list->model())
+        for (const auto &record : list->model())
             text += QStringLiteral(" %1 unlocked=%2 pools=%3;")
-                        .arg(row->miner()->ip().toString())
-                        .arg(row->miner()->unlocked)
-                        .arg(row->miner()->pools ? int(row->miner()->pools->size()) : -1);
+                        .arg(record->ip().toString())
+                        .arg(record->unlocked)
+                        .arg(record->pools ? int(record->pools->size()) : -1);
         return text;
     }
-    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number))->miner(); }
+    std::shared_ptr<Miner> device(int number) const { return list->model().value(address(number)); }
     QString traffic() const { return folder.filePath(QStringLiteral("traffic.jsonl")); }
 
     QTemporaryDir folder;

@@ -104,10 +104,7 @@ protected:
         scope.flushFrames();
         emulator.stop();
     }
-    std::shared_ptr<MinerController> row() const
-    {
-        return list->model().value(DeviceIpAddress::fromAddress(address));
-    }
+    std::shared_ptr<MinerController> row() const { return list->row(DeviceIpAddress::fromAddress(address)); }
     DeviceInfoDialog &open()
     {
         panel = new DeviceInfoDialog(row(), &window);

@@ -48,16 +48,13 @@ protected:
     {
         return scope.stepUntil([&] {
             return !list->minersService().currentTask() && list->model().size() == 3 &&
-                   std::ranges::all_of(list->model(), [&](const auto &row) { return fresh(*row->miner()); });
+                   std::ranges::all_of(list->model(), [&](const auto &record) { return fresh(*record); });
         });
     }
-    // A finished reboot of the records the list's rows hold, as a command on the rows gives.
+    // A finished reboot of the list's records, as a command on the rows gives.
     std::shared_ptr<RebootTask> rebootRows()
     {
-        MinersTask::Miners miners;
-        for (const auto &row : list->model())
-            miners.push_back(row->miner());
-        auto task = std::make_shared<RebootTask>(std::move(miners));
+        auto task = std::make_shared<RebootTask>(list->model().rows());
         runs.push_back(MinersTaskService::instance()->addTaskToQueue(task));
         testing_support::waitUntil([&] { return task->finished().has_value(); });
         return task;

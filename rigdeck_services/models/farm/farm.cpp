@@ -2,6 +2,7 @@
 
 #include "exceptions/app_exception.h"
 #include "models/farm/address_text.h"
+#include "models/farm/stored_farm.h"
 #include "util/json/json_helpers.h"
 
 #include <atomic>
@@ -70,15 +71,7 @@ Farm Farm::fromOldRange(const Json &json)
 
 Json Farm::toJson() const
 {
-    return Json{{"name", _name},
-                {"description", _description},
-                {"ranges", _ranges},
-                {"unlockSettings", _unlockSettings},
-                {"timeoutSettings", _timeoutSettings},
-                {"summary", summary()},
-                {"autoscanEnabled", autoscanEnabled()},
-                // Written for readers of the older files; never read.
-                {"enabled", autoscanEnabled()}};
+    return StoredFarm::of(*this).toJson();
 }
 
 Farm Farm::parse(const QString &text)

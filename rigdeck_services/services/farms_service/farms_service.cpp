@@ -14,15 +14,9 @@ std::unique_ptr<FarmsService> &current()
     return service;
 }
 
-// Copies of `farms` whose totals and autoscan switch are their values of now, in subjects of
-// their own: a worker reads them while the main thread goes on changing the originals.
-QList<Farm> frozen(const QList<Farm> &farms)
+std::optional<DataFileExcess> excessOfStored(const std::vector<StoredFarm> &farms)
 {
-    QList<Farm> copies;
-    copies.reserve(farms.size());
-    for (const Farm &farm : farms)
-        copies.append(farm.reset());
-    return copies;
+    return dataFileExcessOf(FarmsStorageDto::toJson(farms));
 }
 
 } // namespace
@@ -60,18 +54,19 @@ void FarmsService::saveFarms(QList<Farm> farms, bool urgent)
     _farms = std::move(farms);
     // Thousands of groups take long to turn into JSON: that is done off the main thread.
     StorageService::saveMade(
-        StorageFile::farms, [farms = frozen(_farms)] { return FarmsStorageDto{farms}.toJson(); }, urgent);
+        StorageFile::farms,
+        [farms = FarmsStorageDto::storedOf(_farms)] { return FarmsStorageDto::toJson(farms); }, urgent);
 }
 
 std::optional<DataFileExcess> FarmsService::excessOf(const QList<Farm> &farms)
 {
-    return dataFileExcessOf(FarmsStorageDto{farms}.toJson());
+    return excessOfStored(FarmsStorageDto::storedOf(farms));
 }
 
 QCoro::Task<std::optional<DataFileExcess>> FarmsService::excessOfAsync(QList<Farm> farms)
 {
-    std::function<std::optional<DataFileExcess>()> measure = [farms = frozen(farms)] {
-        return excessOf(farms);
+    std::function<std::optional<DataFileExcess>()> measure = [farms = FarmsStorageDto::storedOf(farms)] {
+        return excessOfStored(farms);
     };
     auto measuring = runStorageWork(std::move(measure));
     co_return co_await std::move(measuring);

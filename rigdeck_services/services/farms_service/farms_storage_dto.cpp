@@ -19,8 +19,22 @@ Json FarmsStorageDto::toJson() const
 {
     if (!farms)
         return Json{{"farms", nullptr}};
+    return toJson(storedOf(*farms));
+}
+
+std::vector<StoredFarm> FarmsStorageDto::storedOf(const QList<Farm> &farms)
+{
+    std::vector<StoredFarm> stored;
+    stored.reserve(std::size_t(farms.size()));
+    for (const Farm &farm : farms)
+        stored.push_back(StoredFarm::of(farm));
+    return stored;
+}
+
+Json FarmsStorageDto::toJson(const std::vector<StoredFarm> &farms)
+{
     Json groups = Json::array();
-    for (const Farm &farm : *farms)
+    for (const StoredFarm &farm : farms)
         groups.push_back(farm.toJson());
     return Json{{"farms", std::move(groups)}};
 }

@@ -1,5 +1,6 @@
 #include "address_test_helpers.h"
 #include "models/farm/farm.h"
+#include "models/farm/stored_farm.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,22 @@ TEST(Farm, CopiesShareSubjectsWhileCopyWithAndResetMakeNewRecordsOfTheGroup)
         EXPECT_EQ(record.groupId(), farm.groupId()) << record.name().toStdString();
     const Farm again = Farm::fromJson(farm.toJson());
     EXPECT_NE(again.groupId(), farm.groupId());
+}
+
+// The stored form is read on a worker while the group goes on changing: it holds the totals and
+// the switch of the moment it was made.
+TEST(Farm, StoredFormKeepsTheValuesOfItsMoment)
+{
+    Farm farm("Row", ranges({{"10.0.0.1-254", true}}), {.summary = DevicesSummary{.deviceCount = 3}});
+    const Json before = farm.toJson();
+    const StoredFarm stored = StoredFarm::of(farm);
+    farm.setSummary(DevicesSummary{.deviceCount = 4});
+    farm.setAutoscanEnabled(true);
+
+    EXPECT_EQ(stored.toJson(), before);
+    const Json now = StoredFarm::of(farm).toJson();
+    EXPECT_EQ(now["summary"]["deviceCount"], 4);
+    EXPECT_EQ(now["autoscanEnabled"], true);
 }
 
 TEST(Farm, ShortTexts)

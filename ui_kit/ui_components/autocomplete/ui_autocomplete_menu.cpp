@@ -42,6 +42,12 @@ UiAutocompleteMenu::UiAutocompleteMenu(UiThemePtr theme, QWidget *parent)
 
 void UiAutocompleteMenu::setOptions(const QStringList &options, const QString &query)
 {
+    // The list opened again, or its field's own options given twice: the rows show them already,
+    // and laying out fifty rows anew costs the window a frame.
+    if (options == _options && query == _query && _shown.size() == std::size_t(options.size())) {
+        showHighlight(-1);
+        return;
+    }
     _options = options;
     _query = query;
     while (_shown.size() > std::size_t(options.size())) {

@@ -107,3 +107,21 @@ struct RowBuildInfo {
     // Whether the item's row moves now (see `AppRowContent::animating`).
     std::function<bool(T &item)> animating;
 };
+
+// What the row of `item`, the `index`-th row, shows: the parts its builders make.
+template <typename T>
+AppRowContent buildRowContent(const RowBuildInfo<T> &info, const UiTheme &theme, T &item, int index)
+{
+    AppRowContent content;
+    if (info.rowContainerBuilder)
+        content.container = info.rowContainerBuilder(theme, item, index);
+    if (info.headerCellBuilder)
+        content.header = info.headerCellBuilder(theme, item);
+    if (info.valueDescriptionsBuilder)
+        content.values = info.valueDescriptionsBuilder(theme, item);
+    if (info.footerCellBuilder)
+        content.footer = info.footerCellBuilder(theme, item);
+    if (info.animating)
+        content.animating = info.animating(item);
+    return content;
+}

@@ -72,19 +72,7 @@ public:
     QString key(int row) const override { return _keyOf(*_items[row]); }
     AppRowContent content(int row, const UiTheme &theme) const override
     {
-        T &item = *_items[row];
-        AppRowContent content;
-        if (_buildInfo.rowContainerBuilder)
-            content.container = _buildInfo.rowContainerBuilder(theme, item, row);
-        if (_buildInfo.headerCellBuilder)
-            content.header = _buildInfo.headerCellBuilder(theme, item);
-        if (_buildInfo.valueDescriptionsBuilder)
-            content.values = _buildInfo.valueDescriptionsBuilder(theme, item);
-        if (_buildInfo.footerCellBuilder)
-            content.footer = _buildInfo.footerCellBuilder(theme, item);
-        if (_buildInfo.animating)
-            content.animating = _buildInfo.animating(item);
-        return content;
+        return buildRowContent(_buildInfo, theme, *_items[row], row);
     }
 
 private:

@@ -30,7 +30,8 @@ void ControlPanelController::listChanged()
     const auto &visible = _list.filteredOrdered();
     ControlPanelState state = model();
     state.isGroupOperationsAvailable =
-        std::any_of(visible.begin(), visible.end(), [](const auto &row) { return row->selected(); });
+        std::any_of(visible.begin(), visible.end(),
+                    [this](const auto &record) { return _list.isSelected(record->ip()); });
     if (updateStateIfRequired(state))
         _tabIndex.add(state.isGroupOperationsAvailable ? actionsTab : viewTab);
 }

@@ -59,8 +59,7 @@ void MinerController::disconnectNotify(const QMetaMethod &signal)
 void MinerController::followUpdatesIfNeeded()
 {
     const bool needed =
-        !isDisposed() &&
-        (_selected || isSignalConnected(QMetaMethod::fromSignal(&AppChangeNotifier::changed)));
+        !isDisposed() && isSignalConnected(QMetaMethod::fromSignal(&AppChangeNotifier::changed));
     if (needed == _updatedSubscription.active())
         return;
     if (needed)
@@ -73,16 +72,10 @@ void MinerController::subscribe()
 {
     // A first listener gets the current time at once; only later updates are news.
     const auto listening = std::make_shared<bool>(false);
-    _updatedSubscription = model()->lastUpdate().stream().listen(
-        [this, listening, unlocked = model()->unlocked](const QDateTime &) mutable {
-            if (!*listening)
-                return;
+    _updatedSubscription = model()->lastUpdate().stream().listen([this, listening](const QDateTime &) {
+        if (*listening)
             notifyListeners();
-            // A selected device that locks or unlocks changes what the selection offers (Unlock).
-            const bool wasUnlocked = std::exchange(unlocked, model()->unlocked);
-            if (wasUnlocked != unlocked && selected() && _onSelectionChanged)
-                _onSelectionChanged();
-        });
+    });
     *listening = true;
 }
 
@@ -102,58 +95,21 @@ void MinerController::setHovered(bool hovered)
     _hovered = hovered;
 }
 
+bool MinerController::selected() const
+{
+    return _list && _list->isSelected(model()->ip());
+}
+
 void MinerController::setSelected(bool selected, Qt::KeyboardModifiers modifiers)
 {
-    if (_isCloningSource || isDisposed())
+    if (_isCloningSource || isDisposed() || !_list)
         return;
-    if (selected)
-        handleGroupSelection(modifiers);
-    _selected = selected;
-    followUpdatesIfNeeded();
+    if (selected && modifiers.testFlag(Qt::ShiftModifier))
+        _list->selectRangeTo(model()->ip());
+    _list->markSelected(model(), selected);
     if (_onSelectionChanged)
         _onSelectionChanged();
     notifyListeners();
-}
-
-void MinerController::markSelected(bool selected)
-{
-    if (_isCloningSource || isDisposed())
-        return;
-    _selected = selected;
-    followUpdatesIfNeeded();
-}
-
-void MinerController::handleGroupSelection(Qt::KeyboardModifiers modifiers)
-{
-    if (!modifiers.testFlag(Qt::ShiftModifier) || !_list)
-        return;
-    const auto &visible = _list->filteredOrdered();
-    const auto here = std::find(visible.begin(), visible.end(), shared_from_this());
-    if (here == visible.end())
-        return;
-    const int i = int(here - visible.begin());
-    int first = -1;
-    int last = -1;
-    for (int index = 0; index < int(visible.size()); ++index) {
-        if (!visible[index]->selected())
-            continue;
-        if (first < 0)
-            first = index;
-        last = index;
-    }
-    if (first < 0)
-        return;
-    // From the nearest end of the selection up to this row; the caller selects this row.
-    int from = first;
-    int to = i;
-    if (i > last) {
-        from = last;
-    } else if (i < first) {
-        from = i;
-        to = first;
-    }
-    for (int index = from; index < to; ++index)
-        visible[index]->markSelected(true);
 }
 
 void MinerController::handleMinerClick(Qt::KeyboardModifiers modifiers)
@@ -202,8 +158,8 @@ void MinerController::setCloningSourceState(bool isSource)
     if (isDisposed())
         return;
     _isCloningSource = isSource;
-    _selected = false;
-    followUpdatesIfNeeded();
+    if (_list)
+        _list->markSelected(model(), false);
     notifyListeners();
 }
 

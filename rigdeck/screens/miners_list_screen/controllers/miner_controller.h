@@ -18,11 +18,12 @@ class MinerListController;
 // selection and hover, whether it is the source of settings cloning, what a click does, its
 // colours and the way to the device's own web page.
 //
-// The list makes one per device address, keeps it across results and disposes it one frame
-// after its address left the group's records. A list holds a hundred thousand of them, so a
-// row follows its record's updates only while someone listens to `changed` (a view showing
-// it, the side drawer) or while it is selected (its lock state changes what the selection
-// offers). The modifier keys of a click come with the click. Main thread only.
+// The list makes one for an address when something needs it (a view's row in view, the side
+// drawer, a row menu, the clone source); it lives as long as one of them holds it and follows
+// the record of its address meanwhile, and it is disposed one frame after its address left the
+// group's records. The selection is the list's, so that a row that goes loses none of it. A row
+// follows its record's updates only while someone listens to `changed`. The modifier keys of a
+// click come with the click. Main thread only.
 class MinerController : public AppController<std::shared_ptr<Miner>>,
                         public std::enable_shared_from_this<MinerController> {
 public:
@@ -34,7 +35,7 @@ public:
     const std::shared_ptr<Miner> &miner() const { return model(); }
     MinerListController *list() const;
 
-    bool selected() const { return _selected; }
+    bool selected() const;
     bool hovered() const { return _hovered; }
     void setHovered(bool hovered);
     bool isCloningSource() const { return _isCloningSource; }
@@ -61,9 +62,6 @@ public:
 
     // Follows the record the engine put in place of this row's, keeping the row's state.
     void follow(std::shared_ptr<Miner> miner);
-    // Selects without the range rule and without telling anyone (the list's range and bulk
-    // selection notify once at the end).
-    void markSelected(bool selected);
 
     void dispose() override;
 
@@ -75,15 +73,12 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
-    // Follows the record's updates while `changed` is listened to or the row is selected.
+    // Follows the record's updates while `changed` is listened to.
     void followUpdatesIfNeeded();
     void subscribe();
-    // With Shift: selects the visible rows from the nearest end of the selection up to this row.
-    void handleGroupSelection(Qt::KeyboardModifiers modifiers);
 
     QPointer<MinerListController> _list;
     std::function<void()> _onSelectionChanged;
-    bool _selected = false;
     bool _hovered = false;
     bool _isCloningSource = false;
     Subscription _updatedSubscription;

@@ -24,7 +24,6 @@
 #include "services/miners_service/miners_service.h"
 #include "ui_components/input/ui_focus_node.h"
 
-#include "util/freed_memory.h"
 #include "util/uncaught_error.h"
 #include <QWidget>
 
@@ -36,29 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 
 MinerListController *currentList = nullptr;
-
-// Rows released together from this many on give their memory back to the system once gone.
-constexpr std::ptrdiff_t largeRelease = 10'000;
-
-// A chunk per frame, as the rows were made. The rows of a large group leave memory the
-// allocator keeps unless told: with `giveBack` it is told once the last one is gone.
-void disposeInChunks(std::shared_ptr<MinersListEnvironment> environment, MinerRows::Rows rows, bool giveBack)
-{
-    if (rows.empty())
-        return;
-    environment->frames().afterFrame([environment, rows = std::move(rows), giveBack]() mutable {
-        // From the back, so that a chunk costs its own rows only.
-        const auto chunk =
-            rows.end() - std::min<std::ptrdiff_t>(MinerListController::rowChunkSize, std::ssize(rows));
-        for (auto it = chunk; it != rows.end(); ++it)
-            (*it)->dispose();
-        rows.erase(chunk, rows.end());
-        if (!rows.empty())
-            disposeInChunks(environment, std::move(rows), giveBack);
-        else if (giveBack)
-            returnFreedMemory();
-    });
-}
 
 bool sameRecord(const Farm &a, const Farm &b)
 {
@@ -94,6 +70,9 @@ MinerListController::MinerListController(std::shared_ptr<NetworkGroupController>
       _overviewSize(dialogState().overviewSize.value_or(MinerListOverviewSizeEnum::medium)),
       _minerUpdateCompletion([self = QPointer<MinerListController>(this)](auto result) {
           return handleResult(self, std::move(result));
+      }),
+      _liveRows([this](std::shared_ptr<Miner> record) {
+          return new MinerController(std::move(record), this, [this] { minerSelectionChanged(); });
       })
 {
     recomputeColumns();
@@ -215,35 +194,22 @@ QCoro::Task<std::optional<MinerRows>> MinerListController::createModel(QPointer<
                                                                        std::shared_ptr<MinersService> service)
 {
     const MinersMap records = service->miners();
-    const MinerRows current = self->model();
     MinerRows::Rows rows;
     rows.reserve(std::size_t(records.size()));
     std::vector<qint64> keys;
     keys.reserve(std::size_t(records.size()));
     qsizetype done = 0;
     for (const auto &record : records) {
-        // The records keep their order from one result to the next: a row is looked for in the
-        // place of its record first.
-        if (auto row = current.value(record->ip(), done)) {
-            row->follow(record);
-            rows.push_back(std::move(row));
-        } else {
-            rows.push_back(std::make_shared<MinerController>(
-                record, self.data(), [list = self.data()] { list->minerSelectionChanged(); }));
-        }
+        rows.push_back(record);
         keys.push_back(record->ip().identityKey());
-        if (++done % rowChunkSize != 0 && done != records.size())
+        if (++done % recordChunkSize != 0 && done != records.size())
             continue;
         auto frame = self->_environment->frames().endOfFrame();
         co_await frame;
-        // Late work does nothing: rows made for a list that is gone or shows another group are
-        // dropped, and the rows of the list are not touched again.
-        if (!self || self->isDisposed() || self->_service != service) {
-            for (const auto &row : rows)
-                if (!current.contains(row->miner()->ip()))
-                    row->dispose();
+        // Late work does nothing: the records taken for a list that is gone or shows another
+        // group are dropped.
+        if (!self || self->isDisposed() || self->_service != service)
             co_return std::nullopt;
-        }
     }
     co_return MinerRows(std::move(rows), std::move(keys));
 }
@@ -252,44 +218,112 @@ void MinerListController::updateModel(MinerRows rows)
 {
     if (isDisposed())
         return;
-    const MinerRows previous = model();
+    // The live rows follow their records before anyone repaints them.
+    auto left = _liveRows.follow(rows);
+    _selection.follow(rows);
     refreshFilteredOrdered(rows);
     AppController<MinerRows>::updateModel(rows);
     // A frame still being built with the old rows must not meet disposed ones.
-    disposeRows(_environment, previous.leftOutOf(rows));
+    disposeRows(_environment, std::move(left));
 }
 
 void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,
-                                      MinerRows::Rows rows)
+                                      std::vector<std::shared_ptr<MinerController>> rows)
 {
-    const bool large = std::ssize(rows) >= largeRelease;
-    disposeInChunks(std::move(environment), std::move(rows), large);
+    if (rows.empty())
+        return;
+    environment->frames().afterFrame([rows = std::move(rows)] {
+        for (const auto &row : rows)
+            row->dispose();
+    });
+}
+
+std::shared_ptr<MinerController> MinerListController::row(const std::shared_ptr<Miner> &record)
+{
+    return record ? _liveRows.row(record) : nullptr;
+}
+
+std::shared_ptr<MinerController> MinerListController::row(const DeviceIpAddress &address)
+{
+    return row(model().value(address));
 }
 
 void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
 {
-    _filteredOrdered.clear();
+    auto visible = std::make_shared<MinerRows::Rows>();
     _groupRowCounts.clear();
-    if (!_lastResult)
-        return;
-    _filteredOrdered.reserve(_lastResult->ips.size());
-    _groupRowCounts.reserve(_lastResult->groups.size());
-    for (const MinersGroup &group : _lastResult->groups) {
-        const std::size_t before = _filteredOrdered.size();
-        for (const DeviceIpAddress &address : group.ips)
-            if (auto row = rows.value(address))
-                _filteredOrdered.push_back(std::move(row));
-        _groupRowCounts.push_back(int(_filteredOrdered.size() - before));
+    if (_lastResult) {
+        visible->reserve(_lastResult->ips.size());
+        _groupRowCounts.reserve(_lastResult->groups.size());
+        for (const MinersGroup &group : _lastResult->groups) {
+            const std::size_t before = visible->size();
+            for (const DeviceIpAddress &address : group.ips)
+                if (auto record = rows.value(address))
+                    visible->push_back(std::move(record));
+            _groupRowCounts.push_back(int(visible->size() - before));
+        }
     }
+    _filteredOrdered = std::move(visible);
 }
 
 MinerRows::Rows MinerListController::selected() const
 {
-    MinerRows::Rows rows;
-    for (const auto &row : _filteredOrdered)
-        if (row->selected())
-            rows.push_back(row);
-    return rows;
+    MinerRows::Rows records;
+    if (_selection.empty())
+        return records;
+    for (const auto &record : *_filteredOrdered)
+        if (isSelected(record->ip()))
+            records.push_back(record);
+    return records;
+}
+
+void MinerListController::markSelected(const std::shared_ptr<Miner> &record, bool selected)
+{
+    const qint64 key = record->ip().identityKey();
+    if (!(selected ? _selection.add(record) : _selection.remove(key)))
+        return;
+    if (const auto live = _liveRows.find(key))
+        live->notifyListeners();
+}
+
+void MinerListController::selectRangeTo(const DeviceIpAddress &address)
+{
+    const auto &visible = *_filteredOrdered;
+    const qint64 key = address.identityKey();
+    int here = -1;
+    int first = -1;
+    int last = -1;
+    for (int index = 0; index < int(visible.size()); ++index) {
+        const qint64 at = visible[index]->ip().identityKey();
+        if (at == key)
+            here = index;
+        if (!isSelected(at))
+            continue;
+        if (first < 0)
+            first = index;
+        last = index;
+    }
+    if (here < 0 || first < 0)
+        return;
+    // From the nearest end of the selection up to the device; the caller selects the device.
+    int from = first;
+    int to = here;
+    if (here > last) {
+        from = last;
+    } else if (here < first) {
+        from = here;
+        to = first;
+    }
+    for (int index = from; index < to; ++index)
+        if (!isCloningSource(visible[index]->ip().identityKey()))
+            markSelected(visible[index], true);
+}
+
+bool MinerListController::isCloningSource(qint64 key) const
+{
+    // The source is held (by the cloning controller), so its row lives.
+    const auto live = _liveRows.find(key);
+    return live && live->isCloningSource();
 }
 
 const std::vector<MinersGroup> &MinerListController::minerGroups() const
@@ -358,8 +392,7 @@ void MinerListController::setModifiersBarExpanded(bool expanded)
 
 void MinerListController::minerSelectionChanged()
 {
-    if (!_bulkSelection)
-        notifyListeners();
+    notifyListeners();
 }
 
 void MinerListController::setViewType(MinerListViewTypeEnum type)
@@ -396,10 +429,7 @@ void MinerListController::recomputeColumns(std::optional<MinerListViewModeEnum> 
 
 MinersTask::Miners MinerListController::selectedMiners() const
 {
-    MinersTask::Miners miners;
-    for (const auto &row : selected())
-        miners.push_back(row->miner());
-    return miners;
+    return selected();
 }
 
 NetworkGroupListController *MinerListController::groupList() const
@@ -432,8 +462,8 @@ QCoro::Task<void> MinerListController::unlockSelected()
 void MinerListController::isolateSelected()
 {
     std::vector<DeviceIpAddress> addresses;
-    for (const auto &row : selected())
-        addresses.push_back(row->miner()->ip());
+    for (const auto &record : selected())
+        addresses.push_back(record->ip());
     // Isolating nothing would only wipe the filters and the search.
     if (!addresses.empty())
         _modifiers->isolate(addresses);
@@ -442,8 +472,8 @@ void MinerListController::isolateSelected()
 QCoro::Task<void> MinerListController::refreshSelectedMinerData()
 {
     std::vector<DeviceIpAddress> addresses;
-    for (const auto &row : selected())
-        addresses.push_back(row->miner()->ip());
+    for (const auto &record : selected())
+        addresses.push_back(record->ip());
     const auto service = _service;
     MinersService::DiscoverOptions options{.addressesList = std::move(addresses)};
     co_await service->discoverMiners(std::move(options));
@@ -459,28 +489,32 @@ void MinerListController::refreshMinerList()
 
 void MinerListController::changeAllMinersSelectionStates(bool selected, Qt::KeyboardModifiers modifiers)
 {
-    // Selecting every row leaves nothing for the Shift range to add.
+    // Selecting every device leaves nothing for the Shift range to add.
     Q_UNUSED(modifiers);
-    _bulkSelection = true;
-    for (const auto &row : model()) {
-        if (row->isCloningSource())
-            continue;
-        row->markSelected(selected);
-        row->notifyListeners();
+    if (selected) {
+        _selection.reserve(std::size_t(model().size()));
+        for (const auto &record : model())
+            if (!isCloningSource(record->ip().identityKey()))
+                _selection.add(record);
+    } else {
+        _selection.clear();
     }
-    _bulkSelection = false;
+    for (const auto &row : _liveRows.all())
+        row->notifyListeners();
     notifyListeners();
 }
 
 void MinerListController::changeMinersGroupSelectionStates(const std::vector<DeviceIpAddress> &addresses,
                                                            bool selected, Qt::KeyboardModifiers modifiers)
 {
-    _bulkSelection = true;
-    const MinerRows rows = model();
-    for (const DeviceIpAddress &address : addresses)
-        if (const auto row = rows.value(address); row && !row->isCloningSource())
-            row->setSelected(selected, modifiers);
-    _bulkSelection = false;
+    for (const DeviceIpAddress &address : addresses) {
+        const auto record = model().value(address);
+        if (!record || isCloningSource(address.identityKey()))
+            continue;
+        if (selected && modifiers.testFlag(Qt::ShiftModifier))
+            selectRangeTo(address);
+        markSelected(record, selected);
+    }
     notifyListeners();
 }
 
@@ -526,12 +560,12 @@ int MinerListController::visibleDeviceCount() const
 QCoro::Task<void> MinerListController::exportMinersList(DeviceColumnsConfiguration &columns)
 {
     const QString fileName = miner_list_export::fileName(_group->model().name(), _environment->now());
-    const MinerRows::Rows rows = _filteredOrdered;
+    const auto rows = _filteredOrdered;
     const auto environment = _environment;
     try {
         auto content = [](QString text) -> QCoro::Task<QString> {
             co_return text;
-        }(miner_list_export::content(columns.model(), rows));
+        }(miner_list_export::content(columns.model(), *rows));
         const FileDialogs::Filter csvFiles{.allowedExtensions = {QStringLiteral("csv")},
                                            .type = FilePickerType::custom};
         const auto path = co_await SafeFilePicker::saveFile(
@@ -541,7 +575,7 @@ QCoro::Task<void> MinerListController::exportMinersList(DeviceColumnsConfigurati
             co_return;
         NotificationService::instance().add(std::make_shared<SuccessNotification>(
             QStringLiteral("network_groups.dialogs.export_devices.success")));
-        environment->reportEvent(QStringLiteral("export_device_list"), {{"devices_count", rows.size()}});
+        environment->reportEvent(QStringLiteral("export_device_list"), {{"devices_count", rows->size()}});
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
         NotificationService::instance().add(std::make_shared<ErrorNotification>(
@@ -565,7 +599,7 @@ void MinerListController::dispose()
     // frame, as they were made: a hundred thousand at once would hold the window.
     if (const auto shown = RigdeckApp::selectedDevice().value(); shown && shown->list() == this)
         shown->dispose();
-    disposeRows(_environment, model().rows());
+    disposeRows(_environment, _liveRows.all());
     _cloning->dispose();
     _controlPanel->dispose();
     releaseBinding();

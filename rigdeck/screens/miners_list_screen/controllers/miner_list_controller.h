@@ -4,7 +4,9 @@
 #include "dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/controllers/app_controller.h"
+#include "screens/miners_list_screen/controllers/live_miner_rows.h"
 #include "screens/miners_list_screen/controllers/miner_rows.h"
+#include "screens/miners_list_screen/controllers/miner_selection.h"
 #include "screens/network_groups_screen/miners_list_link.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "util/streams/future_throttled_completion.h"
@@ -37,13 +39,17 @@ class UiFocusNode;
 // isolation, rescans, the unlock and commands dialogs, switching to another group and the CSV
 // export of the visible rows.
 //
-// Rows are built a chunk of 250 per frame and published once; rows whose device left the group
-// go one frame after the list without them was published. Disposing the list releases the
-// service and, a frame later, restarts the groups' statistics loop. Owns no widget: the views
-// bind to its scroll controller and focus node. Main thread only.
+// Its model is the group's records, one per device address, taken a chunk per frame and
+// published once; it keeps the selection by address. Row objects (`MinerController`) are made
+// only for the rows something holds — the rows in view, the side drawer, a row menu, the clone
+// source — and go with their last holder, so that what the list holds per device is little more
+// than the engine's record; a live row whose device left the group goes one frame after the
+// list without it was published. Disposing the list releases the service and, a frame later,
+// restarts the groups' statistics loop. Owns no widget: the views bind to its scroll controller
+// and focus node. Main thread only.
 class MinerListController : public AppController<MinerRows>, public MinersListLink {
 public:
-    static constexpr int rowChunkSize = 250;
+    static constexpr int recordChunkSize = 10'000;
 
     MinerListController(std::shared_ptr<NetworkGroupController> group, NetworkGroupListController *groups,
                         std::shared_ptr<MinersListEnvironment> environment);
@@ -84,10 +90,30 @@ public:
 
     // The last list result; none before the first.
     const std::optional<MinerListModificationResult> &lastResult() const { return _lastResult; }
-    // The rows of the last result's visible devices in its order.
-    const MinerRows::Rows &filteredOrdered() const { return _filteredOrdered; }
-    // The selected visible rows; a selected row the filters hide does not count.
+    // The records of the last result's visible devices in its order.
+    const MinerRows::Rows &filteredOrdered() const { return *_filteredOrdered; }
+    // The same, shared: a view holds it while it shows it.
+    const std::shared_ptr<const MinerRows::Rows> &sharedFilteredOrdered() const { return _filteredOrdered; }
+    // The records of the selected visible devices; a selected device the filters hide does not
+    // count.
     MinerRows::Rows selected() const;
+    bool isSelected(const DeviceIpAddress &address) const { return isSelected(address.identityKey()); }
+    bool isSelected(qint64 key) const { return _selection.contains(key); }
+    // Selects or deselects the device without the range rule and without telling the list (its
+    // live row repaints); the clone source is the caller's to skip.
+    void markSelected(const std::shared_ptr<Miner> &record, bool selected);
+    // The range rule of a selection with Shift: selects the visible devices from the nearest end
+    // of the selection up to the device, that one excluded; nothing when the device is not
+    // visible or nothing is selected.
+    void selectRangeTo(const DeviceIpAddress &address);
+    bool isCloningSource(qint64 key) const;
+
+    // The row object of the record's address, made when none lives.
+    std::shared_ptr<MinerController> row(const std::shared_ptr<Miner> &record);
+    // The same for an address of the group; null when the group has no such device.
+    std::shared_ptr<MinerController> row(const DeviceIpAddress &address);
+    // The row objects alive now.
+    qsizetype liveRowCount() const { return _liveRows.size(); }
     const std::vector<MinersGroup> &minerGroups() const;
     // How many rows of `filteredOrdered` each group of `minerGroups` holds.
     const std::vector<int> &groupRowCounts() const { return _groupRowCounts; }
@@ -119,7 +145,8 @@ public:
     int visibleDeviceCount() const override;
     QCoro::Task<void> exportMinersList(DeviceColumnsConfiguration &columns) override;
 
-    // Publishes the rows; rows left out are disposed a frame later.
+    // Publishes the records; live rows follow their address's record, and those whose address
+    // is gone are disposed a frame later.
     void updateModel(MinerRows rows);
 
     void dispose() override;
@@ -127,12 +154,13 @@ public:
 private:
     static QCoro::Task<void> handleResult(QPointer<MinerListController> self,
                                           std::optional<MinerListModificationResult> result);
-    // The rows for the records, reusing the rows of known addresses; none when the list was
-    // disposed or switched to another service meanwhile (the rows made for it are dropped).
+    // The service's records; none when the list was disposed or switched to another service
+    // meanwhile.
     static QCoro::Task<std::optional<MinerRows>> createModel(QPointer<MinerListController> self,
                                                              std::shared_ptr<MinersService> service);
-    // Disposes the rows a chunk per frame, from the end of this one on.
-    static void disposeRows(std::shared_ptr<MinersListEnvironment> environment, MinerRows::Rows rows);
+    // Disposes the rows at the end of this frame.
+    static void disposeRows(std::shared_ptr<MinersListEnvironment> environment,
+                            std::vector<std::shared_ptr<MinerController>> rows);
     void bind(std::shared_ptr<NetworkGroupController> group);
     void releaseBinding();
     void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);
@@ -168,9 +196,10 @@ private:
     ColumnList _columns;
     FutureThrottledCompletion<std::optional<MinerListModificationResult>> _minerUpdateCompletion;
     std::optional<MinerListModificationResult> _lastResult;
-    MinerRows::Rows _filteredOrdered;
+    std::shared_ptr<const MinerRows::Rows> _filteredOrdered = std::make_shared<const MinerRows::Rows>();
+    LiveMinerRows _liveRows;
+    MinerSelection _selection{[this] { notifyListeners(); }};
     std::vector<int> _groupRowCounts;
-    bool _bulkSelection = false;
     // Set while a result's totals go to the group, whose change then asks nothing of the list.
     bool _handingOverTotals = false;
     double _lastScrollOffset = 0;

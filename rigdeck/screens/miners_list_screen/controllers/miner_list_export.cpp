@@ -47,7 +47,7 @@ QString content(const ColumnList &columns, const MinerRows::Rows &rows)
     for (const auto &row : rows) {
         QStringList cells;
         for (const MinerFieldEnum field : fields)
-            cells.append(cell(fieldText(*row->miner(), field)));
+            cells.append(cell(fieldText(*row, field)));
         lines.append(cells.join(QLatin1Char(',')));
     }
     // A list without rows still ends its header line.

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/controllers/miner_rows.h"
 
-#include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "models/miner/miner.h"
 
 #include <QDebug>
 
@@ -21,7 +21,7 @@ std::vector<qint64> MinerRows::keysOf(const Rows &rows)
     std::vector<qint64> keys;
     keys.reserve(rows.size());
     for (const auto &row : rows)
-        keys.push_back(row->miner()->ip().identityKey());
+        keys.push_back(row->ip().identityKey());
     return keys;
 }
 
@@ -40,22 +40,15 @@ qsizetype MinerRows::find(qint64 key, qsizetype place) const
     return _body->index->value(key, -1);
 }
 
-std::shared_ptr<MinerController> MinerRows::value(const DeviceIpAddress &address, qsizetype place) const
+std::shared_ptr<Miner> MinerRows::value(const DeviceIpAddress &address, qsizetype place) const
 {
-    const qsizetype found = find(address, place);
-    return found < 0 ? nullptr : _body->rows[std::size_t(found)];
+    return value(address.identityKey(), place);
 }
 
-MinerRows::Rows MinerRows::leftOutOf(const MinerRows &other) const
+std::shared_ptr<Miner> MinerRows::value(qint64 key, qsizetype place) const
 {
-    Rows left;
-    const Rows &rows = _body->rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const qsizetype place = other.find(_body->keys[i], qsizetype(i));
-        if (place < 0 || other.rows()[std::size_t(place)] != rows[i])
-            left.push_back(rows[i]);
-    }
-    return left;
+    const qsizetype found = find(key, place);
+    return found < 0 ? nullptr : _body->rows[std::size_t(found)];
 }
 
 QDebug operator<<(QDebug debug, const MinerRows &rows)

@@ -114,7 +114,7 @@ QCoro::Task<ValuesPerField> offeredOver(std::vector<FieldReading> fields, QPoint
             const auto until = std::chrono::steady_clock::now() + readBudget;
             for (; offset < size && std::chrono::steady_clock::now() < until; ++offset) {
                 const MinerFields &record = everyDevice ? *list->minersService().miners().records()[offset]
-                                                        : *list->filteredOrdered()[offset]->miner();
+                                                        : *list->filteredOrdered()[offset];
                 for (const std::size_t i : read)
                     if (auto values = (*fields[i].getter)(record))
                         offered[i].insert(offered[i].end(), std::make_move_iterator(values->begin()),

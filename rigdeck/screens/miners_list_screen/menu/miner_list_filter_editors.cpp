@@ -371,7 +371,7 @@ QString FilterNumericEditor::startText(const MinerListController &list, MinerFie
     if (list.filteredOrdered().empty())
         return {};
     const MinerFieldValue value =
-        MinerFieldDescriptions::describe(field).value(*list.filteredOrdered().front()->miner());
+        MinerFieldDescriptions::describe(field).value(*list.filteredOrdered().front());
     if (!hasValue(value))
         return QStringLiteral("--");
     if (const int *whole = std::get_if<int>(&value))

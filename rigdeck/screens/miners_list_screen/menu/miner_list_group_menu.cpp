@@ -20,8 +20,8 @@ GroupRowTitle groupRowTitle(const MinerListController &list, MinerFieldEnum fiel
         return {QString(MinerFieldDescription::noValueText), std::nullopt};
     const Farm &farm = list.groupController()->model();
     if (field != MinerFieldEnum::range)
-        return {miner_texts::fieldText(*row->miner(), farm, field), std::nullopt};
-    const int index = row->miner()->range;
+        return {miner_texts::fieldText(*row, farm, field), std::nullopt};
+    const int index = row->range;
     const bool known = index >= 0 && index < farm.ranges().size();
     return {miner_texts::rangeName(index, farm).value_or(QString(MinerFieldDescription::noValueText)),
             known ? farm.ranges().at(index).toString() : QString(MinerFieldDescription::noValueText)};

@@ -44,8 +44,8 @@ std::vector<const MinerFields *> groupingSource(const MinerListController &list)
         return devices;
     }
     devices.reserve(list.filteredOrdered().size());
-    for (const auto &row : list.filteredOrdered())
-        devices.push_back(row->miner().get());
+    for (const auto &record : list.filteredOrdered())
+        devices.push_back(record.get());
     return devices;
 }
 

@@ -5,6 +5,7 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/widgets/miner_list_cells.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
+#include "screens/miners_list_screen/widgets/miner_list_rows_model.h"
 #include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
 #include "ui_components/input/ui_focus_node.h"
 #include "ui_components/menu/ui_menu_button.h"
@@ -17,11 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString rowKey(const MinerController &row)
-{
-    return row.miner()->ip().toString();
-}
 
 // The spacer after a normal row's header: a gap of 2 % of the window's width, then a divider.
 class HeaderSpacer : public AppRowCell {
@@ -139,10 +135,10 @@ void MinerList::buildView()
     const bool focused = _rows && (_rows->hasFocus() || _rows->isAncestorOf(QApplication::focusWidget()));
     if (_rows)
         retire(_rows);
-    _shown.clear();
     _type = type;
     _fields = miner_list_rows::rowFields(_list, type);
-    _rows = new AppRowsList<MinerController>(theme(), {}, std::move(info), rowKey, std::move(options));
+    _model = new MinerListRowsModel(_list, std::move(info));
+    _rows = new AppRowsListView(theme(), _model, std::move(options));
     _rows->setObjectName(overview  ? QStringLiteral("overview")
                          : compact ? QStringLiteral("compact-list")
                                    : QStringLiteral("standard-list"));
@@ -170,7 +166,7 @@ void MinerList::buildView()
     bar->setValue(int(std::round(_list.scrollController().offset())));
 }
 
-void MinerList::retire(AppRowsList<MinerController> *rows)
+void MinerList::retire(AppRowsListView *rows)
 {
     // Deleted later (an event of its own may have led here), but from now on it neither shows
     // nor holds a row: the rows may go before it does.
@@ -180,7 +176,7 @@ void MinerList::retire(AppRowsList<MinerController> *rows)
     rows->hide();
     rows->setTitleRow(std::nullopt);
     rows->setGroups({});
-    rows->setItems({});
+    static_cast<MinerListRowsModel *>(rows->model())->setRecords(nullptr);
     rows->deleteLater();
 }
 
@@ -189,14 +185,10 @@ void MinerList::refreshRows()
     if (!_rows || !hasTheme())
         return;
     const auto &visible = _list.filteredOrdered();
-    std::vector<MinerController *> items;
-    items.reserve(visible.size());
-    for (const auto &row : visible)
-        items.push_back(row.get());
-    // Only a result that changes which rows show resets them (the hover and scroll stay by
-    // key); the group headers follow every result, for their totals.
-    if (items != _shown)
-        _rows->setItems(items);
+    // Only a result that changes which records show resets the rows (the hover and scroll stay
+    // by key); the group headers follow every result, for their totals.
+    if (&visible != &_model->records() && visible != _model->records())
+        _model->setRecords(_list.sharedFilteredOrdered());
     if (auto fields = miner_list_rows::rowFields(_list, _type); fields != _fields) {
         _fields = std::move(fields);
         _rows->viewport()->update();
@@ -217,7 +209,6 @@ void MinerList::refreshRows()
             first += count;
         }
         _rows->setGroups(std::move(rowGroups));
-        _shown = std::move(items);
     }
     if (_type == MinerListViewTypeEnum::compact && !visible.empty()) {
         // The title row follows the first visible row.
@@ -279,7 +270,7 @@ void MinerList::rowHovered(const QString &key, const QRectF &rect)
     if (_type != MinerListViewTypeEnum::overview || !hasTheme())
         return;
     const auto address = DeviceIpAddress::tryParse(key);
-    const auto row = address ? _list.model().value(*address) : nullptr;
+    const auto row = address ? _list.row(*address) : nullptr;
     if (!row) {
         _card->hideSoon();
         return;

@@ -2,7 +2,7 @@
 
 #include "dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "runtime/device_ip_address.h"
-#include "screens/common/rows_list/app_rows_list.h"
+#include "screens/common/rows_list/app_rows_list_view.h"
 #include "screens/common/widgets/scroll_actions.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 #include "support/ui_themed_widget.h"
@@ -13,6 +13,7 @@
 
 class MinerController;
 class MinerListController;
+class MinerListRowsModel;
 class MinerListTooltipCard;
 class QVBoxLayout;
 struct MinersGroup;
@@ -29,7 +30,9 @@ public:
     explicit MinerList(MinerListController &list, QWidget *parent = nullptr);
     ~MinerList() override;
 
-    AppRowsList<MinerController> *rows() const { return _rows; }
+    AppRowsListView *rows() const { return _rows; }
+    // The rows it shows; none before its theme.
+    MinerListRowsModel *rowsModel() const { return _model; }
     MinerListViewTypeEnum viewType() const { return _type; }
     // Scrolls the list so that the group's header stands at its top, over 300 ms.
     void jumpToGroup(const MinersGroup &group);
@@ -45,16 +48,16 @@ protected:
 
 private:
     void buildView();
-    void retire(AppRowsList<MinerController> *rows);
+    void retire(AppRowsListView *rows);
     void refreshRows();
     void rowHovered(const QString &key, const QRectF &rect);
     void syncScroll();
 
     MinerListController &_list;
     QVBoxLayout *_column;
-    AppRowsList<MinerController> *_rows = nullptr;
+    AppRowsListView *_rows = nullptr;
+    MinerListRowsModel *_model = nullptr;
     MinerListViewTypeEnum _type = MinerListViewTypeEnum::normal;
-    std::vector<MinerController *> _shown;
     // The columns the rows show; a tick in the columns menu changes them without a new view.
     std::vector<MinerFieldEnum> _fields;
     std::vector<Subscription> _subscriptions;

@@ -286,8 +286,10 @@ public:
     // Every visible row but the clone source.
     static std::optional<bool> selectionValue(const MinerListController &list)
     {
-        return checkState(list.filteredOrdered() |
-                          std::views::filter([](const auto &row) { return !row->isCloningSource(); }));
+        const auto key = [](const auto &record) { return record->ip().identityKey(); };
+        return checkState(list.filteredOrdered() | std::views::transform(key) |
+                          std::views::filter([&list](qint64 at) { return !list.isCloningSource(at); }) |
+                          std::views::transform([&list](qint64 at) { return list.isSelected(at); }));
     }
 
     double naturalWidth(const UiTheme &theme) const override
@@ -550,10 +552,10 @@ private:
                 const auto row = weakRow.lock();
                 if (!guard || !row || row->isDisposed())
                     return nullptr;
-                const auto chosen = [guard, weakRow, host, close = params.close](TaskTypeEnum type) {
+                // The open menu holds the row: a row scrolled out of view meanwhile is the same.
+                const auto chosen = [guard, row, host, close = params.close](TaskTypeEnum type) {
                     close();
-                    const auto row = weakRow.lock();
-                    if (!guard || !row || row->isDisposed())
+                    if (!guard || row->isDisposed())
                         return;
                     if (type == TaskTypeEnum::cloneSettings) {
                         guard->cloningController().setMinerController(row);

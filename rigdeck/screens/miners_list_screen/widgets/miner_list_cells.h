@@ -31,18 +31,16 @@ struct StateTag {
 };
 StateTag stateTag(std::optional<MinerStateEnum> state);
 
-// The check state of a checkbox over `rows` (row pointers; null ones are skipped): true when
-// every row is selected, false when none is (or there is none), none when they differ.
-template <std::ranges::input_range Rows>
-std::optional<bool> checkState(Rows &&rows)
+// The check state of a checkbox over rows, given as their selected flags: true when every row
+// is selected, false when none is (or there is none), none when they differ.
+template <std::ranges::input_range Flags>
+std::optional<bool> checkState(Flags &&selectedFlags)
 {
     std::optional<bool> reference;
-    for (const auto &row : rows) {
-        if (!row)
-            continue;
+    for (const bool selected : selectedFlags) {
         if (!reference)
-            reference = row->selected();
-        else if (row->selected() != *reference)
+            reference = selected;
+        else if (selected != *reference)
             return std::nullopt;
     }
     return reference.value_or(false);

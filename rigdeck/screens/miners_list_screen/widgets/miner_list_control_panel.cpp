@@ -200,10 +200,10 @@ MinerListControlPanel::ActionsShape MinerListControlPanel::actionsShape(int &sel
 {
     ActionsShape shape{.step = widthStep()};
     selected = 0;
-    for (const auto &row : _list.filteredOrdered())
-        if (row->selected()) {
+    for (const auto &record : _list.filteredOrdered())
+        if (_list.isSelected(record->ip())) {
             ++selected;
-            shape.unlock = shape.unlock || !row->miner()->unlocked;
+            shape.unlock = shape.unlock || !record->unlocked;
         }
     const int visible = _list.lastResult() ? int(_list.lastResult()->ips.size()) : 0;
     shape.selectAll = visible != selected;

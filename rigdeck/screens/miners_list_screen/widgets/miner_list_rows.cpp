@@ -222,8 +222,7 @@ public:
         if (checkbox.contains(position)) {
             select = groupCheckState(*_list, _group) != true;
         } else {
-            const auto first = _group.ips.empty() ? nullptr : _list->model().value(_group.ips.front());
-            select = !(first && first->selected());
+            select = _group.ips.empty() || !_list->isSelected(_group.ips.front());
         }
         _list->changeMinersGroupSelectionStates(_group.ips, select, modifiers & ~Qt::ShiftModifier);
     }
@@ -664,16 +663,17 @@ std::optional<QString> groupLabel(const MinerListController &list, const MinersG
         return std::nullopt;
     QStringList texts;
     for (const auto &[field, direction] : grouping)
-        texts << miner_texts::fieldText(*first->miner(), field);
+        texts << miner_texts::fieldText(*first, field);
     return texts.join(QStringLiteral(", "));
 }
 
 std::optional<bool> groupCheckState(const MinerListController &list, const MinersGroup &group)
 {
-    return miner_list_cells::checkState(group.ips |
-                                        std::views::transform([&list](const DeviceIpAddress &address) {
-                                            return list.model().value(address);
-                                        }));
+    return miner_list_cells::checkState(
+        group.ips | std::views::filter([&list](const DeviceIpAddress &address) {
+            return list.model().contains(address);
+        }) |
+        std::views::transform([&list](const DeviceIpAddress &address) { return list.isSelected(address); }));
 }
 
 std::shared_ptr<AppRowsGroupHeader> groupHeader(MinerListController &list, const MinersGroup &group,

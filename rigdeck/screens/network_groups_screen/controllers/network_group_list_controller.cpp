@@ -89,6 +89,7 @@ private:
 QList<Farm> farmsOf(const NetworkGroupList &groups)
 {
     QList<Farm> farms;
+    farms.reserve(qsizetype(groups.size()));
     for (const auto &group : groups)
         farms.append(group->model());
     return farms;
@@ -272,6 +273,7 @@ QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
 QList<Farm> NetworkGroupListController::farmsWithUpdated(const Farm &farm, const Farm &old) const
 {
     QList<Farm> result;
+    result.reserve(qsizetype(model().size()));
     for (const auto &group : model())
         result.append(sameRecord(group->model(), old) ? farm : group->model());
     return result;

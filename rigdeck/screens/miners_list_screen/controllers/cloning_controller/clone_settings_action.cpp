@@ -24,10 +24,7 @@ std::shared_ptr<MultiTask> buildTask(const MinerListController &list)
     if (!root || !source || !source->miner()->settings)
         return nullptr;
     const Json settings = root->toSettings(*settingsDocument(*source->miner()));
-    MinersTask::Miners devices;
-    for (const auto &row : list.selected())
-        devices.push_back(row->miner());
-    auto clone = std::make_shared<CloneSettingsTask>(std::move(devices), settings);
+    auto clone = std::make_shared<CloneSettingsTask>(list.selected(), settings);
     auto restart =
         std::make_shared<ConditionalRebootRestartTask>(list.groupController()->model(), clone->iterations());
     return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{clone, restart}, std::set<int>{1});
