@@ -7,33 +7,9 @@
 #include <QDateTime>
 #include <QPointer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 IsolateService *current = nullptr;
 
-// Work hands the workers copies made on the main thread (a device list's records, by the
-// hundred thousand), and the workers free them. glibc keeps such small frees in fast bins
-// of the main thread's heap and merges them all at once on that thread's next larger
-// allocation: a stall of several milliseconds on the main thread after each hand-over.
-// Without fast bins the worker merges each chunk as it frees it.
-//
-// Large blocks (the lists of thousands of groups or records a save or an import copies) come
-// from the heap and their memory stays there for the next ones: glibc maps each one afresh and
-// raises these thresholds to these values only after the first such block is freed, so the
-// first import or save of a large list pays a page fault for every page of its copies, tens of
-// milliseconds on the main thread. Large releases are handed back on purpose (freed_memory.h).
-void setAllocatorPolicy()
-{
-#ifdef __GLIBC__
-    constexpr int largestHeapBlock = 32 * 1024 * 1024;
-    mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
-    mallopt(M_TRIM_THRESHOLD, 2 * largestHeapBlock);
-    mallopt(M_MXFAST, 0);
-#endif
-}
 // Outlives each replacement of the process-wide service; ends with `dispose`.
 Subscription settingsSubscription;
 
@@ -107,7 +83,6 @@ void IsolateService::initialize(std::shared_ptr<SettingsService> settingsService
         return;
     if (!settingsService)
         throw AppException(QStringLiteral("The worker pool needs the settings service"));
-    setAllocatorPolicy();
     current = new IsolateService(settingsService);
     // The stream first hands over its current value, which matches the new pool. A later
     // worker count replaces the whole pool at once, so the next piece of work goes to the
