@@ -10,6 +10,7 @@
 #include "runtime/logging/named_logger.h"
 #include "util/class_name.h"
 #include "util/finally.h"
+#include "util/sharded_hash.h"
 
 #include <QHash>
 
@@ -21,9 +22,10 @@ bool isStatisticsRead(const MinersTask &task)
 }
 
 // The one process-wide cache of device clients, shared by all repositories; main thread only.
-QHash<QString, HttpClient> &clientCache()
+// It holds a client per device seen, so it grows with the largest group scanned.
+ShardedHash<QString, HttpClient> &clientCache()
 {
-    static QHash<QString, HttpClient> cache;
+    static ShardedHash<QString, HttpClient> cache;
     return cache;
 }
 
@@ -164,10 +166,9 @@ HttpClient Repository::cachedClient(const Miner &miner) const
 {
     auto &cache = clientCache();
     const QString key = clientCacheKey(miner);
-    auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.insert(key, createClient(miner));
-    return *found;
+    if (const HttpClient *found = cache.find(key))
+        return *found;
+    return cache.insert(key, createClient(miner));
 }
 
 QStringList Repository::taskLogTags(const MinersTask &task) const
