@@ -17,11 +17,11 @@
 #include "window_engine.h"
 
 #include "navigation/app_navigator.h"
+#include "screens/common/controllers/network_group_list_controller.h"
+#include "screens/common/dialogs/edit_group/edit_group.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/rigdeck_app.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "services/farms_service/farms_service.h"
 #include "services/farms_service/farms_storage_dto.h"

@@ -11,8 +11,8 @@
 #include "window_engine.h"
 
 #include "navigation/app_navigator.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/rigdeck_app.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miner_discoverer/discover_task.h"

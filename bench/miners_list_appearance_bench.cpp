@@ -9,8 +9,8 @@
 #include "simulated_fleet.h"
 #include "window_engine.h"
 
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/theme_helper.h"
 
 #include <QTest>
 #include <algorithm>

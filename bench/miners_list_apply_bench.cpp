@@ -3,15 +3,15 @@
 // full rescan, and a switch to a second group of 10,000 (all rows made anew, the old ones
 // disposed). A 1 ms timer on the main thread measures its longest gap past its period.
 
+#include "app_infrastructure/app_clock.h"
 #include "bench_figures.h"
-#include "infrastructure/app_clock.h"
 #include "offscreen_application.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "window_engine.h"
 

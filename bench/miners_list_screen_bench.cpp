@@ -16,10 +16,10 @@
 #include "simulated_fleet.h"
 #include "window_engine.h"
 
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/rows_list/app_rows_list.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
 #include "services/miner_discoverer/discover_task.h"

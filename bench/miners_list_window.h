@@ -2,9 +2,9 @@
 
 #include "offscreen_application.h"
 
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/miners_list_screen_args.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 
 #include <memory>
 

@@ -19,9 +19,9 @@
 #include "window_engine.h"
 
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
+#include "screens/common/miners_list_screen_args.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"
 #include "services/settings_service/settings_service.h"

@@ -2,7 +2,7 @@
 
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "services/miner_factory/miner_factory.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
 #include "services/miners_task_service/miners_task_service.h"
 

@@ -41,7 +41,7 @@ FACES = [
     (700, 63, 400, -203),
 ]
 
-# The splash title's faces; must match rigdeck/screens/splash_screen/splash_fonts.cpp.
+# The splash title's faces; must match rigdeck/screens/common/widgets/splash_fonts.cpp.
 TITLE_FACES = [
     (900, 130, 468, -203, -10),
     (800, 130, 468, -203, 0),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "navigation/app_routes.h"
 #include "navigation/page_transition.h"
 

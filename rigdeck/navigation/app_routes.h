@@ -21,7 +21,8 @@ public:
 };
 
 // The routes of the app screen's content: "/" the network groups screen and "/miners_list" the
-// miners list screen of the group its arguments name.
+// miners list screen of the group its arguments name. The table is defined above the screens
+// it builds (screens/app_routes.cpp), so that navigation includes none of them.
 class AppRoutes {
 public:
     using PageBuilder = std::function<QWidget *(const RouteSettings &settings)>;

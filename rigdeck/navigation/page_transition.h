@@ -1,7 +1,7 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
-#include "screens/splash_screen/animation_controller.h"
+#include "app_infrastructure/animation_controller.h"
+#include "app_infrastructure/app_clock.h"
 
 #include <QGraphicsEffect>
 #include <QPointer>

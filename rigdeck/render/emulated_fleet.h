@@ -8,11 +8,11 @@
 #include "models/notification_service/notification_service.h"
 #include "render_support.h"
 #include "runtime/device_ip_address.h"
+#include "screens/common/controllers/network_group_list_controller.h"
+#include "screens/common/miners_list_screen_args.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/network_groups_screen/app_network_groups_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 

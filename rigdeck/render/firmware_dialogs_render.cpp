@@ -7,6 +7,7 @@
 // its own (127.132.0.*): two stock Antminers, one of them with firmware too recent to replace,
 // and two Kelvo devices.
 
+#include "app_services/file_picker/safe_file_picker.h"
 #include "emulated_fleet.h"
 #include "models/miner/miner.h"
 #include "popover_button.h"
@@ -18,7 +19,6 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "scripted_file_dialogs.h"
 #include "services/farms_service/farms_service.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "ui_components/dialog/ui_dialog_route.h"

@@ -8,9 +8,9 @@
 // transitions, a gallery, and a figure's menu and hot key hints over it (windows of their own,
 // shaped where nothing composites); and once, the splash of the Halloween season holding at 0.8.
 
+#include "app_infrastructure/seasonal_theme.h"
 #include "engine_scope.h"
 #include "fake_clock.h"
-#include "infrastructure/seasonal_theme.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
 #include "models/tasks/implementations/unlock_task.h"

@@ -4,9 +4,9 @@
 // pause that lets the window settle, a shooter that saves the part of the X screen under a
 // window, and a frameless top-level window with a theme.
 
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/theme_helper.h"
 #include "engine_scope.h"
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/theme_helper.h"
 #include "models/notification_service/notification_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_task_service/miners_task_service.h"

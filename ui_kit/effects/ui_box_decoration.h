@@ -1,8 +1,8 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "support/ui_action_colors.h"
 #include "theme/ui_shadow.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QBrush>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "theme/ui_shadow.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QMarginsF>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "support/ui_action_colors.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QColor>
 #include <optional>

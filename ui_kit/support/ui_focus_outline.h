@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QColor>
 #include <QWidget>

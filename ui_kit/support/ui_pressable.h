@@ -1,9 +1,9 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "support/ui_action_colors.h"
 #include "support/ui_focus_outline.h"
 #include "support/ui_themed_widget.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

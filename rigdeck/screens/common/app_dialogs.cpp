@@ -1,13 +1,13 @@
 #include "screens/common/app_dialogs.h"
 
 #include "exceptions/app_exception.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
 #include "screens/common/dialogs/presets_center/presets_center.h"
 #include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "screens/common/app_screen_window_controls.h"
 
-#include "screens/splash_screen/app_window_frame.h"
+#include "screens/common/window/app_window_frame.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

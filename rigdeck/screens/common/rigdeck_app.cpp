@@ -1,11 +1,11 @@
 #include "screens/common/rigdeck_app.h"
 
-#include "infrastructure/service_configurator.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/service_configurator.h"
+#include "app_infrastructure/theme_helper.h"
+#include "app_services/update_checking_service/update_checking_service.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_screen/app_screen.h"
-#include "services/update_checking_service/update_checking_service.h"
 
 namespace {
 QPointer<AppNavigator> &savedNavigator()

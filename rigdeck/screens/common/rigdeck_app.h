@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/gui_services_setup.h"
+#include "app_infrastructure/gui_services_setup.h"
 #include "util/streams/stream_subject.h"
 
 #include <QCoro/QCoroTask>

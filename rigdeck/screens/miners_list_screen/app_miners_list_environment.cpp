@@ -1,5 +1,6 @@
 #include "screens/miners_list_screen/app_miners_list_environment.h"
 
+#include "app_services/analytics_service/analytics_service.h"
 #include "exceptions/app_exception.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_screen/app_screen.h"
@@ -7,7 +8,6 @@
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
-#include "services/analytics_service/analytics_service.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
 #include "models/miner/miner_field_enum.h"
 #include "models/tasks/base/miners_task.h"
 #include "popover_button.h"

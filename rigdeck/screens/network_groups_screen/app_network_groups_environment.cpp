@@ -3,8 +3,8 @@
 #include "navigation/app_navigator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/miners_list_screen_args.h"
 #include "screens/common/rigdeck_app.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "util/completer.h"
 
 #include <QGuiApplication>

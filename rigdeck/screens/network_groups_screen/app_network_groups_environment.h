@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/network_groups_screen/network_groups_environment.h"
+#include "screens/common/controllers/network_groups_environment.h"
 
 #include <QPointer>
 #include <QWidget>

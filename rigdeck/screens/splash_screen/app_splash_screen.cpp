@@ -1,11 +1,11 @@
 #include "screens/splash_screen/app_splash_screen.h"
 
-#include "infrastructure/constants.h"
-#include "infrastructure/seasonal_theme.h"
-#include "infrastructure/startup_trace.h"
+#include "app_infrastructure/constants.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/startup_trace.h"
 #include "screens/common/app_screen_window_controls.h"
 #include "screens/common/widgets/app_artwork.h"
-#include "screens/splash_screen/splash_fonts.h"
+#include "screens/common/widgets/splash_fonts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/splash_screen/clumped_curve.h"
 #include "screens/splash_screen/splash_timeline.h"
 #include "theme/ui_theme.h"

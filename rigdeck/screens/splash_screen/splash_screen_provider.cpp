@@ -1,21 +1,15 @@
 #include "screens/splash_screen/splash_screen_provider.h"
 
-#include "infrastructure/seasonal_scenes.h"
-#include "infrastructure/seasonal_theme.h"
-#include "infrastructure/startup_trace.h"
+#include "app_infrastructure/seasonal_scenes.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/startup_trace.h"
+#include "screens/common/window/app_window_frame.h"
 #include "screens/splash_screen/app_splash_screen.h"
-#include "screens/splash_screen/app_window_frame.h"
 
 #include <QResizeEvent>
 #include <QTimer>
 
 namespace {
-QPointer<SplashScreenProvider> &currentProvider()
-{
-    static QPointer<SplashScreenProvider> provider;
-    return provider;
-}
-
 // Keeps every child at the full size of its parent.
 class LayerStack : public QWidget {
 public:
@@ -37,7 +31,7 @@ SplashScreenProvider::SplashScreenProvider(StreamSubject<bool> &warmUp, WindowMa
     : QWidget(parent), _warmUp(warmUp), _clock(std::move(clock)), _appFactory(std::move(appFactory)),
       _frame(new AppWindowFrame(UiTheme::dark(1.0), windowManager, warmUp.value(), _clock, {}, this))
 {
-    currentProvider() = this;
+    install();
     if (SeasonalTheme::activeEgg().value() == UiEggEnum::newYear && SeasonalScenes::newYearMusic())
         _newYearMusic = SeasonalScenes::newYearMusic()();
     newSubtree();
@@ -57,18 +51,9 @@ SplashScreenProvider::~SplashScreenProvider()
     _isServicesConfigured.close();
 }
 
-void SplashScreenProvider::showSplashScreen()
+void SplashScreenProvider::replaySplash()
 {
-    if (auto *provider = currentProvider().data())
-        provider->_isSplashCompleted.add(false);
-}
-
-QCoro::Task<void> SplashScreenProvider::restartApp(WhileStopped whileStopped)
-{
-    if (auto *provider = currentProvider().data())
-        co_await provider->restart(std::move(whileStopped));
-    else if (whileStopped)
-        co_await whileStopped();
+    _isSplashCompleted.add(false);
 }
 
 QCoro::Task<void> SplashScreenProvider::shutDown()

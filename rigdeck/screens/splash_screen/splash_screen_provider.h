@@ -1,7 +1,8 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/window/splash_screen_hooks.h"
 #include "util/streams/stream_subject.h"
 
 #include <QCoro/QCoroTask>
@@ -18,16 +19,13 @@ class WindowManager;
 // warm-up has ended) and above it the splash, which stays until the services are configured
 // and its animation has played to its end.
 //
-// It offers two process-wide hooks: `showSplashScreen` plays the splash again over the running
-// application, and `restartApp` stops every service, builds everything below the frame anew
-// and starts the services again (the warm-up does not run again).
-class SplashScreenProvider : public QWidget {
+// It installs itself as the process-wide splash screen hooks (a restart does not run the
+// warm-up again).
+class SplashScreenProvider : public QWidget, public SplashScreenHooks {
     Q_OBJECT
 
 public:
     using AppFactory = std::function<RigdeckApp *(const std::function<void()> &onServicesConfigured)>;
-    // Work done between the old application's stop and the new one's start.
-    using WhileStopped = std::function<QCoro::Task<void>()>;
 
     // `warmUp` turns true when the warm-up has ended. `appFactory` builds the application
     // layer (by default the real one).
@@ -35,9 +33,6 @@ public:
                          std::shared_ptr<AppClock> clock = AppClock::system(), AppFactory appFactory = {},
                          QWidget *parent = nullptr);
     ~SplashScreenProvider() override;
-
-    static void showSplashScreen();
-    static QCoro::Task<void> restartApp(WhileStopped whileStopped = {});
 
     // Stops the application's services; the window may close once it completes.
     QCoro::Task<void> shutDown();
@@ -48,12 +43,13 @@ public:
     QWidget *splashLayer() const { return _splash; }
     AppWindowFrame *frame() const { return _frame; }
 
-    QCoro::Task<void> restart(WhileStopped whileStopped = {});
+    QCoro::Task<void> restart(WhileStopped whileStopped = {}) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void replaySplash() override;
     void rebuild();
     void newSubtree();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/splash_screen/animation_controller.h"
+#include "app_infrastructure/animation_controller.h"
 
 #include <functional>
 #include <memory>

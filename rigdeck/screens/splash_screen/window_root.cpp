@@ -1,6 +1,6 @@
 #include "screens/splash_screen/window_root.h"
 
-#include "infrastructure/seasonal_theme.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "theme/ui_theme_provider.h"
 
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_screen/app_about_dialog.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/text/ui_text.h"

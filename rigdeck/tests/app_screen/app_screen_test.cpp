@@ -1,6 +1,6 @@
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "frame_fixture.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/seasonal_theme.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_screen/app_screen_content.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"

@@ -1,5 +1,5 @@
+#include "app_infrastructure/localization/log_wording.h"
 #include "exceptions/app_exception.h"
-#include "infrastructure/localization/log_wording.h"
 #include "runtime/logging/app_log_printer.h"
 #include "screens/common/app_screen/logs/app_log_entry.h"
 #include "screens/common/app_screen/logs/app_logs.h"

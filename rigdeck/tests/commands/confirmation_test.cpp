@@ -2,8 +2,8 @@
 // devices' firmware, its title, icon and count, Ctrl held (which two types ignore), only a yes
 // queueing anything, and Enter saying yes (and taking a message as read).
 
+#include "app_infrastructure/localization/translator.h"
 #include "commands_scope.h"
-#include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/reboot_task.h"

@@ -5,20 +5,20 @@
 // Braiins OS (after which they answer as stock); and an Antminer locked by a wrong password that
 // the unlock dialog opens with the password typed in, the group keeping it only once confirmed.
 
+#include "app_infrastructure/localization/translator.h"
 #include "commands_scope.h"
 #include "emulator_process.h"
-#include "infrastructure/localization/translator.h"
 #include "loopback_block.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog.h"
 #include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "services/storage_service/storage_service.h"
 #include "ui_components/input/ui_input.h"

@@ -4,6 +4,7 @@
 // type closes it, a category opens its level and the way back returns, the age line ticks only
 // while the menu is there.
 
+#include "app_services/timer_service/timer_service.h"
 #include "commands_scope.h"
 #include "models/tasks/implementations/add_api_key_task.h"
 #include "models/tasks/implementations/change_password_task.h"
@@ -30,7 +31,6 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/menu/miner_list_item_commands_menu.h"
-#include "services/timer_service/timer_service.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 #include "window_fixture.h"

@@ -17,9 +17,9 @@
 #include "models/tasks/implementations/start_task.h"
 #include "models/tasks/implementations/stop_task.h"
 #include "models/tasks/implementations/unlock_task.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/miners_list_screen/dialogs/common/task_queue.h"
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 
 #include <gmock/gmock.h>
 #include <typeindex>

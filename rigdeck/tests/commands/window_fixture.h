@@ -3,7 +3,7 @@
 // A window with the application's navigator on the offscreen screen, the one dialogs open on,
 // and the way to the buttons of the topmost dialog.
 
-#include "infrastructure/keyboard_modifiers.h"
+#include "app_infrastructure/keyboard_modifiers.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/rigdeck_app.h"
 #include "test_event_loop.h"

@@ -1,3 +1,4 @@
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/value_group/app_value_group.h"
@@ -12,7 +13,6 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/common/widgets/scroll_actions.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "shell_scope.h"
 #include "test_event_loop.h"
 #include "theme/ui_theme_provider.h"

@@ -1,4 +1,4 @@
-#include "screens/controllers/app_controller.h"
+#include "app_infrastructure/app_controller.h"
 
 #include <gmock/gmock.h>
 

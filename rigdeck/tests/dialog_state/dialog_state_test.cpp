@@ -1,4 +1,4 @@
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "shell_scope.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // carry a build date, and the dialog state of a fresh start.
 
 #include "../commands/commands_scope.h"
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 // inputs' checks, the tasks they build, the folder listed off the main thread, the stock file's
 // checks, and the values kept for the next opening.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "firmware_devices.h"
-#include "infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/install_firmware_task.h"
@@ -12,7 +13,6 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog_controller.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "test_event_loop.h"
 
 #include <QDir>

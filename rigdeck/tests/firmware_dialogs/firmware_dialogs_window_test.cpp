@@ -3,10 +3,10 @@
 // suggestions of a folder of many archives stay a short list.
 
 #include "../commands/window_fixture.h"
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/theme_helper.h"
 #include "firmware_devices.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/theme_helper.h"
 #include "models/tasks/base/multi_task.h"
 #include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/miners_list_screen/dialogs/common/decorated_input_wrapper.h"

@@ -6,7 +6,7 @@
 // stock Antminer takes a ".bmu" file and starts again.
 
 #include "../miners_list/miners_list_scope.h"
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "emulator_process.h"
 #include "exceptions/app_exception.h"
 #include "loopback_block.h"

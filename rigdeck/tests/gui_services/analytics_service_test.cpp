@@ -1,5 +1,5 @@
+#include "app_services/analytics_service/analytics_service.h"
 #include "https_fixture.h"
-#include "services/analytics_service/analytics_service.h"
 #include "shell_scope.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
+#include "app_services/file_picker/safe_file_picker.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "test_event_loop.h"
 
 #include <QCoro/QCoroTimer>

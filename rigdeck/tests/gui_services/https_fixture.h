@@ -3,7 +3,7 @@
 // A loopback HTTPS server whose certificate only the test trusts, and the options that make
 // the services under test trust it.
 
-#include "services/https/https_exchange.h"
+#include "app_services/https/https_exchange.h"
 #include "test_http_server.h"
 
 #include <QFile>

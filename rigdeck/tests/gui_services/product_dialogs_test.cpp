@@ -1,18 +1,18 @@
 // The update, release notes and maker dialogs over a themed window of the app screen; the
 // update check against a loopback HTTPS server.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/update_checking_service/update_checking_service.h"
+#include "app_services/url_opener/url_opener.h"
 #include "https_fixture.h"
-#include "infrastructure/constants.h"
-#include "infrastructure/localization/translator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_screen/app_screen.h"
 #include "screens/common/dialogs/product_dialogs/app_markdown_view.h"
 #include "screens/common/dialogs/product_dialogs/product_dialogs.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/storage_service/storage_service.h"
-#include "services/update_checking_service/update_checking_service.h"
-#include "services/url_opener/url_opener.h"
 #include "shell_scope.h"
 #include "theme/ui_theme.h"
 #include "theme/ui_theme_provider.h"

@@ -1,4 +1,4 @@
-#include "services/timer_service/timer_service.h"
+#include "app_services/timer_service/timer_service.h"
 
 #include <gmock/gmock.h>
 

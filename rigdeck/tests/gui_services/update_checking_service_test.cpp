@@ -1,7 +1,7 @@
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_services/update_checking_service/update_checking_service.h"
 #include "https_fixture.h"
-#include "infrastructure/seasonal_theme.h"
-#include "services/update_checking_service/update_checking_service.h"
 #include "test_event_loop.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 // The tree of settings that can be cloned, built from a Kelvo settings document: what it offers
 // and selects at first, how selections add up, the value texts, and the settings it exports.
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_fields.h"
 #include "models/miner/settings_document.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"

@@ -2,12 +2,12 @@
 // folder: the exact bytes, the proposed name, a cancelled dialog, and cells that hold device
 // text a spreadsheet would take for a formula or a line break.
 
+#include "app_services/file_picker/safe_file_picker.h"
 #include "miners_list_scope.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/miners_service/miners_service.h"
 
 #include <gmock/gmock.h>

@@ -2,14 +2,14 @@
 // back, its recomputation while the list changes (one at a time, past a failure, dropped once
 // closed), the editors' changes to the list's filters and the saved filters.
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "list_menu_window.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/widgets/app_loader.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/menu/filter_edits.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
 #include "screens/miners_list_screen/menu/miner_list_filter_editors.h"
 #include "screens/miners_list_screen/menu/miner_list_filter_menu.h"
 #include "theme/ui_theme_provider.h"

@@ -5,8 +5,8 @@
 // be, so that its rows are clicked where they show.
 
 #include "miners_list_scope.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "theme/ui_theme_provider.h"
 
 #include <QTest>

@@ -3,11 +3,11 @@
 // settings, whether the popover closes, which fields grouping offers and where a dragged
 // column lands.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "list_menu_window.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "screens/miners_list_screen/menu/menu_page_host.h"
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 #include "screens/miners_list_screen/menu/miner_list_columns_menu.h"

@@ -2,9 +2,9 @@
 // the device's web page.
 
 #include "miners_list_scope.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "services/miner_factory/miner_factory.h"
 
 #include <gmock/gmock.h>

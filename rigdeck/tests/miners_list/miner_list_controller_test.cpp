@@ -4,12 +4,12 @@
 // of a running statistics scan, and the rescan of the selected rows.
 
 #include "miners_list_scope.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/list_scroll_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
 

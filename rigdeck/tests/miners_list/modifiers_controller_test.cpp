@@ -2,9 +2,9 @@
 // list of a group of simulated devices.
 
 #include "miners_list_scope.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "services/miners_service/miners_service.h"
 #include "ui_components/input/ui_input_controller.h"
 

@@ -1,8 +1,8 @@
 // The label under a pool column's value: none under a pool, which shows its own labels; the
 // column's short title under "--", for a slot the device lacks or reports empty.
 
+#include "app_extensions/enum_translations.h"
 #include "engine_scope.h"
-#include "extensions/enum_translations.h"
 #include "models/miner/miner.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "services/miner_factory/miner_factory.h"

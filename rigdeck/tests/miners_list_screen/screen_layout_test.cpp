@@ -4,11 +4,11 @@
 // inside the window.
 
 #include "../miners_list/miners_list_scope.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/miners_list_screen_args.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_screen.h"
-#include "screens/miners_list_screen/miners_list_screen_args.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
 #include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
 #include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"

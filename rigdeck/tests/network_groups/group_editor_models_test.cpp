@@ -2,12 +2,12 @@
 // time-outs and unlock editors, the commands palette's filter, the autoscan choice and the
 // export columns.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
 #include "groups_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "screens/common/dialogs/edit_group/edit_group_dialog_controller.h"
+#include "screens/common/dialogs/export_device_fields_dialog/export_device_fields.h"
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_option_dialog_controller.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
-#include "screens/network_groups_screen/dialogs/export_device_fields_dialog/export_device_fields.h"
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog_controller.h"
 
 #include <gmock/gmock.h>

@@ -2,13 +2,13 @@
 // address is typed into them, the dialog's name field, save button and Tab order, and the
 // groups' palette that opens it.
 
+#include "app_infrastructure/localization/translator.h"
 #include "groups_scope.h"
-#include "infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
+#include "screens/common/dialogs/edit_group/app_range_input/app_range_input.h"
+#include "screens/common/dialogs/edit_group/edit_group.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/common/widgets/app_commands_dialog.h"
-#include "screens/network_groups_screen/dialogs/edit_group/app_range_input/app_range_input.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group.h"
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"

@@ -1,13 +1,13 @@
 // The list operations of the groups screen's controller, without scanning: totals kept by a
 // group, order, replacement by name, removal, confirmations, selection ranges and the export.
 
+#include "app_services/file_picker/safe_file_picker.h"
 #include "groups_scope.h"
 #include "qt_printers.h"
 #include "recording_notificator.h"
+#include "screens/common/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
-#include "screens/network_groups_screen/dialogs/edit_group/edit_group_dialog_controller.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 
 #include <QTimer>
 #include <algorithm>

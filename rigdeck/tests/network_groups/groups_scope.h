@@ -5,8 +5,8 @@
 // whose clock moves only when the test says so and whose questions the test answers.
 
 #include "fake_clock.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "screens/network_groups_screen/network_groups_environment.h"
+#include "screens/common/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/network_groups_environment.h"
 #include "services/farms_service/farms_service.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"

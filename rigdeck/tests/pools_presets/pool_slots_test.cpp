@@ -3,12 +3,12 @@
 // and the loading and saving of pool presets.
 
 #include "../commands/commands_scope.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/change_pools_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/controllers/pool_change_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/presets_service/presets_service.h"
 
 #include <gtest/gtest.h>

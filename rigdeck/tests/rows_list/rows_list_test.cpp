@@ -1,6 +1,6 @@
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_infrastructure/localization/translator.h"
 #include "fake_clock.h"
-#include "infrastructure/localization/translator.h"
 #include "screens/common/rows_list/app_list_item_scrollbar.h"
 #include "shell_scope.h"
 #include "synthetic_rows.h"

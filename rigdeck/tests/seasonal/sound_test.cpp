@@ -1,6 +1,6 @@
+#include "app_services/sound/seasonal_music.h"
+#include "app_services/sound/seasonal_tunes.h"
 #include "fake_clock.h"
-#include "services/sound/seasonal_music.h"
-#include "services/sound/seasonal_tunes.h"
 
 #include <gmock/gmock.h>
 

@@ -2,15 +2,15 @@
 // the pointer, saved, refused, left without saving, reset, and its logs tab saving reports, over
 // the shell's temporary folders and the real settings service and data files.
 
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/preference_store.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/preference_store.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_screen/app_screen.h"
 #include "screens/common/controllers/settings_appearance_controller.h"
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 #include "screens/common/widgets/app_drop_target.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "shell_scope.h"
 #include "shown_text.h"
@@ -460,7 +460,7 @@ public:
     }
     void forgetLanguage() override { steps << QStringLiteral("forget language"); }
     void applyStartLanguage() override { steps << QStringLiteral("start language"); }
-    QCoro::Task<void> restartApp(SplashScreenProvider::WhileStopped whileStopped) override
+    QCoro::Task<void> restartApp(SplashScreenHooks::WhileStopped whileStopped) override
     {
         steps << QStringLiteral("stop");
         co_await whileStopped();

@@ -2,14 +2,14 @@
 // what it says first about the others, the records they give back, and the appearance tab's
 // live theme, scale and language.
 
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/preference_store.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/preference_store.h"
+#include "app_infrastructure/theme_helper.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "screens/common/controllers/settings_dialog_controller.h"
 #include "screens/common/dialogs/settings_dialog/settings_appearance_view.h"
 #include "screens/common/dialogs/settings_dialog/settings_logs_view.h"
 #include "scripted_file_dialogs.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "shell_scope.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/input/ui_input.h"

@@ -1,11 +1,12 @@
 // The device panel: its reads of a device (fake devices that answer when told), and the panel
 // on the row of an emulated Kelvo device over real sockets.
 
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/theme_helper.h"
+#include "app_services/timer_service/timer_service.h"
 #include "emulator_process.h"
 #include "fake_miner.h"
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/theme_helper.h"
 #include "loopback_block.h"
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/clone_settings_task.h"
@@ -17,7 +18,6 @@
 #include "screens/common/value_group/app_value_group.h"
 #include "screens/common/value_group/app_value_group_painter.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "services/timer_service/timer_service.h"
 #include "support/ui_focus_outline.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"

@@ -4,11 +4,11 @@
 #include "fake_miner.h"
 #include "miners_list_scope.h"
 #include "models/tasks/implementations/reboot_task.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_service/miners_service.h"
 
 #include <gmock/gmock.h>

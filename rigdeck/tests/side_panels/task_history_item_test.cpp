@@ -1,5 +1,5 @@
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
 #include "scripted_task.h"

@@ -1,11 +1,11 @@
+#include "app_infrastructure/app_arguments.h"
+#include "app_infrastructure/preference_store.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/window_state_store.h"
 #include "fake_clock.h"
 #include "fake_window_manager.h"
-#include "infrastructure/app_arguments.h"
-#include "infrastructure/preference_store.h"
-#include "infrastructure/seasonal_theme.h"
-#include "infrastructure/window_state_store.h"
 #include "recording_notificator.h"
-#include "screens/splash_screen/app_window_frame.h"
+#include "screens/common/window/app_window_frame.h"
 #include "screens/splash_screen/splash_timeline.h"
 
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/splash_screen/window_manager.h"
+#include "screens/common/window/window_manager.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/file_picker/file_dialogs.h"
+#include "app_services/file_picker/file_dialogs.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 // delay and a stand-in for the executable's folder), and the settings and worker pool that
 // the writes run in. Header-only.
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/storage_service.h"

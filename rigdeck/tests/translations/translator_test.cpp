@@ -1,5 +1,5 @@
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "theme/ui_text_style.h"
 
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "support/ui_icons.h"
 #include "support/ui_layout_units.h"
 #include "support/ui_themed_widget.h"
 #include "theme/ui_color_set.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "popover_button.h"
 #include "support/ui_layout_units.h"
 #include "support/ui_themed_widget.h"
 #include "ui_components/input/ui_input_controller.h"
 #include "ui_components/input/ui_input_look.h"
 #include "ui_components/text/ui_text_span.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QPointer>
 #include <functional>

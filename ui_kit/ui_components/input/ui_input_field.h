@@ -1,8 +1,8 @@
 #pragma once
 
-#include "extensions/ui_border_radius.h"
 #include "support/ui_themed_widget.h"
 #include "ui_components/input/ui_input_look.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QPointer>
 #include <functional>

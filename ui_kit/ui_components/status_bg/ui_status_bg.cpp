@@ -1,6 +1,6 @@
 #include "ui_components/status_bg/ui_status_bg.h"
 
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QEvent>
 #include <QPainter>

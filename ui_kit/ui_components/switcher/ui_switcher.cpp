@@ -2,7 +2,7 @@
 
 #include "effects/animate_towards.h"
 #include "effects/ui_curves.h"
-#include "extensions/ui_border_radius.h"
+#include "ui_extensions/ui_border_radius.h"
 
 #include <QPainter>
 #include <cmath>

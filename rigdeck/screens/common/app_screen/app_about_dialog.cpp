@@ -1,8 +1,8 @@
 #include "screens/common/app_screen/app_about_dialog.h"
 
-#include "extensions/value_texts.h"
-#include "infrastructure/constants.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/constants.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_screen/app_screen_footer.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_logo.h"

@@ -1,8 +1,8 @@
 #include "screens/common/app_screen/app_screen.h"
 
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/seasonal_scenes.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/seasonal_scenes.h"
 #include "models/notification_service/notification_service.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_dialogs.h"

@@ -3,7 +3,7 @@
 #include "models/miner/miner.h"
 #include "models/miner/variable_builder.h"
 #include "models/tasks/implementations/change_pools_task.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
+#include "screens/common/controllers/bulk_task_parts.h"
 #include "services/presets_service/presets_service.h"
 
 PoolsChangeController::PoolsChangeController(UiThemePtr theme, const MakeSlot &makeSlot, QObject *parent)
@@ -151,9 +151,8 @@ std::optional<QString> EditPoolsDialogController::workerPreview(int index) const
 
 std::shared_ptr<Task> EditPoolsDialogController::createTask() const
 {
-    auto change =
-        std::make_shared<ChangePoolsTask>(MinerCommandsDialogController::byAddress(_miners), slotChanges());
-    return MinerCommandsDialogController::followedByConditionalRestart(std::move(change), _group.get());
+    auto change = std::make_shared<ChangePoolsTask>(minersByAddress(_miners), slotChanges());
+    return followedByConditionalRestart(std::move(change), _group.get());
 }
 
 namespace {

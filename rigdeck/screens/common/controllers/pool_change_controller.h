@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/tasks/base/miners_task.h"
+#include "screens/common/controllers/preset_controller.h"
 #include "screens/common/controllers/single_pool_change_controller.h"
-#include "screens/miners_list_screen/controllers/preset_controller.h"
 #include "services/presets_service/pool_preset.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "screens/common/controllers/settings_appearance_controller.h"
 
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/theme_helper.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/appearance_theme_enum.h"
+#include "app_dto/appearance_theme_enum.h"
 #include "models/settings/appearance_settings.h"
 #include "screens/common/controllers/settings_controller.h"
 #include "util/streams/stream_subject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/controllers/app_controller.h"
+#include "app_infrastructure/app_controller.h"
 #include "ui_components/input/ui_input_controller.h"
 
 #include <QWidget> // the inputs' focus nodes point at widgets

@@ -1,6 +1,6 @@
 #include "screens/common/controllers/settings_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "screens/common/controllers/settings_logs_controller.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "screens/common/validators/validators.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "util/dart_text.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "screens/common/controllers/settings_unlock_controller.h"
 
-#include "extensions/enum_translations.h"
+#include "app_extensions/enum_translations.h"
 #include "repository/device_families.h"
 #include "util/enum_names.h"
 

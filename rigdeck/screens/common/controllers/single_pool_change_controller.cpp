@@ -1,6 +1,6 @@
 #include "screens/common/controllers/single_pool_change_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/variable_builder.h"
 
 SinglePoolChangeController::SinglePoolChangeController(UiThemePtr theme, int index, MinerPool initial,

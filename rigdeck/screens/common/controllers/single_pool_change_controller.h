@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app_dto/change_pool_pattern_enum.h"
+#include "app_infrastructure/app_controller.h"
 #include "dto/miner/common/miner_pool.h"
 #include "models/tasks/types/pool_change.h"
 #include "screens/common/controllers/styleable_text.h"
-#include "screens/controllers/app_controller.h"
-#include "screens/miners_list_screen/dto/change_pool_pattern_enum.h"
 #include "theme/ui_theme.h"
 #include "ui_components/input/ui_input_controller.h"
 

@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/app_dialog.h"
 
-#include "infrastructure/keyboard_modifiers.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/keyboard_modifiers.h"
+#include "app_infrastructure/localization/translator.h"
 #include "navigation/app_navigator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"

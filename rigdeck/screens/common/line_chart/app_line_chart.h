@@ -1,8 +1,8 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/animation_controller.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/line_chart/app_chart_line_description.h"
-#include "screens/splash_screen/animation_controller.h"
 #include "support/ui_themed_widget.h"
 
 #include <QPointer>

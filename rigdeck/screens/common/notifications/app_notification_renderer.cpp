@@ -1,8 +1,8 @@
 #include "screens/common/notifications/app_notification_renderer.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/notification_service/task_notifications.h"
 #include "screens/common/app_icons.h"
 #include "ui_components/button/ui_button.h"

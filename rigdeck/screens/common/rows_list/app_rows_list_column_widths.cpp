@@ -1,7 +1,7 @@
 #include "screens/common/rows_list/app_rows_list_column_widths.h"
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_infrastructure/localization/translator.h"
 
 QString AppRowsListColumnWidths::getMapKey(const QString &languageCode, const QString &part)
 {

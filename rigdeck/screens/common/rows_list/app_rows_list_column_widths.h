@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "util/streams/stream_subject.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "screens/common/rows_list/app_row_cell.h"
-#include "screens/controllers/app_controller.h"
 
 #include <QAbstractListModel>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "screens/common/rows_list/app_rows_list_view.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "screens/common/rows_list/app_list_item_scrollbar.h"
 #include "screens/common/widgets/app_error_widget.h"
 #include "support/ui_icons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/rows_list/app_list_scroll_controller_host.h"
 #include "screens/common/rows_list/app_row_layout.h"
 #include "screens/common/rows_list/app_rows_list_column_widths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/seasonal/seasonal_decoration.h"
 
 #include <QPixmap>

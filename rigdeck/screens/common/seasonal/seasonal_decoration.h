@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/seasonal_theme.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "support/ui_themed_widget.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
 #include "screens/common/seasonal/snow_field.h"
 
 #include <QImage>

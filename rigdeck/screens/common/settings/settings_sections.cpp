@@ -1,6 +1,6 @@
 #include "screens/common/settings/settings_sections.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input.h"

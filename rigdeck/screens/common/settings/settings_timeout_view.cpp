@@ -1,6 +1,6 @@
 #include "screens/common/settings/settings_timeout_view.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"
 #include "ui_components/input/ui_input.h"

@@ -1,7 +1,7 @@
 #include "screens/common/settings/settings_unlock_view.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"

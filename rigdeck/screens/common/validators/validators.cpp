@@ -1,6 +1,6 @@
 #include "screens/common/validators/validators.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "util/dart_text.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "screens/common/widgets/app_commands_dialog.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_hot_key.h"
 #include "screens/common/widgets/app_input_area.h"

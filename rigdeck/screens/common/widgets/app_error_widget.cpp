@@ -1,7 +1,7 @@
 #include "screens/common/widgets/app_error_widget.h"
 
+#include "app_services/diag_report/diag_report.h"
 #include "screens/common/app_icons.h"
-#include "services/diag_report/diag_report.h"
 #include "services/logging_service/logging_service.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"

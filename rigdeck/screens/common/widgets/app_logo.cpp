@@ -1,8 +1,8 @@
 #include "screens/common/widgets/app_logo.h"
 
-#include "infrastructure/seasonal_theme.h"
-#include "screens/splash_screen/splash_fonts.h"
-#include "screens/splash_screen/splash_screen_provider.h"
+#include "app_infrastructure/seasonal_theme.h"
+#include "screens/common/widgets/splash_fonts.h"
+#include "screens/common/window/splash_screen_hooks.h"
 #include "theme/ui_color_set.h"
 
 #include <QFontMetricsF>
@@ -133,7 +133,7 @@ void AppLogo::mouseMoveEvent(QMouseEvent *event)
 void AppLogo::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && frontImageRect().contains(event->position().toPoint())) {
-        SplashScreenProvider::showSplashScreen();
+        SplashScreenHooks::showSplashScreen();
         event->accept();
         return;
     }

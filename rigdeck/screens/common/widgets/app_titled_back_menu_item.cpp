@@ -1,6 +1,6 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"

@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
 
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include <QWidget> // the input headers need it
 
 #include "ui_components/input/ui_input_controller.h"

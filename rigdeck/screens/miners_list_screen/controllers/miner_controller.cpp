@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
 #include "repository/device_families.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"

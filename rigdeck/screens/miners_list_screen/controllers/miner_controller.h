@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "models/miner/miner.h"
-#include "screens/controllers/app_controller.h"
 #include "theme/ui_theme.h"
 #include "util/streams/stream_subject.h"
 

@@ -1,10 +1,14 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "exceptions/app_exception.h"
-#include "infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/notification_service/notification_service.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/rigdeck_app.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/control_panel_controller.h"
@@ -12,13 +16,9 @@
 #include "screens/miners_list_screen/controllers/list_scroll_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
 #include "screens/miners_list_screen/controllers/progress_bar_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miners_service/miners_service.h"
@@ -33,8 +33,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-MinerListController *currentList = nullptr;
 
 bool sameRecord(const Farm &a, const Farm &b)
 {
@@ -92,19 +90,15 @@ MinerListController::MinerListController(std::shared_ptr<NetworkGroupController>
     connect(_scroll, &ListScrollController::offsetChanged, this, &MinerListController::scrollChanged);
 
     startDiscoveryAfterFrame(std::move(refreshScan));
-    currentList = this;
+    install();
     reportOpened();
 }
 
-MinerListController::~MinerListController()
-{
-    if (currentList == this)
-        currentList = nullptr;
-}
+MinerListController::~MinerListController() = default;
 
-MinerListController *MinerListController::current()
+void MinerListController::isolate(const std::vector<DeviceIpAddress> &addresses)
 {
-    return currentList;
+    _modifiers->isolate(addresses);
 }
 
 void MinerListController::bind(std::shared_ptr<NetworkGroupController> group)
@@ -589,8 +583,7 @@ void MinerListController::dispose()
 {
     if (isDisposed())
         return;
-    if (currentList == this)
-        currentList = nullptr;
+    uninstall();
     _focusNode->unfocus();
     disconnect(&UiDialogConstants::currentOrDefaults().columnsConfiguration(), nullptr, this, nullptr);
     disconnect(_cloning, nullptr, this, nullptr);

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_infrastructure/app_controller.h"
 #include "models/tasks/base/miners_task.h"
-#include "screens/controllers/app_controller.h"
+#include "screens/common/controllers/miners_list_link.h"
+#include "screens/common/controllers/open_miners_list.h"
 #include "screens/miners_list_screen/controllers/live_miner_rows.h"
 #include "screens/miners_list_screen/controllers/miner_rows.h"
 #include "screens/miners_list_screen/controllers/miner_selection.h"
-#include "screens/network_groups_screen/miners_list_link.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "util/streams/future_throttled_completion.h"
 #include "util/streams/stream_subject.h"
@@ -47,7 +48,7 @@ class UiFocusNode;
 // list without it was published. Disposing the list releases the service and, a frame later,
 // restarts the groups' statistics loop. Owns no widget: the views bind to its scroll controller
 // and focus node. Main thread only.
-class MinerListController : public AppController<MinerRows>, public MinersListLink {
+class MinerListController : public AppController<MinerRows>, public MinersListLink, public OpenMinersList {
 public:
     static constexpr int recordChunkSize = 10'000;
 
@@ -55,13 +56,10 @@ public:
                         std::shared_ptr<MinersListEnvironment> environment);
     ~MinerListController() override;
 
-    // The list that is open, if any.
-    static MinerListController *current();
-
     MinersListEnvironment &environment() const { return *_environment; }
-    const std::shared_ptr<NetworkGroupController> &groupController() const { return _group; }
+    const std::shared_ptr<NetworkGroupController> &groupController() const override { return _group; }
     // The groups of the groups screen the list was opened from; none once that list went.
-    NetworkGroupListController *groupList() const;
+    NetworkGroupListController *groupList() const override;
     bool hasMinersService() const { return _service != nullptr; }
     MinersService &minersService() const { return *_service; }
     ModifiersController &modifiersController() const { return *_modifiers; }
@@ -137,7 +135,8 @@ public:
                                           Qt::KeyboardModifiers modifiers = {});
     void scrollToTop();
     // Shows another group: its own service, modifiers and progress, and a full rescan.
-    void changeGroup(std::shared_ptr<NetworkGroupController> group);
+    void changeGroup(std::shared_ptr<NetworkGroupController> group) override;
+    void isolate(const std::vector<DeviceIpAddress> &addresses) override;
     // Calls `onBound` now and each time the list has bound another group, before the list
     // notifies: what a view follows of the service, the modifiers or the progress is new then.
     [[nodiscard]] Subscription followBinding(std::function<void()> onBound) const;

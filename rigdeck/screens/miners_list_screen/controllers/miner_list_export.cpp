@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/controllers/miner_list_export.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
 #include "models/miner/miner_field_enum.h"
 #include "screens/miners_list_screen/controllers/miner_rows.h"
 

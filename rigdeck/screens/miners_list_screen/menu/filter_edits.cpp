@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/menu/filter_edits.h"
 
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
+#include "screens/common/controllers/modifiers_controller.h"
 #include "util/overloaded.h"
 
 namespace filter_edits {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
 
 #include <optional>
 #include <typeindex>

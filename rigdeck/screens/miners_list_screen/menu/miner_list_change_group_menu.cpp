@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/menu/miner_list_change_group_menu.h"
 
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/value_group/ui_value_group.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/device_columns_configuration.h"
+#include "app_dto/ui_dialog_constants/device_columns_configuration.h"
 #include "theme/ui_theme.h"
 
 #include <QPointer>

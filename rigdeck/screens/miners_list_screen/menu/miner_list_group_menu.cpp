@@ -1,13 +1,13 @@
 #include "screens/miners_list_screen/menu/miner_list_group_menu.h"
 
-#include "extensions/miner_texts.h"
+#include "app_extensions/miner_texts.h"
 #include "models/miners_group/miners_group.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/miners_list_icons.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
-#include "screens/miners_list_screen/miners_list_icons.h"
 #include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/text/ui_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
 #include "popover_button.h"
 #include "screens/miners_list_screen/menu/item_commands_menu_model.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"

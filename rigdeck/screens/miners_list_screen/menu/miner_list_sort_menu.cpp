@@ -1,12 +1,12 @@
 #include "screens/miners_list_screen/menu/miner_list_sort_menu.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
+#include "screens/common/controllers/modifiers_controller.h"
+#include "screens/common/miners_list_icons.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
-#include "screens/miners_list_screen/miners_list_icons.h"
 #include "ui_components/menu/ui_default_menu_wrapper.h"
 #include "ui_components/text/ui_text.h"
 

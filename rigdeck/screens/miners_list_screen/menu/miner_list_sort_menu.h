@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "models/common/ordering_direction_enum.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "theme/ui_theme.h"

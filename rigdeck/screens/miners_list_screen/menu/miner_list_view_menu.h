@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "popover_button.h"
 #include "theme/ui_theme.h"
 #include "util/streams/stream_subject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "runtime/device_ip_address.h"
 #include "screens/common/rows_list/app_rows_list_view.h"
 #include "screens/common/widgets/scroll_actions.h"

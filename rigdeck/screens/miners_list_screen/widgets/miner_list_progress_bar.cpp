@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/widgets/miner_list_progress_bar.h"
 
-#include "dto/task/task_type_enum.h"
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/seasonal_theme.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/seasonal_theme.h"
 #include "models/tasks/base/task.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/miner_list_view_enums.h"
+#include "app_dto/ui_dialog_constants/miner_list_view_enums.h"
 #include "screens/common/rows_list/app_rows_list_view.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 

@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/widgets/miner_list_tooltip_card.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "screens/common/miners_list_icons.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
-#include "screens/miners_list_screen/miners_list_icons.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 #include "ui_components/icon/ui_icon.h"

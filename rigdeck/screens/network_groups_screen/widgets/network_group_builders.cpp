@@ -1,8 +1,8 @@
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "effects/ui_shadow_painter.h"
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "support/ui_border_painter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/rows_list/app_row_cell.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "screens/network_groups_screen/widgets/network_group_list_view.h"
 
-#include "infrastructure/localization/translator.h"
-#include "screens/network_groups_screen/menu/network_groups_menus.h"
+#include "app_infrastructure/localization/translator.h"
+#include "screens/common/menu/network_groups_menus.h"
 #include "screens/network_groups_screen/widgets/network_group_builders.h"
 #include "ui_components/menu/ui_menu_button.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/rows_list/app_rows_list.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 
 #include <QVariantAnimation>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "screens/network_groups_screen/widgets/network_groups_action_bar.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/widgets/app_button.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/common/widgets/app_hot_key.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog.h"
 #include "ui_components/divider/ui_divider.h"
 

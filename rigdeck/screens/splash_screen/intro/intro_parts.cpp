@@ -1,6 +1,6 @@
 #include "screens/splash_screen/intro/intro_parts.h"
 
-#include "screens/splash_screen/splash_fonts.h"
+#include "screens/common/widgets/splash_fonts.h"
 #include "theme/ui_font_face.h"
 
 #include <QAbstractTextDocumentLayout>

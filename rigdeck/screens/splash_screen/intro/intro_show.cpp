@@ -1,8 +1,8 @@
 #include "screens/splash_screen/intro/intro_show.h"
 
-#include "infrastructure/startup_trace.h"
-#include "screens/splash_screen/splash_fonts.h"
-#include "services/sound/seasonal_tunes.h"
+#include "app_infrastructure/startup_trace.h"
+#include "app_services/sound/seasonal_tunes.h"
+#include "screens/common/widgets/splash_fonts.h"
 #include "theme/ui_font_face.h"
 
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "infrastructure/app_clock.h"
+#include "app_infrastructure/app_clock.h"
+#include "app_services/sound/tune_player.h"
 #include "screens/splash_screen/intro/intro_parts.h"
 #include "screens/splash_screen/intro/intro_star_field.h"
-#include "services/sound/tune_player.h"
 #include "util/streams/stream_subject.h"
 
 #include <QWidget>

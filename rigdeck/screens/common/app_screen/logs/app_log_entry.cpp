@@ -1,7 +1,7 @@
 #include "screens/common/app_screen/logs/app_log_entry.h"
 
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/log_wording.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/log_wording.h"
 #include "screens/common/app_screen/logs/app_logs_model.h"
 
 #include <QDateTime>

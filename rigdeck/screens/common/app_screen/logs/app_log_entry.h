@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/app_date_format.h"
+#include "app_dto/app_date_format.h"
 #include "runtime/logging/log_event.h"
 #include "theme/ui_theme.h"
 

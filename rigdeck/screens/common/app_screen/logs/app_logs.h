@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/app_date_format.h"
+#include "app_dto/app_date_format.h"
 #include "screens/common/app_screen/logs/app_logs_model.h"
 #include "theme/ui_theme.h"
 #include "util/streams/stream_subject.h"

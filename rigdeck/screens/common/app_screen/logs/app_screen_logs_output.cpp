@@ -1,7 +1,7 @@
 #include "screens/common/app_screen/logs/app_screen_logs_output.h"
 
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_dialogs.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/logs/app_logs.h"

@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/value_texts.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/value_texts.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 #include "theme/ui_theme.h"
 

@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_dialog_chart.h"
 
-#include "infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/language_follower.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_chart_lines.h"
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"

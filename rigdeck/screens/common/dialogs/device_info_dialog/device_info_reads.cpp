@@ -1,9 +1,9 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_reads.h"
 
+#include "app_services/timer_service/timer_service.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/get_metrics_task.h"
 #include "models/tasks/implementations/get_presets_task.h"
-#include "services/timer_service/timer_service.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "screens/common/dialogs/device_info_dialog/device_info_texts.h"
 
-#include "extensions/enum_translations.h"
-#include "extensions/miner_texts.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_extensions/miner_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 
 #include <QRegularExpression>

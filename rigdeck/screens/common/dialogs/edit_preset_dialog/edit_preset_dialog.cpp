@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/edit_preset_dialog/edit_preset_dialog.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/notification_service/app_notification.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_icons.h"

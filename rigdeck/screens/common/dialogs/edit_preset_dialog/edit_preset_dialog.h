@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/miners_list_screen/controllers/preset_controller.h"
+#include "screens/common/controllers/preset_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "services/logging_service/logging_service.h"
 
 #include <QFileInfo>

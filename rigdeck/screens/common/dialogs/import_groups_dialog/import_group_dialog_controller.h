@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "models/farm/farm.h"
-#include "screens/controllers/app_controller.h"
-#include "screens/network_groups_screen/group_files.h"
+#include "screens/common/controllers/group_files.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "screens/common/dialogs/pool_change_dialog/pool_preset_views.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
+#include "screens/common/controllers/preset_controller.h"
 #include "screens/common/widgets/late_scroll_area.h"
-#include "screens/miners_list_screen/controllers/preset_controller.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/input/ui_input_icon_button.h"

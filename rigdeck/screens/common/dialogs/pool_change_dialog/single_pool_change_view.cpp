@@ -1,10 +1,10 @@
 #include "screens/common/dialogs/pool_change_dialog/single_pool_change_view.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/widgets/app_button.h"
-#include "screens/miners_list_screen/menu/list_menu_rows.h"
+#include "screens/common/widgets/list_menu_rows.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/input/ui_input_field.h"
 #include "ui_components/input/ui_input_icon_button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/update_checking_service/version_description_dto.h"
+#include "app_services/update_checking_service/version_description_dto.h"
 #include "support/ui_themed_widget.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/settings_dialog/settings_advanced_view.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"
 #include "ui_components/control_container/ui_control_container.h"

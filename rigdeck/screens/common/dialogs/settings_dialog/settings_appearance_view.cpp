@@ -1,6 +1,6 @@
 #include "screens/common/dialogs/settings_dialog/settings_appearance_view.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/settings/settings_sections.h"
 #include "screens/common/widgets/app_button.h"

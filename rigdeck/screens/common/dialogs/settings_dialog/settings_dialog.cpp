@@ -1,9 +1,9 @@
 #include "screens/common/dialogs/settings_dialog/settings_dialog.h"
 
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
-#include "infrastructure/theme_helper.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_infrastructure/theme_helper.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/settings_dialog/settings_advanced_view.h"

@@ -1,9 +1,8 @@
 #include "screens/common/dialogs/settings_dialog/settings_reset.h"
 
-#include "infrastructure/localization/app_language.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/app_language.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
-#include "screens/splash_screen/splash_screen_provider.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
 
@@ -36,9 +35,9 @@ void SettingsResetSteps::applyStartLanguage()
     app_language::applyStartLanguage();
 }
 
-QCoro::Task<void> SettingsResetSteps::restartApp(SplashScreenProvider::WhileStopped whileStopped)
+QCoro::Task<void> SettingsResetSteps::restartApp(SplashScreenHooks::WhileStopped whileStopped)
 {
-    co_await SplashScreenProvider::restartApp(std::move(whileStopped));
+    co_await SplashScreenHooks::restartApp(std::move(whileStopped));
 }
 
 QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/settings/app_settings.h"
-#include "screens/splash_screen/splash_screen_provider.h"
+#include "screens/common/window/splash_screen_hooks.h"
 #include "services/storage_service/storage_file.h"
 #include "util/json/json.h"
 
@@ -23,7 +23,7 @@ public:
     virtual void saveSettings(AppSettings settings);
     virtual void forgetLanguage();
     virtual void applyStartLanguage();
-    virtual QCoro::Task<void> restartApp(SplashScreenProvider::WhileStopped whileStopped);
+    virtual QCoro::Task<void> restartApp(SplashScreenHooks::WhileStopped whileStopped);
 };
 
 // Asks whether to reset, always, Ctrl held or not: a Ctrl-click must never empty the data

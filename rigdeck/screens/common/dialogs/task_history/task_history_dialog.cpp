@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 
-#include "infrastructure/localization/language_follower.h"
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/language_follower.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/app_screen/app_screen_end_drawer.h"
 #include "screens/common/dialogs/app_dialog.h"

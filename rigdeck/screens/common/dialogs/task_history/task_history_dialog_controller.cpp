@@ -1,7 +1,7 @@
 #include "screens/common/dialogs/task_history/task_history_dialog_controller.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/base/task.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"

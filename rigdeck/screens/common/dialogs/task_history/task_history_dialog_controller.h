@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "models/farm/farm.h"
 #include "screens/common/dialogs/confirmation_request.h"
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
-#include "screens/controllers/app_controller.h"
 #include "theme/ui_status.h"
 
 #include <QDateTime>

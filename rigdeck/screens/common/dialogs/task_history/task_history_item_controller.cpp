@@ -1,17 +1,16 @@
 #include "screens/common/dialogs/task_history/task_history_item_controller.h"
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_extensions/value_texts.h"
+#include "app_infrastructure/localization/translator.h"
 #include "exceptions/app_exception.h"
-#include "extensions/value_texts.h"
-#include "infrastructure/localization/translator.h"
 #include "models/notification_service/app_notification.h"
 #include "models/notification_service/notification_service.h"
 #include "models/tasks/base/miners_task.h"
 #include "screens/common/app_icons.h"
-#include "screens/miners_list_screen/controllers/miner_list_controller.h"
-#include "screens/miners_list_screen/controllers/modifiers_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/open_miners_list.h"
 #include "theme/ui_theme.h"
 
 #include <QClipboard>
@@ -172,14 +171,14 @@ void TaskHistoryItemController::copyTaskInfo() const
 
 bool TaskHistoryItemController::canIsolateErrors() const
 {
-    return dynamic_cast<const MinersTask *>(_task.get()) && MinerListController::current() &&
+    return dynamic_cast<const MinersTask *>(_task.get()) && OpenMinersList::current() &&
            !_task->errors().empty();
 }
 
 TaskHistoryItemController::Isolation TaskHistoryItemController::isolateErrors() const
 {
     const auto *minersTask = dynamic_cast<const MinersTask *>(_task.get());
-    MinerListController *list = MinerListController::current();
+    OpenMinersList *list = OpenMinersList::current();
     if (!minersTask || !list)
         return Isolation::noList;
     std::vector<DeviceIpAddress> failed;
@@ -205,7 +204,7 @@ TaskHistoryItemController::Isolation TaskHistoryItemController::isolateErrors() 
         }
         list->changeGroup(match);
     }
-    list->modifiersController().isolate(failed);
+    list->isolate(failed);
     return Isolation::isolated;
 }
 

@@ -5,12 +5,12 @@
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/miners_list_environment.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "util/uncaught_error.h"
 

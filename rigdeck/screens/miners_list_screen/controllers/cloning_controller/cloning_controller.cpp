@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_controller.h"
 
-#include "infrastructure/clock_wait.h"
+#include "app_infrastructure/clock_wait.h"
 #include "models/miner/settings_document.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "runtime/isolate/isolate_abort_signal.h"
-#include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
 #include "util/streams/stream_subject.h"
 

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_export_helper.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/controllers/app_controller.h"
+#include "app_infrastructure/app_controller.h"
 #include "util/json/json.h"
 
 #include <QString>

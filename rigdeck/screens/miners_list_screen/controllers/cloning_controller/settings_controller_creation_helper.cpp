@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_creation_helper.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/settings_controller_export_helper.h"
 
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/dialogs/app_dialog.h"
+#include "screens/common/dialogs/task_dialog_parts.h"
 #include "screens/common/settings/settings_sections.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/saved_unlock_password.h"
-#include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "ui_components/input/ui_input.h"
 
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
+#include "screens/common/controllers/bulk_task_parts.h"
 #include "screens/common/validators/validators.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 
 ChangePasswordDialogController::ChangePasswordDialogController(MinersTask::Miners miners, QObject *parent)
     : AppChangeNotifier(parent), _miners(std::move(miners)),
@@ -43,6 +43,5 @@ std::shared_ptr<ChangePasswordTask> ChangePasswordDialogController::createTask()
         input->validate();
     if (hasError())
         return nullptr;
-    return std::make_shared<ChangePasswordTask>(
-        _current->text(), MinerCommandsDialogController::byAddress(_miners), _new->text());
+    return std::make_shared<ChangePasswordTask>(_current->text(), minersByAddress(_miners), _new->text());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/implementations/change_password_task.h"
-#include "screens/controllers/app_controller.h"
 #include "ui_components/input/ui_input_controller.h"
 #include "util/streams/stream_subject.h"
 

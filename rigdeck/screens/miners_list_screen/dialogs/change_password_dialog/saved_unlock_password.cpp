@@ -2,7 +2,7 @@
 
 #include "models/tasks/implementations/change_password_task.h"
 #include "repository/device_families.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "services/settings_service/settings_service.h"
 
 #include <algorithm>

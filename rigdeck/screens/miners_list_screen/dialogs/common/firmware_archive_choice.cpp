@@ -1,8 +1,8 @@
 #include "screens/miners_list_screen/dialogs/common/firmware_archive_choice.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "screens/common/validators/validators.h"
-#include "services/file_picker/safe_file_picker.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dto/ui_dialog_constants/install_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/install_dialog_constants.h"
+#include "app_infrastructure/app_controller.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "runtime/isolate/isolate_result.h"
-#include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/dialogs/common/firmware_explorer.h"
 #include "ui_components/input/ui_input_controller.h"
 

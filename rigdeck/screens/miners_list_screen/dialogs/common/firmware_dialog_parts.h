@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
 #include "models/tasks/types/install_fw_force_model_enum.h"
 #include "popover_button.h"
 #include "screens/common/dialogs/app_dialog.h"

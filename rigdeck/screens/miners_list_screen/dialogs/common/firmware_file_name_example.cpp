@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/common/firmware_file_name_example.h"
 
-#include "extensions/enum_translations.h"
-#include "infrastructure/localization/translator.h"
+#include "app_extensions/enum_translations.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_field_enum.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/dialogs/app_dialog.h"
-#include "screens/miners_list_screen/dialogs/common/task_dialog_parts.h"
+#include "screens/common/dialogs/task_dialog_parts.h"
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog_controller.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_menu_list_item.h"

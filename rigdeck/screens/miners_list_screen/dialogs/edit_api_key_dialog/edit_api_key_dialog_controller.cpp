@@ -1,10 +1,10 @@
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/implementations/add_api_key_task.h"
 #include "models/tasks/implementations/remove_api_key_task.h"
+#include "screens/common/controllers/bulk_task_parts.h"
 #include "screens/common/validators/validators.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
 
 EditApiKeyDialogController::EditApiKeyDialogController(MinersTask::Miners miners, QObject *parent)
     : AppChangeNotifier(parent), _miners(std::move(miners)), _operation(new UiInputController({}, this)),
@@ -30,7 +30,7 @@ std::shared_ptr<MinersTask> EditApiKeyDialogController::createTask()
 {
     if (_key->validate())
         return nullptr;
-    MinersTask::Miners devices = MinerCommandsDialogController::byAddress(_miners);
+    MinersTask::Miners devices = minersByAddress(_miners);
     if (_removing)
         return std::make_shared<RemoveApiKeyTask>(_key->text(), std::move(devices));
     return std::make_shared<AddApiKeyTask>(_key->text(), _description->text(), std::move(devices));

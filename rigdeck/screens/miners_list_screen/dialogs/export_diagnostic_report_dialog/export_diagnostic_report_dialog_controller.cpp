@@ -1,10 +1,10 @@
 #include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/tasks/implementations/export_diagnostic_report_task.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "screens/common/controllers/bulk_task_parts.h"
 
 const QString ExportDiagnosticReportDialogController::defaultIssue = QStringLiteral("Exported with Rigdeck");
 
@@ -30,7 +30,7 @@ std::shared_ptr<MinersTask> ExportDiagnosticReportDialogController::createTask()
         return nullptr;
     const QString reason = _reason->text();
     return std::make_shared<ExportDiagnosticReportTask>(
-        MinerCommandsDialogController::byAddress(_miners),
+        minersByAddress(_miners),
         ExportDiagnosticsReportParam{.directory = *_directory,
                                      .issue = reason.isEmpty() ? defaultIssue : reason});
 }

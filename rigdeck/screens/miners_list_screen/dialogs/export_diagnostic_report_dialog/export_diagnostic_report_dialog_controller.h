@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app_infrastructure/app_controller.h"
 #include "models/tasks/base/miners_task.h"
-#include "screens/controllers/app_controller.h"
 #include "ui_components/input/ui_input_controller.h"
 
 #include <QWidget> // the reason's focus node points at a widget

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"

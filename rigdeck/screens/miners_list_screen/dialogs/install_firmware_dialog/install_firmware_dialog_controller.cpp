@@ -1,10 +1,10 @@
 #include "screens/miners_list_screen/dialogs/install_firmware_dialog/install_firmware_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/install_firmware_task.h"
 #include "repository/device_families.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
+#include "screens/common/controllers/bulk_task_parts.h"
 
 InstallFirmwareDialogController::Selection
 InstallFirmwareDialogController::countSelection(const MinersTask::Miners &miners)
@@ -58,7 +58,7 @@ std::shared_ptr<InstallFirmwareTask> InstallFirmwareDialogController::createTask
         if (miner->supportedTasks().contains(typeid(InstallFirmwareTask)))
             devices.push_back(miner);
     return std::make_shared<InstallFirmwareTask>(
-        MinerCommandsDialogController::byAddress(devices), _threads->text().toInt(),
+        minersByAddress(devices), _threads->text().toInt(),
         InstallFirmwareTaskParam{.port = _port->text().toInt(),
                                  .fwDir = *_choice->directory(),
                                  .fwName = _choice->name().text().trimmed(),

@@ -1,6 +1,6 @@
 #include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/tasks/implementations/find_miner_task.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/widgets/app_button.h"

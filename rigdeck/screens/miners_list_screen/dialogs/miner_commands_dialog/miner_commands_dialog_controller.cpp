@@ -2,8 +2,6 @@
 
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
-#include "models/tasks/base/multi_task.h"
-#include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/reboot_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
 #include "models/tasks/implementations/reset_autotune_profiles_task.h"
@@ -12,13 +10,13 @@
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/start_task.h"
 #include "models/tasks/implementations/stop_task.h"
+#include "screens/common/controllers/bulk_task_parts.h"
+#include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/controllers/palette_highlight.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
 #include "services/settings_service/settings_service.h"
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace {
 
@@ -63,8 +61,8 @@ std::shared_ptr<Task> restoreCvFirmware(const TaskRequest &request)
 
 std::shared_ptr<Task> removeFirmware(const TaskRequest &request)
 {
-    return MinerCommandsDialogController::followedByConditionalRestart(
-        std::make_shared<RemoveFirmwareTask>(request.miners), request.group.get());
+    return followedByConditionalRestart(std::make_shared<RemoveFirmwareTask>(request.miners),
+                                        request.group.get());
 }
 
 // A dialog's task with nothing to do after it has run.
@@ -202,21 +200,7 @@ MinersTask::Miners MinerCommandsDialogController::findMinerTargets(bool on) cons
     for (const auto &miner : _miners)
         if (miner->findMiner.value_or(false) != on)
             targets.push_back(miner);
-    return byAddress(targets);
-}
-
-MinersTask::Miners MinerCommandsDialogController::byAddress(const MinersTask::Miners &miners)
-{
-    MinersTask::Miners unique;
-    std::unordered_map<DeviceIpAddress, std::size_t> places;
-    for (const auto &miner : miners) {
-        const auto [place, isNew] = places.try_emplace(miner->ip(), unique.size());
-        if (isNew)
-            unique.push_back(miner);
-        else
-            unique[place->second] = miner;
-    }
-    return unique;
+    return minersByAddress(targets);
 }
 
 QCoro::Task<CreatedTask>
@@ -225,7 +209,7 @@ MinerCommandsDialogController::createTask(MinersListDialogs &dialogs, QWidget *c
                                           MinersTask::Miners miners, TaskTypeEnum type)
 {
     const TaskRecipe &recipe = recipeOf(type);
-    TaskRequest request{.context = context, .group = std::move(group), .miners = byAddress(miners)};
+    TaskRequest request{.context = context, .group = std::move(group), .miners = minersByAddress(miners)};
     if (recipe.build)
         co_return CreatedTask{.task = recipe.build(request)};
     if (recipe.ask) {
@@ -233,15 +217,4 @@ MinerCommandsDialogController::createTask(MinersListDialogs &dialogs, QWidget *c
         co_return co_await std::move(asking);
     }
     throw AppException(QString::fromLatin1(recipe.refusal));
-}
-
-std::shared_ptr<Task>
-MinerCommandsDialogController::followedByConditionalRestart(std::shared_ptr<Task> first,
-                                                            const NetworkGroupController *group)
-{
-    const int iterations = first->iterations();
-    auto restart = std::make_shared<ConditionalRebootRestartTask>(
-        group ? std::optional(group->model()) : std::nullopt, iterations);
-    return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{std::move(first), restart},
-                                       std::set<int>{1});
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dto/task/task_type_enum.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/app_controller.h"
 #include "models/tasks/base/miners_task.h"
-#include "screens/controllers/app_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "ui_components/input/ui_input_controller.h"
 
@@ -45,15 +45,6 @@ public:
 
     // The chosen devices whose locate light is not in the state `on`.
     MinersTask::Miners findMinerTargets(bool on) const;
-
-    // The devices once per address, in the order given; a later record of an address takes
-    // the earlier one's place.
-    static MinersTask::Miners byAddress(const MinersTask::Miners &miners);
-
-    // `first`, then a quiet reboot or restart of each device whose result in `first` asks for
-    // one, in the group's farm.
-    static std::shared_ptr<Task> followedByConditionalRestart(std::shared_ptr<Task> first,
-                                                              const NetworkGroupController *group);
 
     // The task of `type` over the devices: built at once, or by the type's dialog of `dialogs`
     // (none when it was cancelled; the unlock dialog has queued its task already). Throws

@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/task_confirmation_dialog/task_confirmation_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/miners_task.h"
 #include "models/tasks/base/multi_task.h"

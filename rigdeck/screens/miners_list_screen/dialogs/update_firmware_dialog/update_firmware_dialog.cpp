@@ -1,7 +1,7 @@
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog.h"
 
-#include "dto/task/task_type_enum.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/task/task_type_enum.h"
+#include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "repository/device_families.h"

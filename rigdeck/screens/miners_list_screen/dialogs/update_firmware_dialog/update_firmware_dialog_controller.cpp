@@ -1,15 +1,15 @@
 #include "screens/miners_list_screen/dialogs/update_firmware_dialog/update_firmware_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
-#include "infrastructure/localization/translator.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/translator.h"
+#include "app_services/file_picker/safe_file_picker.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "repository/device_families.h"
-#include "screens/miners_list_screen/dialogs/miner_commands_dialog/miner_commands_dialog_controller.h"
-#include "screens/network_groups_screen/controllers/network_group_controller.h"
-#include "services/file_picker/safe_file_picker.h"
+#include "screens/common/controllers/bulk_task_parts.h"
+#include "screens/common/controllers/network_group_controller.h"
 
 #include <QFileInfo>
 
@@ -98,7 +98,7 @@ std::shared_ptr<MultiTask> UpdateFirmwareDialogController::createTask()
     auto update = std::make_shared<UpdateFirmwareTask>(
         _stockFile, _choice->name().text().trimmed(),
         FirmwareArchiveChoice::cleanVersion(_choice->version().text()), _choice->directory(),
-        _choice->forcedModel(), MinerCommandsDialogController::byAddress(devices), _threads->text().toInt());
+        _choice->forcedModel(), minersByAddress(devices), _threads->text().toInt());
     auto restart = std::make_shared<ConditionalRebootRestartTask>(
         _group ? std::optional(_group->model()) : std::nullopt, update->iterations());
     return std::make_shared<MultiTask>(std::vector<std::shared_ptr<Task>>{update, restart}, std::set<int>{1});

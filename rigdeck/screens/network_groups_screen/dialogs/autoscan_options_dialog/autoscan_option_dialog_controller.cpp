@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_option_dialog_controller.h"
 
-#include "dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 
 bool AutoscanOptionDialogController::showsDisabledWarning()
 {

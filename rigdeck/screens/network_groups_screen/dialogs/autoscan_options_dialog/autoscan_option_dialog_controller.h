@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 #include "util/streams/stream_subject.h"
 
 // The choice of the autoscan options dialog: on or off for every selected group, "on" at first

@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/dialogs/autoscan_options_dialog/autoscan_options_dialog.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/settings/settings_sections.h"

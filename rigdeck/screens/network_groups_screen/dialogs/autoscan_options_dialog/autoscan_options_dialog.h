@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/network_groups_screen/controllers/network_group_list_controller.h"
+#include "screens/common/controllers/network_group_list_controller.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "screens/network_groups_screen/dialogs/groups_commands_dialog/groups_commands_dialog_controller.h"
 
-#include "infrastructure/localization/translator.h"
+#include "app_infrastructure/localization/translator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/controllers/palette_highlight.h"
 

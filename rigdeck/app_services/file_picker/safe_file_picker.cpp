@@ -1,0 +1,101 @@
+#include "app_services/file_picker/safe_file_picker.h"
+
+#include "exceptions/app_exception.h"
+#include "services/logging_service/logging_service.h"
+#include "util/files/owner_only.h"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace {
+
+std::shared_ptr<FileDialogs> &dialogs()
+{
+    static std::shared_ptr<FileDialogs> current = FileDialogs::native();
+    return current;
+}
+
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+
+void logRejection(const QString &action, const std::exception_ptr &error)
+{
+    LoggingService::logger(LoggerNamesEnum::ui)
+        .w(QStringLiteral("File system rejects ") + action + QStringLiteral(": ") + exceptionText(error));
+}
+
+// Runs a dialog step, logging its failure before passing it on.
+template <typename Step>
+auto logged(const QString &action, Step step)
+{
+    try {
+        return step();
+    } catch (...) {
+        logRejection(action, std::current_exception());
+        throw;
+    }
+}
+
+void writeWhole(const QString &path, const QString &content)
+{
+    QSaveFile file(path);
+    if (!owner_only::open(file))
+        throw std::runtime_error(file.errorString().toStdString());
+    file.write(content.toUtf8());
+    if (!file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace
+
+void SafeFilePicker::setDialogs(std::shared_ptr<FileDialogs> replacement)
+{
+    dialogs() = replacement ? std::move(replacement) : FileDialogs::native();
+}
+
+QString SafeFilePicker::safeFileName(const QString &fileName)
+{
+    static const QString unsafe = QStringLiteral("&;|*?'\"`[]()$<>{}^#/!\\:% +-");
+    QString safe = fileName;
+    for (QChar &character : safe)
+        if (unsafe.contains(character))
+            character = QLatin1Char('-');
+    return safe;
+}
+
+QCoro::Task<std::optional<QString>> SafeFilePicker::saveFile(QCoro::Task<QString> content,
+                                                             QString dialogTitle, QString fileName,
+                                                             FileDialogs::Filter filter)
+{
+    const QString action = QStringLiteral("saving file");
+    try {
+        const auto path =
+            dialogs()->saveFilePath(parentWindow(), dialogTitle, safeFileName(fileName), filter);
+        if (!path)
+            co_return std::nullopt;
+        writeWhole(*path, co_await std::move(content));
+        co_return path;
+    } catch (...) {
+        logRejection(action, std::current_exception());
+        throw;
+    }
+}
+
+std::optional<QStringList> SafeFilePicker::pickFiles(const QString &dialogTitle, bool allowMultiple,
+                                                     const QString &initialDirectory,
+                                                     const FileDialogs::Filter &filter)
+{
+    return logged(QStringLiteral("picking file"), [&] {
+        return dialogs()->openFilePaths(parentWindow(), dialogTitle, allowMultiple, initialDirectory, filter);
+    });
+}
+
+std::optional<QString> SafeFilePicker::getDirectoryPath(const QString &dialogTitle,
+                                                        const QString &initialDirectory)
+{
+    return logged(QStringLiteral("picking directory"),
+                  [&] { return dialogs()->directoryPath(parentWindow(), dialogTitle, initialDirectory); });
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "screens/common/dialogs/edit_group/app_range_controller/app_range_controller.h"
+#include "support/ui_themed_widget.h"
+
+class UiInput;
+class UiText;
+
+// The six boxes of a range row, in large digits, with the row's error under them: an IP row as
+// start – end (the end's first two octets fixed to the start's network), a port row as
+// address : first port – last port. The row is one focus chain.
+class AppRangeInput : public UiThemedWidget {
+    Q_OBJECT
+
+public:
+    explicit AppRangeInput(AppRangeController &row, QWidget *parent = nullptr);
+
+    UiInput *box(int index) const { return _boxes[size_t(index)]; }
+
+protected:
+    void themeChanged() override;
+
+private:
+    void build();
+    void rowChanged();
+
+    AppRangeController &_row;
+    std::array<UiInput *, AppRangeController::boxCount> _boxes{};
+    UiText *_error = nullptr;
+};
