@@ -12,7 +12,8 @@ TEST(ShardedHash, HoldsWhatOneTableHoldsThroughInsertsReplacementsAndRemovals)
     QHash<QString, int> plain;
     QRandomGenerator random(47);
     for (int step = 0; step < 40'000; ++step) {
-        const QString key = QStringLiteral("client-198.18.%1.%2").arg(random.bounded(40)).arg(random.bounded(256));
+        const QString key =
+            QStringLiteral("client-198.18.%1.%2").arg(random.bounded(40)).arg(random.bounded(256));
         if (random.bounded(4) == 0) {
             ASSERT_EQ(sharded.remove(key), plain.remove(key)) << key.toStdString();
         } else {
