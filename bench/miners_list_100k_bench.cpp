@@ -123,6 +123,13 @@ std::optional<double> openAndScan(GroupsWindow &window, const std::shared_ptr<Ne
     return clock.nsecsElapsed() / 1e9;
 }
 
+// What a stall was made of, for a loaded machine.
+void printStallParts(const char *figure, const StallMonitor &monitor)
+{
+    std::printf("%s run: %.2f ms (%.2f ms without the waits for a processor, %.2f ms of work)\n", figure,
+                monitor.longestMs(), monitor.longestOwnMs(), monitor.longestWorkMs());
+}
+
 // Goes back to the groups screen and waits until the list's page has gone and its service with
 // it; false when that never happens.
 bool goBack(GroupsWindow &window, const std::shared_ptr<NetworkGroupController> &group)
@@ -169,6 +176,7 @@ int main(int argc, char **argv)
     runEventLoopFor(5s); // what the list left to later turns, and the loop's restart
     back.stop();
     const double after = residentBytes();
+    printStallParts("list_back_100k_stall_max", back);
     printFigure("list_back_100k_stall_max", back.longestMs(), "ms", 16);
     printFigureAtLeast("list_back_100k_memory_returned", (open - after) / std::max(1.0, open - before), "",
                        0.8);
@@ -199,6 +207,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the statistics scan of the large card did not end with its devices\n");
         return 1;
     }
+    printStallParts("groups_loop_100k_stall_max", loop);
     printFigure("groups_loop_100k_stall_max", loop.longestMs(), "ms", 16);
 
     FarmsService::dispose();

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -90,8 +91,13 @@ int main(int argc, char **argv)
         QElapsedTimer settle; // the old rows go a frame later
         settle.start();
         runUntil([&] { return settle.elapsed() > 500; });
-        if (done)
+        if (done) {
             stall = monitor.longestMs();
+            std::printf(
+                "miners_list_apply_stall_max run: %.2f ms (%.2f ms without the waits for a processor, "
+                "%.2f ms of work)\n",
+                stall, monitor.longestOwnMs(), monitor.longestWorkMs());
+        }
         list->dispose();
         runUntil([&] { return settle.elapsed() > 1000; });
     }

@@ -17,7 +17,8 @@
 
 #include <QCoreApplication>
 #include <fstream>
-#include <malloc.h>
+#include <jemalloc/jemalloc.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +34,8 @@ double floorSeconds()
 // Resident memory in bytes, after handing freed memory back to the system.
 double residentBytes()
 {
-    malloc_trim(0);
+    const std::string purgeAll = "arena." + std::to_string(MALLCTL_ARENAS_ALL) + ".purge";
+    mallctl(purgeAll.c_str(), nullptr, nullptr, nullptr, 0);
     long pages = 0;
     long resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld clang-format
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-multimedia-dev qt6-tools-dev
-  libgl-dev libxkbcommon-dev libxcb1-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev libjemalloc-dev
   qcoro-qt6-dev
   nlohmann-json3-dev libcli11-dev libssh-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

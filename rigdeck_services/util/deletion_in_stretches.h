@@ -1,21 +1,18 @@
 #pragma once
 
-#include "util/freed_memory.h"
 #include "util/next_turn.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
-#include <utility>
 #include <vector>
 
 // Deletes main-thread objects of type T on later turns of the main thread's loop, a few
 // milliseconds at a time: the objects of a large set often lose their last owner together (a
 // task's results, a list's rows), and a hundred thousand destructors in one go hold the window
 // for half a second. Elsewhere than on the main thread, or without an application, the object
-// goes at once. Once a large set is gone its memory goes back to the system. A deleter for
-// std::shared_ptr<T>.
+// goes at once. A deleter for std::shared_ptr<T>.
 template <typename T>
 class DeletionInStretches {
 public:
@@ -36,8 +33,6 @@ private:
     static constexpr std::chrono::milliseconds stretch{4};
     // The clock is read once per this many deletions.
     static constexpr int batch = 64;
-    // From this many objects pending at once, a release is large.
-    static constexpr std::size_t largeRelease = 10'000;
 
     static std::vector<T *> &pending()
     {
@@ -48,8 +43,6 @@ private:
     static void deleteStretch()
     {
         auto &objects = pending();
-        static bool large = false;
-        large = large || objects.size() >= largeRelease;
         QElapsedTimer clock;
         clock.start();
         while (!objects.empty() && clock.elapsed() < stretch.count()) {
@@ -64,7 +57,5 @@ private:
             return;
         }
         objects.shrink_to_fit();
-        if (std::exchange(large, false))
-            returnFreedMemory();
     }
 };

@@ -132,7 +132,14 @@ void Repository::updateClient(const Miner &miner) const
 void Repository::disposeClient(const Miner &miner) const
 {
     logger().t(QStringLiteral("Disposing api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
-    clientCache().remove(clientCacheKey(miner));
+    auto &cache = clientCache();
+    cache.remove(clientCacheKey(miner));
+    // A hash keeps its table as its entries go: the clients of a closed group of 100,000 devices
+    // left 16 MB behind, scattered among the pages the group gave back. Shrunk once it is mostly
+    // empty, a pass over the entries left that comes again only after as many more have gone.
+    constexpr qsizetype keptCapacity = 1024;
+    if (cache.capacity() > keptCapacity && cache.size() < cache.capacity() / 8)
+        cache.squeeze();
     if (_lockedReading)
         _lockedReading->reader.disposeClient(miner);
 }

@@ -7,24 +7,9 @@
 #include <QDateTime>
 #include <QPointer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 IsolateService *current = nullptr;
 
-// Work hands the workers copies made on the main thread (a device list's records, by the
-// hundred thousand), and the workers free them. glibc keeps such small frees in fast bins
-// of the main thread's heap and merges them all at once on that thread's next larger
-// allocation: a stall of several milliseconds on the main thread after each hand-over.
-// Without fast bins the worker merges each chunk as it frees it.
-void freeHandedOverMemoryWhereItIsReleased()
-{
-#ifdef __GLIBC__
-    mallopt(M_MXFAST, 0);
-#endif
-}
 // Outlives each replacement of the process-wide service; ends with `dispose`.
 Subscription settingsSubscription;
 
@@ -98,7 +83,6 @@ void IsolateService::initialize(std::shared_ptr<SettingsService> settingsService
         return;
     if (!settingsService)
         throw AppException(QStringLiteral("The worker pool needs the settings service"));
-    freeHandedOverMemoryWhereItIsReleased();
     current = new IsolateService(settingsService);
     // The stream first hands over its current value, which matches the new pool. A later
     // worker count replaces the whole pool at once, so the next piece of work goes to the

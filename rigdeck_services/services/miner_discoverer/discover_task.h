@@ -21,8 +21,8 @@ struct DiscoverTaskOptions {
 };
 
 // A scan of a network group through its discoverer: one iteration per address of the group,
-// or per listed address for a rescan. An iteration yields the `std::shared_ptr<Miner>` found
-// or rescanned, and fails with "Miner not found" when there is none. Not shown to the user:
+// or per listed address for a rescan. An iteration yields the `DeviceIpAddress` of the device
+// found or rescanned, and fails with "Miner not found" when there is none. Not shown to the user:
 // no notification, no history entry.
 //
 // A scan of the whole group hands the worker pool runs of addresses (ScanRuns), each worker a
@@ -60,7 +60,8 @@ private:
     QCoro::Task<void> scanRun(std::vector<ScanAddress> run, std::shared_ptr<SlidingWindow> window);
     QCoro::Task<void> awaitDevice(int iteration, IsolateResult<std::shared_ptr<Miner>> discovery,
                                   std::shared_ptr<SlidingWindow> window);
-    // What an iteration that found `miner` (or none) yields.
+    // What an iteration that found `miner` (or none) yields: the device's address, or the
+    // error of an address without a device.
     std::any outcomeOf(std::shared_ptr<Miner> miner) const;
 
     std::shared_ptr<MinerDiscoverer> _discoverer;

@@ -12,7 +12,6 @@
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
 #include "util/finally.h"
-#include "util/freed_memory.h"
 #include "util/next_turn.h"
 #include "util/uncaught_error.h"
 
@@ -25,8 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Copies of this many records released together give their memory back to the system.
-constexpr std::size_t largeRelease = 10'000;
 // The longest the main thread releases copies in one go before it lets the loop run.
 constexpr std::chrono::milliseconds copyReleaseStretch{4};
 
@@ -81,8 +78,6 @@ void releaseListCopies(QPointer<MinersService> self, std::size_t from = 0)
             return;
         }
     }
-    if (records.size() >= largeRelease)
-        returnFreedMemory();
 }
 
 } // namespace

@@ -82,20 +82,26 @@ void MinersStorage::compactIfSparse()
 
 namespace {
 
-constexpr std::size_t disposalSlice = 1000;
+// The longest the main thread disposes records in one go before it lets the loop run.
+constexpr std::chrono::milliseconds disposalStretch{2};
 
 // Disposing a record drops its client from the process-wide cache, a lookup that mostly misses
-// the processor's caches: ten thousand in a row hold the main thread for about 8 ms. So a slice
-// goes now and the rest a slice per turn of the event loop (all at once where there is none).
-void disposeInSlices(std::vector<std::shared_ptr<Miner>> records)
+// the processor's caches, and with it the client itself: up to some 60 µs a record on a loaded
+// machine, where a thousand of them in a row held the window for a twentieth of a second. So the
+// records go a stretch of a few milliseconds now and a stretch per turn of the event loop
+// after it (all at once where there is none), each one released as it is disposed.
+void disposeInStretches(std::vector<std::shared_ptr<Miner>> records, std::size_t from)
 {
     const bool looping = QCoreApplication::instance() != nullptr;
-    const auto end = looping ? records.begin() + std::min(records.size(), disposalSlice) : records.end();
-    for (auto it = records.begin(); it != end; ++it)
-        (*it)->dispose();
-    records.erase(records.begin(), end);
-    if (!records.empty())
-        runOnNextTurn([rest = std::move(records)]() mutable { disposeInSlices(std::move(rest)); });
+    QElapsedTimer stretch;
+    stretch.start();
+    for (; from < records.size() && (!looping || stretch.elapsed() < disposalStretch.count()); ++from) {
+        records[from]->dispose();
+        records[from].reset();
+    }
+    if (from < records.size())
+        runOnNextTurn(
+            [rest = std::move(records), from]() mutable { disposeInStretches(std::move(rest), from); });
 }
 
 } // namespace
@@ -105,7 +111,7 @@ void MinersStorage::clear()
     auto records = std::exchange(_records, {});
     _positions.clear();
     std::erase(records, nullptr);
-    disposeInSlices(std::move(records));
+    disposeInStretches(std::move(records), 0);
     changed();
 }
 

@@ -51,7 +51,7 @@ public:
     // Disposes the record under `address` and removes it; nothing when there is none.
     void removeMiner(const DeviceIpAddress &address);
     // Removes every record at once; a large number are disposed over the next turns of the
-    // event loop, a slice each.
+    // event loop, a stretch of a few milliseconds each.
     void clear();
     // Tells of the records again (within the throttle), changed or not.
     void notifyListeners();

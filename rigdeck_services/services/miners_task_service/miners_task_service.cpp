@@ -57,8 +57,8 @@ QCoro::Task<void> MinersTaskService::run(std::shared_ptr<MinersTaskService> self
 {
     const auto &task = queued.task();
     try {
-        auto result = co_await task->start();
-        queued._outcome.complete(std::move(result));
+        *queued._result = co_await task->start();
+        queued._outcome.complete();
     } catch (...) {
         queued._outcome.completeError(std::current_exception());
     }

@@ -10,6 +10,8 @@
 #include "services/miner_factory/miner_factory.h"
 #include "services/miners_service/miners_storage.h"
 
+#include <algorithm>
+#include <any>
 #include <gmock/gmock.h>
 
 using testing_support::await;
@@ -66,6 +68,23 @@ TEST_F(DiscoverTaskTest, AScanCoversTheGroupAndYieldsEveryRecord)
     EXPECT_EQ(task->errors().size(), 1);
     EXPECT_EQ(errorOf(5), "Miner not found");
     EXPECT_EQ(task->status(), TaskState::hasErrors);
+}
+
+// The task stays the task service's latest after it has ended: it keeps what each address
+// yielded, but not the records, which go with the storage that holds them.
+TEST_F(DiscoverTaskTest, AnEndedScanKeepsNoRecordAlive)
+{
+    std::vector<std::weak_ptr<Miner>> records;
+    for (const auto &record : run())
+        records.push_back(record);
+    ASSERT_EQ(records.size(), 5u);
+    storage->clear();
+
+    EXPECT_EQ(MinersTaskService::instance()->currentTask()->task(), task);
+    const std::any *yielded = task->results().find(0);
+    ASSERT_TRUE(yielded);
+    EXPECT_EQ(std::any_cast<DeviceIpAddress>(*yielded), ip("198.18.0.1"));
+    EXPECT_TRUE(std::ranges::all_of(records, [](const auto &record) { return record.expired(); }));
 }
 
 TEST_F(DiscoverTaskTest, ARescanCoversTheListedAddressesOnly)

@@ -206,10 +206,22 @@ TEST_F(MinersStorageTest, aRecordMadeBeforeASettingsChangeCatchesUpWhenItComesIn
     storage.dispose();
 }
 
+// A repository whose clients take a tenth of a millisecond each to go, as a simulated device's do
+// under load.
+class SlowDisposalRepository : public CountingRepository {
+public:
+    void disposeClient(const Miner &miner) const override
+    {
+        const auto until = std::chrono::steady_clock::now() + 100us;
+        while (std::chrono::steady_clock::now() < until) { }
+        CountingRepository::disposeClient(miner);
+    }
+};
+
 TEST_F(MinersStorageTest, aLargeClearLeavesAtOnceAndDisposesEveryRecordOverTheNextTurns)
 {
     testing_support::EngineScope engine;
-    const CountingRepository repository;
+    const SlowDisposalRepository repository;
     MinersStorage storage(settings);
     constexpr int count = 2500;
     for (int i = 0; i < count; ++i)
@@ -219,8 +231,10 @@ TEST_F(MinersStorageTest, aLargeClearLeavesAtOnceAndDisposesEveryRecordOverTheNe
     storage.clear();
     EXPECT_TRUE(storage.empty());
     EXPECT_TRUE(storage.miners().empty());
+    // A stretch of a few milliseconds now: a quarter of a second of disposals would hold the
+    // window.
     EXPECT_GT(repository.disposed.size(), 0U);
-    EXPECT_LT(repository.disposed.size(), std::size_t(count));
+    EXPECT_LT(repository.disposed.size(), 200U);
 
     ASSERT_TRUE(waitUntil([&] { return repository.disposed.size() == std::size_t(count); }));
     for (const auto &[address, times] : repository.disposed)
