@@ -49,6 +49,15 @@ public:
         _size = 0;
     }
 
+    // Shrinks the table of the key's shard once an eighth of it at most is in use and it has
+    // room for more than `kept` entries: a table keeps its room as its entries go.
+    void squeezeIfSparse(const K &key, qsizetype kept)
+    {
+        auto &shard = shardOf(key);
+        if (shard.capacity() > kept && shard.size() < shard.capacity() / 8)
+            shard.squeeze();
+    }
+
     qsizetype size() const { return _size; }
     bool isEmpty() const { return _size == 0; }
 

@@ -133,13 +133,14 @@ void Repository::disposeClient(const Miner &miner) const
 {
     logger().t(QStringLiteral("Disposing api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
     auto &cache = clientCache();
-    cache.remove(clientCacheKey(miner));
+    const QString key = clientCacheKey(miner);
+    cache.remove(key);
     // A hash keeps its table as its entries go: the clients of a closed group of 100,000 devices
-    // left 16 MB behind, scattered among the pages the group gave back. Shrunk once it is mostly
-    // empty, a pass over the entries left that comes again only after as many more have gone.
-    constexpr qsizetype keptCapacity = 1024;
-    if (cache.capacity() > keptCapacity && cache.size() < cache.capacity() / 8)
-        cache.squeeze();
+    // left 16 MB behind, scattered among the pages the group gave back. Each part is shrunk once
+    // it is mostly empty, a pass over the entries left that comes again only after as many more
+    // have gone.
+    constexpr qsizetype keptCapacityPerPart = 16;
+    cache.squeezeIfSparse(key, keptCapacityPerPart);
     if (_lockedReading)
         _lockedReading->reader.disposeClient(miner);
 }
