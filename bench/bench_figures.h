@@ -114,10 +114,11 @@ public:
         QObject::connect(&_timer, &QTimer::timeout, [this] {
             const qint64 now = _clock.nsecsElapsed();
             const Schedule schedule = threadSchedule();
-            const double gap = (now - _last) / 1e6 - 1;
+            const double excluded = std::exchange(_excluded, 0) / 1e6;
+            const double gap = (now - _last) / 1e6 - 1 - excluded;
             _longest = std::max(_longest, gap);
             _longestOwn = std::max(_longestOwn, gap - (schedule.waited - _schedule.waited) / 1e6);
-            _longestWork = std::max(_longestWork, (schedule.ran - _schedule.ran) / 1e6);
+            _longestWork = std::max(_longestWork, (schedule.ran - _schedule.ran) / 1e6 - excluded);
             _last = now;
             _schedule = schedule;
         });
@@ -127,9 +128,24 @@ public:
         _clock.start();
         _last = _clock.nsecsElapsed();
         _schedule = threadSchedule();
+        _excluded = 0;
         _timer.start();
     }
     void stop() { _timer.stop(); }
+    // Runs the benchmark's own `work` (looking for a button, checking a result) on the thread
+    // without counting its time in the next gap: the figures hold what the program does.
+    template <typename Work>
+    auto unmeasured(Work &&work)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        struct Count {
+            StallMonitor &monitor;
+            QElapsedTimer &clock;
+            ~Count() { monitor._excluded += clock.nsecsElapsed(); }
+        } count{*this, clock};
+        return work();
+    }
     double longestMs() const { return _longest; }
     double longestOwnMs() const { return _longestOwn; }
     double longestWorkMs() const { return _longestWork; }
@@ -159,6 +175,8 @@ private:
     double _longest = 0;
     double _longestOwn = 0;
     double _longestWork = 0;
+    // Nanoseconds spent in unmeasured work since the last tick.
+    qint64 _excluded = 0;
 };
 
 // The time from `start` to the first paint of a widget that `shows` picks (a dialog's route, a

@@ -3,9 +3,11 @@
 // read into the dialog's card, which names the groups it replaces, Import asks whether to
 // replace them all, and Yes puts the new groups in place of the old ones, which are stored.
 // The figure is the longest stall of a 1 ms main-thread timer past its period, from the choice
-// of the file to half a second after the farms file holds the new groups (the median of three
-// imports). The group editor's save over the same groups is measured the same way, from the click
-// on its save button to half a second after the edited group is stored (the median of three).
+// of the file to half a second after the farms file holds the new groups: the worst of three
+// imports, the first of the window's among them (each run's first and worst are printed). The
+// group editor's save over the same groups is measured the same way, from the click on its save
+// button to half a second after the edited group is stored (the worst of three). The benchmark's
+// own searches for the dialogs' buttons are left out of the stalls.
 //
 // 24,000 groups of one range each hold more values than the farms file may (250,000), so the
 // import is of the most such groups the file takes (some 22,000; printed on stderr). The time
@@ -18,6 +20,7 @@
 
 #include "navigation/app_navigator.h"
 #include "screens/common/controllers/network_group_list_controller.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/edit_group/edit_group.h"
 #include "screens/common/dialogs/import_groups_dialog/import_group_dialog_controller.h"
 #include "screens/common/dialogs/import_groups_dialog/import_groups_dialog.h"
@@ -107,20 +110,22 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of the runs' longest stalls as the figure; each run's, and the median without the
-// waits for a processor, beside it.
+// The worst of the runs' longest stalls as the figure, so that no run (the first above all, which
+// pays what the window does once) hides behind the others; each run's beside it, and the worst
+// without the waits for a processor and of the thread's own work.
 void printStalls(const char *name, const std::vector<Stalls> &runs)
 {
-    std::vector<double> longest;
-    std::vector<double> own;
-    for (const Stalls &run : runs) {
-        longest.push_back(run.longestMs);
-        own.push_back(run.ownMs);
-        std::printf("%s run: %.2f ms (%.2f ms without the waits for a processor)\n", name, run.longestMs,
-                    run.ownMs);
+    Stalls worst{0, 0, 0};
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const Stalls &stalls = runs[run];
+        worst = {std::max(worst.longestMs, stalls.longestMs), std::max(worst.ownMs, stalls.ownMs),
+                 std::max(worst.workMs, stalls.workMs)};
+        std::printf("%s run %zu: %.2f ms (%.2f ms without the waits for a processor, %.2f ms of work)\n",
+                    name, run + 1, stalls.longestMs, stalls.ownMs, stalls.workMs);
     }
-    printFigure(name, median(longest), "ms", 16);
-    std::printf("%s without the waits for a processor: %.2f ms\n", name, median(own));
+    printFigure(name, worst.longestMs, "ms", 16);
+    std::printf("%s without the waits for a processor: %.2f ms; work: %.2f ms\n", name, worst.ownMs,
+                worst.workMs);
 }
 
 struct Measured {
@@ -140,12 +145,17 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     import_groups_dialog::show(&window, {path}, &list);
     UiButton *import = nullptr;
     // The card names the groups it replaces once the file is read.
+    ImportGroupsDialogView *view = nullptr;
     if (!waitFor(
             [&] {
-                auto *view = window.findChild<ImportGroupsDialogView *>();
-                import = dialogButton(window, QStringLiteral("import"));
-                return view && import && !view->cards().empty() &&
-                       view->cards().front()->file()->overridingNames().size() == count;
+                return monitor.unmeasured([&] {
+                    if (!view)
+                        view = window.findChild<ImportGroupsDialogView *>();
+                    if (view && !import)
+                        import = dialogButton(window, QStringLiteral("import"));
+                    return view && import && !view->cards().empty() &&
+                           view->cards().front()->file()->overridingNames().size() == count;
+                });
             },
             120s)) {
         std::fprintf(stderr, "the file's card never named the groups it replaces\n");
@@ -155,7 +165,12 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     asking.start();
     QTest::mouseClick(import, Qt::LeftButton);
     UiButton *yes = nullptr;
-    if (!waitFor([&] { return (yes = dialogButton(window, QStringLiteral("confirm"))); }, 120s)) {
+    if (!waitFor(
+            [&] {
+                return monitor.unmeasured(
+                    [&] { return (yes = dialogButton(window, QStringLiteral("confirm"))); });
+            },
+            120s)) {
         std::fprintf(stderr, "Import never asked whether to replace the groups\n");
         return std::nullopt;
     }
@@ -163,9 +178,11 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     runEventLoopFor(400ms); // the question's opening transition
     QTest::mouseClick(yes, Qt::LeftButton);
     const auto imported = [&] {
-        const NetworkGroupList &groups = list.model();
-        return int(groups.size()) == count && groups.front()->model().groupId() != before &&
-               groups.front()->model().name() == QLatin1String("Hall 0") && !openDialog(window);
+        return monitor.unmeasured([&] {
+            const NetworkGroupList &groups = list.model();
+            return int(groups.size()) == count && groups.front()->model().groupId() != before &&
+                   groups.front()->model().name() == QLatin1String("Hall 0") && !openDialog(window);
+        });
     };
     if (!waitFor(imported, 120s)) {
         std::fprintf(stderr, "the new groups never took the old ones' place\n");
@@ -173,7 +190,7 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     }
     // Stored: the file the next start reads is written anew (read once the figure is taken).
     const QString stored = StorageService::dataFilePath(StorageFile::farms);
-    if (!waitFor([&] { return QFile::exists(stored); }, 120s)) {
+    if (!waitFor([&] { return monitor.unmeasured([&] { return QFile::exists(stored); }); }, 120s)) {
         std::fprintf(stderr, "the groups file was never written\n");
         return std::nullopt;
     }
@@ -212,8 +229,10 @@ std::optional<Stalls> editFirst(QWidget &window, NetworkGroupListController &lis
     const QString stored = StorageService::dataFilePath(StorageFile::farms);
     const bool saved = waitFor(
         [&] {
-            return editing.isReady() && list.model().front()->model().name() == renamed &&
-                   QFile::exists(stored);
+            return monitor.unmeasured([&] {
+                return editing.isReady() && list.model().front()->model().name() == renamed &&
+                       QFile::exists(stored);
+            });
         },
         60s);
     runEventLoopFor(500ms);
@@ -255,6 +274,8 @@ int main(int argc, char **argv)
         auto *screen =
             showWindow(window) ? qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget()) : nullptr;
         if (screen) {
+            // What the program makes while it starts, before any import.
+            app_dialog::prepare(*UiTheme::of(screen));
             runEventLoopFor(500ms);
             for (int run = 0; run < 3; ++run) {
                 const auto measured = reimport(window, screen->controller(), path, count);

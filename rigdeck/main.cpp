@@ -5,12 +5,14 @@
 #include "cli_entry.h"
 #include "keyboard_return.h"
 #include "runtime/logging/app_log_printer.h"
+#include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/ui_probe/ui_probe_server.h"
 #include "screens/common/window/window_manager.h"
 #include "screens/splash_screen/app_window.h"
 #include "screens/splash_screen/seasonal_scenes_setup.h"
 #include "screens/splash_screen/window_root.h"
 #include "support/ui_scroll_bar_style.h"
+#include "theme/ui_theme_provider.h"
 
 #include <QDate>
 
@@ -20,6 +22,8 @@ namespace {
 QCoro::Task<void> warmUp(QWidget &window, StreamSubject<bool> &done)
 {
     co_await AppWarmUp::run(window);
+    if (const auto *provider = window.findChild<UiThemeProvider *>())
+        app_dialog::prepare(*provider->controller()->theme());
     done.add(true);
 }
 

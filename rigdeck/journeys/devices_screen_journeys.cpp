@@ -211,16 +211,43 @@ void devices_screen_journeys::paletteRebootsSelected(JourneyApp &app)
 }
 
 // A row's menu, Reboot (among the power actions its first level lists), confirmed: the device
-// alone is rebooted.
+// alone is rebooted, and the keyboard reaches the card of the finished task.
 void devices_screen_journeys::rowMenuReboots(JourneyApp &app)
 {
     atDevices(app);
     const QString address = journey_fleet::emulatedAddresses(FirmwareVendorEnum::kelvo).last();
+    const QString cards = QStringLiteral("notification-layer");
+    const auto finished = [&](const WindowState &state) {
+        return state.textsInside(cards).filter(QStringLiteral("completed")).size();
+    };
+    app.waitFor(
+        QStringLiteral("the cards of earlier tasks gone"),
+        [&](const WindowState &state) { return finished(state) == 0; }, 20s);
     const qsizetype from = trafficLines();
     app.click(WindowState::partRect(needRow(app.state(), address), "menu").center());
     clickWhenShown(app, QStringLiteral("reboot"), QStringLiteral("the row menu"));
     clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
     waitForReboots(app, {address}, from);
+    // The finished task's card is reached by the next Tab, and its Details opens the history.
+    app.waitFor(
+        QStringLiteral("the card of the finished reboot"),
+        [&](const WindowState &state) { return finished(state) > 0; }, 30s);
+    app.key(QStringLiteral("Tab"));
+    app.waitFor(
+        QStringLiteral("the keyboard on the card's Details button"),
+        [&](const WindowState &state) {
+            return state.focusName() == QLatin1String("details") && state.focusInside(cards);
+        },
+        5s);
+    app.shoot(QStringLiteral("finished_reboot_card_by_keyboard"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the task history opened from the card"),
+        [](const WindowState &state) { return state.shows(QStringLiteral("task-history")); }, 10s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the drawer closed by Escape"),
+        [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); }, 10s);
 }
 
 // Rows' menus opened and closed in turn, the same row's twice running: each click opens one.

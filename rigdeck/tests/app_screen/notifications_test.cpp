@@ -135,6 +135,45 @@ TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
         miner->dispose();
 }
 
+TEST_F(NotificationCardsTest, TheNextTabReachesATaskCardWhichStaysWhileTheKeyboardIsOnIt)
+{
+    // The keyboard on a control of the window as the task ends.
+    UiButton *control = nullptr;
+    for (UiButton *button : frame.window.findChildren<UiButton *>())
+        if (!control && button->isVisible() && (button->focusPolicy() & Qt::TabFocus))
+            control = button;
+    ASSERT_NE(control, nullptr);
+    frame.window.activateWindow();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return control->hasFocus(); }));
+    const MinerFactory records(frame.scope.engine->settingsService);
+    const MinersTask::Miners miners{records.make(Farm(QStringLiteral("fleet"), {}),
+                                                 DeviceIpAddress::fromIpCode(0xC6120001), 0,
+                                                 FirmwareVendorEnum::mock)};
+    testing_support::await(
+        MinersTaskService::instance()->addTaskToQueue(std::make_shared<UnlockTask>(miners)));
+    AppNotificationContainer *card = nullptr;
+    for (const auto &notification : NotificationService::instance().notifications())
+        if (dynamic_cast<TaskCompletedNotification *>(notification.get()))
+            card = frame.screen->notificator()->cardOf(notification);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isAutoCloseRunning());
+
+    QTest::keyClick(control, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card->findChild<UiButton *>(QStringLiteral("details")));
+    EXPECT_FALSE(card->isAutoCloseRunning());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card->findChild<UiButton *>(QStringLiteral("close")));
+    EXPECT_FALSE(card->isAutoCloseRunning());
+    // Past the card the keyboard goes on where it would have gone, and the card's time runs again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(card->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(card->isAutoCloseRunning());
+    EXPECT_GT(card->autoCloseRemainingMs(), 7000);
+    for (const auto &miner : miners)
+        miner->dispose();
+}
+
 TEST_F(NotificationCardsTest, AColumnTallerThanTheWindowScrollsToItsOldestCard)
 {
     frame.resize(QSize(1280, 420));

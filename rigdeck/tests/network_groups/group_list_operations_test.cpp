@@ -149,6 +149,25 @@ TEST_F(GroupListTest, EditsAndRemovalsFindTheirGroupByItsVeryRecord)
     EXPECT_EQ(storedFarms()["farms"].size(), 1u);
 }
 
+TEST_F(GroupListTest, AnEditStoresTheWholeListOnceAndAtOnce)
+{
+    const auto list = listOf({"A", "B"});
+    await(StorageService::flush());
+    const quint64 before = StorageService::savesOf(StorageFile::farms);
+
+    list->updateGroup(farmOf(QStringLiteral("A2"), "198.18.3.1", "198.18.3.4"), list->model()[0]->model());
+
+    EXPECT_EQ(StorageService::savesOf(StorageFile::farms), before + 1);
+    // Written without waiting for the deferred saves' delay.
+    const QString path = GroupsScope::dataFile(StorageFile::farms);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return GroupsScope::read(path).contains("A2"); }));
+    const Json stored = Json::parse(GroupsScope::read(path).toStdString());
+    ASSERT_EQ(stored["farms"].size(), 2u);
+    EXPECT_EQ(stored["farms"][0]["name"], "A2");
+    EXPECT_EQ(stored["farms"][0]["ranges"].size(), 1u);
+    EXPECT_EQ(stored["farms"][1]["name"], "B");
+}
+
 TEST_F(GroupListTest, RemovalsAskFirstAndDisposeOnlyWhatIsLeft)
 {
     const auto list = listOf({"A", "B", "C"});

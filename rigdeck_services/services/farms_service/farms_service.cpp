@@ -3,10 +3,15 @@
 #include "services/farms_service/farms_storage_dto.h"
 #include "services/storage_service/storage_service.h"
 #include "services/storage_service/storage_work.h"
+#include "util/next_turn.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
+
+// The groups whose stored form is taken in one turn of the event loop.
+constexpr std::size_t farmsPerTurn = 1024;
 
 std::unique_ptr<FarmsService> &current()
 {
@@ -65,8 +70,18 @@ std::optional<DataFileExcess> FarmsService::excessOf(const QList<Farm> &farms)
 
 QCoro::Task<std::optional<DataFileExcess>> FarmsService::excessOfAsync(QList<Farm> farms)
 {
-    std::function<std::optional<DataFileExcess>()> measure = [farms = FarmsStorageDto::storedOf(farms)] {
-        return excessOfStored(farms);
+    // The groups' stored form is taken where they live, a slice at a time with turns of the
+    // event loop between, so that thousands of them never hold the window long; it is measured
+    // off the main thread.
+    std::vector<StoredFarm> stored;
+    stored.reserve(std::size_t(farms.size()));
+    for (const Farm &farm : std::as_const(farms)) {
+        stored.push_back(StoredFarm::of(farm));
+        if (stored.size() % farmsPerTurn == 0)
+            co_await nextTurn();
+    }
+    std::function<std::optional<DataFileExcess>()> measure = [stored = std::move(stored)] {
+        return excessOfStored(stored);
     };
     auto measuring = runStorageWork(std::move(measure));
     co_return co_await std::move(measuring);

@@ -73,6 +73,8 @@ struct StorageState {
     // The failure the user was told of for each file, until a write of it succeeds: a folder
     // that stays read-only is told once, not at every save.
     std::map<StorageFile, DataFileFailure::Kind> told;
+    // The saves asked of each file since the last configure.
+    std::map<StorageFile, quint64> saves;
 };
 
 StorageState &state()
@@ -278,6 +280,33 @@ void onThrottleTimer(StorageFile file)
         startFileWork(file, std::move(data.mapped()));
 }
 
+// Caches `data` as the file's newest content and schedules its write (saveData).
+void store(StorageFile file, Json data, bool urgent)
+{
+    auto &s = state();
+    // Newer than any content still being made.
+    if (const auto making = s.making.find(file); making != s.making.end()) {
+        ++making->second.generation;
+        urgent = urgent || std::exchange(making->second.urgent, false);
+    }
+    s.keptContent.erase(file);
+    const Document document = std::make_shared<const Json>(std::move(data));
+    releaseOffThread(std::exchange(s.preloaded[file], document));
+    releaseOffThread(std::exchange(s.throttleData[file], document));
+    auto waiting = s.throttleTimers.find(file);
+    if (waiting != s.throttleTimers.end()) {
+        if (!urgent)
+            return; // the waiting timer writes the newest content
+        s.throttleTimers.erase(waiting);
+    }
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setInterval(urgent ? std::chrono::milliseconds(0) : s.options.throttleDuration);
+    QObject::connect(timer.get(), &QTimer::timeout, [file] { onThrottleTimer(file); });
+    timer->start();
+    s.throttleTimers[file] = std::move(timer);
+}
+
 } // namespace
 
 QString StorageService::dataFilePath(StorageFile file)
@@ -331,28 +360,8 @@ Json StorageService::readData(StorageFile file)
 
 void StorageService::saveData(StorageFile file, Json data, bool urgent)
 {
-    auto &s = state();
-    // Newer than any content still being made.
-    if (const auto making = s.making.find(file); making != s.making.end()) {
-        ++making->second.generation;
-        urgent = urgent || std::exchange(making->second.urgent, false);
-    }
-    s.keptContent.erase(file);
-    const Document document = std::make_shared<const Json>(std::move(data));
-    releaseOffThread(std::exchange(s.preloaded[file], document));
-    releaseOffThread(std::exchange(s.throttleData[file], document));
-    auto waiting = s.throttleTimers.find(file);
-    if (waiting != s.throttleTimers.end()) {
-        if (!urgent)
-            return; // the waiting timer writes the newest content
-        s.throttleTimers.erase(waiting);
-    }
-    auto timer = std::make_unique<QTimer>();
-    timer->setSingleShot(true);
-    timer->setInterval(urgent ? std::chrono::milliseconds(0) : s.options.throttleDuration);
-    QObject::connect(timer.get(), &QTimer::timeout, [file] { onThrottleTimer(file); });
-    timer->start();
-    s.throttleTimers[file] = std::move(timer);
+    ++state().saves[file];
+    store(file, std::move(data), urgent);
 }
 
 void StorageService::keepUnreadable(StorageFile file, const QString &error)
@@ -369,6 +378,7 @@ void StorageService::keepUnreadable(StorageFile file, const QString &error)
 
 void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool urgent)
 {
+    ++state().saves[file];
     Making &making = state().making[file];
     const quint64 generation = ++making.generation;
     making.urgent = making.urgent || urgent;
@@ -391,7 +401,7 @@ void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool
         auto &s = state();
         const auto newest = s.making.find(file);
         if (made && newest != s.making.end() && newest->second.generation == generation)
-            saveData(file, std::move(*made), std::exchange(newest->second.urgent, false));
+            store(file, std::move(*made), std::exchange(newest->second.urgent, false));
         else if (made)
             releaseOffThread(std::move(made));
         done->finish();
@@ -461,8 +471,15 @@ void StorageService::configure(Options options)
     }
     s.unreadable.clear();
     s.unlogged.clear();
+    s.saves.clear();
     s.stored.clear();
     s.told.clear();
     s.keptContent.clear();
     s.options = std::move(options);
+}
+
+quint64 StorageService::savesOf(StorageFile file)
+{
+    const auto saves = state().saves.find(file);
+    return saves == state().saves.end() ? 0 : saves->second;
 }

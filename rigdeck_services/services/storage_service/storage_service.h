@@ -70,6 +70,10 @@ public:
     // Replaces the options and forgets the cache and the waiting saves (tests start clean).
     static void configure(Options options);
 
+    // The saves asked of the file (saveData, saveMade) since the last configure: every save
+    // makes and copies the whole document, so callers save once per change.
+    static quint64 savesOf(StorageFile file);
+
     // The data file's path; empty while the application support directory is unknown.
     static QString dataFilePath(StorageFile file);
 };

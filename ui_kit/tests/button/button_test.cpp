@@ -288,6 +288,25 @@ TEST_F(ButtonTest, LoadingButtonIsBusyUntilItsActionCompletes)
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(ButtonTest, LoadingIconButtonKeepsItsSizeAndShowsTheWholeIndicator)
+{
+    Gate gate;
+    auto *button = add(UiButton::icon(lineIcon(0xE8D2), 12.0));
+    button->setSize(ButtonSizeEnum::small);
+    button->setMode(ButtonModeEnum::text);
+    button->setOnPressedAsync([&]() -> QCoro::Task<void> { co_await qCoro(&gate, &Gate::open); });
+    button->resize(button->sizeHint());
+    const QSize idle = button->sizeHint();
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *indicator = button->findChild<UiButtonProgressIndicator *>("progress-indicator");
+    ASSERT_NE(indicator, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->sizeHint(), idle);
+    EXPECT_TRUE(button->rect().contains(indicator->geometry())) << "the indicator is cut by the button";
+    emit gate.open();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !button->isLoading(); }));
+}
+
 TEST_F(ButtonTest, LoadingButtonWithOnlyALabelShowsJustTheIndicator)
 {
     Gate gate;

@@ -8,6 +8,7 @@
 
 #include "test_event_loop.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -169,8 +170,11 @@ TEST_F(MenuTest, MenuTallerThanTheWindowScrolls)
         .menuBuilder = [&](const PopoverMenuContentBuilderParams &) -> QWidget * {
             auto *rows = new QWidget;
             auto *layout = new QVBoxLayout(rows);
-            for (int i = 0; i < 30; ++i)
-                layout->addWidget(new UiMenuListItem(QStringLiteral("Row %1").arg(i)));
+            for (int i = 0; i < 30; ++i) {
+                auto *item = new UiMenuListItem(QStringLiteral("Row %1").arg(i));
+                item->setOnTap([] {});
+                layout->addWidget(item);
+            }
             return new UiDefaultMenuWrapper(UiTheme::of(&window), rows);
         },
         .focusMenuOnOpen = true,
@@ -182,6 +186,18 @@ TEST_F(MenuTest, MenuTallerThanTheWindowScrolls)
     auto *wrapper = qobject_cast<UiDefaultMenuWrapper *>(menu->content());
     ASSERT_NE(wrapper, nullptr);
     EXPECT_GT(wrapper->scrollArea()->verticalScrollBar()->maximum(), 0);
+
+    // The keyboard stepping down the rows scrolls them up, never sideways: the bar stands beside
+    // them, not over them.
+    QCoreApplication::processEvents();
+    QScrollArea *area = wrapper->scrollArea();
+    const int left = area->widget()->mapTo(menu, QPoint(0, 0)).x();
+    for (int step = 0; step < 20 && QApplication::focusWidget(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->widget()->mapTo(menu, QPoint(0, 0)).x(), left);
+    EXPECT_LE(area->widget()->width(), area->viewport()->width());
 }
 
 TEST_F(MenuTest, RowsFollowTheThemeScale)

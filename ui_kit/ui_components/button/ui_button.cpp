@@ -5,6 +5,7 @@
 #include "util/uncaught_error.h"
 
 #include <QPointer>
+#include <algorithm>
 
 UiButton::UiButton(const QString &label, QWidget *parent) : UiPressable(parent), _label(new UiText(label))
 {
@@ -193,7 +194,12 @@ double UiButton::progressIndicatorSide() const
         _contentPadding && (_contentPadding->top() != 0 || _contentPadding->bottom() != 0);
     const double padding =
         verticalPadding ? _contentPadding->top() + _contentPadding->bottom() : getPadding(_size, *t);
-    return getHeight(_size, *t) - padding;
+    const double side = getHeight(_size, *t) - padding;
+    // An icon alone gives its place to the indicator, which is no larger: the button keeps its
+    // size and shows the whole indicator, as its narrow padding would cut a larger one.
+    if (_iconOnly && _prefix)
+        return std::min(side, double(_prefix->sizeHint().height()));
+    return side;
 }
 
 void UiButton::prepareIndicators()

@@ -19,6 +19,13 @@ UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWi
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _scroll->setWidgetResizable(true);
     _scroll->viewport()->setAutoFillBackground(false);
+    // A menu cut to the room it is given shows its scroll bar beside the rows, not over them:
+    // the menu widens by the bar, so that the rows never scroll sideways (a control that takes
+    // the keyboard is brought into view with a margin, which would shift them).
+    connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (std::exchange(_scrolls, maximum > 0) != _scrolls)
+            updateGeometry();
+    });
     _waiting = new QWidget(this);
     _waiting->hide();
     _content = new QVBoxLayout(_waiting);
@@ -60,7 +67,10 @@ void UiDefaultMenuWrapper::themeChanged()
 QSize UiDefaultMenuWrapper::sizeHint() const
 {
     // The whole menu; the popover gives it less room when the window is too small.
-    return _scroll->widget() ? _scroll->widget()->sizeHint() : QSize();
+    if (!_scroll->widget())
+        return {};
+    const int bar = _scrolls ? _scroll->verticalScrollBar()->sizeHint().width() : 0;
+    return _scroll->widget()->sizeHint() + QSize(bar, 0);
 }
 
 QSize UiDefaultMenuWrapper::minimumSizeHint() const

@@ -31,4 +31,6 @@ private:
     // The rows until a theme lets them be measured.
     QWidget *_waiting = nullptr;
     QVBoxLayout *_content;
+    // Whether the rows are taller than the room given: the scroll bar shows beside them.
+    bool _scrolls = false;
 };

@@ -17,6 +17,7 @@
 #include "util/next_turn.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -168,7 +169,7 @@ void NetworkGroupListController::groupListener(bool skipSave)
     if (isDisposed())
         return;
     _summary.add(totalsOf(model()));
-    if (!skipSave)
+    if (!skipSave && !_groupSavesHeld)
         saveFarms(false);
 }
 
@@ -260,7 +261,9 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
 QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
                                                        const NetworkGroupList &removed) const
 {
-    QList<Farm> result = farms;
+    QList<Farm> result;
+    result.reserve(farms.size() + qsizetype(model().size()));
+    result.append(farms);
     const QSet<QString> names = namesOf(farms);
     for (const auto &group : model()) {
         const bool replaced = names.contains(group->model().name());
@@ -342,7 +345,11 @@ void NetworkGroupListController::updateGroup(Farm farm, Farm old)
                                      [&](const auto &group) { return sameRecord(group->model(), old); });
     if (holder == groups.end())
         return;
-    (*holder)->updateModel(farm);
+    {
+        // The group's change would save the list too: the edit stores it once, at once.
+        const QScopedValueRollback quiet(_groupSavesHeld, true);
+        (*holder)->updateModel(farm);
+    }
     saveFarms(true);
     reportEvent(QStringLiteral("edit_network_group"), groupDetails(farm));
 }

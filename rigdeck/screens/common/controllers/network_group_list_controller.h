@@ -160,4 +160,6 @@ private:
     // Fired at disposal: one-off passes end their pauses.
     IsolateAbortController _disposed;
     std::optional<int> _tickerHandle;
+    // While set, a group's change saves nothing (its caller saves the list itself).
+    bool _groupSavesHeld = false;
 };

@@ -7,7 +7,9 @@
 #include "screens/common/widgets/app_button.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +26,15 @@ UiBoxDecoration decoration(const UiTheme &theme)
                            .shadows = theme.shadow().panel,
                            .image = header,
                            .imageOpacity = 0.75};
+}
+
+void prepare(const UiTheme &theme)
+{
+    // A box larger than the shadow's stretched middle: its blurred core is the one of every
+    // dialog. Painted on a scratch picture, which shows nothing of it.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    decoration(theme).paint(painter, QRectF(0, 0, 400, 400));
 }
 
 UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint)

@@ -4,6 +4,7 @@
 #include "models/notification_service/notification_service.h"
 #include "services/settings_service/settings_service.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -37,6 +38,43 @@ AppNotificationContainer::AppNotificationContainer(std::shared_ptr<AppNotificati
     });
     connect(&_entry, &QVariantAnimation::finished, this, &AppNotificationContainer::animationEnded);
     animateTo(1);
+    // The keyboard on the card holds it as the pointer does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const bool had = old && isAncestorOf(old);
+        const bool has = now && isAncestorOf(now);
+        if (has && !had)
+            _autoClose.stop();
+        else if (had && !has)
+            restartAutoClose();
+    });
+}
+
+void AppNotificationContainer::comeNextAfter(QWidget *control)
+{
+    if (!control || control->window() != window() || isAncestorOf(control))
+        return;
+    // The card's controls follow in a block, in their own order; what followed the control
+    // follows them.
+    QList<QWidget *> controls;
+    for (QWidget *child = nextInFocusChain(); child != this && isAncestorOf(child);
+         child = child->nextInFocusChain())
+        if (child->focusPolicy() & Qt::TabFocus)
+            controls.append(child);
+    QWidget *last = control;
+    for (QWidget *child : controls)
+        QWidget::setTabOrder(std::exchange(last, child), child);
+}
+
+bool AppNotificationContainer::holdsKeyboard() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused);
+}
+
+void AppNotificationContainer::restartAutoClose()
+{
+    if (_timeout.count() > 0 && !_closing && !underMouse() && !holdsKeyboard())
+        _autoClose.start(_timeout);
 }
 
 std::chrono::milliseconds
@@ -98,9 +136,9 @@ void AppNotificationContainer::enterEvent(QEnterEvent *event)
 
 void AppNotificationContainer::leaveEvent(QEvent *event)
 {
-    if (_timeout.count() > 0 && !_closing)
-        _autoClose.start(_timeout);
     UiThemedWidget::leaveEvent(event);
+    if (_timeout.count() > 0 && !_closing && !holdsKeyboard())
+        _autoClose.start(_timeout);
 }
 
 void AppNotificationContainer::mouseReleaseEvent(QMouseEvent *event)

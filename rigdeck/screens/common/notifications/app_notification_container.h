@@ -15,7 +15,7 @@ class QGraphicsOpacityEffect;
 
 // One notification card: it fades and slides in from three card heights below (500 ms), closes
 // itself after its time-out, which the pointer resting on it pauses and leaving restarts in
-// full, and on closing plays the entry backwards before it asks the service to remove its
+// full (the keyboard on one of its controls holds it the same way), and on closing plays the entry backwards before it asks the service to remove its
 // notification. A click on a card whose notification names a task opens the side drawer.
 class AppNotificationContainer : public UiThemedWidget {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
     double slideOffset() const;
 
     void close();
+    // Puts the card's controls right after `control` (the one with the keyboard as the card
+    // comes) in the Tab order, so that a card that closes by itself can be reached in time.
+    void comeNextAfter(QWidget *control);
 
     // Opens the app screen's side drawer; set by the screen.
     static std::function<void()> &openDrawer();
@@ -66,6 +69,9 @@ protected:
 
 private:
     void animateTo(double target);
+    bool holdsKeyboard() const;
+    // Starts the full time-out again unless the pointer or the keyboard is on the card.
+    void restartAutoClose();
     void animationEnded();
 
     std::shared_ptr<AppNotification> _notification;

@@ -7,6 +7,7 @@
 #include "support/ui_themed_widget.h"
 #include "theme/ui_theme_provider.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -85,6 +86,9 @@ public:
                 card->setParent(this);
                 QObject::connect(card, &AppNotificationContainer::slid, this, [this] { layoutCards(); });
                 card->show();
+                // A finished task's card leads to its details: the next Tab reaches it.
+                if (notification->task())
+                    card->comeNextAfter(QApplication::focusWidget());
             }
             _order.push_back(card);
         }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -504,9 +505,12 @@ void AppRowsListView::paintContent(QPainter &painter, const AppRowContent &conte
         painter.setClipRect(*layout.band, Qt::IntersectClip);
         const auto &values = *content.values;
         for (size_t i = 0; i < values.size(); ++i) {
-            const QRectF &cell = layout.cells[i];
+            // A cell that runs on under the columns pinned at the band's right end ends where the
+            // band does: its texts are elided there rather than cut off.
+            QRectF cell = layout.cells[i];
             if (!cell.intersects(*layout.band))
                 continue;
+            cell.setRight(std::min(cell.right(), layout.band->right()));
             const AppValueGroupOptions options{.hideDivider = i == 0};
             const bool custom = bool(values[i].valuePainter);
             AppValueGroupPainter::paint(painter, theme, values[i], options, cell, !custom);
