@@ -676,6 +676,44 @@ TEST_F(MinersListScreenTest, RowObjectsLiveOnlyForTheRowsInViewAndTheSelectionSp
     EXPECT_LE(list().liveRowCount(), inView());
 }
 
+// A scroll by half a page keeps the rows that stay in view as they are, listened to: none is let go
+// and listened to again (each such turn queued an event for the row, and deleting a row with one
+// queued searched the whole queue), and a change of a row that stayed still repaints it.
+TEST_F(MinersListScreenTest, AScrollKeepsTheRowsThatStayInViewListenedTo)
+{
+    open(farmOf(QStringLiteral("two hundred"), "198.18.83.1", "198.18.83.200"), 200);
+    QScrollBar *bar = view()->verticalScrollBar();
+    const int first = view()->visibleRows().first;
+    const int last = view()->visibleRows().second;
+    ASSERT_LT(last, 199);
+    const std::weak_ptr<MinerController> staying = list().row(list().filteredOrdered()[last]);
+
+    struct RowEvents : QObject {
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            count += event->type() == QEvent::MetaCall && dynamic_cast<MinerController *>(watched) ? 1 : 0;
+            return false;
+        }
+    } rowEvents;
+    qApp->installEventFilter(&rowEvents);
+    bar->setValue(bar->value() + bar->pageStep() / 2);
+    ASSERT_TRUE(waitUntil([&] { return view()->visibleRows().first > first; }));
+    testing_support::spin(50ms);
+    qApp->removeEventFilter(&rowEvents);
+    EXPECT_EQ(rowEvents.count, 0);
+
+    ASSERT_FALSE(staying.expired());
+    ASSERT_GE(last, view()->visibleRows().first);
+    std::vector<int> repainted;
+    const auto connection =
+        QObject::connect(view()->model(), &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex &from) { repainted.push_back(from.row()); });
+    emit staying.lock()->changed();
+    QObject::disconnect(connection);
+    EXPECT_EQ(repainted, std::vector<int>{last});
+}
+
 TEST_F(MinersListScreenTest, TheHeaderGrowsWithTheWindowAtItsSteps)
 {
     open(twelve, 12);

@@ -10,6 +10,7 @@
 #include "runtime/logging/named_logger.h"
 #include "util/class_name.h"
 #include "util/finally.h"
+#include "util/sharded_hash.h"
 
 #include <QHash>
 
@@ -21,9 +22,10 @@ bool isStatisticsRead(const MinersTask &task)
 }
 
 // The one process-wide cache of device clients, shared by all repositories; main thread only.
-QHash<QString, HttpClient> &clientCache()
+// It holds a client per device seen, so it grows with the largest group scanned.
+ShardedHash<QString, HttpClient> &clientCache()
 {
-    static QHash<QString, HttpClient> cache;
+    static ShardedHash<QString, HttpClient> cache;
     return cache;
 }
 
@@ -131,13 +133,14 @@ void Repository::disposeClient(const Miner &miner) const
 {
     logger().t(QStringLiteral("Disposing api client"), {.ip = miner.ip(), .tags = repositoryLogTags()});
     auto &cache = clientCache();
-    cache.remove(clientCacheKey(miner));
+    const QString key = clientCacheKey(miner);
+    cache.remove(key);
     // A hash keeps its table as its entries go: the clients of a closed group of 100,000 devices
-    // left 16 MB behind, scattered among the pages the group gave back. Shrunk once it is mostly
-    // empty, a pass over the entries left that comes again only after as many more have gone.
-    constexpr qsizetype keptCapacity = 1024;
-    if (cache.capacity() > keptCapacity && cache.size() < cache.capacity() / 8)
-        cache.squeeze();
+    // left 16 MB behind, scattered among the pages the group gave back. Each part is shrunk once
+    // it is mostly empty, a pass over the entries left that comes again only after as many more
+    // have gone.
+    constexpr qsizetype keptCapacityPerPart = 16;
+    cache.squeezeIfSparse(key, keptCapacityPerPart);
     if (_lockedReading)
         _lockedReading->reader.disposeClient(miner);
 }
@@ -171,10 +174,9 @@ HttpClient Repository::cachedClient(const Miner &miner) const
 {
     auto &cache = clientCache();
     const QString key = clientCacheKey(miner);
-    auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.insert(key, createClient(miner));
-    return *found;
+    if (const HttpClient *found = cache.find(key))
+        return *found;
+    return cache.insert(key, createClient(miner));
 }
 
 QStringList Repository::taskLogTags(const MinersTask &task) const

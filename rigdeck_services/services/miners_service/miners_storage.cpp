@@ -33,8 +33,8 @@ const MinersMap &MinersStorage::miners() const
 
 std::shared_ptr<Miner> MinersStorage::miner(const DeviceIpAddress &address) const
 {
-    const auto found = _positions.constFind(address);
-    return found == _positions.constEnd() ? nullptr : _records[*found];
+    const qsizetype *found = _positions.find(address);
+    return found ? _records[*found] : nullptr;
 }
 
 // A record replaced at its address is disposed and the new one takes its place in a single
@@ -45,8 +45,8 @@ void MinersStorage::addMiner(std::shared_ptr<Miner> miner)
         return;
     // Made before it came in, the record may have missed a publication of the settings.
     miner->followSettings(_settingsService->settings());
-    const auto found = _positions.find(miner->ip());
-    if (found == _positions.end()) {
+    const qsizetype *found = _positions.find(miner->ip());
+    if (!found) {
         _positions.insert(miner->ip(), static_cast<qsizetype>(_records.size()));
         _records.push_back(std::move(miner));
     } else {
@@ -61,11 +61,11 @@ void MinersStorage::addMiner(std::shared_ptr<Miner> miner)
 
 void MinersStorage::removeMiner(const DeviceIpAddress &address)
 {
-    const auto found = _positions.find(address);
-    if (found == _positions.end())
+    const qsizetype *found = _positions.find(address);
+    if (!found)
         return;
     auto removed = std::move(_records[*found]);
-    _positions.erase(found);
+    _positions.remove(address);
     removed->dispose();
     compactIfSparse();
     changed();
@@ -77,7 +77,7 @@ void MinersStorage::compactIfSparse()
         return;
     std::erase(_records, nullptr);
     for (qsizetype i = 0; i < static_cast<qsizetype>(_records.size()); ++i)
-        _positions[_records[i]->ip()] = i;
+        _positions.insert(_records[i]->ip(), i);
 }
 
 namespace {

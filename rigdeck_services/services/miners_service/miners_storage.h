@@ -1,9 +1,9 @@
 #pragma once
 
 #include "services/miners_service/miners_map.h"
+#include "util/sharded_hash.h"
 #include "util/streams/throttled_stream_subject.h"
 
-#include <QHash>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -71,7 +71,7 @@ private:
     std::shared_ptr<SettingsService> _settingsService;
     // In the order the addresses came in; a removed record leaves an empty place behind.
     std::vector<std::shared_ptr<Miner>> _records;
-    QHash<DeviceIpAddress, qsizetype> _positions;
+    ShardedHash<DeviceIpAddress, qsizetype> _positions;
     // The map of the records as they are, once made; none after a change.
     mutable std::optional<MinersMap> _map;
     quint64 _changeCount = 0;

@@ -442,13 +442,14 @@ AppRowContent AppRowsListView::rowContent(int row) const
 {
     // A row whose builders fail shows the error view's title in its place, as a view that fails
     // to build shows the error view; the failure is logged once until the row builds again.
-    const QString key = _model->key(row);
+    // A row's key is text made anew each time: it is asked for only where a row failed.
     try {
         AppRowContent content = _model->content(row, *_theme);
-        _failedRows.erase(key);
+        if (!_failedRows.empty())
+            _failedRows.erase(_model->key(row));
         return content;
     } catch (...) {
-        if (_failedRows.insert(key).second)
+        if (_failedRows.insert(_model->key(row)).second)
             reportViewFailure(std::current_exception());
     }
     AppRowContent failed;
@@ -470,7 +471,7 @@ AppRowContent AppRowsListView::rowContent(int row) const
 
 void AppRowsListView::paintRow(QPainter &painter, int row)
 {
-    const bool hovered = _model->key(row) == _hoveredRow;
+    const bool hovered = !_hoveredRow.isEmpty() && _model->key(row) == _hoveredRow;
     paintRow(painter, row, {.hovered = hovered, .pointer = hovered ? _pointer : std::nullopt});
 }
 

@@ -7,9 +7,9 @@
 #include "screens/miners_list_screen/miners_list_environment.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miners_service/miners_service.h"
+#include "util/next_turn.h"
 
 #include <QMetaMethod>
-#include <QTimer>
 
 namespace {
 
@@ -51,8 +51,13 @@ void MinerController::disconnectNotify(const QMetaMethod &signal)
 {
     Q_UNUSED(signal);
     // Qt calls this with its connection lock held, which asking who else listens would take
-    // again: the row looks on the next turn.
-    QTimer::singleShot(0, this, [this] { followUpdatesIfNeeded(); });
+    // again: the row looks on the next turn. Not by an event posted to the row: a view lets go
+    // of hundreds of rows a frame, and deleting a row with an event of its own still queued
+    // searches the whole queue for it.
+    runOnNextTurn([row = QPointer<MinerController>(this)] {
+        if (row)
+            row->followUpdatesIfNeeded();
+    });
 }
 
 void MinerController::followUpdatesIfNeeded()

@@ -22,7 +22,7 @@ std::shared_ptr<MinerController> MinerListRowsModel::rowAt(int row) const
     if (row < 0 || row >= rowCount())
         return nullptr;
     if (row >= _first && row < _first + int(_inView.size()))
-        return _inView[std::size_t(row - _first)];
+        return _inView[std::size_t(row - _first)].row;
     return _list ? _list->row((*_records)[std::size_t(row)]) : nullptr;
 }
 
@@ -48,24 +48,30 @@ void MinerListRowsModel::setRowsInView(int first, int last)
     last = std::min(last, rowCount() - 1);
     if (first == _first && std::max(0, last - first + 1) == int(_inView.size()))
         return;
-    // The rows that stay in view are taken over before the others are let go.
-    std::vector<std::shared_ptr<MinerController>> rows;
-    for (int row = first; row <= last; ++row)
-        rows.push_back(rowAt(row));
+    // The rows that stay in view keep their objects and listeners: a scroll makes, listens to
+    // and lets go of only the rows that come and go.
+    std::vector<Held> rows;
+    rows.reserve(std::size_t(std::max(0, last - first + 1)));
+    for (int row = first; row <= last; ++row) {
+        if (row >= _first && row < _first + int(_inView.size())) {
+            rows.push_back(std::move(_inView[std::size_t(row - _first)]));
+            continue;
+        }
+        Held held{rowAt(row), {}};
+        if (held.row)
+            held.listener = connect(held.row.get(), &AppChangeNotifier::changed, this,
+                                    [this, row] { emit dataChanged(index(row), index(row)); });
+        rows.push_back(std::move(held));
+    }
     releaseRowsInView();
     _inView = std::move(rows);
     _first = first;
-    for (int row = first; row <= last; ++row)
-        if (const auto &held = _inView[std::size_t(row - first)])
-            _connections.push_back(connect(held.get(), &AppChangeNotifier::changed, this,
-                                           [this, row] { emit dataChanged(index(row), index(row)); }));
 }
 
 void MinerListRowsModel::releaseRowsInView()
 {
-    for (const auto &connection : _connections)
-        disconnect(connection);
-    _connections.clear();
+    for (const Held &held : _inView)
+        disconnect(held.listener); // none for a row taken over
     _inView.clear();
     _first = 0;
 }

@@ -38,8 +38,11 @@ private:
     QPointer<MinerListController> _list;
     RowBuildInfo<MinerController> _buildInfo;
     std::shared_ptr<const MinerRows::Rows> _records = std::make_shared<const MinerRows::Rows>();
-    // The rows from `_first` on that are in view, and their listeners.
-    std::vector<std::shared_ptr<MinerController>> _inView;
-    std::vector<QMetaObject::Connection> _connections;
+    struct Held {
+        std::shared_ptr<MinerController> row;
+        QMetaObject::Connection listener;
+    };
+    // The rows from `_first` on that are in view, with their listeners.
+    std::vector<Held> _inView;
     int _first = 0;
 };

@@ -79,11 +79,10 @@ QCoro::Task<std::any> Task::runIterations()
     }
     co_await runIterationsAtMost(_parallelExecutionsLimit < 1 ? _iterations : _parallelExecutionsLimit);
     co_await onTaskCompleted();
-    std::vector<std::any> values;
-    values.reserve(_results.size());
-    for (const auto &[iteration, value] : _results)
-        values.push_back(value);
-    co_return createResultFromIterations(std::move(values));
+    // No task makes its result from copies of the iterations' values (one that needs them reads
+    // results()): copying those of a hundred thousand addresses held the window for tens of
+    // milliseconds at the end of a scan.
+    co_return createResultFromIterations({});
 }
 
 QCoro::Task<void> Task::runIterationsAtMost(int width)
