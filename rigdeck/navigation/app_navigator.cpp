@@ -27,8 +27,9 @@ bool AppNavigator::pop()
     finishTransition();
     // Out of the stack at once; it stays a child, drawn over the page under it while it goes.
     QWidget *top = currentWidget();
+    QImage picture = _leavingPicture.take(*top);
     removeWidget(top);
-    _transition = new PageTransition(top, currentWidget(), true, _clock, this);
+    _transition = new PageTransition(top, currentWidget(), true, _clock, this, std::move(picture));
     return true;
 }
 
@@ -44,8 +45,10 @@ void AppNavigator::showPage(QWidget *page, const QString &name)
     page->setProperty(kRouteProperty, name);
     addWidget(page);
     setCurrentWidget(page);
-    if (under)
+    if (under) {
         _transition = new PageTransition(page, under, false, _clock, this);
+        _leavingPicture.prepare(*this);
+    }
 }
 
 void AppNavigator::finishTransition()

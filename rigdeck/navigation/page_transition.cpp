@@ -6,9 +6,17 @@
 
 void PageTransitionEffect::setValue(double t, bool leaving)
 {
+    const bool showed = opacity() > 0;
     _t = t;
     _leaving = leaving;
-    update();
+    // Once it has faded out, a frame would only paint the page under it again.
+    if (showed || opacity() > 0)
+        update();
+}
+
+void PageTransitionEffect::holdPicture(QImage picture)
+{
+    _picture = std::move(picture);
 }
 
 double PageTransitionEffect::opacity() const
@@ -23,29 +31,42 @@ double PageTransitionEffect::scale() const
 
 void PageTransitionEffect::draw(QPainter *painter)
 {
+    if (opacity() <= 0)
+        return;
     QPoint offset;
-    const QPixmap page = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    const QRectF box(offset, page.deviceIndependentSize());
+    QPixmap page;
+    if (_picture.isNull())
+        page = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    const QRectF box(offset,
+                     _picture.isNull() ? page.deviceIndependentSize() : _picture.deviceIndependentSize());
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setOpacity(painter->opacity() * opacity());
     painter->translate(box.center());
     painter->scale(scale(), scale());
     painter->translate(-box.center());
-    painter->drawPixmap(offset, page);
+    if (_picture.isNull())
+        painter->drawPixmap(offset, page);
+    else
+        painter->drawImage(offset, _picture);
     painter->restore();
 }
 
 PageTransition::PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                               QObject *parent)
+                               QObject *parent, QImage leavingPicture)
     : QObject(parent), _moving(moving), _under(under), _leaving(leaving),
       _effect(new PageTransitionEffect(moving)), _controller(std::move(clock), leaving ? 1 : 0)
 {
     _effect->setValue(_controller.value(), _leaving);
-    moving->setGraphicsEffect(_effect);
     under->show();
     moving->show();
     moving->raise();
+    // A leaving page no longer changes, and drawing it anew every frame (a list of a hundred
+    // thousand devices held the window for tens of milliseconds a frame) would show nothing
+    // more: it is drawn once now, as it is, and the frames scale and fade that picture.
+    if (leaving)
+        _effect->holdPicture(leavingPicture.isNull() ? moving->grab().toImage() : std::move(leavingPicture));
+    moving->setGraphicsEffect(_effect);
     _controller.addListener([this] {
         if (_effect)
             _effect->setValue(_controller.value(), _leaving);

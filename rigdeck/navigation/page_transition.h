@@ -4,6 +4,7 @@
 #include "app_infrastructure/app_clock.h"
 
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,8 @@ public:
     void setValue(double t, bool leaving);
     double opacity() const;
     double scale() const;
+    // Draws `picture` in place of the page from now on.
+    void holdPicture(QImage picture);
 
 protected:
     void draw(QPainter *painter) override;
@@ -26,18 +29,20 @@ protected:
 private:
     double _t = 1;
     bool _leaving = false;
+    QImage _picture;
 };
 
-// One page moving over the content navigator's page under it, both live: a pushed page comes in
-// (it scales up from its middle size as it fades in), a popped one goes out (it shrinks and is
-// gone after half of its exit). The page under shows through for as long as it plays; at its
+// One page moving over the content navigator's page under it: a pushed page comes in live (it
+// scales up from its middle size as it fades in), a popped one goes out as a picture of itself
+// (it shrinks and is gone after half of its exit). The page under shows through for as long as it plays; at its
 // end the page under is hidden again after a push, and the popped page is deleted after a pop.
 class PageTransition : public QObject {
     Q_OBJECT
 
 public:
+    // A leaving page goes out as `leavingPicture`, or as a picture drawn of it now.
     PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                   QObject *parent = nullptr);
+                   QObject *parent = nullptr, QImage leavingPicture = {});
     ~PageTransition() override;
 
     QWidget *moving() const { return _moving; }

@@ -1,61 +1,155 @@
 #pragma once
 
-#include "util/next_turn.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-#include <chrono>
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-// Deletes main-thread objects of type T on later turns of the main thread's loop, a few
-// milliseconds at a time: the objects of a large set often lose their last owner together (a
-// task's results, a list's rows), and a hundred thousand destructors in one go hold the window
-// for half a second. Elsewhere than on the main thread, or without an application, the object
-// goes at once. A deleter for std::shared_ptr<T>.
+// Large sets of main-thread values often lose their last owner together (a group's records, a
+// list's rows, the addresses of a list result), and a hundred thousand destructors in one go
+// hold the window for tens of milliseconds. The helpers here let such values go on later turns
+// of the main thread's loop instead, a small batch at a time, all of them sharing one stretch
+// of a few milliseconds per turn. Elsewhere than on the main thread, or without an
+// application, the values go at once.
+namespace stretches {
+
+// The elements handled in one step; the clock is read once per step.
+constexpr int batch = 64;
+
+// Whether the caller is on the main thread of a running application, where work can wait.
+bool onMainLoop();
+
+// Calls `step` on later turns of the main thread's loop until it returns true, each step after
+// the steps queued before it; the steps of all callers share one stretch per turn. Main thread
+// only.
+void queue(std::function<bool()> step);
+
+} // namespace stretches
+
+// Lets the values go a batch per step, each after `each` has run on it (disposing a record, for
+// example): on later turns on the main thread, at once elsewhere.
+template <typename T, typename Each>
+void releaseInStretches(std::vector<T> values, Each each)
+{
+    if (values.empty())
+        return;
+    if (!stretches::onMainLoop()) {
+        for (auto &value : values)
+            each(value);
+        return;
+    }
+    auto held = std::make_shared<std::vector<T>>(std::move(values));
+    stretches::queue([held, each = std::move(each)] {
+        for (int i = 0; i < stretches::batch && !held->empty(); ++i) {
+            each(held->back());
+            held->pop_back();
+        }
+        if (!held->empty())
+            return false;
+        held->shrink_to_fit();
+        return true;
+    });
+}
+
+template <typename T>
+void releaseInStretches(std::vector<T> values)
+{
+    releaseInStretches(std::move(values), [](T &) {});
+}
+
+template <typename K, typename V>
+void releaseInStretches(QHash<K, V> values)
+{
+    if (values.isEmpty() || !stretches::onMainLoop())
+        return;
+    auto held = std::make_shared<QHash<K, V>>(std::move(values));
+    stretches::queue([held, next = std::optional<typename QHash<K, V>::iterator>()]() mutable {
+        // The only owner erases in place, so its iterators hold from one turn to the next.
+        auto at = next.value_or(held->begin());
+        for (int i = 0; i < stretches::batch && at != held->end(); ++i)
+            at = held->erase(at);
+        next = at;
+        if (at != held->end())
+            return false;
+        held->squeeze();
+        return true;
+    });
+}
+
+// A vector of many elements that, when it goes or is replaced on the main thread, lets its
+// elements go in stretches (see above). It is a std::vector for everything else.
+template <typename T>
+class LargeVector : public std::vector<T> {
+public:
+    using std::vector<T>::vector;
+    LargeVector() = default;
+    LargeVector(std::vector<T> values) : std::vector<T>(std::move(values)) { }
+    LargeVector(const LargeVector &) = default;
+    LargeVector(LargeVector &&) noexcept = default;
+    LargeVector &operator=(const LargeVector &other)
+    {
+        if (this != &other)
+            replace(std::vector<T>(other));
+        return *this;
+    }
+    LargeVector &operator=(LargeVector &&other) noexcept
+    {
+        if (this != &other)
+            replace(std::move(static_cast<std::vector<T> &>(other)));
+        return *this;
+    }
+    LargeVector &operator=(std::vector<T> values)
+    {
+        replace(std::move(values));
+        return *this;
+    }
+    ~LargeVector() { releaseInStretches(std::move(static_cast<std::vector<T> &>(*this))); }
+
+private:
+    void replace(std::vector<T> values)
+    {
+        auto &own = static_cast<std::vector<T> &>(*this);
+        releaseInStretches(std::exchange(own, std::move(values)));
+    }
+};
+
+// Deletes main-thread objects of type T in stretches (see above). A deleter for
+// std::shared_ptr<T>.
 template <typename T>
 class DeletionInStretches {
 public:
     void operator()(T *object) const
     {
-        const auto *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) {
+        if (!stretches::onMainLoop()) {
             delete object;
             return;
         }
         auto &objects = pending();
         objects.push_back(object);
         if (objects.size() == 1)
-            runOnNextTurn(&DeletionInStretches::deleteStretch);
+            stretches::queue(&DeletionInStretches::deleteBatch);
     }
 
 private:
-    static constexpr std::chrono::milliseconds stretch{4};
-    // The clock is read once per this many deletions.
-    static constexpr int batch = 64;
-
     static std::vector<T *> &pending()
     {
         static std::vector<T *> objects;
         return objects;
     }
 
-    static void deleteStretch()
+    static bool deleteBatch()
     {
         auto &objects = pending();
-        QElapsedTimer clock;
-        clock.start();
-        while (!objects.empty() && clock.elapsed() < stretch.count()) {
-            for (int i = 0; i < batch && !objects.empty(); ++i) {
-                T *object = objects.back();
-                objects.pop_back();
-                delete object;
-            }
+        for (int i = 0; i < stretches::batch && !objects.empty(); ++i) {
+            T *object = objects.back();
+            objects.pop_back();
+            delete object;
         }
-        if (!objects.empty()) {
-            runOnNextTurn(&DeletionInStretches::deleteStretch);
-            return;
-        }
+        if (!objects.empty())
+            return false;
         objects.shrink_to_fit();
+        return true;
     }
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "util/deletion_in_stretches.h"
+
 #include <QHash>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 // A hash table spread over 64 smaller ones by the upper bits of each key's hash. A single
 // table of a hundred thousand entries doubles its buckets in one go as it grows, moving every
@@ -46,6 +49,13 @@ public:
     {
         for (auto &shard : _shards)
             shard.clear();
+        _size = 0;
+    }
+    // Empties the table at once and lets its entries go in stretches on later turns.
+    void releaseInStretches()
+    {
+        for (auto &shard : _shards)
+            ::releaseInStretches(std::exchange(shard, {}));
         _size = 0;
     }
 

@@ -1,7 +1,12 @@
 #include "fake_clock.h"
+#include "navigation/page_picture.h"
 #include "navigation/page_transition.h"
+#include "test_event_loop.h"
+#include "util/deletion_in_stretches.h"
 
+#include <QPainter>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <gmock/gmock.h>
 
@@ -74,4 +79,47 @@ TEST_F(PageTransitionTest, FinishingEarlyLeavesThePagesAsAtTheEnd)
     EXPECT_FALSE(under->isVisible());
     clock->advance(300ms); // the frames still due change nothing
     EXPECT_EQ(moving->graphicsEffect(), nullptr);
+}
+
+namespace {
+
+// A page whose every corner shows where it was cut from: a picture off by a pixel differs.
+class MarkedPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::darkBlue);
+        painter.fillRect(0, 0, width() / 2, height() / 3, Qt::red);
+        painter.fillRect(width() - 7, height() - 5, 7, 5, Qt::green);
+        ++paints;
+    }
+};
+
+} // namespace
+
+TEST(PagePicture, APageGoesOutAsTheWindowShowsItWithMemoryMadeReadyOrWithout)
+{
+    QWidget window;
+    window.resize(320, 240);
+    auto *page = new MarkedPage(&window);
+    page->setGeometry(17, 29, 211, 143);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->paints > 0; }));
+    const QImage shown = page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    PagePicture fresh;
+    EXPECT_EQ(fresh.take(*page).convertToFormat(QImage::Format_ARGB32), shown);
+
+    PagePicture prepared;
+    prepared.prepare(*page);
+    bool ready = false;
+    stretches::queue([&] { return ready = true; }); // after the memory's steps
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ready; }));
+    EXPECT_EQ(prepared.take(*page).convertToFormat(QImage::Format_ARGB32), shown);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/deletion_in_stretches.h"
+
 #include "models/farm/devices_summary.h"
 #include "models/miner/miner_field_value.h"
 #include "runtime/device_ip_address.h"
@@ -12,7 +14,7 @@ struct MinersGroup {
     // is not grouped (it then has this one group) or for the devices without a value.
     MinerFieldValue key;
     // The group's devices in list order.
-    std::vector<DeviceIpAddress> ips;
+    LargeVector<DeviceIpAddress> ips;
     // The group's totals, normalised.
     DevicesSummary summary;
 };

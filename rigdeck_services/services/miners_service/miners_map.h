@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/device_ip_address.h"
+#include "util/deletion_in_stretches.h"
 
 #include <QHash>
 #include <memory>
@@ -42,8 +43,19 @@ public:
     bool isSameAs(const MinersMap &other) const { return _body == other._body; }
 
 private:
+    // A map of a large group loses its last reader when the next one is made: its records and
+    // index then go in stretches rather than in one go.
     struct Body {
-        Records records;
+        Body() = default;
+        Body(const Body &) = delete;
+        Body &operator=(const Body &) = delete;
+        ~Body()
+        {
+            if (madeIndex)
+                releaseInStretches(std::move(*madeIndex));
+        }
+
+        LargeVector<std::shared_ptr<Miner>> records;
 
         // The place of each address's record, made at the first call (maps are read on one thread).
         const QHash<DeviceIpAddress, qsizetype> &index() const;

@@ -3,6 +3,7 @@
 #include "exceptions/app_exception.h"
 #include "models/miner/miner.h"
 #include "services/settings_service/settings_service.h"
+#include "util/deletion_in_stretches.h"
 #include "util/next_turn.h"
 
 #include <QCoreApplication>
@@ -80,38 +81,16 @@ void MinersStorage::compactIfSparse()
         _positions.insert(_records[i]->ip(), i);
 }
 
-namespace {
-
-// The longest the main thread disposes records in one go before it lets the loop run.
-constexpr std::chrono::milliseconds disposalStretch{2};
-
 // Disposing a record drops its client from the process-wide cache, a lookup that mostly misses
 // the processor's caches, and with it the client itself: up to some 60 µs a record on a loaded
 // machine, where a thousand of them in a row held the window for a twentieth of a second. So the
-// records go a stretch of a few milliseconds now and a stretch per turn of the event loop
-// after it (all at once where there is none), each one released as it is disposed.
-void disposeInStretches(std::vector<std::shared_ptr<Miner>> records, std::size_t from)
-{
-    const bool looping = QCoreApplication::instance() != nullptr;
-    QElapsedTimer stretch;
-    stretch.start();
-    for (; from < records.size() && (!looping || stretch.elapsed() < disposalStretch.count()); ++from) {
-        records[from]->dispose();
-        records[from].reset();
-    }
-    if (from < records.size())
-        runOnNextTurn(
-            [rest = std::move(records), from]() mutable { disposeInStretches(std::move(rest), from); });
-}
-
-} // namespace
-
+// records, and the addresses of the table that placed them, go in stretches on later turns.
 void MinersStorage::clear()
 {
     auto records = std::exchange(_records, {});
-    _positions.clear();
+    _positions.releaseInStretches();
     std::erase(records, nullptr);
-    disposeInStretches(std::move(records), 0);
+    releaseInStretches(std::move(records), [](const std::shared_ptr<Miner> &record) { record->dispose(); });
     changed();
 }
 

@@ -3,9 +3,12 @@
 #include "test_event_loop.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using testing_support::waitUntil;
 
@@ -58,4 +61,77 @@ TEST(DeletionInStretches, AnObjectReleasedOffTheMainThreadGoesAtOnce)
     auto object = made(deleted);
     std::thread([object = std::move(object)]() mutable { object.reset(); }).join();
     EXPECT_EQ(deleted, 1);
+}
+
+namespace {
+
+// Counts its destructions, as an element of a container.
+struct Element {
+    explicit Element(int *destroyed) : destroyed(destroyed) { }
+    Element(Element &&other) noexcept : destroyed(std::exchange(other.destroyed, nullptr)) { }
+    Element &operator=(Element &&) = delete;
+    ~Element()
+    {
+        if (destroyed)
+            ++*destroyed;
+    }
+    int *destroyed;
+};
+
+std::vector<Element> elements(int count, int &destroyed)
+{
+    std::vector<Element> made;
+    made.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        made.emplace_back(&destroyed);
+    return made;
+}
+
+} // namespace
+
+TEST(ReleaseInStretches, ALargeVectorLetsItsElementsGoOnLaterTurnsWhenItGoesOrIsReplaced)
+{
+    constexpr int count = 10'000;
+    int destroyed = 0;
+    {
+        LargeVector<Element> values(elements(count, destroyed));
+    }
+    EXPECT_EQ(destroyed, 0) << "nothing goes in the turn that let the vector go";
+    ASSERT_TRUE(waitUntil([&] { return destroyed == count; }));
+
+    destroyed = 0;
+    LargeVector<Element> replaced(elements(count, destroyed));
+    replaced = elements(1, destroyed);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(replaced.size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return destroyed == count; }));
+}
+
+TEST(ReleaseInStretches, EachValueIsHandledBeforeItGoesAndAHashEmptiesOverLaterTurns)
+{
+    std::vector<std::shared_ptr<int>> values;
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(std::make_shared<int>(i));
+    const std::weak_ptr<int> watched = values.front();
+    int handled = 0;
+    releaseInStretches(std::move(values),
+                       [&](const std::shared_ptr<int> &value) { handled += value ? 1 : 0; });
+    EXPECT_FALSE(watched.expired());
+    ASSERT_TRUE(waitUntil([&] { return watched.expired(); }));
+    EXPECT_EQ(handled, 1000);
+
+    auto shared = std::make_shared<int>(0);
+    QHash<int, std::shared_ptr<int>> table;
+    for (int i = 0; i < 1000; ++i)
+        table.insert(i, shared);
+    releaseInStretches(std::move(table));
+    EXPECT_EQ(shared.use_count(), 1001);
+    EXPECT_TRUE(waitUntil([&] { return shared.use_count() == 1; }));
+}
+
+TEST(ReleaseInStretches, ValuesLetGoOffTheMainThreadGoAtOnce)
+{
+    int destroyed = 0;
+    std::thread([&] { LargeVector<Element> values(elements(100, destroyed)); }).join();
+    EXPECT_EQ(destroyed, 100);
 }

@@ -244,7 +244,8 @@ std::shared_ptr<MinerController> MinerListController::row(const DeviceIpAddress 
 
 void MinerListController::refreshFilteredOrdered(const MinerRows &rows)
 {
-    auto visible = std::make_shared<MinerRows::Rows>();
+    // Made anew for every list result: the old one goes in stretches.
+    auto visible = std::make_shared<LargeVector<std::shared_ptr<Miner>>>();
     _groupRowCounts.clear();
     if (_lastResult) {
         visible->reserve(_lastResult->ips.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/device_ip_address.h"
+#include "util/deletion_in_stretches.h"
 
 #include <QHash>
 #include <memory>
@@ -41,7 +42,8 @@ private:
     static std::vector<qint64> keysOf(const Rows &rows);
 
     struct Body {
-        Rows rows;
+        // Made anew for every list result: the old rows go in stretches.
+        LargeVector<std::shared_ptr<Miner>> rows;
         std::vector<qint64> keys; // each record's address (DeviceIpAddress::identityKey)
         mutable std::optional<QHash<qint64, qsizetype>> index;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/deletion_in_stretches.h"
+
 #include "models/farm/devices_summary.h"
 #include "models/miners_group/miners_group.h"
 #include "runtime/device_ip_address.h"
@@ -9,7 +11,7 @@
 // What the device list shows for one set of modifiers.
 struct MinerListModificationResult {
     // Every visible device in display order: the groups in their order, each in sort order.
-    std::vector<DeviceIpAddress> ips;
+    LargeVector<DeviceIpAddress> ips;
     std::vector<MinersGroup> groups;
     // The visible devices, normalised.
     DevicesSummary filteredSummary;

@@ -1,0 +1,64 @@
+#include "util/deletion_in_stretches.h"
+
+#include "util/next_turn.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <chrono>
+#include <deque>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The main thread's time for queued steps per turn of its loop: with what else a turn does
+// (a frame's paint), well inside a frame of 16 ms.
+constexpr std::chrono::nanoseconds stretch = 3ms;
+
+class StretchQueue {
+public:
+    void add(std::function<bool()> step)
+    {
+        _steps.push_back(std::move(step));
+        if (!std::exchange(_scheduled, true))
+            runOnNextTurn([this] { runStretch(); });
+    }
+
+private:
+    void runStretch()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        // A step may queue further steps (the last owner of records let go): they come after.
+        while (!_steps.empty() && clock.nsecsElapsed() < stretch.count()) {
+            if (_steps.front()())
+                _steps.pop_front();
+        }
+        if (_steps.empty())
+            _scheduled = false;
+        else
+            runOnNextTurn([this] { runStretch(); });
+    }
+
+    std::deque<std::function<bool()>> _steps;
+    bool _scheduled = false;
+};
+
+} // namespace
+
+namespace stretches {
+
+bool onMainLoop()
+{
+    const auto *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void queue(std::function<bool()> step)
+{
+    static StretchQueue steps;
+    steps.add(std::move(step));
+}
+
+} // namespace stretches
