@@ -231,10 +231,9 @@ TEST_F(MinersStorageTest, aLargeClearLeavesAtOnceAndDisposesEveryRecordOverTheNe
     storage.clear();
     EXPECT_TRUE(storage.empty());
     EXPECT_TRUE(storage.miners().empty());
-    // A stretch of a few milliseconds now: a quarter of a second of disposals would hold the
-    // window.
-    EXPECT_GT(repository.disposed.size(), 0U);
-    EXPECT_LT(repository.disposed.size(), 200U);
+    // None in the turn of the clear, which has the rest of the way back to do: a quarter of a
+    // second of disposals would hold the window.
+    EXPECT_EQ(repository.disposed.size(), 0U);
 
     ASSERT_TRUE(waitUntil([&] { return repository.disposed.size() == std::size_t(count); }));
     for (const auto &[address, times] : repository.disposed)

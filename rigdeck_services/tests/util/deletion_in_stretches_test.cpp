@@ -1,4 +1,5 @@
 #include "util/deletion_in_stretches.h"
+#include "util/next_turn.h"
 
 #include "test_event_loop.h"
 
