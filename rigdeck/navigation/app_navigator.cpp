@@ -27,9 +27,10 @@ bool AppNavigator::pop()
     finishTransition();
     // Out of the stack at once; it stays a child, drawn over the page under it while it goes.
     QWidget *top = currentWidget();
-    QImage picture = _leavingPicture.take(*top);
+    QImage picture = _leavingPicture.takeOf(*top);
     removeWidget(top);
-    _transition = new PageTransition(top, currentWidget(), true, _clock, this, std::move(picture));
+    _transition =
+        new PageTransition(top, currentWidget(), true, _clock, this, std::move(picture), &_leavingPicture);
     return true;
 }
 

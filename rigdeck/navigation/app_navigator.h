@@ -2,7 +2,6 @@
 
 #include "app_infrastructure/app_clock.h"
 #include "navigation/app_routes.h"
-#include "navigation/page_picture.h"
 #include "navigation/page_transition.h"
 
 #include <QPointer>
@@ -36,5 +35,5 @@ private:
     std::shared_ptr<AppClock> _clock;
     QPointer<PageTransition> _transition;
     // The memory the page on top goes out as a picture of.
-    PagePicture _leavingPicture;
+    TransitionPicture _leavingPicture;
 };

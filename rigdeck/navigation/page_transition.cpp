@@ -53,9 +53,10 @@ void PageTransitionEffect::draw(QPainter *painter)
 }
 
 PageTransition::PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                               QObject *parent, QImage leavingPicture)
+                               QObject *parent, QImage leavingPicture, TransitionPicture *pictures)
     : QObject(parent), _moving(moving), _under(under), _leaving(leaving),
-      _effect(new PageTransitionEffect(moving)), _controller(std::move(clock), leaving ? 1 : 0)
+      _effect(new PageTransitionEffect(moving)), _pictures(pictures),
+      _controller(std::move(clock), leaving ? 1 : 0)
 {
     _effect->setValue(_controller.value(), _leaving);
     under->show();
@@ -94,6 +95,8 @@ void PageTransition::settle()
         return;
     _settled = true;
     if (_leaving) {
+        if (_pictures && _effect)
+            _pictures->giveBack(_effect->takePicture());
         delete _moving.data();
         return;
     }

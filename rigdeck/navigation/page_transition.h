@@ -2,12 +2,14 @@
 
 #include "app_infrastructure/animation_controller.h"
 #include "app_infrastructure/app_clock.h"
+#include "effects/transition_picture.h"
 
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 // Draws a page at a point of the routes' transition: faded and scaled about its centre.
 class PageTransitionEffect : public QGraphicsEffect {
@@ -22,6 +24,8 @@ public:
     double scale() const;
     // Draws `picture` in place of the page from now on.
     void holdPicture(QImage picture);
+    // The picture it draws, which it no longer holds.
+    QImage takePicture() { return std::exchange(_picture, {}); }
 
 protected:
     void draw(QPainter *painter) override;
@@ -40,9 +44,11 @@ class PageTransition : public QObject {
     Q_OBJECT
 
 public:
-    // A leaving page goes out as `leavingPicture`, or as a picture drawn of it now.
+    // A leaving page goes out as `leavingPicture`, or as a picture drawn of it now; the memory of
+    // that picture goes back to `pictures`, where given, once it has played.
     PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                   QObject *parent = nullptr, QImage leavingPicture = {});
+                   QObject *parent = nullptr, QImage leavingPicture = {},
+                   TransitionPicture *pictures = nullptr);
     ~PageTransition() override;
 
     QWidget *moving() const { return _moving; }
@@ -58,6 +64,7 @@ private:
     QPointer<QWidget> _under;
     bool _leaving;
     QPointer<PageTransitionEffect> _effect;
+    TransitionPicture *_pictures;
     AnimationController _controller;
     bool _settled = false;
 };

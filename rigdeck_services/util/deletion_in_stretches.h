@@ -12,11 +12,16 @@
 // hold the window for tens of milliseconds. The helpers here let such values go on later turns
 // of the main thread's loop instead, a small batch at a time, all of them sharing one stretch
 // of a few milliseconds per turn. Elsewhere than on the main thread, or without an
-// application, the values go at once.
+// application, the values go at once; so do sets smaller than `atOnce`.
 namespace stretches {
 
 // The elements handled in one step; the clock is read once per step.
 constexpr int batch = 64;
+
+// The size from which a set of values goes in stretches. Below it the set goes at once, in well
+// under a millisecond: spread over later turns (a live list of ten thousand devices replaces its
+// sets on every refresh) it would cost more in all and take up to a stretch of every turn.
+constexpr qsizetype atOnce = 16'384;
 
 // Whether the caller is on the main thread of a running application, where work can wait.
 bool onMainLoop();
@@ -53,22 +58,27 @@ void releaseInStretches(std::vector<T> values, Each each)
     });
 }
 
+// Lets the values go: in stretches from `stretches::atOnce` of them, at once below.
 template <typename T>
 void releaseInStretches(std::vector<T> values)
 {
-    releaseInStretches(std::move(values), [](T &) {});
+    if (qsizetype(values.size()) >= stretches::atOnce)
+        releaseInStretches(std::move(values), [](T &) {});
 }
 
+namespace stretches {
+
+// Lets the entries go in stretches, however many.
 template <typename K, typename V>
-void releaseInStretches(QHash<K, V> values)
+void releaseEach(QHash<K, V> values)
 {
-    if (values.isEmpty() || !stretches::onMainLoop())
+    if (values.isEmpty() || !onMainLoop())
         return;
     auto held = std::make_shared<QHash<K, V>>(std::move(values));
-    stretches::queue([held, next = std::optional<typename QHash<K, V>::iterator>()]() mutable {
+    queue([held, next = std::optional<typename QHash<K, V>::iterator>()]() mutable {
         // The only owner erases in place, so its iterators hold from one turn to the next.
         auto at = next.value_or(held->begin());
-        for (int i = 0; i < stretches::batch && at != held->end(); ++i)
+        for (int i = 0; i < batch && at != held->end(); ++i)
             at = held->erase(at);
         next = at;
         if (at != held->end())
@@ -78,8 +88,19 @@ void releaseInStretches(QHash<K, V> values)
     });
 }
 
+} // namespace stretches
+
+// Lets the entries go: in stretches from `stretches::atOnce` of them, at once below.
+template <typename K, typename V>
+void releaseInStretches(QHash<K, V> values)
+{
+    if (values.size() >= stretches::atOnce)
+        stretches::releaseEach(std::move(values));
+}
+
 // A vector of many elements that, when it goes or is replaced on the main thread, lets its
-// elements go in stretches (see above). It is a std::vector for everything else.
+// elements go in stretches if it holds `stretches::atOnce` or more (see above). It is a
+// std::vector for everything else.
 template <typename T>
 class LargeVector : public std::vector<T> {
 public:

@@ -51,11 +51,16 @@ public:
             shard.clear();
         _size = 0;
     }
-    // Empties the table at once and lets its entries go in stretches on later turns.
+    // Empties the table at once and lets its entries go in stretches on later turns when it
+    // holds many (its shards are small even then).
     void releaseInStretches()
     {
-        for (auto &shard : _shards)
-            ::releaseInStretches(std::exchange(shard, {}));
+        const bool many = _size >= stretches::atOnce;
+        for (auto &shard : _shards) {
+            auto entries = std::exchange(shard, {});
+            if (many)
+                stretches::releaseEach(std::move(entries));
+        }
         _size = 0;
     }
 

@@ -92,13 +92,19 @@ std::vector<Element> elements(int count, int &destroyed)
 
 TEST(ReleaseInStretches, ALargeVectorLetsItsElementsGoOnLaterTurnsWhenItGoesOrIsReplaced)
 {
-    constexpr int count = 10'000;
+    constexpr int count = int(stretches::atOnce);
     int destroyed = 0;
     {
         LargeVector<Element> values(elements(count, destroyed));
     }
     EXPECT_EQ(destroyed, 0) << "nothing goes in the turn that let the vector go";
     ASSERT_TRUE(waitUntil([&] { return destroyed == count; }));
+
+    destroyed = 0;
+    {
+        LargeVector<Element> values(elements(count - 1, destroyed));
+    }
+    EXPECT_EQ(destroyed, count - 1) << "a smaller one goes at once";
 
     destroyed = 0;
     LargeVector<Element> replaced(elements(count, destroyed));
@@ -122,12 +128,17 @@ TEST(ReleaseInStretches, EachValueIsHandledBeforeItGoesAndAHashEmptiesOverLaterT
     EXPECT_EQ(handled, 1000);
 
     auto shared = std::make_shared<int>(0);
-    QHash<int, std::shared_ptr<int>> table;
-    for (int i = 0; i < 1000; ++i)
-        table.insert(i, shared);
-    releaseInStretches(std::move(table));
-    EXPECT_EQ(shared.use_count(), 1001);
+    const auto table = [&](qsizetype count) {
+        QHash<int, std::shared_ptr<int>> made;
+        for (int i = 0; i < count; ++i)
+            made.insert(i, shared);
+        return made;
+    };
+    releaseInStretches(table(stretches::atOnce));
+    EXPECT_EQ(shared.use_count(), stretches::atOnce + 1);
     EXPECT_TRUE(waitUntil([&] { return shared.use_count() == 1; }));
+    releaseInStretches(table(stretches::atOnce - 1));
+    EXPECT_EQ(shared.use_count(), 1) << "a smaller one goes at once";
 }
 
 TEST(ReleaseInStretches, ValuesLetGoOffTheMainThreadGoAtOnce)

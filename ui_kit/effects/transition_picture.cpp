@@ -1,4 +1,4 @@
-#include "navigation/page_picture.h"
+#include "effects/transition_picture.h"
 
 #include "util/deletion_in_stretches.h"
 
@@ -29,16 +29,12 @@ constexpr int rowsPerStep = 16;
 
 } // namespace
 
-void PagePicture::prepare(const QWidget &area)
+void TransitionPicture::prepare(QSize pixels, QImage::Format format)
 {
-    const QImage *frame = windowFrame(area);
-    if (!frame)
-        return;
-    const QSize size = placeIn(*frame, area).size();
-    if (_memory && _memory->image.size() == size && _memory->image.format() == frame->format())
+    if (_memory && _memory->image.size() == pixels && _memory->image.format() == format)
         return;
     auto memory = std::make_shared<Memory>();
-    memory->image = QImage(size, frame->format());
+    memory->image = QImage(pixels, format);
     _memory = memory;
     const std::weak_ptr<Memory> made = memory;
     stretches::queue([made] {
@@ -53,26 +49,46 @@ void PagePicture::prepare(const QWidget &area)
     });
 }
 
-QImage PagePicture::take(QWidget &page)
+void TransitionPicture::prepare(const QWidget &area)
+{
+    if (const QImage *frame = windowFrame(area))
+        prepare(placeIn(*frame, area).size(), frame->format());
+}
+
+QImage TransitionPicture::take(QSize pixels, QImage::Format format)
+{
+    const auto memory = std::exchange(_memory, {});
+    if (!memory || memory->image.size() != pixels || memory->image.format() != format ||
+        memory->touchedRows < memory->image.height())
+        return QImage(pixels, format);
+    return std::move(memory->image);
+}
+
+QImage TransitionPicture::takeOf(QWidget &page)
 {
     const QImage *frame = windowFrame(page);
     if (!frame)
         return page.grab().toImage();
     const QRect place = placeIn(*frame, page);
-    if (!frame->rect().contains(place))
+    if (!frame->rect().contains(place) || frame->depth() % 8 != 0)
         return page.grab().toImage();
-    const auto memory = std::exchange(_memory, {});
-    if (!memory || memory->image.size() != place.size() || memory->image.format() != frame->format() ||
-        memory->touchedRows < memory->image.height() || frame->depth() % 8 != 0) {
-        QImage picture = frame->copy(place);
-        picture.setDevicePixelRatio(frame->devicePixelRatio());
-        return picture;
-    }
-    QImage picture = std::move(memory->image);
+    QImage picture = take(place.size(), frame->format());
     const int pixelBytes = frame->depth() / 8;
     for (int y = 0; y < place.height(); ++y)
         std::memcpy(picture.scanLine(y), frame->constScanLine(place.y() + y) + place.x() * pixelBytes,
                     std::size_t(place.width()) * pixelBytes);
     picture.setDevicePixelRatio(frame->devicePixelRatio());
     return picture;
+}
+
+void TransitionPicture::giveBack(QImage picture)
+{
+    // A copy still held elsewhere would see what the next picture writes.
+    if (picture.isNull() || !picture.isDetached())
+        return;
+    picture.setDevicePixelRatio(1);
+    auto memory = std::make_shared<Memory>();
+    memory->touchedRows = picture.height();
+    memory->image = std::move(picture);
+    _memory = std::move(memory);
 }
