@@ -84,13 +84,18 @@ void MinersStorage::compactIfSparse()
 // Disposing a record drops its client from the process-wide cache, a lookup that mostly misses
 // the processor's caches, and with it the client itself: up to some 60 µs a record on a loaded
 // machine, where a thousand of them in a row held the window for a twentieth of a second. So the
-// records, and the addresses of the table that placed them, go in stretches on later turns.
+// records, and the addresses of the table that placed them, go in stretches on later turns; a
+// batch of them or fewer (a small group's) goes at once, so none outlives the clear.
 void MinersStorage::clear()
 {
     auto records = std::exchange(_records, {});
     _positions.releaseInStretches();
     std::erase(records, nullptr);
-    releaseInStretches(std::move(records), [](const std::shared_ptr<Miner> &record) { record->dispose(); });
+    const auto dispose = [](const std::shared_ptr<Miner> &record) { record->dispose(); };
+    if (records.size() <= std::size_t(stretches::batch))
+        std::ranges::for_each(records, dispose);
+    else
+        releaseInStretches(std::move(records), dispose);
     changed();
 }
 
