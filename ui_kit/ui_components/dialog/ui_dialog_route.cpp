@@ -32,6 +32,67 @@ QEasingCurve fastEaseInToSlowEaseOut()
     return curve;
 }
 
+// The pictures of a transition are large (the window below takes 4 MiB at 1280 × 832), and the
+// first drawing into fresh memory costs a page fault every 4 KiB: a thousand for one window,
+// which held the window longer than a frame. The layers take their pictures from the ones the
+// earlier layers let go, whose memory is in place; a few are kept.
+class PictureStock {
+public:
+    // A picture of `size`, or with `larger` of at least that size, the smallest in stock: a box
+    // that grew since its last picture still takes one (what lies beyond its size stays clear).
+    static QPixmap take(QSize size, qreal dpr, bool larger = false)
+    {
+        auto &pictures = stock();
+        const QSize pixels = (QSizeF(size) * dpr).toSize();
+        const auto holds = [&](const QPixmap &picture) {
+            const QSize has = picture.size();
+            return picture.devicePixelRatio() == dpr &&
+                   (larger ? has.width() >= pixels.width() && has.height() >= pixels.height()
+                           : has == pixels);
+        };
+        const auto area = [](const QPixmap &picture) { return qint64(picture.width()) * picture.height(); };
+        auto fits = pictures.end();
+        for (auto it = pictures.begin(); it != pictures.end(); ++it)
+            if (holds(*it) && (fits == pictures.end() || area(*it) < area(*fits)))
+                fits = it;
+        QPixmap picture;
+        if (fits != pictures.end()) {
+            picture = std::move(*fits);
+            pictures.erase(fits);
+        } else {
+            picture = QPixmap(pixels);
+            picture.setDevicePixelRatio(dpr);
+        }
+        return picture;
+    }
+
+    // Keeps `picture` for a later layer unless something else still holds it.
+    static void giveBack(QPixmap &picture)
+    {
+        QPixmap given = std::exchange(picture, QPixmap());
+        if (given.isNull() || !given.isDetached())
+            return;
+        auto &pictures = stock();
+        pictures.push_back(std::move(given));
+        if (pictures.size() > kept)
+            pictures.erase(pictures.begin());
+    }
+
+private:
+    // The window below and a dialog's box, each for a dialog over another one.
+    static constexpr std::size_t kept = 4;
+
+    // Gone with the application: no picture outlives it.
+    static std::vector<QPixmap> &stock()
+    {
+        static std::vector<QPixmap> pictures;
+        static const bool cleared =
+            QObject::connect(qApp, &QObject::destroyed, [] { std::vector<QPixmap>().swap(pictures); });
+        Q_UNUSED(cleared);
+        return pictures;
+    }
+};
+
 } // namespace
 
 UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, const UiDialogBuilder &builder,
@@ -205,9 +266,7 @@ QPixmap UiDialogRoute::snapshot() const
     // The dialog with its decoration, drawn scaled while it comes in or goes.
     const UiBoxDecoration decoration = _wrapper->decoration();
     const QMargins outsets = decoration.outsets();
-    const qreal dpr = devicePixelRatioF();
-    QPixmap picture((_wrapper->size().grownBy(outsets)) * dpr);
-    picture.setDevicePixelRatio(dpr);
+    QPixmap picture = PictureStock::take(_wrapper->size().grownBy(outsets), devicePixelRatioF(), true);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const QRectF box(QPointF(outsets.left(), outsets.top()), _wrapper->size());
@@ -219,9 +278,7 @@ QPixmap UiDialogRoute::snapshot() const
 QPixmap UiDialogRoute::backdrop() const
 {
     // The window's own background, then the layers below this one in their stacking order.
-    const qreal dpr = devicePixelRatioF();
-    QPixmap picture(size() * dpr);
-    picture.setDevicePixelRatio(dpr);
+    QPixmap picture = PictureStock::take(size(), devicePixelRatioF());
     picture.fill(_window->palette().color(_window->backgroundRole()));
     QPainter painter(&picture);
     for (QObject *child : _window->children()) {
@@ -238,6 +295,7 @@ QPixmap UiDialogRoute::backdrop() const
 // An opaque layer keeps Qt from painting what lies below it.
 void UiDialogRoute::setBackdrop(QPixmap picture)
 {
+    PictureStock::giveBack(_backdrop);
     _backdrop = std::move(picture);
     setAttribute(Qt::WA_OpaquePaintEvent, !_backdrop.isNull());
     update();
@@ -245,6 +303,7 @@ void UiDialogRoute::setBackdrop(QPixmap picture)
 
 void UiDialogRoute::startTransition(bool leaving)
 {
+    PictureStock::giveBack(_snapshot);
     _snapshot = snapshot();
     // The keys stay with the layer while the box is a picture.
     setFocus(Qt::OtherFocusReason);
@@ -262,7 +321,7 @@ void UiDialogRoute::startTransition(bool leaving)
 
 void UiDialogRoute::transitionFinished()
 {
-    _snapshot = QPixmap();
+    PictureStock::giveBack(_snapshot);
     setBackdrop({});
     if (_closing) {
         // The window's trap then finds the keyboard with none of its widgets and takes it.

@@ -101,8 +101,13 @@ void ImportGroupDialogController::deleteFile(const std::shared_ptr<ImportedFileC
 QList<Farm> ImportGroupDialogController::groups() const
 {
     QList<Farm> farms;
-    for (const auto &file : model())
-        farms.append(file->model());
+    // One file's groups are shared, not copied: thousands of them would hold the window.
+    for (const auto &file : model()) {
+        if (farms.isEmpty())
+            farms = file->model();
+        else
+            farms.append(file->model());
+    }
     return farms;
 }
 
