@@ -47,11 +47,6 @@ OWN_FOLDERS = re.compile(
 )
 # The window and the command line, held free of the families' own types as well.
 FRONT_ENDS = re.compile(r"^(rigdeck|cli)/")
-# Places that still name a member, each with why; this list only shrinks.
-DEBTS = {
-    # The CVITEK check: a model method, below the descriptors, that the engine and the window share.
-    "rigdeck_services/models/miner/miner_fields.cpp",
-}
 
 
 def members(root):
@@ -103,7 +98,7 @@ def offences(root, files):
     found = []
     for path in files:
         name = path.as_posix()
-        if name in RECIPE_FILES or name in DEBTS or OWN_FOLDERS.match(name):
+        if name in RECIPE_FILES or OWN_FOLDERS.match(name):
             continue
         front_end = FRONT_ENDS.match(name)
         for number, line in enumerate((root / path).read_text(errors="replace").splitlines(), 1):

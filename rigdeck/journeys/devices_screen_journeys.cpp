@@ -447,14 +447,17 @@ void devices_screen_journeys::escapeInPopoverOfDialog(JourneyApp &app)
     state = app.waitFor(
         QStringLiteral("the card menu"), [&](const WindowState &now) { return now.widget(edit); }, 5s);
     app.click(WindowState::rectOf(*state.widget(edit)).center());
-    const QString networks = QStringLiteral("assumed-ranges");
-    state = app.waitFor(QStringLiteral("the group editor with the button of this computer's networks"),
-                        [&](const WindowState &now) { return now.dialogOpen() && now.widget(networks); });
-    app.click(WindowState::rectOf(*state.widget(networks)).center());
+    // The first range's menu, which every group has (the menu of this computer's networks is
+    // there only on a computer with a network besides loopback).
+    const auto rangeMenu = [](const WindowState &now) {
+        return now.widget(QStringLiteral("range-menu"), QStringLiteral("range-row1"));
+    };
+    state = app.waitFor(QStringLiteral("the group editor with its first range's menu"),
+                        [&](const WindowState &now) { return now.dialogOpen() && rangeMenu(now); });
+    app.click(WindowState::rectOf(*rangeMenu(state)).center());
     app.waitFor(
-        QStringLiteral("the popover \"Networks of this computer\""),
-        [](const WindowState &now) { return now.popupText(QStringLiteral("Networks of this computer")); },
-        5s);
+        QStringLiteral("the first range's menu"),
+        [](const WindowState &now) { return now.popupText(QStringLiteral("Rename")); }, 5s);
     app.key(QStringLiteral("Escape"));
     app.waitFor(
         QStringLiteral("the popover closed"), [](const WindowState &now) { return !now.popup(); }, 5s);

@@ -94,6 +94,11 @@ const DeviceFamily *firstFamilyOffering(std::type_index task)
     return found == families.end() ? nullptr : *found;
 }
 
+bool isOnCvitekBoard(const MinerFields &miner)
+{
+    return deviceFamily(miner.type()).restoresCvitekBoards && miner.platform == QLatin1String("cv");
+}
+
 const Repository *vendorRepository(FirmwareVendorEnum member)
 {
     const auto repository = deviceFamily(member).repository;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+class MinerFields;
 class Repository;
 
 // The families' list: one descriptor for every member of FirmwareVendorEnum, in member order
@@ -15,6 +16,10 @@ const DeviceFamily &deviceFamily(FirmwareVendorEnum member);
 std::vector<const char *> emulatorKeys();
 // The first family, in member order, that offers the task class; none when no family does.
 const DeviceFamily *firstFamilyOffering(std::type_index task);
+
+// A device whose family restores the stock firmware of CVITEK boards, on such a board
+// (platform "cv"): what the restore runs on, after a scan or when the user asks for it.
+bool isOnCvitekBoard(const MinerFields &miner);
 
 // The one repository of the family, built on first use and kept for the whole process; none for
 // `unknown`.

@@ -101,6 +101,9 @@ struct DeviceFamily {
     FirmwareUpdateArchive updateArchive = FirmwareUpdateArchive::none;
     // Whether the unlock settings list the family: simulated devices need no login of the user's.
     bool inUnlockSettings = true;
+    // Whether its devices on a CVITEK control board are those whose stock firmware the restore
+    // writes again (isOnCvitekBoard, device_families.h); other families may report the same board.
+    bool restoresCvitekBoards = false;
 
     // The unlock kinds the settings offer: the family's own, then doNotUnlock and doNotDiscover.
     std::vector<UnlockTypeEnum> supportedUnlockTypes() const;

@@ -42,12 +42,6 @@ using T = TaskTypeEnum;
 using C = TaskCategoryEnum;
 using MinerCheck = bool (*)(const MinerFields &);
 
-// A CVITEK control board.
-bool cvPlatformChecker(const MinerFields &miner)
-{
-    return miner.isAntminerOnCvitekBoard();
-}
-
 // Anything but firmware installed on an SD card; a device without firmware details passes.
 bool nonSdInstallTypeChecker(const MinerFields &miner)
 {
@@ -108,7 +102,7 @@ const std::vector<TaskTypeRow> &catalogue()
          lineIcon(0xE9F3),
          {typeid(RestoreCvitekFirmwareTask)},
          offeredByFamily,
-         cvPlatformChecker},
+         isOnCvitekBoard},
         {T::resetFirmware,
          "resetFirmware",
          C::firmware,

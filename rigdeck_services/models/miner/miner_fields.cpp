@@ -129,8 +129,3 @@ const MinerFieldDescription::Comparator &MinerFields::getFieldComparator(MinerFi
 {
     return MinerFieldDescriptions::describe(field).comparator();
 }
-
-bool MinerFields::isAntminerOnCvitekBoard() const
-{
-    return _type == FirmwareVendorEnum::bitmain && platform == QLatin1String("cv");
-}

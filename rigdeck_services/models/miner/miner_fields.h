@@ -48,10 +48,6 @@ public:
     // settings document and the cache.
     MinerFields copy() const;
 
-    // An Antminer on a CVITEK control board: the devices whose stock firmware the restore
-    // writes again.
-    bool isAntminerOnCvitekBoard() const;
-
     // The export form: every key always present (absent values as null), the flags left out.
     Json toJson(ExportSecrets secrets) const;
 

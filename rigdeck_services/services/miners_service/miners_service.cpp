@@ -5,6 +5,7 @@
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "repository/device_families.h"
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/miner_discoverer/miner_discoverer.h"
@@ -270,7 +271,7 @@ QCoro::Task<void> MinersService::restoreCvitekFirmware(const MinersMap &scanned)
 {
     MinersTask::Miners cvitek;
     for (const auto &miner : scanned)
-        if (miner->isAntminerOnCvitekBoard())
+        if (isOnCvitekBoard(*miner))
             cvitek.push_back(miner);
     if (cvitek.empty())
         co_return;

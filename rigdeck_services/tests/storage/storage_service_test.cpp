@@ -1,3 +1,4 @@
+#include "no_time_limit.h"
 #include "qt_printers.h"
 #include "recording_notificator.h"
 #include "scratch_mount.h"
@@ -512,15 +513,18 @@ TEST_F(StorageServiceTest, ContentAtTheReadersLimitsIsWrittenAndReadBackAndPastT
         SCOPED_TRACE(c.name);
         StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
         NotificatorScope window;
+        // A debug build on a busy machine writes and reads 16 MiB slower than a start allows:
+        // the saves and the read are awaited however long they take, and the read has the
+        // fixture's deadline.
         StorageService::saveData(StorageFile::farms, c.atLimit, true);
-        await(StorageService::flush(), 30s);
-        // A debug build on a busy machine reads 16 MiB slower than a start allows.
-        StorageService::configure({.readDeadline = 60s, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
-        await(StorageService::preloadData(), 60s);
+        await(StorageService::flush(), testing_support::noTimeLimit);
+        StorageService::configure(
+            {.readDeadline = options().readDeadline, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        await(StorageService::preloadData(), testing_support::noTimeLimit);
         EXPECT_TRUE(StorageService::readData(StorageFile::farms) == c.atLimit);
 
         StorageService::saveData(StorageFile::farms, c.pastLimit, true);
-        await(StorageService::flush(), 30s);
+        await(StorageService::flush(), testing_support::noTimeLimit);
         EXPECT_EQ(readFile(path(StorageFile::farms)).size(), qsizetype(c.atLimit.dump(4).size()));
         ASSERT_EQ(told().size(), 1u);
         EXPECT_EQ(told()[0].first, QStringLiteral("data_files.not_saved.") + QLatin1String(c.key));

@@ -29,4 +29,5 @@ constinit const DeviceFamily bitmainDeviceFamily{
     .repository = &bitmainRepository,
     .firmwareText = firmwareText,
     .updateArchive = FirmwareUpdateArchive::stock,
+    .restoresCvitekBoards = true,
 };

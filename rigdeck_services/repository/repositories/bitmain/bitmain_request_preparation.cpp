@@ -9,6 +9,7 @@
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "plugin_support/native_plugin/restore_cvitek_firmware_param.h"
 #include "repository/base/file_upload_timeouts.h"
+#include "repository/device_families.h"
 #include "repository/repositories/bitmain/bitmain_appliers.h"
 
 #include <QFileInfo>
@@ -37,7 +38,7 @@ UpdateFirmwareParam updateFirmwareParam(const std::any &param)
 // a group that overrides only some of them keeps a connect time-out and a time limit.
 RestoreCvitekFirmwareParam restoreCvitekFirmwareParam(const Miner &miner)
 {
-    if (!miner.isAntminerOnCvitekBoard())
+    if (!isOnCvitekBoard(miner))
         throw AppException(QStringLiteral("error.operation_cancelled"),
                            {.messageParams = QStringList{QStringLiteral("Not a CVITEK platform")}});
     const NetworkTimeoutSettings &timeouts = miner.timeouts();

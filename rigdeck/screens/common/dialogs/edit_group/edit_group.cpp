@@ -151,6 +151,7 @@ public:
         auto *menu = new UiMenuButton({.menuBuilder = [this](const PopoverMenuContentBuilderParams &params) {
             return rangeMenu(params);
         }});
+        menu->setObjectName(QStringLiteral("range-menu"));
         head->addWidget(menu);
         column->addLayout(head);
         _greyed = new QGraphicsOpacityEffect(_input);

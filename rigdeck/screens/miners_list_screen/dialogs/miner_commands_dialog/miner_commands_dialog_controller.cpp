@@ -10,6 +10,7 @@
 #include "models/tasks/implementations/restore_cvitek_firmware_task.h"
 #include "models/tasks/implementations/start_task.h"
 #include "models/tasks/implementations/stop_task.h"
+#include "repository/device_families.h"
 #include "screens/common/controllers/bulk_task_parts.h"
 #include "screens/common/controllers/network_group_controller.h"
 #include "screens/common/controllers/palette_highlight.h"
@@ -50,7 +51,7 @@ std::shared_ptr<Task> restoreCvFirmware(const TaskRequest &request)
 {
     MinersTask::Miners boards;
     for (const auto &miner : request.miners)
-        if (miner->isAntminerOnCvitekBoard())
+        if (isOnCvitekBoard(*miner))
             boards.push_back(miner);
     const auto settings = SettingsService::instance();
     const int workers =
