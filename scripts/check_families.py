@@ -8,13 +8,14 @@ descriptors (repository/device_families.h), so that a new family grows only the 
 Tests, and the benchmarks, render programs and journeys that build a device of one family to
 measure or photograph it, may name members.
 
-The window and the command line (`rigdeck/`, `cli/`) use no family's own types either: no
-`KelvoMetricsDto` and no include of `dto/kelvo/…`. What they show of a family comes through the
-descriptors and the engine's family-neutral records (`DeviceMetrics`, `DevicePresetsByName`,
-`settingsDocument`).
+The window, the command line and the engine's device record (`rigdeck/`, `cli/`,
+`rigdeck_services/models/miner/`) use no family's own types either: no `KelvoMetricsDto` and no
+include of `dto/kelvo/…`. What they show of a family comes through the descriptors and the
+engine's family-neutral records (`DeviceMetrics`, `DevicePresetsByName`, `settingsDocument`);
+the record carries a family's settings document without its type (`FamilyDocument`).
 
-`--self-test` runs the check on a scratch tree with a scratch family, named once by a recipe
-file and once by a screen, and fails unless only the screen is reported.
+`--self-test` runs the check on a scratch tree with a scratch family, named by a recipe file, its
+own folder and places outside them, and fails unless exactly the places outside are reported.
 """
 
 import re
@@ -45,8 +46,8 @@ OWN_FOLDERS = re.compile(
     r"|[^/]+/tests/"
     r"|tools/device_emulator/tests/)"
 )
-# The window and the command line, held free of the families' own types as well.
-FRONT_ENDS = re.compile(r"^(rigdeck|cli)/")
+# The window, the command line and the device record, held free of the families' own types as well.
+FAMILY_NEUTRAL = re.compile(r"^(rigdeck|cli|rigdeck_services/models/miner)/")
 
 
 def members(root):
@@ -100,9 +101,9 @@ def offences(root, files):
         name = path.as_posix()
         if name in RECIPE_FILES or OWN_FOLDERS.match(name):
             continue
-        front_end = FRONT_ENDS.match(name)
+        neutral = FAMILY_NEUTRAL.match(name)
         for number, line in enumerate((root / path).read_text(errors="replace").splitlines(), 1):
-            if pattern.search(line) or (front_end and types.search(line)):
+            if pattern.search(line) or (neutral and types.search(line)):
                 found.append(f"{name}:{number}: {line.strip()}")
     return found
 
@@ -120,7 +121,8 @@ def self_test():
             "rigdeck/screens/list/row.cpp": "deviceFamily(miner.type()).firmwareText(miner);\n",
             "rigdeck/screens/panel/chart.h": '#include "dto/scratch/scratch_metrics_dto.h"\n',
             "rigdeck/screens/panel/chart.cpp": "void draw(const ScratchMetricsDto &metrics);\n",
-            "rigdeck_services/models/miner/fields.h": "HeapOptional<ScratchSettingsDto> settings;\n",
+            "rigdeck_services/models/miner/fields.h": '#include "dto/scratch/scratch_settings_dto.h"\n',
+            "rigdeck_services/models/miner/fields.cpp": "fields.settings = FamilyDocument::holding(document);\n",
         }
         for name, text in tree.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
@@ -132,6 +134,7 @@ def self_test():
             "rigdeck/screens/list/cells.cpp",
             "rigdeck/screens/panel/chart.cpp",
             "rigdeck/screens/panel/chart.h",
+            "rigdeck_services/models/miner/fields.h",
         ]
         if reported != expected:
             print("check_families self-test: a scratch family was not reported as expected:", found)
@@ -145,7 +148,7 @@ def main():
     found = offences(ROOT, source_files(ROOT))
     if found:
         print("Family members named outside the family recipe (README, \"A new device family\"), or a")
-        print("family's own types in the window or the command line; read the family's descriptor")
+        print("family's own types in the window, the command line or the device record; read the family's descriptor")
         print("(repository/device_families.h) or the engine's family-neutral records instead:")
         print("\n".join(found))
         return 1

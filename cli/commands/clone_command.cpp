@@ -55,5 +55,5 @@ QCoro::Task<Json> CloneCommand::readSourceSettings(const DeviceIpAddress &source
     device->dispose();
     if (!device->settings)
         throw AppException(QStringLiteral("Abort: no settings received"));
-    co_return device->settings->toJson();
+    co_return device->settings.toJson();
 }

@@ -6,7 +6,9 @@
 // oldest), the side drawer, the drop place, the about dialog, the header at 999 and 1000 px and
 // under the May 4 season, a page pushed and a page popped part of the way through their
 // transitions, a gallery, and a figure's menu and hot key hints over it (windows of their own,
-// shaped where nothing composites); and once, the splash of the Halloween season holding at 0.8.
+// shaped where nothing composites); and once, a notification and the drawer through the live
+// switches of theme, scale and language, and the splash of the Halloween season holding at 0.8.
+// A second argument runs one part alone: a palette (light, dark, blue_night) or once.
 
 #include "app_infrastructure/seasonal_theme.h"
 #include "engine_scope.h"
@@ -288,6 +290,8 @@ int main(int argc, char **argv)
     const std::pair<const char *, UiThemePtr (*)(double)> palettes[] = {
         {"light", &UiTheme::light}, {"dark", &UiTheme::dark}, {"blue_night", &UiTheme::blueNight}};
     for (const auto &[paletteName, make] : palettes) {
+        if (!program.runs(paletteName))
+            continue;
         for (const double scale : {1.0, 0.75}) {
             const UiThemePtr theme = make(scale);
             const QString suffix =
@@ -366,7 +370,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    {
+    if (program.runs("once")) {
         // A notification and the drawer open while theme, scale and language switch.
         Window window(UiTheme::dark(1.0), QSize(1280, 832));
         auto *screen = new AppScreen;
@@ -377,7 +381,7 @@ int main(int argc, char **argv)
         clearCards();
         delete screen;
     }
-    {
+    if (program.runs("once")) {
         SeasonalTheme::activeEgg().add(UiEggEnum::halloween);
         const auto clock = std::make_shared<FakeClock>();
         Window window(UiTheme::dark(1), QSize(1280, 832));

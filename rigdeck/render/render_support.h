@@ -101,21 +101,36 @@ struct Shooter {
     }
 };
 
-// One render program run as `NAME OUT_DIR`: the sandbox, the application dressed as the real
-// one and a shooter saving into OUT_DIR. With another command line it says the usage and exits
-// with usageExit, as a command line parser would, before making anything.
+// One render program run as `NAME OUT_DIR [PART]`: the sandbox, the application dressed as the
+// real one and a shooter saving into OUT_DIR. With PART only that part of the program runs (a
+// palette, or another part the program names), so that a long program runs as several processes
+// side by side, each far within its time limit; a PART the program has not is a failure. With
+// another command line it says the usage and exits with usageExit, as a command line parser
+// would, before making anything.
 struct Program {
     static constexpr int usageExit = 2;
 
     Program(int &argc, char **argv, const char *name)
-        : usage(argc, name), application(argc, argv), shooter{QDir(QString::fromLocal8Bit(argv[1]))}
+        : usage(argc, name), part(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString()),
+          application(argc, argv), shooter{QDir(QString::fromLocal8Bit(argv[1]))}
     {
         dressLikeTheApplication();
         shooter.out.mkpath(QStringLiteral("."));
     }
+    // Whether the part named `name` is to run: every part when none was given.
+    bool runs(const char *name)
+    {
+        const bool chosen = part.isEmpty() || part == QLatin1String(name);
+        partFound = partFound || chosen;
+        return chosen;
+    }
     // Says how many shots failed; the program's exit code.
     int exitCode() const
     {
+        if (!part.isEmpty() && !partFound) {
+            std::fprintf(stderr, "no part named %s\n", qPrintable(part));
+            return 1;
+        }
         std::printf("%d failures\n", shooter.failures);
         return shooter.failures == 0 ? 0 : 1;
     }
@@ -124,12 +139,14 @@ struct Program {
     struct Usage {
         Usage(int argc, const char *name)
         {
-            if (argc == 2)
+            if (argc == 2 || argc == 3)
                 return;
-            std::fprintf(stderr, "usage: %s OUT_DIR\n", name);
+            std::fprintf(stderr, "usage: %s OUT_DIR [PART]\n", name);
             std::exit(usageExit);
         }
     } usage;
+    QString part;
+    bool partFound = false;
     Sandbox sandbox;
     QApplication application;
     Shooter shooter;

@@ -7,6 +7,7 @@
 #include "emulator_process.h"
 #include "loopback_block.h"
 #include "miners_list_scope.h"
+#include "models/miner/settings_document.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
@@ -112,12 +113,11 @@ TEST_F(CloningTest, TheChosenSettingsOfTheSourceReachTheSelectedDevicesAndNoSecr
     for (int number : {2, 3}) {
         const auto target = row(number)->miner();
         run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{target}));
-        ASSERT_TRUE(target->settings) << number;
-        EXPECT_EQ(target->settings->ui.theme, KelvoUiThemeDto::member("light")) << number;
-        ASSERT_TRUE(target->settings->miner.misc);
-        EXPECT_EQ(target->settings->miner.misc->restartTemp, 99) << number;
-        ASSERT_EQ(target->settings->miner.pools.size(), 1u);
-        EXPECT_EQ(target->settings->miner.pools[0].user, "acc.src");
+        const Json settings = settingsDocument(*target).value_or(Json());
+        EXPECT_EQ(settings["ui"]["theme"], "light") << number;
+        EXPECT_EQ(settings["miner"]["misc"]["restart_temp"], 99) << number;
+        ASSERT_EQ(settings["miner"]["pools"].size(), 1u) << number;
+        EXPECT_EQ(settings["miner"]["pools"][0]["user"], "acc.src") << number;
     }
     const QByteArray logged = MinersListScope::loggedText();
     EXPECT_FALSE(logged.contains("pool-s3cr3t"));

@@ -2,6 +2,7 @@
 // and selects at first, how selections add up, the value texts, and the settings it exports.
 
 #include "app_infrastructure/localization/translator.h"
+#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "models/miner/miner_fields.h"
 #include "models/miner/settings_document.h"
 #include "screens/miners_list_screen/controllers/cloning_controller/cloning_settings_item_controller.h"
@@ -47,7 +48,7 @@ Json document(const Json &json = documentJson())
     const auto parsed = KelvoViewConfigDto::fromJson(json);
     EXPECT_TRUE(parsed.has_value());
     MinerFields miner(FirmwareVendorEnum::kelvo, DeviceIpAddress::fromAddress(QStringLiteral("10.2.0.1")), 0);
-    miner.settings = parsed.value_or(KelvoViewConfigDto());
+    miner.settings = FamilyDocument::holding(parsed.value_or(KelvoViewConfigDto()));
     return settingsDocument(miner).value_or(Json());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "dto/miner/common/chain_state_enum.h"
 #include "dto/miner/common/cooling_dto.h"
 #include "dto/miner/common/firmware_dto.h"
@@ -10,12 +9,12 @@
 #include "dto/miner/common/temp_range_dto.h"
 #include "models/common/firmware_vendor_enum.h"
 #include "models/hashrate/hashrate.h"
+#include "models/miner/family_document.h"
 #include "models/miner/miner_field_description.h"
 #include "models/miner/miner_field_enum.h"
 #include "models/miner/miner_field_value.h"
 #include "models/miner/miner_flags.h"
 #include "runtime/device_ip_address.h"
-#include "util/heap_optional.h"
 #include "util/json/json.h"
 
 #include <QString>
@@ -119,9 +118,9 @@ public:
     std::optional<QString> chainModels;
     std::optional<QString> psuModel;
     std::optional<QString> psuSerial;
-    // The Kelvo settings document last read, kept for cloning and export; large, and on the
-    // heap, as other families' records never hold one.
-    HeapOptional<KelvoViewConfigDto> settings;
+    // The settings document the device's firmware gave last, kept for cloning and export; its
+    // family's adapter sets it and reads it back, and record copies share it.
+    FamilyDocument settings;
     // Adapter-private data kept between tasks (a device's current configuration, a form
     // token), in insertion order.
     std::optional<Json::object_t> cache;

@@ -7,5 +7,5 @@ std::optional<Json> settingsDocument(const MinerFields &miner)
 {
     if (!miner.settings)
         return std::nullopt;
-    return bounded_json::parse(miner.settings->toJson().dump());
+    return bounded_json::parse(miner.settings.toJson().dump());
 }

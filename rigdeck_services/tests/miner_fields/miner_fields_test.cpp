@@ -20,7 +20,9 @@ TEST(MinerFieldsJson, RedactedExportMasksDeviceSecretsAndKeepsPoolPasswords)
 
     // records without those secrets, or with a cache of another shape, export unchanged
     MinerFields other = full();
-    other.settings->password.reset();
+    KelvoViewConfigDto withoutPassword = *other.settings.as<KelvoViewConfigDto>();
+    withoutPassword.password.reset();
+    other.settings = FamilyDocument::holding(withoutPassword);
     other.cache = Json::object_t{{"config", Json{{"passwd1", "x"}}}, {"pools", Json::array({"token"})}};
     EXPECT_EQ(other.toJson(ExportSecrets::redacted), other.toJson(ExportSecrets::inClear));
 }
@@ -74,7 +76,7 @@ TEST(MinerFields, CopyDropsSettingsCacheAndCounter)
     m.flags.setOffline(true);
     m.flags.setOffline(true);
     const MinerFields copy = m.copy();
-    EXPECT_EQ(copy.settings, std::nullopt);
+    EXPECT_FALSE(copy.settings);
     EXPECT_EQ(copy.cache, std::nullopt);
     EXPECT_EQ(copy.flags.offlineCounter(), 0);
     EXPECT_TRUE(copy.flags.isOffline());
@@ -85,22 +87,28 @@ TEST(MinerFields, CopyDropsSettingsCacheAndCounter)
     EXPECT_EQ(copy.toJson(ExportSecrets::inClear), expected);
 }
 
-TEST(MinerFields, CopiedRecordsOwnTheirSettingsDocument)
+// Records are copied often (a list of 100,000 devices, a copy per worker): the copies share one
+// settings document, and a new reading replaces a record's own without touching the others'.
+TEST(MinerFields, CopiedRecordsShareTheSettingsDocumentAndReplaceItWhole)
 {
-    const MinerFields first = full();
+    MinerFields first = full();
+    const KelvoViewConfigDto *held = first.settings.as<KelvoViewConfigDto>();
+    ASSERT_TRUE(held);
     MinerFields second = first;
-    second.settings->password.reset();
-    EXPECT_TRUE(first.settings->password);
+    EXPECT_EQ(second.settings.as<KelvoViewConfigDto>(), held);
 
-    MinerFields third = bare();
-    third.settings = first.settings;
-    third.settings->password.reset();
-    EXPECT_TRUE(first.settings->password);
-    third.settings = second.settings;
+    KelvoViewConfigDto reread = *held;
+    reread.password.reset();
+    second.settings = FamilyDocument::holding(reread);
+    first.settings.reset();
+    MinerFields third = second;
     second.settings.reset();
     ASSERT_TRUE(third.settings);
-    EXPECT_EQ(Json(third.settings), Json(*third.settings));
-    EXPECT_EQ(Json(second.settings), Json(nullptr));
+    EXPECT_FALSE(third.settings.as<KelvoViewConfigDto>()->password);
+    EXPECT_EQ(third.settings.toJson(), reread.toJson());
+    EXPECT_EQ(second.toJson(ExportSecrets::inClear)["settings"], nullptr);
+    // a type other than the one held never reads the document
+    EXPECT_EQ(third.settings.as<KelvoPoolDto>(), nullptr);
 }
 
 TEST(MinerFields, PowerOfTheRecord)

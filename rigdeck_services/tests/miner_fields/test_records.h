@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "fixture_files.h"
 #include "models/miner/miner_fields.h"
 
@@ -69,13 +70,13 @@ inline MinerFields full()
     m.chainModels = "BHB42601, BHB42601";
     m.psuModel = "APW12";
     m.psuSerial = "PSU|9";
-    m.settings = KelvoViewConfigDto::fromJson(Json::parse(R"({
+    m.settings = FamilyDocument::holding(*KelvoViewConfigDto::fromJson(Json::parse(R"({
         "miner": {"pools": [{"pass": "x", "url": "stratum+tcp://pool.example:3333", "user": "acc.rig01.a"}]},
         "network": {"dhcp": false, "gateway": "10.0.0.1", "hostname": "rig5", "ipaddress": "10.0.0.5",
                     "netmask": "255.255.255.0"},
         "password": {"current": "old-secret", "pw": "new-secret"},
         "regional": {"timezone": {"current": "GMT+3"}},
-        "ui": {"theme": "dark"}})"));
+        "ui": {"theme": "dark"}})")));
     m.cache = Json::object_t{{"pools", Json{{"coinType", "BTC"}, {"token", "form-token"}}}};
     return m;
 }

@@ -1,4 +1,5 @@
 #include "device_api/device_apis/kelvo/kelvo_api_session.h"
+#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "emulator_process.h"
 #include "engine_scope.h"
 #include "exceptions/app_exception.h"
@@ -37,6 +38,14 @@ using testing_support::EmulatorProcess;
 using testing_support::EngineScope;
 
 namespace {
+
+// The settings document the device's last read left in its record, as the family reads it.
+KelvoViewConfigDto settingsOf(const Miner &miner)
+{
+    const auto *settings = miner.settings.as<KelvoViewConfigDto>();
+    EXPECT_TRUE(settings) << "no settings document of the family in the record";
+    return settings ? *settings : KelvoViewConfigDto();
+}
 
 // Kelvo devices of the emulator (password "flint"), read through the repository and the worker
 // pool over real sockets.
@@ -131,8 +140,7 @@ TEST_F(KelvoRepositoryTest, PasswordLoginThenAFullReadFillsTheRecord)
     EXPECT_EQ(miner->chainSerials, "BRD1, BRD2, BRD3");
     EXPECT_EQ(miner->devFeeOnline, true);
     EXPECT_EQ(miner->host, "kelvo-1");
-    ASSERT_TRUE(miner->settings);
-    EXPECT_EQ(miner->settings->layout["dashboard"]["widgets"].size(), 3u); // from GET /layout
+    EXPECT_EQ(settingsOf(*miner).layout["dashboard"]["widgets"].size(), 3u); // from GET /layout
     EXPECT_EQ(miner->minerStatus(), MinerStateEnum::mining);
 }
 
@@ -191,7 +199,7 @@ TEST_F(KelvoRepositoryTest, PoolChangeKeepsAnUnsetPasswordAndFillsEverySlot)
     EXPECT_EQ(miner->pools->size(), 3u);
     EXPECT_EQ((*miner->pools)[0].password, "p1");
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
-    const auto &written = miner->settings->miner.pools;
+    const auto written = settingsOf(*miner).miner.pools;
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0].url, "stratum+tcp://a.example:3333");
     EXPECT_EQ(written[1].url, "");
@@ -205,8 +213,9 @@ TEST_F(KelvoRepositoryTest, PoolChangeKeepsAnUnsetPasswordAndFillsEverySlot)
                                                  .poolIndex = 0, .worker = QStringLiteral("acc.w2")}})),
               "");
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
-    EXPECT_EQ(miner->settings->miner.pools[0].user, "acc.w2");
-    EXPECT_EQ(miner->settings->miner.pools[0].pass, "p1");
+    const KelvoPoolDto changed = settingsOf(*miner).miner.pools.at(0);
+    EXPECT_EQ(changed.user, "acc.w2");
+    EXPECT_EQ(changed.pass, "p1");
 }
 
 TEST_F(KelvoRepositoryTest, CommandsShowInTheNextRead)
@@ -309,9 +318,10 @@ TEST_F(KelvoRepositoryTest, CloneSkipsDevicesThatHaveTheSettingsAndFillsUncloned
         "miner": {"pools": [{"url": "stratum+tcp://x.example:1", "user": "x", "pass": "xp"}, null]}})");
     EXPECT_EQ(run(std::make_shared<CloneSettingsTask>(MinersTask::Miners{miner}, wanted)), "");
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
-    EXPECT_EQ(miner->settings->ui.theme, KelvoUiThemeDto::member("light"));
-    ASSERT_EQ(miner->settings->miner.pools.size(), 2u);
-    EXPECT_EQ(miner->settings->miner.pools[0].user, "x");
+    const KelvoViewConfigDto cloned = settingsOf(*miner);
+    EXPECT_EQ(cloned.ui.theme, KelvoUiThemeDto::member("light"));
+    ASSERT_EQ(cloned.miner.pools.size(), 2u);
+    EXPECT_EQ(cloned.miner.pools[0].user, "x");
 }
 
 // Devices that accept connections and never answer, under a short receive time-out.

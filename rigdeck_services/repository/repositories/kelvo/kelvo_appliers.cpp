@@ -180,7 +180,7 @@ void updateFactoryInfoFields(const KelvoFactoryInfoReplyDto &factory, Miner &min
 
 void updateSettingsFields(const std::optional<KelvoViewConfigDto> &settings, Miner &miner)
 {
-    miner.settings = settings;
+    miner.settings = settings ? FamilyDocument::holding(*settings) : FamilyDocument();
     if (!settings)
         return;
     miner.host = settings->network.hostname;

@@ -3,6 +3,7 @@
 #include "device_api/device_api_request/update_firmware_param.h"
 #include "dto/kelvo/kelvo_pool_dto.h"
 #include "dto/kelvo/kelvo_update_firmware_param.h"
+#include "dto/kelvo/kelvo_view_config_dto.h"
 #include "exceptions/app_exception.h"
 #include "exceptions/task_skip_exception.h"
 #include "models/miner/miner.h"
@@ -94,7 +95,8 @@ Request prepareDiagnosticReport(const Miner &miner, Request request)
 Request preparePools(const Miner &miner, int iteration, Request request)
 {
     const auto &changes = paramOf<std::vector<std::optional<PoolChange>>>(request);
-    const std::vector<KelvoPoolDto> *current = miner.settings ? &miner.settings->miner.pools : nullptr;
+    const auto *settings = miner.settings.as<KelvoViewConfigDto>();
+    const std::vector<KelvoPoolDto> *current = settings ? &settings->miner.pools : nullptr;
     std::vector<KelvoPoolDto> poolSlots;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const std::optional<KelvoPoolDto> document =
@@ -119,7 +121,8 @@ Request prepareNetwork(const Miner &miner, Request request)
     const auto change = changes.find(address);
     if (change == changes.end())
         throw AppException(QStringLiteral("Network configuration not found for miner with ip ") + address);
-    const Json current = miner.settings ? miner.settings->network.toJson() : Json();
+    const auto *settings = miner.settings.as<KelvoViewConfigDto>();
+    const Json current = settings ? settings->network.toJson() : Json();
     const auto config = change->second.toSettingsConfig(current);
     if (!config)
         throw AppException(
@@ -133,7 +136,7 @@ Request prepareNetwork(const Miner &miner, Request request)
 Request prepareClone(const Miner &miner, Request request)
 {
     const Json &wanted = paramOf<Json>(request);
-    const Json current = miner.settings ? miner.settings->toJson() : Json();
+    const Json current = miner.settings.toJson();
     if (kelvo_request_preparation::isMinerAlreadyConfigured(wanted, current))
         throw TaskSkipException(QStringLiteral("error.no_cloning_needed"));
     Json data = wanted;
