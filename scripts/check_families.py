@@ -89,7 +89,8 @@ def source_files(root):
         text=True,
         check=True,
     ).stdout.split()
-    return [Path(p) for p in listed]
+    # A file removed from the working tree but not yet from the index is still listed.
+    return [Path(p) for p in listed if (root / p).is_file()]
 
 
 def offences(root, files):

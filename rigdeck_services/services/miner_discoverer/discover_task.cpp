@@ -173,7 +173,7 @@ QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)
     co_return outcomeOf(std::move(found));
 }
 
-std::any DiscoverTask::createResultFromIterations(std::vector<std::any>)
+std::any DiscoverTask::createResultFromIterations()
 {
     const MinersStorage &storage = *_discoverer->storage();
     if (!_addresses)

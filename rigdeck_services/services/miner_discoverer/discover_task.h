@@ -52,7 +52,7 @@ public:
 protected:
     QCoro::Task<void> runIterationsAtMost(int width) override;
     QCoro::Task<std::any> iterate(int iteration, std::any param) override;
-    std::any createResultFromIterations(std::vector<std::any> results) override;
+    std::any createResultFromIterations() override;
 
 private:
     // Whether the task rescans listed addresses rather than scanning the whole group.

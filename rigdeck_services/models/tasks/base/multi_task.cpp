@@ -88,7 +88,7 @@ QCoro::Task<std::any> MultiTask::iterate(int iteration, std::any)
     co_return std::any{};
 }
 
-std::any MultiTask::createResultFromIterations(std::vector<std::any>)
+std::any MultiTask::createResultFromIterations()
 {
     const auto now = QDateTime::currentDateTime();
     for (const auto &task : _tasks) {

@@ -35,7 +35,7 @@ public:
 
 protected:
     QCoro::Task<std::any> iterate(int iteration, std::any param) override;
-    std::any createResultFromIterations(std::vector<std::any> results) override;
+    std::any createResultFromIterations() override;
     bool anyTask(const std::function<bool(const Task &)> &predicate) const override;
 
 private:

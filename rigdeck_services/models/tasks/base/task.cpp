@@ -75,14 +75,14 @@ QCoro::Task<std::any> Task::runIterations()
         _progress.add(1.0);
         logWithDuration(QStringLiteral("completed with no iterations"));
         co_await onTaskCompleted();
-        co_return createResultFromIterations({});
+        co_return createResultFromIterations();
     }
     co_await runIterationsAtMost(_parallelExecutionsLimit < 1 ? _iterations : _parallelExecutionsLimit);
     co_await onTaskCompleted();
     // No task makes its result from copies of the iterations' values (one that needs them reads
     // results()): copying those of a hundred thousand addresses held the window for tens of
     // milliseconds at the end of a scan.
-    co_return createResultFromIterations({});
+    co_return createResultFromIterations();
 }
 
 QCoro::Task<void> Task::runIterationsAtMost(int width)
@@ -203,7 +203,7 @@ QCoro::Task<void> Task::onTaskCompleted()
     co_return;
 }
 
-std::any Task::createResultFromIterations(std::vector<std::any>)
+std::any Task::createResultFromIterations()
 {
     return {};
 }

@@ -47,7 +47,7 @@ public:
     Task(const Task &) = delete;
     Task &operator=(const Task &) = delete;
 
-    // Runs every iteration and yields createResultFromIterations() of their results. Once
+    // Runs every iteration and yields createResultFromIterations(). Once
     // aborted it fails at once with TaskAbortException, while iterations that had begun
     // still finish and are recorded.
     virtual QCoro::Task<std::any> start();
@@ -105,8 +105,9 @@ protected:
     virtual QCoro::Task<std::any> iterate(int iteration, std::any param) = 0;
     // Runs once after the last iteration, before the result is made.
     virtual QCoro::Task<void> onTaskCompleted();
-    // The overall result from the iterations' results; none by default.
-    virtual std::any createResultFromIterations(std::vector<std::any> results);
+    // The overall result, made once the iterations ended (a task that needs their values reads
+    // results()); none by default.
+    virtual std::any createResultFromIterations();
     virtual bool anyTask(const std::function<bool(const Task &)> &predicate) const
     {
         return predicate(*this);
