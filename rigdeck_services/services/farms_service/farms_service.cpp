@@ -5,13 +5,20 @@
 #include "services/storage_service/storage_work.h"
 #include "util/next_turn.h"
 
+#include <QElapsedTimer>
 #include <memory>
 #include <utility>
 
 namespace {
 
-// The groups whose stored form is taken in one turn of the event loop.
-constexpr std::size_t farmsPerTurn = 1024;
+using namespace std::chrono_literals;
+
+// A slice of the groups whose stored form is taken in one turn of the event loop ends once it
+// has taken this long, looked at every `farmsPerCheck` groups; a list of more than
+// `farmsPerSlice` is always taken in slices.
+constexpr auto sliceTime = 4ms;
+constexpr qsizetype farmsPerCheck = 64;
+constexpr qsizetype farmsPerSlice = 512;
 
 std::unique_ptr<FarmsService> &current()
 {
@@ -36,12 +43,14 @@ QCoro::Task<std::optional<std::vector<StoredFarm>>> takeStored(FarmsSource sourc
         kept->reserve(source.count);
     // A list of more than one slice starts on a turn of its own too: its caller has just
     // changed the groups, which is work enough for one turn.
-    const bool sliced = source.count > qsizetype(farmsPerTurn);
+    const bool sliced = source.count > farmsPerSlice;
+    QElapsedTimer slice;
     for (qsizetype i = 0; i < source.count; ++i) {
-        if (sliced && i % qsizetype(farmsPerTurn) == 0) {
+        if (sliced && i % farmsPerCheck == 0 && (i == 0 || slice.elapsed() >= sliceTime.count())) {
             co_await nextTurn();
             if (!wanted())
                 co_return std::nullopt;
+            slice.start();
         }
         Farm farm = source.at(i);
         stored.push_back(StoredFarm::of(farm));
@@ -90,12 +99,30 @@ FarmsSource FarmsSource::of(QList<Farm> farms)
 void FarmsService::saveFarms(QList<Farm> farms, bool urgent)
 {
     _farms = farms;
+    _taking.reset();
     StorageService::saveTaken(StorageFile::farms, take(FarmsSource::of(std::move(farms)), false), urgent);
 }
 
 void FarmsService::saveFarms(FarmsSource farms, bool urgent)
 {
-    StorageService::saveTaken(StorageFile::farms, take(std::move(farms), true), urgent);
+    // They are the service's groups at once; `_farms` holds them as a list once they are taken.
+    auto taking = std::make_shared<const FarmsSource>(std::move(farms));
+    _taking = taking;
+    StorageService::saveTaken(StorageFile::farms,
+                              take({taking->count, [taking](qsizetype i) { return taking->at(i); }}, true),
+                              urgent);
+}
+
+const QList<Farm> &FarmsService::farms()
+{
+    if (const auto taking = std::exchange(_taking, nullptr)) {
+        QList<Farm> farms;
+        farms.reserve(taking->count);
+        for (qsizetype i = 0; i < taking->count; ++i)
+            farms.append(taking->at(i));
+        _farms = std::move(farms);
+    }
+    return _farms;
 }
 
 QCoro::Task<std::function<Json()>> FarmsService::take(FarmsSource farms, bool keep)
@@ -112,8 +139,10 @@ QCoro::Task<std::function<Json()>> FarmsService::take(FarmsSource farms, bool ke
     std::optional<std::vector<StoredFarm>> stored = co_await std::move(taking);
     if (!stored || !wanted())
         co_return {};
-    if (keep)
-        _farms = std::move(kept); // the service is still there: `wanted` says so
+    if (keep) { // the service is still there: `wanted` says so
+        _farms = std::move(kept);
+        _taking.reset();
+    }
     co_return [stored = std::move(*stored)] { return FarmsStorageDto::toJson(stored); };
 }
 

@@ -38,8 +38,8 @@ public:
     // taken a slice at a time and their document made off the main thread
     // (StorageService::saveTaken).
     void saveFarms(QList<Farm> farms, bool urgent = false);
-    // The same for groups that live elsewhere (the groups screen's): they become the service's
-    // once their stored form is taken, unless a later save came first.
+    // The same for groups that live elsewhere (the groups screen's), whose stored form is taken
+    // where they live.
     void saveFarms(FarmsSource farms, bool urgent = false);
     // Why `farms` could not be stored so that the next start reads them back (over the data
     // files' limits); nothing when they can. An import or edit is refused up front with it.
@@ -47,12 +47,16 @@ public:
     // The same for thousands of groups: taken a slice at a time, measured off the main thread.
     static QCoro::Task<std::optional<DataFileExcess>> excessOfAsync(FarmsSource farms);
 
-    const QList<Farm> &farms() const { return _farms; }
+    // The groups of the newest save (or as loaded), also while their stored form is taken.
+    const QList<Farm> &farms();
 
 private:
     QCoro::Task<std::function<Json()>> take(FarmsSource farms, bool keep);
 
     QList<Farm> _farms;
+    // The groups of the newest save while they are taken where they live: they, not `_farms`,
+    // are the service's until then.
+    std::shared_ptr<const FarmsSource> _taking;
     // The number of the newest save; gone with the service, so that a save still being taken
     // then stops.
     std::shared_ptr<quint64> _newestSave = std::make_shared<quint64>(0);

@@ -1,6 +1,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include "effects/ui_curves.h"
+#include "support/picture_memory.h"
 #include "support/ui_focus_trap.h"
 #include "support/ui_pressable.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
@@ -32,66 +33,8 @@ QEasingCurve fastEaseInToSlowEaseOut()
     return curve;
 }
 
-// The pictures of a transition are large (the window below takes 4 MiB at 1280 × 832), and the
-// first drawing into fresh memory costs a page fault every 4 KiB: a thousand for one window,
-// which held the window longer than a frame. The layers take their pictures from the ones the
-// earlier layers let go, whose memory is in place; a few are kept.
-class PictureStock {
-public:
-    // A picture of `size`, or with `larger` of at least that size, the smallest in stock: a box
-    // that grew since its last picture still takes one (what lies beyond its size stays clear).
-    static QPixmap take(QSize size, qreal dpr, bool larger = false)
-    {
-        auto &pictures = stock();
-        const QSize pixels = (QSizeF(size) * dpr).toSize();
-        const auto holds = [&](const QPixmap &picture) {
-            const QSize has = picture.size();
-            return picture.devicePixelRatio() == dpr &&
-                   (larger ? has.width() >= pixels.width() && has.height() >= pixels.height()
-                           : has == pixels);
-        };
-        const auto area = [](const QPixmap &picture) { return qint64(picture.width()) * picture.height(); };
-        auto fits = pictures.end();
-        for (auto it = pictures.begin(); it != pictures.end(); ++it)
-            if (holds(*it) && (fits == pictures.end() || area(*it) < area(*fits)))
-                fits = it;
-        QPixmap picture;
-        if (fits != pictures.end()) {
-            picture = std::move(*fits);
-            pictures.erase(fits);
-        } else {
-            picture = QPixmap(pixels);
-            picture.setDevicePixelRatio(dpr);
-        }
-        return picture;
-    }
-
-    // Keeps `picture` for a later layer unless something else still holds it.
-    static void giveBack(QPixmap &picture)
-    {
-        QPixmap given = std::exchange(picture, QPixmap());
-        if (given.isNull() || !given.isDetached())
-            return;
-        auto &pictures = stock();
-        pictures.push_back(std::move(given));
-        if (pictures.size() > kept)
-            pictures.erase(pictures.begin());
-    }
-
-private:
-    // The window below and a dialog's box, each for a dialog over another one.
-    static constexpr std::size_t kept = 4;
-
-    // Gone with the application: no picture outlives it.
-    static std::vector<QPixmap> &stock()
-    {
-        static std::vector<QPixmap> pictures;
-        static const bool cleared =
-            QObject::connect(qApp, &QObject::destroyed, [] { std::vector<QPixmap>().swap(pictures); });
-        Q_UNUSED(cleared);
-        return pictures;
-    }
-};
+// The window below is opaque.
+constexpr QImage::Format backdropFormat = QImage::Format_RGB32;
 
 } // namespace
 
@@ -261,12 +204,16 @@ void UiDialogRoute::close(std::any result)
     _keyboardReturn.give();
 }
 
-QPixmap UiDialogRoute::snapshot() const
+QImage UiDialogRoute::snapshot() const
 {
-    // The dialog with its decoration, drawn scaled while it comes in or goes.
+    // The dialog with its decoration, drawn scaled while it comes in or goes. A box that grew
+    // since its last picture still takes one of at least its size (what lies beyond stays clear).
     const UiBoxDecoration decoration = _wrapper->decoration();
     const QMargins outsets = decoration.outsets();
-    QPixmap picture = PictureStock::take(_wrapper->size().grownBy(outsets), devicePixelRatioF(), true);
+    const qreal dpr = devicePixelRatioF();
+    QImage picture = picture_memory::take((QSizeF(_wrapper->size().grownBy(outsets)) * dpr).toSize(),
+                                          QImage::Format_ARGB32_Premultiplied, true);
+    picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const QRectF box(QPointF(outsets.left(), outsets.top()), _wrapper->size());
@@ -275,10 +222,17 @@ QPixmap UiDialogRoute::snapshot() const
     return picture;
 }
 
-QPixmap UiDialogRoute::backdrop() const
+void UiDialogRoute::prepareBackdrop(const QWidget &window)
+{
+    picture_memory::prepare((QSizeF(window.size()) * window.devicePixelRatioF()).toSize(), backdropFormat);
+}
+
+QImage UiDialogRoute::backdrop() const
 {
     // The window's own background, then the layers below this one in their stacking order.
-    QPixmap picture = PictureStock::take(size(), devicePixelRatioF());
+    const qreal dpr = devicePixelRatioF();
+    QImage picture = picture_memory::take((QSizeF(size()) * dpr).toSize(), backdropFormat);
+    picture.setDevicePixelRatio(dpr);
     picture.fill(_window->palette().color(_window->backgroundRole()));
     QPainter painter(&picture);
     for (QObject *child : _window->children()) {
@@ -293,9 +247,9 @@ QPixmap UiDialogRoute::backdrop() const
 }
 
 // An opaque layer keeps Qt from painting what lies below it.
-void UiDialogRoute::setBackdrop(QPixmap picture)
+void UiDialogRoute::setBackdrop(QImage picture)
 {
-    PictureStock::giveBack(_backdrop);
+    picture_memory::giveBack(_backdrop);
     _backdrop = std::move(picture);
     setAttribute(Qt::WA_OpaquePaintEvent, !_backdrop.isNull());
     update();
@@ -303,7 +257,7 @@ void UiDialogRoute::setBackdrop(QPixmap picture)
 
 void UiDialogRoute::startTransition(bool leaving)
 {
-    PictureStock::giveBack(_snapshot);
+    picture_memory::giveBack(_snapshot);
     _snapshot = snapshot();
     // The keys stay with the layer while the box is a picture.
     setFocus(Qt::OtherFocusReason);
@@ -321,7 +275,7 @@ void UiDialogRoute::startTransition(bool leaving)
 
 void UiDialogRoute::transitionFinished()
 {
-    PictureStock::giveBack(_snapshot);
+    picture_memory::giveBack(_snapshot);
     setBackdrop({});
     if (_closing) {
         // The window's trap then finds the keyboard with none of its widgets and takes it.
@@ -345,7 +299,7 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     const bool leaving = _closing;
     QPainter painter(this);
     if (!_backdrop.isNull())
-        painter.drawPixmap(0, 0, _backdrop);
+        painter.drawImage(0, 0, _backdrop);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QColor barrier = kBarrier;
@@ -362,5 +316,5 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     painter.translate(box.center());
     painter.scale(scale, scale);
     painter.translate(-box.center());
-    painter.drawPixmap(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
+    painter.drawImage(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
 }

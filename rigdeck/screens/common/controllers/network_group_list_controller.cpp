@@ -236,7 +236,9 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
     for (const Farm &farm : std::as_const(farms)) {
         groups.push_back(createController(farm));
         names.insert(farm.name());
-        if (groups.size() % groupsPerTurn == 0) {
+        // Thousands of them: the change of the list below takes a turn of its own too.
+        const bool last = groups.size() == std::size_t(farms.size()) && groups.size() > groupsPerTurn;
+        if (groups.size() % groupsPerTurn == 0 || last) {
             co_await nextTurn();
             if (!self || isDisposed()) {
                 for (const auto &group : groups)
@@ -323,6 +325,10 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
         }
     }
     if (!replaced.isEmpty()) {
+        // The question's window is work enough for a turn of its own.
+        co_await nextTurn();
+        if (!self)
+            co_return false;
         ConfirmationRequest request{
             .message = i18n::plural(QStringLiteral("network_groups.dialogs.import_replace.message"),
                                     replaced.size(), {{QStringLiteral("groups"), namesText(replaced)}}),

@@ -47,13 +47,21 @@ void ImportedFileController::checkOverriding()
 {
     if (!_groups || !_read)
         return;
-    // The list notifies on every tick: only a change of its names asks for a new lookup.
-    QStringList existing;
-    existing.reserve(qsizetype(_groups->model().size()));
-    for (const auto &group : _groups->model())
-        existing.append(group->model().name());
-    if (existing == _checkedNames)
+    // The list notifies on every tick: only a change of its names asks for a new lookup, and
+    // they are compared where they live (thousands of them) before any is gathered.
+    const NetworkGroupList &groups = _groups->model();
+    const auto unchanged = [&] {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i]->model().name() != _checkedNames[qsizetype(i)])
+                return false;
+        return true;
+    };
+    if (qsizetype(groups.size()) == _checkedNames.size() && unchanged())
         return;
+    QStringList existing;
+    existing.reserve(qsizetype(groups.size()));
+    for (const auto &group : groups)
+        existing.append(group->model().name());
     _checkedNames = existing;
     QStringList names;
     for (const Farm &farm : model())
