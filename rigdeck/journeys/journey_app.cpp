@@ -73,8 +73,13 @@ void JourneyApp::launch()
 
 bool JourneyApp::splashDone() const
 {
+    return startupTrace().contains(QLatin1String("splash_complete "));
+}
+
+QString JourneyApp::startupTrace() const
+{
     QFile trace(homePath(QStringLiteral("trace.txt")));
-    return trace.open(QIODevice::ReadOnly) && trace.readAll().contains("splash_complete ");
+    return trace.open(QIODevice::ReadOnly) ? QString::fromUtf8(trace.readAll()) : QString();
 }
 
 void JourneyApp::stop()
@@ -289,7 +294,9 @@ void JourneyApp::keepEvidence(const QString &name)
         state.write(QByteArray::fromStdString(_lastState.dump(1)));
     QFile logCopy(shots.filePath(name + QStringLiteral(".log")));
     if (logCopy.open(QIODevice::WriteOnly))
-        logCopy.write((log() + QStringLiteral("\n--- error output ---\n") + ending(1 << 20)).toUtf8());
+        logCopy.write((log() + QStringLiteral("\n--- error output ---\n") + ending(1 << 20) +
+                       QStringLiteral("\n--- start milestones ---\n") + startupTrace())
+                          .toUtf8());
 }
 
 QString JourneyApp::dataFolder() const

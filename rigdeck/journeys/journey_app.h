@@ -89,6 +89,8 @@ private:
     QString homePath(const QString &name) const;
     void xdotool(const QStringList &arguments);
     bool splashDone() const;
+    // The milestones the application marked on its way up (RIGDECK_STARTUP_TRACE).
+    QString startupTrace() const;
     // Starts the application on the home there is and waits for its first screen.
     void launch();
 

@@ -158,10 +158,8 @@ std::any DiscoverTask::outcomeOf(std::shared_ptr<Miner> miner) const
     // nor an error of their own.
     if (!miner)
         return IterationFailure{_notFound};
-    // The address, not the record: the task outlives the scan (it stays the task service's
-    // latest), and records held here would keep a whole group in memory after its list and
-    // its service have let it go. The scan's result is read from the storage.
-    return miner->ip();
+    // The scan's result is read from the storage.
+    return Found{};
 }
 
 QCoro::Task<std::any> DiscoverTask::iterate(int iteration, std::any)

@@ -21,9 +21,9 @@ struct DiscoverTaskOptions {
 };
 
 // A scan of a network group through its discoverer: one iteration per address of the group,
-// or per listed address for a rescan. An iteration yields the `DeviceIpAddress` of the device
-// found or rescanned, and fails with "Miner not found" when there is none. Not shown to the user:
-// no notification, no history entry.
+// or per listed address for a rescan. An iteration yields `DiscoverTask::Found` when a device was
+// found or rescanned at its address, and fails with "Miner not found" when there is none. Not
+// shown to the user: no notification, no history entry.
 //
 // A scan of the whole group hands the worker pool runs of addresses (ScanRuns), each worker a
 // run of its share of the parallel limit at a time, rather than one address at a time: most
@@ -37,6 +37,12 @@ public:
     // addresses (none for an empty list).
     using Result = MinersMap;
     using Options = DiscoverTaskOptions;
+    // What an iteration that found a device yields. The device is the one at the iteration's
+    // address, so nothing of it is kept: the task stays the task service's latest after it has
+    // ended, and a value per device (a record, or even an address on the heap) would hold
+    // memory scattered over the whole heap for every device of the group long after its list
+    // has gone. Small enough to sit inside the std::any that records it.
+    struct Found { };
 
     DiscoverTask(std::shared_ptr<MinerDiscoverer> discoverer, int priority, Options options = {});
 
@@ -60,8 +66,8 @@ private:
     QCoro::Task<void> scanRun(std::vector<ScanAddress> run, std::shared_ptr<SlidingWindow> window);
     QCoro::Task<void> awaitDevice(int iteration, IsolateResult<std::shared_ptr<Miner>> discovery,
                                   std::shared_ptr<SlidingWindow> window);
-    // What an iteration that found `miner` (or none) yields: the device's address, or the
-    // error of an address without a device.
+    // What an iteration that found `miner` (or none) yields: Found, or the error of an address
+    // without a device.
     std::any outcomeOf(std::shared_ptr<Miner> miner) const;
 
     std::shared_ptr<MinerDiscoverer> _discoverer;

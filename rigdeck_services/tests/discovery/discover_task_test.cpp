@@ -70,8 +70,9 @@ TEST_F(DiscoverTaskTest, AScanCoversTheGroupAndYieldsEveryRecord)
     EXPECT_EQ(task->status(), TaskState::hasErrors);
 }
 
-// The task stays the task service's latest after it has ended: it keeps what each address
-// yielded, but not the records, which go with the storage that holds them.
+// The task stays the task service's latest after it has ended: it keeps which addresses held a
+// device, but nothing of the devices, neither their records (they go with the storage that holds
+// them) nor their addresses.
 TEST_F(DiscoverTaskTest, AnEndedScanKeepsNoRecordAlive)
 {
     std::vector<std::weak_ptr<Miner>> records;
@@ -83,7 +84,7 @@ TEST_F(DiscoverTaskTest, AnEndedScanKeepsNoRecordAlive)
     EXPECT_EQ(MinersTaskService::instance()->currentTask()->task(), task);
     const std::any *yielded = task->results().find(0);
     ASSERT_TRUE(yielded);
-    EXPECT_EQ(std::any_cast<DeviceIpAddress>(*yielded), ip("198.18.0.1"));
+    EXPECT_EQ(yielded->type(), typeid(DiscoverTask::Found));
     EXPECT_TRUE(std::ranges::all_of(records, [](const auto &record) { return record.expired(); }));
 }
 

@@ -210,7 +210,8 @@ void MinerListProgressBar::paintEvent(QPaintEvent *)
     const double buttonWidth = _button ? _button->width() : 0;
     double detailsWidth = 0;
     if (_expansion > 0) {
-        detailsWidth = (2 * u2 + painted_text::width(font, details) + u2 + 1 + u2 + buttonWidth) * _expansion;
+        detailsWidth =
+            (2 * u2 + painted_text::passingWidth(font, details) + u2 + 1 + u2 + buttonWidth) * _expansion;
         right -= detailsWidth;
     }
     const auto [done, rest] = split(_progress);
@@ -254,9 +255,9 @@ void MinerListProgressBar::paintEvent(QPaintEvent *)
     if (_expansion > 0) {
         painter.setOpacity(_expansion);
         double dx = right + 2 * u2;
-        const double textWidth = painted_text::width(font, details);
-        painted_text::draw(painter, QRectF(dx, 0, textWidth + 1, height()), details, font,
-                           scheme.text().regular());
+        const double textWidth = painted_text::passingWidth(font, details);
+        painted_text::drawPassing(painter, QRectF(dx, 0, textWidth + 1, height()), details, font,
+                                  scheme.text().regular());
         dx += textWidth + u2;
         painter.fillRect(QRectF(dx, cy - u2, 1, 2 * u2), scheme.lines().line1);
     }

@@ -31,6 +31,30 @@ QStaticText prepared(const QString &text, const QFont &font)
     return laid;
 }
 
+// Laid out as it is first; most texts fit, and only one that does not is elided.
+QStaticText fitted(const QString &text, const QFont &font, double width)
+{
+    QStaticText laid = prepared(text, font);
+    if (laid.size().width() > width + 0.5)
+        laid = prepared(QFontMetricsF(font).elidedText(text, Qt::ElideRight, width + 0.5), font);
+    return laid;
+}
+
+double drawLaid(QPainter &painter, const QRectF &rect, const QStaticText &shown, const QFont &font,
+                const QColor &color, Qt::Alignment alignment)
+{
+    const QSizeF size = shown.size();
+    double x = rect.left();
+    if (alignment & Qt::AlignHCenter)
+        x = rect.center().x() - size.width() / 2;
+    else if (alignment & Qt::AlignRight)
+        x = rect.right() - size.width();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawStaticText(QPointF(x, rect.center().y() - size.height() / 2), shown);
+    return size.width();
+}
+
 } // namespace
 
 QFont painted_text::font(const UiTheme &theme, const UiTextStyle &style)
@@ -49,21 +73,20 @@ double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &
     if (text.isEmpty() || rect.width() <= 0)
         return 0;
     static UiRecentCache<Key, QStaticText, KeyHash> laidOut(2048);
-    const QStaticText &shown = laidOut.get({text, font, static_cast<int>(rect.width())}, [&] {
-        // Laid out as it is first; most texts fit, and only one that does not is elided.
-        QStaticText laid = prepared(text, font);
-        if (laid.size().width() > rect.width() + 0.5)
-            laid = prepared(QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width() + 0.5), font);
-        return laid;
-    });
-    const QSizeF size = shown.size();
-    double x = rect.left();
-    if (alignment & Qt::AlignHCenter)
-        x = rect.center().x() - size.width() / 2;
-    else if (alignment & Qt::AlignRight)
-        x = rect.right() - size.width();
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawStaticText(QPointF(x, rect.center().y() - size.height() / 2), shown);
-    return size.width();
+    const QStaticText &shown = laidOut.get({text, font, static_cast<int>(rect.width())},
+                                           [&] { return fitted(text, font, rect.width()); });
+    return drawLaid(painter, rect, shown, font, color, alignment);
+}
+
+double painted_text::passingWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double painted_text::drawPassing(QPainter &painter, const QRectF &rect, const QString &text,
+                                 const QFont &font, const QColor &color)
+{
+    if (text.isEmpty() || rect.width() <= 0)
+        return 0;
+    return drawLaid(painter, rect, fitted(text, font, rect.width()), font, color, Qt::AlignLeft);
 }

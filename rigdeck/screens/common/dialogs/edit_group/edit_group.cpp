@@ -29,7 +29,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -368,6 +367,17 @@ public:
         setWidget(content);
         content->setAutoFillBackground(false);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeButtons(); });
+        _scroll = new QPropertyAnimation(verticalScrollBar(), "value", this);
+        _scroll->setDuration(300);
+        _scroll->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+            if (!std::exchange(_endWanted, false))
+                return;
+            _scroll->stop();
+            _scroll->setStartValue(verticalScrollBar()->value());
+            _scroll->setEndValue(maximum);
+            _scroll->start();
+        });
         connect(&editor, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -388,11 +398,15 @@ private:
             std::any_of(rows.begin(), rows.end(), [](auto *row) { return row->isSelected(); });
         if (rows != _shownRows) {
             _shownRows = rows;
-            for (QWidget *old : _rows->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            for (QWidget *old : _rows->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                old->hide(); // out of the layout's measure now, not when it is deleted
                 old->deleteLater();
-            for (int index = 0; index < int(rows.size()); ++index)
-                _rows->layout()->addWidget(
-                    new EditGroupRangeView(_editor, *rows[size_t(index)], index, _theme));
+            }
+            for (int index = 0; index < int(rows.size()); ++index) {
+                auto *row = new EditGroupRangeView(_editor, *rows[size_t(index)], index, _theme);
+                _rows->layout()->addWidget(row);
+                row->show(); // measured by the layout from now on, not from a later turn
+            }
         }
         if (!_buttonsBuilt || anySelected != _selectionShown) {
             _buttonsBuilt = true;
@@ -528,15 +542,12 @@ private:
         _buttons->show();
     }
 
+    // A row added at the end is scrolled into view once the layout has made room for it: that
+    // comes in a later turn, the later the busier the machine, and grows the scroll bar's range.
     void scrollToBottom()
     {
-        QTimer::singleShot(300, this, [this] {
-            auto *scroll = new QPropertyAnimation(verticalScrollBar(), "value", this);
-            scroll->setDuration(300);
-            scroll->setEasingCurve(QEasingCurve::InOutCubic);
-            scroll->setEndValue(verticalScrollBar()->maximum());
-            scroll->start(QAbstractAnimation::DeleteWhenStopped);
-        });
+        const int rowsEnd = _rows->mapTo(widget(), QPoint()).y() + _rows->layout()->sizeHint().height();
+        _endWanted = rowsEnd > verticalScrollBar()->value() + viewport()->height();
     }
 
     EditRangeGroupController &_editor;
@@ -548,6 +559,8 @@ private:
     std::vector<AppRangeController *> _shownRows;
     bool _buttonsBuilt = false;
     bool _selectionShown = false;
+    QPropertyAnimation *_scroll;
+    bool _endWanted = false;
 };
 
 // The dialog's content: the tabs of the ranges, the unlock methods and the time-outs.
