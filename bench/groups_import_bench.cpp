@@ -275,7 +275,7 @@ int main(int argc, char **argv)
             showWindow(window) ? qobject_cast<NetworkGroupsScreen *>(navigator->currentWidget()) : nullptr;
         if (screen) {
             // What the program makes while it starts, before any import.
-            app_dialog::prepare(*UiTheme::of(screen));
+            app_dialog::prepare(*UiTheme::of(screen), window);
             runEventLoopFor(500ms);
             for (int run = 0; run < 3; ++run) {
                 const auto measured = reimport(window, screen->controller(), path, count);

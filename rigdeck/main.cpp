@@ -23,7 +23,7 @@ QCoro::Task<void> warmUp(QWidget &window, StreamSubject<bool> &done)
 {
     co_await AppWarmUp::run(window);
     if (const auto *provider = window.findChild<UiThemeProvider *>())
-        app_dialog::prepare(*provider->controller()->theme());
+        app_dialog::prepare(*provider->controller()->theme(), window);
     done.add(true);
 }
 

@@ -378,6 +378,16 @@ void StorageService::keepUnreadable(StorageFile file, const QString &error)
 
 void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool urgent)
 {
+    saveTaken(
+        file,
+        [](std::function<Json()> make) -> QCoro::Task<std::function<Json()>> {
+            co_return make;
+        }(std::move(make)),
+        urgent);
+}
+
+void StorageService::saveTaken(StorageFile file, QCoro::Task<std::function<Json()>> take, bool urgent)
+{
     ++state().saves[file];
     Making &making = state().making[file];
     const quint64 generation = ++making.generation;
@@ -385,15 +395,18 @@ void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     making.made = done->future();
-    [](StorageFile file, std::function<Json()> make, quint64 generation,
+    [](StorageFile file, QCoro::Task<std::function<Json()>> take, quint64 generation,
        std::shared_ptr<QPromise<void>> done) -> QCoro::Task<void> {
         std::shared_ptr<Json> made;
         try {
-            std::function<std::shared_ptr<Json>()> work = [make = std::move(make)] {
-                return std::make_shared<Json>(make());
-            };
-            auto making = runStorageWork(std::move(work));
-            made = co_await std::move(making);
+            std::function<Json()> make = co_await std::move(take);
+            if (make) {
+                std::function<std::shared_ptr<Json>()> work = [make = std::move(make)] {
+                    return std::make_shared<Json>(make());
+                };
+                auto making = runStorageWork(std::move(work));
+                made = co_await std::move(making);
+            }
         } catch (...) {
             report(LogLevel::error, QStringLiteral("Saving %1 failed.").arg(storageFileName(file)),
                    LogText(exceptionText(std::current_exception())));
@@ -405,7 +418,7 @@ void StorageService::saveMade(StorageFile file, std::function<Json()> make, bool
         else if (made)
             releaseOffThread(std::move(made));
         done->finish();
-    }(file, std::move(make), generation, std::move(done));
+    }(file, std::move(take), generation, std::move(done));
 }
 
 QCoro::Task<void> StorageService::made(StorageFile file)

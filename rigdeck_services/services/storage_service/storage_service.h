@@ -43,6 +43,11 @@ public:
     // once made, unless a later save of the file came first; then it is dropped. `flush` and
     // `writeNow` wait for it. Until then `readData` gives the file's earlier content.
     static void saveMade(StorageFile file, std::function<Json()> make, bool urgent = false);
+    // The same for a document whose records must be taken on the main thread first (their live
+    // parts), thousands of them: `take` runs there, a slice at a time with turns of the event
+    // loop between, and gives what makes the document off the main thread; nothing when a later
+    // save made it moot (then nothing is saved). `flush` and `writeNow` wait for it as well.
+    static void saveTaken(StorageFile file, QCoro::Task<std::function<Json()>> take, bool urgent = false);
     // For content that parsed but that its service could not read (`error` says why): logs
     // the failure and writes the cached content beside the file at once (before any later
     // write replaces the file), so that no save of defaults destroys it. Callers never wait

@@ -230,6 +230,31 @@ TEST_F(FarmsPresetsTest, SavedFarmsAreWrittenAtOnceWhenUrgentAndLoadBack)
     EXPECT_EQ(loaded[1].toJson(), farm("Hall B", "10.0.1.1-10.0.1.9").toJson());
 }
 
+// Groups saved from where they live are taken a slice at a time: meanwhile the service already
+// gives them, and a later save, or a flush as at quit, leaves the newest groups on disk.
+TEST_F(FarmsPresetsTest, GroupsTakenWhereTheyLiveAreTheServicesAtOnceAndTheNewestIsStored)
+{
+    preload();
+    FarmsService &service = FarmsService::instance();
+    service.saveFarms({farm("Old", "10.0.0.1-10.0.0.9")});
+    QList<Farm> many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(Farm(QStringLiteral("Hall %1").arg(i), {}));
+    service.saveFarms(FarmsSource::of(many), true);
+    EXPECT_EQ(names(service.farms()), names(many));
+
+    service.saveFarms(FarmsSource::of({farm("Hall A", "10.0.0.1-10.0.0.9")}));
+    EXPECT_THAT(names(service.farms()), testing::ElementsAre("Hall A"));
+    await(StorageService::flush());
+    EXPECT_EQ(written(StorageFile::farms)["farms"].size(), 1u);
+    EXPECT_EQ(written(StorageFile::farms)["farms"][0]["name"], "Hall A");
+
+    service.saveFarms(FarmsSource::of(many));
+    await(StorageService::flush());
+    EXPECT_EQ(written(StorageFile::farms)["farms"].size(), 3000u);
+    EXPECT_EQ(names(service.farms()), names(many));
+}
+
 TEST_F(FarmsPresetsTest, FarmsWithAnUnreadableGroupAreKeptAsideFromTheNextSave)
 {
     const Json stored = {{"farms", Json::array({farm("Hall A", "10.0.0.1-10.0.0.9").toJson(),

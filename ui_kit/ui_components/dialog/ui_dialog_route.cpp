@@ -1,6 +1,7 @@
 #include "ui_components/dialog/ui_dialog_route.h"
 
 #include "effects/ui_curves.h"
+#include "support/picture_memory.h"
 #include "support/ui_focus_trap.h"
 #include "support/ui_pressable.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
@@ -31,6 +32,9 @@ QEasingCurve fastEaseInToSlowEaseOut()
     curve.addCubicBezierSegment(QPointF(0.3655, 1.0), QPointF(0.5465, 0.989), QPointF(1, 1));
     return curve;
 }
+
+// The window below is opaque.
+constexpr QImage::Format backdropFormat = QImage::Format_RGB32;
 
 } // namespace
 
@@ -200,13 +204,15 @@ void UiDialogRoute::close(std::any result)
     _keyboardReturn.give();
 }
 
-QPixmap UiDialogRoute::snapshot() const
+QImage UiDialogRoute::snapshot() const
 {
-    // The dialog with its decoration, drawn scaled while it comes in or goes.
+    // The dialog with its decoration, drawn scaled while it comes in or goes. A box that grew
+    // since its last picture still takes one of at least its size (what lies beyond stays clear).
     const UiBoxDecoration decoration = _wrapper->decoration();
     const QMargins outsets = decoration.outsets();
     const qreal dpr = devicePixelRatioF();
-    QPixmap picture((_wrapper->size().grownBy(outsets)) * dpr);
+    QImage picture = picture_memory::take((QSizeF(_wrapper->size().grownBy(outsets)) * dpr).toSize(),
+                                          QImage::Format_ARGB32_Premultiplied, true);
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -216,11 +222,16 @@ QPixmap UiDialogRoute::snapshot() const
     return picture;
 }
 
-QPixmap UiDialogRoute::backdrop() const
+void UiDialogRoute::prepareBackdrop(const QWidget &window)
+{
+    picture_memory::prepare((QSizeF(window.size()) * window.devicePixelRatioF()).toSize(), backdropFormat);
+}
+
+QImage UiDialogRoute::backdrop() const
 {
     // The window's own background, then the layers below this one in their stacking order.
     const qreal dpr = devicePixelRatioF();
-    QPixmap picture(size() * dpr);
+    QImage picture = picture_memory::take((QSizeF(size()) * dpr).toSize(), backdropFormat);
     picture.setDevicePixelRatio(dpr);
     picture.fill(_window->palette().color(_window->backgroundRole()));
     QPainter painter(&picture);
@@ -236,8 +247,9 @@ QPixmap UiDialogRoute::backdrop() const
 }
 
 // An opaque layer keeps Qt from painting what lies below it.
-void UiDialogRoute::setBackdrop(QPixmap picture)
+void UiDialogRoute::setBackdrop(QImage picture)
 {
+    picture_memory::giveBack(_backdrop);
     _backdrop = std::move(picture);
     setAttribute(Qt::WA_OpaquePaintEvent, !_backdrop.isNull());
     update();
@@ -245,6 +257,7 @@ void UiDialogRoute::setBackdrop(QPixmap picture)
 
 void UiDialogRoute::startTransition(bool leaving)
 {
+    picture_memory::giveBack(_snapshot);
     _snapshot = snapshot();
     // The keys stay with the layer while the box is a picture.
     setFocus(Qt::OtherFocusReason);
@@ -262,7 +275,7 @@ void UiDialogRoute::startTransition(bool leaving)
 
 void UiDialogRoute::transitionFinished()
 {
-    _snapshot = QPixmap();
+    picture_memory::giveBack(_snapshot);
     setBackdrop({});
     if (_closing) {
         // The window's trap then finds the keyboard with none of its widgets and takes it.
@@ -286,7 +299,7 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     const bool leaving = _closing;
     QPainter painter(this);
     if (!_backdrop.isNull())
-        painter.drawPixmap(0, 0, _backdrop);
+        painter.drawImage(0, 0, _backdrop);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QColor barrier = kBarrier;
@@ -303,5 +316,5 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     painter.translate(box.center());
     painter.scale(scale, scale);
     painter.translate(-box.center());
-    painter.drawPixmap(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
+    painter.drawImage(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
 }

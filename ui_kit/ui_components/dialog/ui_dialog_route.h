@@ -4,7 +4,7 @@
 #include "support/ui_themed_widget.h"
 #include "ui_components/dialog/ui_dialog_options.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <chrono>
@@ -45,6 +45,10 @@ public:
     // Ignored once the dialog is closing.
     void close(std::any result);
 
+    // Makes memory ready for the picture of `window` below its first dialog (later ones reuse
+    // the memory of earlier pictures).
+    static void prepareBackdrop(const QWidget &window);
+
     // The page transition at route value t, entering or leaving, and its length.
     static constexpr std::chrono::milliseconds transitionDuration{300};
     static double transitionOpacity(double t, bool leaving);
@@ -66,9 +70,9 @@ private:
     bool isCovered(QObject *shortcut) const;
     void startTransition(bool leaving);
     void transitionFinished();
-    QPixmap snapshot() const;
-    QPixmap backdrop() const;
-    void setBackdrop(QPixmap picture);
+    QImage snapshot() const;
+    QImage backdrop() const;
+    void setBackdrop(QImage picture);
 
     QPointer<QWidget> _window;
     // The control that asked for the dialog, or where the keyboard was before it opened; the
@@ -80,8 +84,8 @@ private:
     std::any _result;
     bool _closing = false;
     QVariantAnimation _transition;
-    QPixmap _snapshot;
+    QImage _snapshot;
     // Where the box was last painted with its decoration.
     QRect _decorated;
-    QPixmap _backdrop;
+    QImage _backdrop;
 };

@@ -87,13 +87,11 @@ private:
     Completer<void> _freed;
 };
 
-QList<Farm> farmsOf(const NetworkGroupList &groups)
+// The groups' farms as they are when taken (a save takes thousands a slice at a time).
+FarmsSource farmsOf(NetworkGroupList groups)
 {
-    QList<Farm> farms;
-    farms.reserve(qsizetype(groups.size()));
-    for (const auto &group : groups)
-        farms.append(group->model());
-    return farms;
+    const auto count = qsizetype(groups.size());
+    return {count, [groups = std::move(groups)](qsizetype i) { return groups[std::size_t(i)]->model(); }};
 }
 
 QSet<QString> namesOf(const QList<Farm> &farms)
@@ -234,10 +232,13 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
     groups.reserve(std::size_t(farms.size()));
     QSet<QString> names;
     names.reserve(farms.size());
-    for (const Farm &farm : farms) {
+    // Read only: the list may share its groups with the import's (a copy would hold the window).
+    for (const Farm &farm : std::as_const(farms)) {
         groups.push_back(createController(farm));
         names.insert(farm.name());
-        if (groups.size() % groupsPerTurn == 0) {
+        // Thousands of them: the change of the list below takes a turn of its own too.
+        const bool last = groups.size() == std::size_t(farms.size()) && groups.size() > groupsPerTurn;
+        if (groups.size() % groupsPerTurn == 0 || last) {
             co_await nextTurn();
             if (!self || isDisposed()) {
                 for (const auto &group : groups)
@@ -258,31 +259,34 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
     }
 }
 
-QList<Farm> NetworkGroupListController::farmsWithFirst(const QList<Farm> &farms,
+FarmsSource NetworkGroupListController::farmsWithFirst(QList<Farm> farms,
                                                        const NetworkGroupList &removed) const
 {
-    QList<Farm> result;
-    result.reserve(farms.size() + qsizetype(model().size()));
-    result.append(farms);
     const QSet<QString> names = namesOf(farms);
+    NetworkGroupList kept;
+    kept.reserve(model().size());
     for (const auto &group : model()) {
         const bool replaced = names.contains(group->model().name());
         if (!replaced && std::find(removed.begin(), removed.end(), group) == removed.end())
-            result.append(group->model());
+            kept.push_back(group);
     }
-    return result;
+    const qsizetype first = farms.size();
+    return {first + qsizetype(kept.size()),
+            [farms = std::move(farms), kept = std::move(kept), first](qsizetype i) {
+                return i < first ? farms[i] : kept[std::size_t(i - first)]->model();
+            }};
 }
 
-QList<Farm> NetworkGroupListController::farmsWithUpdated(const Farm &farm, const Farm &old) const
+FarmsSource NetworkGroupListController::farmsWithUpdated(Farm farm, Farm old) const
 {
-    QList<Farm> result;
-    result.reserve(qsizetype(model().size()));
-    for (const auto &group : model())
-        result.append(sameRecord(group->model(), old) ? farm : group->model());
-    return result;
+    const auto count = qsizetype(model().size());
+    return {count, [groups = model(), farm = std::move(farm), old = std::move(old)](qsizetype i) {
+                const Farm &current = groups[std::size_t(i)]->model();
+                return sameRecord(current, old) ? farm : current;
+            }};
 }
 
-QCoro::Task<bool> NetworkGroupListController::canStore(QList<Farm> farms)
+QCoro::Task<bool> NetworkGroupListController::canStore(FarmsSource farms)
 {
     auto measuring = FarmsService::excessOfAsync(std::move(farms));
     const std::optional<DataFileExcess> excess = co_await std::move(measuring);
@@ -321,6 +325,10 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
         }
     }
     if (!replaced.isEmpty()) {
+        // The question's window is work enough for a turn of its own.
+        co_await nextTurn();
+        if (!self)
+            co_return false;
         ConfirmationRequest request{
             .message = i18n::plural(QStringLiteral("network_groups.dialogs.import_replace.message"),
                                     replaced.size(), {{QStringLiteral("groups"), namesText(replaced)}}),
@@ -474,8 +482,8 @@ QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<F
     if (farms) {
         exported = *farms;
     } else {
-        for (const Farm &farm : farmsOf(model()))
-            exported.append(farm.reset());
+        for (const auto &group : model())
+            exported.append(group->model().reset());
     }
     try {
         auto content = [](QList<Farm> farms) -> QCoro::Task<QString> {

@@ -4,6 +4,7 @@
 #include "models/farm/farm.h"
 #include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/common/controllers/network_group_controller.h"
+#include "services/farms_service/farms_service.h"
 #include "services/storage_service/data_file_limits.h"
 #include "util/json/json.h"
 #include "util/streams/stream_subject.h"
@@ -66,13 +67,14 @@ public:
     void updateGroup(Farm farm, Farm old);
 
     // The groups as they would be with `farms` first (addGroups), without `removed`.
-    QList<Farm> farmsWithFirst(const QList<Farm> &farms, const NetworkGroupList &removed = {}) const;
+    FarmsSource farmsWithFirst(QList<Farm> farms, const NetworkGroupList &removed = {}) const;
     // The groups as they would be with `farm` in place of the record `old` (updateGroup).
-    QList<Farm> farmsWithUpdated(const Farm &farm, const Farm &old) const;
+    FarmsSource farmsWithUpdated(Farm farm, Farm old) const;
     // Whether the groups could be stored as `farms` so that the next start reads them back;
     // when not, the user is told which limit they would be past. Changes are refused with it
-    // before they are made. Thousands of groups take long to measure: off the main thread.
-    static QCoro::Task<bool> canStore(QList<Farm> farms);
+    // before they are made. Thousands of groups are taken a slice at a time and measured off
+    // the main thread.
+    static QCoro::Task<bool> canStore(FarmsSource farms);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
     void removeGroup(Farm farm);
     // Asks first; removes the given groups, aborting their refreshes.

@@ -5,6 +5,7 @@
 #include "navigation/app_navigator.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/widgets/app_button.h"
+#include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QImage>
@@ -28,13 +29,14 @@ UiBoxDecoration decoration(const UiTheme &theme)
                            .imageOpacity = 0.75};
 }
 
-void prepare(const UiTheme &theme)
+void prepare(const UiTheme &theme, const QWidget &window)
 {
     // A box larger than the shadow's stretched middle: its blurred core is the one of every
     // dialog. Painted on a scratch picture, which shows nothing of it.
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);
     decoration(theme).paint(painter, QRectF(0, 0, 400, 400));
+    UiDialogRoute::prepareBackdrop(window);
 }
 
 UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint)

@@ -16,9 +16,9 @@ namespace app_dialog {
 // the divider colour outside the box, corner radius 3 u1 and the panel shadows.
 UiBoxDecoration decoration(const UiTheme &theme);
 // Makes what the first dialog would otherwise make as it opens (the header picture, the blurred
-// shadow of the box in `theme`), so that it opens as fast as the next ones. The program does it
-// while it starts.
-void prepare(const UiTheme &theme);
+// shadow of the box in `theme`, the memory for its picture of `window` below it), so that it
+// opens as fast as the next ones. The program does it while it starts.
+void prepare(const UiTheme &theme, const QWidget &window);
 // The same without the header image, tinted from above by the confirming button's colour.
 UiBoxDecoration confirmationDecoration(const UiTheme &theme, const QColor &tint);
 

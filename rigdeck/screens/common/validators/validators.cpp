@@ -76,11 +76,17 @@ std::optional<QString> numValidator(const QString &text)
 
 std::optional<QString> notInListValidator(const QString &text, const QStringList &list)
 {
+    return notInListValidator(text, list.size(), [&list](qsizetype i) { return list[i]; });
+}
+
+std::optional<QString> notInListValidator(const QString &text, qsizetype count,
+                                          const std::function<QString(qsizetype)> &entry)
+{
     if (text.isEmpty())
         return std::nullopt;
     const QString folded = text.toLower();
-    for (const QString &entry : list)
-        if (entry.toLower() == folded)
+    for (qsizetype i = 0; i < count; ++i)
+        if (entry(i).toLower() == folded)
             return i18n::tr(QStringLiteral("validation.not_in_list"));
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -24,5 +25,9 @@ std::optional<QString> doubleValidator(const QString &text, double min,
 std::optional<QString> numValidator(const QString &text);
 // Unique regardless of case among `list`; an empty text passes.
 std::optional<QString> notInListValidator(const QString &text, const QStringList &list);
+// The same among `count` entries read one at a time where they live (`entry(i)`), so that
+// thousands of them are not gathered into a list first.
+std::optional<QString> notInListValidator(const QString &text, qsizetype count,
+                                          const std::function<QString(qsizetype)> &entry);
 
 } // namespace validators

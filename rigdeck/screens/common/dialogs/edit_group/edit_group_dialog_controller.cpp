@@ -47,11 +47,17 @@ EditRangeGroupController::EditRangeGroupController(std::optional<NetworkGroupLis
             .text = edited ? edited->name() : QString(),
             .validators = {validators::notEmptyValidator,
                            [this](const QString &text) {
-                               QStringList others;
-                               for (const auto &group : _groupList ? _groupList->model() : NetworkGroupList{})
-                                   if (_mode != Mode::edit || group != _sources.front())
-                                       others.append(group->model().name());
-                               return validators::notInListValidator(text, others);
+                               // The other groups' names, read where they live (thousands of them);
+                               // the edited group's own counts as none.
+                               static const NetworkGroupList none;
+                               const NetworkGroupList &groups = _groupList ? _groupList->model() : none;
+                               return validators::notInListValidator(
+                                   text, qsizetype(groups.size()), [&](qsizetype i) {
+                                       const auto &group = groups[std::size_t(i)];
+                                       return _mode == Mode::edit && group == _sources.front()
+                                                  ? QString()
+                                                  : group->model().name();
+                                   });
                            }},
         },
         this);

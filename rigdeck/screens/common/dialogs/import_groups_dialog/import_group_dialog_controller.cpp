@@ -47,13 +47,21 @@ void ImportedFileController::checkOverriding()
 {
     if (!_groups || !_read)
         return;
-    // The list notifies on every tick: only a change of its names asks for a new lookup.
-    QStringList existing;
-    existing.reserve(qsizetype(_groups->model().size()));
-    for (const auto &group : _groups->model())
-        existing.append(group->model().name());
-    if (existing == _checkedNames)
+    // The list notifies on every tick: only a change of its names asks for a new lookup, and
+    // they are compared where they live (thousands of them) before any is gathered.
+    const NetworkGroupList &groups = _groups->model();
+    const auto unchanged = [&] {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i]->model().name() != _checkedNames[qsizetype(i)])
+                return false;
+        return true;
+    };
+    if (qsizetype(groups.size()) == _checkedNames.size() && unchanged())
         return;
+    QStringList existing;
+    existing.reserve(qsizetype(groups.size()));
+    for (const auto &group : groups)
+        existing.append(group->model().name());
     _checkedNames = existing;
     QStringList names;
     for (const Farm &farm : model())
@@ -101,8 +109,13 @@ void ImportGroupDialogController::deleteFile(const std::shared_ptr<ImportedFileC
 QList<Farm> ImportGroupDialogController::groups() const
 {
     QList<Farm> farms;
-    for (const auto &file : model())
-        farms.append(file->model());
+    // One file's groups are shared, not copied: thousands of them would hold the window.
+    for (const auto &file : model()) {
+        if (farms.isEmpty())
+            farms = file->model();
+        else
+            farms.append(file->model());
+    }
     return farms;
 }
 
