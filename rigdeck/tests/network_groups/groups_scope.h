@@ -5,6 +5,7 @@
 // whose clock moves only when the test says so and whose questions the test answers.
 
 #include "fake_clock.h"
+#include "no_time_limit.h"
 #include "screens/common/controllers/network_group_list_controller.h"
 #include "screens/common/controllers/network_groups_environment.h"
 #include "services/farms_service/farms_service.h"
@@ -96,8 +97,9 @@ struct GroupsScope : ShellScope {
     void startAgain()
     {
         await(StorageService::flush());
-        StorageService::configure(
-            {.throttleDuration = saveDelay, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure({.throttleDuration = saveDelay,
+                                   .readDeadline = testing_support::noTimeLimit,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
         await(StorageService::preloadData());
         FarmsService::dispose();
         FarmsService::initialize();

@@ -9,6 +9,7 @@
 #include "loopback_block.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
+#include "no_time_limit.h"
 #include "screens/common/controllers/pool_change_controller.h"
 #include "screens/common/dialogs/presets_center/preset_center_tab_controller.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
@@ -172,7 +173,7 @@ TEST(PoolPresetsFile, PresetsSavedLoadedRenamedAndBulkDeletedAreReadBackFromTheF
     ASSERT_FALSE(file.isEmpty());
     ASSERT_GT(QFile(file).size(), 0);
     // A cold start: the cache forgotten, the files read again.
-    StorageService::configure({});
+    StorageService::configure({.readDeadline = testing_support::noTimeLimit});
     await(StorageService::preloadData());
     PresetsService::dispose();
     PresetsService::initialize();

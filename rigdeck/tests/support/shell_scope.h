@@ -7,6 +7,7 @@
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "engine_scope.h"
+#include "no_time_limit.h"
 #include "services/logging_service/logging_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
@@ -26,8 +27,9 @@ struct ShellScope {
     {
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
         QDir(tmp.path()).mkpath(QStringLiteral("exe"));
-        StorageService::configure(
-            {.throttleDuration = saveDelay, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure({.throttleDuration = saveDelay,
+                                   .readDeadline = testing_support::noTimeLimit,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            tmp.filePath(QStringLiteral("config")));
     }

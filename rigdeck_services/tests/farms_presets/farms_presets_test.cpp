@@ -1,3 +1,4 @@
+#include "no_time_limit.h"
 #include "services/farms_service/farms_service.h"
 #include "services/logging_service/logging_service.h"
 #include "services/presets_service/presets_service.h"
@@ -24,8 +25,9 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
-        StorageService::configure(
-            {.throttleDuration = 200ms, .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure({.throttleDuration = 200ms,
+                                   .readDeadline = testing_support::noTimeLimit,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     }
 
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "no_time_limit.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
 #include "test_event_loop.h"
@@ -18,7 +19,8 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         BaseDirectories::set(tmp.filePath(QStringLiteral("support")), tmp.filePath(QStringLiteral("logs")));
-        StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure({.readDeadline = testing_support::noTimeLimit,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     }
 
     void TearDown() override
@@ -54,7 +56,8 @@ TEST_F(SettingsServiceTest, NothingUsableStoredGivesExactlyTheDefaults)
         std::nullopt, "{}", "[]", R"({"logging": 5})", R"({"isolates": {"isolatesNumber": "four"}})",
         "{broken"};
     for (const auto &content : stored) {
-        StorageService::configure({.olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        StorageService::configure({.readDeadline = testing_support::noTimeLimit,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
         EXPECT_EQ(load(content), AppSettings::defaults()) << content.value_or("no file").toStdString();
     }
 }

@@ -14,6 +14,7 @@
 #include "services/miner_discoverer/discover_task.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_file.h"
+#include "services/storage_service/storage_work.h"
 #include "util/next_turn.h"
 
 #include <QPointer>
@@ -313,17 +314,27 @@ QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
     const bool storable = co_await std::move(checking);
     if (!storable || !self)
         co_return false;
-    // Thousands of groups on either side: names are looked up in sets.
-    const QSet<QString> imported = namesOf(farms);
-    QSet<QString> found;
-    QStringList replaced;
-    for (const auto &group : model()) {
-        const QString &name = group->model().name();
-        if (imported.contains(name) && !found.contains(name)) {
-            found.insert(name);
-            replaced.append(name);
+    // Thousands of groups on either side: names are looked up in sets, off the main thread.
+    QStringList existing;
+    existing.reserve(qsizetype(model().size()));
+    for (const auto &group : model())
+        existing.append(group->model().name());
+    std::function<QStringList()> lookup = [farms, existing = std::move(existing)] {
+        const QSet<QString> imported = namesOf(farms);
+        QSet<QString> found;
+        QStringList replaced;
+        for (const QString &name : existing) {
+            if (imported.contains(name) && !found.contains(name)) {
+                found.insert(name);
+                replaced.append(name);
+            }
         }
-    }
+        return replaced;
+    };
+    auto looking = runStorageWork(std::move(lookup));
+    const QStringList replaced = co_await std::move(looking);
+    if (!self)
+        co_return false;
     if (!replaced.isEmpty()) {
         // The question's window is work enough for a turn of its own.
         co_await nextTurn();
