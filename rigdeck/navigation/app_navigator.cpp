@@ -27,10 +27,9 @@ bool AppNavigator::pop()
     finishTransition();
     // Out of the stack at once; it stays a child, drawn over the page under it while it goes.
     QWidget *top = currentWidget();
-    QImage picture = _leavingPicture.takeOf(*top);
+    QImage picture = leavingPictureOf(*top);
     removeWidget(top);
-    _transition =
-        new PageTransition(top, currentWidget(), true, _clock, this, std::move(picture), &_leavingPicture);
+    _transition = new PageTransition(top, currentWidget(), true, _clock, this, std::move(picture));
     return true;
 }
 
@@ -48,7 +47,7 @@ void AppNavigator::showPage(QWidget *page, const QString &name)
     setCurrentWidget(page);
     if (under) {
         _transition = new PageTransition(page, under, false, _clock, this);
-        _leavingPicture.prepare(*this);
+        prepareLeavingPicture(*this);
     }
 }
 

@@ -34,6 +34,4 @@ private:
 
     std::shared_ptr<AppClock> _clock;
     QPointer<PageTransition> _transition;
-    // The memory the page on top goes out as a picture of.
-    TransitionPicture _leavingPicture;
 };

@@ -1,8 +1,30 @@
 #include "navigation/page_transition.h"
 
+#include "support/picture_memory.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 
+#include <QBackingStore>
 #include <QPainter>
+#include <cstring>
+
+namespace {
+
+// The window's last frame, where the window keeps it as an image.
+const QImage *windowFrame(const QWidget &page)
+{
+    QBackingStore *store = page.window()->backingStore();
+    const QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage *>(device) : nullptr;
+}
+
+// Where the page stands in the frame, in its pixels.
+QRect placeIn(const QImage &frame, const QWidget &page)
+{
+    const qreal ratio = frame.devicePixelRatio();
+    return {page.mapTo(page.window(), QPoint(0, 0)) * ratio, page.size() * ratio};
+}
+
+} // namespace
 
 void PageTransitionEffect::setValue(double t, bool leaving)
 {
@@ -53,10 +75,9 @@ void PageTransitionEffect::draw(QPainter *painter)
 }
 
 PageTransition::PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                               QObject *parent, QImage leavingPicture, TransitionPicture *pictures)
+                               QObject *parent, QImage leavingPicture)
     : QObject(parent), _moving(moving), _under(under), _leaving(leaving),
-      _effect(new PageTransitionEffect(moving)), _pictures(pictures),
-      _controller(std::move(clock), leaving ? 1 : 0)
+      _effect(new PageTransitionEffect(moving)), _controller(std::move(clock), leaving ? 1 : 0)
 {
     _effect->setValue(_controller.value(), _leaving);
     under->show();
@@ -95,8 +116,10 @@ void PageTransition::settle()
         return;
     _settled = true;
     if (_leaving) {
-        if (_pictures && _effect)
-            _pictures->giveBack(_effect->takePicture());
+        if (_effect) {
+            QImage picture = _effect->takePicture();
+            picture_memory::giveBack(picture);
+        }
         delete _moving.data();
         return;
     }
@@ -104,4 +127,25 @@ void PageTransition::settle()
         _moving->setGraphicsEffect(nullptr);
     if (_under)
         _under->hide();
+}
+
+QImage leavingPictureOf(QWidget &page)
+{
+    const QImage *frame = windowFrame(page);
+    const QRect place = frame ? placeIn(*frame, page) : QRect();
+    if (!frame || !frame->rect().contains(place) || frame->depth() % 8 != 0)
+        return page.grab().toImage();
+    QImage picture = picture_memory::take(place.size(), frame->format());
+    const int pixelBytes = frame->depth() / 8;
+    for (int y = 0; y < place.height(); ++y)
+        std::memcpy(picture.scanLine(y), frame->constScanLine(place.y() + y) + place.x() * pixelBytes,
+                    std::size_t(place.width()) * pixelBytes);
+    picture.setDevicePixelRatio(frame->devicePixelRatio());
+    return picture;
+}
+
+void prepareLeavingPicture(const QWidget &area)
+{
+    if (const QImage *frame = windowFrame(area))
+        picture_memory::prepare(placeIn(*frame, area).size(), frame->format());
 }

@@ -2,7 +2,6 @@
 
 #include "app_infrastructure/animation_controller.h"
 #include "app_infrastructure/app_clock.h"
-#include "effects/transition_picture.h"
 
 #include <QGraphicsEffect>
 #include <QImage>
@@ -45,10 +44,9 @@ class PageTransition : public QObject {
 
 public:
     // A leaving page goes out as `leavingPicture`, or as a picture drawn of it now; the memory of
-    // that picture goes back to `pictures`, where given, once it has played.
+    // that picture goes back to the picture memory once it has played.
     PageTransition(QWidget *moving, QWidget *under, bool leaving, std::shared_ptr<AppClock> clock,
-                   QObject *parent = nullptr, QImage leavingPicture = {},
-                   TransitionPicture *pictures = nullptr);
+                   QObject *parent = nullptr, QImage leavingPicture = {});
     ~PageTransition() override;
 
     QWidget *moving() const { return _moving; }
@@ -64,7 +62,13 @@ private:
     QPointer<QWidget> _under;
     bool _leaving;
     QPointer<PageTransitionEffect> _effect;
-    TransitionPicture *_pictures;
     AnimationController _controller;
     bool _settled = false;
 };
+
+// The picture of `page` as the window's last frame shows it, copied into picture memory (a fresh
+// picture of a few megabytes costs tens of milliseconds of page faults), or drawn anew where the
+// window keeps no frame to read.
+QImage leavingPictureOf(QWidget &page);
+// Makes picture memory ready, on later turns, for the picture of a page that fills `area`.
+void prepareLeavingPicture(const QWidget &area);

@@ -1,8 +1,7 @@
-#include "effects/transition_picture.h"
 #include "fake_clock.h"
 #include "navigation/page_transition.h"
+#include "support/picture_memory.h"
 #include "test_event_loop.h"
-#include "util/deletion_in_stretches.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -102,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST(TransitionPicture, APageGoesOutAsTheWindowShowsItWithMemoryMadeReadyOrWithout)
+TEST(LeavingPicture, APageGoesOutAsTheWindowShowsItInFreshOrReusedMemory)
 {
     QWidget window;
     window.resize(320, 240);
@@ -113,33 +112,12 @@ TEST(TransitionPicture, APageGoesOutAsTheWindowShowsItWithMemoryMadeReadyOrWitho
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->paints > 0; }));
     const QImage shown = page->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 
-    TransitionPicture fresh;
-    EXPECT_EQ(fresh.takeOf(*page).convertToFormat(QImage::Format_ARGB32), shown);
-
-    TransitionPicture prepared;
-    prepared.prepare(*page);
-    bool ready = false;
-    stretches::queue([&] { return ready = true; }); // after the memory's steps
-    ASSERT_TRUE(testing_support::waitUntil([&] { return ready; }));
-    EXPECT_EQ(prepared.takeOf(*page).convertToFormat(QImage::Format_ARGB32), shown);
-}
-
-TEST(TransitionPicture, MemoryGivenBackServesTheNextPictureOfItsSizeUnlessStillHeld)
-{
-    const QSize size(64, 48);
-    constexpr auto format = QImage::Format_ARGB32_Premultiplied;
-    TransitionPicture pictures;
-    QImage first = pictures.take(size, format);
-    ASSERT_EQ(first.size(), size);
+    QImage first = leavingPictureOf(*page);
+    EXPECT_EQ(first.convertToFormat(QImage::Format_ARGB32), shown);
     const uchar *memory = first.constBits();
-    pictures.giveBack(std::move(first));
-    EXPECT_EQ(pictures.take(size, format).constBits(), memory);
-
-    QImage held = pictures.take(size, format);
-    const QImage copy = held; // a copy shares the memory
-    pictures.giveBack(held);
-    EXPECT_NE(pictures.take(size, format).constBits(), copy.constBits());
-
-    pictures.giveBack(QImage(size, format));
-    EXPECT_EQ(pictures.take(QSize(32, 48), format).size(), QSize(32, 48)) << "another size gets its own";
+    first.fill(Qt::yellow); // what the memory shows before it is reused
+    picture_memory::giveBack(first);
+    const QImage again = leavingPictureOf(*page);
+    EXPECT_EQ(again.constBits(), memory) << "the memory given back serves the next picture";
+    EXPECT_EQ(again.convertToFormat(QImage::Format_ARGB32), shown);
 }
