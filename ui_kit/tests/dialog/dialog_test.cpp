@@ -36,6 +36,15 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    // A dialog a test leaves open goes before its test's fields do: its result lands while they
+    // are still there.
+    ~DialogTest() override
+    {
+        if (UiDialogRoute *route = window.findChild<UiDialogRoute *>()) {
+            delete route;
+            waitUntil([&] { return finished; });
+        }
+    }
 
     // Starts a dialog and waits until it has come in.
     UiDialogRoute *open(UiDialogOptions options, UiDialogBuilderOf<int> builder,

@@ -35,6 +35,8 @@ QEasingCurve fastEaseInToSlowEaseOut()
 
 // The window below is opaque.
 constexpr QImage::Format backdropFormat = QImage::Format_RGB32;
+// The box with its shadow is not.
+constexpr QImage::Format boxFormat = QImage::Format_ARGB32_Premultiplied;
 
 } // namespace
 
@@ -151,6 +153,7 @@ void UiDialogRoute::keyPressEvent(QKeyEvent *event)
     }
     // A key typed while the dialog comes in is meant for the dialog: it comes in at once, and the
     // key goes to the control that then has the keyboard (Enter to the default control).
+    comeIn();
     if (!_closing && _transition.state() == QAbstractAnimation::Running) {
         _transition.setCurrentTime(_transition.duration());
         QWidget *focused = QApplication::focusWidget();
@@ -184,9 +187,25 @@ void UiDialogRoute::open()
         _keyboardReturn = KeyboardReturn(asker);
     else if (_window)
         _keyboardReturn = KeyboardReturn(_window->focusWidget());
+    // A turn each, so that none holds the window long: this one builds the dialog and shows the
+    // layer; the next draws the window below into a picture before the layer's first frame, which
+    // then spares the window a repaint; the one after draws the box, which then comes in. Until
+    // then the layer shows what the transition's first frame would, nothing but the window.
+    QTimer::singleShot(0, this, [this] {
+        if (_window && !_transitionStarted)
+            setBackdrop(backdrop());
+        QTimer::singleShot(0, this, [this] { comeIn(); });
+    });
     show();
     raise();
-    startTransition(false);
+    setFocus(Qt::OtherFocusReason);
+    _wrapper->hide();
+}
+
+void UiDialogRoute::comeIn()
+{
+    if (!_closing && !_transitionStarted)
+        startTransition(false);
 }
 
 void UiDialogRoute::close(std::any result)
@@ -211,8 +230,7 @@ QImage UiDialogRoute::snapshot() const
     const UiBoxDecoration decoration = _wrapper->decoration();
     const QMargins outsets = decoration.outsets();
     const qreal dpr = devicePixelRatioF();
-    QImage picture = picture_memory::take((QSizeF(_wrapper->size().grownBy(outsets)) * dpr).toSize(),
-                                          QImage::Format_ARGB32_Premultiplied, true);
+    QImage picture = picture_memory::take((QSizeF(_snapshotSize) * dpr).toSize(), boxFormat, true);
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -224,7 +242,10 @@ QImage UiDialogRoute::snapshot() const
 
 void UiDialogRoute::prepareBackdrop(const QWidget &window)
 {
-    picture_memory::prepare((QSizeF(window.size()) * window.devicePixelRatioF()).toSize(), backdropFormat);
+    const QSize pixels = (QSizeF(window.size()) * window.devicePixelRatioF()).toSize();
+    picture_memory::prepare(pixels, backdropFormat);
+    // The box's picture fits in one of the window's size.
+    picture_memory::prepare(pixels, boxFormat);
 }
 
 QImage UiDialogRoute::backdrop() const
@@ -257,7 +278,9 @@ void UiDialogRoute::setBackdrop(QImage picture)
 
 void UiDialogRoute::startTransition(bool leaving)
 {
+    _transitionStarted = true;
     picture_memory::giveBack(_snapshot);
+    _snapshotSize = _wrapper->size().grownBy(_wrapper->decoration().outsets());
     _snapshot = snapshot();
     // The keys stay with the layer while the box is a picture.
     setFocus(Qt::OtherFocusReason);
@@ -268,7 +291,7 @@ void UiDialogRoute::startTransition(bool leaving)
     // The picture below costs a paint of the whole window: it is taken on a turn of its own, so
     // that the click that closes a dialog does not pay for both pictures at once.
     QTimer::singleShot(0, this, [this] {
-        if (_window && _transition.state() == QAbstractAnimation::Running)
+        if (_window && _backdrop.isNull() && _transition.state() == QAbstractAnimation::Running)
             setBackdrop(backdrop());
     });
 }
@@ -307,7 +330,9 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), barrier);
     const QRectF box = _wrapper->geometry();
     if (!running) {
-        _wrapper->decoration().paint(painter, box);
+        // A box still to come in shows nothing yet.
+        if (_wrapper->isVisible())
+            _wrapper->decoration().paint(painter, box);
         return;
     }
     const double scale = transitionScale(t, leaving);
@@ -316,5 +341,8 @@ void UiDialogRoute::paintEvent(QPaintEvent *)
     painter.translate(box.center());
     painter.scale(scale, scale);
     painter.translate(-box.center());
-    painter.drawImage(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshot);
+    // Only the box's part of a picture that may be larger.
+    const QRectF area(box.topLeft() - QPointF(outsets.left(), outsets.top()), _snapshotSize);
+    painter.drawImage(area, _snapshot,
+                      QRectF(QPointF(), QSizeF(_snapshotSize) * _snapshot.devicePixelRatio()));
 }

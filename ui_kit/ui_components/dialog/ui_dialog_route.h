@@ -45,8 +45,8 @@ public:
     // Ignored once the dialog is closing.
     void close(std::any result);
 
-    // Makes memory ready for the picture of `window` below its first dialog (later ones reuse
-    // the memory of earlier pictures).
+    // Makes memory ready for the pictures of `window` below its first dialog and of that dialog's
+    // box (later ones reuse the memory of earlier pictures).
     static void prepareBackdrop(const QWidget &window);
 
     // The page transition at route value t, entering or leaving, and its length.
@@ -68,6 +68,8 @@ private:
     bool isTopmost() const;
     // Whether a shortcut (or action) belongs to the window below the layer.
     bool isCovered(QObject *shortcut) const;
+    // Starts the entering transition unless a transition has started already.
+    void comeIn();
     void startTransition(bool leaving);
     void transitionFinished();
     QImage snapshot() const;
@@ -83,8 +85,11 @@ private:
     std::function<void(const std::any &)> _onDisposed;
     std::any _result;
     bool _closing = false;
+    bool _transitionStarted = false;
     QVariantAnimation _transition;
     QImage _snapshot;
+    // The box with its decoration in the snapshot, from its top left corner.
+    QSize _snapshotSize;
     // Where the box was last painted with its decoration.
     QRect _decorated;
     QImage _backdrop;
