@@ -486,8 +486,12 @@ void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &gi
     const AppRowContent content = rowContent(row);
     const AppRowLayout layout = layoutRow(rowRect(row), content);
     measure(layout);
-    const QString key = _model->key(row);
-    animate(key, content.animating);
+    // A key is made from the row's item: only a row whose state may follow it asks for it, not
+    // each of an overview's thousands of still tiles at every frame.
+    const bool keyed = content.animating || !_animating.empty() || _hoveredCell || content.values;
+    const QString key = keyed ? _model->key(row) : QString();
+    if (keyed)
+        animate(key, content.animating);
     AppRowState state = given;
     if (_hoveredCell && _hoveredCell->first == key)
         state.hoveredCell = _hoveredCell->second;
