@@ -643,6 +643,37 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
 }
 
+TEST_F(MinersListScreenTest, OverviewTilesShowTheirDevicesLookInEveryModeAndSize)
+{
+    const UiThemePtr theme = UiTheme::dark(1);
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::overview);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->viewType() == MinerListViewTypeEnum::overview; }));
+    using Mode = MinerListOverviewModeEnum;
+    using Size = MinerListOverviewSizeEnum;
+    for (const Mode mode : {Mode::hashrate, Mode::temperature})
+        for (const Size size : {Size::small, Size::medium, Size::large}) {
+            list().setOverviewMode(mode);
+            list().setOverviewSize(size);
+            testing_support::spin(50ms);
+            const QImage shown = view()->viewport()->grab().toImage();
+            for (int tile = 0; tile < 12; ++tile) {
+                const auto row = list().row(list().filteredOrdered()[std::size_t(tile)]);
+                const auto look = miner_list_rows::tileLook(*theme, *row, mode);
+                const QRectF rect = view()->rowRect(tile);
+                EXPECT_NEAR(rect.width(), overviewCellSize(size, *theme), 1);
+                // Above the label, inside the border.
+                const QPoint above(int(rect.center().x()), int(std::round(rect.top())) + 2);
+                EXPECT_EQ(shown.pixelColor(above), look.background) << tile;
+                // The label's pixels stand out from the background across the middle line.
+                bool labelled = false;
+                for (int x = int(std::ceil(rect.left())) + 2; x < int(rect.right()) - 2; ++x)
+                    labelled |= shown.pixelColor(x, int(rect.center().y())) != look.background;
+                EXPECT_TRUE(labelled) << tile << " " << look.label.toStdString();
+            }
+        }
+}
+
 TEST_F(MinersListScreenTest, RowObjectsLiveOnlyForTheRowsInViewAndTheSelectionSpansTheRest)
 {
     open(farmOf(QStringLiteral("two hundred"), "198.18.83.1", "198.18.83.200"), 200);

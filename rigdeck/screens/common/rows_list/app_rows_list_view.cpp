@@ -277,10 +277,12 @@ std::optional<AppRowLayout> AppRowsListView::titleLayout() const
 
 AppRowLayout AppRowsListView::layoutRow(const QRectF &rect, const AppRowContent &content) const
 {
-    return AppRowLayout::compute(
-        *_theme, rect,
-        {content, _options.headerSpacer.get(), _widths.published(AppRowsListColumnWidths::getMapHeaderKey()),
-         _widths.published(AppRowsListColumnWidths::getMapFooterKey()), _host.offset()});
+    // The widths' keys are made anew at each asking: rows without those cells (an overview's
+    // thousands of tiles a frame) do not ask.
+    const double header = content.header ? _widths.published(AppRowsListColumnWidths::getMapHeaderKey()) : 0;
+    const double footer = content.footer ? _widths.published(AppRowsListColumnWidths::getMapFooterKey()) : 0;
+    return AppRowLayout::compute(*_theme, rect,
+                                 {content, _options.headerSpacer.get(), header, footer, _host.offset()});
 }
 
 AppRowLayout AppRowsListView::rowLayout(int row) const
@@ -308,12 +310,16 @@ std::vector<AppRowPart> AppRowsListView::rowParts(int row) const
 
 void AppRowsListView::measure(const AppRowLayout &layout)
 {
-    const QString header = AppRowsListColumnWidths::getMapHeaderKey();
-    const QString footer = AppRowsListColumnWidths::getMapFooterKey();
-    if (layout.header && layout.headerWidth > _widths.published(header))
-        _widths.onColumnMeasurementCompleted(header, layout.headerWidth);
-    if (layout.footer && layout.footerWidth > _widths.published(footer))
-        _widths.onColumnMeasurementCompleted(footer, layout.footerWidth);
+    if (layout.header) {
+        const QString header = AppRowsListColumnWidths::getMapHeaderKey();
+        if (layout.headerWidth > _widths.published(header))
+            _widths.onColumnMeasurementCompleted(header, layout.headerWidth);
+    }
+    if (layout.footer) {
+        const QString footer = AppRowsListColumnWidths::getMapFooterKey();
+        if (layout.footerWidth > _widths.published(footer))
+            _widths.onColumnMeasurementCompleted(footer, layout.footerWidth);
+    }
 }
 
 void AppRowsListView::refreshGeometry()
@@ -480,8 +486,12 @@ void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &gi
     const AppRowContent content = rowContent(row);
     const AppRowLayout layout = layoutRow(rowRect(row), content);
     measure(layout);
-    const QString key = _model->key(row);
-    animate(key, content.animating);
+    // A key is made from the row's item: only a row whose state may follow it asks for it, not
+    // each of an overview's thousands of still tiles at every frame.
+    const bool keyed = content.animating || !_animating.empty() || _hoveredCell || content.values;
+    const QString key = keyed ? _model->key(row) : QString();
+    if (keyed)
+        animate(key, content.animating);
     AppRowState state = given;
     if (_hoveredCell && _hoveredCell->first == key)
         state.hoveredCell = _hoveredCell->second;

@@ -96,8 +96,9 @@ void MinerList::buildView()
     MinerListCellHost *host = this;
     const auto shared = [](MinerController &row) { return row.shared_from_this(); };
     if (overview) {
-        info.rowContainerBuilder = [shared, mode, size](const UiTheme &theme, MinerController &row, int) {
-            return miner_list_rows::overviewContainer(theme, shared(row), mode, size);
+        info.rowContainerBuilder = [shared, style = miner_list_rows::overviewTileStyle(t, mode, size)](
+                                       const UiTheme &theme, MinerController &row, int) {
+            return miner_list_rows::overviewContainer(theme, shared(row), style);
         };
     } else {
         info.rowContainerBuilder = [shared, compact](const UiTheme &theme, MinerController &row, int) {

@@ -14,6 +14,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 #include "support/ui_border_painter.h"
+#include "support/ui_recent_cache.h"
 #include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/icon/ui_icon.h"
 
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 
 namespace miner_list_rows {
 namespace {
@@ -581,8 +581,9 @@ TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOve
 namespace {
 
 // A tile as a picture, kept per look and size: an overview shows thousands of tiles a frame,
-// and their looks repeat (a few states, a few hundred labels).
-const QPixmap &tilePicture(const TileLook &look, QSizeF size, double radius, const QFont &font, double ratio)
+// and their looks repeat (a few states, a few hundred labels). The pictures a frame uses stay
+// through any number of turnovers; only those no frame has used since the last one go.
+const QPixmap &tilePicture(const TileLook &look, QSizeF size, const OverviewTileStyle &style, double ratio)
 {
     struct Key {
         QString label;
@@ -590,17 +591,18 @@ const QPixmap &tilePicture(const TileLook &look, QSizeF size, double radius, con
         bool bordered;
         int width, height;
         QFont font;
-        double ratio;
+        double radius, ratio;
         bool operator==(const Key &) const = default;
     };
     struct Hash {
+        // Not the font: its hash goes through every one of its settings, and the tiles of a
+        // view share one font (compared by its shared data first).
         size_t operator()(const Key &key) const
         {
-            return qHashMulti(0, key.label, key.background, key.text, key.border, key.width, key.font,
-                              key.ratio);
+            return qHashMulti(0, key.label, key.background, key.text, key.border, key.width, key.ratio);
         }
     };
-    static std::unordered_map<Key, QPixmap, Hash> pictures;
+    static UiRecentCache<Key, QPixmap, Hash> pictures(4096);
     const int width = int(std::lround(size.width())), height = int(std::lround(size.height()));
     Key key{look.label,
             look.background.rgba(),
@@ -609,47 +611,50 @@ const QPixmap &tilePicture(const TileLook &look, QSizeF size, double radius, con
             look.border.has_value(),
             width,
             height,
-            font,
+            style.font,
+            style.radius,
             ratio};
-    auto found = pictures.find(key);
-    if (found != pictures.end())
-        return found->second;
-    if (pictures.size() >= 4096)
-        pictures.clear(); // a bound: the tiles of a screen come back at once
-    QPixmap picture(QSize(int(std::ceil(width * ratio)), int(std::ceil(height * ratio))));
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    const QRectF rect(0, 0, width, height);
-    paintBox(painter, rect, radius, look.background, look.border);
-    // The text shrinks to fit its tile.
-    QFont fitted = font;
-    const double textWidth = painted_text::width(font, look.label);
-    const double room = rect.width() - 2;
-    if (textWidth > room && textWidth > 0)
-        fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / textWidth));
-    painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
-    painter.end();
-    return pictures.emplace(std::move(key), std::move(picture)).first->second;
+    return pictures.get(std::move(key), [&] {
+        QPixmap picture(QSize(int(std::ceil(width * ratio)), int(std::ceil(height * ratio))));
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        const QRectF rect(0, 0, width, height);
+        paintBox(painter, rect, style.radius, look.background, look.border);
+        // The text shrinks to fit its tile.
+        QFont fitted = style.font;
+        const double textWidth = painted_text::width(style.font, look.label);
+        const double room = rect.width() - 2;
+        if (textWidth > room && textWidth > 0)
+            fitted.setPointSizeF(std::max(1.0, fitted.pointSizeF() * room / textWidth));
+        painted_text::draw(painter, rect, look.label, fitted, look.text, Qt::AlignHCenter);
+        painter.end();
+        return picture;
+    });
 }
 
 } // namespace
 
-AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
-                                  MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size)
+OverviewTileStyle overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode,
+                                    MinerListOverviewSizeEnum size)
 {
-    AppRowContainer container = rowContainer(row);
-    container.height = overviewCellSize(size, theme);
     const double fontSize = size == MinerListOverviewSizeEnum::small    ? 8
                             : size == MinerListOverviewSizeEnum::medium ? 10
                                                                         : 12;
-    container.paint =
-        [look = tileLook(theme, *row, mode), radius = theme.size().u1(),
-         font = painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))](
-            QPainter &painter, const QRectF &rect, const AppRowState &) {
-            painter.drawPixmap(rect.topLeft(), tilePicture(look, rect.size(), radius, font,
-                                                           painter.device()->devicePixelRatioF()));
-        };
+    return {mode, overviewCellSize(size, theme), theme.size().u1(),
+            painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))};
+}
+
+AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
+                                  const OverviewTileStyle &style)
+{
+    AppRowContainer container = rowContainer(row);
+    container.height = style.cellSize;
+    container.paint = [look = tileLook(theme, *row, style.mode), style](QPainter &painter, const QRectF &rect,
+                                                                        const AppRowState &) {
+        painter.drawPixmap(rect.topLeft(),
+                           tilePicture(look, rect.size(), style, painter.device()->devicePixelRatioF()));
+    };
     return container;
 }
 

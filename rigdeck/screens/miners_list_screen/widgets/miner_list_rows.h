@@ -4,6 +4,7 @@
 #include "screens/common/rows_list/app_rows_list_view.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 
+#include <QFont>
 #include <memory>
 
 class Miner;
@@ -42,8 +43,18 @@ std::vector<AppListItemDescription> compactTitles(const UiTheme &theme, MinerLis
 AppRowContainer normalContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row);
 AppRowContainer compactContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row);
 AppRowContainer compactTitleContainer(const UiTheme &theme);
+
+// What every tile of an overview shares: made once per view, not per tile and paint.
+struct OverviewTileStyle {
+    MinerListOverviewModeEnum mode;
+    double cellSize;
+    double radius;
+    QFont font;
+};
+OverviewTileStyle overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode,
+                                    MinerListOverviewSizeEnum size);
 AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
-                                  MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size);
+                                  const OverviewTileStyle &style);
 
 // The look of an overview tile.
 struct TileLook {
