@@ -14,7 +14,7 @@
 // --app walks them through another build of the executable (one with AddressSanitizer).
 // --shard K/N walks the K-th of N shares of the journeys (a run of them in their order, from a
 // fresh start), so that the suite runs them as several tests, each within a time limit of its own
-// however many journeys there are.
+// however many journeys there are; its shots land in the sub-folder shard-K of the shots folder.
 
 #include "emulator_process.h"
 #include "journey_app.h"
@@ -97,6 +97,11 @@ Arguments parse(const QStringList &given)
             throw std::invalid_argument("unknown argument " + option.toStdString());
         ++i;
     }
+    // The shards run one after another, each clearing its folder first: each keeps its own, so
+    // that a failed journey's evidence outlives the shards after it.
+    if (arguments.shard.count > 1)
+        arguments.shots =
+            QDir(arguments.shots).filePath(QStringLiteral("shard-%1").arg(arguments.shard.index));
     return arguments;
 }
 

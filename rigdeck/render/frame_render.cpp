@@ -298,7 +298,7 @@ int main(int argc, char **argv)
                 QStringLiteral("_%1_%2").arg(QLatin1String(paletteName)).arg(scale == 1 ? "100" : "75");
             {
                 Window window(theme, QSize(1280, 832));
-                auto *screen = new AppScreen;
+                auto *screen = new AppScreen(&window.window);
                 window.show(screen);
                 screen->isLogsOpenedSubject().add(true);
                 shooter.shoot(&window.window, QStringLiteral("app_logs") + suffix);
@@ -343,13 +343,13 @@ int main(int argc, char **argv)
             }
             for (const int width : {999, 1000}) {
                 Window window(theme, QSize(width, 300));
-                window.show(new AppScreen);
+                window.show(new AppScreen(&window.window));
                 shooter.shoot(&window.window, QStringLiteral("header_%1").arg(width) + suffix);
             }
             SeasonalTheme::activeEgg().add(UiEggEnum::starWars);
             {
                 Window window(theme, QSize(1000, 300));
-                window.show(new AppScreen);
+                window.show(new AppScreen(&window.window));
                 shooter.shoot(&window.window, QStringLiteral("header_star_season") + suffix);
             }
             SeasonalTheme::activeEgg().add(std::nullopt);
@@ -373,7 +373,7 @@ int main(int argc, char **argv)
     if (program.runs("once")) {
         // A notification and the drawer open while theme, scale and language switch.
         Window window(UiTheme::dark(1.0), QSize(1280, 832));
-        auto *screen = new AppScreen;
+        auto *screen = new AppScreen(&window.window);
         window.show(screen);
         postCards(engine.settingsService);
         screen->endDrawer()->open();

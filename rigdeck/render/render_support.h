@@ -13,6 +13,7 @@
 #include "support/ui_scroll_bar_style.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "util/files/base_directories.h"
 
 #include <QApplication>
 
@@ -33,7 +34,8 @@
 namespace render_support {
 
 // The X screen and a throwaway home (settings and data folders inside it), set before the
-// application object is made.
+// application object is made. The data files the screens save go there too: a save with no
+// folder fails, and its error card would show in whichever picture comes after it.
 struct Sandbox {
     Sandbox()
     {
@@ -41,6 +43,7 @@ struct Sandbox {
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        BaseDirectories::set(home.filePath(QStringLiteral("support")), home.filePath(QStringLiteral("logs")));
     }
     QTemporaryDir home;
 };
@@ -176,6 +179,8 @@ inline void closeDialogs(QWidget &window, std::chrono::milliseconds time = std::
 }
 
 // A top-level window at the screen's corner with a theme provider and one child filling it.
+// The app screen is made inside `window`, as the application makes it: cards held from before
+// it (a save that failed meanwhile) are shown as it is made, in the window's theme.
 struct Window {
     Window(const UiThemePtr &theme, QSize size)
     {

@@ -220,7 +220,7 @@ int main(int argc, char **argv)
         const UiThemePtr theme = make(1);
         const QString suffix = QStringLiteral("_%1").arg(QLatin1String(paletteName));
         Window window(theme, QSize(1280, 832));
-        auto *screen = new AppScreen;
+        auto *screen = new AppScreen(&window.window);
         window.show(screen);
         screen->endDrawer()->open();
         render_support::settle(std::chrono::milliseconds(400));
