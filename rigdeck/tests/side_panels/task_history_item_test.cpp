@@ -150,6 +150,20 @@ struct PanelScope : TaskHistoryScope {
         window.show();
         return *panel;
     }
+    // A reboot that has ended and whose end the open panel shows: the panel reads the end on a
+    // later turn than the one the history publishes it in.
+    std::shared_ptr<RebootTask> finished(int count, const std::set<int> &failing = {})
+    {
+        auto task = TaskHistoryScope::finished(count, failing);
+        if (!panel)
+            return task;
+        EXPECT_TRUE(waitUntil([&] {
+            return std::ranges::any_of(panel->items(), [&](TaskHistoryItem *item) {
+                return item->controller()->task() == task && !item->isBehind();
+            });
+        }));
+        return task;
+    }
     QWidget window;
     TaskHistoryDialog *panel = nullptr;
 };

@@ -21,6 +21,8 @@ struct TaskHistoryScope {
     TaskHistoryScope() { MinersTaskService::initialize(); }
     ~TaskHistoryScope()
     {
+        // A question still open answers on a later turn into this scope and its controller.
+        EXPECT_TRUE(waitUntil([&] { return openQuestions == 0; })) << "a question left unanswered";
         controller.reset();
         log->answerWaiting();
         MinersTaskService::dispose();
@@ -66,7 +68,9 @@ struct TaskHistoryScope {
             .now = [this] { return now; },
             .confirm = [this](ConfirmationRequest request) -> QCoro::Task<std::optional<bool>> {
                 asked.push_back(request.message);
+                ++openQuestions;
                 co_await nextTurn();
+                --openQuestions;
                 std::optional<bool> answer = answers.empty() ? std::nullopt : answers.front();
                 if (!answers.empty())
                     answers.pop_front();
@@ -83,6 +87,7 @@ struct TaskHistoryScope {
     QDateTime now = QDateTime::currentDateTime().addSecs(-3600);
     std::deque<std::optional<bool>> answers;
     std::vector<QString> asked;
+    int openQuestions = 0;
     std::unique_ptr<TaskHistoryDialogController> controller;
 };
 
