@@ -30,12 +30,18 @@ XvfbDisplay::~XvfbDisplay()
     _xvfb.waitForFinished(5000);
 }
 
-QProcessEnvironment XvfbDisplay::environment(const QString &home) const
+QProcessEnvironment XvfbDisplay::screenEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), _display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("XAUTHORITY"));
+    return environment;
+}
+
+QProcessEnvironment XvfbDisplay::environment(const QString &home) const
+{
+    QProcessEnvironment environment = screenEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     for (const auto &[variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"},
                                            {"XDG_DATA_HOME", "data"},

@@ -16,7 +16,9 @@ public:
     bool isRunning() const { return !_display.isEmpty(); }
     const QString &display() const { return _display; }
 
-    // DISPLAY, the xcb platform, and HOME and the XDG folders inside `home`.
+    // This process's environment with DISPLAY and the xcb platform.
+    QProcessEnvironment screenEnvironment() const;
+    // The screen's environment with HOME and the XDG folders inside `home`.
     QProcessEnvironment environment(const QString &home) const;
 
 private:
