@@ -90,27 +90,23 @@ QCoro::Task<void> Task::runIterationsAtMost(int width)
     const auto window = std::make_shared<SlidingWindow>();
     // A wide window starts hundreds of iterations at once, each up to its first wait: they are
     // started a few milliseconds at a time, each stretch ended by a turn of the loop, so that
-    // the window's frames go on. A stretch ends only after it started something: a thread
-    // preempted before its first start would otherwise hand every turn back unused.
+    // the window's frames go on. Every stretch starts at least one: the first iteration starts
+    // at once, however late the thread runs, and the task reads as started when start() returns.
     QElapsedTimer stretch;
     stretch.start();
-    int startedInStretch = 0;
     for (int iteration = 0; iteration < _iterations && !isCanceled(); ++iteration) {
         if (window->running >= width) {
             while (window->running >= width)
                 co_await window->waitForFreeSlot();
             stretch.restart(); // a freed slot starts one iteration: no stretch to end
-            startedInStretch = 0;
-        } else if (startedInStretch > 0 && stretch.elapsed() >= startStretch.count()) {
+        } else if (iteration > 0 && stretch.elapsed() >= startStretch.count()) {
             co_await nextTurn();
             stretch.restart();
-            startedInStretch = 0;
         }
         if (isCanceled())
             break;
         auto param = getIterationParam(iteration);
         ++window->running;
-        ++startedInStretch;
         runInSlot(shared_from_this(), window, iteration, std::move(param));
     }
     while (window->running > 0)
