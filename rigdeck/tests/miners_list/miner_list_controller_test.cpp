@@ -14,6 +14,7 @@
 #include "services/miners_service/miners_service.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -121,7 +122,12 @@ TEST_F(MinerListControllerTest, RowsFollowTheNewRecordsOfAFullRescanAndKeepTheir
         return record && record != oldRecord && !list->minersService().currentTask();
     }));
     const auto newRecord = list->minersService().miners().value(oldRecord->ip());
-    ASSERT_TRUE(scope.stepUntil([&] { return row->miner() == newRecord; }));
+    // The row follows the first build that meets its new record; that build's result may date
+    // from while the records were gone, so the list shows the row again only with a later one.
+    ASSERT_TRUE(scope.stepUntil([&] {
+        const auto &shown = list->filteredOrdered();
+        return row->miner() == newRecord && std::find(shown.begin(), shown.end(), newRecord) != shown.end();
+    }));
 
     EXPECT_EQ(list->row(oldRecord->ip()), row);
     EXPECT_TRUE(row->selected());
