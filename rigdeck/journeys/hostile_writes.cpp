@@ -1,0 +1,171 @@
+#include "hostile_writes.h"
+
+#include "journey_steps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace journey_steps;
+
+namespace {
+
+const QString notificationLayer = QStringLiteral("notification-layer");
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+mode_t kindOf(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(native(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(native(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+          QStringLiteral("%1 written").arg(path));
+    file.setPermissions(permissions);
+}
+
+const QFileDevice::Permissions readableByOthers =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// The preference store of the application's home.
+QString storePath(const JourneyApp &app)
+{
+    return QDir::cleanPath(app.supportFolder() + QStringLiteral("/../../config/rigdeck/preferences.ini"));
+}
+
+// What stands aside of the store, kept as "preferences.ini.broken-<time>".
+QStringList keptAside(const QString &store)
+{
+    return QFileInfo(store).dir().entryList({QStringLiteral("preferences.ini.broken-*")},
+                                            QDir::AllEntries | QDir::System);
+}
+
+// Starts the application again with `standing` made at the store's path: the window comes up,
+// keeps that aside, and on closing writes its own store in its place.
+void startOverStore(JourneyApp &app, const QString &what,
+                    const std::function<void(const QString &)> &standing)
+{
+    const QString store = storePath(app);
+    app.stop();
+    QFile::remove(store);
+    standing(store);
+    const qsizetype before = keptAside(store).size();
+    app.restart(); // waits for the first screen: a store that held the start fails here
+    app.waitFor(QStringLiteral("the store that is %1 moved aside").arg(what),
+                [&](const WindowState &) { return keptAside(store).size() == before + 1; });
+    app.shoot(QStringLiteral("store_kept_aside_") +
+              QString(what).replace(QLatin1Char(' '), QLatin1Char('_')));
+    app.stop();
+    check(kindOf(store) == S_IFREG && modeOf(store) == 0600,
+          QStringLiteral("the window did not write its own store in place of %1").arg(what));
+}
+
+// Exports the groups through the header's button and the file dialog into `path`, which exists:
+// the dialog asks whether to replace it, and Yes lets the export go on.
+void exportGroupsInto(JourneyApp &app, const QString &path)
+{
+    const auto completed = [](const WindowState &state) {
+        return state.textsInside(notificationLayer).count(QStringLiteral("Export completed"));
+    };
+    const qsizetype before = completed(app.state());
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.ranges_export")));
+    app.waitFor(
+        QStringLiteral("the file dialog with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(path);
+    app.key(QStringLiteral("Return"));
+    const auto yes = [](const WindowState &state) -> const Json * {
+        for (const Json *widget : state.widgets())
+            if (WindowState::textOf(*widget).remove(QLatin1Char('&')) == QLatin1String("Yes"))
+                return widget;
+        return nullptr;
+    };
+    const WindowState asked = app.waitFor(QStringLiteral("the dialog asking whether to replace %1").arg(path),
+                                          [&](const WindowState &state) { return yes(state) != nullptr; });
+    app.click(WindowState::rectOf(*yes(asked)).center());
+    app.waitFor(QStringLiteral("\"Export completed\" for %1").arg(path),
+                [&](const WindowState &state) { return completed(state) > before; });
+}
+
+} // namespace
+
+// The preference store as a link to a file of the operator's, then as a pipe no program writes
+// to: the window starts all the same, keeps each aside as it keeps an unreadable data file,
+// writes its own store in its place, and never writes through the link.
+void hostile_writes::preferenceStoreLinkAndPipe(JourneyApp &app, const QDir &scratch)
+{
+    const QString outside = scratch.filePath(QStringLiteral("operator.ini"));
+    const QByteArray held = "[General]\nkept=by the operator\n";
+    write(outside, held, readableByOthers);
+    startOverStore(app, QStringLiteral("a link"), [&](const QString &store) {
+        check(::symlink(native(outside).constData(), native(store).constData()) == 0,
+              QStringLiteral("the store made a link"));
+    });
+    check(read(outside) == held && modeOf(outside) == 0644,
+          QStringLiteral("the window wrote through the link into the operator's file"));
+    startOverStore(app, QStringLiteral("a pipe"), [](const QString &store) {
+        check(::mkfifo(native(store).constData(), 0600) == 0, QStringLiteral("the store made a pipe"));
+    });
+    app.restart();
+}
+
+// The network groups exported through the real file dialog onto a pipe a program reads, onto a
+// device node (where the walk may make one) and through a link to a file: the pipe and the device
+// stay what they are and take the export, and the link's file is replaced, the link kept.
+void hostile_writes::groupExportOntoPipeDeviceLink(JourneyApp &app, const QDir &scratch)
+{
+    const QString pipe = scratch.filePath(QStringLiteral("groups-pipe.json"));
+    check(::mkfifo(native(pipe).constData(), 0644) == 0, QStringLiteral("the pipe made"));
+    const int reader = ::open(native(pipe).constData(), O_RDWR | O_NONBLOCK);
+    check(reader >= 0, QStringLiteral("the pipe opened for reading"));
+    const QString device = scratch.filePath(QStringLiteral("null"));
+    const bool hasDevice = ::mknod(native(device).constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    const QString target = scratch.filePath(QStringLiteral("target.json"));
+    write(target, "older", readableByOthers);
+    const QString link = scratch.filePath(QStringLiteral("latest.json"));
+    check(::symlink("target.json", native(link).constData()) == 0, QStringLiteral("the link made"));
+
+    exportGroupsInto(app, pipe);
+    QByteArray piped;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+        piped.append(buffer, count);
+    ::close(reader);
+    check(kindOf(pipe) == S_IFIFO, QStringLiteral("the pipe was replaced"));
+    check(piped.contains("\"name\""),
+          QStringLiteral("the pipe did not take the export: %1").arg(QString::fromUtf8(piped.left(80))));
+    if (hasDevice) {
+        exportGroupsInto(app, device);
+        check(kindOf(device) == S_IFCHR, QStringLiteral("the device node was replaced"));
+    } else {
+        std::puts("  (no device node: making one needs root)");
+    }
+    exportGroupsInto(app, link);
+    check(kindOf(link) == S_IFLNK, QStringLiteral("the link was replaced"));
+    check(read(target).contains("\"name\"") && modeOf(target) == 0600,
+          QStringLiteral("the link's file does not hold the export for its owner alone"));
+}
