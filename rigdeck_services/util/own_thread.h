@@ -7,11 +7,10 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <type_traits>
 
 // Starts `work` on a thread that `start` gives it (start(job) runs job there) and resumes the
 // caller on its own thread with the result; an exception thrown by the work is rethrown to the
-// awaiting caller. The work must capture copies only.
+// awaiting caller. The work must capture copies only, and returns a value.
 template <typename T, typename Start>
 QCoro::Task<T> awaitElsewhere(std::function<T()> work, Start start)
 {
@@ -20,10 +19,7 @@ QCoro::Task<T> awaitElsewhere(std::function<T()> work, Start start)
     promise->start();
     start([promise, work = std::move(work)] {
         try {
-            if constexpr (std::is_void_v<T>)
-                work();
-            else
-                promise->addResult(work());
+            promise->addResult(work());
         } catch (...) {
             promise->setException(std::current_exception());
         }

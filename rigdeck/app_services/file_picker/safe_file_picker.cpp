@@ -41,10 +41,11 @@ auto logged(const QString &action, Step step)
 
 // Written on a thread of its own: a pipe may wait for its reader, and a reader may take its
 // time, while the window goes on.
-QCoro::Task<void> writeWhole(QString path, QByteArray content)
+QCoro::Task<bool> writeWhole(QString path, QByteArray content)
 {
-    return onOwnThread<void>([path = std::move(path), content = std::move(content)] {
+    return onOwnThread<bool>([path = std::move(path), content = std::move(content)] {
         FileWriter::writeWhole(path, FileWriter::userNamed, content);
+        return true;
     });
 }
 
