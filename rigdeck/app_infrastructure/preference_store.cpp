@@ -36,9 +36,9 @@ QString storePath()
 class IniText {
 public:
     explicit IniText(const QString &storeFolder)
-        : _folder(storeFolder + QStringLiteral("/.preferences-XXXXXX"))
+        : _folder(std::in_place, storeFolder + QStringLiteral("/.preferences-XXXXXX"))
     {
-        if (!_folder.isValid())
+        if (!_folder->isValid())
             _folder.emplace();
     }
 

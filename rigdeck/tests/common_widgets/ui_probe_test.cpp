@@ -124,3 +124,37 @@ TEST(UiProbeTest, LeavesWhatStandsAtItsPathAndBoundsALine)
     EXPECT_TRUE(answer.contains("windows"));
     EXPECT_FALSE(answer.contains("dropped"));
 }
+
+// Each client may hold a line of up to a megabyte: the probe serves a bounded number of them at
+// once, closes one more as it comes, and serves a new one once another has gone.
+TEST(UiProbeTest, ServesABoundedNumberOfClientsAtOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("probe.socket"));
+    const Environment variable("RIGDECK_UI_PROBE", path);
+    QObject owner;
+    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    const auto answers = [](QLocalSocket &client) {
+        client.write("state\n");
+        return waitUntil([&] { return client.canReadLine(); }) && !client.readLine().isEmpty();
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<QLocalSocket>());
+        held.back()->connectToServer(path);
+        ASSERT_TRUE(held.back()->waitForConnected(5000));
+        ASSERT_TRUE(answers(*held.back())) << i;
+    }
+    QLocalSocket extra;
+    extra.connectToServer(path);
+    EXPECT_TRUE(waitUntil([&] { return extra.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(answers(*held.front()));
+
+    held.front()->disconnectFromServer();
+    held.erase(held.begin());
+    testing_support::spin(std::chrono::milliseconds(200));
+    QLocalSocket next;
+    next.connectToServer(path);
+    ASSERT_TRUE(next.waitForConnected(5000));
+    EXPECT_TRUE(answers(next));
+}

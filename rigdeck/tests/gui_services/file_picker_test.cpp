@@ -71,16 +71,17 @@ TEST_F(SafeFilePickerTest, WritesTheContentWhereTheUserChoseForTheOwnerAloneAndN
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     dialogs->answer.reset();
-    bool cancelledAwaited = false;
-    auto pending = [](bool *awaited) -> QCoro::Task<QString> {
+    // The content's coroutine goes on by itself once dropped: what it sets outlives the test.
+    const auto cancelledAwaited = std::make_shared<bool>(false);
+    auto pending = [](std::shared_ptr<bool> awaited) -> QCoro::Task<QString> {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         *awaited = true;
         co_return QString();
     };
-    EXPECT_EQ(await(SafeFilePicker::saveFile(pending(&cancelledAwaited), QStringLiteral("Export"),
+    EXPECT_EQ(await(SafeFilePicker::saveFile(pending(cancelledAwaited), QStringLiteral("Export"),
                                              QStringLiteral("x"))),
               std::nullopt);
-    EXPECT_FALSE(cancelledAwaited);
+    EXPECT_FALSE(*cancelledAwaited);
     EXPECT_EQ(SafeFilePicker::pickFiles(QStringLiteral("Open")), std::nullopt);
 }
 
@@ -124,7 +125,7 @@ TEST_F(SafeFilePickerTest, WritesIntoAPipeThroughALinkAndReplacesNothingElse)
             dialogs->answer);
     }
     char piped[64] = {};
-    EXPECT_EQ(::read(reader, piped, sizeof piped - 1), 23);
+    EXPECT_EQ(::read(reader, piped, sizeof piped - 1), 22);
     EXPECT_STREQ(piped, "ip,model\n10.0.0.1,S19\n");
     EXPECT_EQ(kind("pipe"), S_IFIFO);
     EXPECT_EQ(kind("latest.csv"), S_IFLNK);
