@@ -87,10 +87,14 @@ void startOverStore(JourneyApp &app, const QString &what,
 // the dialog asks whether to replace it, and Yes lets the export go on.
 void exportGroupsInto(JourneyApp &app, const QString &path)
 {
-    const auto completed = [](const WindowState &state) {
-        return state.textsInside(notificationLayer).count(QStringLiteral("Export completed"));
+    const auto told = [](const WindowState &state) {
+        const QStringList notes = state.textsInside(notificationLayer);
+        return notes.contains(QStringLiteral("Export completed")) ||
+               notes.contains(QStringLiteral("Export failed"));
     };
-    const qsizetype before = completed(app.state());
+    app.waitFor(
+        QStringLiteral("the notes of the export before gone"),
+        [&](const WindowState &state) { return !told(state); }, 30s);
     app.click(middleOf(app.state(), QStringLiteral("network_groups.ranges_export")));
     app.waitFor(
         QStringLiteral("the file dialog with the keyboard in its name field"),
@@ -107,8 +111,9 @@ void exportGroupsInto(JourneyApp &app, const QString &path)
     const WindowState asked = app.waitFor(QStringLiteral("the dialog asking whether to replace %1").arg(path),
                                           [&](const WindowState &state) { return yes(state) != nullptr; });
     app.click(WindowState::rectOf(*yes(asked)).center());
-    app.waitFor(QStringLiteral("\"Export completed\" for %1").arg(path),
-                [&](const WindowState &state) { return completed(state) > before; });
+    const WindowState after = app.waitFor(QStringLiteral("the export into %1 told").arg(path), told);
+    check(after.textsInside(notificationLayer).contains(QStringLiteral("Export completed")),
+          QStringLiteral("the export into %1 failed").arg(path));
 }
 
 } // namespace
