@@ -96,12 +96,7 @@ void exportGroupsInto(JourneyApp &app, const QString &path)
         QStringLiteral("the notes of the export before gone"),
         [&](const WindowState &state) { return !told(state); }, 30s);
     app.click(middleOf(app.state(), QStringLiteral("network_groups.ranges_export")));
-    app.waitFor(
-        QStringLiteral("the file dialog with the keyboard in its name field"),
-        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(path);
-    app.key(QStringLiteral("Return"));
+    typeIntoFileDialog(app, path);
     const auto yes = [](const WindowState &state) -> const Json * {
         for (const Json *widget : state.widgets())
             if (WindowState::textOf(*widget).remove(QLatin1Char('&')) == QLatin1String("Yes"))

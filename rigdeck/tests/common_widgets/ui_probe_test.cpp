@@ -25,6 +25,15 @@ struct Environment {
     const char *name;
 };
 
+// A probe started on a socket in a folder of its own, for the scope.
+struct StartedProbe {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("probe.socket"));
+    Environment variable{"RIGDECK_UI_PROBE", path};
+    QObject owner;
+    UiProbeServer *server = UiProbeServer::startFromEnvironment(&owner);
+};
+
 } // namespace
 
 TEST(UiProbeTest, StaysOffWithoutItsVariable)
@@ -36,11 +45,9 @@ TEST(UiProbeTest, StaysOffWithoutItsVariable)
 
 TEST(UiProbeTest, AnswersEachLineWithTheVisibleWidgetsOnASocketOfItsUserAlone)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("probe.socket"));
-    const Environment variable("RIGDECK_UI_PROBE", path);
-    QObject owner;
-    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    const StartedProbe probe;
+    ASSERT_NE(probe.server, nullptr);
+    const QString &path = probe.path;
     EXPECT_EQ(QFileInfo(path).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
@@ -129,11 +136,9 @@ TEST(UiProbeTest, LeavesWhatStandsAtItsPathAndBoundsALine)
 // once, closes one more as it comes, and serves a new one once another has gone.
 TEST(UiProbeTest, ServesABoundedNumberOfClientsAtOnce)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("probe.socket"));
-    const Environment variable("RIGDECK_UI_PROBE", path);
-    QObject owner;
-    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    const StartedProbe probe;
+    ASSERT_NE(probe.server, nullptr);
+    const QString &path = probe.path;
     const auto answers = [](QLocalSocket &client) {
         client.write("state\n");
         return waitUntil([&] { return client.canReadLine(); }) && !client.readLine().isEmpty();
