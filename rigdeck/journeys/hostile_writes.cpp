@@ -1,6 +1,9 @@
 #include "hostile_writes.h"
 
+#include "emulator_process.h"
 #include "journey_steps.h"
+#include "models/farm/farm.h"
+#include "test_event_loop.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,4 +171,122 @@ void hostile_writes::groupExportOntoPipeDeviceLink(JourneyApp &app, const QDir &
     check(kindOf(link) == S_IFLNK, QStringLiteral("the link was replaced"));
     check(read(target).contains("\"name\"") && modeOf(target) == 0600,
           QStringLiteral("the link's file does not hold the export for its owner alone"));
+}
+
+// The diagnostic report of an emulated Kelvo device saved through the row menu's dialog into a
+// folder where a link to a file of the operator's, then a pipe, stands at the report's name: the
+// device's task fails naming why, and the link, its file and the pipe stay as they were.
+void hostile_writes::reportFolderWithLinkAndPipe(JourneyApp &app, const QDir &scratch)
+{
+    const QString address = QStringLiteral("127.202.1.1");
+    testing_support::EmulatorProcess emulator;
+    check(emulator.startFleet(QByteArray::fromStdString(
+              Json{{"devices", Json::array({{{"family", "kelvo"}, {"first", address.toStdString()}}})}}
+                  .dump())),
+          QStringLiteral("the device emulator did not start: %1").arg(emulator.errorOutput()));
+    const QString group = QStringLiteral("Report hall");
+    app.stop();
+    Json farms = app.dataFile(QStringLiteral("farms.json"));
+    const DeviceIpAddress host = DeviceIpAddress::fromAddress(address);
+    farms["farms"].push_back(Farm(group, {IpAddressRange(host, host)}, {.autoscanEnabled = true}).toJson());
+    write(QDir(app.dataFolder()).filePath(QStringLiteral("farms.json")),
+          QByteArray::fromStdString(farms.dump(4)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    app.restart();
+    app.click(WindowState::partRect(need(app.state().card(group), group), "open").center());
+    // The row of the device, found among the rows of the list in view.
+    const auto row = [&](const WindowState &state) -> const Json * {
+        for (const Json *shown : state.rows(QStringLiteral("standard-list")))
+            if (shown->at("key").get<QString>() == address)
+                return shown;
+        return nullptr;
+    };
+
+    const QString folder = scratch.filePath(QStringLiteral("reports"));
+    QDir().mkpath(folder);
+    const QString report = QDir(folder).filePath(address + QStringLiteral("-diagnostic-report.tar.gz"));
+    const QString outside = scratch.filePath(QStringLiteral("operator.conf"));
+    const QByteArray held = "the operator's own";
+    write(outside, held, readableByOthers);
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        mode_t kind;
+        const char *reason;
+    } standings[] = {
+        {"a link",
+         [&] {
+             check(::symlink(native(outside).constData(), native(report).constData()) == 0, "the link made");
+         },
+         S_IFLNK, "it is a link to "},
+        {"a pipe",
+         [&] {
+             QFile::remove(report);
+             check(::mkfifo(native(report).constData(), 0644) == 0, QStringLiteral("the pipe made"));
+         },
+         S_IFIFO, "it is a named pipe"},
+    };
+    for (const auto &standing : standings) {
+        standing.make();
+        const qsizetype logged = app.log().size();
+        const WindowState listed = app.waitFor(
+            QStringLiteral("the row of %1").arg(address),
+            [&](const WindowState &state) { return row(state) != nullptr; }, 60s);
+        app.click(WindowState::partRect(*row(listed), "menu").center());
+        clickWhenShown(app, QStringLiteral("category-operations"),
+                       QStringLiteral("the row menu's operations"));
+        clickWhenShown(app, QStringLiteral("diagnosticReport"),
+                       QStringLiteral("the row menu's diagnostic report"));
+        app.waitFor(QStringLiteral("the report dialog"), [](const WindowState &state) {
+            return state.shows(QStringLiteral("reports-directory"));
+        });
+        app.dropFiles({folder}, middleOf(app.state(), QStringLiteral("reports-directory")));
+        retype(
+            app, QStringLiteral("the reason"),
+            [](const WindowState &state) { return state.field(QStringLiteral("reason")); },
+            QStringLiteral("fans loud"));
+        clickWhenShown(app, QStringLiteral("save"), QStringLiteral("the report dialog's button"));
+        clickWhenShown(app, QStringLiteral("confirm"),
+                       QStringLiteral("the question whether to export the report"));
+        app.waitFor(
+            QStringLiteral("the report's task ended"),
+            [&](const WindowState &) {
+                return app.log().mid(logged).contains(
+                    QStringLiteral("[Export device diagnostic report]completed"));
+            },
+            60s);
+        // The task history tells the device's failure, naming why.
+        const QString refusal = QStringLiteral(" was not written: ") + QLatin1String(standing.reason);
+        app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+        const auto told = [&](const WindowState &state) {
+            return !state.textsInside(QStringLiteral("task-history")).filter(refusal).isEmpty();
+        };
+        // The newest task's summary (the topmost) opens its lines; a click while the drawer still
+        // slides in can miss it: pressed again while they do not show.
+        for (int tries = 0; tries < 3 && !told(app.state()); ++tries) {
+            const WindowState now =
+                app.waitFor(QStringLiteral("the task's summary in the history"),
+                            [](const WindowState &state) { return state.shows(QStringLiteral("summary")); });
+            QRect newest;
+            for (const Json *widget : now.widgets())
+                if (widget->value("name", std::string()) == "summary" &&
+                    (newest.isNull() || WindowState::rectOf(*widget).top() < newest.top()))
+                    newest = WindowState::rectOf(*widget);
+            app.click(newest.center());
+            testing_support::waitUntil([&] { return told(app.state()); }, 3s);
+        }
+        app.waitFor(QStringLiteral("the task history telling the report failed as %1 stands at its name")
+                        .arg(standing.what),
+                    told);
+        app.shoot(QStringLiteral("report_refused_") +
+                  QString::fromLatin1(standing.what).replace(QLatin1Char(' '), QLatin1Char('_')));
+        check(kindOf(report) == standing.kind,
+              QStringLiteral("%1 at the report's name was replaced").arg(standing.what));
+        check(read(outside) == held && modeOf(outside) == 0644,
+              QStringLiteral("the report was written through the link into the operator's file"));
+        check(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size() == 1,
+              QStringLiteral("the report left a file beside %1").arg(standing.what));
+        app.key(QStringLiteral("Escape"));
+        app.waitFor(QStringLiteral("the task history closed"),
+                    [](const WindowState &state) { return !state.shows(QStringLiteral("task-history")); });
+    }
 }
