@@ -333,15 +333,17 @@ QStringList logLines(const QString &path)
     return QString::fromUtf8(read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The settings saved, unchanged, in the middle of a session: the session's log goes on, and after
-// a restart "last-session.log" holds every line of it, the start's first.
-void settingsSavedMidSession(JourneyApp &app, const QDir &)
+// Something done in the settings dialog in the middle of a session (`act`, once the dialog stands
+// open and still): the session's log goes on, and after a restart "last-session.log" holds every
+// line of it, the start's first.
+void sessionLogOutlasts(JourneyApp &app, const QString &what,
+                        const std::function<void(const WindowState &)> &act)
 {
     const QString current = QDir(app.supportFolder()).filePath(QStringLiteral("current.log"));
     const QStringList before = logLines(current);
     check(!before.isEmpty(), QStringLiteral("current.log holds nothing of the start"));
     app.click(middleOf(app.state(), QStringLiteral("settings_dialog.title")));
-    // The dialog slides in: its Save is pressed once it stands still.
+    // The dialog slides in: it is used once it stands still.
     QRect resting;
     const WindowState opened = app.waitFor(
         QStringLiteral("the settings dialog open, its Save at rest"),
@@ -353,19 +355,77 @@ void settingsSavedMidSession(JourneyApp &app, const QDir &)
             return !now.isNull() && std::exchange(resting, now) == now;
         },
         10s);
-    app.click(middleOf(opened, QStringLiteral("settings-save")));
-    app.waitFor(
-        QStringLiteral("the settings dialog closed"),
-        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    act(opened);
     check(logLines(current).mid(0, before.size()) == before,
-          QStringLiteral("the settings save emptied the session's log"));
+          QStringLiteral("the %1 emptied the session's log").arg(what));
     app.restart();
     const QStringList last = logLines(QDir(app.supportFolder()).filePath(QStringLiteral("last-session.log")));
     check(last.mid(0, before.size()) == before,
-          QStringLiteral("last-session.log lacks the lines before the settings save (%1 lines, %2 before it)")
+          QStringLiteral("last-session.log lacks the lines before the %1 (%2 lines, %3 before it)")
+              .arg(what)
               .arg(last.size())
               .arg(before.size()));
     startedWhole(app, seededGroup);
+}
+
+// The settings saved, unchanged.
+void settingsSavedMidSession(JourneyApp &app, const QDir &)
+{
+    sessionLogOutlasts(app, QStringLiteral("settings save"), [&](const WindowState &opened) {
+        app.click(middleOf(opened, QStringLiteral("settings-save")));
+        app.waitFor(
+            QStringLiteral("the settings dialog closed"),
+            [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    });
+}
+
+// "Reset settings", which starts the window again in place: the same run, so the same session.
+void settingsResetMidSession(JourneyApp &app, const QDir &)
+{
+    sessionLogOutlasts(app, QStringLiteral("settings reset"), [&](const WindowState &opened) {
+        const QString log = app.log();
+        // The reset is at the foot of the appearance tab, below its fold.
+        const QString page = QStringLiteral("page:settings_dialog.appearance.title");
+        app.wheelDown(middleOf(opened, page), 20);
+        const WindowState scrolled =
+            app.waitFor(QStringLiteral("Reset settings within the tab"), [&](const WindowState &state) {
+                return state.shows(QStringLiteral("reset-settings")) &&
+                       WindowState::rectOf(*state.widget(page))
+                           .contains(WindowState::rectOf(*state.widget(QStringLiteral("reset-settings"))));
+            });
+        app.click(middleOf(scrolled, QStringLiteral("reset-settings")));
+        clickWhenShown(app, QStringLiteral("confirm"),
+                       QStringLiteral("the question whether to reset the settings"));
+        const QString starting = QStringLiteral("[ui]Starting");
+        check(
+            testing_support::waitUntil([&] { return app.log().count(starting) > log.count(starting); }, 30s),
+            QStringLiteral("the window did not start again after the reset, or the reset emptied the log"));
+        app.waitFor(QStringLiteral("the first screen again"), [](const WindowState &state) {
+            return !state.dialogOpen() && state.shows(QStringLiteral("network_groups_screen"));
+        });
+    });
+}
+
+// Every group removed through the list menu, and the application killed a second after the
+// question closed, long before a deferred save: the groups stay removed after the restart.
+void groupsRemovedThenKilled(JourneyApp &app, const QDir &)
+{
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.list_menu")));
+    clickWhenShown(app, QStringLiteral("network_groups.ranges_remove"),
+                   QStringLiteral("the list menu's Remove all groups"));
+    clickWhenShown(app, QStringLiteral("confirm"),
+                   QStringLiteral("the question whether to remove every group"));
+    app.waitFor(
+        QStringLiteral("the question closed and the group gone from the first screen"),
+        [](const WindowState &state) { return !state.dialogOpen() && state.card(seededGroup) == nullptr; },
+        10s);
+    testing_support::spin(1s);
+    app.kill();
+    check(storedGroups(app).isEmpty(),
+          QStringLiteral("farms.json still holds the removed groups after the kill"));
+    app.restart();
+    check(app.state().card(seededGroup) == nullptr,
+          QStringLiteral("the removed group came back after the restart"));
 }
 
 // What the window's cards say of farms.json.
@@ -474,6 +534,8 @@ const Walk walks[] = {
     {"read_only_data_folder", readOnlyDataFolder},
     {"full_data_folder", fullDataFolder},
     {"settings_saved_mid_session", settingsSavedMidSession},
+    {"settings_reset_mid_session", settingsResetMidSession},
+    {"groups_removed_then_killed", groupsRemovedThenKilled},
     {"damaged_groups_file_restored", damagedGroupsFileRestored},
     {"groups_file_read_too_slowly", groupsFileReadTooSlowly},
 };
