@@ -159,7 +159,8 @@ QSize AppNotificationContainer::sizeHint() const
     if (!hasTheme())
         return content;
     const int width = std::min(content.width(), qRound(100 * theme()->size().u2()));
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : content.height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : content.height();
     return QSize(width, std::max(height, content.height()));
 }
 
