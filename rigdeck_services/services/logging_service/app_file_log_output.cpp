@@ -1,11 +1,11 @@
 #include "services/logging_service/app_file_log_output.h"
 
 #include "runtime/logging/app_log_printer.h"
+#include "util/files/file_writer.h"
 #include "util/files/owner_only.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
@@ -71,19 +71,18 @@ void AppFileLogOutput::dropOldest()
     whole.seek(from);
     whole.seek(from + lineStart(whole.read(64 * 1024)));
 
-    QSaveFile shortened(path);
-    if (!owner_only::open(shortened))
-        fail("write", shortened.errorString());
     const QByteArray note = AppLogPrinter::formatLocalTime(std::chrono::system_clock::now()).toUtf8() +
                             "[I]The oldest lines of this log were dropped: a log file is kept within " +
                             sizeText(_limit) + ".\n";
-    bool written = shortened.write(note) == note.size();
-    while (written && !whole.atEnd()) {
-        const QByteArray chunk = whole.read(1024 * 1024);
-        written = !chunk.isEmpty() && shortened.write(chunk) == chunk.size();
+    try {
+        FileWriter shortened(path, FileWriter::ownFile);
+        shortened.write(note);
+        while (!whole.atEnd())
+            shortened.write(whole.read(1024 * 1024));
+        shortened.finish();
+    } catch (const FileWriter::Unwritable &error) {
+        fail("write", QString::fromUtf8(error.what()));
     }
-    if (!written || !shortened.commit())
-        fail("write", shortened.errorString());
     _file.close();
     if (!_file.open(QIODevice::WriteOnly | QIODevice::Append, owner_only::filePermissions))
         fail("open", _file.errorString());
