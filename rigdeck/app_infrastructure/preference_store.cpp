@@ -157,8 +157,12 @@ bool PreferenceStore::sync()
     const auto changes = std::exchange(_changes, {});
     // Over what the file holds now: another store may have written since this one read it.
     auto current = readStore(_path);
-    if (!current)
-        return false; // never over a file that does not read: it is moved aside at the start
+    if (!current) {
+        // Never over a file that does not read: it is moved aside at the next start.
+        LoggingService::logger(LoggerNamesEnum::ui)
+            .w(QStringLiteral("The preferences were not saved to %1: it does not read").arg(_path));
+        return false;
+    }
     for (const auto &[key, value] : changes) {
         if (value)
             current->insert(key, *value);
