@@ -270,17 +270,139 @@ Json storedGroup(const JourneyApp &app, const QString &group)
 
 } // namespace
 
-// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
-// each separator submits its box, so 90 ends the range in the last box.
-void groups_screen_journeys::rangeTypedWithSeparators(JourneyApp &app)
+namespace {
+
+// The stored range of this group, as "start..end", or "" while it is not stored with one range.
+QString storedRangeOf(const JourneyApp &app, const QString &group)
+{
+    const Json stored = storedGroup(app, group);
+    if (!stored.is_object() || stored.at("ranges").size() != 1)
+        return {};
+    const Json &range = stored.at("ranges").front();
+    return range.at("start").at("address").get<QString>() + QStringLiteral("..") +
+           range.at("end").at("address").get<QString>();
+}
+
+// Names the group in the open editor and saves it.
+void nameAndSave(JourneyApp &app, const QString &group)
+{
+    const WindowState editor = app.state();
+    app.click(WindowState::rectOf(
+                  need(editor.field(QStringLiteral("group-name")), QStringLiteral("the name field")))
+                  .center());
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(group);
+    clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
+    app.waitFor(
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
+const QString shortTypedGroup = QStringLiteral("Short typed");
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+} // namespace
+
+// A short range typed into a new group's first row after one Tab from the description,
+// "127.162.1.1-5": the "-" takes the 5 to the end's last box, as the same text pasted reads, and
+// the group is stored with the five addresses.
+void groups_screen_journeys::shortRangeTyped(JourneyApp &app)
 {
     const QString row = firstRangeRowOfNewGroup(app);
-    app.type(QStringLiteral("127.142.1.1-"));
-    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
-    app.type(QStringLiteral("90"));
-    waitForBoxes(app, row, {"127", "142", "1", "1", "", "90"});
-    app.shoot(QStringLiteral("range_typed_with_separators"));
+    app.type(QStringLiteral("127.162.1.1-5"));
+    waitForBoxes(app, row, {"127", "162", "1", "1", "", "5"});
+    app.waitFor(
+        QStringLiteral("the row counting 5 addresses"),
+        [&](const WindowState &state) { return state.textsInside(row).contains(QStringLiteral("5 addresses")); },
+        5s);
+    app.shoot(QStringLiteral("short_range_typed"));
+    nameAndSave(app, shortTypedGroup);
+    app.waitFor(
+        QStringLiteral("%1 stored over 127.162.1.1 to 127.162.1.5").arg(shortTypedGroup),
+        [&](const WindowState &) {
+            return storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.162.1.1..127.162.1.5");
+        },
+        10s);
+}
+
+namespace {
+
+// Opens the editor of `group` from its card's menu and puts the keyboard in the first box of its
+// first range row by one Tab from the description, the box's text selected.
+QString firstRangeRowOfStoredGroup(JourneyApp &app, const QString &group)
+{
     backToGroups(app);
+    app.click(cardPart(app.state(), group, "menu"));
+    clickWhenShown(app, QStringLiteral("network_groups.range_edit_menu"), QStringLiteral("the card menu's edit"));
+    const QString description = QStringLiteral("group-description");
+    const WindowState editor = app.waitFor(
+        QStringLiteral("the editor of %1").arg(group),
+        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
+    app.click(WindowState::rectOf(*editor.field(description)).center());
+    app.key(QStringLiteral("Tab"));
+    const QString row = QStringLiteral("range-row1");
+    app.waitFor(
+        QStringLiteral("one Tab from the description in the first address box"),
+        [&](const WindowState &state) {
+            const auto boxes = rangeBoxes(state, row);
+            return !boxes.empty() && boxes.front()->value("focus", false);
+        },
+        5s);
+    return row;
+}
+
+} // namespace
+
+// A whole range typed over the stored one, whose first part has three digits: each full box
+// moves on and the '.' after it does nothing more, so the boxes read the range typed, and the
+// group stores it. Then an end in another network typed over it is refused under the row, the
+// message wrapped within the dialog so that all of it is read.
+void groups_screen_journeys::storedRangeTypedOver(JourneyApp &app)
+{
+    QString row = firstRangeRowOfStoredGroup(app, shortTypedGroup);
+    app.type(QStringLiteral("127.161.1.1-127.161.7.3"));
+    waitForBoxes(app, row, {"127", "161", "1", "1", "7", "3"});
+    app.shoot(QStringLiteral("stored_range_typed_over"));
+    nameAndSave(app, shortTypedGroup);
+    app.waitFor(
+        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.7.3").arg(shortTypedGroup),
+        [&](const WindowState &) {
+            return storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.161.1.1..127.161.7.3");
+        },
+        10s);
+
+    row = firstRangeRowOfStoredGroup(app, shortTypedGroup);
+    app.type(QStringLiteral("127.161.1.1-10.0.0.5"));
+    const QString message =
+        QStringLiteral("127.161.1.1-10.0. does not end in the start's network 127.161.x.x: an IP range holds "
+                       "addresses of one /16 network");
+    const WindowState refused = app.waitFor(
+        QStringLiteral("the refusal under the row"),
+        [&](const WindowState &state) {
+            const Json *error = state.widget(QStringLiteral("range-error"), row);
+            return error && WindowState::textOf(*error) == message;
+        },
+        5s);
+    app.shoot(QStringLiteral("typed_end_refused"));
+    const QRect error = WindowState::rectOf(*refused.widget(QStringLiteral("range-error"), row));
+    const QRect dialog =
+        WindowState::rectOf(need(refused.widget(QStringLiteral("dialog-box")), QStringLiteral("the dialog")));
+    const QRect rowRect = WindowState::rectOf(*refused.widget(row));
+    const QRect title = WindowState::rectOf(*refused.widget(QStringLiteral("range-title"), row));
+    check(dialog.contains(error) && rowRect.contains(error),
+          QStringLiteral("the message %1 lies outside its row %2 or the dialog %3")
+              .arg(rectText(error), rectText(rowRect), rectText(dialog)));
+    check(error.height() >= 2 * title.height() * 2 / 3,
+          QStringLiteral("the message %1 is one line, cut where it meets the dialog's edge")
+              .arg(rectText(error)));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    check(storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.161.1.1..127.161.7.3"),
+          QStringLiteral("the refused range was stored"));
 }
 
 // A whole range typed as it is written, both addresses in full, in the emulated fleet's /16:
@@ -302,12 +424,7 @@ void groups_screen_journeys::wholeRangeTyped(JourneyApp &app)
     app.shoot(QStringLiteral("whole_range_typed"));
 
     const QString group = QStringLiteral("Typed in full");
-    const WindowState editor = app.state();
-    app.click(WindowState::rectOf(
-                  need(editor.field(QStringLiteral("group-name")), QStringLiteral("the name field")))
-                  .center());
-    app.type(group);
-    clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
+    nameAndSave(app, group);
     int inRange = 0;
     for (const QString &address : journey_fleet::emulatedAddresses())
         inRange += address.startsWith(prefix) && address.section(QLatin1Char('.'), 3).toInt() <= 30;

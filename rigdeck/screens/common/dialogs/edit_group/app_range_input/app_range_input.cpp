@@ -94,7 +94,9 @@ void AppRangeInput::build()
     line->addStretch(1);
     column->addLayout(line);
     _error = new UiText;
+    _error->setObjectName(QStringLiteral("range-error"));
     _error->setColor(t.colorScheme().error().main);
+    _error->wrapInWidthGiven();
     column->addWidget(_error);
     connect(&_row, &AppChangeNotifier::changed, this, &AppRangeInput::rowChanged);
     rowChanged();
@@ -106,6 +108,16 @@ void AppRangeInput::rowChanged()
     for (const auto *box : _row.controllers())
         if (message.isEmpty() && box->error())
             message = *box->error();
+    if (message == _error->text() && _error->isVisibleTo(this) == !message.isEmpty())
+        return;
     _error->setText(message);
     _error->setVisible(!message.isEmpty());
+    emit errorChanged();
+}
+
+int AppRangeInput::errorHeight(int width) const
+{
+    if (!_error || _error->text().isEmpty())
+        return 0;
+    return _error->heightForWidth(width);
 }

@@ -16,6 +16,12 @@ public:
     explicit AppRangeInput(AppRangeController &row, QWidget *parent = nullptr);
 
     UiInput *box(int index) const { return _boxes[size_t(index)]; }
+    // The height of the message under the boxes, wrapped at `width`; 0 without one.
+    int errorHeight(int width) const;
+
+signals:
+    // The message under the boxes came, went or changed.
+    void errorChanged();
 
 protected:
     void themeChanged() override;
