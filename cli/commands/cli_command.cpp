@@ -47,7 +47,7 @@ QString unreadableText(const address_text::Reading &reading)
 
 const char *const rangeFormats =
     "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n"
-    "  Foreman's 10.0.1-3.1-254 is one range from 10.0.1.1 to 10.0.3.254,\n"
+    "  Foreman's notation 10.0.1-3.1-254 is one range from 10.0.1.1 to 10.0.3.254,\n"
     "  10.0.1.255 and all of 10.0.2.x included\n";
 
 std::vector<std::string> modelCodes()
