@@ -294,7 +294,8 @@ void nameAndSave(JourneyApp &app, const QString &group)
     app.type(group);
     clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
     app.waitFor(
-        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
 }
 
 const QString shortTypedGroup = QStringLiteral("Short typed");
@@ -316,7 +317,9 @@ void groups_screen_journeys::shortRangeTyped(JourneyApp &app)
     waitForBoxes(app, row, {"127", "162", "1", "1", "", "5"});
     app.waitFor(
         QStringLiteral("the row counting 5 addresses"),
-        [&](const WindowState &state) { return state.textsInside(row).contains(QStringLiteral("5 addresses")); },
+        [&](const WindowState &state) {
+            return state.textsInside(row).contains(QStringLiteral("5 addresses"));
+        },
         5s);
     app.shoot(QStringLiteral("short_range_typed"));
     nameAndSave(app, shortTypedGroup);
@@ -336,7 +339,8 @@ QString firstRangeRowOfStoredGroup(JourneyApp &app, const QString &group)
 {
     backToGroups(app);
     app.click(cardPart(app.state(), group, "menu"));
-    clickWhenShown(app, QStringLiteral("network_groups.range_edit_menu"), QStringLiteral("the card menu's edit"));
+    clickWhenShown(app, QStringLiteral("network_groups.range_edit_menu"),
+                   QStringLiteral("the card menu's edit"));
     const QString description = QStringLiteral("group-description");
     const WindowState editor = app.waitFor(
         QStringLiteral("the editor of %1").arg(group),
@@ -362,19 +366,31 @@ QString firstRangeRowOfStoredGroup(JourneyApp &app, const QString &group)
 // message wrapped within the dialog so that all of it is read.
 void groups_screen_journeys::storedRangeTypedOver(JourneyApp &app)
 {
-    QString row = firstRangeRowOfStoredGroup(app, shortTypedGroup);
-    app.type(QStringLiteral("127.161.1.1-127.161.7.3"));
-    waitForBoxes(app, row, {"127", "161", "1", "1", "7", "3"});
-    app.shoot(QStringLiteral("stored_range_typed_over"));
-    nameAndSave(app, shortTypedGroup);
+    const QString group = QStringLiteral("Typed over");
+    QString row = firstRangeRowOfNewGroup(app);
+    app.type(QStringLiteral("127.161.1.1-1.9"));
+    waitForBoxes(app, row, {"127", "161", "1", "1", "1", "9"});
+    nameAndSave(app, group);
     app.waitFor(
-        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.7.3").arg(shortTypedGroup),
+        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.1.9").arg(group),
         [&](const WindowState &) {
-            return storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.161.1.1..127.161.7.3");
+            return storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.1.9");
         },
         10s);
 
-    row = firstRangeRowOfStoredGroup(app, shortTypedGroup);
+    row = firstRangeRowOfStoredGroup(app, group);
+    app.type(QStringLiteral("127.161.1.1-127.161.7.3"));
+    waitForBoxes(app, row, {"127", "161", "1", "1", "7", "3"});
+    app.shoot(QStringLiteral("stored_range_typed_over"));
+    nameAndSave(app, group);
+    app.waitFor(
+        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.7.3").arg(group),
+        [&](const WindowState &) {
+            return storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.7.3");
+        },
+        10s);
+
+    row = firstRangeRowOfStoredGroup(app, group);
     app.type(QStringLiteral("127.161.1.1-10.0.0.5"));
     const QString message =
         QStringLiteral("127.161.1.1-10.0. does not end in the start's network 127.161.x.x: an IP range holds "
@@ -391,17 +407,20 @@ void groups_screen_journeys::storedRangeTypedOver(JourneyApp &app)
     const QRect dialog =
         WindowState::rectOf(need(refused.widget(QStringLiteral("dialog-box")), QStringLiteral("the dialog")));
     const QRect rowRect = WindowState::rectOf(*refused.widget(row));
-    const QRect title = WindowState::rectOf(*refused.widget(QStringLiteral("range-title"), row));
     check(dialog.contains(error) && rowRect.contains(error),
           QStringLiteral("the message %1 lies outside its row %2 or the dialog %3")
               .arg(rectText(error), rectText(rowRect), rectText(dialog)));
-    check(error.height() >= 2 * title.height() * 2 / 3,
+    // Its text is 14 px a line at the journeys' scale: one line of it would be cut at the
+    // dialog's edge.
+    constexpr int lineHeight = 14;
+    check(error.height() >= 2 * lineHeight,
           QStringLiteral("the message %1 is one line, cut where it meets the dialog's edge")
               .arg(rectText(error)));
     app.key(QStringLiteral("Escape"));
     app.waitFor(
-        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
-    check(storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.161.1.1..127.161.7.3"),
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
+    check(storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.7.3"),
           QStringLiteral("the refused range was stored"));
 }
 
@@ -513,8 +532,9 @@ void groups_screen_journeys::droppedGroupFileImports(JourneyApp &app)
     importShownFile(app, QFileInfo(path).fileName(), group);
 }
 
-// A text of ranges dropped onto the groups screen whose network mask and reversed range read as
-// no range: its card counts the one range it read and names the two lines it could not read;
+// A text of ranges dropped onto the groups screen whose range written apart and network mask read
+// as no range: its card counts the one range it read and names the two lines it could not read
+// (never reading the ends of the range written apart alone);
 // Cancel closes the dialog with nothing imported.
 void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
 {
@@ -523,18 +543,20 @@ void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
     const QString path = folder.filePath(QStringLiteral("masks.txt"));
     QFile file(path);
     check(file.open(QIODevice::WriteOnly) &&
-              file.write("hall: 198.18.99.21-22\n127.143.1.0/24\n198.18.99.9-1\n") > 0,
+              file.write("hall: 198.18.99.21-22\n198.18.99.30 - 198.18.99.40\n127.143.1.0/24\n") > 0,
           QStringLiteral("the text of ranges written"));
     file.close();
     app.dropFiles({path}, middleOf(app.state(), groupsList));
     waitForImportCard(app, QFileInfo(path).fileName());
-    const QString notRead =
-        QStringLiteral("Not read: line 2, 127.143.1.0/24: Not a range this program reads");
+    const QString notRead = QStringLiteral(
+        "Not read: line 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
     app.waitFor(QStringLiteral("the card naming the lines it could not read"), [&](const WindowState &state) {
         const QStringList texts = state.textsInside(QStringLiteral("imported-file"));
         return texts.contains(QStringLiteral("1 range")) &&
                std::ranges::any_of(texts, [&](const QString &text) {
-                   return text.startsWith(notRead) && text.contains(QStringLiteral("line 3, 198.18.99.9-1"));
+                   return text.startsWith(notRead) &&
+                          text.contains(
+                              QStringLiteral("line 3, 127.143.1.0/24: Not a range this program reads"));
                });
     });
     app.shoot(QStringLiteral("import_not_read"));

@@ -160,17 +160,21 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
          "is no address range"},
         {{"reboot", "127.0.0.1e3", "127.0.0.1..127.0.0.5", "127.0.0.1\u2013127.0.0.5", "127.0.0.1-"},
          "[ips] argument error: \"127.0.0.1e3\" is no address range: Not a range this program reads: write "
-         "10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); \"127.0.0.1..127.0.0.5\" "
+         "10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); "
+         "\"127.0.0.1..127.0.0.5\" "
          "is no address range: Not a range this program reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a "
-         "network mask such as /24 is not read); \"127.0.0.1\u2013127.0.0.5\" is no address range: Not a range "
+         "network mask such as /24 is not read); \"127.0.0.1\u2013127.0.0.5\" is no address range: Not a "
+         "range "
          "this program reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not "
          "read); \"127.0.0.1-\" is no address range"},
         {{"reboot", "127.0.0.1:0", "[::ffff:127.0.0.1]:80"},
-         "[ips] argument error: \"127.0.0.1:0\" is no address range: The port must be from 1 to 65535; \"[::ffff:127.0.0.1]:80\" "
+         "[ips] argument error: \"127.0.0.1:0\" is no address range: The port must be from 1 to 65535; "
+         "\"[::ffff:127.0.0.1]:80\" "
          "is no address range"},
         {{"reboot", "127.0.0.1", "-", "127.0.0.5", "127.0.1.1", "to", "5"},
          "[ips] argument error: \"127.0.0.1 - 127.0.0.5\" is no address range: A range is one word, its ends "
-         "joined by \"-\": write 10.0.0.1-10.0.0.5, not 10.0.0.1 - 10.0.0.5; \"127.0.1.1 to 5\" is no address "
+         "joined by \"-\": write 10.0.0.1-10.0.0.5, not 10.0.0.1 - 10.0.0.5; \"127.0.1.1 to 5\" is no "
+         "address "
          "range"},
         {{"reboot", "-i", "127.0.0.1 - 127.0.0.5"},
          "[ips] argument error: \"127.0.0.1 - 127.0.0.5\" is no address range"},

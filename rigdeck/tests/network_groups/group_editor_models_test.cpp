@@ -145,7 +145,8 @@ TEST(RangeRowTest, APasteTheRowCannotHoldIsRefusedWithAMessage)
         // What the command line and the import refuse, a paste refuses too.
         {false, "10.0.0.1 - 10.0.0.50",
          message("paste_not_read", "10.0.0.1 - 10.0.0.50", "validation.farm.range_with_spaces")},
-        {false, "ip:127.0.0.1", message("paste_not_read", "ip:127.0.0.1", "validation.farm.unknown_notation")},
+        {false, "ip:127.0.0.1",
+         message("paste_not_read", "ip:127.0.0.1", "validation.farm.unknown_notation")},
         {true, "10.0.0.1-50", message("paste_beyond_port_row", "10.0.0.1-50")},
     };
     for (const Case &c : cases) {

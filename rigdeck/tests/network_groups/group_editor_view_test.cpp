@@ -131,7 +131,11 @@ TEST(RangeInputTypingTest, ATypedRangeReadsAsTheSameTextPastedOrIsRefused)
         {false, "10.0.0.1-10.0.200.9", {"10", "0", "0", "1", "200", "9"}, 51209, nullptr},
         {true, "10.0.0.5:80-90", {"10", "0", "0", "5", "80", "90"}, 11, nullptr},
         {false, "10.0.100.200-9", {"10", "0", "100", "200", "", "9"}, 0, "The range ends before it starts"},
-        {false, "127.150.0.1-10.0.0.5", {"127", "150", "0", "1", "10", "0"}, 0, "127.150.0.1-10.0. does not end"},
+        {false,
+         "127.150.0.1-10.0.0.5",
+         {"127", "150", "0", "1", "10", "0"},
+         0,
+         "127.150.0.1-10.0. does not end"},
         {false, "127.150.0.1-127.151.0.30", {"127", "150", "0", "1", "151", "0"}, 0, "127.150.x.x"},
         {false, "127.150.0.1-151.0.30", {"127", "150", "0", "1", "151", "0"}, 0, "127.150.x.x"},
         {false, "127.150.0.1-127.0.30", {"127", "150", "0", "1", "0", "30"}, 0, "127.150.0.1-127.0.30 does"},
@@ -218,8 +222,9 @@ TEST_F(RangeInputTest, TypingOverAStoredRowReplacesEachBoxItReaches)
 // on, and the '.' after it leaves the next box's selected text to be typed over.
 TEST_F(RangeInputTest, AWholeRangeTypedOverAStoredOneReplacesIt)
 {
-    AppIpRangeInputController row(IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.1")),
-                                                 DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.9"))));
+    AppIpRangeInputController row(
+        IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.1")),
+                       DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.9"))));
     show(row);
     input->box(0)->lineEdit()->setFocus();
     input->box(0)->lineEdit()->selectAll();

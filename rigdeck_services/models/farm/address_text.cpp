@@ -66,8 +66,7 @@ struct Word {
 // The words of a text one at a time, with a look at the next two.
 class Words {
 public:
-    Words(const QString &text, bool prose)
-        : _text(text), _prose(prose), _matches(pattern().globalMatch(text))
+    Words(const QString &text, bool prose) : _text(text), _prose(prose), _matches(pattern().globalMatch(text))
     { }
 
     // The word `ahead` places on (0: the next one), or none at the text's end.
@@ -123,7 +122,8 @@ bool isJoiningWord(QStringView word)
 {
     if (word.compare(u"to", Qt::CaseInsensitive) == 0)
         return true;
-    return word != u"." && std::all_of(word.begin(), word.end(), [](QChar c) { return isJoining(c) || c == u'.'; });
+    return word != u"." &&
+           std::all_of(word.begin(), word.end(), [](QChar c) { return isJoining(c) || c == u'.'; });
 }
 
 // Whether `word` begins with a number, after the character that joins it to the word before.

@@ -78,7 +78,8 @@ TEST(AddressText, ReadsEveryRangeAndNamesWhatLooksLikeAnAddressButIsNone)
           "2:10.0.0.1..10.0.0.5:validation.farm.unknown_notation",
           "3:10.0.0.1 - 10.0.0.5:validation.farm.range_with_spaces",
           "4:10.0.0.1 to 10.0.0.5:validation.farm.range_with_spaces",
-          "5:10.0.0.1 – 5:validation.farm.range_with_spaces", "5:10.0.1.1 -5:validation.farm.range_with_spaces",
+          "5:10.0.0.1 – 5:validation.farm.range_with_spaces",
+          "5:10.0.1.1 -5:validation.farm.range_with_spaces",
           "5:10.0.2.1- 9:validation.farm.range_with_spaces",
           "5:10.0.3.1 ~ 1.9:validation.farm.range_with_spaces"}},
         // Dates, times, versions, words and the punctuation of prose around a range are passed
@@ -119,7 +120,8 @@ TEST(AddressText, AnAddressIsOneWordOfOneAddress)
 {
     EXPECT_EQ(address_text::readAddress(QStringLiteral("10.0.0.1:4028")),
               DeviceIpAddress::fromAddress(QStringLiteral("10.0.0.1:4028")));
-    for (const char *word : {"10.0.0.1-2", "10.0.0.1:", "10.0.0.1:x", "10.0.0.1:80:90", " 10.0.0.1", "10.0.0.1:0"})
+    for (const char *word :
+         {"10.0.0.1-2", "10.0.0.1:", "10.0.0.1:x", "10.0.0.1:80:90", " 10.0.0.1", "10.0.0.1:0"})
         EXPECT_FALSE(address_text::readAddress(QString::fromLatin1(word))) << word;
 }
 

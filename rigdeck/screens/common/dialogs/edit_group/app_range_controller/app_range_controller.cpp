@@ -106,7 +106,7 @@ QString insertedText(const QString &oldText, const QString &newText)
 }
 
 constexpr AppRangeController::BoxKeys startOctet{octetLength, true, KeyStep::next, KeyStep::refused,
-                                                  KeyStep::refused};
+                                                 KeyStep::refused};
 
 // The start, then the end's third and fourth octets: "-" after the start goes to the end's last
 // box, as "10.0.0.1-254" ends at 254; the end's further groups come before it with each '.'.
@@ -297,7 +297,8 @@ std::optional<QString> AppRangeController::keyTyped(int box, const QString &oldT
             QTimer::singleShot(0, this, [this, box] { moveOn(box); });
         return std::nullopt;
     case KeyStep::endStart:
-        if (std::any_of(_boxes.begin(), _boxes.begin() + 4, [](const auto *b) { return b->text().isEmpty(); }))
+        if (std::any_of(_boxes.begin(), _boxes.begin() + 4,
+                        [](const auto *b) { return b->text().isEmpty(); }))
             break;
         QTimer::singleShot(0, this, [this] { startEnd(); });
         return std::nullopt;
@@ -351,8 +352,9 @@ std::optional<QString> AppRangeController::takeEndGroup(const QString &group)
         taken << box(4);
     // An end of three groups begins with the start's second octet, one of four with its first
     // two; which one it is shows only as the end is finished.
-    const bool fits = taken.size() < 2 ? taken.isEmpty() || sameNumber(taken[0], box(0)) || sameNumber(taken[0], box(1))
-                                       : taken.size() == 2 && inStartNetwork(taken[0], taken[1]);
+    const bool fits = taken.size() < 2
+                          ? taken.isEmpty() || sameNumber(taken[0], box(0)) || sameNumber(taken[0], box(1))
+                          : taken.size() == 2 && inStartNetwork(taken[0], taken[1]);
     if (!fits) {
         const QString typed = group + QLatin1Char('.');
         refuseTyping(5, taken.size() > 2 ? typedRefusal(5, typed) : endBeyondNetwork(spelledUpTo(5, typed)));
@@ -374,9 +376,9 @@ bool AppRangeController::inStartNetwork(const QString &first, const QString &sec
 
 QString AppRangeController::endBeyondNetwork(const QString &text) const
 {
-    return i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.end_beyond_network"),
-                    {{QStringLiteral("text"), text},
-                     {QStringLiteral("start"), box(0) + QLatin1Char('.') + box(1)}});
+    return i18n::tr(
+        QStringLiteral("network_groups.dialogs.edit_group.ip_range.end_beyond_network"),
+        {{QStringLiteral("text"), text}, {QStringLiteral("start"), box(0) + QLatin1Char('.') + box(1)}});
 }
 
 std::optional<QString> AppRangeController::endGroupsRefusal() const

@@ -44,7 +44,7 @@ public:
     struct BoxKeys {
         int maxLength;
         bool movesOnWhenFull;
-        KeyStep dot; // '.', and ',' as a keypad types it
+        KeyStep dot;  // '.', and ',' as a keypad types it
         KeyStep dash; // '-' or '~'
         KeyStep colon;
     };
