@@ -227,16 +227,14 @@ QStringList rangeTexts(const WindowState &state, const QString &row)
 
 namespace {
 
-// Opens the editor of a new group and puts the keyboard in the first box of its first range
-// row by one Tab from the description; returns the row's name.
-QString firstRangeRowOfNewGroup(JourneyApp &app)
+// In the group editor as it opens, puts the keyboard in the first box of its first range row by
+// one Tab from the description; returns the row's name.
+QString tabIntoFirstRangeRow(JourneyApp &app, const QString &editorShown)
 {
-    backToGroups(app);
-    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
     const QString description = QStringLiteral("group-description");
     const WindowState editor = app.waitFor(
-        QStringLiteral("the group editor"),
-        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
+        editorShown, [&](const WindowState &state) { return state.dialogOpen() && state.field(description); },
+        10s);
     app.click(WindowState::rectOf(*editor.field(description)).center());
     app.key(QStringLiteral("Tab"));
     const QString row = QStringLiteral("range-row1");
@@ -248,6 +246,14 @@ QString firstRangeRowOfNewGroup(JourneyApp &app)
         },
         5s);
     return row;
+}
+
+// The first range row of a new group's editor, with the keyboard (tabIntoFirstRangeRow).
+QString firstRangeRowOfNewGroup(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
+    return tabIntoFirstRangeRow(app, QStringLiteral("the group editor"));
 }
 
 void waitForBoxes(JourneyApp &app, const QString &row, const QStringList &expected)
@@ -298,6 +304,16 @@ void nameAndSave(JourneyApp &app, const QString &group)
         10s);
 }
 
+// Saves the open editor's group as `group` and waits for it stored over the one range `stored`
+// ("start..end").
+void saveAs(JourneyApp &app, const QString &group, const QString &stored)
+{
+    nameAndSave(app, group);
+    app.waitFor(
+        QStringLiteral("%1 stored over %2").arg(group, stored),
+        [&](const WindowState &) { return storedRangeOf(app, group) == stored; }, 10s);
+}
+
 const QString shortTypedGroup = QStringLiteral("Short typed");
 
 QString rectText(const QRect &rect)
@@ -322,40 +338,20 @@ void groups_screen_journeys::shortRangeTyped(JourneyApp &app)
         },
         5s);
     app.shoot(QStringLiteral("short_range_typed"));
-    nameAndSave(app, shortTypedGroup);
-    app.waitFor(
-        QStringLiteral("%1 stored over 127.162.1.1 to 127.162.1.5").arg(shortTypedGroup),
-        [&](const WindowState &) {
-            return storedRangeOf(app, shortTypedGroup) == QStringLiteral("127.162.1.1..127.162.1.5");
-        },
-        10s);
+    saveAs(app, shortTypedGroup, QStringLiteral("127.162.1.1..127.162.1.5"));
 }
 
 namespace {
 
-// Opens the editor of `group` from its card's menu and puts the keyboard in the first box of its
-// first range row by one Tab from the description, the box's text selected.
+// The first range row of the editor of `group`, opened from its card's menu, with the keyboard
+// (tabIntoFirstRangeRow): the first box's stored text is selected.
 QString firstRangeRowOfStoredGroup(JourneyApp &app, const QString &group)
 {
     backToGroups(app);
     app.click(cardPart(app.state(), group, "menu"));
     clickWhenShown(app, QStringLiteral("network_groups.range_edit_menu"),
                    QStringLiteral("the card menu's edit"));
-    const QString description = QStringLiteral("group-description");
-    const WindowState editor = app.waitFor(
-        QStringLiteral("the editor of %1").arg(group),
-        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
-    app.click(WindowState::rectOf(*editor.field(description)).center());
-    app.key(QStringLiteral("Tab"));
-    const QString row = QStringLiteral("range-row1");
-    app.waitFor(
-        QStringLiteral("one Tab from the description in the first address box"),
-        [&](const WindowState &state) {
-            const auto boxes = rangeBoxes(state, row);
-            return !boxes.empty() && boxes.front()->value("focus", false);
-        },
-        5s);
-    return row;
+    return tabIntoFirstRangeRow(app, QStringLiteral("the editor of %1").arg(group));
 }
 
 } // namespace
@@ -370,25 +366,13 @@ void groups_screen_journeys::storedRangeTypedOver(JourneyApp &app)
     QString row = firstRangeRowOfNewGroup(app);
     app.type(QStringLiteral("127.161.1.1-1.9"));
     waitForBoxes(app, row, {"127", "161", "1", "1", "1", "9"});
-    nameAndSave(app, group);
-    app.waitFor(
-        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.1.9").arg(group),
-        [&](const WindowState &) {
-            return storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.1.9");
-        },
-        10s);
+    saveAs(app, group, QStringLiteral("127.161.1.1..127.161.1.9"));
 
     row = firstRangeRowOfStoredGroup(app, group);
     app.type(QStringLiteral("127.161.1.1-127.161.7.3"));
     waitForBoxes(app, row, {"127", "161", "1", "1", "7", "3"});
     app.shoot(QStringLiteral("stored_range_typed_over"));
-    nameAndSave(app, group);
-    app.waitFor(
-        QStringLiteral("%1 stored over 127.161.1.1 to 127.161.7.3").arg(group),
-        [&](const WindowState &) {
-            return storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.7.3");
-        },
-        10s);
+    saveAs(app, group, QStringLiteral("127.161.1.1..127.161.7.3"));
 
     row = firstRangeRowOfStoredGroup(app, group);
     app.type(QStringLiteral("127.161.1.1-10.0.0.5"));
