@@ -193,14 +193,15 @@ protected:
     }
 
 private:
-    // A row is 24 u2 high, and higher by the message under its boxes, wrapped to the row's width
-    // so that all of it is read.
+    // A row is 24 u2 high, and at least 29 u2 while it shows a message under its boxes: higher
+    // as the message, wrapped to the row's width so that all of it is read, needs.
     void fitHeight()
     {
         const double u2 = _theme->size().u2();
         const int margins = 2 * int(u2);
         const int error = _input->errorHeight(std::max(width() - margins, 0));
-        setFixedHeight(int(std::round(24 * u2)) + (error > 0 ? int(u2) + error : 0));
+        const int room = error > 0 ? std::max(int(std::round(5 * u2)), int(u2) + error) : 0;
+        setFixedHeight(int(std::round(24 * u2)) + room);
     }
 
     void refresh()
