@@ -32,13 +32,15 @@ using testing_support::waitUntil;
 
 namespace {
 
-// Keys go where the focus is, as they do from a keyboard, each handled before the next.
-void typeAtFocus(const QString &keys)
+// Keys go where the focus is, as they do from a keyboard, each handled before the next; or, as
+// a busy machine delivers them, one after the other with nothing else handled between them.
+void typeAtFocus(const QString &keys, bool inOneBatch = false)
 {
     for (const QChar key : keys) {
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "at " << QString(key).toStdString();
         QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-        QApplication::processEvents();
+        if (!inOneBatch)
+            QApplication::processEvents();
     }
 }
 
@@ -148,35 +150,37 @@ TEST(RangeInputTypingTest, ATypedRangeReadsAsTheSameTextPastedOrIsRefused)
         {false, "10.0.0.1-10.0.0.5.6", {"10", "0", "0", "1", "0", "5"}, 0, "10.0.0.1-10.0.0.5. is no range"},
         {true, "10.0.0.5-9", {"10", "0", "0", "5", "", ""}, 0, "10.0.0.5- is no range"},
     };
-    for (const auto &typedCase : cases) {
-        std::unique_ptr<AppRangeController> row(
-            typedCase.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
-                              : new AppIpRangeInputController);
-        QWidget window;
-        AppRangeInput *input = showRow(window, *row);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        input->box(0)->lineEdit()->setFocus();
-        typeAtFocus(QString::fromLatin1(typedCase.typed));
-        EXPECT_EQ(boxTexts(*input), typedCase.boxes) << typedCase.typed;
-        // As typed, and again once the focus has left the row.
-        for (const bool left : {false, true}) {
-            if (QWidget *focused = QApplication::focusWidget(); left && focused)
-                focused->clearFocus();
-            QApplication::processEvents();
-            if (typedCase.length == 0) {
-                EXPECT_FALSE(row->range()) << typedCase.typed;
-                if (left) {
-                    EXPECT_THAT(row->errorText().value_or(QString()).toStdString(),
-                                testing::HasSubstr(typedCase.refusal))
-                        << typedCase.typed;
+    for (const bool inOneBatch : {false, true})
+        for (const auto &typedCase : cases) {
+            std::unique_ptr<AppRangeController> row(
+                typedCase.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
+                                  : new AppIpRangeInputController);
+            QWidget window;
+            AppRangeInput *input = showRow(window, *row);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            input->box(0)->lineEdit()->setFocus();
+            typeAtFocus(QString::fromLatin1(typedCase.typed), inOneBatch);
+            EXPECT_EQ(boxTexts(*input), typedCase.boxes)
+                << typedCase.typed << (inOneBatch ? " in one batch" : "");
+            // As typed, and again once the focus has left the row.
+            for (const bool left : {false, true}) {
+                if (QWidget *focused = QApplication::focusWidget(); left && focused)
+                    focused->clearFocus();
+                QApplication::processEvents();
+                if (typedCase.length == 0) {
+                    EXPECT_FALSE(row->range()) << typedCase.typed;
+                    if (left) {
+                        EXPECT_THAT(row->errorText().value_or(QString()).toStdString(),
+                                    testing::HasSubstr(typedCase.refusal))
+                            << typedCase.typed;
+                    }
+                } else {
+                    ASSERT_TRUE(row->range()) << typedCase.typed;
+                    EXPECT_EQ(row->range()->length(), typedCase.length) << typedCase.typed;
+                    EXPECT_FALSE(row->errorText()) << typedCase.typed;
                 }
-            } else {
-                ASSERT_TRUE(row->range()) << typedCase.typed;
-                EXPECT_EQ(row->range()->length(), typedCase.length) << typedCase.typed;
-                EXPECT_FALSE(row->errorText()) << typedCase.typed;
             }
         }
-    }
 }
 
 TEST_F(RangeInputTest, ARefusedEndTakesKeysAgainOnceShortened)

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace address_text {
 
@@ -59,21 +60,31 @@ struct Word {
     qsizetype start;
     qsizetype end;
     int line;
+    QStringView written;
     // The word without the prose around it; the word itself on the command line.
     QStringView core;
 };
 
+// What ends a word: a blank, or the ',' or ';' of a list.
+bool endsWord(QChar c)
+{
+    return c.isSpace() || c == u',' || c == u';';
+}
+
 // The words of a text one at a time, with a look at the next two.
 class Words {
 public:
-    Words(const QString &text, bool prose) : _text(text), _prose(prose), _matches(pattern().globalMatch(text))
-    { }
+    Words(const QString &text, bool prose) : _text(text), _prose(prose) { }
 
     // The word `ahead` places on (0: the next one), or none at the text's end.
     const Word *peek(size_t ahead)
     {
-        while (_ahead.size() <= ahead && _matches.hasNext())
-            _ahead.push_back(make(_matches.next()));
+        while (_ahead.size() <= ahead) {
+            auto word = scan();
+            if (!word)
+                break;
+            _ahead.push_back(*word);
+        }
         return ahead < _ahead.size() ? &_ahead[ahead] : nullptr;
     }
     Word next()
@@ -85,35 +96,32 @@ public:
     }
 
 private:
-    static const QRegularExpression &pattern()
+    std::optional<Word> scan()
     {
-        static const QRegularExpression word(QStringLiteral(R"([^\s,;]+)"));
-        return word;
-    }
-
-    Word make(const QRegularExpressionMatch &match)
-    {
-        const qsizetype start = match.capturedStart();
-        const qsizetype end = match.capturedEnd();
-        if (_prose)
-            _line += int(QStringView(_text).sliced(_counted, start - _counted).count(u'\n'));
-        _counted = start;
-        QStringView core = QStringView(_text).sliced(start, end - start);
+        const qsizetype size = _text.size();
+        for (; _at < size && endsWord(_text[_at]); ++_at)
+            _line += _text[_at] == u'\n';
+        if (_at == size)
+            return std::nullopt;
+        const qsizetype start = _at;
+        while (_at < size && !endsWord(_text[_at]))
+            ++_at;
+        const QStringView written = QStringView(_text).sliced(start, _at - start);
+        QStringView core = written;
         if (_prose) {
             while (!core.isEmpty() && opensProse(core.front()))
                 core = core.sliced(1);
             while (!core.isEmpty() && closesProse(core.back()))
                 core.chop(1);
         }
-        return {start, end, _prose ? _line : 0, core};
+        return Word{start, _at, _prose ? _line : 0, written, core};
     }
 
     const QString &_text;
     bool _prose;
-    QRegularExpressionMatchIterator _matches;
     std::deque<Word> _ahead;
+    qsizetype _at = 0;
     int _line = 1;
-    qsizetype _counted = 0;
 };
 
 // A word that stands between the two ends of a range written apart: "-", "~", a dash, "..",
@@ -144,7 +152,7 @@ size_t joinedAfter(const Word &from, Words &words)
     if (beginsWithNumber(next->core) && (isJoining(from.core.back()) || isJoining(next->core.front())))
         return 1;
     const Word *after = words.peek(1);
-    if (isJoiningWord(next->core) && after && after->line == from.line && beginsWithNumber(after->core))
+    if (isJoiningWord(next->written) && after && after->line == from.line && beginsWithNumber(after->core))
         return 2;
     return 0;
 }
@@ -162,7 +170,7 @@ Reading readText(const QString &text, bool prose)
         const Word first = words.next();
         if (!holdsAddress(first.core)) {
             if (!prose)
-                unreadable(0, first.core.toString(), QStringLiteral("validation.farm.unknown_notation"));
+                unreadable(0, first.written.toString(), QStringLiteral("validation.farm.unknown_notation"));
             continue;
         }
         Word last = first;
@@ -178,8 +186,7 @@ Reading readText(const QString &text, bool prose)
         if (auto *read = std::get_if<IpAddressRange>(&range))
             reading.ranges.append(std::move(*read));
         else
-            unreadable(first.line, text.sliced(first.start, first.end - first.start),
-                       std::get<QString>(std::move(range)));
+            unreadable(first.line, first.written.toString(), std::get<QString>(std::move(range)));
     }
     return reading;
 }

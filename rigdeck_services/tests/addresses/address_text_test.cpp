@@ -72,7 +72,7 @@ TEST(AddressText, ReadsEveryRangeAndNamesWhatLooksLikeAnAddressButIsNone)
           "1:http://10.0.0.7/status:validation.farm.unknown_notation"}},
         // The ends of a range joined otherwise than by "-" or "~" in one word.
         {"10.0.0.1–10.0.0.5\n10.0.0.1..10.0.0.5\n10.0.0.1 - 10.0.0.5\n10.0.0.1 to 10.0.0.5\n"
-         "10.0.0.1 – 5 10.0.1.1 -5 10.0.2.1- 9 10.0.3.1 ~ 1.9",
+         "10.0.0.1 – 5 10.0.1.1 -5 10.0.2.1- 9 10.0.3.1 ~ 1.9 10.0.4.1 .. 10.0.4.9",
          {},
          {"1:10.0.0.1–10.0.0.5:validation.farm.unknown_notation",
           "2:10.0.0.1..10.0.0.5:validation.farm.unknown_notation",
@@ -81,7 +81,8 @@ TEST(AddressText, ReadsEveryRangeAndNamesWhatLooksLikeAnAddressButIsNone)
           "5:10.0.0.1 – 5:validation.farm.range_with_spaces",
           "5:10.0.1.1 -5:validation.farm.range_with_spaces",
           "5:10.0.2.1- 9:validation.farm.range_with_spaces",
-          "5:10.0.3.1 ~ 1.9:validation.farm.range_with_spaces"}},
+          "5:10.0.3.1 ~ 1.9:validation.farm.range_with_spaces",
+          "5:10.0.4.1 .. 10.0.4.9:validation.farm.range_with_spaces"}},
         // Dates, times, versions, words and the punctuation of prose around a range are passed
         // over; a dash before a word joins nothing.
         {"2024-05-01 12:30:45 v1.2.3 (10.0.0.7), 10.0.0.8.\nhall 10.0.0.1-254 - main",

@@ -261,9 +261,16 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     if (newText == oldText)
         return newText; // a look at the text as it stands (the field checks it as it loses the focus)
     const QString inserted = insertedText(oldText, newText);
-    if (inserted.size() == 1)
-        return keyTyped(box, oldText, newText, inserted.front());
+    if (inserted.size() == 1 && !isDigit(inserted.front())) {
+        // Keys come to keyPressed first; this one came otherwise (an input method).
+        keyPressed(box, inserted.front());
+        return std::nullopt;
+    }
     _advancedInto.reset();
+    if (inserted.size() == 1 && newText.size() > maxLength(box)) {
+        refuseTyping(box, typedRefusal(box, newText)); // a digit past a full box
+        return std::nullopt;
+    }
     if (std::all_of(inserted.begin(), inserted.end(), isDigit) && newText.size() <= maxLength(box))
         return newText; // a deletion, or digits that fit
     // A short paste of anything else writes no range.
@@ -274,48 +281,52 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     return std::nullopt;
 }
 
-std::optional<QString> AppRangeController::keyTyped(int box, const QString &oldText, const QString &newText,
-                                                    QChar key)
+bool AppRangeController::keyPressed(int box, QChar key)
 {
-    // The box a full one has just moved on to, empty or with its text selected: a separator
+    if (isDigit(key))
+        return false; // the box takes it, as filterEdit says
+    if (_refused && box >= _refused->box)
+        return true;
+    _refused.reset();
+    // The box a full one has just moved on to, empty or with all its text selected: a separator
     // typed now belongs to the full box, which has already moved on.
-    const bool advancedInto = _advancedInto == box && newText.size() == 1;
+    const QString text = this->box(box);
+    const auto *edit = qobject_cast<const QLineEdit *>(_boxes[size_t(box)]->focusNode()->widget());
+    const bool advancedInto =
+        _advancedInto == box && (text.isEmpty() || (edit && edit->selectedText() == text));
     _advancedInto.reset();
-    if (isDigit(key)) {
-        if (newText.size() <= maxLength(box))
-            return newText;
-        refuseTyping(box, typedRefusal(box, newText));
-        return std::nullopt;
-    }
     const int at = advancedInto ? box - 1 : box;
-    const KeyStep step = stepOf(_keys[size_t(at)], key);
-    switch (step) {
+    switch (stepOf(_keys[size_t(at)], key)) {
     case KeyStep::next:
-        if (advancedInto)
-            QTimer::singleShot(0, this, [this, box] { selectBox(box); });
-        else
-            QTimer::singleShot(0, this, [this, box] { moveOn(box); });
-        return std::nullopt;
+        if (!advancedInto)
+            moveOn(box);
+        return true;
     case KeyStep::endStart:
-        if (std::any_of(_boxes.begin(), _boxes.begin() + 4,
-                        [](const auto *b) { return b->text().isEmpty(); }))
-            break;
-        QTimer::singleShot(0, this, [this] { startEnd(); });
-        return std::nullopt;
+        if (std::none_of(_boxes.begin(), _boxes.begin() + 4,
+                         [](const auto *b) { return b->text().isEmpty(); })) {
+            startEnd();
+            return true;
+        }
+        break;
     case KeyStep::endGroup:
-        if (oldText.isEmpty())
-            break;
-        return takeEndGroup(oldText);
+        if (!text.isEmpty()) {
+            takeEndGroup(text);
+            return true;
+        }
+        break;
     case KeyStep::refused:
         break;
     }
-    refuseTyping(at, typedRefusal(at, advancedInto ? this->box(at) + key : newText));
-    return std::nullopt;
+    refuseTyping(at, typedRefusal(at, this->box(at) + key));
+    return true;
 }
 
 void AppRangeController::refuseTyping(int box, const QString &message)
 {
     _refused = Refusal{box, message};
+    _advancedInto.reset();
+    // Told on the next turn of the loop: a refusal met inside a box's own check of its text
+    // must not have the row's views change under it.
     QTimer::singleShot(0, this, [this] { makeRange(Messages::kept); });
 }
 
@@ -345,7 +356,7 @@ void AppRangeController::startEnd()
     makeRange(Messages::kept);
 }
 
-std::optional<QString> AppRangeController::takeEndGroup(const QString &group)
+void AppRangeController::takeEndGroup(const QString &group)
 {
     QStringList taken = _endGroupsTaken;
     if (!box(4).isEmpty())
@@ -358,15 +369,12 @@ std::optional<QString> AppRangeController::takeEndGroup(const QString &group)
     if (!fits) {
         const QString typed = group + QLatin1Char('.');
         refuseTyping(5, taken.size() > 2 ? typedRefusal(5, typed) : endBeyondNetwork(spelledUpTo(5, typed)));
-        return std::nullopt;
+        return;
     }
     _endGroupsTaken = taken;
-    QTimer::singleShot(0, this, [this, group] {
-        writeBoxes({{4, group}, {5, QString()}});
-        _edited = true;
-        makeRange(Messages::kept);
-    });
-    return std::nullopt;
+    writeBoxes({{4, group}, {5, QString()}});
+    _edited = true;
+    makeRange(Messages::kept);
 }
 
 bool AppRangeController::inStartNetwork(const QString &first, const QString &second) const

@@ -75,6 +75,9 @@ public:
 
     // Makes the row's range again (see the class comment).
     void validate();
+    // A key other than a digit typed into box `box`, before the box sees it: whether the row took
+    // it (a separator moves the focus at once, before the next key comes).
+    bool keyPressed(int box, QChar key);
     // What box `box` holds when the user turns `oldText` into `newText`; none keeps the old
     // text. A pasted range fills the row on the next turn of the loop.
     std::optional<QString> filterEdit(int box, const QString &oldText, const QString &newText);
@@ -118,8 +121,6 @@ private:
     // when it makes the whole row.
     bool placeAddress(int box, const DeviceIpAddress &address);
     IpAddressRange createRange() const;
-    // A key typed into box `box` that turns `oldText` into `newText`.
-    std::optional<QString> keyTyped(int box, const QString &oldText, const QString &newText, QChar key);
     // Refuses the keys typed into box `box` from now on, saying `message`.
     void refuseTyping(int box, const QString &message);
     // The message that a key typed into box `box` making `text` of it is refused.
@@ -130,7 +131,7 @@ private:
     // The box before takes it, and the group that box held is kept apart: an end of three or
     // four groups begins with the start's octets, which the boxes do not show. Refused when
     // those are not the start's.
-    std::optional<QString> takeEndGroup(const QString &group);
+    void takeEndGroup(const QString &group);
     // Whether first.second is the start's network.
     bool inStartNetwork(const QString &first, const QString &second) const;
     // Says that the range `text` ends outside the start's network.

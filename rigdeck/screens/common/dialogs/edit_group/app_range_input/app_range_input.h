@@ -25,6 +25,8 @@ signals:
 
 protected:
     void themeChanged() override;
+    // Hands the row each key other than a digit before its box takes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
