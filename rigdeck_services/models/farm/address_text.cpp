@@ -99,12 +99,13 @@ private:
     std::optional<Word> scan()
     {
         const qsizetype size = _text.size();
-        for (; _at < size && endsWord(_text[_at]); ++_at)
-            _line += _text[_at] == u'\n';
+        const QChar *text = _text.constData();
+        for (; _at < size && endsWord(text[_at]); ++_at)
+            _line += text[_at] == u'\n';
         if (_at == size)
             return std::nullopt;
         const qsizetype start = _at;
-        while (_at < size && !endsWord(_text[_at]))
+        while (_at < size && !endsWord(text[_at]))
             ++_at;
         const QStringView written = QStringView(_text).sliced(start, _at - start);
         QStringView core = written;
