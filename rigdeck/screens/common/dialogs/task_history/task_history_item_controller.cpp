@@ -72,16 +72,26 @@ TagTypeEnum TaskHistoryItemController::tagType() const
 {
     if (_task->isCanceled())
         return TagTypeEnum::warning;
-    if (_task->errors().empty())
+    switch (_task->outcome()) {
+    case TaskState::error:
+        return TagTypeEnum::danger;
+    case TaskState::hasErrors:
+        return TagTypeEnum::warning;
+    default:
         return TagTypeEnum::success;
-    return _task->errors().size() >= _task->iterations() / 2.0 ? TagTypeEnum::danger : TagTypeEnum::warning;
+    }
 }
 
 std::optional<UiStatus> TaskHistoryItemController::backgroundStatus() const
 {
-    if (_task->errors().empty())
+    switch (_task->outcome()) {
+    case TaskState::error:
+        return UiStatus::error;
+    case TaskState::hasErrors:
+        return UiStatus::warning;
+    default:
         return std::nullopt;
-    return _task->errors().size() == _task->iterations() ? UiStatus::error : UiStatus::warning;
+    }
 }
 
 std::optional<UiColorSet> TaskHistoryItemController::getBackgroundSet(const UiTheme &theme) const
