@@ -368,7 +368,7 @@ QCoro::Task<void> CliCommand::act(const MinersTask::Miners &selection)
         co_await runCliCommand(selection);
     } catch (...) {
         console::write(QStringLiteral("Error during task execution:\r\n") +
-                       cliErrorText(std::current_exception()));
+                       console::escaped(cliErrorText(std::current_exception())));
         _actionFailed = true;
     }
 }
