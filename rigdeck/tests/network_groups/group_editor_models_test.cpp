@@ -290,8 +290,9 @@ TEST_F(GroupEditorTest, ATimeOutLongerThanTheTaskTimeOutIsRefusedSayingWhy)
 
     receive.controller()->setText(QStringLiteral("600.5"));
     EXPECT_FALSE(editor.validate()) << "refused when saved at once";
-    EXPECT_EQ(receive.error(),
-              QStringLiteral("The value must not exceed the task time-out of the advanced settings, 600.0 s"));
+    EXPECT_EQ(
+        receive.error(),
+        QStringLiteral("The value must not exceed the task time-out of the advanced settings, 600.0 s"));
     EXPECT_FALSE(editor.isValid());
 
     receive.controller()->setText(QStringLiteral("600"));
