@@ -37,6 +37,7 @@ struct DataFileFailure {
         denied,   // the data folder may not be written
         noFolder, // the data folder cannot be made (a file stands in its place)
         overLimit,
+        notRead, // the start did not read the file in time: it is left as it is
         other,
     };
 

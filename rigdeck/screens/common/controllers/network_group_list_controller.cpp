@@ -124,7 +124,7 @@ NetworkGroupListController::NetworkGroupListController(std::shared_ptr<NetworkGr
     NetworkGroupList groups;
     for (const Farm &farm : FarmsService::instance().farms())
         groups.push_back(createController(farm));
-    updateModel(std::move(groups));
+    publish(std::move(groups), false);
     reportEvent(QStringLiteral("network_group_list"), {{"network_groups", model().size()}});
     groupListener(true);
     if (TimerService *ticker = TimerService::instance())
@@ -142,9 +142,11 @@ NetworkGroupListController::~NetworkGroupListController()
     dispose();
 }
 
+// Every change of the list is the user's edit, a removal too: it is on disk at once, so that no
+// crash brings a removed group back.
 void NetworkGroupListController::updateModel(NetworkGroupList groups)
 {
-    publish(std::move(groups), false);
+    publish(std::move(groups), true);
 }
 
 void NetworkGroupListController::publish(NetworkGroupList groups, bool urgent)
