@@ -514,8 +514,8 @@ QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<F
             QStringLiteral("network_groups.dialogs.export_devices.success")));
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        NotificationService::instance().add(std::make_shared<ErrorNotification>(
-            QStringLiteral("network_groups.dialogs.export_devices.failure")));
+        SafeFilePicker::tellSaveFailed(QStringLiteral("network_groups.dialogs.export_devices.failure"),
+                                       std::current_exception());
         LoggingService::logger(LoggerNamesEnum::exceptions)
             .e(QStringLiteral("Group list export error: ") + error, error);
     }
