@@ -1,6 +1,8 @@
 #include "util/deletion_in_stretches.h"
 
+#include "util/completer.h"
 #include "util/next_turn.h"
+#include "util/stretched_work.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,6 +61,24 @@ void queue(std::function<bool()> step)
 {
     static StretchQueue steps;
     steps.add(std::move(step));
+}
+
+QCoro::Task<void> run(std::function<bool()> step)
+{
+    if (!onMainLoop()) {
+        while (!step()) { }
+        co_return;
+    }
+    Completer<void> done;
+    queue([step = std::move(step), done]() mutable {
+        if (!step())
+            return false;
+        done.complete();
+        return true;
+    });
+    // Named before it is awaited: GCC 12 destroys a temporary in a co_await twice.
+    auto completion = done.future();
+    co_await std::move(completion);
 }
 
 } // namespace stretches

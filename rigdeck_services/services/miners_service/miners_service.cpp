@@ -12,21 +12,18 @@
 #include "services/miners_service/miners_storage.h"
 #include "services/miners_task_service/miners_task_service.h"
 #include "services/settings_service/settings_service.h"
+#include "util/deletion_in_stretches.h"
 #include "util/finally.h"
-#include "util/next_turn.h"
+#include "util/stretched_work.h"
 #include "util/uncaught_error.h"
 
 #include <QCoro/QCoroTimer>
-#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// The longest the main thread releases copies in one go before it lets the loop run.
-constexpr std::chrono::milliseconds copyReleaseStretch{4};
 
 template <typename T>
 std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
@@ -36,23 +33,20 @@ std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
     return service;
 }
 
-// The devices' totals, summed on the main thread a few milliseconds at a time, each stretch
-// ended by a turn of the loop. The sums are cheap; copies of the records for the worker pool
-// were not (a hundred thousand of them held the window for a second).
+// The devices' totals, summed on the main thread in the stretches it shares among such work.
+// The sums are cheap; copies of the records for the worker pool were not (a hundred thousand of
+// them held the window for a second).
 QCoro::Task<DevicesSummary> calculateTotals(MinersMap miners)
 {
-    constexpr std::chrono::milliseconds stretch{4};
-    DevicesSummary totals = DevicesSummary::empty();
-    QElapsedTimer clock;
-    clock.start();
-    for (const auto &record : miners) {
-        totals = totals + DevicesSummary::singleMinerSummary(*record);
-        if (clock.elapsed() < stretch.count())
-            continue;
-        co_await nextTurn();
-        clock.restart();
-    }
-    co_return totals;
+    auto totals = std::make_shared<DevicesSummary>(DevicesSummary::empty());
+    auto summing = stretches::run([miners = std::move(miners), totals, next = std::size_t(0)]() mutable {
+        const auto &records = miners.records();
+        for (int i = 0; i < stretches::batch && next < records.size(); ++i, ++next)
+            *totals = *totals + DevicesSummary::singleMinerSummary(*records[next]);
+        return next >= records.size();
+    });
+    co_await std::move(summing);
+    co_return *totals;
 }
 
 // The totals of the devices a scan yields, once it has yielded them.
@@ -62,23 +56,19 @@ QCoro::Task<DevicesSummary> totalsOf(QCoro::Task<MinersMap> scan)
     co_return co_await calculateTotals(std::move(miners));
 }
 
-// Drops the copies the records keep for the list, from the record at `from` on, a stretch at a
-// time, while no task of the service runs.
-void releaseListCopies(QPointer<MinersService> self, std::size_t from = 0)
+// Drops the copies the records keep for the list, in the main thread's shared stretches,
+// while no task of the service runs.
+void releaseListCopies(QPointer<MinersService> self)
 {
-    if (!self || self->currentTask())
-        return;
-    const auto &records = self->miners().records();
-    QElapsedTimer stretch;
-    stretch.start();
-    for (; from < records.size(); ++from) {
+    stretches::queue([self, next = std::size_t(0)]() mutable {
+        if (!self || self->currentTask())
+            return true;
+        const auto &records = self->miners().records();
         // Only drops the copy: the next list makes it anew.
-        records[from]->noteChange();
-        if (stretch.elapsed() >= copyReleaseStretch.count()) {
-            runOnNextTurn([self, next = from + 1] { releaseListCopies(self, next); });
-            return;
-        }
-    }
+        for (int i = 0; i < stretches::batch && next < records.size(); ++i, ++next)
+            records[next]->noteChange();
+        return next >= records.size();
+    });
 }
 
 } // namespace
@@ -136,22 +126,20 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self)
         co_return;
     MinersMap miners = self->_storage->miners();
     // After a refresh every record has changed, and ten thousand copies made in one go would
-    // hold the main thread for some 15 ms: they are made a few milliseconds at a time, each
-    // stretch ended by a turn of the loop that lets the window's frames in.
-    MinerListModifiers::Copies copies;
-    copies.reserve(miners.records().size());
-    QElapsedTimer stretch;
-    stretch.start();
-    for (const auto &record : miners.records()) {
-        copies.push_back(record->sharedCopy());
-        if (stretch.elapsed() < copyStretch.count())
-            continue;
-        co_await nextTurn();
-        if (!self)
-            co_return;
-        stretch.restart();
-    }
-    auto result = co_await self->_modifiers.applyToCopies(std::move(copies));
+    // hold the main thread for some 15 ms: they are made in the stretches the main thread
+    // shares among such work, which leave the window's frames room in every turn of the loop.
+    auto copies = std::make_shared<MinerListModifiers::Copies>();
+    copies->reserve(miners.records().size());
+    auto copying = stretches::run([self, miners, copies] {
+        const auto &records = miners.records();
+        for (int i = 0; i < stretches::batch && self && copies->size() < records.size(); ++i)
+            copies->push_back(records[copies->size()]->sharedCopy());
+        return !self || copies->size() >= records.size();
+    });
+    co_await std::move(copying);
+    if (!self)
+        co_return;
+    auto result = co_await self->_modifiers.applyToCopies(std::move(*copies));
     if (!self)
         co_return;
     LoggingService::logger(LoggerNamesEnum::tasks)

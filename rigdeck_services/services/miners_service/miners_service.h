@@ -113,8 +113,6 @@ private:
     QCoro::Task<bool> addTaskToQueue(std::shared_ptr<X> task, typename X::Result *result = nullptr);
 
     static QCoro::Task<void> listModification(QPointer<MinersService> self);
-    // The longest the main thread copies records for the list before it lets the loop run.
-    static constexpr std::chrono::milliseconds copyStretch{4};
     // Every list made costs the main thread time in proportion to its devices (the copies here,
     // the rows a view makes of it). Made every 500 ms while a scan of a hundred thousand devices
     // goes on, lists would take most of the main thread from the scan itself, and a scan would

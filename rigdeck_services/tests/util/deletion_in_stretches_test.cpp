@@ -1,5 +1,6 @@
 #include "util/deletion_in_stretches.h"
 #include "util/next_turn.h"
+#include "util/stretched_work.h"
 
 #include "test_event_loop.h"
 
@@ -146,4 +147,36 @@ TEST(ReleaseInStretches, ValuesLetGoOffTheMainThreadGoAtOnce)
     int destroyed = 0;
     std::thread([&] { LargeVector<Element> values(elements(100, destroyed)); }).join();
     EXPECT_EQ(destroyed, 100);
+}
+
+TEST(StretchedWork, AnAwaitedStepRunsOverLaterTurnsAfterTheStepsQueuedBeforeIt)
+{
+    std::vector<int> order;
+    int queued = 0;
+    stretches::queue([&] {
+        order.push_back(0);
+        return ++queued == 3;
+    });
+    int steps = 0;
+    bool done = false;
+    auto awaiting = [&]() -> QCoro::Task<void> {
+        auto work = stretches::run([&] {
+            order.push_back(1);
+            // Some 1 ms a step: a thousand of them need many stretches.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.nsecsElapsed() < 1'000'000) { }
+            return ++steps == 1000;
+        });
+        co_await std::move(work);
+        done = true;
+    }();
+    EXPECT_TRUE(order.empty()); // nothing before a later turn
+    std::optional<int> afterFirstTurn;
+    runOnNextTurn([&] { afterFirstTurn = steps; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(steps, 1000);
+    EXPECT_EQ((std::vector<int>(order.begin(), order.begin() + 4)), (std::vector<int>{0, 0, 0, 1}));
+    ASSERT_TRUE(afterFirstTurn);
+    EXPECT_LT(*afterFirstTurn, 1000);
 }
