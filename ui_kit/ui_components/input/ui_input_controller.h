@@ -14,9 +14,10 @@
 using UiInputValidator = std::function<std::optional<QString>(const QString &text)>;
 
 // What outlives a text input's view: its text, its focus, the current validation message and
-// whether a password is shown. It validates on demand, when the input loses the focus and on
-// submit, hands the focus on to the next input of a form, and tells its views when the
-// message or the password flag changes. The screen that creates it deletes it.
+// whether a password is shown. It validates on demand, when the input loses the focus, on
+// submit and, while a message shows, at every change of the text; it hands the focus on to the
+// next input of a form, and tells its views when the message or the password flag changes. The
+// screen that creates it deletes it.
 class UiInputController : public QObject {
     Q_OBJECT
 
