@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -63,11 +64,11 @@ std::optional<double> shareWithSnow(const XvfbDisplay &display, std::chrono::mil
     std::optional<double> share;
     if (ready && splashCompleted(trace)) {
         // The app screen's first frames and the services' start are not the snow's.
-        QThread::sleep(2s);
+        std::this_thread::sleep_for(2s);
         QElapsedTimer wall;
         const auto before = processorSeconds(rigdeck.processId());
         wall.start();
-        QThread::sleep(span);
+        std::this_thread::sleep_for(span);
         const auto after = processorSeconds(rigdeck.processId());
         if (before && after)
             share = (*after - *before) / (double(wall.nsecsElapsed()) / 1e9);
