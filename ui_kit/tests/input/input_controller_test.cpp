@@ -28,7 +28,7 @@ TEST(InputController, FirstRejectingValidatorWinsAndStopsTheRest)
     EXPECT_EQ(notified, 1);
 
     EXPECT_EQ(controller.validate(), QString("validation.required"));
-    controller.controller()->setText("x");
+    controller.edit("x");
     EXPECT_EQ(controller.validate(), std::nullopt);
     EXPECT_EQ(secondCalls, 2);
 
@@ -62,7 +62,7 @@ TEST(InputController, AShownMessageFollowsTheTextAsItChanges)
         {"2570", false, "256 at most"}, {"x", false, "Enter a number"}, {"3", false, std::nullopt},
     };
     for (const auto &step : steps) {
-        controller.controller()->setText(step.text);
+        controller.edit(step.text);
         if (step.validate)
             controller.validate();
         EXPECT_EQ(controller.error(), step.message) << step.text;

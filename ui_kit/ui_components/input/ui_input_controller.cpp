@@ -15,12 +15,15 @@ UiInputController::UiInputController(Options options, QObject *parent)
     if (_options.text)
         _controller->setText(*_options.text);
     connect(_focusNode.data(), &UiFocusNode::focusChanged, this, &UiInputController::focusChanged);
-    // A message shown follows the text as it changes (and so does the button it blocks): a text
+}
+
+void UiInputController::edit(const QString &text, std::optional<UiTextSelection> selection)
+{
+    _controller->setText(text, selection);
+    // A message shown follows the text as it is typed (and so does the button it blocks): a text
     // that is right again loses it at once, without waiting for the field to be left.
-    connect(_controller, &UiTextEditingController::textChanged, this, [this] {
-        if (_error)
-            validate();
-    });
+    if (_error)
+        validate();
 }
 
 UiInputController::~UiInputController()
