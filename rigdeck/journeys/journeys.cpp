@@ -64,7 +64,6 @@ const std::vector<Journey> &journeys()
         {"firmware_suggestion_by_keyboard", firmwareSuggestionByKeyboard},
         {"groups_palette_by_arrows", groupsPaletteByArrows},
         {"card_menu_switch_keeps_the_menu_open", cardMenuSwitchKeepsTheMenuOpen},
-        {"range_typed_with_separators", rangeTypedWithSeparators},
         {"back_to_groups", backFromDevices},
         {"group_cell_opens_another_group", groupCellChangesGroup},
         {"filter_by_model_and_its_chip", filterByModelAndChip},
@@ -92,6 +91,8 @@ const std::vector<Journey> &journeys()
         {"dropped_text_names_its_unreadable_lines", droppedTextNamesItsUnreadableLines},
         {"picked_group_file_imports", pickedGroupFileImports},
         {"whole_range_typed_and_scanned", wholeRangeTyped},
+        {"short_range_typed_and_stored", shortRangeTyped},
+        {"stored_range_typed_over", storedRangeTypedOver},
         {"install_firmware_from_a_picked_folder", installFirmwareFromPickedFolder},
         {"row_menu_changes_pools", rowMenuChangesPools},
         // Before the presets centre's journey, which deletes the presets it steps over.

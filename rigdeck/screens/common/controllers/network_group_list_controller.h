@@ -28,8 +28,8 @@ using NetworkGroupList = std::vector<std::shared_ptr<NetworkGroupController>>;
 // The loop scans the groups whose autoscan switch is on, in list order, each through a fresh
 // miners service: at most five at a time, at least a second between two starts, and never a
 // group whose refresh runs already. Every change of the list or of a group is saved to the
-// groups service (deferred; some operations save at once). One per groups screen; main
-// thread only.
+// groups service: the user's edits of the list (adding, editing, removing, reordering groups) at
+// once, a group's statistics deferred. One per groups screen; main thread only.
 class NetworkGroupListController : public AppController<NetworkGroupList> {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ public:
     // True while the loop runs.
     const StreamSubject<bool> &isRefreshingSubject() const { return _isRefreshing; }
 
-    // Recomputes the totals, saves the groups (deferred) and publishes the list.
+    // Recomputes the totals, saves the groups at once and publishes the list.
     void updateModel(NetworkGroupList groups);
 
     // Replaces every group of the same name (exact) and puts the new group first.
