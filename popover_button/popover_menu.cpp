@@ -290,7 +290,7 @@ bool PopoverMenu::pageByArrow(QObject *watched, QKeyEvent *event)
     QWidget *target = arrowTarget(watched);
     if (!target)
         return false;
-    QWidget *row = key == Qt::Key_Left                   ? markedRow(kBack)
+    QWidget *row = key == Qt::Key_Left                     ? markedRow(kBack)
                    : target->property(kOpensPage).toBool() ? target
                                                            : nullptr;
     if (!row)

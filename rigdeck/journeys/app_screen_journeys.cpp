@@ -856,18 +856,20 @@ void app_screen_journeys::keysTypedAsADialogComesIn(JourneyApp &app)
             QStringLiteral("%1 reading \"%2\"").arg(what, text),
             [&](const WindowState &state) {
                 const Json &focus = state.json().at("focus");
-                return state.dialogOpen() && focus.is_object() && state.focusClass() == QLatin1String("QLineEdit") &&
-                       WindowState::textOf(focus) == text;
+                return state.dialogOpen() && focus.is_object() &&
+                       state.focusClass() == QLatin1String("QLineEdit") && WindowState::textOf(focus) == text;
             },
             10s);
     };
     const auto closeDialog = [&] {
         app.key(QStringLiteral("Escape"));
         app.waitFor(
-            QStringLiteral("the dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+            QStringLiteral("the dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+            10s);
     };
     backToGroups(app);
-    app.clickAndType(middleOf(app.state(), QStringLiteral("network_groups.new")), QStringLiteral("Emulated fleet"));
+    app.clickAndType(middleOf(app.state(), QStringLiteral("network_groups.new")),
+                     QStringLiteral("Emulated fleet"));
     fieldReads(QStringLiteral("the new group's name"), QStringLiteral("Emulated fleet"));
     closeDialog();
     atDevices(app);

@@ -1563,7 +1563,9 @@ void devices_screen_journeys::poolPresetsChooserByKeys(JourneyApp &app)
     const QString what = QStringLiteral("the pool presets menu");
     app.waitFor(
         what + QStringLiteral(" open"),
-        [](const WindowState &state) { return state.popup() && state.shows(QStringLiteral("pool-presets-menu")); },
+        [](const WindowState &state) {
+            return state.popup() && state.shows(QStringLiteral("pool-presets-menu"));
+        },
         10s);
     // Each Down on another preset: the seeded two, in the menu's order.
     QStringList stepped;
@@ -1586,8 +1588,8 @@ void devices_screen_journeys::poolPresetsChooserByKeys(JourneyApp &app)
         10s);
     app.key(QStringLiteral("Escape"));
     app.waitFor(
-        QStringLiteral("the pool dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); },
-        10s);
+        QStringLiteral("the pool dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
 }
 
 // The row menu's pages by arrows, from a row low in the list whose menu opens above it: Right on
@@ -1623,15 +1625,16 @@ void devices_screen_journeys::rowMenuPagesByArrows(JourneyApp &app)
     check(first.has_value(), QStringLiteral("no row menu in view leads to a Firmware page"));
     stepTo(app, QStringLiteral("Down"), firmware, what);
     app.key(QStringLiteral("Right"));
-    const WindowState page = waitForRest(app, QStringLiteral("the Firmware page"), [&](const WindowState &state) {
-        return state.shows(firmware) ? QRect() : menuPlace(state);
-    });
+    const WindowState page =
+        waitForRest(app, QStringLiteral("the Firmware page"), [&](const WindowState &state) {
+            return state.shows(firmware) ? QRect() : menuPlace(state);
+        });
     app.shoot(QStringLiteral("row_menu_firmware_page"));
     const QRect before = menuPlace(*first);
     const QRect after = menuPlace(page);
     const bool above = before.center().y() < button.top();
-    const bool sameSide = above ? std::abs(after.bottom() - before.bottom()) <= 8
-                                : std::abs(after.top() - before.top()) <= 8;
+    const bool sameSide =
+        above ? std::abs(after.bottom() - before.bottom()) <= 8 : std::abs(after.top() - before.top()) <= 8;
     const bool sameEdge =
         std::abs(after.left() - before.left()) <= 8 || std::abs(after.right() - before.right()) <= 8;
     check(sameSide && sameEdge,

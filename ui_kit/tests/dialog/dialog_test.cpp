@@ -302,9 +302,10 @@ TEST_F(DialogTest, TextTypedWhileTheDialogComesInReachesItsFieldInOrder)
 {
     // The field takes the keyboard a turn after the dialog is in.
     UiInputController input;
-    running = run({.containerDecorationGetter = panel},
-                  [&](const UiDialogCloseOf<int> &) { return new UiInput({.controller = &input, .autofocus = true}); },
-                  {});
+    running = run(
+        {.containerDecorationGetter = panel},
+        [&](const UiDialogCloseOf<int> &) { return new UiInput({.controller = &input, .autofocus = true}); },
+        {});
     auto *route = window.findChild<UiDialogRoute *>();
     ASSERT_TRUE(route);
     ASSERT_FALSE(route->wrapper()->isVisible()) << "the dialog is still coming in";

@@ -51,14 +51,15 @@ TEST(InputController, AShownMessageFollowsTheTextAsItChanges)
     };
     UiInputController controller({.text = QString("--"), .validators = {number, atMost256}});
     bool blocked = false;
-    QObject::connect(&controller, &UiInputController::changed, [&] { blocked = controller.error().has_value(); });
+    QObject::connect(&controller, &UiInputController::changed,
+                     [&] { blocked = controller.error().has_value(); });
     controller.validate();
     const struct {
         const char *text;
         bool validate; // the field left or submitted after the change
         std::optional<QString> message;
     } steps[] = {
-        {"3", false, std::nullopt},     {"300", false, std::nullopt},        {"300", true, "256 at most"},
+        {"3", false, std::nullopt},     {"300", false, std::nullopt},   {"300", true, "256 at most"},
         {"2570", false, "256 at most"}, {"x", false, "Enter a number"}, {"3", false, std::nullopt},
     };
     for (const auto &step : steps) {

@@ -137,7 +137,8 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn && _wrapper->isVisible())
             QTimer::singleShot(0, this, &UiDialogRoute::releaseKeys);
         // A key that reaches it meanwhile comes after the held ones.
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !_heldKeys.empty()) {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            !_heldKeys.empty()) {
             holdKey(*static_cast<QKeyEvent *>(event));
             return true;
         }

@@ -212,5 +212,6 @@ void AppScreen::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, _background, QRectF(QPointF(dirty.topLeft()) * scale, QSizeF(dirty.size()) * scale));
+    painter.drawImage(dirty, _background,
+                      QRectF(QPointF(dirty.topLeft()) * scale, QSizeF(dirty.size()) * scale));
 }
