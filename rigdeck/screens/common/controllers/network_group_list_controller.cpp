@@ -724,6 +724,7 @@ void NetworkGroupListController::dispose()
 {
     if (isDisposed())
         return;
+    _loginRecorder.stop();
     if (_tickerHandle)
         if (TimerService *ticker = TimerService::instance())
             ticker->removeHandler(*_tickerHandle, 1);
