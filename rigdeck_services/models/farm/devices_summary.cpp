@@ -8,6 +8,7 @@
 #include <functional>
 
 namespace {
+// The figures of the sum or difference, without its time.
 template <typename Operation>
 DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operation operation)
 {
@@ -21,8 +22,30 @@ DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operati
         .unlockedCount = count(&DevicesSummary::unlockedCount),
         .offlineCount = count(&DevicesSummary::offlineCount),
         .errorDevices = count(&DevicesSummary::errorDevices),
-        .lastScan = QDateTime::currentDateTimeUtc(),
         .isOnline = a.isOnline.value_or(false) || b.isOnline.value_or(false),
+    };
+}
+
+const auto plus = [](const auto &a, const auto &b) { return a + b; };
+
+DevicesSummary madeNow(DevicesSummary summary)
+{
+    summary.lastScan = QDateTime::currentDateTimeUtc();
+    return summary;
+}
+
+// One device's figures, without a time: offline devices are not counted as failed.
+DevicesSummary minerFigures(const MinerFields &fields)
+{
+    const bool offline = fields.flags.isOffline();
+    return {
+        .hashrate = fields.hashrate.value_or(Hashrate::zero()),
+        .power = Power::fromMiner(fields).value_or(Power{}),
+        .deviceCount = 1,
+        .unlockedCount = fields.unlocked ? 1 : 0,
+        .offlineCount = offline ? 1 : 0,
+        .errorDevices = !offline && fields.minerStatus() == MinerStateEnum::failure ? 1 : 0,
+        .isOnline = !offline,
     };
 }
 
@@ -51,27 +74,17 @@ DevicesSummary DevicesSummary::empty()
 
 DevicesSummary DevicesSummary::singleMinerSummary(const MinerFields &fields)
 {
-    const bool offline = fields.flags.isOffline();
-    return {
-        .hashrate = fields.hashrate.value_or(Hashrate::zero()),
-        .power = Power::fromMiner(fields).value_or(Power{}),
-        .deviceCount = 1,
-        .unlockedCount = fields.unlocked ? 1 : 0,
-        .offlineCount = offline ? 1 : 0,
-        .errorDevices = !offline && fields.minerStatus() == MinerStateEnum::failure ? 1 : 0,
-        .lastScan = QDateTime::currentDateTimeUtc(),
-        .isOnline = !offline,
-    };
+    return madeNow(minerFigures(fields));
 }
 
 DevicesSummary DevicesSummary::operator+(const DevicesSummary &other) const
 {
-    return combine(*this, other, [](const auto &a, const auto &b) { return a + b; });
+    return madeNow(combine(*this, other, plus));
 }
 
 DevicesSummary DevicesSummary::operator-(const DevicesSummary &other) const
 {
-    return combine(*this, other, [](const auto &a, const auto &b) { return a - b; });
+    return madeNow(combine(*this, other, [](const auto &a, const auto &b) { return a - b; }));
 }
 
 DevicesSummary DevicesSummary::toNormalized() const
@@ -136,4 +149,19 @@ Json DevicesSummary::toJson() const
                 {"deviceCount", deviceCount},   {"unlockedCount", unlockedCount},
                 {"offlineCount", offlineCount}, {"errorDevices", errorDevices},
                 {"lastScan", lastScan},         {"isOnline", isOnline}};
+}
+
+void DevicesTally::add(const MinerFields &fields)
+{
+    _figures = combine(_figures, minerFigures(fields), plus);
+}
+
+void DevicesTally::add(const DevicesTally &other)
+{
+    _figures = combine(_figures, other._figures, plus);
+}
+
+DevicesSummary DevicesTally::summary() const
+{
+    return madeNow(_figures);
 }

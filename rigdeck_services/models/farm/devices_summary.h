@@ -48,3 +48,17 @@ struct DevicesSummary {
     static DevicesSummary fromJson(const Json &json);
     Json toJson() const;
 };
+
+// Totals summed over many devices, figure by figure as DevicesSummary sums them, but made
+// (stamped with the time) once at the end: over a list of a hundred thousand devices, reading
+// the clock at every sum costs more than the sums.
+class DevicesTally {
+public:
+    void add(const MinerFields &fields);
+    void add(const DevicesTally &other);
+    // The totals, made now (UTC).
+    DevicesSummary summary() const;
+
+private:
+    DevicesSummary _figures = DevicesSummary::empty();
+};

@@ -29,6 +29,8 @@ public:
     using ValueGetter = std::function<MinerFieldValue(const MinerFields &)>;
     using TextGetter = std::function<std::optional<QString>(const MinerFields &)>;
     using Comparator = std::function<int(const MinerFieldValue &, const MinerFieldValue &)>;
+    // The text a record keeps for the field, read in place; null when the record has none.
+    using StoredText = std::function<const QString *(const MinerFields &)>;
 
     template <typename T>
     static MinerFieldDescription of(MinerFieldEnum field,
@@ -52,6 +54,22 @@ public:
                                      std::move(comparator));
     }
 
+    // A field whose value is a text the record keeps, which it shows as it is.
+    static MinerFieldDescription ofStoredText(MinerFieldEnum field, StoredText text,
+                                              MinerFieldGetters<QString> getters = {})
+    {
+        auto description = of<QString>(
+            field,
+            [text](const MinerFields &fields) -> std::optional<QString> {
+                if (const QString *stored = text(fields))
+                    return *stored;
+                return std::nullopt;
+            },
+            std::move(getters));
+        description._storedText = std::move(text);
+        return description;
+    }
+
     // A field without an entry in the table: its value is always the text noValueText.
     static MinerFieldDescription empty(MinerFieldEnum field);
 
@@ -60,8 +78,14 @@ public:
     MinerFieldValue value(const MinerFields &fields) const { return _valueGetter(fields); }
     // The display getter's text, else the value's own text, else noValueText.
     QString displayValue(const MinerFields &fields) const;
-    // Whether the display text is the stored text itself, which costs no formatting.
-    bool displaysStoredText() const { return !_displayGetter && _valueType == minerFieldValueIndex<QString>; }
+    // Whether the display text is the stored text itself (storedText), which costs neither a
+    // copy nor formatting.
+    bool displaysStoredText() const { return _storedText && !_displayGetter; }
+    // The stored text of a field made by ofStoredText, null without one.
+    const QString *storedText(const MinerFields &fields) const
+    {
+        return _storedText ? _storedText(fields) : nullptr;
+    }
     // The CSV getter's text, else the display text; without commas, which would split the cell.
     QString csvValue(const MinerFields &fields) const;
     // Both values must be of the field's type or absent; anything else throws
@@ -97,4 +121,5 @@ private:
     TextGetter _displayGetter;
     TextGetter _csvGetter;
     Comparator _comparator;
+    StoredText _storedText;
 };

@@ -90,22 +90,30 @@ Getter<TempRangeDto> plate(std::optional<TempRangeDto> MinerFields::*field, std:
     };
 }
 
-// A text of pool slot k (from 1), when the record has that many pools.
-Getter<QString> pool(std::size_t k, QString MinerPool::*part)
+// Texts the record keeps, read in place.
+
+Description::StoredText recordText(std::optional<QString> MinerFields::*field)
 {
-    return [k, part](const MinerFields &fields) -> std::optional<QString> {
+    return [field](const MinerFields &fields) { return fields.*field ? &*(fields.*field) : nullptr; };
+}
+
+// A text of pool slot k (from 1), when the record has that many pools.
+Description::StoredText poolText(std::size_t k, QString MinerPool::*part)
+{
+    return [k, part](const MinerFields &fields) -> const QString * {
         if (!fields.pools || fields.pools->size() < k)
-            return std::nullopt;
-        return (*fields.pools)[k - 1].*part;
+            return nullptr;
+        return &((*fields.pools)[k - 1].*part);
     };
 }
 
-Getter<QString> firmwarePart(std::optional<QString> FirmwareDto::*part)
+Description::StoredText firmwareText(std::optional<QString> FirmwareDto::*part)
 {
-    return [part](const MinerFields &fields) -> std::optional<QString> {
+    return [part](const MinerFields &fields) -> const QString * {
         if (!fields.firmware)
-            return std::nullopt;
-        return (*fields.firmware).*part;
+            return nullptr;
+        const std::optional<QString> &text = (*fields.firmware).*part;
+        return text ? &*text : nullptr;
     };
 }
 
@@ -117,6 +125,11 @@ Getter<T> hotelFeePart(T MinerHotelFee::*part)
             return std::nullopt;
         return (*fields.hotelFee).*part;
     };
+}
+
+Description::StoredText hotelFeeText(QString MinerHotelFee::*part)
+{
+    return [part](const MinerFields &fields) { return fields.hotelFee ? &((*fields.hotelFee).*part) : nullptr; };
 }
 
 QString modelText(const MinerFields &fields)
@@ -192,7 +205,7 @@ std::vector<Description> buildTable()
     const MinerFieldGetters<bool> flags{.compare = numberOrder<bool>};
     return {
         Description::of<DeviceIpAddress>(F::ip, [](const MinerFields &m) { return m.ip(); }),
-        Description::of(F::mac, member(&MinerFields::mac)),
+        Description::ofStoredText(F::mac, recordText(&MinerFields::mac)),
         Description::of<int>(F::range, [](const MinerFields &m) { return m.range; }),
         Description::of(F::hasPics, member(&MinerFields::hasPics),
                         {.display = hasPicsText, .compare = numberOrder<bool>}),
@@ -201,7 +214,7 @@ std::vector<Description> buildTable()
                                       [](const MinerFields &m) {
                                           return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' '));
                                       }}),
-        Description::of(F::serial, member(&MinerFields::serial)),
+        Description::ofStoredText(F::serial, recordText(&MinerFields::serial)),
         Description::of(F::hashrate, member(&MinerFields::hashrate)),
         Description::of(F::instantHashrate, member(&MinerFields::instantHashrate)),
         // In GH/s as the difference comes, not normalised; 0 without both rates.
@@ -225,15 +238,15 @@ std::vector<Description> buildTable()
         Description::of(F::fanSpeed, fanList(),
                         {.display = placeholderWhenEmpty(fanList(), QLatin1String("---- ---- ---- ----")),
                          .compare = fanOrder}),
-        Description::of(F::minerPreset, member(&MinerFields::minerPreset), presets),
-        Description::of(F::currentPreset, member(&MinerFields::currentPreset), presets),
-        Description::of(F::minPreset, member(&MinerFields::minPreset), presets),
-        Description::of(F::topPreset, member(&MinerFields::topPreset), presets),
-        Description::of(F::firmware, firmwarePart(&FirmwareDto::version)),
-        Description::of(F::firmwareBuildName, firmwarePart(&FirmwareDto::name)),
+        Description::ofStoredText(F::minerPreset, recordText(&MinerFields::minerPreset), presets),
+        Description::ofStoredText(F::currentPreset, recordText(&MinerFields::currentPreset), presets),
+        Description::ofStoredText(F::minPreset, recordText(&MinerFields::minPreset), presets),
+        Description::ofStoredText(F::topPreset, recordText(&MinerFields::topPreset), presets),
+        Description::ofStoredText(F::firmware, firmwareText(&FirmwareDto::version)),
+        Description::ofStoredText(F::firmwareBuildName, firmwareText(&FirmwareDto::name)),
         Description::of<QString>(F::firmwareBuildDate, buildDate),
-        Description::of(F::platform, member(&MinerFields::platform)),
-        Description::of(F::installType, firmwarePart(&FirmwareDto::installType)),
+        Description::ofStoredText(F::platform, recordText(&MinerFields::platform)),
+        Description::ofStoredText(F::installType, firmwareText(&FirmwareDto::installType)),
         Description::of(F::uptime, member(&MinerFields::uptime),
                         {.display = [](const MinerFields &m) -> std::optional<QString> {
                             if (!m.uptime)
@@ -246,26 +259,26 @@ std::vector<Description> buildTable()
             F::chainStatus, member(&MinerFields::chainState),
             {.display = placeholderWhenEmpty(member(&MinerFields::chainState), Description::noValueText),
              .compare = chainStatusOrder}),
-        Description::of(F::chainSerials, member(&MinerFields::chainSerials)),
-        Description::of(F::chainModels, member(&MinerFields::chainModels)),
-        Description::of(F::psuModel, member(&MinerFields::psuModel)),
-        Description::of(F::psuSerial, member(&MinerFields::psuSerial)),
+        Description::ofStoredText(F::chainSerials, recordText(&MinerFields::chainSerials)),
+        Description::ofStoredText(F::chainModels, recordText(&MinerFields::chainModels)),
+        Description::ofStoredText(F::psuModel, recordText(&MinerFields::psuModel)),
+        Description::ofStoredText(F::psuSerial, recordText(&MinerFields::psuSerial)),
         Description::of<MinerStateEnum>(F::minerStatus, [](const MinerFields &m) { return m.minerStatus(); },
                                         {.compare = numberOrder<MinerStateEnum>}),
-        Description::of(F::pool1url, pool(1, &MinerPool::url)),
-        Description::of(F::pool1worker, pool(1, &MinerPool::worker), workers),
-        Description::of(F::pool2url, pool(2, &MinerPool::url)),
-        Description::of(F::pool2worker, pool(2, &MinerPool::worker), workers),
-        Description::of(F::pool3url, pool(3, &MinerPool::url)),
-        Description::of(F::pool3worker, pool(3, &MinerPool::worker), workers),
+        Description::ofStoredText(F::pool1url, poolText(1, &MinerPool::url)),
+        Description::ofStoredText(F::pool1worker, poolText(1, &MinerPool::worker), workers),
+        Description::ofStoredText(F::pool2url, poolText(2, &MinerPool::url)),
+        Description::ofStoredText(F::pool2worker, poolText(2, &MinerPool::worker), workers),
+        Description::ofStoredText(F::pool3url, poolText(3, &MinerPool::url)),
+        Description::ofStoredText(F::pool3worker, poolText(3, &MinerPool::worker), workers),
         Description::of<QString>(F::hotelFeeEnabled,
                                  [](const MinerFields &m) -> std::optional<QString> {
                                      if (!m.hotelFee)
                                          return std::nullopt;
                                      return QStringLiteral("enabled");
                                  }),
-        Description::of(F::hotelFeeUrl, hotelFeePart(&MinerHotelFee::url)),
-        Description::of(F::hotelFeeWorker, hotelFeePart(&MinerHotelFee::worker), workers),
+        Description::ofStoredText(F::hotelFeeUrl, hotelFeeText(&MinerHotelFee::url)),
+        Description::ofStoredText(F::hotelFeeWorker, hotelFeeText(&MinerHotelFee::worker), workers),
         Description::of(F::hotelFeePercent, hotelFeePart(&MinerHotelFee::percent)),
         Description::of(F::defFeeOnline, member(&MinerFields::devFeeOnline), flags),
         Description::of<QString>(F::poolAccount, poolAccount),

@@ -8,7 +8,10 @@
 // The text before the first "."; the whole name when it has none.
 inline QString workerAccount(const QString &workerName)
 {
-    return workerName.section(QLatin1Char('.'), 0, 0);
+    // As section('.', 0, 0) gives it, which costs some ten times as much: the search reads this
+    // for every device it looks at.
+    const qsizetype dot = workerName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? workerName : workerName.left(dot);
 }
 
 // The text after the first "."; empty when there is none.

@@ -19,6 +19,7 @@ TEST(DurationExtensions, ToUserString)
         {0s, "0:00:00"},
         {-1s, "0:00:59"}, // negative remainders brought into range, no days part
         {-25h, "23:00:00"},
+        {microseconds::max(), "106751991 days, 4:00:54"},
     };
     for (const auto &[duration, text] : cases)
         EXPECT_EQ(toUserString(duration), text) << text.toStdString();

@@ -51,16 +51,16 @@ bool passesBool(const MinerFilterBool &filter, const MinerFields &record)
 }
 
 // The fields in the order the search looks at them: those that show their stored text first,
-// then those whose text must be formatted. A match in any field is a match, so the order
-// changes only how soon a matching device is found.
-const std::vector<MinerFieldEnum> &searchOrder()
+// then those whose text must be made. A match in any field is a match, so the order changes
+// only how soon a matching device is found.
+const std::vector<const MinerFieldDescription *> &searchOrder()
 {
-    static const std::vector<MinerFieldEnum> order = [] {
-        std::vector<MinerFieldEnum> fields;
+    static const std::vector<const MinerFieldDescription *> order = [] {
+        std::vector<const MinerFieldDescription *> fields;
         for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
-            fields.push_back(field);
-        std::stable_partition(fields.begin(), fields.end(), [](MinerFieldEnum field) {
-            return MinerFieldDescriptions::describe(field).displaysStoredText();
+            fields.push_back(&MinerFieldDescriptions::describe(field));
+        std::stable_partition(fields.begin(), fields.end(), [](const MinerFieldDescription *field) {
+            return field->displaysStoredText();
         });
         return fields;
     }();
@@ -137,10 +137,16 @@ bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
 {
     if (_search->contains(QLatin1Char('|')))
         return record.toString().toLower().contains(*_search);
-    for (const MinerFieldEnum field : searchOrder()) {
-        const QString text = record.getFieldDisplayValue(field);
-        if (text != MinerFieldDescription::noValueText && containsSearch(text))
+    const auto matches = [&](const QString &text) {
+        return text != MinerFieldDescription::noValueText && containsSearch(text);
+    };
+    for (const MinerFieldDescription *field : searchOrder()) {
+        if (!field->displaysStoredText()) {
+            if (matches(field->displayValue(record)))
+                return true;
+        } else if (const QString *text = field->storedText(record); text && matches(*text)) {
             return true;
+        }
     }
     return false;
 }

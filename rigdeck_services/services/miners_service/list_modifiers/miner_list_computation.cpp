@@ -27,7 +27,7 @@ template <typename Miner>
 struct MinerListGroup {
     MinerFieldValue key;
     std::vector<Miner> miners;
-    DevicesSummary summary = DevicesSummary::empty();
+    DevicesTally tally;
 };
 
 // Groups found by their keys: a hash of the key narrows the search, equality decides.
@@ -67,7 +67,7 @@ private:
 // What one run of records gives: the total of all of them, and the visible ones grouped, in
 // list order, with the groups' totals.
 struct ChunkResult {
-    DevicesSummary total = DevicesSummary::empty();
+    DevicesTally total;
     MinerListGroups<VisibleMiner> groups;
 };
 
@@ -113,15 +113,15 @@ public:
         std::vector<ChunkResult> chunks((_considered.size() + chunkSize - 1) / chunkSize);
         runInParallel(static_cast<int>(chunks.size()), [&](int chunk) { testChunk(chunk, chunks[chunk]); });
 
-        DevicesSummary total = DevicesSummary::empty();
-        DevicesSummary filtered = DevicesSummary::empty();
+        DevicesTally total;
+        DevicesTally filtered;
         MinerListGroups<const VisibleMiner *> merged;
         for (ChunkResult &chunk : chunks) {
-            total = total + chunk.total;
+            total.add(chunk.total);
             for (const MinerListGroup<VisibleMiner> &part : chunk.groups.groups()) {
-                filtered = filtered + part.summary;
+                filtered.add(part.tally);
                 MinerListGroup<const VisibleMiner *> &group = merged.groupOf(part.key);
-                group.summary = group.summary + part.summary;
+                group.tally.add(part.tally);
                 for (const VisibleMiner &miner : part.miners)
                     group.miners.push_back(&miner);
             }
@@ -131,8 +131,8 @@ public:
             orderGroups(groups);
 
         MinerListModificationResult result{.groups = std::vector<MinersGroup>(groups.size()),
-                                           .filteredSummary = filtered.toNormalized(),
-                                           .totalSummary = total.toNormalized()};
+                                           .filteredSummary = filtered.summary().toNormalized(),
+                                           .totalSummary = total.summary().toNormalized()};
         runInParallel(static_cast<int>(groups.size()),
                       [&](int index) { result.groups[index] = toMinersGroup(groups[index]); });
         for (const MinersGroup &group : result.groups)
@@ -147,13 +147,12 @@ private:
         const std::size_t end = std::min(begin + chunkSize, _considered.size());
         for (std::size_t i = begin; i < end; ++i) {
             const MinerFields &record = *_considered[i];
-            const DevicesSummary summary = DevicesSummary::singleMinerSummary(record);
-            result.total = result.total + summary;
+            result.total.add(record);
             if (!_fits(record))
                 continue;
             MinerListGroup<VisibleMiner> &group =
                 result.groups.groupOf(_grouping ? record.getFieldValue(_grouping->first) : MinerFieldValue());
-            group.summary = group.summary + summary;
+            group.tally.add(record);
             group.miners.push_back({.record = &record, .sortValue = record.getFieldValue(_sort.first)});
         }
     }
@@ -169,7 +168,7 @@ private:
                 return MinerComparators::compareValues(field, direction, a->sortValue, a->record->ip(),
                                                        b->sortValue, b->record->ip()) < 0;
             });
-        MinersGroup result{.key = group.key, .ips = {}, .summary = group.summary.toNormalized()};
+        MinersGroup result{.key = group.key, .ips = {}, .summary = group.tally.summary().toNormalized()};
         result.ips.reserve(group.miners.size());
         for (const VisibleMiner *miner : group.miners)
             result.ips.push_back(miner->record->ip());
