@@ -105,7 +105,7 @@ int main(int argc, char **argv)
             monitor.start();
             for (int i = 0; i < 10; ++i) {
                 list.minersService().setModifiers(list.minersService().modifiers());
-                QTest::qWait(500);
+                runEventLoopFor(500ms);
             }
             monitor.stop();
             return monitor.longestMs();

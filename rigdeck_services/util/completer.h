@@ -58,6 +58,19 @@ public:
         }
     }
 
+    // As future(), but the value is moved out to the awaiter instead of copied: for a value
+    // handed over once (a large one), whose completer nobody awaits after this.
+    QCoro::Task<T> take() const requires(!std::is_void_v<T>)
+    {
+        auto state = _state;
+        Awaiter awaiter{state};
+        co_await awaiter;
+        if (state->error)
+            std::rethrow_exception(state->error);
+        T value = std::move(*state->value);
+        co_return value;
+    }
+
 private:
     struct State {
         bool completed = false;

@@ -5,7 +5,6 @@
 #include "util/stretched_work.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
 #include <deque>
@@ -14,8 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The main thread's time for queued steps per turn of its loop: with what else a turn does
-// (a frame's paint), well inside a frame of 16 ms.
+// The main thread's time for queued steps and the turn's other queued work together (a list
+// result taken in, for one), per turn of its loop: with a frame's paint, well inside a frame of
+// 16 ms.
 constexpr std::chrono::nanoseconds stretch = 3ms;
 
 class StretchQueue {
@@ -24,23 +24,25 @@ public:
     {
         _steps.push_back(std::move(step));
         if (!std::exchange(_scheduled, true))
-            runOnNextTurn([this] { runStretch(); });
+            runLastOnNextTurn([this] { runStretch(); });
     }
 
 private:
+    // What the turn's other work left of the stretch, and at least one step, so that the steps
+    // go on when that work alone fills the turn.
     void runStretch()
     {
-        QElapsedTimer clock;
-        clock.start();
         // A step may queue further steps (the last owner of records let go): they come after.
-        while (!_steps.empty() && clock.nsecsElapsed() < stretch.count()) {
+        while (!_steps.empty()) {
             if (_steps.front()())
                 _steps.pop_front();
+            if (turnWorkElapsed() >= stretch)
+                break;
         }
         if (_steps.empty())
             _scheduled = false;
         else
-            runOnNextTurn([this] { runStretch(); });
+            runLastOnNextTurn([this] { runStretch(); });
     }
 
     std::deque<std::function<bool()>> _steps;

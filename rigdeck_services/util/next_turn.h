@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <coroutine>
 #include <functional>
 
@@ -10,6 +11,14 @@
 // between. Works queued in one turn run together, in order, on the next. Main thread only;
 // without an application the work runs at once.
 void runOnNextTurn(std::function<void()> work);
+
+// Runs `work` on the next turn as runOnNextTurn does, but after all the work that turn runs
+// the ordinary way, also work queued after it: for work that takes what time the turn has left
+// (see turnWorkElapsed).
+void runLastOnNextTurn(std::function<void()> work);
+
+// How long the queued works of the turn running now have taken so far; zero outside them.
+std::chrono::nanoseconds turnWorkElapsed();
 
 // co_await nextTurn(): resumes on the next turn of the main thread's loop, as above.
 struct NextTurn {

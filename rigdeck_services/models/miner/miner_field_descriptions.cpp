@@ -129,7 +129,8 @@ Getter<T> hotelFeePart(T MinerHotelFee::*part)
 
 Description::StoredText hotelFeeText(QString MinerHotelFee::*part)
 {
-    return [part](const MinerFields &fields) { return fields.hotelFee ? &((*fields.hotelFee).*part) : nullptr; };
+    return
+        [part](const MinerFields &fields) { return fields.hotelFee ? &((*fields.hotelFee).*part) : nullptr; };
 }
 
 QString modelText(const MinerFields &fields)

@@ -47,6 +47,7 @@ public:
     }
     void fail(std::exception_ptr error) { tryCompleteError(_completer, std::move(error)); }
     QCoro::Task<T> future() const { return _completer.future(); }
+    QCoro::Task<T> take() const { return _completer.take(); }
 
     // Asks the work behind the result to stop; set by whoever creates the result.
     std::function<void()> abort;
@@ -94,6 +95,12 @@ public:
     }
 
     auto operator co_await() const { return isolate_detail::ResultAwaiter<T>(_state->future()); }
+    // `co_await result.taken()`: as `co_await result`, but the value is moved out instead of
+    // copied, for the one awaiter of a result that nobody awaits after it.
+    auto taken() const requires(!std::is_void_v<T>)
+    {
+        return isolate_detail::ResultAwaiter<T>(_state->take());
+    }
 
     // A result that, once this one has a value, runs `continuation(value, abortSignal)` on the
     // main thread (`continuation(abortSignal)` for void work) and yields what it returns,

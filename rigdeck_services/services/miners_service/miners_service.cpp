@@ -38,15 +38,15 @@ std::shared_ptr<T> required(std::shared_ptr<T> service, const char *name)
 // them held the window for a second).
 QCoro::Task<DevicesSummary> calculateTotals(MinersMap miners)
 {
-    auto totals = std::make_shared<DevicesSummary>(DevicesSummary::empty());
+    auto totals = std::make_shared<DevicesTally>();
     auto summing = stretches::run([miners = std::move(miners), totals, next = std::size_t(0)]() mutable {
         const auto &records = miners.records();
         for (int i = 0; i < stretches::batch && next < records.size(); ++i, ++next)
-            *totals = *totals + DevicesSummary::singleMinerSummary(*records[next]);
+            totals->add(*records[next]);
         return next >= records.size();
     });
     co_await std::move(summing);
-    co_return *totals;
+    co_return totals->summary();
 }
 
 // The totals of the devices a scan yields, once it has yielded them.
@@ -139,7 +139,10 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self)
     co_await std::move(copying);
     if (!self)
         co_return;
-    auto result = co_await self->_modifiers.applyToCopies(std::move(*copies));
+    // Awaited here alone: the result, ten thousand addresses and more, is moved, not copied.
+    const auto computing = self->_modifiers.applyToCopies(std::move(*copies));
+    auto taking = computing.taken();
+    auto result = co_await taking;
     if (!self)
         co_return;
     LoggingService::logger(LoggerNamesEnum::tasks)
@@ -349,12 +352,14 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
     const auto started = Clock::now();
     const bool rescan =
         (rediscoveryIterations > 0 && counter % rediscoveryIterations == 0) || _storage->empty();
-    // Started here, so that the records are dropped while it has just begun.
-    QCoro::Task<void> work = rescan ? discoverMiners() : updateStatistics();
+    // Started here, so that the records are dropped while it has just begun; the statistics
+    // drop them once their task has begun.
+    QCoro::Task<void> work = rescan ? discoverMiners() : updateStatistics(rediscoveryIterations);
     if (rescan)
         counter = 1;
     const int next = rediscoveryIterations < 1 ? 1 : counter + 1;
-    filterNotRespondingMiners(rediscoveryIterations);
+    if (rescan)
+        filterNotRespondingMiners(rediscoveryIterations);
 
     co_await awaitFinally(std::move(work), [&] {
         if (self)
@@ -363,24 +368,41 @@ QCoro::Task<void> MinersService::runUpdateIteration(int counter)
     });
 }
 
-QCoro::Task<void> MinersService::updateStatistics()
+QCoro::Task<void> MinersService::updateStatistics(int rediscoveryIterations)
 {
     const QPointer<MinersService> self(this);
-    MinersTask::Miners miners;
+    auto miners = std::make_shared<MinersTask::Miners>();
     if (const auto &result = _listResult.value(); result && !_listStale) {
-        for (const DeviceIpAddress &address : result->ips)
-            if (auto miner = _storage->miner(address))
-                miners.push_back(std::move(miner));
+        // The records of the list's devices, looked up in the main thread's shared stretches:
+        // ten thousand lookups in one go held it for several milliseconds.
+        auto looking = stretches::run(
+            [self, ips = std::vector<DeviceIpAddress>(result->ips), miners, next = std::size_t(0)]() mutable {
+                for (int i = 0; self && i < stretches::batch && next < ips.size(); ++i, ++next)
+                    if (auto miner = self->_storage->miner(ips[next]))
+                        miners->push_back(std::move(miner));
+                return !self || next >= ips.size();
+            });
+        co_await std::move(looking);
+        if (!self)
+            co_return;
     } else {
-        miners = _storage->miners().records();
+        *miners = _storage->miners().records();
+    }
+    // Stopped meanwhile: the cycle ends without a task, as its task would have been aborted.
+    if (!_periodicUpdates) {
+        filterNotRespondingMiners(rediscoveryIterations);
+        co_return;
     }
     // Made before the co_await, not inside it: GCC 12 destroys a closure made in a co_await's
     // full expression twice, which here released the discoverer once too often.
     auto task = std::make_shared<UpdateStatisticsTask>(
-        std::move(miners), [discoverer = _discoverer](const std::shared_ptr<Miner> &miner, int iteration) {
+        std::move(*miners), [discoverer = _discoverer](const std::shared_ptr<Miner> &miner, int iteration) {
             return discoverer->rescanMiner(miner, iteration);
         });
-    co_await addTaskToQueue(std::move(task));
+    // The devices that stopped answering are dropped once the task has begun with them.
+    auto running = addTaskToQueue(std::move(task));
+    filterNotRespondingMiners(rediscoveryIterations);
+    co_await std::move(running);
     if (self)
         _storage->notifyListeners();
 }

@@ -130,7 +130,8 @@ private:
     void startPeriodicalUpdates();
     void planNextUpdate(std::chrono::milliseconds delay, int counter);
     QCoro::Task<void> runUpdateIteration(int counter);
-    QCoro::Task<void> updateStatistics();
+    // Drops the devices that stopped answering (filterNotRespondingMiners) once its task began.
+    QCoro::Task<void> updateStatistics(int rediscoveryIterations);
     void filterNotRespondingMiners(int rediscoveryIterations);
     void onAppSettings(const AppSettings &settings);
 

@@ -4,6 +4,7 @@
 #include "test_event_loop.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using testing_support::await;
 using testing_support::waitUntil;
@@ -64,4 +65,19 @@ TEST(Completer, SettlesOnceWhicheverOutcomeComesFirst)
     tryComplete(done);
     tryCompleteError(done, std::make_exception_ptr(std::runtime_error("late")));
     EXPECT_NO_THROW(await(done.future()));
+}
+
+TEST(Completer, TakingHandsTheValueOverWithoutACopyAndTheErrorAsAwaitingDoes)
+{
+    Completer<std::shared_ptr<int>> completer;
+    auto taking = completer.take();
+    const auto value = std::make_shared<int>(5);
+    completer.complete(value);
+    const std::shared_ptr<int> taken = await(std::move(taking));
+    EXPECT_EQ(taken, value);
+    EXPECT_EQ(value.use_count(), 2) << "the completer keeps no copy";
+
+    Completer<int> failed;
+    failed.completeError(std::make_exception_ptr(std::runtime_error("aborted")));
+    EXPECT_THROW(await(failed.take()), std::runtime_error);
 }

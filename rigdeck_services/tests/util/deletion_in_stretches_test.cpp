@@ -48,9 +48,13 @@ TEST(DeletionInStretches, ObjectsReleasedTogetherGoOverSeveralLaterTurnsAndAllOf
     objects.clear();
     EXPECT_TRUE(watched.expired()); // its owners see it gone at once
     EXPECT_EQ(deleted, 0);
-    // Queued after the first stretch: the loop turns between stretches.
+    // Looked at on the turn after the first stretch, which ends its turn: the loop turns
+    // between stretches.
     std::optional<int> afterFirstTurn;
-    runOnNextTurn([&] { afterFirstTurn = deleted; });
+    runOnNextTurn([&] {
+        EXPECT_EQ(deleted, 0) << "the turn's other work comes before the stretch";
+        runOnNextTurn([&] { afterFirstTurn = deleted; });
+    });
     ASSERT_TRUE(waitUntil([&] { return deleted == count; }));
     ASSERT_TRUE(afterFirstTurn);
     EXPECT_GT(*afterFirstTurn, 0);

@@ -59,9 +59,8 @@ const std::vector<const MinerFieldDescription *> &searchOrder()
         std::vector<const MinerFieldDescription *> fields;
         for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
             fields.push_back(&MinerFieldDescriptions::describe(field));
-        std::stable_partition(fields.begin(), fields.end(), [](const MinerFieldDescription *field) {
-            return field->displaysStoredText();
-        });
+        std::stable_partition(fields.begin(), fields.end(),
+                              [](const MinerFieldDescription *field) { return field->displaysStoredText(); });
         return fields;
     }();
     return order;
