@@ -55,9 +55,12 @@ void SettingsService::loadSettings()
     _settings.add(storedSettings());
 }
 
-void SettingsService::saveSettings(AppSettings settings)
+bool SettingsService::saveSettings(AppSettings settings)
 {
+    if (!StorageService::takesChange(StorageFile::settings))
+        return false;
     Json json = settings.toJson();
     _settings.add(std::move(settings));
     StorageService::saveData(StorageFile::settings, std::move(json), true);
+    return true;
 }

@@ -1,9 +1,11 @@
+#include "held_global_pool.h"
 #include "no_time_limit.h"
 #include "qt_printers.h"
 #include "recording_notificator.h"
 #include "scratch_mount.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
+#include "services/presets_service/presets_service.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_service.h"
@@ -12,10 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -299,18 +301,13 @@ TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndToldAndTheNextSaveWritesAgain)
 TEST_F(StorageServiceTest, WhileTheWorkerPoolRunsItWritesTheFilesAndFlushFinishesBeforeThePoolGoes)
 {
     IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
-    // Every thread of Qt's global pool is kept busy: only the worker pool can write.
-    QSemaphore release;
-    QThreadPool &global = *QThreadPool::globalInstance();
-    for (int i = 0; i < global.maxThreadCount(); ++i)
-        global.start([&release] { release.acquire(); });
+    testing_support::HeldGlobalPool held;
 
     StorageService::saveData(StorageFile::farms, {{"farms", nullptr}});
     await(StorageService::flush());
     IsolateService::dispose();
     SettingsService::dispose();
-    release.release(global.maxThreadCount());
-    global.waitForDone();
+    held.release();
 
     EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", nullptr}}));
 }
@@ -458,13 +455,7 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
     StorageService::configure({.throttleDuration = throttle,
                                .readDeadline = 200ms,
                                .olderFolder = tmp.filePath(QStringLiteral("exe"))});
-    // The reads wait behind work that holds every thread of Qt's global pool, as a read of a
-    // stuck disk would.
-    QSemaphore release;
-    QThreadPool &global = *QThreadPool::globalInstance();
-    for (int i = 0; i < global.maxThreadCount(); ++i)
-        global.start([&release] { release.acquire(); });
-
+    testing_support::HeldGlobalPool stuck;
     await(StorageService::preloadData(), 5s);
     NotificatorScope window;
     EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
@@ -491,8 +482,7 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
     refusedSaves();
     EXPECT_EQ(readFile(path(StorageFile::settings)), "[ cut short");
 
-    release.release(global.maxThreadCount());
-    global.waitForDone();
+    stuck.release();
     ASSERT_TRUE(
         waitUntil([&] { return toldKeys().contains(QStringLiteral("data_files.kept_aside_restored")); }));
     refusedSaves();
@@ -518,6 +508,57 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
                            "farms.json was read after the start had gone on without it; the next start "
                            "takes it. ",
                            testing::StartsWith("Saving farms.json failed. ")));
+}
+
+// A change the user makes to a file the start did not read in time is refused before a service
+// takes it, and told every time: the window never shows as kept what would be lost. The files
+// stay as they were; once a start reads them, changes are taken again.
+TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAndToldEachTime)
+{
+    const QByteArray presets = R"({"pools": {}, "filters": {}})";
+    writeFile(path(StorageFile::presets), presets);
+    StorageService::configure({.throttleDuration = throttle,
+                               .readDeadline = 200ms,
+                               .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+    {
+        testing_support::HeldGlobalPool stuck;
+        await(StorageService::preloadData(), 5s);
+    }
+    NotificatorScope window;
+    PresetsService::initialize();
+    const auto settings = SettingsService::initialize(AppSettings::defaults());
+    const auto cleanUp = qScopeGuard([] {
+        PresetsService::dispose();
+        SettingsService::dispose();
+    });
+    const std::size_t before = told().size();
+    PoolPreset night;
+    night.name = QStringLiteral("Night");
+    const NamedMap<PoolPreset> pools{{night.name, night}};
+
+    EXPECT_FALSE(PresetsService::instance().updatePoolPresets(pools));
+    EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
+    EXPECT_FALSE(settings->saveSettings(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "light"})));
+    EXPECT_EQ(settings->settings(), AppSettings::defaults());
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
+    await(StorageService::flush());
+    const auto refusals = told();
+    ASSERT_EQ(refusals.size(), before + 4);
+    QStringList files;
+    for (std::size_t i = before; i < refusals.size(); ++i) {
+        EXPECT_EQ(refusals[i].first, QStringLiteral("data_files.not_saved.not_read"));
+        files << refusals[i].second.value(QStringLiteral("file"));
+    }
+    EXPECT_EQ(files, (QStringList{"presets.json", "settings.json", "farms.json", "farms.json"}));
+    EXPECT_EQ(readFile(path(StorageFile::presets)), presets);
+    EXPECT_FALSE(QFile::exists(path(StorageFile::settings)));
+
+    StorageService::configure(options());
+    await(StorageService::preloadData());
+    EXPECT_TRUE(StorageService::takesChange(StorageFile::farms));
+    EXPECT_TRUE(PresetsService::instance().updatePoolPresets(pools));
+    EXPECT_EQ(told().size(), before + 4);
 }
 
 // The writer refuses exactly what the reader would: at each of the reader's limits the file is

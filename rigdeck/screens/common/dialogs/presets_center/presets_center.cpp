@@ -402,13 +402,13 @@ private:
             QWidget *page = index == 0 ? static_cast<QWidget *>(new PresetCenterTab<PoolPreset>(
                                              _pages, _theme, &PresetsStorageDto::pools,
                                              [](const NamedMap<PoolPreset> &pools) {
-                                                 PresetsService::instance().updatePoolPresets(pools);
+                                                 return PresetsService::instance().updatePoolPresets(pools);
                                              },
                                              true))
                                        : new PresetCenterTab<FilterPreset>(
                                              _pages, _theme, &PresetsStorageDto::filters,
                                              [](const NamedMap<FilterPreset> &filters) {
-                                                 PresetsService::instance().updateFilterPresets(filters);
+                                                 return PresetsService::instance().updateFilterPresets(filters);
                                              },
                                              false);
             page->setObjectName(QStringLiteral("page:") + _tabs[std::size_t(index)]->objectName());

@@ -349,14 +349,16 @@ QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
     const std::optional<SettingsDialogResult> result = co_await std::move(dialog);
     delete controller;
     dispose.dismiss();
-    if (!result) {
-        if (window)
-            opening.restore(window);
-    } else if (const auto *settings = std::get_if<AppSettings>(&*result)) {
-        service->saveSettings(*settings);
-    } else {
+    bool done = false;
+    if (const auto *settings = result ? std::get_if<AppSettings>(&*result) : nullptr) {
+        done = service->saveSettings(*settings);
+    } else if (result) {
         SettingsResetSteps steps;
         auto reset = runSettingsReset(std::get<SettingsResetKind>(*result), steps);
-        co_await std::move(reset);
+        done = co_await std::move(reset);
     }
+    // A change the data files take not (the user is told why) goes as a cancel does, with the
+    // appearance the dialog showed.
+    if (!done && window)
+        opening.restore(window);
 }
