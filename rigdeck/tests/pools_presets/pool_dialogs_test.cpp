@@ -387,7 +387,8 @@ TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
 TEST(PresetCenterTab, AnEditTheStoreRefusesChangesNothing)
 {
     const NamedMap<PoolPreset> stored{{"a", poolPreset("a")}, {"b", poolPreset("b")}};
-    PresetCenterTabController<PoolPreset> tab(stored, [](const NamedMap<PoolPreset> &) { return false; }, true);
+    PresetCenterTabController<PoolPreset> tab(
+        stored, [](const NamedMap<PoolPreset> &) { return false; }, true);
     PresetController<PoolPreset> &presets = tab.presetController();
     presets.load("a");
     tab.toggle("a");

@@ -169,9 +169,10 @@ DataFileLocation locationOf(StorageFile file)
 // Why a file the start did not read in time is not written.
 DataFileFailure notReadFailure(StorageFile file)
 {
-    return {DataFileFailure::Kind::notRead, QStringLiteral("%1 was not read in time at the start: it is left as "
-                                                           "it is until a start reads it")
-                                                .arg(StorageService::dataFilePath(file))};
+    return {DataFileFailure::Kind::notRead,
+            QStringLiteral("%1 was not read in time at the start: it is left as it is until a start "
+                           "reads it")
+                .arg(StorageService::dataFilePath(file))};
 }
 
 // The blocking part of one piece of work on a file: what must be kept of the file first (see

@@ -59,6 +59,16 @@ protected:
         BaseDirectories::set({}, {});
     }
 
+    // A start while the reads are held (`HeldGlobalPool`): it goes on without them once its read
+    // deadline of 200 ms has passed.
+    void startWhileStuck(const testing_support::HeldGlobalPool & /*held*/) const
+    {
+        StorageService::configure({.throttleDuration = throttle,
+                                   .readDeadline = 200ms,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        await(StorageService::preloadData(), 5s);
+    }
+
     static QString path(StorageFile file) { return StorageService::dataFilePath(file); }
     QString olderPath(StorageFile file) const
     {
@@ -452,11 +462,8 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
     writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), farmsBackup);
     writeFile(path(StorageFile::settings), "[ cut short");
     writeFile(DataFileAccess::backupPath(path(StorageFile::settings)), R"({"kept": true})");
-    StorageService::configure({.throttleDuration = throttle,
-                               .readDeadline = 200ms,
-                               .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     testing_support::HeldGlobalPool stuck;
-    await(StorageService::preloadData(), 5s);
+    startWhileStuck(stuck);
     NotificatorScope window;
     EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
     EXPECT_THAT(told(), testing::Contains(std::pair{
@@ -517,12 +524,9 @@ TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAnd
 {
     const QByteArray presets = R"({"pools": {}, "filters": {}})";
     writeFile(path(StorageFile::presets), presets);
-    StorageService::configure({.throttleDuration = throttle,
-                               .readDeadline = 200ms,
-                               .olderFolder = tmp.filePath(QStringLiteral("exe"))});
     {
-        testing_support::HeldGlobalPool stuck;
-        await(StorageService::preloadData(), 5s);
+        const testing_support::HeldGlobalPool stuck;
+        startWhileStuck(stuck);
     }
     NotificatorScope window;
     PresetsService::initialize();
@@ -538,7 +542,8 @@ TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAnd
 
     EXPECT_FALSE(PresetsService::instance().updatePoolPresets(pools));
     EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
-    EXPECT_FALSE(settings->saveSettings(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "light"})));
+    EXPECT_FALSE(
+        settings->saveSettings(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "light"})));
     EXPECT_EQ(settings->settings(), AppSettings::defaults());
     EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
     EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));

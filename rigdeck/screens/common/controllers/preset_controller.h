@@ -35,9 +35,10 @@ public:
     static constexpr int nameMaxLength = 64;
     static constexpr int descriptionMaxLength = 128;
 
-    PresetController(Presets presets, CreatePreset onCreatePreset, StorePresets store, QObject *parent = nullptr)
-        : Base(std::nullopt, parent), _presets(std::move(presets)), _onCreatePreset(std::move(onCreatePreset)),
-          _store(std::move(store)),
+    PresetController(Presets presets, CreatePreset onCreatePreset, StorePresets store,
+                     QObject *parent = nullptr)
+        : Base(std::nullopt, parent), _presets(std::move(presets)),
+          _onCreatePreset(std::move(onCreatePreset)), _store(std::move(store)),
           _nameInput(new UiInputController(
               {.maxLength = nameMaxLength, .validators = {validators::notEmptyValidator}}, this)),
           _descriptionInput(new UiInputController({.maxLength = descriptionMaxLength}, this))

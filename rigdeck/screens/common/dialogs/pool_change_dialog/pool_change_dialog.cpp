@@ -151,8 +151,8 @@ QCoro::Task<void> savePreset(QPointer<EditPresetDialogController> controller, Cl
     }
     close(std::nullopt);
     PresetController<PoolPreset> &presets = controller->presetController();
-    const bool stored = controller->preset() ? presets.saveOrUpdate(controller->editedPreset())
-                                             : presets.saveOrUpdate();
+    const bool stored =
+        controller->preset() ? presets.saveOrUpdate(controller->editedPreset()) : presets.saveOrUpdate();
     if (!stored)
         co_return;
     // What the notification calls saved is on disk before it shows.
