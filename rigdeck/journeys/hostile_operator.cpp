@@ -9,8 +9,9 @@
 // with its reason, and that no data file was set aside. The read-only and full data folders are
 // small file systems of its own mounted over the data folder: those walks need root. The walks of
 // hostile_writes.cpp try where the window writes: its preference store made a link or a pipe, a
-// group export onto a pipe, a device node and a link, an emulated device's diagnostic report into
-// a folder with a link and a pipe at the report's name.
+// group export onto a pipe, a device node and a link, one onto a socket and into a full disk that
+// must tell why it failed, an emulated device's diagnostic report into a folder with a link and a
+// pipe at the report's name.
 //
 //   hostile_operator [--only NAME] [--shots DIR] [--app PATH]
 //
@@ -551,6 +552,7 @@ const Walk walks[] = {
     {"groups_file_read_too_slowly", groupsFileReadTooSlowly},
     {"preference_store_link_and_pipe", hostile_writes::preferenceStoreLinkAndPipe},
     {"group_export_onto_pipe_device_link", hostile_writes::groupExportOntoPipeDeviceLink},
+    {"group_export_refused_with_reason", hostile_writes::groupExportRefusedWithReason},
     {"report_folder_with_link_and_pipe", hostile_writes::reportFolderWithLinkAndPipe},
 };
 

@@ -116,7 +116,7 @@ TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
     auto *card = frame.screen->notificator()->cardOf(completed);
     ASSERT_NE(card, nullptr);
     const auto look = AppNotificationLook::of(*completed, *UiTheme::dark(1));
-    EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().success());
+    EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().warning()) << "some devices failed";
     EXPECT_EQ(card->autoCloseTimeout(), 7500ms);
     EXPECT_THAT(notificationMessage(*completed).toStdString(), testing::HasSubstr("completed with errors"));
     // While a dialog is open the drawer stays shut: it would cover the dialog.

@@ -56,7 +56,7 @@ struct DataFileOutcome {
 
 // The blocking file work of the data files; runs on a worker thread. Everything it writes is
 // for its owner alone: the data folder, the files, their backups and the copies kept aside.
-// It prints the notes the storage has always printed to the standard output; its findings
+// It prints the notes the storage has always printed, on standard error; its findings
 // go back to the caller, which logs them.
 class DataFileAccess {
 public:

@@ -261,6 +261,21 @@ TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFi
     EXPECT_TRUE(QFile::exists(olderPath(StorageFile::uiConstants))); // never moved: not ours
 }
 
+// The notes of the file work are for whoever runs the program: on standard error, never on
+// standard output, which may carry what a command writes.
+TEST_F(StorageServiceTest, TheNotesOfAnUnreadableFileGoToStandardError)
+{
+    writeFile(path(StorageFile::farms), R"({"farms": [)");
+    writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), R"({"farms": []})");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    await(StorageService::preloadData());
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(notes, testing::HasSubstr("unreadable data file kept as "));
+    EXPECT_THAT(notes, testing::HasSubstr("restored from backup"));
+}
+
 TEST_F(StorageServiceTest, SavesOfOneFileEndWithTheNewestContentOnDisk)
 {
     for (int n = 0; n < 20; ++n)

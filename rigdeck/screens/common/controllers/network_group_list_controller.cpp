@@ -516,8 +516,8 @@ QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<F
             QStringLiteral("network_groups.dialogs.export_devices.success")));
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        NotificationService::instance().add(std::make_shared<ErrorNotification>(
-            QStringLiteral("network_groups.dialogs.export_devices.failure")));
+        SafeFilePicker::tellSaveFailed(QStringLiteral("network_groups.dialogs.export_devices.failure"),
+                                       std::current_exception());
         LoggingService::logger(LoggerNamesEnum::exceptions)
             .e(QStringLiteral("Group list export error: ") + error, error);
     }
@@ -726,6 +726,7 @@ void NetworkGroupListController::dispose()
 {
     if (isDisposed())
         return;
+    _loginRecorder.stop();
     if (_tickerHandle)
         if (TimerService *ticker = TimerService::instance())
             ticker->removeHandler(*_tickerHandle, 1);

@@ -4,6 +4,7 @@
 #include "models/farm/farm.h"
 #include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/saved_unlock_password.h"
 #include "services/farms_service/farms_service.h"
 #include "services/storage_service/data_file_limits.h"
 #include "util/json/json.h"
@@ -43,6 +44,8 @@ public:
     ~NetworkGroupListController() override;
 
     NetworkGroupsEnvironment &environment() const { return *_environment; }
+    // Remembers in the groups' logins, or the application's, which password opened each device.
+    saved_unlock_password::LoginRecorder &loginRecorder() { return _loginRecorder; }
 
     // The totals of all groups, normalised.
     const StreamSubject<std::optional<DevicesSummary>> &summarySubject() const { return _summary; }
@@ -164,4 +167,5 @@ private:
     std::optional<int> _tickerHandle;
     // While set, a group's change saves nothing (its caller saves the list itself).
     bool _groupSavesHeld = false;
+    saved_unlock_password::LoginRecorder _loginRecorder{*this};
 };

@@ -52,9 +52,5 @@ std::optional<AppSettings> SettingsDialogController::getUpdatedValue() const
 
 bool SettingsDialogController::exceedsTaskTimeout(const AppSettings &settings)
 {
-    return std::any_of(SettingsNetworkTimeoutsController::fields.begin(),
-                       SettingsNetworkTimeoutsController::fields.end(), [&settings](const auto field) {
-                           const std::optional<double> timeout = settings.timeouts.*field;
-                           return timeout && *timeout > settings.isolates.isolateTaskTimeout;
-                       });
+    return settings.timeouts.exceedsTaskTimeout(settings.isolates.isolateTaskTimeout);
 }
