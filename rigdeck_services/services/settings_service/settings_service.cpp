@@ -55,12 +55,9 @@ void SettingsService::loadSettings()
     _settings.add(storedSettings());
 }
 
-bool SettingsService::saveSettings(AppSettings settings)
+void SettingsService::saveSettings(AppSettings settings)
 {
-    if (!StorageService::takesChange(StorageFile::settings))
-        return false;
     Json json = settings.toJson();
     _settings.add(std::move(settings));
     StorageService::saveData(StorageFile::settings, std::move(json), true);
-    return true;
 }

@@ -22,9 +22,8 @@ public:
     // save replaces it.
     void loadSettings();
     // Publishes `settings`, then writes them to "settings.json" at once. Write failures are
-    // logged by the storage, never reported here. False when the file takes no change
-    // (StorageService::takesChange: the user is told), and then nothing changes.
-    bool saveSettings(AppSettings settings);
+    // logged by the storage, never reported here.
+    void saveSettings(AppSettings settings);
 
     const AppSettings &settings() const { return _settings.value(); }
     StreamSubject<AppSettings> &stream() { return _settings; }

@@ -545,11 +545,7 @@ TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAnd
     }
     NotificatorScope window;
     PresetsService::initialize();
-    const auto settings = SettingsService::initialize(AppSettings::defaults());
-    const auto cleanUp = qScopeGuard([] {
-        PresetsService::dispose();
-        SettingsService::dispose();
-    });
+    const auto cleanUp = qScopeGuard([] { PresetsService::dispose(); });
     const std::size_t before = told().size();
     PoolPreset night;
     night.name = QStringLiteral("Night");
@@ -557,9 +553,7 @@ TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAnd
 
     EXPECT_FALSE(PresetsService::instance().updatePoolPresets(pools));
     EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
-    EXPECT_FALSE(
-        settings->saveSettings(AppSettings::defaults().copyWith(AppearanceSettings{.theme = "light"})));
-    EXPECT_EQ(settings->settings(), AppSettings::defaults());
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::settings));
     EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
     EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
     await(StorageService::flush());

@@ -13,6 +13,7 @@
 #include "screens/common/settings/settings_unlock_view.h"
 #include "screens/common/widgets/app_button.h"
 #include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/text/ui_text.h"
@@ -351,7 +352,9 @@ QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
     dispose.dismiss();
     bool done = false;
     if (const auto *settings = result ? std::get_if<AppSettings>(&*result) : nullptr) {
-        done = service->saveSettings(*settings);
+        done = StorageService::takesChange(StorageFile::settings);
+        if (done)
+            service->saveSettings(*settings);
     } else if (result) {
         SettingsResetSteps steps;
         auto reset = runSettingsReset(std::get<SettingsResetKind>(*result), steps);
