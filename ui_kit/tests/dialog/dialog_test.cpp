@@ -1,3 +1,4 @@
+#include "support/ui_focus_trap.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog.h"
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -252,6 +254,45 @@ TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
     }
 }
 
+TEST_F(DialogTest, ControlsMadeAfterTheDialogCameInTakeTheirPlaceInTheOrder)
+{
+    UiButton *first = nullptr;
+    UiButton *footer = nullptr;
+    UiDialogRoute *route = open(
+        {.title = "Late"},
+        [&](const UiDialogCloseOf<int> &) {
+            auto *content = new QWidget;
+            content->setLayout(new QVBoxLayout);
+            first = new UiButton("first");
+            first->setOnPressed([] {});
+            content->layout()->addWidget(first);
+            return content;
+        },
+        [&](const UiDialogCloseOf<int> &) {
+            footer = new UiButton("footer");
+            footer->setOnPressed([] {});
+            return footer;
+        });
+    // Rows that come later stand behind the close button in the window's focus chain, each with
+    // a text that Tab passes over.
+    QList<QWidget *> expected{first};
+    for (int row = 0; row < 3; ++row) {
+        auto *text = new QLabel(QStringLiteral("row %1").arg(row));
+        auto *button = new UiButton(QStringLiteral("row %1").arg(row));
+        button->setOnPressed([] {});
+        first->parentWidget()->layout()->addWidget(text);
+        first->parentWidget()->layout()->addWidget(button);
+        expected.append(button);
+    }
+    expected += {footer, route->wrapper()->closeButton(), first};
+    ASSERT_TRUE(waitUntil([&] { return expected[3]->isVisible(); }));
+    first->setFocus();
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
+    }
+}
+
 // Two buttons, "answer-1" and "answer-2", each closing the dialog with its number.
 UiDialogBuilderOf<int> answers()
 {
@@ -317,6 +358,42 @@ TEST_F(DialogTest, TextTypedWhileTheDialogComesInReachesItsFieldInOrder)
     EXPECT_TRUE(waitUntil([&] { return input.text() == QStringLiteral("Emulated fleet"); }))
         << input.text().toStdString();
     EXPECT_TRUE(input.focusNode()->hasFocus());
+}
+
+TEST_F(DialogTest, AKeyItsFieldLeavesWhileTheDialogComesInGoesOnUpOnce)
+{
+    // Pressed as the field takes the keyboard, before the dialog lets go of what it holds: the
+    // field leaves F5, which goes on up past the layer to the window, once.
+    struct PressAsTheFocusComes : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && !std::exchange(pressed, true))
+                QTest::keyClick(static_cast<QWidget *>(watched), Qt::Key_F5);
+            return false;
+        }
+        bool pressed = false;
+    };
+    struct KeysReaching : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+        int presses = 0;
+    };
+    UiInputController input;
+    PressAsTheFocusComes press;
+    running = run({.containerDecorationGetter = panel},
+                  [&](const UiDialogCloseOf<int> &) {
+                      auto *field = new UiInput({.controller = &input, .autofocus = true});
+                      field->lineEdit()->installEventFilter(&press);
+                      return field;
+                  },
+                  {});
+    KeysReaching reaching;
+    window.installEventFilter(&reaching);
+    ASSERT_TRUE(waitUntil([&] { return press.pressed; }));
+    EXPECT_EQ(reaching.presses, 1);
 }
 
 TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogIsAnswered)
@@ -404,6 +481,20 @@ TEST_F(DialogTest, AClickLeavesTheKeyboardWhereItWasOnceTheDialogIsAnswered)
     header->setFocus();
     askAndAnswer([&] { QTest::keyClick(header, Qt::Key_Space); });
     EXPECT_EQ(QApplication::focusWidget(), header);
+
+    // In a layer over the window (a drawer), the control clicked takes the keyboard, though
+    // another of the layer's had it.
+    auto *drawer = new QWidget(&window);
+    new UiFocusTrap(drawer, [] { return true; });
+    auto *other = new QPushButton("other", drawer);
+    auto *clear = new UiButton("clear", drawer);
+    clear->setOnPressed([&] { running = run({.containerDecorationGetter = panel}, label("b"), {}); });
+    clear->move(100, 0);
+    drawer->setGeometry(0, 100, 300, 100);
+    drawer->show();
+    other->setFocus();
+    askAndAnswer([&] { QTest::mouseClick(clear, Qt::LeftButton); });
+    EXPECT_EQ(QApplication::focusWidget(), clear);
 }
 
 TEST_F(DialogTest, WithTheAskerGoneTheKeyboardGoesToWhatIsLeftAroundIt)
