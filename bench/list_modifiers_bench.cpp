@@ -79,9 +79,11 @@ MinerListModifiers modifiers()
                               std::move(filters), {}, QStringLiteral("ACC1"));
 }
 
+// Taken from the pool as the miners service takes it: moved, not copied.
 QCoro::Task<MinerListModificationResult> listOf(IsolateResult<MinerListModificationResult> result)
 {
-    co_return co_await result;
+    auto taking = result.taken();
+    co_return co_await taking;
 }
 
 std::vector<MinerFields> fleet()
