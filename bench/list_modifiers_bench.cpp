@@ -83,7 +83,7 @@ MinerListModifiers modifiers()
 QCoro::Task<MinerListModificationResult> listOf(IsolateResult<MinerListModificationResult> result)
 {
     auto taking = result.taken();
-    co_return co_await taking;
+    co_return co_await std::move(taking);
 }
 
 std::vector<MinerFields> fleet()

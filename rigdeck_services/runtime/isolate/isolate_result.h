@@ -95,12 +95,10 @@ public:
     }
 
     auto operator co_await() const { return isolate_detail::ResultAwaiter<T>(_state->future()); }
-    // `co_await result.taken()`: as `co_await result`, but the value is moved out instead of
-    // copied, for the one awaiter of a result that nobody awaits after it.
-    auto taken() const requires(!std::is_void_v<T>)
-    {
-        return isolate_detail::ResultAwaiter<T>(_state->take());
-    }
+    // As `co_await result`, once the task given is awaited, but the value is moved out instead
+    // of copied: for the one awaiter of a result that nobody awaits after it. Name the task
+    // before awaiting it.
+    QCoro::Task<T> taken() const requires(!std::is_void_v<T>) { return _state->take(); }
 
     // A result that, once this one has a value, runs `continuation(value, abortSignal)` on the
     // main thread (`continuation(abortSignal)` for void work) and yields what it returns,

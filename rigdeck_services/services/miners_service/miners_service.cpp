@@ -142,7 +142,7 @@ QCoro::Task<void> MinersService::listModification(QPointer<MinersService> self)
     // Awaited here alone: the result, ten thousand addresses and more, is moved, not copied.
     const auto computing = self->_modifiers.applyToCopies(std::move(*copies));
     auto taking = computing.taken();
-    auto result = co_await taking;
+    auto result = co_await std::move(taking);
     if (!self)
         co_return;
     LoggingService::logger(LoggerNamesEnum::tasks)
