@@ -428,20 +428,26 @@ namespace {
 
 // The simulated devices, every one selected and rebooted through the palette: each fails, as a
 // simulated device supports no reboot.
-void rebootSimulatedDevices(JourneyApp &app)
+// Every device of the open list, `count` of them, selected and rebooted through the palette.
+void rebootEveryDevice(JourneyApp &app, int count)
 {
-    backToGroups(app);
-    openGroup(app, simulatedGroup, "open");
     app.click(besideRows(app.state(), devicesList));
     app.key(QStringLiteral("ctrl+a"));
-    waitForSelection(app, journey_fleet::simulatedCount);
-    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    waitForSelection(app, count);
     typeInPalette(app, QStringLiteral("reb"));
     app.waitFor(
         QStringLiteral("the palette offering the reboot"),
         [](const WindowState &state) { return state.shows(QStringLiteral("reboot")); }, 5s);
     app.key(QStringLiteral("Return"));
     clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+}
+
+void rebootSimulatedDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, simulatedGroup, "open");
+    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    rebootEveryDevice(app, journey_fleet::simulatedCount);
     app.waitFor(
         QStringLiteral("the reboot of the simulated devices finished"),
         [&](const WindowState &) {
@@ -650,15 +656,7 @@ void app_screen_journeys::aClickJustAfterStopTurnsIntoDeleteRemovesNothing(Journ
         const Json *row = deviceRow(state, journey_fleet::slowRebootKelvo());
         return row && WindowState::partText(*row, "lock") == QLatin1String("unlocked");
     });
-    app.click(besideRows(app.state(), devicesList));
-    app.key(QStringLiteral("ctrl+a"));
-    waitForSelection(app, 1);
-    typeInPalette(app, QStringLiteral("reb"));
-    app.waitFor(
-        QStringLiteral("the palette offering the reboot"),
-        [](const WindowState &state) { return state.shows(QStringLiteral("reboot")); }, 5s);
-    app.key(QStringLiteral("Return"));
-    clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+    rebootEveryDevice(app, 1);
     app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
     // Once the drawer has come in: its entries slide in with it.
     const WindowState running =
