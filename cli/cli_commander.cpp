@@ -110,6 +110,19 @@ private:
 
 QCoro::Task<CliExitCode> CliCommander::run(QStringList arguments)
 {
+    auto running = runCommand(std::move(arguments));
+    const CliExitCode code = co_await std::move(running);
+    // Standard output that could not be written fails a run that would have succeeded; an
+    // export's data that did not all go out has failed its action already (3).
+    const auto failure = console::outputFailure();
+    if (!failure)
+        co_return code;
+    console::writeMessage(*failure);
+    co_return code == CliExitCode::success ? CliExitCode::usageError : code;
+}
+
+QCoro::Task<CliExitCode> CliCommander::runCommand(QStringList arguments)
+{
     arguments.removeOne(QStringLiteral("cli"));
     CommandRunner runner(_executableName);
     try {

@@ -13,9 +13,12 @@ public:
     { }
 
     // `arguments` are the process's, without the program; the first "cli" among them is
-    // dropped. Usage errors and errors that stop the run are printed here.
+    // dropped. Usage errors and errors that stop the run are printed here, and so is a failure
+    // to write standard output (on standard error), which fails a run that would have succeeded.
     QCoro::Task<CliExitCode> run(QStringList arguments);
 
 private:
+    QCoro::Task<CliExitCode> runCommand(QStringList arguments);
+
     QString _executableName;
 };

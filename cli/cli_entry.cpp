@@ -1,6 +1,7 @@
 #include "cli_entry.h"
 
 #include "cli_commander.h"
+#include "console_tools/console.h"
 #include "util/files/base_directories.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ QCoro::Task<void> runAndQuit(QStringList arguments)
 
 int runCommandLine(int &argc, char **argv)
 {
+    console::prepare();
     QCoreApplication app(argc, argv);
     // The log files go where the window's would; the command does not wait for more.
     BaseDirectories::resolve();

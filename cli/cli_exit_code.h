@@ -4,8 +4,8 @@
 enum class CliExitCode {
     // The command ran on every selected device, or nothing was selected, or help was shown.
     success = 0,
-    // A usage error, a failed option check, an unreadable settings file, or an error that
-    // stopped the run (engine start, discovery).
+    // A usage error, a failed option check, an unreadable settings file, an error that
+    // stopped the run (engine start, discovery), or standard output that could not be written.
     usageError = 1,
     // The command ran, but at least one selected device failed (a skipped device does not
     // count).

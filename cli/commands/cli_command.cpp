@@ -28,17 +28,17 @@ public:
     explicit OptionsError(const QString &text) : std::runtime_error(text.toStdString()) { }
 };
 
-// The address texts that read as no range, the first few of them with their line and why: a
-// run never scans addresses other than the ones meant.
+// The address texts that read as no range, the first few of them with their line (in a file)
+// and why: a run never scans addresses other than the ones meant.
 QString unreadableText(const address_text::Reading &reading)
 {
     constexpr qsizetype shown = 5;
     QStringList pieces;
-    for (const auto &piece : reading.unreadable.mid(0, shown))
-        pieces << QStringLiteral("\"%1\" (line %2) is no address range: %3")
-                      .arg(piece.text)
-                      .arg(piece.line)
-                      .arg(cliRangeRefusalText(piece.reason));
+    for (const auto &piece : reading.unreadable.mid(0, shown)) {
+        const QString where = piece.line > 0 ? QStringLiteral(" (line %1)").arg(piece.line) : QString();
+        pieces << QStringLiteral("\"%1\"%2 is no address range: %3")
+                      .arg(piece.text, where, cliRangeRefusalText(piece.reason));
+    }
     QString text = pieces.join(QStringLiteral("; "));
     if (const qsizetype more = reading.unreadableCount - pieces.size(); more > 0)
         text += QStringLiteral("; and %1 more").arg(more);
@@ -46,7 +46,9 @@ QString unreadableText(const address_text::Reading &reading)
 }
 
 const char *const rangeFormats =
-    "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n";
+    "Available formats:\n  10.0.0.1-10.0.0.255 or its shortening: 10.0.0.1-255, 10.0.1.1-1.255\n"
+    "  Foreman's notation 10.0.1-3.1-254 is one range from 10.0.1.1 to 10.0.3.254,\n"
+    "  10.0.1.255 and all of 10.0.2.x included\n";
 
 std::vector<std::string> modelCodes()
 {
@@ -267,7 +269,7 @@ Farm CliCommand::parseFarm() const
 {
     if (traits.removeIps)
         return Farm(QStringLiteral("dummy"), {});
-    const address_text::Reading reading = address_text::read(addressText());
+    const address_text::Reading reading = readAddresses();
     Farm farm = Farm::ofRanges(reading.ranges);
     QStringList ranges;
     for (const auto &range : farm.ranges())
@@ -286,19 +288,19 @@ Farm CliCommand::parseFarm() const
     return farm;
 }
 
-QString CliCommand::addressText() const
+address_text::Reading CliCommand::readAddresses() const
 {
     if (console::stdinIsFile())
-        return QString::fromLatin1(console::readStdin());
+        return address_text::read(QString::fromLatin1(console::readStdin()));
     if (const auto file = optionValue("ips-file"))
-        return readTextFile(*file);
+        return address_text::read(readTextFile(*file));
     if (const auto ips = optionValue("ips"))
-        return *ips;
+        return address_text::readWords(*ips);
     // Every range given without the option name is scanned.
     QStringList words;
     for (const auto &word : _rest)
         words << QString::fromStdString(word);
-    return words.join(QLatin1Char(' '));
+    return address_text::readWords(words.join(QLatin1Char(' ')));
 }
 
 CliMinerFilter CliCommand::minerFilter() const
@@ -368,7 +370,7 @@ QCoro::Task<void> CliCommand::act(const MinersTask::Miners &selection)
         co_await runCliCommand(selection);
     } catch (...) {
         console::write(QStringLiteral("Error during task execution:\r\n") +
-                       cliErrorText(std::current_exception()));
+                       console::escaped(cliErrorText(std::current_exception())));
         _actionFailed = true;
     }
 }

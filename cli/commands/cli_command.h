@@ -3,6 +3,7 @@
 #include "cli_exit_code.h"
 #include "commands/cli_miner_filter.h"
 #include "commands/cli_option.h"
+#include "models/farm/address_text.h"
 #include "models/farm/farm.h"
 #include "models/tasks/base/miners_task.h"
 #include "services/miners_task_service/miners_task_service.h"
@@ -91,7 +92,8 @@ private:
     QStringList missingOptions() const;
     QCoro::Task<Farm> checkOptions();
     Farm parseFarm() const;
-    QString addressText() const;
+    // The addresses of the first source given: a file's text, or the command line's words.
+    address_text::Reading readAddresses() const;
     CliMinerFilter minerFilter() const;
     QCoro::Task<CliExitCode> runWithEngine(Farm farm, std::shared_ptr<SettingsService> settingsService);
     QCoro::Task<void> startAndAct(RigdeckServicesManager &manager, const Farm &farm);

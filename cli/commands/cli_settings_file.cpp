@@ -3,10 +3,8 @@
 #include "console_tools/console.h"
 
 #include "util/files/bounded_input.h"
-#include "util/files/owner_only.h"
+#include "util/files/file_writer.h"
 #include "util/json/bounded_json.h"
-
-#include <QSaveFile>
 
 namespace cli_settings_file {
 
@@ -20,14 +18,11 @@ AppSettings read(const QString &path)
     return AppSettings::fromJson(json);
 }
 
-// The settings may hold device passwords: only the owner reads the file.
-bool write(const QString &path, const AppSettings &settings)
+// The settings may hold device passwords: only the owner reads the file. It is made only where
+// nothing stands, also when something came there since the run looked.
+void write(const QString &path, const AppSettings &settings)
 {
-    QSaveFile file(path);
-    if (!owner_only::open(file))
-        return false;
-    file.write(QByteArray::fromStdString(settings.toJson().dump(4)));
-    return file.commit();
+    FileWriter::writeWhole(path, FileWriter::newFile, QByteArray::fromStdString(settings.toJson().dump(4)));
 }
 
 } // namespace
@@ -39,8 +34,13 @@ AppSettings readOrCreate(const QString &path)
     if (!bounded_input::anythingAt(path)) {
         console::writeMessage(QStringLiteral("No settings found. Loading default settings"));
         AppSettings defaults = AppSettings::defaults();
-        if (write(path, defaults))
+        try {
+            write(path, defaults);
             console::writeMessage(QStringLiteral("Default settings saved"));
+        } catch (const FileWriter::Unwritable &refusal) {
+            console::writeMessage(QStringLiteral("Default settings not saved to \"%1\": %2")
+                                      .arg(path, QString::fromUtf8(refusal.what())));
+        }
         return defaults;
     }
     try {

@@ -19,8 +19,9 @@ inline constexpr const char *defaultName = "rigdeck_settings.json";
 
 // The settings stored at `path` (relative to the working directory), read as they are,
 // without the defaults merged in. When there is no file, prints so, writes the defaults
-// there (indented by four spaces, readable by the owner only) and returns them; a failed
-// write is not reported, the defaults are used all the same. A file that exists but cannot
+// there (indented by four spaces, readable by the owner only, never in place of anything that
+// came there meanwhile) and returns them; a failed write is told on standard error, and the
+// defaults are used all the same. A file that exists but cannot
 // be read, decoded or used throws CliSettingsFileError and is never overwritten.
 AppSettings readOrCreate(const QString &path);
 

@@ -3,6 +3,7 @@
 #include "commands/clone_settings_sections.h"
 #include "console_tools/console.h"
 #include "exceptions/app_exception.h"
+#include "models/farm/address_text.h"
 #include "models/miner/miner.h"
 #include "models/tasks/implementations/clone_settings_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
@@ -30,7 +31,7 @@ void CloneCommand::addCommandOptions()
 
 QCoro::Task<void> CloneCommand::runCliCommand(const MinersTask::Miners &miners)
 {
-    const auto source = DeviceIpAddress::tryParse(*optionValue("source"));
+    const auto source = address_text::readAddress(*optionValue("source"));
     if (!source)
         throw AppException(QStringLiteral("[source] invalid source device address."));
     const Json settings = co_await readSourceSettings(*source, miners);

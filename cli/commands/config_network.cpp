@@ -4,6 +4,7 @@
 #include "commands/network_config_file.h"
 #include "console_tools/console.h"
 #include "exceptions/app_exception.h"
+#include "models/farm/address_text.h"
 #include "models/miner/miner.h"
 #include "models/tasks/base/multi_task.h"
 #include "models/tasks/implementations/conditional_reboot_restart_task.h"
@@ -76,7 +77,7 @@ QCoro::Task<void> ConfigNetwork::runCliCommand(const MinersTask::Miners &)
         changes.insert_or_assign(record.currentIp, record);
     QList<IpAddressRange> ranges;
     for (const auto &[address, change] : changes) {
-        const auto ip = DeviceIpAddress::tryParse(address);
+        const auto ip = address_text::readAddress(address);
         if (!ip)
             throw AppException(
                 QStringLiteral("Invalid current address \"%1\" in the network configuration").arg(address));

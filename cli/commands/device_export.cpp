@@ -1,6 +1,7 @@
 #include "commands/device_export.h"
 
 #include "models/miner/miner_fields.h"
+#include "util/csv_text.h"
 #include "util/parallel_chunks.h"
 
 #include <QStringList>
@@ -29,7 +30,7 @@ QString csvHeader()
     QStringList header;
     for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
         header << QString::fromLatin1(name);
-    return header.join(QLatin1Char(','));
+    return csv_text::record(header);
 }
 
 QByteArray csvLine(const MinerFields &miner)
@@ -37,7 +38,7 @@ QByteArray csvLine(const MinerFields &miner)
     QStringList cells;
     for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
         cells << miner.getCsvDisplayValue(field);
-    return cells.join(QLatin1Char(',')).toUtf8();
+    return csv_text::record(cells).toUtf8();
 }
 
 QByteArray compactJson(const MinerFields &miner)

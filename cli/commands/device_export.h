@@ -15,7 +15,8 @@ using Sink = std::function<void(const QByteArray &piece)>;
 
 // "pretty-json" (indented by four spaces), "json" (compact): an array of the devices' JSON
 // objects with the device secrets redacted. "csv": a header of the field names, then a line
-// per device; lines joined by a line feed, none after the last.
+// per device, each field as csv_text writes it (quoted where it holds a quote or a line break);
+// lines joined by a line feed, none after the last.
 //
 // The text streams out a window of devices at a time, never whole: a window's runs of devices
 // are written side by side on the threads of Qt's global pool while this thread waits, so the

@@ -3,22 +3,22 @@
 #include "commands/device_export.h"
 #include "console_tools/console.h"
 #include "models/miner/miner.h"
-#include "util/files/export_destination.h"
+#include "util/files/file_writer.h"
 
 namespace {
 
 // Says where the data went when that is not simply the file named.
-QString savedMessage(const QString &path, const ExportDestination &destination)
+QString savedMessage(const QString &path, const FileWriter &destination)
 {
     switch (destination.kind()) {
-    case ExportDestination::Kind::file:
+    case FileWriter::Kind::file:
         return QStringLiteral("Device data saved to ") + path;
-    case ExportDestination::Kind::linkedFile:
+    case FileWriter::Kind::linkedFile:
         return QStringLiteral("Device data saved to %1 (the file the link %2 points to)")
             .arg(destination.linkTarget(), path);
-    case ExportDestination::Kind::pipe:
+    case FileWriter::Kind::pipe:
         return QStringLiteral("Device data written into the pipe ") + path;
-    case ExportDestination::Kind::device:
+    case FileWriter::Kind::device:
         return QStringLiteral("Device data written into the device ") + path;
     }
     return {};
@@ -55,16 +55,22 @@ QCoro::Task<void> ExportCommand::runCliCommand(const MinersTask::Miners &miners)
     const QString format = *optionValue("format");
     const auto path = optionValue("export-file");
     if (!path) {
-        device_export::write(fields, format, console::writeBytes);
-        console::writeBytes("\n");
+        // Standard output that takes no more ends the export: what did not go out is no export.
+        const auto out = [](const QByteArray &piece) {
+            console::writeBytes(piece);
+            if (const auto failure = console::outputFailure())
+                throw std::runtime_error(failure->toStdString());
+        };
+        device_export::write(fields, format, out);
+        out("\n");
         co_return;
     }
     try {
-        ExportDestination destination(*path);
+        FileWriter destination(*path, FileWriter::userNamed);
         device_export::write(fields, format, [&](const QByteArray &piece) { destination.write(piece); });
         destination.finish();
         console::writeLine(savedMessage(*path, destination));
-    } catch (const ExportDestination::Unwritable &error) {
+    } catch (const FileWriter::Unwritable &error) {
         throw std::runtime_error(QStringLiteral("Cannot write file \"%1\": %2")
                                      .arg(*path, QString::fromUtf8(error.what()))
                                      .toStdString());

@@ -34,14 +34,16 @@ constexpr std::array<std::pair<const char *, const char *>, 18> knownErrors{{
 }};
 
 // Why address text reads as no range.
-constexpr std::array<std::pair<const char *, const char *>, 6> rangeRefusals{{
+constexpr std::array<std::pair<const char *, const char *>, 7> rangeRefusals{{
     {"validation.farm.invalid_ip", "Invalid IP address"},
-    {"validation.farm.invalid_port", "The port must be from 0 to 65535"},
+    {"validation.farm.invalid_port", "The port must be from 1 to 65535"},
     {"validation.farm.ip_range_reverse", "The range ends before it starts"},
     {"validation.farm.ip_range_mixed_type", "A range holds either addresses or ports of one address"},
     {"validation.farm.ip_range", "Invalid address range"},
     {"validation.farm.unknown_notation", "Not a range this program reads: write 10.0.0.1-254 or "
                                          "10.0.0.1-10.0.3.254 (a network mask such as /24 is not read)"},
+    {"validation.farm.range_with_spaces",
+     "A range is one word, its ends joined by \"-\": write 10.0.0.1-10.0.0.5, not 10.0.0.1 - 10.0.0.5"},
 }};
 
 // A translation key ("error.update_firmware.no_space"), as opposed to a plain sentence.

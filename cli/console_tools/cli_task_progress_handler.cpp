@@ -152,7 +152,7 @@ QString CliTaskProgressHandler::errorLines(const Task &task) const
     QString lines;
     for (const auto &[iteration, error] : task.errors())
         lines += code(red) + QLatin1Char('\t') + errorLabel(task, iteration) + QStringLiteral(": ") +
-                 cliErrorText(error) + code(reset) + QStringLiteral("\r\n");
+                 console::escaped(cliErrorText(error)) + code(reset) + QStringLiteral("\r\n");
     return lines;
 }
 

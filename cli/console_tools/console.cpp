@@ -1,12 +1,15 @@
 #include "console_tools/console.h"
 
 #include "util/files/bounded_input.h"
+#include "util/files/file_writer.h"
 
 #include <QByteArray>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,6 +19,8 @@ namespace console {
 
 namespace {
 bool quietFlag = false;
+// The first failed write to standard output, as the system's error number.
+int outputError = 0;
 } // namespace
 
 void write(const QString &text)
@@ -25,8 +30,38 @@ void write(const QString &text)
 
 void writeBytes(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    // Whatever the run printed through the C library goes first.
     std::fflush(stdout);
+    if (outputError == 0 && !writeAllTo(STDOUT_FILENO, bytes))
+        outputError = errno;
+}
+
+std::optional<QString> outputFailure()
+{
+    if (outputError == 0)
+        return std::nullopt;
+    return QStringLiteral("Cannot write to standard output: ") +
+           QString::fromLocal8Bit(std::strerror(outputError));
+}
+
+QString escaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0))
+            shown += c;
+        else if (code == '\n')
+            shown += QStringLiteral("\\n");
+        else if (code == '\r')
+            shown += QStringLiteral("\\r");
+        else if (code == '\t')
+            shown += QStringLiteral("\\t");
+        else
+            shown += QStringLiteral("\\x%1").arg(unsigned(code), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 void writeLine(const QString &text)
@@ -75,6 +110,14 @@ bool stdinIsFile()
 {
     struct stat info { };
     return fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void prepare()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF)
+            ::open("/dev/null", O_RDONLY | O_CLOEXEC); // the lowest free number: `stream`
 }
 
 QByteArray readStdin()

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -15,7 +14,7 @@ const QString kPosY = QStringLiteral("win_pos_y");
 const QString kMaximized = QStringLiteral("win_maximized");
 const QString kFullScreen = QStringLiteral("win_fullscreen");
 
-double number(const QSettings &store, const QString &key, double fallback)
+double number(const PreferenceStore &store, const QString &key, double fallback)
 {
     bool ok = false;
     const double value = store.value(key).toDouble(&ok);
@@ -23,16 +22,16 @@ double number(const QSettings &store, const QString &key, double fallback)
 }
 } // namespace
 
-double StoredWindowState::positionValue(const QSettings &store, const char *key)
+double StoredWindowState::positionValue(const PreferenceStore &store, const char *key)
 {
     const double value = number(store, QLatin1String(key), -1);
     return value < 0 ? defaultPosition : value;
 }
 
-StoredWindowState StoredWindowState::read(const QSettings &store)
+StoredWindowState StoredWindowState::read(const PreferenceStore &store)
 {
     StoredWindowState state;
-    if (!PreferenceStore::isReadable(store))
+    if (!store.isReadable())
         return state;
     const int width = static_cast<int>(number(store, kSizeX, defaultSize.width()));
     const int height = static_cast<int>(number(store, kSizeY, defaultSize.height()));
@@ -45,7 +44,8 @@ StoredWindowState StoredWindowState::read(const QSettings &store)
     return state;
 }
 
-void StoredWindowState::write(QSettings &store, QPoint position, QSize size, bool maximized, bool fullScreen)
+void StoredWindowState::write(PreferenceStore &store, QPoint position, QSize size, bool maximized,
+                              bool fullScreen)
 {
     if (!maximized) {
         store.setValue(kPosX, static_cast<double>(position.x()));

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <optional>
 
-class QSettings;
+class PreferenceStore;
 class QWidget;
 
 // The window's geometry and states as the preference store keeps them ("win_size_x",
@@ -21,13 +21,13 @@ struct StoredWindowState {
     bool fullScreen = false;
 
     // The state in the store; an unreadable store reads as an empty one.
-    static StoredWindowState read(const QSettings &store);
+    static StoredWindowState read(const PreferenceStore &store);
     // The stored coordinate when present and not negative, else 32.
-    static double positionValue(const QSettings &store, const char *key);
+    static double positionValue(const PreferenceStore &store, const char *key);
 
     // Writes the position and size (unless maximised, so that the last normal bounds stay)
     // and both states.
-    static void write(QSettings &store, QPoint position, QSize size, bool maximized, bool fullScreen);
+    static void write(PreferenceStore &store, QPoint position, QSize size, bool maximized, bool fullScreen);
 
     // Gives the window its stored state: frameless, at least 800 x 600, at the stored size and
     // position (centred on its screen without one), then shown, maximised or full screen.

@@ -684,12 +684,7 @@ void devices_screen_journeys::keysAfterTheCsvExport(JourneyApp &app)
     const QString path = folder.filePath(QStringLiteral("devices.csv"));
     app.click(middleOf(app.state(), QStringLiteral("network_groups.range_export")));
     clickWhenShown(app, QStringLiteral("export-devices"), QStringLiteral("the export dialog"));
-    app.waitFor(
-        QStringLiteral("the file dialog with the keyboard in its name field"),
-        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
-    app.key(QStringLiteral("ctrl+a"));
-    app.type(path);
-    app.key(QStringLiteral("Return"));
+    typeIntoFileDialog(app, path);
     app.waitFor(
         QStringLiteral("%1 written").arg(path),
         [&](const WindowState &) { return QFileInfo(path).size() > 0; }, 10s);

@@ -227,16 +227,14 @@ QStringList rangeTexts(const WindowState &state, const QString &row)
 
 namespace {
 
-// Opens the editor of a new group and puts the keyboard in the first box of its first range
-// row by one Tab from the description; returns the row's name.
-QString firstRangeRowOfNewGroup(JourneyApp &app)
+// In the group editor as it opens, puts the keyboard in the first box of its first range row by
+// one Tab from the description; returns the row's name.
+QString tabIntoFirstRangeRow(JourneyApp &app, const QString &editorShown)
 {
-    backToGroups(app);
-    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
     const QString description = QStringLiteral("group-description");
     const WindowState editor = app.waitFor(
-        QStringLiteral("the group editor"),
-        [&](const WindowState &state) { return state.dialogOpen() && state.field(description); }, 10s);
+        editorShown, [&](const WindowState &state) { return state.dialogOpen() && state.field(description); },
+        10s);
     app.click(WindowState::rectOf(*editor.field(description)).center());
     app.key(QStringLiteral("Tab"));
     const QString row = QStringLiteral("range-row1");
@@ -248,6 +246,14 @@ QString firstRangeRowOfNewGroup(JourneyApp &app)
         },
         5s);
     return row;
+}
+
+// The first range row of a new group's editor, with the keyboard (tabIntoFirstRangeRow).
+QString firstRangeRowOfNewGroup(JourneyApp &app)
+{
+    backToGroups(app);
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.new")));
+    return tabIntoFirstRangeRow(app, QStringLiteral("the group editor"));
 }
 
 void waitForBoxes(JourneyApp &app, const QString &row, const QStringList &expected)
@@ -270,17 +276,136 @@ Json storedGroup(const JourneyApp &app, const QString &group)
 
 } // namespace
 
-// A new group's first range typed after one Tab from the description, "127.142.1.1-" then "-90":
-// each separator submits its box, so 90 ends the range in the last box.
-void groups_screen_journeys::rangeTypedWithSeparators(JourneyApp &app)
+namespace {
+
+// The stored range of this group, as "start..end", or "" while it is not stored with one range.
+QString storedRangeOf(const JourneyApp &app, const QString &group)
+{
+    const Json stored = storedGroup(app, group);
+    if (!stored.is_object() || stored.at("ranges").size() != 1)
+        return {};
+    const Json &range = stored.at("ranges").front();
+    return range.at("start").at("address").get<QString>() + QStringLiteral("..") +
+           range.at("end").at("address").get<QString>();
+}
+
+// Names the group in the open editor and saves it.
+void nameAndSave(JourneyApp &app, const QString &group)
+{
+    const WindowState editor = app.state();
+    app.click(WindowState::rectOf(
+                  need(editor.field(QStringLiteral("group-name")), QStringLiteral("the name field")))
+                  .center());
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(group);
+    clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
+    app.waitFor(
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
+}
+
+// Saves the open editor's group as `group` and waits for it stored over the one range `stored`
+// ("start..end").
+void saveAs(JourneyApp &app, const QString &group, const QString &stored)
+{
+    nameAndSave(app, group);
+    app.waitFor(
+        QStringLiteral("%1 stored over %2").arg(group, stored),
+        [&](const WindowState &) { return storedRangeOf(app, group) == stored; }, 10s);
+}
+
+const QString shortTypedGroup = QStringLiteral("Short typed");
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+} // namespace
+
+// A short range typed into a new group's first row after one Tab from the description,
+// "127.162.1.1-5": the "-" takes the 5 to the end's last box, as the same text pasted reads, and
+// the group is stored with the five addresses.
+void groups_screen_journeys::shortRangeTyped(JourneyApp &app)
 {
     const QString row = firstRangeRowOfNewGroup(app);
-    app.type(QStringLiteral("127.142.1.1-"));
-    app.key(QStringLiteral("minus")); // xdotool would read a leading "-" as an option
-    app.type(QStringLiteral("90"));
-    waitForBoxes(app, row, {"127", "142", "1", "1", "", "90"});
-    app.shoot(QStringLiteral("range_typed_with_separators"));
+    app.type(QStringLiteral("127.162.1.1-5"));
+    waitForBoxes(app, row, {"127", "162", "1", "1", "", "5"});
+    app.waitFor(
+        QStringLiteral("the row counting 5 addresses"),
+        [&](const WindowState &state) {
+            return state.textsInside(row).contains(QStringLiteral("5 addresses"));
+        },
+        5s);
+    app.shoot(QStringLiteral("short_range_typed"));
+    saveAs(app, shortTypedGroup, QStringLiteral("127.162.1.1..127.162.1.5"));
+}
+
+namespace {
+
+// The first range row of the editor of `group`, opened from its card's menu, with the keyboard
+// (tabIntoFirstRangeRow): the first box's stored text is selected.
+QString firstRangeRowOfStoredGroup(JourneyApp &app, const QString &group)
+{
     backToGroups(app);
+    app.click(cardPart(app.state(), group, "menu"));
+    clickWhenShown(app, QStringLiteral("network_groups.range_edit_menu"),
+                   QStringLiteral("the card menu's edit"));
+    return tabIntoFirstRangeRow(app, QStringLiteral("the editor of %1").arg(group));
+}
+
+} // namespace
+
+// A whole range typed over the stored one, whose first part has three digits: each full box
+// moves on and the '.' after it does nothing more, so the boxes read the range typed, and the
+// group stores it. Then an end in another network typed over it is refused under the row, the
+// message wrapped within the dialog so that all of it is read.
+void groups_screen_journeys::storedRangeTypedOver(JourneyApp &app)
+{
+    const QString group = QStringLiteral("Typed over");
+    QString row = firstRangeRowOfNewGroup(app);
+    app.type(QStringLiteral("127.161.1.1-1.9"));
+    waitForBoxes(app, row, {"127", "161", "1", "1", "1", "9"});
+    saveAs(app, group, QStringLiteral("127.161.1.1..127.161.1.9"));
+
+    row = firstRangeRowOfStoredGroup(app, group);
+    app.type(QStringLiteral("127.161.1.1-127.161.7.3"));
+    waitForBoxes(app, row, {"127", "161", "1", "1", "7", "3"});
+    app.shoot(QStringLiteral("stored_range_typed_over"));
+    saveAs(app, group, QStringLiteral("127.161.1.1..127.161.7.3"));
+
+    row = firstRangeRowOfStoredGroup(app, group);
+    app.type(QStringLiteral("127.161.1.1-10.0.0.5"));
+    const QString message =
+        QStringLiteral("127.161.1.1-10.0. does not end in the start's network 127.161.x.x: an IP range holds "
+                       "addresses of one /16 network");
+    const WindowState refused = app.waitFor(
+        QStringLiteral("the refusal under the row"),
+        [&](const WindowState &state) {
+            const Json *error = state.widget(QStringLiteral("range-error"), row);
+            return error && WindowState::textOf(*error) == message;
+        },
+        5s);
+    app.shoot(QStringLiteral("typed_end_refused"));
+    const QRect error = WindowState::rectOf(*refused.widget(QStringLiteral("range-error"), row));
+    const QRect dialog =
+        WindowState::rectOf(need(refused.widget(QStringLiteral("dialog-box")), QStringLiteral("the dialog")));
+    const QRect rowRect = WindowState::rectOf(*refused.widget(row));
+    check(dialog.contains(error) && rowRect.contains(error),
+          QStringLiteral("the message %1 lies outside its row %2 or the dialog %3")
+              .arg(rectText(error), rectText(rowRect), rectText(dialog)));
+    // Its text is 14 px a line at the journeys' scale: one line of it would be cut at the
+    // dialog's edge.
+    constexpr int lineHeight = 14;
+    check(error.height() >= 2 * lineHeight,
+          QStringLiteral("the message %1 is one line, cut where it meets the dialog's edge")
+              .arg(rectText(error)));
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the editor closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+        10s);
+    check(storedRangeOf(app, group) == QStringLiteral("127.161.1.1..127.161.7.3"),
+          QStringLiteral("the refused range was stored"));
 }
 
 // A whole range typed as it is written, both addresses in full, in the emulated fleet's /16:
@@ -302,12 +427,7 @@ void groups_screen_journeys::wholeRangeTyped(JourneyApp &app)
     app.shoot(QStringLiteral("whole_range_typed"));
 
     const QString group = QStringLiteral("Typed in full");
-    const WindowState editor = app.state();
-    app.click(WindowState::rectOf(
-                  need(editor.field(QStringLiteral("group-name")), QStringLiteral("the name field")))
-                  .center());
-    app.type(group);
-    clickWhenShown(app, QStringLiteral("save-group"), QStringLiteral("the save button"));
+    nameAndSave(app, group);
     int inRange = 0;
     for (const QString &address : journey_fleet::emulatedAddresses())
         inRange += address.startsWith(prefix) && address.section(QLatin1Char('.'), 3).toInt() <= 30;
@@ -364,8 +484,9 @@ void groups_screen_journeys::droppedGroupFileImports(JourneyApp &app)
     importShownFile(app, QFileInfo(path).fileName(), group);
 }
 
-// A text of ranges dropped onto the groups screen whose network mask and reversed range read as
-// no range: its card counts the one range it read and names the two lines it could not read;
+// A text of ranges dropped onto the groups screen whose range written apart and network mask read
+// as no range: its card counts the one range it read and names the two lines it could not read
+// (never reading the ends of the range written apart alone);
 // Cancel closes the dialog with nothing imported.
 void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
 {
@@ -374,18 +495,20 @@ void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
     const QString path = folder.filePath(QStringLiteral("masks.txt"));
     QFile file(path);
     check(file.open(QIODevice::WriteOnly) &&
-              file.write("hall: 198.18.99.21-22\n127.143.1.0/24\n198.18.99.9-1\n") > 0,
+              file.write("hall: 198.18.99.21-22\n198.18.99.30 - 198.18.99.40\n127.143.1.0/24\n") > 0,
           QStringLiteral("the text of ranges written"));
     file.close();
     app.dropFiles({path}, middleOf(app.state(), groupsList));
     waitForImportCard(app, QFileInfo(path).fileName());
-    const QString notRead =
-        QStringLiteral("Not read: line 2, 127.143.1.0/24: Not a range this program reads");
+    const QString notRead = QStringLiteral(
+        "Not read: line 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
     app.waitFor(QStringLiteral("the card naming the lines it could not read"), [&](const WindowState &state) {
         const QStringList texts = state.textsInside(QStringLiteral("imported-file"));
         return texts.contains(QStringLiteral("1 range")) &&
                std::ranges::any_of(texts, [&](const QString &text) {
-                   return text.startsWith(notRead) && text.contains(QStringLiteral("line 3, 198.18.99.9-1"));
+                   return text.startsWith(notRead) &&
+                          text.contains(
+                              QStringLiteral("line 3, 127.143.1.0/24: Not a range this program reads"));
                });
     });
     app.shoot(QStringLiteral("import_not_read"));

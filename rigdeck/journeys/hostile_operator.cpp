@@ -7,12 +7,16 @@
 // on the same home, as the next day would, and checks that what the window called stored is
 // there, that what it refused was refused up front naming the limit, that a failed save was told
 // with its reason, and that no data file was set aside. The read-only and full data folders are
-// small file systems of its own mounted over the data folder: those walks need root.
+// small file systems of its own mounted over the data folder: those walks need root. The walks of
+// hostile_writes.cpp try where the window writes: its preference store made a link or a pipe, a
+// group export onto a pipe, a device node and a link, an emulated device's diagnostic report into
+// a folder with a link and a pipe at the report's name.
 //
 //   hostile_operator [--only NAME] [--shots DIR] [--app PATH]
 //
 // Prints a line per walk and "P passed, F failed, S skipped"; exits non-zero when any failed.
 
+#include "hostile_writes.h"
 #include "journey_app.h"
 #include "journey_steps.h"
 #include "models/farm/farm.h"
@@ -368,6 +372,9 @@ const Walk walks[] = {
     {"read_only_data_folder", readOnlyDataFolder},
     {"full_data_folder", fullDataFolder},
     {"settings_saved_mid_session", settingsSavedMidSession},
+    {"preference_store_link_and_pipe", hostile_writes::preferenceStoreLinkAndPipe},
+    {"group_export_onto_pipe_device_link", hostile_writes::groupExportOntoPipeDeviceLink},
+    {"report_folder_with_link_and_pipe", hostile_writes::reportFolderWithLinkAndPipe},
 };
 
 struct Arguments {

@@ -73,4 +73,14 @@ void typeFirstSlot(JourneyApp &app, const QString &url, const QString &worker)
         [](const WindowState &state) { return slotField(state, 1, "worker"); }, worker);
 }
 
+void typeIntoFileDialog(JourneyApp &app, const QString &path)
+{
+    app.waitFor(
+        QStringLiteral("the file dialog with the keyboard in its name field"),
+        [](const WindowState &state) { return state.focusName() == QLatin1String("fileNameEdit"); }, 10s);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(path);
+    app.key(QStringLiteral("Return"));
+}
+
 } // namespace journey_steps

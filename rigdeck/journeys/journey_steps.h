@@ -30,5 +30,8 @@ void retype(JourneyApp &app, const QString &what,
 const Json *slotField(const WindowState &state, int slot, const char *part);
 // Types the URL and worker of the first pool slot into the open pool dialog.
 void typeFirstSlot(JourneyApp &app, const QString &url, const QString &worker);
+// Waits for the file dialog with the keyboard in its name field, types `path` over the name and
+// presses Enter.
+void typeIntoFileDialog(JourneyApp &app, const QString &path);
 
 } // namespace journey_steps

@@ -115,6 +115,24 @@ TEST(ResultBlock, CountsAndErrorTextsInRecordedOrder)
                                  "\t5: socket closed\r\n"));
 }
 
+// A device's own text reaches the terminal escaped: it can neither retitle nor recolour the
+// terminal, hide what stands before it or forge a line of the block.
+TEST(ResultBlock, ControlCharactersOfADevicesTextAreShownEscaped)
+{
+    const auto task = std::make_shared<OutcomeTask>(
+        QStringLiteral("Change pools"), 1,
+        std::map<int, std::exception_ptr>{
+            {0, std::make_exception_ptr(
+                    std::runtime_error("bad\x1b]0;owned\x07\x1b[31m\rOK\n\t2: forged\x7f\xc2\x9b"))}});
+    task->runIterations(1);
+    const QString block = CliTaskProgressHandler(output(10)).resultBlock(*task);
+    EXPECT_TRUE(block.endsWith(
+        QStringLiteral("\t1: bad\\x1b]0;owned\\x07\\x1b[31m\\rOK\\n\\t2: forged\\x7f\\x9b\r\n")))
+        << block.toStdString();
+    EXPECT_EQ(console::escaped(QStringLiteral("Antminer S19 \u00e9 \u4e2d")),
+              QStringLiteral("Antminer S19 \u00e9 \u4e2d"));
+}
+
 TEST(ResultBlock, DurationWithMicroseconds)
 {
     const auto task = std::make_shared<OutcomeTask>(QStringLiteral("Reboot"), 1);

@@ -78,8 +78,10 @@ TEST_F(CliCgminerFleet, RemoveFirmwareRunsEachFamilysFlowAndListsEveryOutcome)
         << outcome.output.toStdString();
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.3: Action not supported\r\n")));
     EXPECT_TRUE(outcome.output.contains(QStringLiteral("\t127.93.2.4: Action not supported\r\n")));
+    // The device's own text ends in a line break, shown as an escape: a device forges no line.
     EXPECT_TRUE(outcome.output.contains(
-        QStringLiteral("\t127.93.2.5: Can't uninstall firmware: bos uninstall: Input/output error\n\r\n")));
+        QStringLiteral("\t127.93.2.5: Can't uninstall firmware: bos uninstall: Input/output error\\n\r\n")))
+        << outcome.output.toStdString();
 
     // The emulated devices now run their stock firmware.
     auto devices = cli.exportedDevices(range);

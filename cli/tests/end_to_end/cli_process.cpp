@@ -23,6 +23,16 @@ CliProcess::Outcome CliProcess::runRaw(const QStringList &arguments, const std::
     return runProgram(QStringLiteral(RIGDECK_BINARY_PATH), arguments, stdinFile, timeout);
 }
 
+CliProcess::Outcome CliProcess::runRedirected(const QStringList &arguments, const QString &redirection) const
+{
+    QString command = QStringLiteral("'") + QStringLiteral(RIGDECK_BINARY_PATH) + QStringLiteral("' cli");
+    for (const QString &argument : arguments)
+        command += QStringLiteral(" '") + argument + QLatin1Char('\'');
+    command += QLatin1Char(' ') + redirection + QStringLiteral("; exit ${PIPESTATUS[0]}");
+    return runProgram(QStringLiteral("bash"), {QStringLiteral("-c"), command}, std::nullopt,
+                      std::chrono::seconds(120));
+}
+
 CliProcess::Outcome CliProcess::runOnTerminal(const QStringList &arguments, int columns) const
 {
     QString command = QStringLiteral("stty cols %1; ").arg(columns) + QStringLiteral(RIGDECK_BINARY_PATH) +

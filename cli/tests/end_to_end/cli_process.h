@@ -29,6 +29,11 @@ public:
     Outcome runRaw(const QStringList &arguments, const std::optional<QString> &stdinFile = std::nullopt,
                    std::chrono::milliseconds timeout = std::chrono::seconds(120)) const;
 
+    // `rigdeck cli <arguments> <redirection>` run by bash in the working folder, where
+    // `redirection` is shell text ("> out.json", ">&-", "| head -c 10"); the exit code is the
+    // program's own, also at the head of a pipeline.
+    Outcome runRedirected(const QStringList &arguments, const QString &redirection) const;
+
     // `rigdeck cli <arguments>` with standard output on a terminal `columns` wide that shows
     // colours (through script(1)); what the terminal received.
     Outcome runOnTerminal(const QStringList &arguments, int columns) const;

@@ -1,9 +1,12 @@
 // "cli export -e PATH" over whatever stands at PATH: an export never replaces what is not a
-// regular file, and says where its data went.
+// regular file, never empties one before its replacement is whole, and says where its data went;
+// and "cli export" to a standard output that takes no more.
 
 #include "cli_process.h"
+#include "scratch_mount.h"
 #include "util/json/json.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr int exitActionFailed = 3;
+// A thousand simulated devices: an export of more than a megabyte.
+const QString manyDevices = QStringLiteral("198.18.0.1-198.18.3.232");
 
 class CliExportDestination : public testing::Test {
 protected:
@@ -27,6 +32,13 @@ protected:
     {
         return cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
                         QStringLiteral("-e"), QString::fromLatin1(name), QStringLiteral("198.18.0.1-2")});
+    }
+
+    static ino_t inodeOf(const QByteArray &path)
+    {
+        struct stat info { };
+        EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.constData();
+        return info.st_ino;
     }
 
     static mode_t kindOf(const QByteArray &path)
@@ -83,25 +95,88 @@ TEST_F(CliExportDestination, ACharacterDeviceIsWrittenIntoAndStaysADevice)
               QFileDevice::WriteOther);
 }
 
-// Through a link to a file, that file gets the export, for its owner alone, and the message
-// names it; the link stays a link.
-TEST_F(CliExportDestination, ALinkToAFileHasThatFileRewrittenAndSaysSo)
+// Through a link (here to another link) to a file, that file is replaced by a new one holding
+// the export, for its owner alone; the message names it, and the links stay links.
+TEST_F(CliExportDestination, ALinkToAFileHasThatFileReplacedAndSaysSo)
 {
     const QString target =
         cli.writeFile(QStringLiteral("target.json"),
                       "older content, longer than the export will be" + QByteArray(4096, '.'));
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    ASSERT_EQ(::symlink("target.json", native("latest.json").constData()), 0);
+    ASSERT_EQ(::symlink("target.json", native("previous.json").constData()), 0);
+    ASSERT_EQ(::symlink("previous.json", native("latest.json").constData()), 0);
+    const ino_t before = inodeOf(native("target.json"));
 
     const auto outcome = exportTo("latest.json");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
     EXPECT_TRUE(outcome.output.contains(
-        QStringLiteral("Device data saved to %1 (the file the link latest.json points to)\n").arg(target)))
+        QStringLiteral("Device data saved to %1 (the file the link latest.json points to)\n")
+            .arg(QFileInfo(target).canonicalFilePath())))
         << outcome.output.toStdString();
     EXPECT_EQ(kindOf(native("latest.json")), S_IFLNK);
+    EXPECT_EQ(kindOf(native("previous.json")), S_IFLNK);
     EXPECT_EQ(Json::parse(cli.readFile(QStringLiteral("target.json")).toStdString()).size(), 2u);
+    EXPECT_NE(inodeOf(native("target.json")), before) << "replaced, never rewritten in place";
     EXPECT_EQ(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A disk that fills midway through an export through a link: the run fails naming the reason,
+// and the file the link points to keeps every byte it had.
+TEST_F(CliExportDestination, AFullDiskLeavesTheFileALinkPointsToWhole)
+{
+    testing_support::ScratchMount disk(cli.path(QStringLiteral("disk")), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QByteArray held(90'000, 'k');
+    cli.writeFile(QStringLiteral("disk/kept.json"), held);
+    ASSERT_EQ(::symlink("disk/kept.json", native("latest.json").constData()), 0);
+
+    const auto outcome =
+        cli.run({QStringLiteral("export"), QStringLiteral("-e"), QStringLiteral("latest.json"), manyDevices});
+    EXPECT_EQ(outcome.exitCode, exitActionFailed) << outcome.output.toStdString();
+    EXPECT_TRUE(
+        outcome.output.contains(QStringLiteral("Cannot write file \"latest.json\": No space left on device")))
+        << outcome.output.toStdString();
+    EXPECT_EQ(cli.readFile(QStringLiteral("disk/kept.json")), held);
+    EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Files), QStringList{QStringLiteral("kept.json")});
+}
+
+// Standard output that takes no more fails the run: the reason on standard error, the exit code
+// of an action that failed; the export's data is no longer cut short in silence. A reader that
+// goes away is told the same way, never a SIGPIPE.
+TEST_F(CliExportDestination, StandardOutputThatTakesNoMoreFailsTheRun)
+{
+    const bool root = ::mknod(native("full").constData(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+    testing_support::ScratchMount disk(cli.path(QStringLiteral("disk")), 256 * 1024);
+    struct Case {
+        const char *redirection;
+        bool needsRoot;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"> full", true, "No space left on device"},
+        {"> disk/devices.json", true, "No space left on device"},
+        {">&-", false, "Bad file descriptor"},
+        {"| head -c 10", false, "Broken pipe"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.redirection);
+        if (c.needsRoot && !(root && disk.mounted())) {
+            std::puts("skipped: a full device and a small file system need root");
+            continue;
+        }
+        const auto outcome =
+            cli.runRedirected({QStringLiteral("export"), manyDevices}, QString::fromLatin1(c.redirection));
+        EXPECT_EQ(outcome.exitCode, exitActionFailed) << outcome.errorOutput.toStdString();
+        EXPECT_TRUE(outcome.errorOutput.contains(QStringLiteral("Cannot write to standard output: ") +
+                                                 QLatin1String(c.reason)))
+            << outcome.errorOutput.toStdString();
+    }
+    // A run that would have succeeded fails all the same.
+    const auto help = cli.runRedirected({QStringLiteral("help")}, QStringLiteral(">&-"));
+    EXPECT_EQ(help.exitCode, 1);
+    EXPECT_TRUE(help.errorOutput.contains(QStringLiteral("Cannot write to standard output")));
 }
 
 // What can take no export is refused with the reason, and left exactly as it was.

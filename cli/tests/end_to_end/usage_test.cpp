@@ -146,13 +146,38 @@ TEST(CliUsage, OptionChecksFailBeforeTheSettingsAreRead)
         QString error;
     };
     const std::vector<Case> cases{
-        {{"reboot", "not-an-address"}, "[ips] argument error: 0 ips in range"},
         {{"reboot", "--ips-file", "no_ranges.txt"}, "[ips] argument error: 0 ips in range"},
-        // Text the range notation does not take is refused by name, never scanned as another range.
+        // A word that is no range is refused by name, never scanned as another range.
+        {{"reboot", "not-an-address"},
+         "[ips] argument error: \"not-an-address\" is no address range: Not a range this program reads"},
         {{"export", "127.143.1.0/24"},
-         "[ips] argument error: \"127.143.1.0/24\" (line 1) is no address range: Not a range this program "
+         "[ips] argument error: \"127.143.1.0/24\" is no address range: Not a range this program "
          "reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read)"},
-        {{"reboot", "-i", "1.2.3.4/33"}, "[ips] argument error: \"1.2.3.4/33\" (line 1) is no address range"},
+        {{"reboot", "-i", "1.2.3.4/33"}, "[ips] argument error: \"1.2.3.4/33\" is no address range"},
+        {{"reboot", "127.0.0.1abc", "a127.0.0.1"},
+         "[ips] argument error: \"127.0.0.1abc\" is no address range: Not a range this program reads: "
+         "write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); \"a127.0.0.1\" "
+         "is no address range"},
+        {{"reboot", "127.0.0.1e3", "127.0.0.1..127.0.0.5", "127.0.0.1\u2013127.0.0.5", "127.0.0.1-"},
+         "[ips] argument error: \"127.0.0.1e3\" is no address range: Not a range this program reads: write "
+         "10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); "
+         "\"127.0.0.1..127.0.0.5\" "
+         "is no address range: Not a range this program reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a "
+         "network mask such as /24 is not read); \"127.0.0.1\u2013127.0.0.5\" is no address range: Not a "
+         "range "
+         "this program reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not "
+         "read); \"127.0.0.1-\" is no address range"},
+        {{"reboot", "127.0.0.1:0", "[::ffff:127.0.0.1]:80"},
+         "[ips] argument error: \"127.0.0.1:0\" is no address range: The port must be from 1 to 65535; "
+         "\"[::ffff:127.0.0.1]:80\" "
+         "is no address range"},
+        {{"reboot", "127.0.0.1", "-", "127.0.0.5", "127.0.1.1", "to", "5"},
+         "[ips] argument error: \"127.0.0.1 - 127.0.0.5\" is no address range: A range is one word, its ends "
+         "joined by \"-\": write 10.0.0.1-10.0.0.5, not 10.0.0.1 - 10.0.0.5; \"127.0.1.1 to 5\" is no "
+         "address "
+         "range"},
+        {{"reboot", "-i", "127.0.0.1 - 127.0.0.5"},
+         "[ips] argument error: \"127.0.0.1 - 127.0.0.5\" is no address range"},
         {{"reboot", "--ips-file", "unreadable.txt"},
          "[ips] argument error: \"127.143.1.0/24\" (line 2) is no address range: Not a range this program "
          "reads: write 10.0.0.1-254 or 10.0.0.1-10.0.3.254 (a network mask such as /24 is not read); "

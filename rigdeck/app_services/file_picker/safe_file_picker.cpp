@@ -2,10 +2,10 @@
 
 #include "exceptions/app_exception.h"
 #include "services/logging_service/logging_service.h"
-#include "util/files/owner_only.h"
+#include "util/files/file_writer.h"
+#include "util/own_thread.h"
 
 #include <QApplication>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -39,14 +39,14 @@ auto logged(const QString &action, Step step)
     }
 }
 
-void writeWhole(const QString &path, const QString &content)
+// Written on a thread of its own: a pipe may wait for its reader, and a reader may take its
+// time, while the window goes on.
+QCoro::Task<bool> writeWhole(QString path, QByteArray content)
 {
-    QSaveFile file(path);
-    if (!owner_only::open(file))
-        throw std::runtime_error(file.errorString().toStdString());
-    file.write(content.toUtf8());
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    return onOwnThread<bool>([path = std::move(path), content = std::move(content)] {
+        FileWriter::writeWhole(path, FileWriter::userNamed, content);
+        return true;
+    });
 }
 
 } // namespace
@@ -76,7 +76,9 @@ QCoro::Task<std::optional<QString>> SafeFilePicker::saveFile(QCoro::Task<QString
             dialogs()->saveFilePath(parentWindow(), dialogTitle, safeFileName(fileName), filter);
         if (!path)
             co_return std::nullopt;
-        writeWhole(*path, co_await std::move(content));
+        const QString text = co_await std::move(content);
+        auto writing = writeWhole(*path, text.toUtf8());
+        co_await std::move(writing);
         co_return path;
     } catch (...) {
         logRejection(action, std::current_exception());

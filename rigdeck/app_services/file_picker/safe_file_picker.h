@@ -8,7 +8,9 @@
 
 // Every file the GUI saves or opens through a dialog goes through here: the proposed name is
 // made safe for the file system, a save writes its content once the user has chosen the path
-// (whole or not at all), the dialog is modal to the application window, and every failure is
+// (whole or not at all, off the window's thread, as FileWriter writes a path the user named: a
+// link is followed to its file, a pipe or a character device is written into, anything else but
+// a file is refused), the dialog is modal to the application window, and every failure is
 // logged on the `ui` logger before it reaches the caller.
 class SafeFilePicker {
 public:

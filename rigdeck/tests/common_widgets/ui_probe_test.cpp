@@ -25,6 +25,15 @@ struct Environment {
     const char *name;
 };
 
+// A probe started on a socket in a folder of its own, for the scope.
+struct StartedProbe {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("probe.socket"));
+    Environment variable{"RIGDECK_UI_PROBE", path};
+    QObject owner;
+    UiProbeServer *server = UiProbeServer::startFromEnvironment(&owner);
+};
+
 } // namespace
 
 TEST(UiProbeTest, StaysOffWithoutItsVariable)
@@ -36,11 +45,9 @@ TEST(UiProbeTest, StaysOffWithoutItsVariable)
 
 TEST(UiProbeTest, AnswersEachLineWithTheVisibleWidgetsOnASocketOfItsUserAlone)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("probe.socket"));
-    const Environment variable("RIGDECK_UI_PROBE", path);
-    QObject owner;
-    ASSERT_NE(UiProbeServer::startFromEnvironment(&owner), nullptr);
+    const StartedProbe probe;
+    ASSERT_NE(probe.server, nullptr);
+    const QString &path = probe.path;
     EXPECT_EQ(QFileInfo(path).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
@@ -123,4 +130,36 @@ TEST(UiProbeTest, LeavesWhatStandsAtItsPathAndBoundsALine)
     const Json answer = Json::parse(asker.readLine().toStdString());
     EXPECT_TRUE(answer.contains("windows"));
     EXPECT_FALSE(answer.contains("dropped"));
+}
+
+// Each client may hold a line of up to a megabyte: the probe serves a bounded number of them at
+// once, closes one more as it comes, and serves a new one once another has gone.
+TEST(UiProbeTest, ServesABoundedNumberOfClientsAtOnce)
+{
+    const StartedProbe probe;
+    ASSERT_NE(probe.server, nullptr);
+    const QString &path = probe.path;
+    const auto answers = [](QLocalSocket &client) {
+        client.write("state\n");
+        return waitUntil([&] { return client.canReadLine(); }) && !client.readLine().isEmpty();
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<QLocalSocket>());
+        held.back()->connectToServer(path);
+        ASSERT_TRUE(held.back()->waitForConnected(5000));
+        ASSERT_TRUE(answers(*held.back())) << i;
+    }
+    QLocalSocket extra;
+    extra.connectToServer(path);
+    EXPECT_TRUE(waitUntil([&] { return extra.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(answers(*held.front()));
+
+    held.front()->disconnectFromServer();
+    held.erase(held.begin());
+    testing_support::spin(std::chrono::milliseconds(200));
+    QLocalSocket next;
+    next.connectToServer(path);
+    ASSERT_TRUE(next.waitForConnected(5000));
+    EXPECT_TRUE(answers(next));
 }

@@ -107,11 +107,16 @@ TEST(RangeRowTest, ARangePastedIntoAnEmptyBoxFillsTheRow)
 
     // A paste over a box's text is read too, never cut to what fits the box.
     EXPECT_EQ(row.filterEdit(0, QStringLiteral("1"), QStringLiteral("10.0.0.1-50")), std::nullopt);
-    // Short texts and texts that hold no range are typed, as far as they fit, without their
-    // separators.
-    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("1.2-3")), QStringLiteral("12"));
-    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("abc12x3456")), QStringLiteral("123"));
-    EXPECT_EQ(row.filterEdit(1, QString(), QStringLiteral(".")), QString());
+    // A short paste is typed when it is digits that fit the box; anything else makes no range
+    // and says so.
+    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("12")), QStringLiteral("12"));
+    for (const char *pasted : {"1.2-3", "abc12x3456", "1234"}) {
+        EXPECT_EQ(row.filterEdit(0, QString(), QString::fromLatin1(pasted)), std::nullopt) << pasted;
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return row.errorText().value_or(QString()).startsWith(QString::fromLatin1(pasted) +
+                                                                  QStringLiteral(" is no range"));
+        })) << pasted;
+    }
 }
 
 // A pasted text that holds an address but no range the row can hold leaves the boxes empty and
@@ -137,6 +142,11 @@ TEST(RangeRowTest, APasteTheRowCannotHoldIsRefusedWithAMessage)
          message("paste_not_read", "127.143.1.0/24", "validation.farm.unknown_notation")},
         {false, "10.0.0.9-1", message("paste_not_read", "10.0.0.9-1", "validation.farm.ip_range_reverse")},
         {false, "10.0.0.1, 10.0.0.5", message("paste_several", "10.0.0.1, 10.0.0.5")},
+        // What the command line and the import refuse, a paste refuses too.
+        {false, "10.0.0.1 - 10.0.0.50",
+         message("paste_not_read", "10.0.0.1 - 10.0.0.50", "validation.farm.range_with_spaces")},
+        {false, "ip:127.0.0.1",
+         message("paste_not_read", "ip:127.0.0.1", "validation.farm.unknown_notation")},
         {true, "10.0.0.1-50", message("paste_beyond_port_row", "10.0.0.1-50")},
     };
     for (const Case &c : cases) {
@@ -151,13 +161,6 @@ TEST(RangeRowTest, APasteTheRowCannotHoldIsRefusedWithAMessage)
     }
     EXPECT_TRUE(message("paste_beyond_ip_row", "198.18.0.0-198.19.134.159")
                     .startsWith(QStringLiteral("198.18.0.0-198.19.134.159 does not fit")));
-
-    // Blanks around the separator are no second range.
-    AppIpRangeInputController row;
-    EXPECT_EQ(row.filterEdit(0, QString(), QStringLiteral("10.0.0.1 - 10.0.0.50")), std::nullopt);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return row.range().has_value(); }));
-    EXPECT_EQ(row.range()->length(), 50);
-    EXPECT_FALSE(row.errorText());
 }
 
 TEST(RangeRowTest, RenamingAStoredRangeKeepsItUntilABoxIsEdited)

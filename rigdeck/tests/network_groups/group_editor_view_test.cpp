@@ -32,13 +32,15 @@ using testing_support::waitUntil;
 
 namespace {
 
-// Keys go where the focus is, as they do from a keyboard, each handled before the next.
-void typeAtFocus(const QString &keys)
+// Keys go where the focus is, as they do from a keyboard, each handled before the next; or, as
+// a busy machine delivers them, one after the other with nothing else handled between them.
+void typeAtFocus(const QString &keys, bool inOneBatch = false)
 {
     for (const QChar key : keys) {
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "at " << QString(key).toStdString();
         QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-        QApplication::processEvents();
+        if (!inOneBatch)
+            QApplication::processEvents();
     }
 }
 
@@ -110,51 +112,75 @@ TEST_F(RangeInputTest, ATypedRangeMovesAlongTheBoxesAndLeavesNoSeparatorInThem)
     EXPECT_EQ(row.range()->length(), 41);
 }
 
-// A separator submits its box, also an empty one; only right after a full box moved on by
-// itself is it one separator too many and does nothing. A whole end address typed into an IP
-// row gives its last two octets when its first two are the start's; else the row refuses it
-// and takes none of the rest.
-TEST(RangeInputTypingTest, ASeparatorSubmitsItsBoxAndAWholeEndAddressIsReadOrRefused)
+// Typed, a row reads its text as the same text pasted: a separator moves to the box the text
+// goes on in ("-" to the end's last box, each '.' there taking the end's group before it into
+// the box before it), and a key that makes no range of the text is refused under the row with
+// the text named, the keys after it taken by no box.
+TEST(RangeInputTypingTest, ATypedRangeReadsAsTheSameTextPastedOrIsRefused)
 {
     const struct {
+        bool portRow;
         const char *typed;
         QStringList boxes;
-        int length; // 0: no range, refused
+        int length;          // 0: no range
+        const char *refusal; // a part of the message under the row once the focus left it
     } cases[] = {
-        {"127.142.1.1--90", {"127", "142", "1", "1", "", "90"}, 90},
-        {"127.142.1.1-2.5", {"127", "142", "1", "1", "2", "5"}, 261},
-        {"10.0.100.200-9", {"10", "0", "100", "200", "9", ""}, 1},
-        {"10.0.100.200--250", {"10", "0", "100", "200", "", "250"}, 51},
-        {"127.150.0.1-127.150.0.30", {"127", "150", "0", "1", "0", "30"}, 30},
-        {"10.0.0.1-10.0.200.9", {"10", "0", "0", "1", "200", "9"}, 51209},
-        {"127.150.0.1-10.0.0.5", {"127", "150", "0", "1", "10", "0"}, 0},
-        {"127.150.0.1-127.151.0.30", {"127", "150", "0", "1", "127", "151"}, 0},
+        {false, "127.162.1.1-5", {"127", "162", "1", "1", "", "5"}, 5, nullptr},
+        {false, "127.142.1.1-2.5", {"127", "142", "1", "1", "2", "5"}, 261, nullptr},
+        {false, "10.0.100.200-250", {"10", "0", "100", "200", "", "250"}, 51, nullptr},
+        {false, "127.150.0.1-127.150.0.30", {"127", "150", "0", "1", "0", "30"}, 30, nullptr},
+        {false, "127.150.0.1-150.2.30", {"127", "150", "0", "1", "2", "30"}, 542, nullptr},
+        {false, "10.0.0.1-10.0.200.9", {"10", "0", "0", "1", "200", "9"}, 51209, nullptr},
+        {true, "10.0.0.5:80-90", {"10", "0", "0", "5", "80", "90"}, 11, nullptr},
+        {false, "10.0.100.200-9", {"10", "0", "100", "200", "", "9"}, 0, "The range ends before it starts"},
+        {false,
+         "127.150.0.1-10.0.0.5",
+         {"127", "150", "0", "1", "10", "0"},
+         0,
+         "127.150.0.1-10.0. does not end"},
+        {false, "127.150.0.1-127.151.0.30", {"127", "150", "0", "1", "151", "0"}, 0, "127.150.x.x"},
+        {false, "127.150.0.1-151.0.30", {"127", "150", "0", "1", "151", "0"}, 0, "127.150.x.x"},
+        {false, "127.150.0.1-127.0.30", {"127", "150", "0", "1", "0", "30"}, 0, "127.150.0.1-127.0.30 does"},
+        {false, "127.142.1.1--90", {"127", "142", "1", "1", "", ""}, 0, "127.142.1.1-- is no range"},
+        {false, "127.162.1-3.1-254", {"127", "162", "1", "", "", ""}, 0, "127.162.1- is no range"},
+        {false, "10.0.0.1.5", {"10", "0", "0", "1", "", ""}, 0, "10.0.0.1. is no range"},
+        {false, "10.0.0.2549", {"10", "0", "0", "254", "", ""}, 0, "10.0.0.2549 is no range"},
+        {false, "10.0.0.1:80", {"10", "0", "0", "1", "", ""}, 0, "10.0.0.1: is no range"},
+        {false, "10.0.0.1e3", {"10", "0", "0", "1", "", ""}, 0, "10.0.0.1e is no range"},
+        {false, "10.0.0.1-10.0.0.5.6", {"10", "0", "0", "1", "0", "5"}, 0, "10.0.0.1-10.0.0.5. is no range"},
+        {true, "10.0.0.5-9", {"10", "0", "0", "5", "", ""}, 0, "10.0.0.5- is no range"},
     };
-    for (const auto &typedCase : cases) {
-        AppIpRangeInputController row;
-        QWidget window;
-        AppRangeInput *input = showRow(window, row);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        input->box(0)->lineEdit()->setFocus();
-        typeAtFocus(QString::fromLatin1(typedCase.typed));
-        EXPECT_EQ(boxTexts(*input), typedCase.boxes) << typedCase.typed;
-        // As typed, and again once the focus has left the row.
-        for (const bool left : {false, true}) {
-            if (QWidget *focused = QApplication::focusWidget(); left && focused)
-                focused->clearFocus();
-            QApplication::processEvents();
-            if (typedCase.length == 0) {
-                EXPECT_FALSE(row.range()) << typedCase.typed;
-                EXPECT_THAT(row.errorText().value_or(QString()).toStdString(),
-                            testing::HasSubstr("127.150.x.x"))
-                    << typedCase.typed;
-            } else {
-                ASSERT_TRUE(row.range()) << typedCase.typed;
-                EXPECT_EQ(row.range()->length(), typedCase.length) << typedCase.typed;
-                EXPECT_FALSE(row.errorText()) << typedCase.typed;
+    for (const bool inOneBatch : {false, true})
+        for (const auto &typedCase : cases) {
+            std::unique_ptr<AppRangeController> row(
+                typedCase.portRow ? static_cast<AppRangeController *>(new AppPortRangeInputController)
+                                  : new AppIpRangeInputController);
+            QWidget window;
+            AppRangeInput *input = showRow(window, *row);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            input->box(0)->lineEdit()->setFocus();
+            typeAtFocus(QString::fromLatin1(typedCase.typed), inOneBatch);
+            EXPECT_EQ(boxTexts(*input), typedCase.boxes)
+                << typedCase.typed << (inOneBatch ? " in one batch" : "");
+            // As typed, and again once the focus has left the row.
+            for (const bool left : {false, true}) {
+                if (QWidget *focused = QApplication::focusWidget(); left && focused)
+                    focused->clearFocus();
+                QApplication::processEvents();
+                if (typedCase.length == 0) {
+                    EXPECT_FALSE(row->range()) << typedCase.typed;
+                    if (left) {
+                        EXPECT_THAT(row->errorText().value_or(QString()).toStdString(),
+                                    testing::HasSubstr(typedCase.refusal))
+                            << typedCase.typed;
+                    }
+                } else {
+                    ASSERT_TRUE(row->range()) << typedCase.typed;
+                    EXPECT_EQ(row->range()->length(), typedCase.length) << typedCase.typed;
+                    EXPECT_FALSE(row->errorText()) << typedCase.typed;
+                }
             }
         }
-    }
 }
 
 TEST_F(RangeInputTest, ARefusedEndTakesKeysAgainOnceShortened)
@@ -194,6 +220,23 @@ TEST_F(RangeInputTest, TypingOverAStoredRowReplacesEachBoxItReaches)
     EXPECT_EQ(shown(), (QStringList{"10", "21", "1", "2", "", "7"}));
     ASSERT_TRUE(row.range());
     EXPECT_EQ(row.range()->length(), 6);
+}
+
+// A whole range typed over a stored one whose first part has three digits: the full box moves
+// on, and the '.' after it leaves the next box's selected text to be typed over.
+TEST_F(RangeInputTest, AWholeRangeTypedOverAStoredOneReplacesIt)
+{
+    AppIpRangeInputController row(
+        IpAddressRange(DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.1")),
+                       DeviceIpAddress::fromAddress(QStringLiteral("127.162.1.9"))));
+    show(row);
+    input->box(0)->lineEdit()->setFocus();
+    input->box(0)->lineEdit()->selectAll();
+    typeAtFocus(QStringLiteral("127.161.1.1-127.161.7.3"));
+    EXPECT_EQ(shown(), (QStringList{"127", "161", "1", "1", "7", "3"}));
+    ASSERT_TRUE(row.range());
+    EXPECT_EQ(row.range()->start().toString(), QStringLiteral("127.161.1.1"));
+    EXPECT_EQ(row.range()->end().toString(), QStringLiteral("127.161.7.3"));
 }
 
 // A whole address pasted into the end takes its last two octets when it is in the start's

@@ -337,6 +337,16 @@ TEST_F(GroupsScreenTest, TheRangeTabPinsItsButtonBarAndSizesItsRowsByTheirErrors
     ASSERT_TRUE(waitUntil([&] { return row(5) != nullptr; }));
     EXPECT_EQ(row(1)->height(), int(29 * u2));
     EXPECT_EQ(row(2)->height(), int(24 * u2));
+    // A message longer than the row is wide wraps, and the row grows to show all of it.
+    QLineEdit *second = row(2)->findChild<UiInput *>(QStringLiteral("box1"))->lineEdit();
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("10x"));
+    auto *error = row(2)->findChild<UiText *>(QStringLiteral("range-error"));
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible() && row(2)->height() > int(29 * u2); }));
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("10x is no range"))) << error->text().toStdString();
+    EXPECT_EQ(error->height(), error->heightForWidth(error->width()));
+    EXPECT_GT(error->height(), int(5 * u2)) << "more than one line";
+    EXPECT_LE(error->mapTo(row(2), QPoint(0, error->height())).y(), row(2)->height());
 
     // A row shows its checkbox only while hovered or selected.
     const auto checkShown = [&](int n) { return row(n)->findChild<UiCheckbox *>()->isVisibleTo(row(n)); };

@@ -76,7 +76,7 @@ TEST(WindowRestoreTest, ReadsTheStoredGeometryWithItsDefaults)
     };
     for (const auto &c : cases) {
         QTemporaryDir tmp;
-        QSettings store(tmp.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        PreferenceStore store(tmp.filePath(QStringLiteral("p.ini")));
         for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it)
             store.setValue(it.key(), it.value());
         const auto state = StoredWindowState::read(store);
@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<AppWindowFrame> frame(bool warmUpDone = true)
     {
         auto made = std::make_unique<AppWindowFrame>(UiTheme::dark(1.0), windows, warmUpDone, clock, [this] {
-            return std::make_unique<QSettings>(path, QSettings::IniFormat);
+            return std::make_unique<PreferenceStore>(path);
         });
         made->resize(1280, 832);
         return made;
@@ -212,7 +212,7 @@ TEST_F(WindowFrameTest, ReadsTheWindowsStatesOnceTheWarmUpHasSetItUp)
 TEST(PreferenceStoreTest, AnUnreadableStoreIsKeptAsideAndTheStoreIsForItsOwnerAlone)
 {
     QTemporaryDir tmp;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("config")));
+    PreferenceStore::setFolder(tmp.filePath(QStringLiteral("config")));
     const QString folder = tmp.filePath(QStringLiteral("config/rigdeck"));
     const QString path = folder + QStringLiteral("/preferences.ini");
     QDir().mkpath(folder);

@@ -6,6 +6,7 @@
 // the writes run in. Header-only.
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/preference_store.h"
 #include "engine_scope.h"
 #include "no_time_limit.h"
 #include "services/logging_service/logging_service.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <chrono>
 
@@ -30,8 +30,7 @@ struct ShellScope {
         StorageService::configure({.throttleDuration = saveDelay,
                                    .readDeadline = testing_support::noTimeLimit,
                                    .olderFolder = tmp.filePath(QStringLiteral("exe"))});
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           tmp.filePath(QStringLiteral("config")));
+        PreferenceStore::setFolder(tmp.filePath(QStringLiteral("config")));
     }
     ~ShellScope()
     {

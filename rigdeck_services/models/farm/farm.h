@@ -54,7 +54,7 @@ public:
     Json toJson() const;
 
     // Every address range found in free text, in either notation (address_text::read); the
-    // pieces that read as no range are left out, so this never fails. Named after the first
+    // words that read as no range are left out, so this never fails. Named after the first
     // range ("" for none).
     static Farm parse(const QString &text);
     // The group a text import makes of `ranges`: named after the first one ("" for none).

@@ -1,6 +1,7 @@
 #include "services/storage_service/data_file_access.h"
 
 #include "util/files/bounded_input.h"
+#include "util/files/file_writer.h"
 #include "util/files/owner_only.h"
 #include "util/json/bounded_json.h"
 
@@ -10,10 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -111,39 +110,12 @@ void prepareFolder(const QString &path)
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     prepareFolder(path);
-    QByteArray temporary = nativePath(path) + ".XXXXXX";
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0)
-        fail(path, QStringLiteral("cannot be written"), errno);
-    const auto giveUp = [&](int error) {
-        ::close(file);
-        ::unlink(temporary.constData());
-        fail(path, QStringLiteral("cannot be written"), error);
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(file, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (count < 0 && errno != EINTR)
-            giveUp(errno);
-        done += std::max<ssize_t>(count, 0);
-    }
-    if (::fsync(file) != 0)
-        giveUp(errno);
-    if (::close(file) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fail(path, QStringLiteral("cannot be written"), error);
-    }
-    if (::rename(temporary.constData(), nativePath(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fail(path, QStringLiteral("cannot be replaced"), error);
-    }
-    // The new name reaches the disk with its folder.
-    const int folder =
-        ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    try {
+        FileWriter::writeWhole(path, FileWriter::ownFile, bytes);
+    } catch (const FileWriter::Unwritable &refusal) {
+        if (refusal.error() != 0)
+            fail(path, QStringLiteral("cannot be written"), refusal.error());
+        fail(path, QStringLiteral("cannot be written: ") + QString::fromUtf8(refusal.what()));
     }
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "services/isolate_service/isolate_service.h"
+#include "util/own_thread.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
-#include <QFuture>
-#include <QPromise>
 #include <QThreadPool>
 #include <functional>
-#include <memory>
 
 // Runs blocking data-file work (file reads and writes, JSON encoding) off the main thread
 // and resumes the caller on its own thread with the result. The work must capture copies
@@ -28,16 +25,8 @@ QCoro::Task<T> runStorageWork(std::function<T()> work)
             });
         co_return co_await pooled;
     }
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        try {
-            promise->addResult(work());
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
+    auto running = awaitElsewhere(std::move(work), [](std::function<void()> job) {
+        QThreadPool::globalInstance()->start(std::move(job));
     });
-    co_return co_await future;
+    co_return co_await std::move(running);
 }

@@ -23,6 +23,7 @@
 #include "models/tasks/types/miner_restart_result.h"
 #include "repository/repositories/kelvo/kelvo_receivers.h"
 #include "repository/repositories/kelvo/kelvo_repository.h"
+#include "scratch_mount.h"
 #include "services/miner_factory/miner_factory.h"
 #include "test_event_loop.h"
 
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing_support::await;
 using testing_support::EmulatorProcess;
@@ -445,6 +447,51 @@ TEST_F(SpoiltKelvoReportTest, OnlyAWholeArchiveIsSavedAndEachOtherReplyFailsItsD
     EXPECT_EQ(saved.size(), reportDevices[7].reportSize);
     EXPECT_TRUE(saved == emulatedReport(8, reportDevices[7].reportSize))
         << "the report differs from the one sent";
+}
+
+// The report's name is the program's, in a folder others may write into too: a link there is
+// never followed and a pipe never written into, and a disk that fills midway fails the device
+// with the system's reason; each leaves what stood there as it was and no file of its own.
+TEST_F(SpoiltKelvoReportTest, ALinkOrAPipeAtTheReportsNameOrAFullDiskFailsTheDeviceAndIsLeftAsItIs)
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("operator.conf"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the operator's own") > 0);
+    }
+    const QByteArray name = QFile::encodeName(reportPath(folder, 8));
+    const QString fileName = QFileInfo(reportPath(folder, 8)).fileName();
+    const auto kind = [&] {
+        struct stat info { };
+        return ::lstat(name.constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    };
+
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+    EXPECT_EQ(exportReport(8, folder.path()),
+              (fileName + QStringLiteral(" was not written: it is a link to ") + outside).toStdString());
+    EXPECT_EQ(kind(), S_IFLNK);
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the operator's own");
+    EXPECT_EQ(kept.permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+
+    ASSERT_EQ(::unlink(name.constData()), 0);
+    ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+    EXPECT_EQ(exportReport(8, folder.path()),
+              (fileName + QStringLiteral(" was not written: it is a named pipe")).toStdString());
+    EXPECT_EQ(kind(), S_IFIFO);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{fileName});
+
+    testing_support::ScratchMount disk(elsewhere.filePath(QStringLiteral("disk")), 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    EXPECT_EQ(exportReport(8, disk.folder()),
+              (fileName + QStringLiteral(" was not written: No space left on device")).toStdString());
+    EXPECT_EQ(QDir(disk.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 } // namespace

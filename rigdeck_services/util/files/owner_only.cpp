@@ -2,15 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace owner_only {
-
-bool open(QSaveFile &file)
-{
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(filePermissions);
-}
 
 bool makePath(const QString &path)
 {

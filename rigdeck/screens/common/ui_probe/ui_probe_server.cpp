@@ -18,6 +18,9 @@ namespace {
 
 // The longest question the probe takes: a line of a drop order with many paths fits.
 constexpr qint64 maxLineBytes = 1024 * 1024;
+// Clients served at once: each may hold a line up to the bound above. A program that drives the
+// window needs one.
+constexpr int maxClients = 8;
 
 // Files dropped at a point of the screen the way the window hands a drop that the X server
 // brought: to the widget there, or the nearest one above it that takes drops, an enter and a
@@ -113,6 +116,13 @@ bool UiProbeServer::listen(const QString &path)
 void UiProbeServer::serve()
 {
     while (QLocalSocket *client = _server->nextPendingConnection()) {
+        if (_clients >= maxClients) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        ++_clients;
+        connect(client, &QObject::destroyed, this, [this] { --_clients; });
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {

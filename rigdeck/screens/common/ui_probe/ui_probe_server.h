@@ -11,8 +11,9 @@ class QLocalServer;
 // of the X server's, and the answer says whether it was taken ("dropped"). Started only when the environment variable RIGDECK_UI_PROBE
 // names the socket's path (a file-system socket that only this user may open; nothing listens on
 // the network), so that programs which drive the window as a person does can find their way.
-// A path where anything stands already is refused, never cleared, and a client that sends more
-// than a megabyte without a line end is cut off.
+// A path where anything stands already is refused, never cleared, a client that sends more
+// than a megabyte without a line end is cut off, and at most 8 clients are served at once (one
+// more is closed as it comes).
 class UiProbeServer : public QObject {
     Q_OBJECT
 
@@ -31,4 +32,5 @@ private:
 
     QLocalServer *_server;
     int _menusShown = 0;
+    int _clients = 0;
 };

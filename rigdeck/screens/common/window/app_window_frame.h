@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QSettings;
+class PreferenceStore;
 
 // Wraps everything the frameless window shows. While the window is a normal one it draws a
 // one-pixel border with rounded corners (radius 6, the theme's first line colour) and clips
@@ -27,7 +27,7 @@ public:
     static constexpr double cornerRadius = 6;
     static constexpr std::chrono::milliseconds saveDelay{500};
 
-    using StoreOpener = std::function<std::unique_ptr<QSettings>()>;
+    using StoreOpener = std::function<std::unique_ptr<PreferenceStore>()>;
 
     // `child` fills the frame; `warmUpDone` says whether the window has been set up.
     AppWindowFrame(UiThemePtr theme, WindowManager &windowManager, bool warmUpDone,

@@ -3,6 +3,7 @@
 #include "app_extensions/enum_translations.h"
 #include "app_extensions/miner_texts.h"
 #include "screens/miners_list_screen/controllers/miner_controller.h"
+#include "util/csv_text.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -18,10 +19,7 @@ QString cell(QString text)
     const bool dashes = std::ranges::all_of(text, [](QChar c) { return c == QLatin1Char('-'); });
     if (!text.isEmpty() && formulaStarts.contains(text.front()) && !dashes && !number.match(text).hasMatch())
         text.prepend(QLatin1Char('\''));
-    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
-        text.contains(QLatin1Char('\n')))
-        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return text;
+    return csv_text::field(text);
 }
 
 QString fieldText(const Miner &miner, MinerFieldEnum field)

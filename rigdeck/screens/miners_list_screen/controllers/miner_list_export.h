@@ -13,8 +13,8 @@ class Miner;
 // short titles), then one line per row, separated by "\n" without a break after the last line.
 // Commas are removed from every cell. A cell is device text, so one that a spreadsheet would
 // read as a formula (beginning with =, +, -, @, a tab or a carriage return, and neither a plain
-// number nor dashes alone) starts with an apostrophe, and one holding a quote or a line break is
-// quoted. A missing value is written "--", as the list shows it.
+// number nor dashes alone) starts with an apostrophe, and the cell is written as csv_text
+// writes a field (quoted where it holds a quote or a line break). A missing value is written "--", as the list shows it.
 namespace miner_list_export {
 
 QString content(const ColumnList &columns, const MinerRows::Rows &rows);

@@ -8,11 +8,11 @@
 #include "models/settings/unlock_settings.h"
 #include "repository/base/shared_handlers.h"
 #include "util/cancellable_wait.h"
-#include "util/files/owner_only.h"
+#include "util/files/file_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -203,12 +203,14 @@ QCoro::Task<std::optional<DeviceMetrics>> getMetricsReceiver(DeviceApiRequest<Ge
 constexpr QByteArrayView gzipMagic("\x1f\x8b", 2);
 
 // A diagnostic report written to its file as it arrives, into a temporary file beside the final
-// name that takes that name only once the report is whole. A reply that does not open as a gzip
-// archive is refused at its first bytes, before anything is written; a report that ends early
-// leaves no file (the temporary one goes with the object).
+// name that takes that name only once the report is whole. The name is the program's, in a folder
+// the user chose: a link, a pipe or anything else but a regular file standing there is refused,
+// never followed, written into or replaced. A reply that does not open as a gzip archive is
+// refused at its first bytes, before anything is written; a report that ends early leaves no file
+// (the temporary one goes with the object).
 class ReportFile {
 public:
-    explicit ReportFile(const QString &path) : _file(path) { }
+    explicit ReportFile(QString path) : _path(std::move(path)) { }
 
     // Throws AppException when the piece shows the reply is no archive, or cannot be written.
     void take(QByteArrayView piece)
@@ -217,10 +219,11 @@ public:
         const qsizetype compared = std::min(magicLeft, piece.size());
         if (piece.first(compared) != gzipMagic.sliced(gzipMagic.size() - magicLeft, compared))
             throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
-        if (!_file.isOpen() && !owner_only::open(_file))
-            throw AppException(_file.errorString());
-        if (_file.write(piece.data(), piece.size()) != piece.size())
-            throw AppException(_file.errorString());
+        stored([&] {
+            if (!_file)
+                _file.emplace(_path, FileWriter::inChosenFolder);
+            _file->write(piece);
+        });
         _written += piece.size();
     }
 
@@ -231,12 +234,24 @@ public:
             throw AppException(QStringLiteral("error.diagnostic_report.empty"));
         if (_written < gzipMagic.size())
             throw AppException(QStringLiteral("error.diagnostic_report.not_an_archive"));
-        if (!_file.commit())
-            throw AppException(_file.errorString());
+        stored([&] { _file->finish(); });
     }
 
 private:
-    QSaveFile _file;
+    // Runs a step of the file's work; a refusal becomes the task's error, naming the file.
+    template <typename Step>
+    void stored(Step step)
+    {
+        try {
+            step();
+        } catch (const FileWriter::Unwritable &refusal) {
+            throw AppException(QStringLiteral("%1 was not written: %2")
+                                   .arg(QFileInfo(_path).fileName(), QString::fromUtf8(refusal.what())));
+        }
+    }
+
+    QString _path;
+    std::optional<FileWriter> _file;
     qint64 _written = 0;
 };
 

@@ -79,7 +79,9 @@ QCoro::Task<std::optional<DevicePresetsByName>> getPresetsReceiver(DeviceApiRequ
 QCoro::Task<std::optional<DeviceMetrics>> getMetricsReceiver(DeviceApiRequest<GetMetricsTaskParam> request);
 
 // Stores the report in the parameter's folder as "<address>[.<port>]-diagnostic-report.tar.gz",
-// written as it arrives to a temporary file renamed into place once whole. A reply that is no
+// written as it arrives to a temporary file renamed into place once whole (FileWriter's
+// `inChosenFolder`: a link, a pipe or anything but a regular file at that name is refused and
+// left as it is, "<name> was not written: it is a link to …"). A reply that is no
 // gzip archive fails ("error.diagnostic_report.not_an_archive", at its first bytes), an empty one
 // too ("error.diagnostic_report.empty"); neither leaves a file, nor does a report cut short, over
 // `KelvoDeviceApi::maxDiagnosticReportBytes` or not written whole. Every failure becomes an

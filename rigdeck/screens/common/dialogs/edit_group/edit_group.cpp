@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -108,12 +109,6 @@ QCoro::Task<void> renameRange(QPointer<AppRangeController> row)
         row->setRangeName(result->isEmpty() ? std::nullopt : std::optional(*result));
 }
 
-// A row is 24 u2 high, and 29 u2 while it shows an error under its boxes.
-int rangeViewHeight(const AppRangeController &row, const UiTheme &theme)
-{
-    return int(std::round((row.hasError() ? 29 : 24) * theme.size().u2()));
-}
-
 // One range row: a checkbox while hovered or selected (else the range icon), its title, the count
 // of its addresses or the disabled tag, its menu, and the boxes. Selected rows are highlighted,
 // disabled ones greyed.
@@ -159,10 +154,19 @@ public:
         column->addWidget(_input);
         column->addStretch(1);
         connect(&row, &AppChangeNotifier::changed, this, [this] { refresh(); });
+        connect(_input, &AppRangeInput::errorChanged, this, [this] { fitHeight(); });
         refresh();
+        fitHeight();
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            fitHeight();
+    }
+
     void enterEvent(QEnterEvent *event) override
     {
         QWidget::enterEvent(event);
@@ -189,9 +193,19 @@ protected:
     }
 
 private:
+    // A row is 24 u2 high, and at least 29 u2 while it shows a message under its boxes: higher
+    // as the message, wrapped to the row's width so that all of it is read, needs.
+    void fitHeight()
+    {
+        const double u2 = _theme->size().u2();
+        const int margins = 2 * int(u2);
+        const int error = _input->errorHeight(std::max(width() - margins, 0));
+        const int room = error > 0 ? std::max(int(std::round(5 * u2)), int(u2) + error) : 0;
+        setFixedHeight(int(std::round(24 * u2)) + room);
+    }
+
     void refresh()
     {
-        setFixedHeight(rangeViewHeight(_row, *_theme));
         const bool selected = _row.isSelected();
         _check->setValue(selected);
         _check->setVisible(_hovered || selected);

@@ -68,11 +68,71 @@ QString lastOctet(const DeviceIpAddress &address, int index)
     return QString::number(address.octets()[size_t(index)]);
 }
 
+bool sameNumber(const QString &a, const QString &b)
+{
+    const auto number = dart_text::intTryParse(a);
+    return number && number == dart_text::intTryParse(b);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+using KeyStep = AppRangeController::KeyStep;
+
+KeyStep stepOf(const AppRangeController::BoxKeys &keys, QChar key)
+{
+    if (key == u'.' || key == u',')
+        return keys.dot;
+    if (key == u'-' || key == u'~')
+        return keys.dash;
+    if (key == u':')
+        return keys.colon;
+    return KeyStep::refused;
+}
+
+// The text an edit put in place of what it replaced (the selected text, or nothing).
+QString insertedText(const QString &oldText, const QString &newText)
+{
+    qsizetype prefix = 0;
+    while (prefix < oldText.size() && prefix < newText.size() && oldText[prefix] == newText[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < oldText.size() - prefix && suffix < newText.size() - prefix &&
+           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
+        ++suffix;
+    return newText.mid(prefix, newText.size() - prefix - suffix);
+}
+
+constexpr AppRangeController::BoxKeys startOctet{octetLength, true, KeyStep::next, KeyStep::refused,
+                                                 KeyStep::refused};
+
+// The start, then the end's third and fourth octets: "-" after the start goes to the end's last
+// box, as "10.0.0.1-254" ends at 254; the end's further groups come before it with each '.'.
+constexpr AppRangeController::RowKeys ipRowKeys{{
+    startOctet,
+    startOctet,
+    startOctet,
+    {octetLength, false, KeyStep::refused, KeyStep::endStart, KeyStep::refused},
+    {octetLength, true, KeyStep::next, KeyStep::refused, KeyStep::refused},
+    {octetLength, false, KeyStep::endGroup, KeyStep::refused, KeyStep::refused},
+}};
+
+// The address, ':' and the first port, "-" and the last.
+constexpr AppRangeController::RowKeys portRowKeys{{
+    startOctet,
+    startOctet,
+    startOctet,
+    {octetLength, true, KeyStep::refused, KeyStep::refused, KeyStep::next},
+    {portLength, true, KeyStep::refused, KeyStep::next, KeyStep::refused},
+    {portLength, false, KeyStep::refused, KeyStep::refused, KeyStep::refused},
+}};
+
 } // namespace
 
-AppRangeController::AppRangeController(std::optional<IpAddressRange> range,
-                                       std::array<int, boxCount> maxLengths)
-    : _initialRange(range), _maxLengths(maxLengths), _name(range ? range->name() : std::nullopt),
+AppRangeController::AppRangeController(std::optional<IpAddressRange> range, const RowKeys &keys)
+    : _initialRange(range), _keys(keys), _name(range ? range->name() : std::nullopt),
       _enabled(range ? range->isEnabled() : true), _range(range)
 { }
 
@@ -91,7 +151,7 @@ void AppRangeController::build()
                 .inputFormatters = {std::make_shared<RangeBoxFilter>(this, index)},
                 .nextInput = index + 1 < boxCount ? _boxes[size_t(index + 1)] : nullptr,
                 .onFocusLost = [this] { groupLostFocus(); },
-                .validators = {boundedNumber(_maxLengths[size_t(index)] == portLength ? 65535 : 255)},
+                .validators = {boundedNumber(maxLength(index) == portLength ? 65535 : 255)},
             },
             this);
     }
@@ -141,9 +201,9 @@ void AppRangeController::validate()
 
 void AppRangeController::makeRange(Messages messages)
 {
-    if (_refusedEnd) {
+    if (_refused) {
         _range.reset();
-        _errorText = _refusedEnd;
+        _errorText = _refused->message;
         emit changed();
         return;
     }
@@ -160,16 +220,30 @@ void AppRangeController::makeRange(Messages messages)
                                             [](const auto *box) { return box->text().isEmpty(); });
     _range.reset();
     if (boxesValid && addressFilled) {
-        try {
-            _range = createRange();
-            _edited = false;
-            _errorText.reset();
-        } catch (const ValidationException &error) {
+        if (const auto refusal = endGroupsRefusal()) {
             if (messages == Messages::shown)
-                _errorText = i18n::tr(error.message().value_or(QString()));
-        } catch (...) { }
+                _errorText = refusal;
+        } else {
+            try {
+                _range = createRange();
+                _edited = false;
+                _errorText.reset();
+            } catch (const ValidationException &error) {
+                if (messages == Messages::shown)
+                    _errorText = i18n::tr(error.message().value_or(QString()));
+            }
+        }
     }
     emit changed();
+}
+
+IpAddressRange AppRangeController::createRange() const
+{
+    auto read = address_text::readRange(spelledRange());
+    if (const auto *reason = std::get_if<QString>(&read))
+        throw ValidationException(*reason);
+    const auto &range = std::get<IpAddressRange>(read);
+    return IpAddressRange(range.start(), range.end(), _name.value(), _enabled.value());
 }
 
 std::optional<QString> AppRangeController::filterEdit(int box, const QString &oldText, const QString &newText)
@@ -177,70 +251,158 @@ std::optional<QString> AppRangeController::filterEdit(int box, const QString &ol
     // A key adds one character at most: more is a paste, over the box's text or its selection.
     if (newText.size() > portLength && newText.size() > oldText.size() + 1 && catchPaste(box, newText))
         return std::nullopt;
-    if (_refusedEnd && box >= 4) {
-        // The rest of a refused end address goes nowhere; shortening a box takes the end back.
-        if (newText.size() >= oldText.size())
+    if (_refused) {
+        // The rest of a refused text goes nowhere; shortening a box takes it back, and so does
+        // editing a box before it.
+        if (box >= _refused->box && newText.size() >= oldText.size())
             return newText == oldText ? std::optional(newText) : std::nullopt;
-        _refusedEnd.reset();
-    } else if (_refusedEnd && newText != oldText) {
-        _refusedEnd.reset(); // the start edited: the end is read against it again
+        _refused.reset();
     }
-    if (box == boxCount - 1 && endHoldsLastOctets() && !oldText.isEmpty() &&
-        newText == oldText + QLatin1Char('.') && !this->box(4).isEmpty())
-        return wholeEndTyped();
-    static const QRegularExpression disallowed(QStringLiteral("[^\\d.,\\-]"));
-    static const QRegularExpression separators(QStringLiteral("[.,\\-]"));
-    QString text = QString(newText).remove(disallowed).left(_maxLengths[size_t(box)]);
-    // A look at the text as it stands (the field checks it as it loses the focus) is no typing.
-    const bool advancedInto = _advancedInto == box;
-    if (newText != oldText)
-        _advancedInto.reset();
-    if (!text.contains(separators))
-        return text;
-    // A separator never stays in a box: it submits the box, so that the next part goes to the
-    // next box. Only in an empty box just reached because the box before it was full does it do
-    // nothing, as the full box moved on in its place: "127." fills one box, not two, while the
-    // second "-" of "1--90" submits the empty fifth box and puts 90 in the last.
-    text.remove(separators);
-    if (!text.isEmpty() || !advancedInto)
-        QTimer::singleShot(0, this, [this, box] { moveOn(box); });
-    return text;
-}
-
-std::optional<QString> AppRangeController::wholeEndTyped()
-{
-    if (const auto refusal = endNetworkRefusal(box(4), box(5))) {
-        _refusedEnd = refusal;
-        _advancedInto.reset();
-        QTimer::singleShot(0, this, [this] { makeRange(Messages::kept); });
+    if (newText == oldText)
+        return newText; // a look at the text as it stands (the field checks it as it loses the focus)
+    const QString inserted = insertedText(oldText, newText);
+    if (inserted.size() == 1 && !isDigit(inserted.front())) {
+        // Keys come to keyPressed first; this one came otherwise (an input method).
+        keyPressed(box, inserted.front());
         return std::nullopt;
     }
-    // The address's first two octets were the start's: the end's boxes take its last two, from
-    // the first of them on. Emptying the last box steps back into the first.
-    writeBoxes({{4, QString()}});
-    return QString();
+    _advancedInto.reset();
+    if (inserted.size() == 1 && newText.size() > maxLength(box)) {
+        refuseTyping(box, typedRefusal(box, newText)); // a digit past a full box
+        return std::nullopt;
+    }
+    if (std::all_of(inserted.begin(), inserted.end(), isDigit) && newText.size() <= maxLength(box))
+        return newText; // a deletion, or digits that fit
+    // A short paste of anything else writes no range.
+    QTimer::singleShot(0, this, [this, message = typedRefusal(box, newText)] {
+        _errorText = message;
+        emit changed();
+    });
+    return std::nullopt;
 }
 
-std::optional<QString> AppRangeController::endNetworkRefusal(const QString &first,
-                                                             const QString &second) const
+bool AppRangeController::keyPressed(int box, QChar key)
 {
-    const auto number = [](const QString &text) { return dart_text::intTryParse(text); };
-    if (number(first) == number(box(0)) && number(second) == number(box(1)))
+    if (isDigit(key))
+        return false; // the box takes it, as filterEdit says
+    if (_refused && box >= _refused->box)
+        return true;
+    _refused.reset();
+    // The box a full one has just moved on to, empty or with all its text selected: a separator
+    // typed now belongs to the full box, which has already moved on.
+    const QString text = this->box(box);
+    const auto *edit = qobject_cast<const QLineEdit *>(_boxes[size_t(box)]->focusNode()->widget());
+    const bool advancedInto =
+        _advancedInto == box && (text.isEmpty() || (edit && edit->selectedText() == text));
+    _advancedInto.reset();
+    const int at = advancedInto ? box - 1 : box;
+    switch (stepOf(_keys[size_t(at)], key)) {
+    case KeyStep::next:
+        if (!advancedInto)
+            moveOn(box);
+        return true;
+    case KeyStep::endStart:
+        if (std::none_of(_boxes.begin(), _boxes.begin() + 4,
+                         [](const auto *b) { return b->text().isEmpty(); })) {
+            startEnd();
+            return true;
+        }
+        break;
+    case KeyStep::endGroup:
+        if (!text.isEmpty()) {
+            takeEndGroup(text);
+            return true;
+        }
+        break;
+    case KeyStep::refused:
+        break;
+    }
+    refuseTyping(at, typedRefusal(at, this->box(at) + key));
+    return true;
+}
+
+void AppRangeController::refuseTyping(int box, const QString &message)
+{
+    _refused = Refusal{box, message};
+    _advancedInto.reset();
+    // Told on the next turn of the loop: a refusal met inside a box's own check of its text
+    // must not have the row's views change under it.
+    QTimer::singleShot(0, this, [this] { makeRange(Messages::kept); });
+}
+
+QString AppRangeController::typedRefusal(int box, const QString &text) const
+{
+    return i18n::tr(typedRefusalKey(), {{QStringLiteral("text"), spelledUpTo(box, text)}});
+}
+
+QString AppRangeController::spelledStart(int box, const QString &text) const
+{
+    QStringList parts;
+    for (int index = 0; index <= std::min(box, 3); ++index)
+        parts << (index == box ? text : this->box(index));
+    return parts.join(QLatin1Char('.'));
+}
+
+void AppRangeController::startEnd()
+{
+    if (_boxes[3]->validate()) {
+        emit changed(); // a bad octet keeps the focus and says why, as a submit does
+        return;
+    }
+    _endGroupsTaken.clear();
+    writeBoxes({{4, QString()}, {5, QString()}});
+    _edited = true;
+    _boxes[5]->focusNode()->requestFocus();
+    makeRange(Messages::kept);
+}
+
+void AppRangeController::takeEndGroup(const QString &group)
+{
+    QStringList taken = _endGroupsTaken;
+    if (!box(4).isEmpty())
+        taken << box(4);
+    // An end of three groups begins with the start's second octet, one of four with its first
+    // two; which one it is shows only as the end is finished.
+    const bool fits = taken.size() < 2
+                          ? taken.isEmpty() || sameNumber(taken[0], box(0)) || sameNumber(taken[0], box(1))
+                          : taken.size() == 2 && inStartNetwork(taken[0], taken[1]);
+    if (!fits) {
+        const QString typed = group + QLatin1Char('.');
+        refuseTyping(5, taken.size() > 2 ? typedRefusal(5, typed) : endBeyondNetwork(spelledUpTo(5, typed)));
+        return;
+    }
+    _endGroupsTaken = taken;
+    writeBoxes({{4, group}, {5, QString()}});
+    _edited = true;
+    makeRange(Messages::kept);
+}
+
+bool AppRangeController::inStartNetwork(const QString &first, const QString &second) const
+{
+    return sameNumber(first, box(0)) && sameNumber(second, box(1));
+}
+
+QString AppRangeController::endBeyondNetwork(const QString &text) const
+{
+    return i18n::tr(
+        QStringLiteral("network_groups.dialogs.edit_group.ip_range.end_beyond_network"),
+        {{QStringLiteral("text"), text}, {QStringLiteral("start"), box(0) + QLatin1Char('.') + box(1)}});
+}
+
+std::optional<QString> AppRangeController::endGroupsRefusal() const
+{
+    if (_endGroupsTaken.size() != 1 || sameNumber(_endGroupsTaken[0], box(1)))
         return std::nullopt;
-    return i18n::tr(QStringLiteral("network_groups.dialogs.edit_group.ip_range.end_beyond_network"),
-                    {{QStringLiteral("end"), first + QLatin1Char('.') + second},
-                     {QStringLiteral("start"), box(0) + QLatin1Char('.') + box(1)}});
+    return endBeyondNetwork(spelledUpTo(5, box(5)));
 }
 
 bool AppRangeController::catchPaste(int box, const QString &pasted)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\D*"));
-    static const QRegularExpression spacedSeparator(QStringLiteral("\\s*([-~])\\s*"));
-    const QString text =
-        QString(pasted).remove(leading).replace(spacedSeparator, QStringLiteral("\\1")).trimmed();
+    const QString text = pasted.trimmed();
     const address_text::Reading reading = address_text::read(text);
     if (reading.unreadableCount == 0 && reading.ranges.isEmpty())
         return false;
+    _refused.reset(); // the row is written anew, or says why not
     std::optional<QString> refusal;
     if (!reading.unreadable.isEmpty()) {
         const auto &piece = reading.unreadable.front();
@@ -279,14 +441,15 @@ bool AppRangeController::placeAddress(int box, const DeviceIpAddress &address)
     } else if (std::all_of(_boxes.begin(), _boxes.begin() + 4,
                            [](const auto *b) { return b->text().isEmpty(); })) {
         return false; // no start yet: the address is the start
-    } else if (const auto refusal = endNetworkRefusal(text(0), text(1))) {
-        _errorText = refusal;
+    } else if (!inStartNetwork(text(0), text(1))) {
+        _errorText = endBeyondNetwork(spelledStart(3, this->box(3)) + QLatin1Char('-') + address.toString());
         emit changed();
         return true;
     } else {
         writeBoxes({{4, text(2)}, {5, text(3)}});
     }
-    _refusedEnd.reset();
+    _refused.reset();
+    _endGroupsTaken.clear();
     _edited = true;
     _errorText.reset();
     makeRange(Messages::kept);
@@ -304,9 +467,13 @@ void AppRangeController::writeBoxes(const std::vector<std::pair<int, QString>> &
 void AppRangeController::moveOn(int index)
 {
     _boxes[size_t(index)]->submit();
-    if (index + 1 >= boxCount)
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(_boxes[size_t(index + 1)]->focusNode()->widget());
+    if (index + 1 < boxCount)
+        selectBox(index + 1);
+}
+
+void AppRangeController::selectBox(int index)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(_boxes[size_t(index)]->focusNode()->widget());
         edit && edit->hasFocus())
         edit->selectAll();
 }
@@ -316,7 +483,8 @@ void AppRangeController::fillInputs(const IpAddressRange &range)
     _filling = true;
     fill(range);
     _filling = false;
-    _refusedEnd.reset();
+    _refused.reset();
+    _endGroupsTaken.clear();
     _edited = true;
     makeRange(Messages::kept);
 }
@@ -330,6 +498,8 @@ void AppRangeController::boxChanged(int index)
     if (_filling)
         return; // a whole range written at once moves no focus
     _edited = true;
+    if (index < boxCount - 1)
+        _endGroupsTaken.clear(); // the end's boxes read as they stand
 
     if (index > 0 && text.isEmpty() && !previous.isEmpty()) {
         UiFocusNode *back = _boxes[size_t(index - 1)]->focusNode();
@@ -337,10 +507,11 @@ void AppRangeController::boxChanged(int index)
         if (auto *edit = qobject_cast<QLineEdit *>(back->widget()))
             edit->end(false);
     }
-    // A full box moves on to the next; the last one keeps the focus, as what it holds may be
-    // the start of a whole address (Tab or Enter leaves the row).
-    if (text.size() == _maxLengths[size_t(index)] && !previous.isEmpty() && previous != text &&
-        !box->validate() && index + 1 < boxCount) {
+    // A full box moves on to the next where the text goes on there; the start's last box and
+    // the last one keep the focus, as a separator says what follows (Tab or Enter leaves the
+    // row).
+    if (_keys[size_t(index)].movesOnWhenFull && text.size() == maxLength(index) && !previous.isEmpty() &&
+        previous != text && !box->validate() && index + 1 < boxCount) {
         moveOn(index);
         _advancedInto = index + 1;
     }
@@ -359,20 +530,33 @@ void AppRangeController::groupLostFocus()
 }
 
 AppIpRangeInputController::AppIpRangeInputController(std::optional<IpAddressRange> range)
-    : AppRangeController(std::move(range),
-                         {octetLength, octetLength, octetLength, octetLength, octetLength, octetLength})
+    : AppRangeController(std::move(range), ipRowKeys)
 {
     build();
 }
 
-IpAddressRange AppIpRangeInputController::createRange() const
+QString AppIpRangeInputController::spelledRange() const
 {
-    const auto start = DeviceIpAddress::fromAddress(QStringList{box(0), box(1), box(2), box(3)}.join('.'));
+    const QString start = spelledStart(3, box(3));
     if (box(5).isEmpty())
-        return IpAddressRange(start, start, nameSubject().value(), isEnabled());
-    const QString third = box(4).isEmpty() ? box(2) : box(4);
-    const auto end = DeviceIpAddress::fromAddress(QStringList{box(0), box(1), third, box(5)}.join('.'));
-    return IpAddressRange(start, end, nameSubject().value(), isEnabled());
+        return start;
+    return start + QLatin1Char('-') + (box(4).isEmpty() ? box(2) : box(4)) + QLatin1Char('.') + box(5);
+}
+
+QString AppIpRangeInputController::spelledUpTo(int box, const QString &text) const
+{
+    if (box < 4)
+        return spelledStart(box, text);
+    QStringList end = endGroupsTaken();
+    if (box == 5 && !this->box(4).isEmpty())
+        end << this->box(4);
+    end << text;
+    return spelledStart(3, this->box(3)) + QLatin1Char('-') + end.join(QLatin1Char('.'));
+}
+
+QString AppIpRangeInputController::typedRefusalKey() const
+{
+    return QStringLiteral("network_groups.dialogs.edit_group.ip_range.typed_not_ip_range");
 }
 
 std::optional<QString> AppIpRangeInputController::refusalKey(const IpAddressRange &range) const
@@ -396,19 +580,32 @@ void AppIpRangeInputController::fill(const IpAddressRange &range)
 }
 
 AppPortRangeInputController::AppPortRangeInputController(std::optional<IpAddressRange> range)
-    : AppRangeController(std::move(range),
-                         {octetLength, octetLength, octetLength, octetLength, portLength, portLength})
+    : AppRangeController(std::move(range), portRowKeys)
 {
     build();
 }
 
-IpAddressRange AppPortRangeInputController::createRange() const
+QString AppPortRangeInputController::spelledRange() const
 {
-    const QString address = QStringList{box(0), box(1), box(2), box(3)}.join('.');
-    const auto start = DeviceIpAddress::fromAddress(address + QLatin1Char(':') + box(4));
-    const auto end =
-        box(5).isEmpty() ? start : DeviceIpAddress::fromAddress(address + QLatin1Char(':') + box(5));
-    return IpAddressRange(start, end, nameSubject().value(), isEnabled());
+    const QString address = spelledStart(3, box(3));
+    const QString start = box(4).isEmpty() ? address : address + QLatin1Char(':') + box(4);
+    if (box(5).isEmpty())
+        return start;
+    // The end in full: "10.0.0.5-90" would be an end address, not a port.
+    return start + QLatin1Char('-') + address + QLatin1Char(':') + box(5);
+}
+
+QString AppPortRangeInputController::spelledUpTo(int box, const QString &text) const
+{
+    if (box < 4)
+        return spelledStart(box, text);
+    const QString address = spelledStart(3, this->box(3)) + QLatin1Char(':');
+    return box == 4 ? address + text : address + this->box(4) + QLatin1Char('-') + text;
+}
+
+QString AppPortRangeInputController::typedRefusalKey() const
+{
+    return QStringLiteral("network_groups.dialogs.edit_group.ip_range.typed_not_port_range");
 }
 
 std::optional<QString> AppPortRangeInputController::refusalKey(const IpAddressRange &range) const

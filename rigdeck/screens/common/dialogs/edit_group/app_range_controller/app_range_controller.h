@@ -5,6 +5,7 @@
 #include "ui_components/input/ui_input_controller.h"
 
 #include "util/streams/stream_subject.h"
+#include <QStringList>
 #include <QWidget> // the boxes' focus nodes point at widgets
 
 #include <array>
@@ -15,25 +16,44 @@
 // One range row of the group editor: six chained number boxes that make an address range, with
 // the row's name, enabled and selected flags.
 //
-// The boxes move the focus on by themselves (a full box, a typed separator) and back (a box
-// emptied); a box reached so has its text selected, so that typing replaces it. A range text
-// pasted into a box fills all six, and one the row cannot hold (an end in another /16 network,
-// a network mask, two ranges) leaves the boxes as they were and says why under the row. A whole
-// address typed or pasted into the end of an IP row is read as that address: its last two
-// octets when its first two are the start's, else the row refuses it with a message and takes
-// no more of it until the end is edited back. The row makes its range anew
-// at every change of a box, so that what the dialog may save follows each keystroke; why a range
-// cannot be made shows only once the focus has left all six boxes (or when the row is renamed or
-// switched), not while an address is half typed. A stored range keeps its exact value until a
-// box is edited.
+// What the boxes spell is read as address text is everywhere (address_text): a row holds the
+// range its text writes, typed or pasted, or it says why it holds none; it never holds another.
+// Typing moves along the boxes as the text goes: a full box moves on, a separator moves to the
+// box its text continues in (an IP row's "-" to the end's last box, each '.' typed there taking
+// the end's group before it into the box before it), and a box reached so has its text
+// selected, so that typing over a stored range replaces it. A key that makes no range of the
+// text typed (a second "-", a fifth group, a letter, a digit past a full box, an end in
+// another /16 network) is refused with a message under the row, and the row takes none of the
+// keys after it until a box is shortened or one before it is edited. A range text pasted into
+// a box fills all six, and one the row cannot hold leaves the boxes as they were and says why.
+// The row makes its range anew at every change of a box, so that what the dialog may save
+// follows each keystroke; why a range cannot be made shows once the focus has left all six
+// boxes (or when the row is renamed or switched), not while an address is half typed. A stored
+// range keeps its exact value until a box is edited.
 class AppRangeController : public AppChangeNotifier {
 public:
     static constexpr int boxCount = 6;
 
+    // What a separator typed into a box does.
+    enum class KeyStep {
+        next,     // moves on to the next box
+        endStart, // the end follows: it is typed into the last box
+        endGroup, // the end's group typed so far goes to the box before
+        refused,  // makes no range
+    };
+    struct BoxKeys {
+        int maxLength;
+        bool movesOnWhenFull;
+        KeyStep dot;  // '.', and ',' as a keypad types it
+        KeyStep dash; // '-' or '~'
+        KeyStep colon;
+    };
+    using RowKeys = std::array<BoxKeys, boxCount>;
+
     ~AppRangeController() override;
 
     const std::array<UiInputController *, boxCount> &controllers() const { return _boxes; }
-    int maxLength(int box) const { return _maxLengths[size_t(box)]; }
+    int maxLength(int box) const { return _keys[size_t(box)].maxLength; }
     const std::optional<IpAddressRange> &initialRange() const { return _initialRange; }
     // The valid range of the row, or none.
     const std::optional<IpAddressRange> &range() const { return _range; }
@@ -55,6 +75,9 @@ public:
 
     // Makes the row's range again (see the class comment).
     void validate();
+    // A key other than a digit typed into box `box`, before the box sees it: whether the row took
+    // it (a separator moves the focus at once, before the next key comes).
+    bool keyPressed(int box, QChar key);
     // What box `box` holds when the user turns `oldText` into `newText`; none keeps the old
     // text. A pasted range fills the row on the next turn of the loop.
     std::optional<QString> filterEdit(int box, const QString &oldText, const QString &newText);
@@ -62,13 +85,20 @@ public:
     void fillInputs(const IpAddressRange &range);
 
 protected:
-    AppRangeController(std::optional<IpAddressRange> range, std::array<int, boxCount> maxLengths);
+    AppRangeController(std::optional<IpAddressRange> range, const RowKeys &keys);
     // Creates the boxes and fills them from the initial range; subclasses call it last.
     void build();
     QString box(int index) const { return _boxes[size_t(index)]->text(); }
     void setBox(int index, const QString &text) { _boxes[size_t(index)]->controller()->setText(text); }
 
-    virtual IpAddressRange createRange() const = 0;
+    // The range text the boxes spell, read as a typed or pasted one is.
+    virtual QString spelledRange() const = 0;
+    // The text typed up to box `box`, with `text` in it: what a refused key would have made.
+    virtual QString spelledUpTo(int box, const QString &text) const = 0;
+    // The start's boxes up to box `box` joined by '.', with `text` in box `box`.
+    QString spelledStart(int box, const QString &text) const;
+    // The translation key that says how a range is typed in this row, with the text as {text}.
+    virtual QString typedRefusalKey() const = 0;
     virtual void fill(const IpAddressRange &range) = 0;
     // Why the row cannot hold `range` (a translation key with the range as {text}); none when
     // it can.
@@ -76,6 +106,8 @@ protected:
     // Whether boxes 5 and 6 are the end address's last two octets, its first two being the
     // start's.
     virtual bool endHoldsLastOctets() const { return false; }
+    // The end's groups typed before the two that its boxes show (see takeEndGroup).
+    const QStringList &endGroupsTaken() const { return _endGroupsTaken; }
 
 private:
     // Whether a range that cannot be made says why (a validation) or leaves the message as it is
@@ -88,11 +120,26 @@ private:
     // Puts a single pasted address into the start's or the end's boxes of an IP row; false
     // when it makes the whole row.
     bool placeAddress(int box, const DeviceIpAddress &address);
-    // A '.' typed after the end's second box of an IP row: what the end's boxes hold is the
-    // start of a whole address. Returns the last box's new text, or none to refuse the key.
-    std::optional<QString> wholeEndTyped();
-    // Why an end in the network first.second cannot end this row; none when it is the start's.
-    std::optional<QString> endNetworkRefusal(const QString &first, const QString &second) const;
+    IpAddressRange createRange() const;
+    // Refuses the keys typed into box `box` from now on, saying `message`.
+    void refuseTyping(int box, const QString &message);
+    // The message that a key typed into box `box` making `text` of it is refused.
+    QString typedRefusal(int box, const QString &text) const;
+    // A "-" after the start of an IP row: the end is typed anew into the last box.
+    void startEnd();
+    // A '.' typed into the last box of an IP row holding `group`: the end has one more group.
+    // The box before takes it, and the group that box held is kept apart: an end of three or
+    // four groups begins with the start's octets, which the boxes do not show. Refused when
+    // those are not the start's.
+    void takeEndGroup(const QString &group);
+    // Whether first.second is the start's network.
+    bool inStartNetwork(const QString &first, const QString &second) const;
+    // Says that the range `text` ends outside the start's network.
+    QString endBeyondNetwork(const QString &text) const;
+    // Why the end typed, three groups of it, is not in the start's network; none when it is.
+    std::optional<QString> endGroupsRefusal() const;
+    // Selects the text of box `index` when it has the focus.
+    void selectBox(int index);
     // Writes boxes without the moves of the focus that typing makes.
     void writeBoxes(const std::vector<std::pair<int, QString>> &texts);
     // Submits box `index`; the box it moves to has its text selected.
@@ -101,7 +148,7 @@ private:
     void groupLostFocus();
 
     std::optional<IpAddressRange> _initialRange;
-    std::array<int, boxCount> _maxLengths;
+    RowKeys _keys;
     std::array<UiInputController *, boxCount> _boxes{};
     std::array<QString, boxCount> _previousTexts;
     StreamSubject<std::optional<QString>> _name;
@@ -116,9 +163,14 @@ private:
     // The box that the box before it, once full, has just moved on to; none once anything else
     // was typed.
     std::optional<int> _advancedInto;
-    // Why the whole end address being typed was refused: the row holds no range and its end
-    // takes no more keys until one of its boxes is shortened or the start is edited.
-    std::optional<QString> _refusedEnd;
+    // What typing was refused from which box on: the row holds no range, and those boxes take no
+    // more keys until one of them is shortened or a box before them is edited.
+    struct Refusal {
+        int box;
+        QString message;
+    };
+    std::optional<Refusal> _refused;
+    QStringList _endGroupsTaken;
 };
 
 // A row of addresses in one /16 network: the start's four octets, then the end's third and
@@ -128,7 +180,9 @@ public:
     explicit AppIpRangeInputController(std::optional<IpAddressRange> range = std::nullopt);
 
 protected:
-    IpAddressRange createRange() const override;
+    QString spelledRange() const override;
+    QString spelledUpTo(int box, const QString &text) const override;
+    QString typedRefusalKey() const override;
     void fill(const IpAddressRange &range) override;
     std::optional<QString> refusalKey(const IpAddressRange &range) const override;
     bool endHoldsLastOctets() const override { return true; }
@@ -141,7 +195,9 @@ public:
     explicit AppPortRangeInputController(std::optional<IpAddressRange> range = std::nullopt);
 
 protected:
-    IpAddressRange createRange() const override;
+    QString spelledRange() const override;
+    QString spelledUpTo(int box, const QString &text) const override;
+    QString typedRefusalKey() const override;
     void fill(const IpAddressRange &range) override;
     std::optional<QString> refusalKey(const IpAddressRange &range) const override;
 };

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cmath>
@@ -44,6 +45,7 @@ void AppRangeInput::build()
                                    .hideErrorText = true});
         input->setObjectName(QStringLiteral("box%1").arg(index + 1));
         input->setFixedWidth(int((_row.maxLength(index) == 5 ? 14 : 9) * u2));
+        input->lineEdit()->installEventFilter(this);
         _boxes[size_t(index)] = input;
         line->addWidget(input);
     };
@@ -94,10 +96,26 @@ void AppRangeInput::build()
     line->addStretch(1);
     column->addLayout(line);
     _error = new UiText;
+    _error->setObjectName(QStringLiteral("range-error"));
     _error->setColor(t.colorScheme().error().main);
+    _error->wrapInWidthGiven();
     column->addWidget(_error);
     connect(&_row, &AppChangeNotifier::changed, this, &AppRangeInput::rowChanged);
     rowChanged();
+}
+
+bool AppRangeInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return UiThemedWidget::eventFilter(watched, event);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const QString text = key->text();
+    const bool typed = text.size() == 1 && text.front().isPrint() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    for (int box = 0; typed && box < AppRangeController::boxCount; ++box)
+        if (_boxes[size_t(box)] && watched == _boxes[size_t(box)]->lineEdit())
+            return _row.keyPressed(box, text.front());
+    return UiThemedWidget::eventFilter(watched, event);
 }
 
 void AppRangeInput::rowChanged()
@@ -106,6 +124,16 @@ void AppRangeInput::rowChanged()
     for (const auto *box : _row.controllers())
         if (message.isEmpty() && box->error())
             message = *box->error();
+    if (message == _error->text() && _error->isVisibleTo(this) == !message.isEmpty())
+        return;
     _error->setText(message);
     _error->setVisible(!message.isEmpty());
+    emit errorChanged();
+}
+
+int AppRangeInput::errorHeight(int width) const
+{
+    if (!_error || _error->text().isEmpty())
+        return 0;
+    return _error->heightForWidth(width);
 }

@@ -16,9 +16,17 @@ public:
     explicit AppRangeInput(AppRangeController &row, QWidget *parent = nullptr);
 
     UiInput *box(int index) const { return _boxes[size_t(index)]; }
+    // The height of the message under the boxes, wrapped at `width`; 0 without one.
+    int errorHeight(int width) const;
+
+signals:
+    // The message under the boxes came, went or changed.
+    void errorChanged();
 
 protected:
     void themeChanged() override;
+    // Hands the row each key other than a digit before its box takes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
