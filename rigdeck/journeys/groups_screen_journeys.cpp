@@ -501,14 +501,14 @@ void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
     app.dropFiles({path}, middleOf(app.state(), groupsList));
     waitForImportCard(app, QFileInfo(path).fileName());
     const QString notRead = QStringLiteral(
-        "Not read: line 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
+        "Not read:\nline 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
     app.waitFor(QStringLiteral("the card naming the lines it could not read"), [&](const WindowState &state) {
         const QStringList texts = state.textsInside(QStringLiteral("imported-file"));
         return texts.contains(QStringLiteral("1 range")) &&
                std::ranges::any_of(texts, [&](const QString &text) {
                    return text.startsWith(notRead) &&
                           text.contains(
-                              QStringLiteral("line 3, 127.143.1.0/24: Not a range this program reads"));
+                              QStringLiteral("\nline 3, 127.143.1.0/24: Not a range this program reads"));
                });
     });
     app.shoot(QStringLiteral("import_not_read"));
