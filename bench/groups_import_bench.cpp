@@ -33,6 +33,7 @@
 #include "ui_components/input/ui_input.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -42,13 +43,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The enabled button of an open dialog (the screen's header has an import button too; the
-// replace question opens over the import dialog).
+// The enabled button of the dialog that holds the window, the one a user acts on (the screen's
+// header has an import button too; the replace question opens over the import dialog, and the
+// dialog of the run before may still be fading out).
 UiButton *dialogButton(const QWidget &window, const QString &name)
 {
-    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
+    if (UiDialogRoute *route = UiDialogRoute::holding(window))
         for (UiButton *button : route->findChildren<UiButton *>(name))
-            if (route->isVisible() && button->isVisible() && button->isEnabled())
+            if (button->isVisible() && button->isEnabled())
                 return button;
     return nullptr;
 }
@@ -143,14 +145,15 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     StallMonitor monitor;
     monitor.start();
     import_groups_dialog::show(&window, {path}, &list);
-    UiButton *import = nullptr;
-    // The card names the groups it replaces once the file is read.
-    ImportGroupsDialogView *view = nullptr;
+    QPointer<UiButton> import;
+    // The card names the groups it replaces once the file is read. The view is the dialog's
+    // that holds the window: one of an earlier import may still be on its way out.
+    QPointer<ImportGroupsDialogView> view;
     if (!waitFor(
             [&] {
                 return monitor.unmeasured([&] {
-                    if (!view)
-                        view = window.findChild<ImportGroupsDialogView *>();
+                    if (UiDialogRoute *route = UiDialogRoute::holding(window); !view && route)
+                        view = route->findChild<ImportGroupsDialogView *>();
                     if (view && !import)
                         import = dialogButton(window, QStringLiteral("import"));
                     return view && import && !view->cards().empty() &&
@@ -164,7 +167,7 @@ std::optional<Measured> reimport(QWidget &window, NetworkGroupListController &li
     QElapsedTimer asking;
     asking.start();
     QTest::mouseClick(import, Qt::LeftButton);
-    UiButton *yes = nullptr;
+    QPointer<UiButton> yes;
     if (!waitFor(
             [&] {
                 return monitor.unmeasured(

@@ -11,7 +11,7 @@ packages=(
   qcoro-qt6-dev
   nlohmann-json3-dev libcli11-dev libssh-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool e2fsprogs mount
   fonts-dejavu-core fonts-wqy-microhei
 )
 

@@ -9,8 +9,9 @@
 // with its reason, and that no data file was set aside. The read-only and full data folders are
 // small file systems of its own mounted over the data folder: those walks need root. The walks of
 // hostile_writes.cpp try where the window writes: its preference store made a link or a pipe, a
-// group export onto a pipe, a device node and a link, an emulated device's diagnostic report into
-// a folder with a link and a pipe at the report's name.
+// group export onto a pipe, a device node and a link, one onto a socket and into a full disk that
+// must tell why it failed, an emulated device's diagnostic report into a folder with a link and a
+// pipe at the report's name.
 //
 //   hostile_operator [--only NAME] [--shots DIR] [--app PATH]
 //
@@ -21,6 +22,7 @@
 #include "journey_steps.h"
 #include "models/farm/farm.h"
 #include "scratch_mount.h"
+#include "slow_disk.h"
 #include "test_event_loop.h"
 #include "xvfb_display.h"
 
@@ -256,9 +258,11 @@ void presetSavedThenKilled(JourneyApp &app, const QDir &)
     check(storedPoolPresets(app).contains(name), QStringLiteral("the saved preset is gone after a restart"));
 }
 
-// The data folder moved onto a small file system of its own, with what it holds; the application
-// is stopped meanwhile.
-std::unique_ptr<testing_support::ScratchMount> scratchDataFolder(JourneyApp &app, const QDir &scratch)
+// The data folder moved onto a file system of its own that `mount` puts over it, with what it
+// holds; the application is stopped meanwhile.
+template <typename Disk>
+std::unique_ptr<Disk> moveDataFolder(JourneyApp &app, const QDir &scratch,
+                                     const std::function<std::unique_ptr<Disk>(const QString &folder)> &mount)
 {
     app.stop();
     const QDir data(app.dataFolder());
@@ -267,12 +271,21 @@ std::unique_ptr<testing_support::ScratchMount> scratchDataFolder(JourneyApp &app
     const QStringList files = data.entryList(QDir::Files);
     for (const QString &name : files)
         QFile::copy(data.filePath(name), held.filePath(name));
-    auto disk = std::make_unique<testing_support::ScratchMount>(data.path(), 1024 * 1024);
-    if (!disk->mounted())
-        throw Skipped("mounting a file system over the data folder needs root");
+    auto disk = mount(data.path());
     for (const QString &name : files)
         QFile::copy(held.filePath(name), data.filePath(name));
     return disk;
+}
+
+// The data folder on a small file system of its own.
+std::unique_ptr<testing_support::ScratchMount> scratchDataFolder(JourneyApp &app, const QDir &scratch)
+{
+    return moveDataFolder<testing_support::ScratchMount>(app, scratch, [](const QString &folder) {
+        auto disk = std::make_unique<testing_support::ScratchMount>(folder, 1024 * 1024);
+        if (!disk->mounted())
+            throw Skipped("mounting a file system over the data folder needs root");
+        return disk;
+    });
 }
 
 // A group imported onto a data folder that cannot take it: the window says it was not saved and
@@ -325,15 +338,17 @@ QStringList logLines(const QString &path)
     return QString::fromUtf8(read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The settings saved, unchanged, in the middle of a session: the session's log goes on, and after
-// a restart "last-session.log" holds every line of it, the start's first.
-void settingsSavedMidSession(JourneyApp &app, const QDir &)
+// Something done in the settings dialog in the middle of a session (`act`, once the dialog stands
+// open and still): the session's log goes on, and after a restart "last-session.log" holds every
+// line of it, the start's first.
+void sessionLogOutlasts(JourneyApp &app, const QString &what,
+                        const std::function<void(const WindowState &)> &act)
 {
     const QString current = QDir(app.supportFolder()).filePath(QStringLiteral("current.log"));
     const QStringList before = logLines(current);
     check(!before.isEmpty(), QStringLiteral("current.log holds nothing of the start"));
     app.click(middleOf(app.state(), QStringLiteral("settings_dialog.title")));
-    // The dialog slides in: its Save is pressed once it stands still.
+    // The dialog slides in: it is used once it stands still.
     QRect resting;
     const WindowState opened = app.waitFor(
         QStringLiteral("the settings dialog open, its Save at rest"),
@@ -345,19 +360,171 @@ void settingsSavedMidSession(JourneyApp &app, const QDir &)
             return !now.isNull() && std::exchange(resting, now) == now;
         },
         10s);
-    app.click(middleOf(opened, QStringLiteral("settings-save")));
-    app.waitFor(
-        QStringLiteral("the settings dialog closed"),
-        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    act(opened);
     check(logLines(current).mid(0, before.size()) == before,
-          QStringLiteral("the settings save emptied the session's log"));
+          QStringLiteral("the %1 emptied the session's log").arg(what));
     app.restart();
     const QStringList last = logLines(QDir(app.supportFolder()).filePath(QStringLiteral("last-session.log")));
     check(last.mid(0, before.size()) == before,
-          QStringLiteral("last-session.log lacks the lines before the settings save (%1 lines, %2 before it)")
+          QStringLiteral("last-session.log lacks the lines before the %1 (%2 lines, %3 before it)")
+              .arg(what)
               .arg(last.size())
               .arg(before.size()));
     startedWhole(app, seededGroup);
+}
+
+// The settings saved, unchanged.
+void settingsSavedMidSession(JourneyApp &app, const QDir &)
+{
+    sessionLogOutlasts(app, QStringLiteral("settings save"), [&](const WindowState &opened) {
+        app.click(middleOf(opened, QStringLiteral("settings-save")));
+        app.waitFor(
+            QStringLiteral("the settings dialog closed"),
+            [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+    });
+}
+
+// "Reset settings", which starts the window again in place: the same run, so the same session.
+void settingsResetMidSession(JourneyApp &app, const QDir &)
+{
+    sessionLogOutlasts(app, QStringLiteral("settings reset"), [&](const WindowState &opened) {
+        const QString log = app.log();
+        // The reset is at the foot of the appearance tab, below its fold.
+        const QString page = QStringLiteral("page:settings_dialog.appearance.title");
+        app.wheelDown(middleOf(opened, page), 20);
+        const WindowState scrolled =
+            app.waitFor(QStringLiteral("Reset settings within the tab"), [&](const WindowState &state) {
+                return state.shows(QStringLiteral("reset-settings")) &&
+                       WindowState::rectOf(*state.widget(page))
+                           .contains(WindowState::rectOf(*state.widget(QStringLiteral("reset-settings"))));
+            });
+        app.click(middleOf(scrolled, QStringLiteral("reset-settings")));
+        clickWhenShown(app, QStringLiteral("confirm"),
+                       QStringLiteral("the question whether to reset the settings"));
+        const QString starting = QStringLiteral("[ui]Starting");
+        check(
+            testing_support::waitUntil([&] { return app.log().count(starting) > log.count(starting); }, 30s),
+            QStringLiteral("the window did not start again after the reset, or the reset emptied the log"));
+        app.waitFor(QStringLiteral("the first screen again"), [](const WindowState &state) {
+            return !state.dialogOpen() && state.shows(QStringLiteral("network_groups_screen"));
+        });
+    });
+}
+
+// Every group removed through the list menu, and the application killed a second after the
+// question closed, long before a deferred save: the groups stay removed after the restart.
+void groupsRemovedThenKilled(JourneyApp &app, const QDir &)
+{
+    app.click(middleOf(app.state(), QStringLiteral("network_groups.list_menu")));
+    clickWhenShown(app, QStringLiteral("network_groups.ranges_remove"),
+                   QStringLiteral("the list menu's Remove all groups"));
+    clickWhenShown(app, QStringLiteral("confirm"),
+                   QStringLiteral("the question whether to remove every group"));
+    app.waitFor(
+        QStringLiteral("the question closed and the group gone from the first screen"),
+        [](const WindowState &state) { return !state.dialogOpen() && state.card(seededGroup) == nullptr; },
+        10s);
+    testing_support::spin(1s);
+    app.kill();
+    check(storedGroups(app).isEmpty(),
+          QStringLiteral("farms.json still holds the removed groups after the kill"));
+    app.restart();
+    check(app.state().card(seededGroup) == nullptr,
+          QStringLiteral("the removed group came back after the restart"));
+}
+
+// What the window's cards say of farms.json.
+QStringList notesOnGroupsFile(const WindowState &state, const QString &saying)
+{
+    return notes(state).filter(QStringLiteral("farms.json")).filter(saying);
+}
+
+// farms.json damaged while the application was closed: the next start keeps it aside as it was,
+// restores its backup, and says so in the window in a card that stays until it is closed.
+void damagedGroupsFileRestored(JourneyApp &app, const QDir &)
+{
+    app.stop();
+    const QDir data(app.dataFolder());
+    const QString farms = data.filePath(QStringLiteral("farms.json"));
+    const QByteArray good = read(farms);
+    write(farms + QStringLiteral(".bak"), good);
+    const QByteArray damaged = good.left(good.size() / 2);
+    write(farms, damaged);
+
+    app.restart();
+    const auto told = [](const WindowState &state) {
+        return !notesOnGroupsFile(state, QStringLiteral("its backup was restored")).isEmpty();
+    };
+    app.waitFor(QStringLiteral("the window telling that farms.json was kept aside and its backup restored"),
+                told, 20s);
+    app.shoot(QStringLiteral("damaged_groups_file_told"));
+    const QStringList aside = data.entryList({QStringLiteral("farms.json.broken-*")}, QDir::Files);
+    check(aside.size() == 1 && read(data.filePath(aside.first())) == damaged,
+          QStringLiteral("the damaged farms.json was not kept aside as it was"));
+    check(!notesOnGroupsFile(app.state(), aside.first()).isEmpty(),
+          QStringLiteral("the card does not name the copy kept"));
+    check(app.state().card(seededGroup) != nullptr,
+          QStringLiteral("the restored backup's group is not on the first screen"));
+    // It stays, well past the time a finished task's card closes by itself.
+    testing_support::spin(10s);
+    check(told(app.state()), QStringLiteral("the card closed by itself"));
+}
+
+// farms.json on a disk that reads it too slowly for the start: no damage. The window starts
+// without its groups and says that the file could not be read in time; the changes made meanwhile
+// are not saved, also after the read has come; the file, its backup and the data folder stay as
+// they were, and the next start shows the groups.
+void groupsFileReadTooSlowly(JourneyApp &app, const QDir &scratch)
+{
+    const auto disk = moveDataFolder<SlowDisk>(app, scratch, [&](const QString &folder) {
+        auto slow = std::make_unique<SlowDisk>(folder, scratch.filePath(QStringLiteral("disk.img")));
+        if (!slow->ready())
+            throw Skipped(slow->why().toStdString());
+        return slow;
+    });
+    const QDir data(app.dataFolder());
+    // Large enough to take seconds at the disk's rate, where the other files take a fraction of one.
+    const QString farms = data.filePath(QStringLiteral("farms.json"));
+    const QByteArray slow = read(farms) + QByteArray(256 * 1024, ' ');
+    write(farms, slow);
+    const QByteArray backup = read(farms + QStringLiteral(".bak"));
+    check(disk->remount() && disk->setRate(32 * 1024), QStringLiteral("the disk did not slow down"));
+    {
+        const SlowDisk::Entered slowly(*disk);
+        app.restart();
+    }
+    app.waitFor(
+        QStringLiteral("the window telling that farms.json could not be read in time"),
+        [](const WindowState &state) {
+            return !notesOnGroupsFile(state, QStringLiteral("could not be read within 3 s")).isEmpty();
+        },
+        20s);
+    app.shoot(QStringLiteral("slow_groups_file_told"));
+    check(app.state().card(seededGroup) == nullptr, QStringLiteral("the slow file's group shows"));
+
+    const auto importGroup = [&](const QString &name) {
+        const QString file = scratch.filePath(name + QStringLiteral(".json"));
+        const DeviceIpAddress address = DeviceIpAddress::fromAddress(QStringLiteral("198.18.97.1"));
+        write(file, QByteArray::fromStdString(
+                        Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
+        check(importFile(app, file, QStringLiteral("1 range")) == Outcome::imported,
+              QStringLiteral("the import of %1 was refused").arg(name));
+    };
+    importGroup(QStringLiteral("Imported while reading"));
+    check(disk->setRate(0), QStringLiteral("the disk did not speed up"));
+    check(testing_support::waitUntil(
+              [&] { return app.log().contains(QStringLiteral("farms.json was read after the start")); }, 60s),
+          QStringLiteral("the late read of farms.json did not end"));
+    importGroup(QStringLiteral("Imported after the read"));
+    check(!notesOnGroupsFile(app.state(), QStringLiteral("could not be read within 3 s")).isEmpty(),
+          QStringLiteral("the card saying that farms.json was not read closed by itself"));
+
+    app.stop();
+    check(read(farms) == slow, QStringLiteral("farms.json was written over"));
+    check(read(farms + QStringLiteral(".bak")) == backup, QStringLiteral("farms.json.bak was written over"));
+    app.restart();
+    startedWhole(app, seededGroup);
+    app.stop();
 }
 
 struct Walk {
@@ -372,8 +539,13 @@ const Walk walks[] = {
     {"read_only_data_folder", readOnlyDataFolder},
     {"full_data_folder", fullDataFolder},
     {"settings_saved_mid_session", settingsSavedMidSession},
+    {"settings_reset_mid_session", settingsResetMidSession},
+    {"groups_removed_then_killed", groupsRemovedThenKilled},
+    {"damaged_groups_file_restored", damagedGroupsFileRestored},
+    {"groups_file_read_too_slowly", groupsFileReadTooSlowly},
     {"preference_store_link_and_pipe", hostile_writes::preferenceStoreLinkAndPipe},
     {"group_export_onto_pipe_device_link", hostile_writes::groupExportOntoPipeDeviceLink},
+    {"group_export_refused_with_reason", hostile_writes::groupExportRefusedWithReason},
     {"report_folder_with_link_and_pipe", hostile_writes::reportFolderWithLinkAndPipe},
 };
 

@@ -3,13 +3,17 @@
 #include "emulator_process.h"
 #include "journey_steps.h"
 #include "models/farm/farm.h"
+#include "scratch_mount.h"
 #include "test_event_loop.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -86,32 +90,44 @@ void startOverStore(JourneyApp &app, const QString &what,
           QStringLiteral("the window did not write its own store in place of %1").arg(what));
 }
 
-// Exports the groups through the header's button and the file dialog into `path`, which exists:
-// the dialog asks whether to replace it, and Yes lets the export go on.
-void exportGroupsInto(JourneyApp &app, const QString &path)
+// Exports the groups through the header's button and the file dialog into `path`; where something
+// stands there the dialog asks whether to replace it, and Yes lets the export go on. The
+// notification that tells how the export ended.
+QString exportGroupsInto(JourneyApp &app, const QString &path)
 {
     const auto told = [](const WindowState &state) {
-        const QStringList notes = state.textsInside(notificationLayer);
-        return notes.contains(QStringLiteral("Export completed")) ||
-               notes.contains(QStringLiteral("Export failed"));
+        for (const QString &note : state.textsInside(notificationLayer))
+            if (note == QLatin1String("Export completed") || note.startsWith(QLatin1String("Export failed")))
+                return note;
+        return QString();
     };
     app.waitFor(
         QStringLiteral("the notes of the export before gone"),
-        [&](const WindowState &state) { return !told(state); }, 30s);
+        [&](const WindowState &state) { return told(state).isEmpty(); }, 30s);
+    const bool standing = kindOf(path) != 0;
     app.click(middleOf(app.state(), QStringLiteral("network_groups.ranges_export")));
     typeIntoFileDialog(app, path);
-    const auto yes = [](const WindowState &state) -> const Json * {
-        for (const Json *widget : state.widgets())
-            if (WindowState::textOf(*widget).remove(QLatin1Char('&')) == QLatin1String("Yes"))
-                return widget;
-        return nullptr;
-    };
-    const WindowState asked = app.waitFor(QStringLiteral("the dialog asking whether to replace %1").arg(path),
-                                          [&](const WindowState &state) { return yes(state) != nullptr; });
-    app.click(WindowState::rectOf(*yes(asked)).center());
-    const WindowState after = app.waitFor(QStringLiteral("the export into %1 told").arg(path), told);
-    check(after.textsInside(notificationLayer).contains(QStringLiteral("Export completed")),
-          QStringLiteral("the export into %1 failed").arg(path));
+    if (standing) {
+        const auto yes = [](const WindowState &state) -> const Json * {
+            for (const Json *widget : state.widgets())
+                if (WindowState::textOf(*widget).remove(QLatin1Char('&')) == QLatin1String("Yes"))
+                    return widget;
+            return nullptr;
+        };
+        const WindowState asked =
+            app.waitFor(QStringLiteral("the dialog asking whether to replace %1").arg(path),
+                        [&](const WindowState &state) { return yes(state) != nullptr; });
+        app.click(WindowState::rectOf(*yes(asked)).center());
+    }
+    return told(app.waitFor(QStringLiteral("the export into %1 told").arg(path),
+                            [&](const WindowState &state) { return !told(state).isEmpty(); }));
+}
+
+void exportedGroupsInto(JourneyApp &app, const QString &path)
+{
+    const QString note = exportGroupsInto(app, path);
+    check(note == QLatin1String("Export completed"),
+          QStringLiteral("the export into %1: %2").arg(path, note));
 }
 
 } // namespace
@@ -152,7 +168,7 @@ void hostile_writes::groupExportOntoPipeDeviceLink(JourneyApp &app, const QDir &
     const QString link = scratch.filePath(QStringLiteral("latest.json"));
     check(::symlink("target.json", native(link).constData()) == 0, QStringLiteral("the link made"));
 
-    exportGroupsInto(app, pipe);
+    exportedGroupsInto(app, pipe);
     QByteArray piped;
     char buffer[4096];
     for (ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
@@ -162,15 +178,66 @@ void hostile_writes::groupExportOntoPipeDeviceLink(JourneyApp &app, const QDir &
     check(piped.contains("\"name\""),
           QStringLiteral("the pipe did not take the export: %1").arg(QString::fromUtf8(piped.left(80))));
     if (hasDevice) {
-        exportGroupsInto(app, device);
+        exportedGroupsInto(app, device);
         check(kindOf(device) == S_IFCHR, QStringLiteral("the device node was replaced"));
     } else {
         std::puts("  (no device node: making one needs root)");
     }
-    exportGroupsInto(app, link);
+    exportedGroupsInto(app, link);
     check(kindOf(link) == S_IFLNK, QStringLiteral("the link was replaced"));
     check(read(target).contains("\"name\"") && modeOf(target) == 0600,
           QStringLiteral("the link's file does not hold the export for its owner alone"));
+}
+
+// The network groups exported through the real file dialog onto a socket and into a full disk (a
+// small file system of the walk's own, where it may mount one): the window tells that the export
+// failed, naming the file and the reason, the socket stays a socket and the disk holds no part of
+// the export.
+void hostile_writes::groupExportRefusedWithReason(JourneyApp &app, const QDir &scratch)
+{
+    const QString socketPath = scratch.filePath(QStringLiteral("groups.socket"));
+    sockaddr_un address{.sun_family = AF_UNIX};
+    std::strncpy(address.sun_path, native(socketPath).constData(), sizeof address.sun_path - 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    check(::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0,
+          QStringLiteral("the socket made"));
+    testing_support::ScratchMount disk(scratch.filePath(QStringLiteral("disk")), 64 * 1024);
+    const QString full = QDir(disk.folder()).filePath(QStringLiteral("groups.json"));
+    const struct {
+        const char *what;
+        QString path;
+        const char *reason;
+    } refusals[] = {
+        {"socket", socketPath, "it is a socket"},
+        {"full_disk", full, "No space left on device"},
+    };
+    for (const auto &refusal : refusals) {
+        if (refusal.path == full && !(disk.mounted() && disk.fill())) {
+            std::puts("  (no full disk: mounting a small file system needs root)");
+            continue;
+        }
+        const QString note = exportGroupsInto(app, refusal.path);
+        // The card slides in: its picture is taken once it stands still.
+        QRect resting;
+        app.waitFor(QStringLiteral("the note at rest"), [&](const WindowState &state) {
+            QRect now;
+            for (const Json *widget : state.widgets())
+                if (WindowState::textOf(*widget) == note)
+                    now = WindowState::rectOf(*widget);
+            testing_support::spin(100ms);
+            return !now.isNull() && std::exchange(resting, now) == now;
+        });
+        app.shoot(QStringLiteral("group_export_refused_") + QLatin1String(refusal.what));
+        const QString expected = QStringLiteral("Export failed: %1 was not written: %2")
+                                     .arg(refusal.path, QLatin1String(refusal.reason));
+        check(note == expected, QStringLiteral("the window told \"%1\", not \"%2\"").arg(note, expected));
+    }
+    check(kindOf(socketPath) == S_IFSOCK, QStringLiteral("the socket was replaced"));
+    if (disk.mounted())
+        check(QDir(disk.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot) ==
+                  QStringList{QStringLiteral("filler")},
+              QStringLiteral("the full disk holds a part of the export"));
+    ::close(socket);
 }
 
 // The diagnostic report of an emulated Kelvo device saved through the row menu's dialog into a

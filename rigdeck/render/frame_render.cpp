@@ -246,7 +246,10 @@ void postMoreCards(int count)
         NotificationService::instance().add(std::make_shared<WarningNotification>(
             i % 2 ? QStringLiteral("notifications.task_empty")
                   : QStringLiteral("settings_dialog.logs.diag_report_failed"),
-            nullptr, std::chrono::milliseconds(0)));
+            nullptr, std::chrono::milliseconds(0),
+            AppNotification::MessageArgs{
+                {QStringLiteral("reason"),
+                 QStringLiteral("diag-report.log was not written: No space left on device")}}));
 }
 
 void clearCards()

@@ -15,8 +15,9 @@ public:
     static ApiException fromError(const std::exception_ptr &error);
 
     // A reply the caller treats as a failure: the JSON "err" entry when the reply says it is
-    // JSON, else the status code with the body (or the status message for an empty body);
-    // "Unauthorized - " in front for 401 and 403. The body is the inner error.
+    // JSON, else the status code with the body (or the status message for a body without text):
+    // of a web page only its text, without markup; of any text at most 200 characters.
+    // "Unauthorized - " in front for 401 and 403. The body as received is the inner error.
     static ApiException fromResponse(const HttpResponse &response);
 
     // A device that answered with an error of its own: its message, and the part of the reply

@@ -26,6 +26,7 @@ constexpr auto misbehaviourTable = std::to_array<std::pair<Misbehaviour, const c
     {Misbehaviour::bracketRun, "bracket-run"},
     {Misbehaviour::loginPage, "login-page"},
     {Misbehaviour::emptyOk, "empty-ok"},
+    {Misbehaviour::refusedPage, "refused-page"},
     {Misbehaviour::failingCommands, "failing-commands"},
 });
 
@@ -115,6 +116,10 @@ Reply withSuccess(const Reply &reply, const QByteArray &contentType, const QByte
     return Reply{bytes + "\r\n" + body, reply.close};
 }
 
+const QByteArray refusedPageHtml = "<html><head><title>401 Unauthorized</title></head><body>"
+                                   "<h1>401 Unauthorized</h1><p>This server could not verify that you are "
+                                   "authorized to access the document requested.</p></body></html>";
+
 const QByteArray loginPageHtml = "<!DOCTYPE html><html><head><title>Login</title></head><body>"
                                  "<form method=\"post\" action=\"/login\"><input name=\"username\">"
                                  "<input type=\"password\" name=\"password\"><button>Log in</button>"
@@ -159,6 +164,12 @@ std::optional<Reply> misbehave(const Reply &reply, const Behaviour &behaviour)
         return withSuccess(reply, "text/html", loginPageHtml);
     case Misbehaviour::emptyOk:
         return withSuccess(reply, {}, {});
+    case Misbehaviour::refusedPage:
+        if (!reply.bytes.startsWith("HTTP/"))
+            return reply;
+        return Reply{"HTTP/1.1 401 Unauthorized\r\nContent-Type: text/html\r\nContent-Length: " +
+                         QByteArray::number(refusedPageHtml.size()) + "\r\n\r\n" + refusedPageHtml,
+                     reply.close};
     default:
         break;
     }

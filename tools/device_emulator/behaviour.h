@@ -28,6 +28,9 @@ enum class Misbehaviour {
     // (as a device's web server sends to a session it does not know), or no body at all.
     loginPage,
     emptyOk,
+    // Every HTTP reply is a refusal with a web page (401, as a web server in front of the
+    // interface sends).
+    refusedPage,
     // Commands: answers as usual, but every command run over SSH fails (status 1).
     failingCommands,
 };

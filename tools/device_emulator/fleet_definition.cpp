@@ -145,7 +145,8 @@ const SpecKey specKeys[] = {
      "endless-header, huge-chunk, trickle (one byte a second) or endless-continue; JSON bombs in every "
      "JSON reply: deep-json (valid JSON nested `size` levels) or bracket-run (`size` bytes of \"[\"); "
      "a success that is no reply in every HTTP reply: login-page (a web login page) or empty-ok (no "
-     "body); failing-commands (SSH commands exit with status 1) (none)",
+     "body); refused-page (a 401 with a web page in every HTTP reply); failing-commands (SSH commands "
+     "exit with status 1) (none)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.misbehaviour = parseMisbehaviour(v); }},
     {"size", "of a JSON bomb: levels of deep-json, bytes of bracket-run, 2 to 64 Mi (100000)",
      [](DeviceGroupSpec &g, const QString &v) { g.behaviour.size = parseSize("size", 2, v); }},

@@ -1,6 +1,7 @@
 // "cli export -e PATH" over whatever stands at PATH: an export never replaces what is not a
 // regular file, never empties one before its replacement is whole, and says where its data went;
-// and "cli export" to a standard output that takes no more.
+// and "cli export" to a standard output that takes no more, or that notes about the run could
+// spoil.
 
 #include "cli_process.h"
 #include "scratch_mount.h"
@@ -177,6 +178,26 @@ TEST_F(CliExportDestination, StandardOutputThatTakesNoMoreFailsTheRun)
     const auto help = cli.runRedirected({QStringLiteral("help")}, QStringLiteral(">&-"));
     EXPECT_EQ(help.exitCode, 1);
     EXPECT_TRUE(help.errorOutput.contains(QStringLiteral("Cannot write to standard output")));
+}
+
+// Standard output carries the export alone: a log file that cannot be made is told on standard
+// error, never in the middle of the exported data.
+TEST_F(CliExportDestination, ANoteAboutTheRunGoesToStandardErrorBesideAnExportOnStandardOutput)
+{
+    ASSERT_EQ(cli.run({QStringLiteral("export"), QStringLiteral("198.18.0.1")}).exitCode, 0);
+    Json settings = Json::parse(cli.readFile(QStringLiteral("rigdeck_settings.json")).toStdString());
+    settings["logging"]["fileLoggingLevel"] = "info";
+    settings["logging"]["logFilesPath"] = cli.path(QStringLiteral("taken/logs")).toStdString();
+    cli.writeFile(QStringLiteral("rigdeck_settings.json"), QByteArray::fromStdString(settings.dump(4)));
+    cli.writeFile(QStringLiteral("taken"), "a file where the log folder would be");
+
+    const auto outcome = cli.run({QStringLiteral("export"), QStringLiteral("-f"), QStringLiteral("json"),
+                                  QStringLiteral("198.18.0.1-2")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput.toStdString();
+    EXPECT_TRUE(outcome.errorOutput.contains(QStringLiteral("Log output failed to open")))
+        << outcome.errorOutput.toStdString();
+    ASSERT_TRUE(Json::accept(outcome.output.toStdString())) << outcome.output.toStdString();
+    EXPECT_EQ(Json::parse(outcome.output.toStdString()).size(), 2u);
 }
 
 // What can take no export is refused with the reason, and left exactly as it was.

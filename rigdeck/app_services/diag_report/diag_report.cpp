@@ -30,9 +30,8 @@ QCoro::Task<void> saveDiagnosticReport(QString path)
             NotificationService::instance().add(std::make_shared<SuccessNotification>(
                 QStringLiteral("settings_dialog.logs.diag_report_saved")));
     } catch (...) {
-        // The file picker has logged why; the user hears that nothing was saved.
-        NotificationService::instance().add(
-            std::make_shared<ErrorNotification>(QStringLiteral("settings_dialog.logs.diag_report_failed")));
+        SafeFilePicker::tellSaveFailed(QStringLiteral("settings_dialog.logs.diag_report_failed"),
+                                       std::current_exception());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app_services/file_picker/safe_file_picker.h"
 
 #include "exceptions/app_exception.h"
+#include "models/notification_service/notification_service.h"
 #include "services/logging_service/logging_service.h"
 #include "util/files/file_writer.h"
 #include "util/own_thread.h"
@@ -40,11 +41,16 @@ auto logged(const QString &action, Step step)
 }
 
 // Written on a thread of its own: a pipe may wait for its reader, and a reader may take its
-// time, while the window goes on.
+// time, while the window goes on. A refusal names the file, which the user sees.
 QCoro::Task<bool> writeWhole(QString path, QByteArray content)
 {
     return onOwnThread<bool>([path = std::move(path), content = std::move(content)] {
-        FileWriter::writeWhole(path, FileWriter::userNamed, content);
+        try {
+            FileWriter::writeWhole(path, FileWriter::userNamed, content);
+        } catch (const FileWriter::Unwritable &refusal) {
+            throw AppException(
+                QStringLiteral("%1 was not written: %2").arg(path, QString::fromUtf8(refusal.what())));
+        }
         return true;
     });
 }
@@ -84,6 +90,13 @@ QCoro::Task<std::optional<QString>> SafeFilePicker::saveFile(QCoro::Task<QString
         logRejection(action, std::current_exception());
         throw;
     }
+}
+
+void SafeFilePicker::tellSaveFailed(const QString &messageKey, const std::exception_ptr &error)
+{
+    NotificationService::instance().add(std::make_shared<ErrorNotification>(
+        messageKey, nullptr, std::nullopt,
+        AppNotification::MessageArgs{{QStringLiteral("reason"), exceptionText(error)}}));
 }
 
 std::optional<QStringList> SafeFilePicker::pickFiles(const QString &dialogTitle, bool allowMultiple,

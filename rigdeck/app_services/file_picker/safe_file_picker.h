@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <exception>
 #include <optional>
 
 // Every file the GUI saves or opens through a dialog goes through here: the proposed name is
@@ -11,7 +12,8 @@
 // (whole or not at all, off the window's thread, as FileWriter writes a path the user named: a
 // link is followed to its file, a pipe or a character device is written into, anything else but
 // a file is refused), the dialog is modal to the application window, and every failure is
-// logged on the `ui` logger before it reaches the caller.
+// logged on the `ui` logger before it reaches the caller, which tells the user with
+// `tellSaveFailed`.
 class SafeFilePicker {
 public:
     // Replaces the dialogs (tests); null restores the native ones.
@@ -22,6 +24,10 @@ public:
     // neither awaited nor written).
     static QCoro::Task<std::optional<QString>> saveFile(QCoro::Task<QString> content, QString dialogTitle,
                                                         QString fileName, FileDialogs::Filter filter = {});
+    // Tells the user that a save failed, and why: the error notification `messageKey`, whose
+    // text takes the failure's reason as {reason}. A file that was not written is named with the
+    // file system's reason ("/home/op/groups.json was not written: it is a socket").
+    static void tellSaveFailed(const QString &messageKey, const std::exception_ptr &error);
     // The chosen files, not read; nothing when cancelled.
     static std::optional<QStringList> pickFiles(const QString &dialogTitle, bool allowMultiple = false,
                                                 const QString &initialDirectory = {},

@@ -116,7 +116,7 @@ TEST_F(NotificationCardsTest, ATaskCardOfSimulatedDevicesLeadsToTheHistory)
     auto *card = frame.screen->notificator()->cardOf(completed);
     ASSERT_NE(card, nullptr);
     const auto look = AppNotificationLook::of(*completed, *UiTheme::dark(1));
-    EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().success());
+    EXPECT_EQ(look.colorSet, UiTheme::dark(1)->colorScheme().warning()) << "some devices failed";
     EXPECT_EQ(card->autoCloseTimeout(), 7500ms);
     EXPECT_THAT(notificationMessage(*completed).toStdString(), testing::HasSubstr("completed with errors"));
     // While a dialog is open the drawer stays shut: it would cover the dialog.
@@ -234,6 +234,41 @@ TEST_F(NotificationCardsTest, ACardWithoutTaskIgnoresClicks)
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(card->isClosing());
     EXPECT_FALSE(frame.screen->endDrawer()->isOpen());
+}
+
+// The application makes its screen before it places it in the window's themed tree, and what
+// the start found (a data file set aside) is listed by then: its card comes once the screen shows
+// there, whole however long its text, and a screen made anew (a restart) shows it again.
+TEST(NotificatorTest, ACardListedBeforeItsScreenIsPlacedShowsWholeOnceTheScreenShows)
+{
+    FrameFixture frame;
+    delete frame.screen;
+    frame.screen = new AppScreen;
+    QString text = QStringLiteral("farms.json could not be read.");
+    for (int n = 0; n < 6; ++n)
+        text += QStringLiteral(
+            " It was kept as /a/long/folder/of/the/user/farms.json.broken-20260101-120000000.");
+    const auto notification = std::make_shared<WarningNotification>(text, nullptr, 0ms);
+    NotificationService::addWhenShown(notification);
+    EXPECT_EQ(frame.screen->notificator()->cardOf(notification), nullptr);
+
+    frame.screen->setParent(&frame.window);
+    frame.resize(frame.window.size());
+    frame.screen->show();
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return frame.screen->notificator()->cardOf(notification); }));
+    auto *card = frame.screen->notificator()->cardOf(notification);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return card->shown() == 1.0; }));
+    const auto *message = card->findChild<QWidget *>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_GT(message->height(), 3 * message->fontMetrics().height()) << "wrapped onto several lines";
+    EXPECT_TRUE(card->rect().contains(message->geometry()));
+
+    auto *again = new AppScreen(&frame.window);
+    delete frame.screen;
+    frame.screen = again;
+    EXPECT_NE(again->notificator()->cardOf(notification), nullptr);
 }
 
 TEST(NotificatorTest, ARestartedScreensNotificatorReplacesTheOldOne)

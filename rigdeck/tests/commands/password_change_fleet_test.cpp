@@ -1,8 +1,9 @@
-// A password change of some of a group's Kelvo devices, made from the device list through its
-// dialog with the new password kept for the next logins (the dialog's default), over emulated
-// devices: every Kelvo device of the group still unlocks, those that took the new password and
-// those that kept the old one, in the open list and once the application reads its files again,
-// whether the group's own login or the application's took the new password.
+// Password changes of a group's Kelvo devices one by one, each to a password of its own, made
+// from the device list through its dialog with the new password kept for the next logins (the
+// dialog's default), over emulated devices: every Kelvo device of the group still unlocks, those
+// that took a new password and those that kept the first one, in the open list and once the
+// application reads its files again, each with one login, whether the group's own login or the
+// application's took the new passwords.
 
 #include "commands_scope.h"
 #include "emulator_process.h"
@@ -17,6 +18,7 @@
 #include "window_fixture.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using namespace std::chrono_literals;
@@ -30,8 +32,14 @@ using testing_support::waitUntil;
 namespace {
 
 constexpr int deviceCount = 9;
+constexpr int changedCount = 5;
 const QString oldPassword = QStringLiteral("flint");
-const QString newPassword = QStringLiteral("basalt");
+const QString unlockRequest = QStringLiteral("POST /api/v1/unlock");
+
+QString newPasswordOf(int number)
+{
+    return QStringLiteral("basalt-%1").arg(number);
+}
 
 UnlockSettings kelvoBy(const QString &password)
 {
@@ -57,7 +65,8 @@ protected:
         network = testing_support::LoopbackBlock(171, int(GetParam().byTheGroup) + 1).prefix();
         ASSERT_TRUE(
             emulator.start({QStringLiteral("--device"),
-                            QStringLiteral("kelvo:count=%1:first=%2").arg(deviceCount).arg(address(1))}))
+                            QStringLiteral("kelvo:count=%1:first=%2").arg(deviceCount).arg(address(1)),
+                            QStringLiteral("--traffic"), traffic}))
             << emulator.errorOutput().toStdString();
         // Stored as an installation holds it, so that reading the files again finds it.
         AppSettings settings = scope.engine->settingsService->settings();
@@ -100,34 +109,35 @@ protected:
             std::count_if(records.begin(), records.end(), [](const auto &miner) { return miner->unlocked; }));
     }
 
-    // Changes the password of the devices `numbers` as the list's commands do: the dialog filled
-    // in and saved as it opened, the task confirmed; until the task has ended.
-    void changePassword(std::initializer_list<int> numbers)
+    // Changes the password of device `number` to its own as the list's commands do: the dialog
+    // filled in and saved as it opened, the task confirmed; until the task has ended and the new
+    // password is kept.
+    void changePassword(int number)
     {
-        MinersTask::Miners miners;
-        for (const int number : numbers)
-            miners.push_back(list->model().value(DeviceIpAddress::fromAddress(address(number))));
+        const MinersTask::Miners miners{list->model().value(DeviceIpAddress::fromAddress(address(number)))};
         DialogWindow window;
         auto creating = dialogs.createAndConfirmTask(nullptr, group, miners, TaskTypeEnum::changePassword);
         UiDialogRoute *dialog = window.dialog();
         ASSERT_TRUE(dialog);
         const std::pair<const char *, QString> typed[] = {{"current-password", oldPassword},
-                                                          {"new-password", newPassword},
-                                                          {"repeat-password", newPassword}};
+                                                          {"new-password", newPasswordOf(number)},
+                                                          {"repeat-password", newPasswordOf(number)}};
         for (const auto &[field, text] : typed)
             QTest::keyClicks(dialog->findChild<UiInput *>(QString::fromLatin1(field))->lineEdit(), text);
         DialogWindow::click(dialog->findChild<UiButton *>(QStringLiteral("save")));
         await(std::move(creating));
-        ASSERT_EQ(dialogs.confirmations.size(), 1u);
+        ASSERT_FALSE(dialogs.confirmations.empty());
         const std::shared_ptr<Task> task = dialogs.confirmations.back();
         ASSERT_TRUE(waitUntil([&] { return task->status() == TaskState::success; }, 60s));
-        ASSERT_EQ(task->results().size(), numbers.size());
-        // The new password is kept once the task's end has been handled.
-        ASSERT_TRUE(waitUntil([&] {
-            const auto in =
-                MinerDiscoverer::unlockSettingsOf(group->model(), scope.engine->settingsService->settings());
-            return in.minersUnlock.at(FirmwareVendorEnum::kelvo)->password == newPassword;
-        }));
+        ASSERT_EQ(task->results().size(), 1u);
+        ASSERT_TRUE(waitUntil([&] { return kelvoLogin().password == newPasswordOf(number); }));
+    }
+
+    // The Kelvo login in force for the group.
+    UnlockMethod kelvoLogin() const
+    {
+        return *MinerDiscoverer::unlockSettingsOf(group->model(), scope.engine->settingsService->settings())
+                    .minersUnlock.at(FirmwareVendorEnum::kelvo);
     }
 
     // The application as it starts again: its data files read anew, the settings and groups
@@ -144,6 +154,8 @@ protected:
     }
 
     MinersListScope scope;
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.jsonl"));
     QString network;
     testing_support::EmulatorProcess emulator;
     std::unique_ptr<NetworkGroupListController> groups;
@@ -154,20 +166,25 @@ protected:
 
 } // namespace
 
-TEST_P(PasswordChangeFleetTest, EveryDeviceStillUnlocksInTheOpenListAndAfterReopening)
+TEST_P(PasswordChangeFleetTest, EveryDeviceStillUnlocksWithOneLoginInTheOpenListAndAfterReopening)
 {
     ASSERT_EQ(unlocked(), deviceCount);
-    changePassword({1, 2});
+    for (int number = 1; number <= changedCount; ++number)
+        changePassword(number);
 
     ASSERT_TRUE(testing_support::rescanned(scope, *list, deviceCount));
     EXPECT_EQ(unlocked(), deviceCount) << "in the open list";
 
+    const qsizetype before = testing_support::trafficLines(traffic);
     reopen();
     EXPECT_EQ(unlocked(), deviceCount) << "after reopening";
-    const auto kept =
-        MinerDiscoverer::unlockSettingsOf(group->model(), scope.engine->settingsService->settings());
-    EXPECT_EQ(kept.minersUnlock.at(FirmwareVendorEnum::kelvo)->passwordsToTry(),
-              (std::vector<QString>{newPassword, oldPassword}));
+    const QHash<QString, int> logins = testing_support::timesAsked(traffic, unlockRequest, before);
+    for (int number = 1; number <= deviceCount; ++number)
+        EXPECT_EQ(logins.value(address(number)), 1) << "logins sent to " << address(number).toStdString();
+    std::vector<QString> kept{oldPassword};
+    for (int number = 1; number <= changedCount; ++number)
+        kept.insert(kept.begin(), newPasswordOf(number));
+    EXPECT_EQ(kelvoLogin().passwordsToTry(DeviceIpAddress::fromAddress(QStringLiteral("127.0.0.1"))), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(WhereTheLoginIsKept, PasswordChangeFleetTest,

@@ -16,9 +16,9 @@
 #include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/unlock_task.h"
 #include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/saved_unlock_password.h"
 #include "screens/common/controllers/settings_unlock_controller.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
-#include "screens/miners_list_screen/dialogs/change_password_dialog/saved_unlock_password.h"
 #include "screens/miners_list_screen/dialogs/edit_api_key_dialog/edit_api_key_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/export_diagnostic_report_dialog/export_diagnostic_report_dialog_controller.h"
 #include "screens/miners_list_screen/dialogs/unlock_dialog/unlock_dialog.h"
@@ -209,7 +209,7 @@ TEST_F(TaskDialogsTest, ANewPasswordReplacesTheKelvoPasswordInForceKeepingTheOne
         scope.engine->settingsService->saveSettings(settings);
         const auto group =
             MinersListScope::groupOf(Farm(QStringLiteral("g"), {}, {.unlockSettings = expected.group}));
-        saved_unlock_password::store(*group, QStringLiteral("fresh"));
+        saved_unlock_password::store(*group, QStringLiteral("fresh"), {});
         EXPECT_EQ(kelvoOf(group->model().unlockSettings()), expected.groupAfter);
         EXPECT_EQ(kelvoOf(scope.engine->settingsService->settings().unlock), expected.applicationAfter);
     }

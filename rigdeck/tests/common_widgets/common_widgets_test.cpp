@@ -363,7 +363,7 @@ TEST_F(AppErrorWidgetTest, SaveReportWritesTheRunningSessionsLog)
               QStringLiteral("settings_dialog.logs.diag_report_saved"));
 }
 
-TEST_F(AppErrorWidgetTest, AReportThatCannotBeWrittenSaysSoAndACancelledOneSaysNothing)
+TEST_F(AppErrorWidgetTest, AReportThatCannotBeWrittenSaysWhyAndACancelledOneSaysNothing)
 {
     // A file where the report's folder should be: nothing can be written under it.
     testing_support::ShellScope::write(scope.tmp.filePath(QStringLiteral("taken")), "a file\n");
@@ -389,6 +389,8 @@ TEST_F(AppErrorWidgetTest, AReportThatCannotBeWrittenSaysSoAndACancelledOneSaysN
         if (c.announced) {
             EXPECT_EQ(shown.front()->type(), *c.announced);
             EXPECT_EQ(shown.front()->message(), QStringLiteral("settings_dialog.logs.diag_report_failed"));
+            EXPECT_EQ(shown.front()->messageArgs().value(QStringLiteral("reason")),
+                      *c.answer + QStringLiteral(" was not written: Not a directory"));
             NotificationService::instance().remove(shown.front());
         }
     }

@@ -132,9 +132,15 @@ TEST_F(SafeFilePickerTest, WritesIntoAPipeThroughALinkAndReplacesNothingElse)
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), "ip,model\n10.0.0.1,S19\n");
 
+    // The refusal names the file and why: what the user is told.
     dialogs->answer = QFile::decodeName(native("socket"));
-    EXPECT_ANY_THROW(
-        await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"), QStringLiteral("x"))));
+    try {
+        await(SafeFilePicker::saveFile(content(&awaited), QStringLiteral("Export"), QStringLiteral("x")));
+        ADD_FAILURE() << "the socket took the export";
+    } catch (const std::exception &refusal) {
+        EXPECT_EQ(QString::fromUtf8(refusal.what()),
+                  *dialogs->answer + QStringLiteral(" was not written: it is a socket"));
+    }
     EXPECT_EQ(kind("socket"), S_IFSOCK);
     ::close(reader);
     ::close(socket);

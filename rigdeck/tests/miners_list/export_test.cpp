@@ -116,9 +116,13 @@ TEST_F(ExportTest, AListWithoutVisibleRowsWritesTheHeaderLineAndACancelledDialog
     await(list->exportMinersList(*configuration));
     EXPECT_EQ(testing_support::ShellScope::read(*dialogs->answer), "IP,Model\n");
 
+    // A failure is told with the file and the reason.
     dialogs->answer = scope.tmp.filePath(QStringLiteral("missing/folder/x.csv"));
     await(list->exportMinersList(*configuration));
-    EXPECT_EQ(notifications(NotificationTypeEnum::error), 1);
+    ASSERT_EQ(notifications(NotificationTypeEnum::error), 1);
+    EXPECT_EQ(
+        NotificationService::instance().notifications().back()->messageArgs().value(QStringLiteral("reason")),
+        *dialogs->answer + QStringLiteral(" was not written: No such file or directory"));
 }
 
 TEST(ExportCellTest, DeviceTextThatASpreadsheetWouldRunOrSplitIsDefused)

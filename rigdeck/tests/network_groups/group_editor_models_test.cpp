@@ -279,6 +279,40 @@ TEST_F(GroupEditorTest, AnEditedGroupKeepsItsNameCaseFreeItsTotalsAndItsSwitch)
     EXPECT_EQ(saved.compareAddresses(rack), 0);
 }
 
+// The group's own time-outs follow the rule of the settings: none longer than the application's
+// task time-out. The input says why, and the group is not saved with it.
+TEST_F(GroupEditorTest, ATimeOutLongerThanTheTaskTimeOutIsRefusedSayingWhy)
+{
+    AppSettings settings = scope.engine->settingsService->settings();
+    settings.isolates.isolateTaskTimeout = 600.0;
+    scope.engine->settingsService->saveSettings(settings);
+    const auto list = listOf({Farm(QStringLiteral("Rack"), {rangeOf("10.0.0.1", "10.0.0.9")},
+                                   {.timeoutSettings = NetworkTimeoutSettings{.receive = 7.0}})});
+    EditRangeGroupController editor(NetworkGroupList{list->model()[0]}, *list, {});
+    UiInputController &receive = editor.networkTimeoutsController().input(&NetworkTimeoutSettings::receive);
+
+    receive.controller()->setText(QStringLiteral("600.5"));
+    EXPECT_FALSE(editor.validate()) << "refused when saved at once";
+    EXPECT_EQ(
+        receive.error(),
+        QStringLiteral("The value must not exceed the task time-out of the advanced settings, 600.0 s"));
+    EXPECT_FALSE(editor.isValid());
+
+    receive.controller()->setText(QStringLiteral("600"));
+    ASSERT_TRUE(editor.validate());
+    await(editor.apply(*editor.getUpdatedValue()));
+    EXPECT_EQ(list->model()[0]->model().timeoutSettings()->receive, 600.0);
+
+    // Switched off, the group's own time-outs are no longer its: nothing to refuse.
+    EditRangeGroupController again(NetworkGroupList{list->model()[0]}, *list, {});
+    again.networkTimeoutsController()
+        .input(&NetworkTimeoutSettings::send)
+        .controller()
+        ->setText(QStringLiteral("61"));
+    again.networkTimeoutsController().isEnabledSubject().add(false);
+    EXPECT_TRUE(again.validate());
+}
+
 TEST_F(GroupEditorTest, AMergeTakesEveryRangeAndRemovesTheSourcesOnlyWhenAsked)
 {
     const auto list = listOf({farmOf(QStringLiteral("A"), "10.0.0.1", "10.0.0.2", false),
@@ -393,18 +427,27 @@ TEST(UnlockEditorTest, TheResultHoldsTheSwitchedOnVendorsAndAlwaysTheUnknownOne)
     EXPECT_EQ(defaults.getUpdatedValue().minersUnlock.size(), 1u);
 }
 
-TEST(UnlockEditorTest, PasswordsKeptFromBeforeAChangeStayWhileThePasswordStandsAsGiven)
+TEST(UnlockEditorTest, PasswordsThatStillOpenADeviceStayWhateverPasswordIsTyped)
 {
     using V = FirmwareVendorEnum;
-    const UnlockMethod changed = UnlockMethod(UnlockTypeEnum::password, QStringLiteral("old"))
-                                     .withPasswordChangedTo(QStringLiteral("new"));
-    SettingsUnlockController editor(UnlockSettings{.minersUnlock = {{V::kelvo, changed}}});
+    const auto device = [](const char *address) {
+        return DeviceIpAddress::fromAddress(QString::fromLatin1(address));
+    };
+    // "old" still opens 10.0.0.2; "older" was kept by an earlier version, nothing known of it.
+    UnlockMethod given(UnlockTypeEnum::password, QStringLiteral("older"));
+    given = given.withPasswordChangedTo(QStringLiteral("old"), {device("10.0.0.2")})
+                .withPasswordChangedTo(QStringLiteral("new"), {device("10.0.0.1")});
+    SettingsUnlockController editor(UnlockSettings{.minersUnlock = {{V::kelvo, given}}});
     auto &kelvo = editor.methodController(V::kelvo);
-    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(), changed.passwordsToTry());
+    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(device("10.0.0.9")),
+              (std::vector<QString>{"new", "old", "older"}));
 
     kelvo.passwordController().controller()->setText(QStringLiteral("typed"));
-    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(), std::vector<QString>{QStringLiteral("typed")});
-    kelvo.passwordController().controller()->setText(QStringLiteral("new"));
+    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(device("10.0.0.9")),
+              (std::vector<QString>{"typed", "new", "old"}));
+    kelvo.passwordController().controller()->setText(QStringLiteral("old"));
+    EXPECT_EQ(kelvo.getUpdatedValue()->passwordsToTry(device("10.0.0.1")),
+              (std::vector<QString>{"new", "old"}));
     kelvo.typeSubject().add(UnlockTypeEnum::apiKey);
     EXPECT_TRUE(kelvo.getUpdatedValue()->formerPasswords.empty());
 }

@@ -191,6 +191,69 @@ TEST_F(GroupListTest, RemovalsAskFirstAndDisposeOnlyWhatIsLeft)
     EXPECT_TRUE(c->isDisposed());
 }
 
+// Every change of the list is on disk at once, removals too: a crash right after it (what waited
+// to be saved lost, the file read again at the next start) never brings a removed group back.
+TEST_F(GroupListTest, RemovalsAndMovesReachTheFileAtOnceAndOutlastACrash)
+{
+    using Change = std::function<QCoro::Task<void>(NetworkGroupListController &)>;
+    struct Case {
+        const char *name;
+        Change change;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"ticked groups removed",
+         [](NetworkGroupListController &list) {
+             return list.removeGroups({list.model()[0], list.model()[2]});
+         },
+         {"B"}},
+        {"every group removed", [](NetworkGroupListController &list) { return list.removeAllGroups(); }, {}},
+        {"merged without keeping the merged",
+         [](NetworkGroupListController &list) -> QCoro::Task<void> {
+             EditRangeGroupController editor(NetworkGroupList{list.model()[0], list.model()[1]}, list, {});
+             editor.nameController().controller()->setText(QStringLiteral("A and B"));
+             editor.keepGroupsSubject().add(false);
+             co_await editor.apply(*editor.getUpdatedValue());
+         },
+         {"A and B", "C"}},
+        {"moved",
+         [](NetworkGroupListController &list) -> QCoro::Task<void> {
+             list.reorderItem(2, 0);
+             co_return;
+         },
+         {"C", "A", "B"}},
+    };
+    const auto storedNames = [] {
+        QStringList names;
+        const QByteArray bytes = GroupsScope::read(GroupsScope::dataFile(StorageFile::farms));
+        for (const Json &farm :
+             Json::parse(bytes.toStdString(), nullptr, false).value("farms", Json::array()))
+            names << farm.value("name", QString());
+        return names;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = listOf({"A", "B", "C"});
+        await(StorageService::flush());
+        // A deferred save would come long after the test.
+        const StorageService::Options options{.throttleDuration = std::chrono::hours(1),
+                                              .readDeadline = testing_support::noTimeLimit,
+                                              .olderFolder = scope.tmp.filePath(QStringLiteral("exe"))};
+        StorageService::configure(options);
+
+        await(c.change(*list));
+        EXPECT_TRUE(testing_support::waitUntil([&] { return storedNames() == c.left; }, 5s))
+            << storedNames().join(QStringLiteral(", ")).toStdString();
+
+        // The crash: what waits is lost; the next start reads the file.
+        StorageService::configure(options);
+        await(StorageService::preloadData());
+        FarmsService::dispose();
+        FarmsService::initialize();
+        EXPECT_EQ(namesOf(scope.makeList()->model()), c.left);
+    }
+}
+
 TEST_F(GroupListTest, DroppedStatisticsLeaveTheTotalsEmpty)
 {
     GroupsScope::storeFarms({Farm(QStringLiteral("A"), {}, {.summary = devices(4)}),

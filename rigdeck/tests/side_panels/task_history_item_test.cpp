@@ -1,8 +1,11 @@
+#include "app_extensions/enum_translations.h"
 #include "app_infrastructure/localization/app_language.h"
 #include "app_infrastructure/localization/translator.h"
 #include "qt_printers.h"
+#include "recording_notificator.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
+#include "screens/common/notifications/app_notification_renderer.h"
 #include "scripted_task.h"
 #include "task_history_scope.h"
 #include "theme/ui_theme_provider.h"
@@ -52,7 +55,9 @@ TaskHistoryItemController item(std::shared_ptr<Task> task)
     return TaskHistoryItemController(std::move(task), none, none);
 }
 
-TEST(TaskHistoryItemTest, TagAndBackgroundFollowTheShareOfErrors)
+// The entry's tag, its text and its background, and the notification of the same task, all say
+// one outcome.
+TEST(TaskHistoryItemTest, TagBackgroundAndNotificationSayTheOneOutcome)
 {
     struct Case {
         const char *name;
@@ -60,24 +65,51 @@ TEST(TaskHistoryItemTest, TagAndBackgroundFollowTheShareOfErrors)
         std::set<int> failing;
         bool cancelled;
         TagTypeEnum tag;
+        const char *status;
         std::optional<UiStatus> background;
+        const char *notification; // none when cancelled
     };
     const Case cases[] = {
-        {"no errors", 2, {}, false, TagTypeEnum::success, std::nullopt},
-        {"one of three", 3, {0}, false, TagTypeEnum::warning, UiStatus::warning},
-        {"exactly half", 4, {0, 1}, false, TagTypeEnum::danger, UiStatus::warning},
-        {"all", 2, {0, 1}, false, TagTypeEnum::danger, UiStatus::error},
-        {"cancelled", 1, {}, true, TagTypeEnum::warning, std::nullopt},
+        {"no errors", 2, {}, false, TagTypeEnum::success, "Done", std::nullopt, "completed"},
+        {"one of two",
+         2,
+         {1},
+         false,
+         TagTypeEnum::warning,
+         "Done with errors",
+         UiStatus::warning,
+         "completed with errors"},
+        {"one of six",
+         6,
+         {0},
+         false,
+         TagTypeEnum::warning,
+         "Done with errors",
+         UiStatus::warning,
+         "completed with errors"},
+        {"all", 2, {0, 1}, false, TagTypeEnum::danger, "Failed", UiStatus::error, "failed"},
+        {"cancelled", 1, {}, true, TagTypeEnum::warning, "Cancelled", std::nullopt, nullptr},
     };
     for (const Case &c : cases) {
+        NotificatorScope notifications;
         TaskHistoryScope scope;
-        auto task = scope.reboot(c.devices, c.failing, c.cancelled);
+        auto task =
+            c.cancelled ? scope.reboot(c.devices, c.failing, true) : scope.finished(c.devices, c.failing);
         if (c.cancelled)
             task->abort(true);
         waitUntil([&] { return task->finished().has_value(); });
         const auto entry = item(task);
         EXPECT_EQ(entry.tagType(), c.tag) << c.name;
+        EXPECT_EQ(trTaskStatus(task->status()), c.status) << c.name;
         EXPECT_EQ(entry.backgroundStatus(), c.background) << c.name;
+        if (!c.notification) {
+            EXPECT_TRUE(notifications.list().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(notifications.list().size(), 1u) << c.name;
+        EXPECT_EQ(notificationMessage(*notifications.list().front()),
+                  QStringLiteral("Reboot: ") + c.notification)
+            << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "exceptions/app_exception.h"
 #include "models/farm/address_text.h"
 #include "models/farm/stored_farm.h"
+#include "models/settings/app_settings.h"
 #include "util/json/json_helpers.h"
 
 #include <atomic>
@@ -58,6 +59,13 @@ Farm Farm::fromJson(const Json &json)
                     .summary = json_helpers::optional<DevicesSummary>(json, "summary"),
                     .autoscanEnabled = json_helpers::valueOr(json, "autoscanEnabled", false),
                 });
+}
+
+std::optional<NetworkTimeoutSettings> Farm::timeoutsUnder(const AppSettings &settings) const
+{
+    if (!_timeoutSettings)
+        return std::nullopt;
+    return _timeoutSettings->withinTaskTimeout(settings.isolates.isolateTaskTimeout);
 }
 
 Farm Farm::fromOldRange(const Json &json)

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
+
 class DeviceAddressTuple;
 
 // The optional members of a new group.
@@ -68,6 +70,9 @@ public:
     const QList<IpAddressRange> &ranges() const { return _ranges; }
     const std::optional<UnlockSettings> &unlockSettings() const { return _unlockSettings; }
     const std::optional<NetworkTimeoutSettings> &timeoutSettings() const { return _timeoutSettings; }
+    // The group's own time-outs as they apply under `settings`: one longer than the task time-out
+    // is not used (NetworkTimeoutSettings::withinTaskTimeout), the application's applies instead.
+    std::optional<NetworkTimeoutSettings> timeoutsUnder(const AppSettings &settings) const;
 
     const std::optional<DevicesSummary> &summary() const { return _summary->value(); }
     void setSummary(std::optional<DevicesSummary> summary) { _summary->add(std::move(summary)); }

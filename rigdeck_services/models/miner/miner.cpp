@@ -9,7 +9,7 @@ namespace {
 // default.
 NetworkTimeoutSettings effectiveTimeouts(const Farm &farm, const AppSettings &settings)
 {
-    return farm.timeoutSettings()
+    return farm.timeoutsUnder(settings)
         .value_or(NetworkTimeoutSettings{})
         .merge(settings.timeouts)
         .merge(NetworkTimeoutSettings::defaults());

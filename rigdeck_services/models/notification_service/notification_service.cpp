@@ -22,12 +22,18 @@ std::vector<std::shared_ptr<AppNotification>> &held()
     return notifications;
 }
 
+// The registered front end gets what was held for it; one made anew (a window's screen after a
+// restart) also shows what is listed already.
 void addHeld()
 {
-    if (!registeredNotificator())
+    const auto notificator = registeredNotificator();
+    if (!notificator)
         return;
-    for (auto &notification : std::exchange(held(), {}))
-        NotificationService::instance().add(std::move(notification));
+    const auto holding = std::exchange(held(), {});
+    for (const auto &notification : holding)
+        NotificationService::instance().add(notification);
+    if (holding.empty() && !NotificationService::instance().notifications().empty())
+        notificator->add();
 }
 
 } // namespace

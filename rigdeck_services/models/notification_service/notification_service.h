@@ -15,7 +15,8 @@ public:
     // the service if there is none.
     static void initialize(std::shared_ptr<Notificator> notificator);
     // Registers `notificator` in place of any other (a front end made anew, such as the
-    // window's screen after a restart) and makes the service if there is none.
+    // window's screen after a restart), which then shows what is listed, and makes the service
+    // if there is none.
     static void replaceNotificator(std::shared_ptr<Notificator> notificator);
     // Forgets `notificator` if it is the registered one, so that nothing reaches a front end
     // that is going away; another one registered meanwhile stays.

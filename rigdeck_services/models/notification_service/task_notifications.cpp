@@ -4,20 +4,29 @@
 
 namespace {
 
-NotificationTypeEnum typeByFailures(int failed, int iterations)
+struct Announcement {
+    const char *message;
+    NotificationTypeEnum type;
+};
+
+// By the task's outcome; a task without iterations ends as a success.
+Announcement announcementOf(TaskState outcome)
 {
-    const double share = iterations == 0 ? 0.0 : static_cast<double>(failed) / iterations;
-    if (share < 0.3)
-        return NotificationTypeEnum::success;
-    return share < 0.7 ? NotificationTypeEnum::warning : NotificationTypeEnum::error;
+    switch (outcome) {
+    case TaskState::hasErrors:
+        return {"notifications.task_completed_with_error", NotificationTypeEnum::warning};
+    case TaskState::error:
+        return {"notifications.task_failed", NotificationTypeEnum::error};
+    default:
+        return {"notifications.task_completed", NotificationTypeEnum::success};
+    }
 }
 
 } // namespace
 
 TaskCompletedNotification::TaskCompletedNotification(const std::shared_ptr<NotifiableTask> &task)
-    : AppNotification(task->errors().empty() ? QStringLiteral("notifications.task_completed")
-                                             : QStringLiteral("notifications.task_completed_with_error"),
-                      task, typeByFailures(task->errors().size(), task->iterations()))
+    : AppNotification(QString::fromLatin1(announcementOf(task->outcome()).message), task,
+                      announcementOf(task->outcome()).type)
 { }
 
 TaskStartedNotification::TaskStartedNotification(std::shared_ptr<Task> task)

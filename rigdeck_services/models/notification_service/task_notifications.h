@@ -4,8 +4,8 @@
 
 class NotifiableTask;
 
-// The end of a task. Its type follows from the share of failed iterations: below 0.3
-// success, below 0.7 warning, else error (a task without iterations counts as success).
+// The end of a task, told by its outcome (Task::outcome): "completed" as a success, "completed
+// with errors" as a warning, "failed" as an error.
 class TaskCompletedNotification : public AppNotification {
 public:
     explicit TaskCompletedNotification(const std::shared_ptr<NotifiableTask> &task);

@@ -2,6 +2,7 @@
 
 #include "models/settings/settings_json.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -64,6 +65,23 @@ NetworkTimeoutSettings NetworkTimeoutSettings::merge(const NetworkTimeoutSetting
     for (const auto &[field, key] : fields)
         if (!(result.*field))
             result.*field = other.*field;
+    return result;
+}
+
+bool NetworkTimeoutSettings::exceedsTaskTimeout(double taskTimeout) const
+{
+    return std::ranges::any_of(fields, [&](const auto &entry) {
+        const std::optional<double> &seconds = this->*entry.first;
+        return seconds && !fitsTaskTimeout(*seconds, taskTimeout);
+    });
+}
+
+NetworkTimeoutSettings NetworkTimeoutSettings::withinTaskTimeout(double taskTimeout) const
+{
+    NetworkTimeoutSettings result = *this;
+    for (const auto &[field, key] : fields)
+        if (result.*field && !fitsTaskTimeout(*(result.*field), taskTimeout))
+            result.*field = std::nullopt;
     return result;
 }
 

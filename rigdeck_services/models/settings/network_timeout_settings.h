@@ -27,6 +27,17 @@ public:
     // This record's values, the other's where this one has none.
     NetworkTimeoutSettings merge(const NetworkTimeoutSettings &other) const;
 
+    // Whether `seconds` may be a network time-out under the task time-out of the worker pool
+    // (`taskTimeout` seconds, IsolateSettings::isolateTaskTimeout): the pooled work of a device
+    // request ends at the task time-out, so a longer network time-out would never be reached. The
+    // settings refuse a longer one, and so does a group's editor.
+    static bool fitsTaskTimeout(double seconds, double taskTimeout) { return seconds <= taskTimeout; }
+    // Whether a time-out set here does not fit the task time-out.
+    bool exceedsTaskTimeout(double taskTimeout) const;
+    // This record without the time-outs that do not fit the task time-out: a group's own record
+    // read from its file applies so (the application's time-out where it held a longer one).
+    NetworkTimeoutSettings withinTaskTimeout(double taskTimeout) const;
+
     std::chrono::milliseconds detectConnectionTimeoutDuration() const;
     std::chrono::milliseconds updateConnectionTimeoutDuration() const;
     std::chrono::milliseconds sendFileTimeoutDuration() const;

@@ -4,8 +4,8 @@
 
 void reportLogOutputFailure(const char *what, const std::exception &error)
 {
-    std::fprintf(stdout, "Log output failed to %s: %s\n", what, error.what());
-    std::fflush(stdout);
+    // On standard error: standard output may carry what a command writes (an export).
+    std::fprintf(stderr, "Log output failed to %s: %s\n", what, error.what());
 }
 
 std::vector<std::unique_ptr<LogOutput>> openOutputs(std::vector<std::unique_ptr<LogOutput>> outputs)

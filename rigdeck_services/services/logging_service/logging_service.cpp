@@ -19,6 +19,8 @@ namespace {
 
 struct LoggingState {
     std::unique_ptr<LoggingService> service;
+    // The start of the process's logging session, once a service has begun it.
+    std::optional<std::chrono::system_clock::time_point> sessionStart;
     std::shared_ptr<SettingsService> settingsService;
     Subscription settingsSubscription;
 };
@@ -55,12 +57,14 @@ void logException(AppException::LogLevel level, const AppException &error)
 
 } // namespace
 
-LoggingService::LoggingService()
-    : _sessionStart(std::chrono::system_clock::now()),
-      _handOver([current = currentSessionFilePath(), last = lastSessionFilePath()] {
-          copySessionFile(current, last);
-      })
-{ }
+LoggingService::LoggingService(std::chrono::system_clock::time_point sessionStart, bool continued)
+    : _sessionStart(sessionStart), _continued(continued)
+{
+    if (!continued)
+        _handOver = [current = currentSessionFilePath(), last = lastSessionFilePath()] {
+            copySessionFile(current, last);
+        };
+}
 
 LoggingService::~LoggingService()
 {
@@ -76,7 +80,10 @@ void LoggingService::initialize(std::shared_ptr<SettingsService> settingsService
     if (!s.settingsService)
         s.settingsService = std::move(settingsService);
     if (!s.service) {
-        s.service.reset(new LoggingService());
+        const bool continued = s.sessionStart.has_value();
+        if (!continued)
+            s.sessionStart = std::chrono::system_clock::now();
+        s.service.reset(new LoggingService(*s.sessionStart, continued));
         setNamedLoggerSource([](LoggerNamesEnum name) { return instance()->getOrCreateLogger(name); });
     }
     if (!s.settingsSubscription.active())
@@ -96,6 +103,12 @@ void LoggingService::dispose()
     state().settingsService.reset();
     AppException::setLogSink({});
     QtMessageRelay::uninstall();
+}
+
+void LoggingService::endSession()
+{
+    dispose();
+    state().sessionStart.reset();
 }
 
 LoggingService *LoggingService::instance()
@@ -183,7 +196,8 @@ const std::shared_ptr<SharedLogger> &LoggingService::sharedLogger()
     _sessionFile = sessionFile.get();
     files.push_back(std::move(sessionFile));
     if (const auto current = currentSessionFilePath())
-        files.push_back(std::make_unique<AppFileLogOutput>(*current, AppFileLogOutput::Mode::truncate));
+        files.push_back(std::make_unique<AppFileLogOutput>(
+            *current, _continued ? AppFileLogOutput::Mode::append : AppFileLogOutput::Mode::truncate));
     std::vector<std::unique_ptr<LogOutput>> ring;
     auto ringFilter = std::make_unique<AppLoggingOutputFilter>(_memoryOutput, settings.memoryLoggingLevel);
     _ringFilter = ringFilter.get();

@@ -22,9 +22,12 @@ class SharedLogger;
 // A session writes to "current.log" in the application support directory (every event),
 // to a file of its own in the log folder (when file logging is on) and to the memory ring
 // of the logs panel. Starting a session copies the previous "current.log" to
-// "last-session.log". A session runs from `initialize` to `dispose`: new logging settings apply
-// to the running session (the ring's level and size, the session file's level and folder), so
-// that "current.log" holds the whole session and the ring keeps its lines. While the service
+// "last-session.log". A session runs from the process's first `initialize` to its end: new
+// logging settings apply to the running session (the ring's level and size, the session file's
+// level and folder), so that "current.log" holds the whole session and the ring keeps its lines;
+// a service made again after `dispose` (the window restarted in place, as a settings reset does)
+// goes on with the same session, its files appended to, and a ring of its own. Each file is kept
+// within AppFileLogOutput's limit, its oldest part dropped past it. While the service
 // lives, Qt's warnings and errors are logged too (QtMessageRelay). The files are opened, masked,
 // printed and written on a log writer's thread, in order, the settings' changes of the files
 // among the events; everything else runs on the main thread. Disposing of the service waits for
@@ -34,8 +37,12 @@ public:
     // Starts a session unless one runs. The first settings service given is kept for the
     // later sessions; without one the logging settings are the defaults.
     static void initialize(std::shared_ptr<SettingsService> settingsService);
-    // Ends the session (its files are flushed and closed) and forgets the settings service.
+    // Closes the session's files (flushed first) and forgets the settings service; a service
+    // made again in this process goes on with the session.
     static void dispose();
+    // Disposes of the service and ends the session: the next service starts a new one, as the
+    // next process does (tests start clean).
+    static void endSession();
     static LoggingService *instance();
 
     // A logger of the running session; without a session, one that writes nothing.
@@ -58,7 +65,8 @@ public:
     LoggingService &operator=(const LoggingService &) = delete;
 
 private:
-    LoggingService();
+    // `continued`: the session began with an earlier service of this process.
+    LoggingService(std::chrono::system_clock::time_point sessionStart, bool continued);
     static void copySessionFile(const std::optional<QString> &current, const std::optional<QString> &last);
     // Each later publication of settings applies to the running session.
     static void listenToSettings();
@@ -68,6 +76,7 @@ private:
     const std::shared_ptr<SharedLogger> &sharedLogger();
 
     std::chrono::system_clock::time_point _sessionStart;
+    bool _continued;
     std::shared_ptr<SharedLogger> _logger;
     std::shared_ptr<AppMemoryLogOutput> _memoryOutput;
     // The settings the outputs were made with or last took.

@@ -89,7 +89,7 @@ UnlockSettings MinerDiscoverer::unlockSettingsOf(const Farm &farm, const AppSett
 
 std::chrono::milliseconds MinerDiscoverer::budgetOf(const Farm &farm, const AppSettings &settings)
 {
-    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(),
+    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutsUnder(settings),
                                                                      settings.timeouts};
     std::chrono::milliseconds total{0};
     for (const auto field : {&NetworkTimeoutSettings::updateConnection, &NetworkTimeoutSettings::send,

@@ -48,7 +48,7 @@ QCoro::Task<void> probeAndReport(HttpClient client, DeviceIpAddress address,
 
 HttpClient MinerProbe::createClient(const Farm &farm, const AppSettings &settings)
 {
-    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutSettings(),
+    const std::vector<std::optional<NetworkTimeoutSettings>> sources{farm.timeoutsUnder(settings),
                                                                      settings.timeouts};
     return HttpClient(
         {.baseUrl = {},

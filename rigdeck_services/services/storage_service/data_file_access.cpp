@@ -27,10 +27,11 @@ public:
     DataFileFailure failure;
 };
 
+// A note for whoever runs the program: on standard error, as standard output may carry what a
+// command writes.
 void print(const QString &line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
 }
 
 Kind kindOf(int error)

@@ -37,6 +37,7 @@ struct DataFileFailure {
         denied,   // the data folder may not be written
         noFolder, // the data folder cannot be made (a file stands in its place)
         overLimit,
+        notRead, // the start did not read the file in time: it is left as it is
         other,
     };
 
@@ -55,7 +56,7 @@ struct DataFileOutcome {
 
 // The blocking file work of the data files; runs on a worker thread. Everything it writes is
 // for its owner alone: the data folder, the files, their backups and the copies kept aside.
-// It prints the notes the storage has always printed to the standard output; its findings
+// It prints the notes the storage has always printed, on standard error; its findings
 // go back to the caller, which logs them.
 class DataFileAccess {
 public:

@@ -75,6 +75,12 @@ struct StorageState {
     std::map<StorageFile, DataFileFailure::Kind> told;
     // The saves asked of each file since the last configure.
     std::map<StorageFile, quint64> saves;
+    // The files whose start-up read did not finish in time. A slow disk is no damage: such a
+    // file is neither moved aside nor written while the program runs without its content, and
+    // every save of it is refused and told.
+    std::set<StorageFile> late;
+    // Counts the configures: a read that ends after one belongs to an earlier start.
+    quint64 configuration = 0;
 };
 
 StorageState &state()
@@ -124,6 +130,8 @@ QString failureKey(const DataFileFailure &failure)
         return QStringLiteral("no_folder");
     case Kind::overLimit:
         return failure.excess->key();
+    case Kind::notRead:
+        return QStringLiteral("not_read");
     case Kind::other:
         break;
     }
@@ -178,7 +186,8 @@ DataFileOutcome keepAndWrite(const DataFileLocation &location, const std::option
 }
 
 // One piece of work on a file, once its previous work has finished: what must be kept of it
-// first, as it is marked when the work starts, then `content` written when there is any.
+// first, as it is marked when the work starts, then `content` written when there is any. A file
+// the start did not read in time is left as it is.
 QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, Document content, bool userSave,
                            std::shared_ptr<QPromise<void>> done)
 {
@@ -192,6 +201,11 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, Document co
                                                                       "is unknown")}};
     if (!keeping && !content) {
         outcome = {};
+    } else if (state().late.contains(file)) {
+        outcome = {.failure = DataFileFailure{DataFileFailure::Kind::notRead,
+                                              QStringLiteral("%1 was not read in time at the start: it is "
+                                                             "left as it is until a start reads it")
+                                                  .arg(location.path)}};
     } else if (!location.path.isEmpty()) {
         std::function<DataFileOutcome()> blocking = [location, keeping, content] {
             return keepAndWrite(location, keeping, content);
@@ -254,9 +268,42 @@ void takeReading(StorageFile file, DataFileReading reading)
         state().preloaded[file] = std::make_shared<const Json>(std::move(*reading.content));
 }
 
-// Settles `done` with the read of `location` unless the read deadline settled it first.
-QCoro::Task<void> readInto(Completer<std::optional<DataFileReading>> done, DataFileLocation location)
+// The start went on without the file's content: the file is left as it is, and saves of it are
+// refused, until a start reads it.
+void takeLate(StorageFile file, std::chrono::milliseconds deadline)
 {
+    const QString name = storageFileName(file);
+    const QString seconds = QString::number(std::chrono::duration<double>(deadline).count());
+    state().late.insert(file);
+    // This card stays until closed and says that changes are not saved: the saves refused later
+    // are not told again, but for those the user asked for.
+    state().told[file] = DataFileFailure::Kind::notRead;
+    report(LogLevel::error, QStringLiteral("Reading %1 failed.").arg(name),
+           LogText(QStringLiteral("it could not be read within %1 s").arg(seconds)));
+    tell<WarningNotification>(QStringLiteral("not_read"),
+                              {{QStringLiteral("file"), name}, {QStringLiteral("seconds"), seconds}});
+}
+
+// A read that ended after the start had gone on without it: its content is not taken, as the
+// services run without it, and the file stays unwritten; what the read found damaged and set
+// aside is told all the same.
+void takeLateReading(StorageFile file, DataFileReading reading)
+{
+    if (reading.content && !reading.failure)
+        report(LogLevel::info, QStringLiteral("%1 was read after the start had gone on without it; the "
+                                              "next start takes it.")
+                                   .arg(storageFileName(file)));
+    reading.content.reset();
+    reading.leftInPlace = false;
+    takeReading(file, std::move(reading));
+}
+
+// Settles `done` with the read of `location` unless the read deadline settled it first; a read
+// that comes later is taken as late.
+QCoro::Task<void> readInto(StorageFile file, Completer<std::optional<DataFileReading>> done,
+                           DataFileLocation location)
+{
+    const quint64 configuration = state().configuration;
     std::optional<DataFileReading> reading;
     try {
         auto read = runStorageWork<DataFileReading>([location] { return DataFileAccess::read(location); });
@@ -266,6 +313,8 @@ QCoro::Task<void> readInto(Completer<std::optional<DataFileReading>> done, DataF
     }
     if (!done.isCompleted())
         done.complete(std::move(reading));
+    else if (state().configuration == configuration)
+        takeLateReading(file, std::move(*reading));
 }
 
 void onThrottleTimer(StorageFile file)
@@ -322,7 +371,7 @@ QCoro::Task<void> StorageService::preloadData()
     // A file on a stuck disk or share must not hold the start: its read is left behind.
     std::vector<Completer<std::optional<DataFileReading>>> reads(storageFiles.size());
     for (std::size_t i = 0; i < reads.size(); ++i)
-        readInto(reads[i], locationOf(storageFiles[i].file));
+        readInto(storageFiles[i].file, reads[i], locationOf(storageFiles[i].file));
     const auto deadline = state().options.readDeadline;
     QTimer::singleShot(deadline, [reads]() mutable {
         for (auto &read : reads)
@@ -332,14 +381,10 @@ QCoro::Task<void> StorageService::preloadData()
     for (std::size_t i = 0; i < reads.size(); ++i) {
         auto read = reads[i].future();
         std::optional<DataFileReading> reading = co_await std::move(read);
-        if (!reading) {
-            const auto seconds = std::chrono::duration<double>(deadline).count();
-            reading = DataFileReading{
-                .failure = std::make_exception_ptr(std::runtime_error(
-                    QStringLiteral("it could not be read within %1 s").arg(seconds).toStdString())),
-                .leftInPlace = true};
-        }
-        takeReading(storageFiles[i].file, std::move(*reading));
+        if (reading)
+            takeReading(storageFiles[i].file, std::move(*reading));
+        else
+            takeLate(storageFiles[i].file, deadline);
     }
 }
 
@@ -488,6 +533,8 @@ void StorageService::configure(Options options)
     s.stored.clear();
     s.told.clear();
     s.keptContent.clear();
+    s.late.clear();
+    ++s.configuration;
     s.options = std::move(options);
 }
 

@@ -22,14 +22,18 @@
 // why: a read-only or full disk, a folder that cannot be made, a limit), once until a write of
 // the file succeeds again; so is a data file kept aside because it could not be read. What the
 // start finds waits for the window to show it.
+//
+// A data file whose start-up read does not finish within the read deadline is no damage: it is
+// left as it is (never moved aside, never written) while the program runs without its content,
+// the user is told, and every save of it is refused and told like a failed write. A read that
+// ends later is not taken (the services run without it); the next start reads the file.
 class StorageService {
 public:
     static constexpr std::chrono::milliseconds defaultThrottleDuration{15000};
     static constexpr std::chrono::milliseconds defaultReadDeadline{3000};
 
-    // Reads every data file into the cache; never fails (an unreadable file caches nothing).
-    // A file not read within the read deadline counts as unreadable: it caches nothing, and
-    // it is moved aside before it is next written.
+    // Reads every data file into the cache; never fails (an unreadable file caches nothing, as
+    // does a file not read within the read deadline).
     static QCoro::Task<void> preloadData();
     // Logs what the reads found (failures, files kept aside, backups restored) while no
     // logging service existed yet; later findings are logged at once.

@@ -45,11 +45,29 @@ TEST(ApiException, FromResponseTable)
         {"json err not a text", response(400, json, R"({"err":{"code":5}})"), R"({"code":5})"},
         {"json with charset never reads err",
          response(400, "application/json; charset=utf-8", R"({"err":"x"})"), R"([400]: {"err":"x"})"},
-        {"json that does not parse", response(502, json, "<html>"), "[502]: <html>"},
+        {"json that does not parse", response(502, json, "<html>"), "[502]"},
         {"500 empty body gives status message", response(500, "text/plain", "", "Internal Server Error"),
          "[500]: Internal Server Error"},
         {"text body", response(404, "text/html", "not found", "Not Found"), "[404]: not found"},
         {"no status", HttpResponse{.body = "x"}, "[null]: x"},
+        {"a page: its text only",
+         response(401, "text/html",
+                  "<html><head><title>401 Unauthorized</title><style>h1{color:red}</style></head><body>"
+                  "<h1>401 Unauthorized</h1>\n<!-- note --><script>var a = '<b>';</script>"
+                  "<p>Log in&nbsp;first &amp; try&#33; <a href=\"/\">again</a></p></body></html>"),
+         "Unauthorized - [401]: 401 Unauthorized Log in first & try! again"},
+        {"a page known by its markup alone", response(403, {}, "  <!DOCTYPE html><p>Forbidden</p>"),
+         "Unauthorized - [403]: Forbidden"},
+        {"a page with a title only",
+         response(404, "text/html; charset=utf-8", "<title>Gone</title>", "Not Found"), "[404]: Gone"},
+        {"a page without text", response(500, "text/html", "<html><body></body></html>", "Server Error"),
+         "[500]: Server Error"},
+        {"a long text", response(500, "text/plain", QByteArray(300, 'x')),
+         "[500]: " + QString(199, u'x') + QChar(u'…')},
+        {"a long page", response(500, "text/html", "<p>" + QByteArray(300, 'y') + "</p>"),
+         "[500]: " + QString(199, u'y') + QChar(u'…')},
+        {"a long err entry", response(400, json, R"({"err":")" + QByteArray(250, 'e') + R"("})"),
+         QString(199, u'e') + QChar(u'…')},
     };
 
     for (const auto &c : cases) {
@@ -94,9 +112,9 @@ TEST(ApiException, FromAnyOtherErrorIsUnknownErrorWithItsText)
 
 TEST(ApiException, AReplyOverTheJsonLimitsKeepsItsMessage)
 {
-    // An error reply over the limits has no "err" entry to read.
+    // An error reply over the limits has no "err" entry to read; its text is shown, bounded.
     EXPECT_EQ(ApiException::fromResponse(response(502, "application/json", QByteArray(600, '['))).message(),
-              "[502]: " + QString(600, u'['));
+              "[502]: " + QString(199, u'[') + QChar(u'…'));
     try {
         bounded_json::parse(QByteArray(600, '['));
         ADD_FAILURE() << "parsed";

@@ -1,4 +1,5 @@
 #include "exceptions/app_exception.h"
+#include "services/logging_service/app_file_log_output.h"
 #include "services/logging_service/logging_service.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/storage_service.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,7 +32,7 @@ protected:
 
     void TearDown() override
     {
-        LoggingService::dispose();
+        LoggingService::endSession();
         SettingsService::dispose();
         await(StorageService::flush());
         BaseDirectories::set({}, {});
@@ -242,7 +244,7 @@ TEST_F(LoggingServiceTest, NewSettingsApplyToTheRunningSessionWhichKeepsEveryLin
     LoggingService::flush();
     EXPECT_THAT(untimed(readFile(sessionFile(sessionName))).back(), "[T][api]back");
 
-    LoggingService::dispose();
+    LoggingService::endSession();
     start();
     LoggingService::flush();
     std::vector<std::string> last = whole;
@@ -264,6 +266,65 @@ TEST_F(LoggingServiceTest, StartKeepsThePreviousRunAsLastSession)
     EXPECT_EQ(readFile(supportFile("last-session.log")), "previous run\n");
     logger().i(QStringLiteral("now"));
     EXPECT_THAT(currentLog(), ElementsAre("[I][api]now"));
+}
+
+// The window restarted in place (a settings reset stops its services and starts them again with
+// the default settings) is still the same run: one session, whose files go on.
+TEST_F(LoggingServiceTest, AServiceMadeAgainInTheSameRunGoesOnWithItsSession)
+{
+    writeFile(supportFile("current.log"), "previous run\n");
+    start(LoggingSettings::defaults().copyWith(3, LogLevel::info));
+    logger().i(QStringLiteral("before the reset"));
+    LoggingService::dispose();
+    SettingsService::dispose();
+    start(LoggingSettings::defaults().copyWith(3, LogLevel::info));
+    logger().i(QStringLiteral("after the reset"));
+    EXPECT_THAT(currentLog(), ElementsAre("[I][api]before the reset", "[I][api]after the reset"));
+    EXPECT_EQ(readFile(supportFile("last-session.log")), "previous run\n");
+    ASSERT_EQ(sessionFiles().size(), 1);
+    EXPECT_THAT(untimed(readFile(sessionFile(sessionFiles().first()))),
+                ElementsAre("[I][api]before the reset", "[I][api]after the reset"));
+    EXPECT_THAT(ring(), ElementsAre("[I][api]after the reset"));
+
+    LoggingService::endSession();
+    start();
+    LoggingService::flush();
+    EXPECT_THAT(untimed(readFile(supportFile("last-session.log"))),
+                ElementsAre("[I][api]before the reset", "[I][api]after the reset"));
+}
+
+// However long the session, "current.log" and the session file stay within the limit: past it
+// their oldest part goes, and each goes on from an event's first line under a line that says so,
+// its newest events whole. The next start's "last-session.log" is as bounded.
+TEST_F(LoggingServiceTest, LogFilesStayWithinTheirLimitDroppingTheirOldestPart)
+{
+    start(LoggingSettings::defaults().copyWith(3, LogLevel::trace));
+    const QString filler(60 * 1024, QLatin1Char('x'));
+    constexpr int events = 1400; // about 84 MiB
+    for (int n = 0; n < events; ++n)
+        logger().e(QStringLiteral("event %1 ").arg(n) + filler,
+                   LogText(QStringLiteral("its error, on a line of its own")));
+    LoggingService::flush();
+    LoggingService::endSession();
+    start();
+    LoggingService::flush();
+
+    const QString limit = QStringLiteral("64 MiB");
+    for (const QString &path : {supportFile("last-session.log"), sessionFile(sessionFiles().first())}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString text = readFile(path);
+        EXPECT_LE(QFileInfo(path).size(), AppFileLogOutput::defaultLimit);
+        EXPECT_GE(QFileInfo(path).size(), AppFileLogOutput::defaultLimit / 2);
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_THAT(untimed(lines[0]).front(),
+                    "[I]The oldest lines of this log were dropped: a log file is kept within " +
+                        limit.toStdString() + ".");
+        EXPECT_THAT(untimed(lines[1]).front(), testing::StartsWith("[E][api]event "));
+        EXPECT_EQ(lines.last(), QStringLiteral("its error, on a line of its own"));
+        EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("event %1 ").arg(events - 1)));
+        EXPECT_FALSE(text.contains(QStringLiteral("event 0 ")));
+    }
 }
 
 TEST_F(LoggingServiceTest, WithoutCurrentLogTheLastSessionStaysAsItWas)

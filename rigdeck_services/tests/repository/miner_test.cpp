@@ -66,6 +66,21 @@ TEST_F(MinerTest, eachTimeoutComesFromTheGroupThenTheApplicationThenTheDefaults)
     EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 20s, 3s}));
 }
 
+// A group's own time-out longer than the task time-out (stored by an older version, or edited by
+// hand) is refused as the settings refuse one: the application's applies in its place.
+TEST_F(MinerTest, AGroupsTimeOutLongerThanTheTaskTimeOutGivesWayToTheApplications)
+{
+    publish([](AppSettings &settings) {
+        settings.timeouts = NetworkTimeoutSettings{.send = 20.0, .receive = 20.0};
+        settings.isolates.isolateTaskTimeout = 60.0;
+    });
+    const BoundMiner miner(QStringLiteral("10.1.0.6"), repository,
+                           farmWithTimeouts(NetworkTimeoutSettings{.send = 60.0, .receive = 60.5}));
+    EXPECT_EQ(miner.timeouts().send, 60.0);
+    EXPECT_EQ(miner.timeouts().receive, 20.0);
+    EXPECT_EQ(repository.createClient(miner).timeouts(), (DeviceApiTimeouts{30s, 60s, 20s}));
+}
+
 // Typed with leading zeros, an address still names its device: the client connects to the
 // number it reads as, never to an octal reading of the text.
 TEST_F(MinerTest, clientConnectsToTheNumericAddressWhateverTextWasTyped)

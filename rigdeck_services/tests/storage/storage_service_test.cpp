@@ -50,6 +50,9 @@ protected:
     void TearDown() override
     {
         await(StorageService::flush());
+        // What a test's start set aside waits for a window that never came: the next test's
+        // window must not show it.
+        NotificationService::dispose();
         LoggingService::dispose();
         BaseDirectories::set({}, {});
     }
@@ -246,6 +249,21 @@ TEST_F(StorageServiceTest, PreloadReadsEachFileOrItsBackupAndCachesNothingForAFi
     EXPECT_TRUE(QFile::exists(olderPath(StorageFile::uiConstants))); // never moved: not ours
 }
 
+// The notes of the file work are for whoever runs the program: on standard error, never on
+// standard output, which may carry what a command writes.
+TEST_F(StorageServiceTest, TheNotesOfAnUnreadableFileGoToStandardError)
+{
+    writeFile(path(StorageFile::farms), R"({"farms": [)");
+    writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), R"({"farms": []})");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    await(StorageService::preloadData());
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(notes, testing::HasSubstr("unreadable data file kept as "));
+    EXPECT_THAT(notes, testing::HasSubstr("restored from backup"));
+}
+
 TEST_F(StorageServiceTest, SavesOfOneFileEndWithTheNewestContentOnDisk)
 {
     for (int n = 0; n < 20; ++n)
@@ -440,9 +458,18 @@ TEST_F(StorageServiceTest, LinksPipesAndFoldersInTheDataFolderAreMovedAsideUnope
     EXPECT_EQ(readJson(tmp.filePath(QStringLiteral("elsewhere.json"))), Json({{"farms", Json::array()}}));
 }
 
-TEST_F(StorageServiceTest, AReadThatDoesNotFinishInTimeCountsAsUnreadableAndIsMovedAsideBeforeTheNextWrite)
+// A slow disk is no damage: a file the start could not read in time is never moved aside nor
+// written over, neither is its backup; the user is told, and every save of it is refused until a
+// start reads it. A read that ends later is not taken, but what it found damaged is set aside and
+// told as at any start.
+TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefusedUntilTheNextStart)
 {
-    writeFile(path(StorageFile::farms), R"({"farms": ["mine"]})");
+    const QByteArray farms = R"({"farms": ["mine"]})";
+    const QByteArray farmsBackup = R"({"farms": ["mine", "older"]})";
+    writeFile(path(StorageFile::farms), farms);
+    writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), farmsBackup);
+    writeFile(path(StorageFile::settings), "[ cut short");
+    writeFile(DataFileAccess::backupPath(path(StorageFile::settings)), R"({"kept": true})");
     StorageService::configure({.throttleDuration = throttle,
                                .readDeadline = 200ms,
                                .olderFolder = tmp.filePath(QStringLiteral("exe"))});
@@ -454,28 +481,58 @@ TEST_F(StorageServiceTest, AReadThatDoesNotFinishInTimeCountsAsUnreadableAndIsMo
         global.start([&release] { release.acquire(); });
 
     await(StorageService::preloadData(), 5s);
+    NotificatorScope window;
+    EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
+    EXPECT_THAT(told(), testing::Contains(std::pair{
+                            QStringLiteral("data_files.not_read"),
+                            AppNotification::MessageArgs{{"file", "farms.json"}, {"seconds", "0.2"}}}));
+    for (const auto &notification : window.list())
+        EXPECT_EQ(notification->autoCloseTimeout(), std::chrono::milliseconds(0)) << "stays until closed";
+
+    // Saves are refused while the read is stuck, and after it has ended late.
+    const auto refusedSaves = [&] {
+        const std::size_t before = told().size();
+        StorageService::saveData(StorageFile::settings, {{"new", true}}, true);
+        await(StorageService::flush());
+        EXPECT_EQ(told().size(), before) << "the start's card says it already";
+        StorageService::saveData(StorageFile::farms, {{"farms", Json::array()}});
+        EXPECT_FALSE(await(StorageService::writeNow(StorageFile::farms)));
+        ASSERT_EQ(told().size(), before + 1);
+        EXPECT_EQ(told().back().first, QStringLiteral("data_files.not_saved.not_read"));
+        EXPECT_EQ(readFile(path(StorageFile::farms)), farms);
+        EXPECT_EQ(readFile(DataFileAccess::backupPath(path(StorageFile::farms))), farmsBackup);
+        EXPECT_THAT(keptAside(path(StorageFile::farms)), testing::IsEmpty());
+    };
+    refusedSaves();
+    EXPECT_EQ(readFile(path(StorageFile::settings)), "[ cut short");
+
     release.release(global.maxThreadCount());
     global.waitForDone();
-
-    EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
-    StorageService::saveData(StorageFile::farms, {{"farms", Json::array()}}, true);
-    await(StorageService::flush());
-    const QStringList aside = keptAside(path(StorageFile::farms));
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readJson(aside.first()), Json({{"farms", {"mine"}}}));
-    EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", Json::array()}}));
+    ASSERT_TRUE(
+        waitUntil([&] { return toldKeys().contains(QStringLiteral("data_files.kept_aside_restored")); }));
+    refusedSaves();
+    EXPECT_EQ(StorageService::readData(StorageFile::farms), Json({{"farms", Json::array()}}))
+        << "the run goes on with its own content";
+    const QStringList settingsAside = keptAside(path(StorageFile::settings));
+    ASSERT_EQ(settingsAside.size(), 1);
+    EXPECT_EQ(readFile(settingsAside.first()), "[ cut short");
+    EXPECT_EQ(readJson(path(StorageFile::settings)), Json({{"kept", true}})) << "restored, not overwritten";
 
     // What the start found waited for the logging service.
     LoggingService::initialize(nullptr);
     StorageService::logStartFindings();
-    QStringList lines;
+    std::vector<std::string> lines;
     for (const auto &event : LoggingService::instance()->memoryOutput()->events())
         if (event.lines.first().contains(QStringLiteral("farms.json")))
-            lines << event.lines.first().section(QLatin1Char(']'), -1) + QLatin1Char(' ') +
-                         (event.error ? event.error->toString() : QString());
+            lines.push_back((event.lines.first().section(QLatin1Char(']'), -1) + QLatin1Char(' ') +
+                             (event.error ? event.error->toString() : QString()))
+                                .toStdString());
     EXPECT_THAT(lines, testing::ElementsAre(
-                           QStringLiteral("Reading farms.json failed. it could not be read within 0.2 s"),
-                           QStringLiteral("Unreadable data kept as %1. ").arg(aside.first())));
+                           "Reading farms.json failed. it could not be read within 0.2 s",
+                           testing::StartsWith("Saving farms.json failed. "),
+                           "farms.json was read after the start had gone on without it; the next start "
+                           "takes it. ",
+                           testing::StartsWith("Saving farms.json failed. ")));
 }
 
 // The writer refuses exactly what the reader would: at each of the reader's limits the file is

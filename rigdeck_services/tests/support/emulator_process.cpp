@@ -96,13 +96,13 @@ EmulatorProcess::Outcome EmulatorProcess::run(const QStringList &arguments, std:
     return outcome;
 }
 
-QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsizetype from)
+QHash<QString, int> timesAsked(const QString &trafficLog, const QString &what, qsizetype from)
 {
     QFile file(trafficLog);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     std::map<int, QString> deviceOf;
-    QSet<QString> asked;
+    QHash<QString, int> asked;
     for (qsizetype line = 0; !file.atEnd(); ++line) {
         const auto entry = nlohmann::json::parse(file.readLine().toStdString(), nullptr, false);
         if (!entry.is_object())
@@ -113,10 +113,16 @@ QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsize
         } else if (line >= from) {
             const QByteArray request = QByteArray::fromBase64(entry.value("request", std::string()).c_str());
             if (request.left(request.indexOf('\n')).contains(what.toLatin1()))
-                asked.insert(deviceOf[connection]);
+                ++asked[deviceOf[connection]];
         }
     }
     return asked;
+}
+
+QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsizetype from)
+{
+    const QHash<QString, int> asked = timesAsked(trafficLog, what, from);
+    return QSet<QString>(asked.keyBegin(), asked.keyEnd());
 }
 
 qsizetype trafficLines(const QString &trafficLog)

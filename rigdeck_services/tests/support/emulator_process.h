@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,8 @@ private:
 // The addresses of the emulated devices that were sent a request whose first line holds `what`,
 // among the requests after the first `from` lines of the emulator's traffic log (--traffic).
 QSet<QString> devicesAsked(const QString &trafficLog, const QString &what, qsizetype from = 0);
+// How many such requests each of those devices was sent.
+QHash<QString, int> timesAsked(const QString &trafficLog, const QString &what, qsizetype from = 0);
 // The lines the traffic log holds so far.
 qsizetype trafficLines(const QString &trafficLog);
 

@@ -7,7 +7,7 @@
 
 using namespace testing_support;
 
-TEST(NotificationTest, completionTypeFollowsTheShareOfFailedDevices)
+TEST(NotificationTest, completionSaysTheOutcomeOfTheDevices)
 {
     const struct {
         int iterations;
@@ -16,10 +16,13 @@ TEST(NotificationTest, completionTypeFollowsTheShareOfFailedDevices)
         NotificationTypeEnum type;
     } cases[] = {
         {10, {}, "notifications.task_completed", NotificationTypeEnum::success},
-        {10, {0, 1}, "notifications.task_completed_with_error", NotificationTypeEnum::success},
-        {10, {0, 1, 2}, "notifications.task_completed_with_error", NotificationTypeEnum::warning},
-        {10, {0, 1, 2, 3, 4, 5}, "notifications.task_completed_with_error", NotificationTypeEnum::warning},
-        {10, {0, 1, 2, 3, 4, 5, 6}, "notifications.task_completed_with_error", NotificationTypeEnum::error},
+        {10, {0}, "notifications.task_completed_with_error", NotificationTypeEnum::warning},
+        {2, {0}, "notifications.task_completed_with_error", NotificationTypeEnum::warning},
+        {10,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         "notifications.task_completed_with_error",
+         NotificationTypeEnum::warning},
+        {2, {0, 1}, "notifications.task_failed", NotificationTypeEnum::error},
         {0, {}, "notifications.task_completed", NotificationTypeEnum::success},
     };
     for (const auto &c : cases) {

@@ -144,17 +144,16 @@ TEST(TaskTest, limitBelowOneStartsEveryIterationAtOnce)
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
 }
 
-TEST(TaskTest, statusFollowsTheShareOfErrors)
+TEST(TaskTest, statusFollowsTheOutcomeOfTheDevices)
 {
     const struct {
         int iterations;
         std::set<int> failing;
         TaskState state;
     } cases[] = {
-        {10, {0, 1, 2, 3, 4}, TaskState::error},
-        {10, {0, 1, 2, 3}, TaskState::hasErrors},
-        {10, {}, TaskState::success},
-        {3, {0, 2}, TaskState::error},
+        {10, {}, TaskState::success},     {2, {0}, TaskState::hasErrors},
+        {6, {3}, TaskState::hasErrors},   {10, {0, 1, 2, 3, 4, 5, 6, 7, 8}, TaskState::hasErrors},
+        {3, {0, 1, 2}, TaskState::error}, {1, {0}, TaskState::error},
     };
     for (const auto &c : cases) {
         const auto task = std::make_shared<ScriptedTask>(c.iterations, 0);

@@ -13,6 +13,7 @@
 #include "models/tasks/implementations/find_miner_task.h"
 #include "models/tasks/implementations/get_metrics_task.h"
 #include "models/tasks/implementations/get_presets_task.h"
+#include "models/tasks/implementations/reboot_task.h"
 #include "models/tasks/implementations/refresh_statistics_task.h"
 #include "models/tasks/implementations/remove_api_key_task.h"
 #include "models/tasks/implementations/remove_firmware_task.h"
@@ -349,6 +350,23 @@ TEST_F(SilentKelvoDeviceTest, ALoginThatTimesOutIsReportedAsATimeOutAndTheDevice
     EXPECT_FALSE(miner->unlocked);
     EXPECT_EQ(run(std::make_shared<RefreshStatisticsTask>(MinersTask::Miners{miner})), "");
     EXPECT_TRUE(miner->flags.isOffline());
+}
+
+// A web server in front of the interface refuses the reboot with a page of its own.
+class RefusingKelvoDeviceTest : public KelvoRepositoryTest {
+protected:
+    RefusingKelvoDeviceTest()
+        : KelvoRepositoryTest(AppSettings::defaults(),
+                              QStringLiteral(":misbehaviour=refused-page:only=POST /api/v1/system/reboot"))
+    { }
+};
+
+TEST_F(RefusingKelvoDeviceTest, ARefusalWithAPageGivesTheStatusAndThePagesTextAsTheReason)
+{
+    EXPECT_EQ(
+        run(std::make_shared<RebootTask>(MinersTask::Miners{unlockedDevice(1)})),
+        "Unauthorized - [401]: 401 Unauthorized This server could not verify that you are authorized to "
+        "access the document requested.");
 }
 
 // The diagnostic report request of each device answered as its row says (all other requests as

@@ -124,7 +124,7 @@ TEST_F(FleetTest, taskOverAThousandDevicesKeepsItsWindowAndRecordsEveryDevice)
         std::count_if(progress.begin(), progress.end(), [](double value) { return value > 0 && value < 1; }),
         fleetSize - 1);
 
-    // 334 failed devices of 1000: a share of 0.334, a warning.
+    // 334 failed devices of 1000, the others succeeded: a warning.
     const auto &notifications = NotificationService::instance().notifications();
     ASSERT_EQ(notifications.size(), 1u);
     EXPECT_EQ(notifications.front()->message(), QStringLiteral("notifications.task_completed_with_error"));

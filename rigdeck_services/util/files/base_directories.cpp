@@ -38,11 +38,11 @@ void BaseDirectories::resolve()
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (support.isEmpty() || cache.isEmpty()) {
-        // No logger exists yet at this point of the start-up: the console is all there is.
+        // No logger exists yet at this point of the start-up: standard error is all there is
+        // (standard output may carry what a command writes).
         std::fputs("Could not using logs: the platform names no application support or cache "
                    "folder\n",
-                   stdout);
-        std::fflush(stdout);
+                   stderr);
         set({}, {});
         return;
     }

@@ -7,6 +7,7 @@
 #include "test_event_loop.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -99,6 +100,33 @@ TEST_F(DialogTest, CloseButtonGivesNoResultAfterTheClosingTransition)
     EXPECT_FALSE(finished) << "still closing";
     EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_EQ(result, std::nullopt);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(DialogTest, AClosingDialogNoLongerHoldsTheWindowAndLeavesItOnceFadedOut)
+{
+    QLabel *content = nullptr;
+    UiDialogRoute *route = open({}, [&](const UiDialogCloseOf<int> &) {
+        content = new QLabel("a");
+        return content;
+    });
+    EXPECT_EQ(UiDialogRoute::holding(window), route);
+    QTest::keyClick(route, Qt::Key_Escape);
+    EXPECT_TRUE(route->isVisible()) << "fading out";
+    EXPECT_EQ(UiDialogRoute::holding(window), nullptr);
+
+    QPointer<UiDialogRoute> alive(route);
+    QPointer<QLabel> held(content);
+    // A turn of the loop at a time, up to the one where the fade ends: its deletion comes on a
+    // later turn, which an event loop run within this one would put off. Nothing found through
+    // the window meanwhile is a dialog that has gone.
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (alive && alive->isVisible() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(alive) << "deleted in the turn its fade ended";
+    EXPECT_EQ(window.findChild<UiDialogRoute *>(), nullptr);
+    EXPECT_FALSE(held && window.isAncestorOf(held));
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_TRUE(alive.isNull());
 }
 

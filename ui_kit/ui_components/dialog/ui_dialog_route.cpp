@@ -87,16 +87,14 @@ void UiDialogRoute::cover()
         setBackdrop({});
 }
 
-bool UiDialogRoute::isTopmost() const
+UiDialogRoute *UiDialogRoute::holding(const QWidget &window)
 {
-    if (!isVisible() || !_window)
-        return false;
     // Siblings stack in the order of the parent's children, the last one on top. A dialog on its
     // way out holds nothing any more: the one below it has the window again.
-    const auto routes = _window->findChildren<UiDialogRoute *>(Qt::FindDirectChildrenOnly);
+    const auto routes = window.findChildren<UiDialogRoute *>(Qt::FindDirectChildrenOnly);
     const auto top = std::find_if(routes.rbegin(), routes.rend(),
                                   [](auto *route) { return route->isVisible() && !route->_closing; });
-    return top != routes.rend() && *top == this;
+    return top != routes.rend() ? *top : nullptr;
 }
 
 bool UiDialogRoute::isCovered(QObject *shortcut) const
@@ -305,6 +303,9 @@ void UiDialogRoute::transitionFinished()
         if (hasFocus())
             clearFocus();
         hide();
+        // Out of the window at once, however long its deletion waits (an event loop run within
+        // a turn of another puts it off until the outer one has its turn again).
+        setParent(nullptr);
         // The window's repaint and the dialog's teardown each on a turn of its own.
         QTimer::singleShot(0, this, &QObject::deleteLater);
         return;

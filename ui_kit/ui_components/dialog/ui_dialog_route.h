@@ -19,9 +19,12 @@ class UiFocusTrap;
 // the window's shortcuts stay with it. It opens and closes with the application's page
 // transition (a fade over a scale, 300 ms); closing keeps the result until the transition has
 // run to its end, and the layer then goes away, which is when `onDisposed` runs with the result.
-// A closing layer no longer holds the window: the pointer passes through it, and the keyboard
-// goes back at once to the control that asked for the dialog, or, with that control gone, to the
-// nearest of its containers that still shows.
+// A closing layer no longer holds the window: the pointer passes through it, the keyboard goes
+// back at once to the control that asked for the dialog, or, with that control gone, to the
+// nearest of its containers that still shows, and the window counts it no more among its open
+// dialogs (`holding`). Once its transition has ended it leaves the window's tree as it hides, so
+// that nothing looking through the window meets it or what it held while it waits for its turn
+// to be deleted.
 //
 // During the transition the window below is a picture, drawn once just after it starts: a
 // frame then repaints the layer alone, not every row of a long list under it. A resize of the
@@ -45,6 +48,10 @@ public:
     // Ignored once the dialog is closing.
     void close(std::any result);
 
+    // The dialog that holds `window` now, the topmost layer that shows and is not closing; none
+    // while the window has no dialog open.
+    static UiDialogRoute *holding(const QWidget &window);
+
     // Makes memory ready for the pictures of `window` below its first dialog and of that dialog's
     // box (later ones reuse the memory of earlier pictures).
     static void prepareBackdrop(const QWidget &window);
@@ -65,7 +72,7 @@ protected:
 
 private:
     void cover();
-    bool isTopmost() const;
+    bool isTopmost() const { return _window && holding(*_window) == this; }
     // Whether a shortcut (or action) belongs to the window below the layer.
     bool isCovered(QObject *shortcut) const;
     // Starts the entering transition unless a transition has started already.

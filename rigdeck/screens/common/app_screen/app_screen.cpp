@@ -29,7 +29,7 @@ namespace {
 
 bool isDialogOpen(const QWidget *inWindow)
 {
-    return !inWindow->window()->findChildren<UiDialogRoute *>().isEmpty();
+    return UiDialogRoute::holding(*inWindow->window()) != nullptr;
 }
 
 } // namespace

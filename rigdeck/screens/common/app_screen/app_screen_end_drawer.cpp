@@ -15,9 +15,7 @@ AppScreenEndDrawer::AppScreenEndDrawer(TaskHistoryLink &taskHistory, QWidget *pa
 {
     parent->installEventFilter(this);
     // A dialog over the drawer keeps the keyboard itself.
-    _focusTrap = new UiFocusTrap(this, [this] {
-        return _open && std::ranges::none_of(window()->findChildren<UiDialogRoute *>(), &QWidget::isVisible);
-    });
+    _focusTrap = new UiFocusTrap(this, [this] { return _open && !UiDialogRoute::holding(*window()); });
     _slide.setDuration(250);
     _slide.setEasingCurve(QEasingCurve::OutCubic);
     _slide.setStartValue(0.0);

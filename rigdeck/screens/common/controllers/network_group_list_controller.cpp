@@ -124,7 +124,7 @@ NetworkGroupListController::NetworkGroupListController(std::shared_ptr<NetworkGr
     NetworkGroupList groups;
     for (const Farm &farm : FarmsService::instance().farms())
         groups.push_back(createController(farm));
-    updateModel(std::move(groups));
+    publish(std::move(groups), false);
     reportEvent(QStringLiteral("network_group_list"), {{"network_groups", model().size()}});
     groupListener(true);
     if (TimerService *ticker = TimerService::instance())
@@ -142,9 +142,11 @@ NetworkGroupListController::~NetworkGroupListController()
     dispose();
 }
 
+// Every change of the list is the user's edit, a removal too: it is on disk at once, so that no
+// crash brings a removed group back.
 void NetworkGroupListController::updateModel(NetworkGroupList groups)
 {
-    publish(std::move(groups), false);
+    publish(std::move(groups), true);
 }
 
 void NetworkGroupListController::publish(NetworkGroupList groups, bool urgent)
@@ -512,8 +514,8 @@ QCoro::Task<void> NetworkGroupListController::exportGroups(std::optional<QList<F
             QStringLiteral("network_groups.dialogs.export_devices.success")));
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        NotificationService::instance().add(std::make_shared<ErrorNotification>(
-            QStringLiteral("network_groups.dialogs.export_devices.failure")));
+        SafeFilePicker::tellSaveFailed(QStringLiteral("network_groups.dialogs.export_devices.failure"),
+                                       std::current_exception());
         LoggingService::logger(LoggerNamesEnum::exceptions)
             .e(QStringLiteral("Group list export error: ") + error, error);
     }
@@ -722,6 +724,7 @@ void NetworkGroupListController::dispose()
 {
     if (isDisposed())
         return;
+    _loginRecorder.stop();
     if (_tickerHandle)
         if (TimerService *ticker = TimerService::instance())
             ticker->removeHandler(*_tickerHandle, 1);

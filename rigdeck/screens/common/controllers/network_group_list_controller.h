@@ -4,6 +4,7 @@
 #include "models/farm/farm.h"
 #include "runtime/isolate/isolate_abort_signal.h"
 #include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/saved_unlock_password.h"
 #include "services/farms_service/farms_service.h"
 #include "services/storage_service/data_file_limits.h"
 #include "util/json/json.h"
@@ -28,8 +29,8 @@ using NetworkGroupList = std::vector<std::shared_ptr<NetworkGroupController>>;
 // The loop scans the groups whose autoscan switch is on, in list order, each through a fresh
 // miners service: at most five at a time, at least a second between two starts, and never a
 // group whose refresh runs already. Every change of the list or of a group is saved to the
-// groups service (deferred; some operations save at once). One per groups screen; main
-// thread only.
+// groups service: the user's edits of the list (adding, editing, removing, reordering groups) at
+// once, a group's statistics deferred. One per groups screen; main thread only.
 class NetworkGroupListController : public AppController<NetworkGroupList> {
     Q_OBJECT
 
@@ -43,6 +44,8 @@ public:
     ~NetworkGroupListController() override;
 
     NetworkGroupsEnvironment &environment() const { return *_environment; }
+    // Remembers in the groups' logins, or the application's, which password opened each device.
+    saved_unlock_password::LoginRecorder &loginRecorder() { return _loginRecorder; }
 
     // The totals of all groups, normalised.
     const StreamSubject<std::optional<DevicesSummary>> &summarySubject() const { return _summary; }
@@ -51,7 +54,7 @@ public:
     // True while the loop runs.
     const StreamSubject<bool> &isRefreshingSubject() const { return _isRefreshing; }
 
-    // Recomputes the totals, saves the groups (deferred) and publishes the list.
+    // Recomputes the totals, saves the groups at once and publishes the list.
     void updateModel(NetworkGroupList groups);
 
     // Replaces every group of the same name (exact) and puts the new group first.
@@ -164,4 +167,5 @@ private:
     std::optional<int> _tickerHandle;
     // While set, a group's change saves nothing (its caller saves the list itself).
     bool _groupSavesHeld = false;
+    saved_unlock_password::LoginRecorder _loginRecorder{*this};
 };

@@ -58,7 +58,8 @@ std::vector<std::size_t> overTaskTimeout(const AppSettings &settings)
     std::vector<std::size_t> over;
     for (std::size_t i = 0; i < SettingsNetworkTimeoutsController::fields.size(); ++i) {
         const std::optional<double> timeout = settings.timeouts.*SettingsNetworkTimeoutsController::fields[i];
-        if (timeout && *timeout > settings.isolates.isolateTaskTimeout)
+        if (timeout &&
+            !NetworkTimeoutSettings::fitsTaskTimeout(*timeout, settings.isolates.isolateTaskTimeout))
             over.push_back(i);
     }
     return over;
@@ -74,7 +75,7 @@ QString seconds(double value)
 
 bool SettingsDialogController::exceedsTaskTimeout(const AppSettings &settings)
 {
-    return !overTaskTimeout(settings).empty();
+    return settings.timeouts.exceedsTaskTimeout(settings.isolates.isolateTaskTimeout);
 }
 
 QString SettingsDialogController::taskTimeoutViolation(const AppSettings &settings)

@@ -1,15 +1,26 @@
 #include "screens/common/controllers/settings_network_timeouts_controller.h"
 
+#include "app_infrastructure/localization/translator.h"
 #include "models/settings/settings_json.h"
 #include "util/dart_text.h"
 
 #include <algorithm>
 
 SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(
-    std::optional<NetworkTimeoutSettings> settings)
+    std::optional<NetworkTimeoutSettings> settings, std::optional<double> taskTimeout)
     : _isEnabled(settings.has_value()), _sourceSettings(std::move(settings))
 {
     const auto points = digitsAndPoints();
+    // Above a day the settings file would not read the time-out back.
+    std::vector<UiInputValidator> validators = numberValidators(0.1, settings_json::timeoutRange.max);
+    if (taskTimeout)
+        validators.push_back([taskTimeout = *taskTimeout](const QString &text) -> std::optional<QString> {
+            const auto seconds = dart_text::doubleTryParse(text);
+            if (!seconds || NetworkTimeoutSettings::fitsTaskTimeout(*seconds, taskTimeout))
+                return std::nullopt;
+            return i18n::tr(QStringLiteral("validation.above_task_timeout"),
+                            {{QStringLiteral("max_value"), dart_text::doubleToString(taskTimeout)}});
+        });
     for (size_t i = 0; i < fields.size(); ++i) {
         const NetworkTimeoutSettings::Field field = fields[i];
         const std::optional<double> given = _sourceSettings ? (*_sourceSettings).*field : std::nullopt;
@@ -17,8 +28,7 @@ SettingsNetworkTimeoutsController::SettingsNetworkTimeoutsController(
         _inputs[i] = addInput({
             .inputFormatters = {points},
             .text = dart_text::doubleToString(value),
-            // Above a day the settings file would not read the time-out back.
-            .validators = numberValidators(0.1, settings_json::timeoutRange.max),
+            .validators = validators,
         });
     }
     _isEnabledSubscription = _isEnabled.listen([this](bool) { emit changed(); });

@@ -23,8 +23,12 @@ public:
         "settings_dialog.timeouts.send_data", "settings_dialog.timeouts.receive",
         "settings_dialog.timeouts.send_file"};
 
-    // The switch is on exactly when a record is given.
-    explicit SettingsNetworkTimeoutsController(std::optional<NetworkTimeoutSettings> settings);
+    // The switch is on exactly when a record is given. With `taskTimeout` (a group's own
+    // time-outs, under the application's task time-out in seconds) an input also refuses a
+    // time-out that does not fit it (NetworkTimeoutSettings::fitsTaskTimeout) and says so; the
+    // settings, which edit the task time-out beside them, check the whole record when saved.
+    explicit SettingsNetworkTimeoutsController(std::optional<NetworkTimeoutSettings> settings,
+                                               std::optional<double> taskTimeout = std::nullopt);
     ~SettingsNetworkTimeoutsController() override;
 
     StreamSubject<bool> &isEnabledSubject() { return _isEnabled; }

@@ -60,10 +60,12 @@ std::optional<UnlockMethod> SettingsUnlockMethodController::getUpdatedValue() co
     if (!_isEnabled.value())
         return std::nullopt;
     UnlockMethod updated(_type.value(), _password->text(), _login->text());
-    // The passwords kept for devices that had not yet taken the given one stay with it; a login
-    // typed anew is all there is.
-    if (_given && _given->type == updated.type && _given->password.value_or(QString()) == updated.password)
-        updated.formerPasswords = _given->formerPasswords;
+    // The passwords kept for devices that still open with them stay with a password login.
+    if (_given && _given->type == UnlockTypeEnum::password && updated.type == UnlockTypeEnum::password) {
+        UnlockMethod kept = _given->withPasswordTyped(*updated.password);
+        kept.login = updated.login;
+        return kept;
+    }
     return updated;
 }
 

@@ -151,12 +151,17 @@ void AppNotificationContainer::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+// At most 100 u2 wide, and as tall as the message takes at that width: a long one wraps onto
+// more lines rather than being cut.
 QSize AppNotificationContainer::sizeHint() const
 {
     const QSize content = layout()->sizeHint();
     if (!hasTheme())
         return content;
-    return QSize(std::min(content.width(), qRound(100 * theme()->size().u2())), content.height());
+    const int width = std::min(content.width(), qRound(100 * theme()->size().u2()));
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : content.height();
+    return QSize(width, std::max(height, content.height()));
 }
 
 void AppNotificationContainer::themeChanged()

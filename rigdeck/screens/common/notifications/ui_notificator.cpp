@@ -238,6 +238,28 @@ private:
     QList<QPointer<AppControlPanel>> _panels;
 };
 
+// Watches the context until it shows in a themed tree, then has the notificator show the list.
+class UiNotificator::ThemeWait : public QObject {
+public:
+    ThemeWait(UiNotificator &notificator, QWidget *context) : _notificator(notificator)
+    {
+        context->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) &&
+            UiThemedWidget::themeAt(static_cast<QWidget *>(watched)))
+            // A turn later, once the context stands in its window.
+            QTimer::singleShot(0, this, [this] { _notificator.add(); });
+        return false;
+    }
+
+private:
+    UiNotificator &_notificator;
+};
+
 UiNotificator::UiNotificator(QWidget *context) : _context(context) { }
 
 void UiNotificator::floorChanged(AppControlPanel *panel)
@@ -272,6 +294,13 @@ void UiNotificator::add()
 {
     if (!_context || !NotificationService::current())
         return;
+    if (!UiThemedWidget::themeAt(_context)) {
+        if (!_themeWait)
+            _themeWait = std::make_unique<ThemeWait>(*this, _context);
+        return;
+    }
+    if (_themeWait)
+        _themeWait.release()->deleteLater(); // we may be inside its call
     if (!_overlay) {
         _overlay = new Overlay(_context->window(), _context);
     }

@@ -573,8 +573,8 @@ QCoro::Task<void> MinerListController::exportMinersList(DeviceColumnsConfigurati
         environment->reportEvent(QStringLiteral("export_device_list"), {{"devices_count", rows->size()}});
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        NotificationService::instance().add(std::make_shared<ErrorNotification>(
-            QStringLiteral("network_groups.dialogs.export_devices.failure")));
+        SafeFilePicker::tellSaveFailed(QStringLiteral("network_groups.dialogs.export_devices.failure"),
+                                       std::current_exception());
         LoggingService::logger(LoggerNamesEnum::exceptions)
             .e(QStringLiteral("Device list export error: ") + error, error);
     }

@@ -12,9 +12,10 @@
 #include <vector>
 
 // The value kinds of cgminer reply members, as the records read them. A required member that
-// is missing or null, and any member of another kind, throws std::invalid_argument naming
-// the key, which makes the whole record fail; an optional member that is missing or null is
-// absent. "Whole" numbers are any JSON number truncated, "reals" any number as a double.
+// is missing, null or of another kind throws std::invalid_argument naming the key, which makes
+// the whole record fail; an optional value that is missing, null or of another kind is absent
+// (the lists of objects below fail when present as anything else). "Whole" numbers are any JSON
+// number truncated, "reals" any number as a double.
 namespace cgminer_fields {
 
 // The read policy of these replies, for wire records read with the same rules.

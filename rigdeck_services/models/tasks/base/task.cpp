@@ -182,9 +182,14 @@ TaskState Task::status() const
         return TaskState::processing;
     if (isCanceled())
         return TaskState::cancelled;
+    return outcome();
+}
+
+TaskState Task::outcome() const
+{
     if (_errors.empty())
         return TaskState::success;
-    return _errors.size() >= _iterations / 2.0 ? TaskState::error : TaskState::hasErrors;
+    return _results.empty() ? TaskState::error : TaskState::hasErrors;
 }
 
 void Task::setStarted(const QDateTime &time)

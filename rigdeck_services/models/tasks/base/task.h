@@ -68,7 +68,13 @@ public:
     virtual double progress() const { return _progress.value(); }
     virtual Stream<double> progressStream() const { return _progress.stream(); }
 
+    // notStarted, processing and cancelled as the task runs, then its outcome().
     TaskState status() const;
+    // How the task's devices came out, the one rule for its status, its notification and its
+    // history entry: success while no iteration failed, error when some failed and none
+    // succeeded, hasErrors when some of each. An iteration a composite task skipped counts as
+    // neither.
+    TaskState outcome() const;
     bool isCanceled() const { return _cancelToken.isCancelled(); }
 
     // Whether the task (or, for a composite task, one of its subtasks) is an X.

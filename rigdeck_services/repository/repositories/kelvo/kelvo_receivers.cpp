@@ -43,7 +43,7 @@ const KelvoSaveConfigResultDto noRestart{.rebootRequired = false, .restartRequir
 
 namespace kelvo_receivers {
 
-QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
+QCoro::Task<KelvoLogin> unlockReceiver(DeviceApiRequest<std::any> request)
 {
     const auto *settings = std::any_cast<UnlockSettings>(&request.data);
     const auto found = settings ? settings->minersUnlock.find(FirmwareVendorEnum::kelvo)
@@ -52,20 +52,20 @@ QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request)
         throw AppException(QStringLiteral("error.no_unlock_method"));
     const UnlockMethod &method = *found->second;
     if (method.type == UnlockTypeEnum::password && method.password) {
-        // After a password change of some of the family's devices the others still have an
-        // earlier password: a refused login tries those, newest first.
         ApiSessionPtr session;
-        for (const QString &password : method.passwordsToTry()) {
+        for (const QString &password : method.passwordsToTry(request.host)) {
             auto running = passwordLogin(request, password);
             session = co_await running;
             if (std::dynamic_pointer_cast<const KelvoApiSession>(session))
-                break;
+                co_return KelvoLogin{.session = std::move(session), .openedWith = password};
         }
-        co_return session;
+        co_return KelvoLogin{.session = std::move(session), .openedWith = std::nullopt};
     }
     if (method.type == UnlockTypeEnum::apiKey && method.password)
-        co_return std::make_shared<const KelvoApiSession>(KelvoApiSession::fromApiKey(*method.password));
-    co_return plainSession();
+        co_return KelvoLogin{
+            .session = std::make_shared<const KelvoApiSession>(KelvoApiSession::fromApiKey(*method.password)),
+            .openedWith = std::nullopt};
+    co_return KelvoLogin{.session = plainSession(), .openedWith = std::nullopt};
 }
 
 QCoro::Task<ApiSessionPtr> changePasswordReceiver(DeviceApiRequest<KelvoChangePasswordParam> request)

@@ -41,13 +41,20 @@ struct KelvoDiscoverResult : KelvoUpdateStatisticsResult {
     std::optional<KelvoViewConfigDto> settings;
 };
 
+// A login: its session, and the password that opened the device when a password did.
+struct KelvoLogin {
+    ApiSessionPtr session;
+    std::optional<QString> openedWith;
+};
+
 // The worker side of every Kelvo task: device requests only, nothing of the miner record.
 namespace kelvo_receivers {
 
-// The payload is the UnlockSettings in force. A password login gives a token session, an API
-// key a key session without any request; anything else, a refused login included, a plain
-// session. A login that timed out fails with its time-out.
-QCoro::Task<ApiSessionPtr> unlockReceiver(DeviceApiRequest<std::any> request);
+// The payload is the UnlockSettings in force. A password login tries the method's passwords in
+// its order for the device (UnlockMethod::passwordsToTry) until one opens it and gives a token
+// session, an API key a key session without any request; anything else, a refused login
+// included, a plain session. A login that timed out fails with its time-out.
+QCoro::Task<KelvoLogin> unlockReceiver(DeviceApiRequest<std::any> request);
 // Changes the password, then logs in with the new one; nothing absorbed.
 QCoro::Task<ApiSessionPtr> changePasswordReceiver(DeviceApiRequest<KelvoChangePasswordParam> request);
 QCoro::Task<void> addApiKeyReceiver(DeviceApiRequest<KelvoApiKeyParam> request);

@@ -23,6 +23,7 @@
 #include "models/tasks/implementations/unlock_task.h"
 #include "models/tasks/implementations/update_firmware_task.h"
 #include "models/tasks/implementations/update_statistics_task.h"
+#include "repository/base/password_logins.h"
 #include "repository/base/shared_handlers.h"
 #include "repository/repositories/kelvo/kelvo_appliers.h"
 #include "repository/repositories/kelvo/kelvo_receivers.h"
@@ -35,7 +36,6 @@ using namespace kelvo_appliers;
 
 // A command without a parameter or result.
 using Command = RepositoryActionHandler<std::any, void, void>;
-using SessionHandler = RepositoryActionHandler<std::any, void, ApiSessionPtr>;
 using FirmwareHandler =
     RepositoryActionHandler<UpdateFirmwareParam, MinerRestartResult, KelvoSaveConfigResultDto>;
 using CommandResultHandler = RepositoryActionHandler<std::any, MinerRestartResult, KelvoSaveConfigResultDto>;
@@ -114,10 +114,14 @@ KelvoRepository::KelvoRepository()
               .dataReceiver = setSettingsReceiver,
               .dataApplier = restartResult<Json>(),
           }),
-          handlerOf<UnlockTask>(SessionHandler{
+          handlerOf<UnlockTask>(RepositoryActionHandler<std::any, void, KelvoLogin>{
               .dataReceiver = unlockReceiver,
-              .dataApplier = [](const auto &, ApiSessionPtr session,
-                                Miner &miner) { shared_handlers::sessionApplier(std::move(session), miner); },
+              .dataApplier =
+                  [](const auto &, KelvoLogin login, Miner &miner) {
+                      if (login.openedWith)
+                          password_logins::opened(miner, *login.openedWith);
+                      shared_handlers::sessionApplier(std::move(login.session), miner);
+                  },
               .availableWhenLocked = true,
           }),
           handlerOf<RefreshStatisticsTask>(RepositoryActionHandler<std::any, void, KelvoDiscoverResult>{

@@ -1,6 +1,7 @@
 #include "screens/common/dialogs/edit_group/edit_group_dialog_controller.h"
 
 #include "screens/common/validators/validators.h"
+#include "services/settings_service/settings_service.h"
 
 #include <QNetworkInterface>
 #include <algorithm>
@@ -63,7 +64,11 @@ EditRangeGroupController::EditRangeGroupController(std::optional<NetworkGroupLis
         this);
     _unlock = new SettingsUnlockController(edited ? edited->unlockSettings() : std::nullopt);
     _unlock->setParent(this);
-    _timeouts = new SettingsNetworkTimeoutsController(edited ? edited->timeoutSettings() : std::nullopt);
+    // The group's own time-outs fit the application's task time-out, as the settings' do.
+    const auto settings = SettingsService::instance();
+    _timeouts = new SettingsNetworkTimeoutsController(
+        edited ? edited->timeoutSettings() : std::nullopt,
+        (settings ? settings->settings().isolates : IsolateSettings::defaults()).isolateTaskTimeout);
     _timeouts->setParent(this);
     connect(_name, &UiInputController::changed, this, &EditRangeGroupController::onValidationChanged);
     // Once the user edits the name, its message (and with it the save button) follows each
@@ -133,6 +138,9 @@ void EditRangeGroupController::onValidationChanged()
 bool EditRangeGroupController::validate()
 {
     _name->validate();
+    // A time-out typed and saved at once says why it is refused, as one left does.
+    if (_timeouts->isEnabled())
+        _timeouts->validate();
     _valid = fieldsValid();
     emit changed();
     return _valid;

@@ -43,6 +43,24 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
+// How an entry shows a task's outcome (Task::outcome): its tag and its colours.
+struct OutcomeLook {
+    TagTypeEnum tag;
+    std::optional<UiStatus> background;
+};
+
+OutcomeLook lookOf(TaskState outcome)
+{
+    switch (outcome) {
+    case TaskState::error:
+        return {TagTypeEnum::danger, UiStatus::error};
+    case TaskState::hasErrors:
+        return {TagTypeEnum::warning, UiStatus::warning};
+    default:
+        return {TagTypeEnum::success, std::nullopt};
+    }
+}
+
 } // namespace
 
 TaskHistoryItemController::TaskHistoryItemController(std::shared_ptr<Task> task, TaskAction onRemove,
@@ -70,18 +88,12 @@ UiIconGlyph TaskHistoryItemController::typeIcon() const
 
 TagTypeEnum TaskHistoryItemController::tagType() const
 {
-    if (_task->isCanceled())
-        return TagTypeEnum::warning;
-    if (_task->errors().empty())
-        return TagTypeEnum::success;
-    return _task->errors().size() >= _task->iterations() / 2.0 ? TagTypeEnum::danger : TagTypeEnum::warning;
+    return _task->isCanceled() ? TagTypeEnum::warning : lookOf(_task->outcome()).tag;
 }
 
 std::optional<UiStatus> TaskHistoryItemController::backgroundStatus() const
 {
-    if (_task->errors().empty())
-        return std::nullopt;
-    return _task->errors().size() == _task->iterations() ? UiStatus::error : UiStatus::warning;
+    return lookOf(_task->outcome()).background;
 }
 
 std::optional<UiColorSet> TaskHistoryItemController::getBackgroundSet(const UiTheme &theme) const

@@ -32,8 +32,10 @@ public:
     QString typeName() const;
     UiIconGlyph typeIcon() const;
 
+    // By the task's outcome (Task::outcome): danger when it failed, warning with errors or when
+    // cancelled, else success.
     TagTypeEnum tagType() const;
-    // Error when every iteration failed, warning when some did, none without errors.
+    // By the task's outcome: error when it failed, warning with errors, none without.
     std::optional<UiStatus> backgroundStatus() const;
     std::optional<UiColorSet> getBackgroundSet(const UiTheme &theme) const;
 

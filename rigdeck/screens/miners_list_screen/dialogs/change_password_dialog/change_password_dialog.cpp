@@ -3,11 +3,11 @@
 #include "app_dto/task/task_type_enum.h"
 #include "app_infrastructure/localization/translator.h"
 #include "screens/common/controllers/network_group_controller.h"
+#include "screens/common/controllers/saved_unlock_password.h"
 #include "screens/common/dialogs/app_dialog.h"
 #include "screens/common/dialogs/task_dialog_parts.h"
 #include "screens/common/settings/settings_sections.h"
 #include "screens/miners_list_screen/dialogs/change_password_dialog/change_password_dialog_controller.h"
-#include "screens/miners_list_screen/dialogs/change_password_dialog/saved_unlock_password.h"
 #include "ui_components/input/ui_input.h"
 
 #include <QVBoxLayout>
@@ -68,8 +68,14 @@ QCoro::Task<CreatedTask> show(QWidget *context, std::shared_ptr<NetworkGroupCont
     co_return CreatedTask{.task = *task, .onFinished = [group, keep, password](const Task &finished) {
                               // Stored only once a device took the new password, and while the
                               // group is there.
-                              if (keep && group && !group->isDisposed() && !finished.results().empty())
-                                  saved_unlock_password::store(*group, password);
+                              if (!keep || !group || group->isDisposed() || finished.results().empty())
+                                  return;
+                              std::vector<DeviceIpAddress> took;
+                              if (const auto *devices = dynamic_cast<const MinersTask *>(&finished))
+                                  for (const auto &[iteration, result] : finished.results())
+                                      if (auto address = devices->getIpByIteration(iteration))
+                                          took.push_back(std::move(*address));
+                              saved_unlock_password::store(*group, password, took);
                           }};
 }
 
