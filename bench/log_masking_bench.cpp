@@ -69,18 +69,30 @@ void logLine(benchmark::State &state)
 }
 BENCHMARK(logLine);
 
+// The longest text masked: 1 Mi characters, 2 MiB, sixteen times the shortest. A result of 8 MiB
+// or more is memory the allocator gives back to the system as soon as it is freed, and the
+// kernel's work of handing those pages out again to the next text costs the same per page
+// whatever the masking does: a step at that size, not a growth, that would stand in for the
+// masking's own.
+constexpr qsizetype longest = 1 << 20;
+constexpr qsizetype shortest = 64 << 10;
+
 // Seconds per character of masking `piece` repeated to `length` characters (the best of a few).
+// A short text is masked as many times as make up the longest one, so that both counts span the
+// same work and the same stretches of a busy machine.
 double secondsPerCharacter(const QString &piece, qsizetype length)
 {
     const QString text = piece.repeated(length / piece.size() + 1).left(length);
+    const qsizetype times = longest / length;
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer clock;
         clock.start();
-        benchmark::DoNotOptimize(SecretRedactor::redact(text));
+        for (qsizetype time = 0; time < times; ++time)
+            benchmark::DoNotOptimize(SecretRedactor::redact(text));
         best = std::min(best, clock.nsecsElapsed() / 1e9);
     }
-    return best / length;
+    return best / double(length * times);
 }
 
 // Shapes a hostile reply may repeat: plain text, one endless name, names that never get a
@@ -109,15 +121,15 @@ int main(int argc, char **argv)
     double worstGrowth = 0;
     for (const QString &shape : shapes)
         worstGrowth =
-            std::max(worstGrowth, secondsPerCharacter(shape, 4 << 20) / secondsPerCharacter(shape, 64 << 10));
+            std::max(worstGrowth, secondsPerCharacter(shape, longest) / secondsPerCharacter(shape, shortest));
     const double line = reporter.secondsPerIteration("logLine");
     printFigure("log_mask_line_time", mask * 1e6, "us");
     printFigure("log_write_line_time", write * 1e6, "us");
     printFigure("log_line_time", line * 1e6, "us");
     // Masking within the whole way of a line (printing, masking, two files written and flushed).
     printFigure("log_mask_share_of_line", mask / line, "x", 0.5);
-    // Cost per character of a 4 Mi-character text over that of a 64 Ki-character one, for the
-    // worst shape: 1 when linear.
+    // Cost per character of a 1 Mi-character text over that of a 64 Ki-character one, for the
+    // worst shape: 1 when linear, 16 when quadratic.
     printFigure("log_mask_growth_per_character", worstGrowth, "x", 1.5);
     return 0;
 }

@@ -159,7 +159,9 @@ void PopoverButton::placeMenu()
         .screenSize = QSizeF(host->size()),
         .buttonPosition = QPointF(mapTo(host, QPoint(0, 0))) + QPointF(width(), height()) / 2,
         .buttonSize = QSizeF(size()),
-        .alignment = _options.alignment,
+        // Placed again as its content changes (another page), an open menu stays on the side of
+        // the button it opened on while it fits there: the page comes in the first one's place.
+        .alignment = _menu->isVisible() ? _menu->placement().alignment : _options.alignment,
         .offset = _options.offset,
         .edgeMargin = edgeMargin,
         .arrowMargin = _options.arrowMargin,

@@ -27,6 +27,13 @@ bool isField(const QWidget *widget)
 }
 
 const char *const kCurrentChoice = "popoverCurrentChoice";
+const char *const kOpensPage = "popoverOpensPage";
+const char *const kBack = "popoverBack";
+
+bool withoutModifiers(const QKeyEvent *event)
+{
+    return !(event->modifiers() & ~Qt::KeypadModifier);
+}
 
 // The decoration's outsets around `box` (global coordinates), cut at the edges of the owner's
 // window: a shadow ends there as the window's own content would end it, so that the menu never
@@ -83,6 +90,16 @@ void PopoverMenu::markCurrent(QWidget *control, bool current)
     control->setProperty(kCurrentChoice, current);
 }
 
+void PopoverMenu::markOpensPage(QWidget *row)
+{
+    row->setProperty(kOpensPage, true);
+}
+
+void PopoverMenu::markBack(QWidget *row)
+{
+    row->setProperty(kBack, true);
+}
+
 void PopoverMenu::takeKeyboard()
 {
     QWidget *field = firstField();
@@ -109,8 +126,13 @@ QWidget *PopoverMenu::firstField() const
 
 QWidget *PopoverMenu::currentChoice() const
 {
+    return markedRow(kCurrentChoice);
+}
+
+QWidget *PopoverMenu::markedRow(const char *mark) const
+{
     for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain())
-        if (widget->window() == this && widget->property(kCurrentChoice).toBool() &&
+        if (widget->window() == this && widget->property(mark).toBool() &&
             (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
             return widget;
     return nullptr;
@@ -132,7 +154,7 @@ void PopoverMenu::settleKeyboard()
     if (!isVisible() || QApplication::activePopupWidget() != this)
         return;
     QWidget *focused = QApplication::focusWidget();
-    if (!focused || !focused->isVisible() || (focused == this && firstField()))
+    if (!focused || !focused->isVisible() || (focused == this && (firstField() || currentChoice())))
         takeKeyboard();
 }
 
@@ -194,10 +216,16 @@ bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
         const bool inside = watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && inside && watched != this)
             settleKeyboardSoon();
+        // The keyboard goes from row to row; a stop on a scroll area between them would show
+        // nothing and keep the arrows to itself.
+        if (event->type() == QEvent::Show && inside)
+            if (auto *area = qobject_cast<QScrollArea *>(watched))
+                area->setFocusPolicy(Qt::NoFocus);
         // Escape is the menu's before any control of it sees it: a field takes its release.
         if (inside && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
             return takeEscape(event) || (event->type() == QEvent::KeyPress &&
-                                         stepByArrow(watched, static_cast<QKeyEvent *>(event)));
+                                         (stepByArrow(watched, static_cast<QKeyEvent *>(event)) ||
+                                          pageByArrow(watched, static_cast<QKeyEvent *>(event))));
         return false;
     }
     switch (event->type()) {
@@ -227,22 +255,51 @@ bool PopoverMenu::takeEscape(QEvent *event)
     return true;
 }
 
-bool PopoverMenu::stepByArrow(QObject *watched, QKeyEvent *event)
+QWidget *PopoverMenu::arrowTarget(QObject *watched) const
 {
-    const int key = event->key();
-    if ((key != Qt::Key_Down && key != Qt::Key_Up) || (event->modifiers() & ~Qt::KeypadModifier))
-        return false;
     // The menu itself as it opens, or a control reached by Tab alone (a row, a button): none has
     // a use of its own for the arrows. Fields and lists keep them, also as the key goes up from
     // them unused.
     auto *target = qobject_cast<QWidget *>(watched);
     if (!target || target != QApplication::focusWidget() || target->window() != this ||
         (target != this && target->focusPolicy() != Qt::TabFocus))
+        return nullptr;
+    return target;
+}
+
+bool PopoverMenu::stepByArrow(QObject *watched, QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Down && key != Qt::Key_Up) || !withoutModifiers(event))
+        return false;
+    QWidget *target = arrowTarget(watched);
+    if (!target)
         return false;
     // Down and Up step through the menu as Tab and Shift+Tab do, wrapping round; a scroll area on
     // the way brings the control with the keyboard into view.
     QKeyEvent tab(QEvent::KeyPress, key == Qt::Key_Down ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &tab);
+    return true;
+}
+
+bool PopoverMenu::pageByArrow(QObject *watched, QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Right && key != Qt::Key_Left) || !withoutModifiers(event))
+        return false;
+    QWidget *target = arrowTarget(watched);
+    if (!target)
+        return false;
+    QWidget *row = key == Qt::Key_Left                     ? markedRow(kBack)
+                   : target->property(kOpensPage).toBool() ? target
+                                                           : nullptr;
+    if (!row)
+        return false;
+    // Enter down and up on the row, as a person presses it.
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(row, &enter);
+    }
     return true;
 }
 

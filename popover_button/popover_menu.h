@@ -17,7 +17,9 @@
 // the keys on their way to the focused control, so that one Escape closes the innermost menu only.
 // A menu with the keyboard keeps every key it gets to itself: no shortcut of the window below
 // sees one (Ctrl+A in its field selects the field's text, an arrow never scrolls the list below),
-// and Down and Up move the keyboard from row to row as Tab and Shift+Tab do. Its field, when it
+// and Down and Up move the keyboard from row to row as Tab and Shift+Tab do (a scroll area holding
+// rows takes no stop of its own), Right on a row that leads to another page of the menu opens it
+// and Left on a page goes back, as Enter on their rows does. Its field, when it
 // holds one, has the keyboard, also a field that comes with a later page; otherwise the menu
 // itself has it, and takes it back when the control that had it goes.
 class PopoverMenu : public QWidget {
@@ -51,6 +53,10 @@ public:
     // Marks `control` of a menu's content as the choice in force: the keyboard starts on it
     // when the menu takes the keyboard.
     static void markCurrent(QWidget *control, bool current);
+    // Marks a row that opens another page of the menu (Right presses it), and the row of a page
+    // that goes back to the page before (Left anywhere on that page presses it).
+    static void markOpensPage(QWidget *row);
+    static void markBack(QWidget *row);
 
 signals:
     void dismissed();
@@ -71,12 +77,19 @@ private:
     bool takeEscape(QEvent *event);
     // Up and Down on the menu or one of its rows move the keyboard to the previous or next row.
     bool stepByArrow(QObject *watched, QKeyEvent *event);
+    // Right on a row that opens a page, Left on a page with a way back: the row pressed.
+    bool pageByArrow(QObject *watched, QKeyEvent *event);
+    // The control an arrow key `watched` gets moves the keyboard from: the menu itself or a
+    // control that has no use of its own for arrows; null for fields and lists.
+    QWidget *arrowTarget(QObject *watched) const;
+    // The shown row of the menu marked with `mark`, or null.
+    QWidget *markedRow(const char *mark) const;
     // The first control of the menu that text is typed into, or null.
     QWidget *firstField() const;
     // The control marked current, or null.
     QWidget *currentChoice() const;
     // Takes the keyboard when no control of the menu has it (the one that had it went or
-    // hides), or a field came while the menu itself had it.
+    // hides), or a field or a choice marked current came while the menu itself had it.
     void settleKeyboard();
     // Settles the keyboard on the next turn of the loop, once the change is complete.
     void settleKeyboardSoon();

@@ -945,3 +945,34 @@ void app_screen_journeys::presetsCentre(JourneyApp &app)
         QStringLiteral("the presets centre closed"),
         [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
 }
+
+// Keys typed the moment a dialog is asked for reach its field, the first one too: a group's name
+// right after the click on "New group", and a command right after Ctrl+P on the device list.
+void app_screen_journeys::keysTypedAsADialogComesIn(JourneyApp &app)
+{
+    const auto fieldReads = [&](const QString &what, const QString &text) {
+        app.waitFor(
+            QStringLiteral("%1 reading \"%2\"").arg(what, text),
+            [&](const WindowState &state) {
+                const Json &focus = state.json().at("focus");
+                return state.dialogOpen() && focus.is_object() &&
+                       state.focusClass() == QLatin1String("QLineEdit") && WindowState::textOf(focus) == text;
+            },
+            10s);
+    };
+    const auto closeDialog = [&] {
+        app.key(QStringLiteral("Escape"));
+        app.waitFor(
+            QStringLiteral("the dialog closed"), [](const WindowState &state) { return !state.dialogOpen(); },
+            10s);
+    };
+    backToGroups(app);
+    app.clickAndType(middleOf(app.state(), QStringLiteral("network_groups.new")),
+                     QStringLiteral("Emulated fleet"));
+    fieldReads(QStringLiteral("the new group's name"), QStringLiteral("Emulated fleet"));
+    closeDialog();
+    atDevices(app);
+    app.keyAndType(QStringLiteral("ctrl+p"), QStringLiteral("reboot"));
+    fieldReads(QStringLiteral("the command palette's field"), QStringLiteral("reboot"));
+    closeDialog();
+}

@@ -1548,3 +1548,125 @@ void devices_screen_journeys::rowMenuChangesPools(JourneyApp &app)
               QStringLiteral("%1 was rebooted").arg(address));
     }
 }
+
+// The pool dialog's presets chooser by keys: Down steps from the menu onto its first preset and on
+// to the next, not onto the list's scroll area, and Enter loads the preset.
+void devices_screen_journeys::poolPresetsChooserByKeys(JourneyApp &app)
+{
+    atDevices(app);
+    openPoolChange(app, poolDevice(poolFamilies[0]));
+    const QString chooser = QStringLiteral("preset-chooser");
+    const WindowState dialog = app.waitFor(
+        QStringLiteral("the pool dialog's presets chooser"),
+        [&](const WindowState &state) { return state.dialogOpen() && state.field(chooser); }, 10s);
+    app.click(WindowState::rectOf(*dialog.field(chooser)).center());
+    const QString what = QStringLiteral("the pool presets menu");
+    app.waitFor(
+        what + QStringLiteral(" open"),
+        [](const WindowState &state) {
+            return state.popup() && state.shows(QStringLiteral("pool-presets-menu"));
+        },
+        10s);
+    // Each Down on another preset: the seeded two, in the menu's order.
+    QStringList stepped;
+    for (int press = 0; press < 2; ++press) {
+        const WindowState state = keyInMenu(app, QStringLiteral("Down"), what);
+        const QString name = state.focusName();
+        check(name.startsWith(QStringLiteral("preset:")) && !stepped.contains(name.mid(7)),
+              QStringLiteral("Down put the keyboard on \"%1\" (%2), not on another preset")
+                  .arg(name, state.focusClass()));
+        stepped << name.mid(7);
+    }
+    app.shoot(QStringLiteral("pool_presets_chooser_by_keys"));
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("the menu closed and the chooser reading %1").arg(stepped.back()),
+        [&](const WindowState &state) {
+            const Json *field = state.field(chooser);
+            return !state.popup() && field && WindowState::textOf(*field) == stepped.back();
+        },
+        10s);
+    app.key(QStringLiteral("Escape"));
+    app.waitFor(
+        QStringLiteral("the pool dialog closed"),
+        [](const WindowState &state) { return !state.dialogOpen(); }, 10s);
+}
+
+// The row menu's pages by arrows, from a row low in the list whose menu opens above it: Right on
+// "Firmware" opens its page in the menu's place (on the same side of the row, its edges where the
+// menu's were), Left on the page goes back with the keyboard on "Firmware" again.
+void devices_screen_journeys::rowMenuPagesByArrows(JourneyApp &app)
+{
+    atDevices(app);
+    const QString firmware = QStringLiteral("category-firmware");
+    const QString what = QStringLiteral("the row menu");
+    const auto menuPlace = [&](const WindowState &state) {
+        return state.popup() ? WindowState::rectOf(*state.popup()) : QRect();
+    };
+    // The lowest row in view whose menu leads to a Firmware page.
+    QStringList addresses;
+    const WindowState list = app.state();
+    for (const Json *row : list.rows(devicesList))
+        if (listRect(list, devicesList).contains(WindowState::partRect(*row, "menu")))
+            addresses.prepend(row->at("key").get<QString>());
+    std::optional<WindowState> first;
+    QRect button;
+    for (const QString &address : addresses) {
+        if (first)
+            break;
+        button = WindowState::partRect(needRow(app.state(), address), "menu");
+        app.click(button.center());
+        const WindowState opened = waitForRest(app, what + QStringLiteral(" of ") + address, menuPlace);
+        if (opened.shows(firmware))
+            first = opened;
+        else
+            escapeClosesMenu(app, what);
+    }
+    check(first.has_value(), QStringLiteral("no row menu in view leads to a Firmware page"));
+    stepTo(app, QStringLiteral("Down"), firmware, what);
+    app.key(QStringLiteral("Right"));
+    const WindowState page =
+        waitForRest(app, QStringLiteral("the Firmware page"), [&](const WindowState &state) {
+            return state.shows(firmware) ? QRect() : menuPlace(state);
+        });
+    app.shoot(QStringLiteral("row_menu_firmware_page"));
+    const QRect before = menuPlace(*first);
+    const QRect after = menuPlace(page);
+    const bool above = before.center().y() < button.top();
+    const bool sameSide =
+        above ? std::abs(after.bottom() - before.bottom()) <= 8 : std::abs(after.top() - before.top()) <= 8;
+    const bool sameEdge =
+        std::abs(after.left() - before.left()) <= 8 || std::abs(after.right() - before.right()) <= 8;
+    check(sameSide && sameEdge,
+          QStringLiteral("the Firmware page opened at (%1, %2) %3 × %4, the menu was at (%5, %6) %7 × %8")
+              .arg(after.x())
+              .arg(after.y())
+              .arg(after.width())
+              .arg(after.height())
+              .arg(before.x())
+              .arg(before.y())
+              .arg(before.width())
+              .arg(before.height()));
+    app.key(QStringLiteral("Left"));
+    app.waitFor(
+        QStringLiteral("the first page again with the keyboard on Firmware"),
+        [&](const WindowState &state) { return state.popup() && state.focusInside(firmware); }, 5s);
+    escapeClosesMenu(app, what);
+}
+
+// The presets centre and the settings, opened from the header over the device list and closed:
+// the list's keys work at once, with no click in the list first.
+void devices_screen_journeys::keysAfterTheHeaderDialogs(JourneyApp &app)
+{
+    atDevices(app);
+    for (const auto &[button, what] :
+         {std::pair{QStringLiteral("app_screen.header.presets"), QStringLiteral("the presets centre")},
+          std::pair{QStringLiteral("settings_dialog.title"), QStringLiteral("the settings")}}) {
+        app.click(middleOf(app.state(), button));
+        app.waitFor(
+            what + QStringLiteral(" open"), [](const WindowState &state) { return state.dialogOpen(); }, 10s);
+        testing_support::spin(500ms); // its coming in
+        app.key(QStringLiteral("Escape"));
+        devicesKeepTheKeyboard(app, what);
+    }
+}

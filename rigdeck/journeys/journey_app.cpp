@@ -287,6 +287,22 @@ void JourneyApp::type(const QString &text)
     testing_support::spin(50ms);
 }
 
+void JourneyApp::clickAndType(QPoint at, const QString &text)
+{
+    moveTo(at);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+             QStringLiteral("0.04"), QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("type"),
+             QStringLiteral("--delay"), QStringLiteral("60"), text});
+    testing_support::spin(50ms);
+}
+
+void JourneyApp::keyAndType(const QString &keys, const QString &text)
+{
+    xdotool({QStringLiteral("key"), keys, QStringLiteral("type"), QStringLiteral("--delay"),
+             QStringLiteral("60"), text});
+    testing_support::spin(50ms);
+}
+
 void JourneyApp::shoot(const QString &name)
 {
     QProcess grab;

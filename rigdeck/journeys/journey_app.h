@@ -72,6 +72,10 @@ public:
     // A key or chord in xdotool's names ("Escape", "ctrl+a").
     void key(const QString &keys);
     void type(const QString &text);
+    // `text` typed at once after a click at `at`, or after the chord `keys`, in one run of
+    // xdotool: the keys come while what the click or chord opens is still coming in.
+    void clickAndType(QPoint at, const QString &text);
+    void keyAndType(const QString &keys, const QString &text);
 
     // Saves what the screen shows as NAME.png in the shots folder.
     void shoot(const QString &name);

@@ -57,6 +57,9 @@ void sortGroupingAndJumpByKeys(JourneyApp &app);
 void viewAndColumnsByKeys(JourneyApp &app);
 void oneMenuAtATimeAndAClickAfterEscape(JourneyApp &app);
 void rowMenuChangesPools(JourneyApp &app);
+void poolPresetsChooserByKeys(JourneyApp &app);
+void rowMenuPagesByArrows(JourneyApp &app);
+void keysAfterTheHeaderDialogs(JourneyApp &app);
 } // namespace devices_screen_journeys
 
 namespace app_screen_journeys {
@@ -77,4 +80,5 @@ void taskHistoryGroupMenuOffersAGroupOnce(JourneyApp &app);
 void devicePanelPeriodMenu(JourneyApp &app);
 void footerVersionOpensReleaseNotes(JourneyApp &app);
 void presetsCentre(JourneyApp &app);
+void keysTypedAsADialogComesIn(JourneyApp &app);
 } // namespace app_screen_journeys

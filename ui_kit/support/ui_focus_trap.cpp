@@ -13,6 +13,11 @@ UiFocusTrap::UiFocusTrap(QWidget *layer, std::function<bool()> holds)
             [this] { QTimer::singleShot(0, this, &UiFocusTrap::takeBackIfNone); });
 }
 
+bool UiFocusTrap::isLayer(const QWidget *widget)
+{
+    return widget && widget->findChild<UiFocusTrap *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void UiFocusTrap::takeBackIfNone()
 {
     // An inactive window keeps its focus child: only a window left with none is mended.

@@ -21,6 +21,8 @@ public:
     // For the layer's focusNextPrevChild; always true. A layer without a control that Tab
     // stops on keeps the keyboard itself.
     bool cycle(bool next) const;
+    // Whether `widget` is a layer with a trap: when it has the keyboard, no control of it has.
+    static bool isLayer(const QWidget *widget);
 
 private:
     void takeBackIfNone();

@@ -99,6 +99,23 @@ TEST_F(PopoverFixture, OpensAboveAButtonNearTheWindowBottom)
     EXPECT_EQ(placement.geometry.bottom() + 1, window.mapToGlobal(QPoint(0, 540)).y());
 }
 
+// A tall first page opens above a button low in the window; the shorter page that follows would
+// fit below, yet takes the first one's place, hanging from the same edge.
+TEST_F(PopoverFixture, APageThatComesStaysOnTheSideTheMenuOpenedOn)
+{
+    contentSize = {200, 300};
+    PopoverButton *popover = addPopover({400, 400}, {.focusMenuOnOpen = true});
+    showWindow();
+    popover->controller()->show();
+    ASSERT_TRUE(popover->isOpen());
+    const PopoverMenu::Placement &placement = popover->menu()->placement();
+    ASSERT_EQ(placement.alignment, PopoverAlignment::topLeft());
+    lastContent->setFixedSize(200, 100);
+    ASSERT_TRUE(waitUntil([&] { return placement.geometry.height() == 106; }));
+    EXPECT_EQ(placement.alignment, PopoverAlignment::topLeft());
+    EXPECT_EQ(placement.geometry.bottom() + 1, window.mapToGlobal(QPoint(0, 400)).y());
+}
+
 TEST_F(PopoverFixture, EscapeClosesOnKeyUpOnly)
 {
     PopoverButton *popover = addPopover({100, 100}, {.focusMenuOnOpen = true});

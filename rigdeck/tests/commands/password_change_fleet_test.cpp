@@ -172,8 +172,14 @@ TEST_P(PasswordChangeFleetTest, EveryDeviceStillUnlocksWithOneLoginInTheOpenList
     for (int number = 1; number <= changedCount; ++number)
         changePassword(number);
 
+    const qsizetype beforeRescan = testing_support::trafficLines(traffic);
     ASSERT_TRUE(testing_support::rescanned(scope, *list, deviceCount));
     EXPECT_EQ(unlocked(), deviceCount) << "in the open list";
+    const QHash<QString, int> rescanLogins =
+        testing_support::timesAsked(traffic, unlockRequest, beforeRescan);
+    for (int number = 1; number <= deviceCount; ++number)
+        EXPECT_LE(rescanLogins.value(address(number)), 1)
+            << "logins sent to " << address(number).toStdString();
 
     const qsizetype before = testing_support::trafficLines(traffic);
     reopen();

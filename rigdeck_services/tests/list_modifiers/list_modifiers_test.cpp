@@ -52,6 +52,7 @@ std::vector<std::shared_ptr<MinerFields>> fleet()
     s21->unlocked = true;
     s21->pools = {{{"stratum+tcp://b.example:3333", "acc2.rig1", "x"}}};
     s21->devFeeOnline = false;
+    s21->serial = QString::fromUtf8("\u00dcnit-XY7");
     s21->setMinerStatus(MinerStateEnum::mining);
 
     // Offline, nothing read: no model (the family's name stands in), no pools, no power.
@@ -181,6 +182,9 @@ const std::vector<ListCase> listCases{
     {"SearchIgnoresCase", MinerListModifiers().copyWith({.search = "s19"}), {"10.0.0.3"}},
     {"SearchLooksAtEveryField", MinerListModifiers().copyWith({.search = "ACC1.RIG4"}), {"10.0.0.4"}},
     {"SearchSeesFormattedTexts", MinerListModifiers().copyWith({.search = "200.00 th/s"}), {"10.0.0.1"}},
+    {"SearchFoldsCaseBeyondAscii", MinerListModifiers().copyWith({.search = "\u00fcNIT"}), {"10.0.0.1"}},
+    {"SearchFindsAsciiAfterOtherLetters", MinerListModifiers().copyWith({.search = "xy7"}), {"10.0.0.1"}},
+    {"SearchTellsOtherLettersFromAscii", MinerListModifiers().copyWith({.search = "unit"}), {}},
     {"SearchAcrossFieldsSeesTheSeparator", MinerListModifiers().copyWith({.search = "m30s|"}), {"10.0.0.4"}},
     {"EmptySearchPassesAll",
      MinerListModifiers().copyWith({.search = ""}),

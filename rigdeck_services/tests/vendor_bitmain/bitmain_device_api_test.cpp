@@ -205,7 +205,7 @@ TEST(BitmainDeviceApi, ALoginNeedsADigestChallengeAndCredentialsTheDeviceTakes)
         {{}, "error.repository.device_not_unlocked"}, // no answer at all
         // Wrong credentials: the refusal's fresh challenge is tried once, then the login fails.
         {{challengeReply("n1"), challengeReply("n2"), challengeReply("n3"), okReply},
-         "Unauthorized - [401]: <html>401</html>"},
+         "Unauthorized - [401]: 401"},
     };
     for (const auto &[replies, outcome] : cases) {
         const auto transport = std::make_shared<SequenceTransport>(replies);

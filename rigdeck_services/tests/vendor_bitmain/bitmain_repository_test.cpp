@@ -244,9 +244,7 @@ TEST_F(BitmainRepositoryTest, ARebootDropsTheConnectionAndTheSessionOutlivesIt)
     // A reboot the device refuses is that device's failure.
     const auto locked = antminer(5, 1);
     EXPECT_EQ(errorOf(std::make_shared<RebootTask>(MinersTask::Miners{locked})),
-              "Unauthorized - [401]: "
-              "<html><body><h1>401 "
-              "Unauthorized</h1></body></html>");
+              "Unauthorized - [401]: 401 Unauthorized");
     const auto absent = antminer(5, 9);
     EXPECT_NE(errorOf(std::make_shared<RebootTask>(MinersTask::Miners{absent})), "");
 }

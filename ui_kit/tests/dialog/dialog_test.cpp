@@ -3,6 +3,7 @@
 #include "ui_components/dialog/ui_dialog.h"
 #include "ui_components/dialog/ui_dialog_route.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
+#include "ui_components/input/ui_input.h"
 
 #include "test_event_loop.h"
 
@@ -297,6 +298,27 @@ TEST_F(DialogTest, EnterTypedWhileTheDialogComesInPressesTheDefaultControl)
     EXPECT_EQ(result, 2);
 }
 
+TEST_F(DialogTest, TextTypedWhileTheDialogComesInReachesItsFieldInOrder)
+{
+    // The field takes the keyboard a turn after the dialog is in.
+    UiInputController input;
+    running = run(
+        {.containerDecorationGetter = panel},
+        [&](const UiDialogCloseOf<int> &) { return new UiInput({.controller = &input, .autofocus = true}); },
+        {});
+    auto *route = window.findChild<UiDialogRoute *>();
+    ASSERT_TRUE(route);
+    ASSERT_FALSE(route->wrapper()->isVisible()) << "the dialog is still coming in";
+    // Typed fast: each key goes where the keyboard is as it comes, a turn of the loop apart.
+    for (const char typed : std::string("Emulated fleet")) {
+        QTest::keyClick(QApplication::focusWidget(), typed);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(waitUntil([&] { return input.text() == QStringLiteral("Emulated fleet"); }))
+        << input.text().toStdString();
+    EXPECT_TRUE(input.focusNode()->hasFocus());
+}
+
 TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogIsAnswered)
 {
     auto *below = new QPushButton("below", &window);
@@ -353,6 +375,35 @@ TEST_F(DialogTest, TheKeyboardGoesBackWhereItWasWhenAMenuHadItAsTheDialogOpened)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_TRUE(list->hasFocus()) << "the keyboard is back where it was in the window";
+}
+
+// A header's button above a list, clicked, leaves the keyboard in the list: once the dialog is
+// answered the list has it again, so that its keys work at once. Pressed from the keyboard, the
+// button had it and takes it back.
+TEST_F(DialogTest, AClickLeavesTheKeyboardWhereItWasOnceTheDialogIsAnswered)
+{
+    auto *list = new QPushButton("list", &window);
+    auto *header = new UiButton("settings", &window);
+    header->setOnPressed([&] { running = run({.containerDecorationGetter = panel}, label("a"), {}); });
+    header->move(300, 0);
+    list->show();
+    header->show();
+    const auto askAndAnswer = [&](const std::function<void()> &press) {
+        finished = false;
+        press();
+        ASSERT_TRUE(waitUntil([&] {
+            auto *route = window.findChild<UiDialogRoute *>();
+            return route && route->wrapper()->isVisible();
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return finished; }));
+    };
+    list->setFocus();
+    askAndAnswer([&] { QTest::mouseClick(header, Qt::LeftButton); });
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    header->setFocus();
+    askAndAnswer([&] { QTest::keyClick(header, Qt::Key_Space); });
+    EXPECT_EQ(QApplication::focusWidget(), header);
 }
 
 TEST_F(DialogTest, WithTheAskerGoneTheKeyboardGoesToWhatIsLeftAroundIt)

@@ -27,13 +27,48 @@ TEST(InputController, FirstRejectingValidatorWinsAndStopsTheRest)
     EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(notified, 1);
 
-    controller.controller()->setText("x");
-    EXPECT_EQ(controller.error(), QString("validation.required")) << "typing keeps the message";
+    EXPECT_EQ(controller.validate(), QString("validation.required"));
+    controller.edit("x");
     EXPECT_EQ(controller.validate(), std::nullopt);
-    EXPECT_EQ(secondCalls, 1);
+    EXPECT_EQ(secondCalls, 2);
 
     UiInputController none;
     EXPECT_EQ(none.validate(), std::nullopt);
+}
+
+// A number field that starts with "--" (no value) shows its message at once; what is typed over it
+// is judged as it changes while a message shows, and so is what follows the message (a button it
+// blocks). With no message shown, typing on brings none until the field is left or submitted.
+TEST(InputController, AShownMessageFollowsTheTextAsItChanges)
+{
+    const UiInputValidator number = [](const QString &text) -> std::optional<QString> {
+        bool ok = false;
+        text.toDouble(&ok);
+        return ok ? std::nullopt : std::optional<QString>("Enter a number");
+    };
+    const UiInputValidator atMost256 = [](const QString &text) -> std::optional<QString> {
+        return text.toInt() > 256 ? std::optional<QString>("256 at most") : std::nullopt;
+    };
+    UiInputController controller({.text = QString("--"), .validators = {number, atMost256}});
+    bool blocked = false;
+    QObject::connect(&controller, &UiInputController::changed,
+                     [&] { blocked = controller.error().has_value(); });
+    controller.validate();
+    const struct {
+        const char *text;
+        bool validate; // the field left or submitted after the change
+        std::optional<QString> message;
+    } steps[] = {
+        {"3", false, std::nullopt},     {"300", false, std::nullopt},   {"300", true, "256 at most"},
+        {"2570", false, "256 at most"}, {"x", false, "Enter a number"}, {"3", false, std::nullopt},
+    };
+    for (const auto &step : steps) {
+        controller.edit(step.text);
+        if (step.validate)
+            controller.validate();
+        EXPECT_EQ(controller.error(), step.message) << step.text;
+        EXPECT_EQ(blocked, step.message.has_value()) << step.text;
+    }
 }
 
 TEST(InputController, OwnsItsTextButNotAFocusNodeItWasGiven)

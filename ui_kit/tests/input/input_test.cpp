@@ -118,7 +118,9 @@ TEST_F(InputTest, MessageShowsUnderTheFieldAndBlocksSubmit)
     EXPECT_TRUE(submitted.empty());
     EXPECT_EQ(input->look().border->color, UiTheme::of(input)->colorScheme().error().tint70);
 
+    // The message follows what the field holds as it is typed, not only when Enter comes.
     QTest::keyClicks(input->lineEdit(), "c");
+    EXPECT_EQ(input->errorText(), "");
     QTest::keyClick(input->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(submitted, std::vector<QString>{"abc"});
     EXPECT_EQ(input->errorText(), "");

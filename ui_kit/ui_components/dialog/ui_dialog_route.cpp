@@ -131,6 +131,18 @@ bool UiDialogRoute::eventFilter(QObject *watched, QEvent *event)
         _decorated = _wrapper->geometry().marginsAdded(_wrapper->decoration().outsets());
         update(_decorated);
     }
+    if (_holdingKeys && watched->isWidgetType() && _wrapper->isAncestorOf(static_cast<QWidget *>(watched))) {
+        // The control that takes the keyboard once the dialog is in has it: the held keys go
+        // there once this turn is over (its focus handling done).
+        if (event->type() == QEvent::FocusIn && _wrapper->isVisible())
+            QTimer::singleShot(0, this, &UiDialogRoute::releaseKeys);
+        // A key that reaches it meanwhile comes after the held ones.
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            !_heldKeys.empty()) {
+            holdKey(*static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
     // The window below a dialog takes no shortcut; the dialog's own controls do.
     return event->type() == QEvent::Shortcut && isTopmost() && isCovered(watched);
 }
@@ -144,23 +156,57 @@ bool UiDialogRoute::focusNextPrevChild(bool next)
 
 void UiDialogRoute::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && _heldKeys.empty()) {
         event->accept();
         close({});
         return;
     }
     // A key typed while the dialog comes in is meant for the dialog: it comes in at once, and the
-    // key goes to the control that then has the keyboard (Enter to the default control).
+    // key goes to the control that then has the keyboard (Enter to the default control), or, while
+    // none has it yet, waits for it.
     comeIn();
-    if (!_closing && _transition.state() == QAbstractAnimation::Running) {
+    if (!_closing && _transition.state() == QAbstractAnimation::Running)
         _transition.setCurrentTime(_transition.duration());
+    if (_holdingKeys && !_closing) {
         QWidget *focused = QApplication::focusWidget();
-        if (focused && focused != this && isAncestorOf(focused)) {
+        if (_heldKeys.empty() && focused && focused != this && isAncestorOf(focused))
             QApplication::sendEvent(focused, event);
-            return;
-        }
+        else
+            holdKey(*event);
+        event->accept();
+        return;
     }
     UiThemedWidget::keyPressEvent(event);
+}
+
+void UiDialogRoute::keyReleaseEvent(QKeyEvent *event)
+{
+    // A held key goes up after it has gone down (a button acts as Enter goes up).
+    if (_holdingKeys && !_heldKeys.empty()) {
+        holdKey(*event);
+        event->accept();
+        return;
+    }
+    UiThemedWidget::keyReleaseEvent(event);
+}
+
+void UiDialogRoute::holdKey(const QKeyEvent &event)
+{
+    _heldKeys.emplace_back(event.clone());
+}
+
+void UiDialogRoute::releaseKeys()
+{
+    if (!std::exchange(_holdingKeys, false))
+        return;
+    const auto held = std::exchange(_heldKeys, {});
+    for (const auto &key : held) {
+        // A key may answer the dialog: the ones after it are not for the window below.
+        QWidget *focused = QApplication::focusWidget();
+        if (_closing || !focused || (focused != this && !isAncestorOf(focused)))
+            return;
+        QApplication::sendEvent(focused, key.get());
+    }
 }
 
 void UiDialogRoute::mousePressEvent(QMouseEvent *event)
@@ -176,15 +222,20 @@ void UiDialogRoute::wheelEvent(QWheelEvent *event)
 
 void UiDialogRoute::open()
 {
-    // The control that asked takes the keyboard back, though a click on it left the keyboard
-    // elsewhere (or busy with its action, it takes no Tab for now). Without one, the window's own
-    // focus child: the keyboard may be with a menu whose entry opened the dialog, or with another
-    // application that dropped files on the window.
+    // The keyboard goes back where it was: to the control that had it, which is the control that
+    // asked when the keyboard pressed it. A click leaves the keyboard where it was, so a list that
+    // had it (a header's button clicked over it) takes it back and its keys work at once; with no
+    // control but a layer keeping it (a dialog's, a drawer's), the control clicked in that layer
+    // takes it (or busy with its action, it takes no Tab for now). Without an asker of this
+    // window, the window's own focus child: the keyboard may be with a menu whose entry opened
+    // the dialog, or with another application that dropped files on the window.
     UiPressable *asker = UiPressable::activating();
-    if (asker && asker->window() == _window)
+    QWidget *had = _window ? _window->focusWidget() : nullptr;
+    const bool controlHadIt = had && had != _window && !UiFocusTrap::isLayer(had);
+    if (asker && asker->window() == _window && !controlHadIt)
         _keyboardReturn = KeyboardReturn(asker);
-    else if (_window)
-        _keyboardReturn = KeyboardReturn(_window->focusWidget());
+    else
+        _keyboardReturn = KeyboardReturn(had);
     // A turn each, so that none holds the window long: this one builds the dialog and shows the
     // layer; the next draws the window below into a picture before the layer's first frame, which
     // then spares the window a repaint; the one after draws the box, which then comes in. Until
@@ -211,6 +262,8 @@ void UiDialogRoute::close(std::any result)
     if (_closing)
         return;
     _closing = true;
+    _holdingKeys = false;
+    _heldKeys.clear();
     _result = std::move(result);
     startTransition(true);
     // An answered dialog takes no more input while it fades: a click goes to what lies under
@@ -314,6 +367,9 @@ void UiDialogRoute::transitionFinished()
     _wrapper->orderFocus();
     _wrapper->focusDefaultControl();
     update();
+    // A field takes the keyboard on the turn after it shows; without one that takes it, the held
+    // keys are the layer's.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &UiDialogRoute::releaseKeys); });
 }
 
 void UiDialogRoute::paintEvent(QPaintEvent *)

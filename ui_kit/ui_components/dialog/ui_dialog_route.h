@@ -5,9 +5,12 @@
 #include "ui_components/dialog/ui_dialog_options.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 class UiDialogWrapper;
 class UiFocusTrap;
@@ -29,6 +32,10 @@ class UiFocusTrap;
 // During the transition the window below is a picture, drawn once just after it starts: a
 // frame then repaints the layer alone, not every row of a long list under it. A resize of the
 // window drops the picture.
+//
+// Keys typed while the dialog comes in are the dialog's: the first brings it in at once, and
+// they are held until the control that takes the keyboard once the dialog is in has it (a field
+// takes it a turn after it shows), then given to it in the order they were typed.
 class UiDialogRoute : public UiThemedWidget {
     Q_OBJECT
 
@@ -66,6 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -79,6 +87,10 @@ private:
     void comeIn();
     void startTransition(bool leaving);
     void transitionFinished();
+    // Keeps a key for the control that is about to take the keyboard.
+    void holdKey(const QKeyEvent &event);
+    // Gives the held keys to the control with the keyboard, and the next keys go there as usual.
+    void releaseKeys();
     QImage snapshot() const;
     QImage backdrop() const;
     void setBackdrop(QImage picture);
@@ -100,4 +112,7 @@ private:
     // Where the box was last painted with its decoration.
     QRect _decorated;
     QImage _backdrop;
+    // Until the keyboard is where the dialog puts it once in.
+    bool _holdingKeys = true;
+    std::vector<std::unique_ptr<QKeyEvent>> _heldKeys;
 };

@@ -111,7 +111,7 @@ UiInput::UiInput(Options options, QWidget *parent)
 
     connect(_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         _syncing = true;
-        _controller->controller()->setText(text, selectionOf(*_edit));
+        _controller->edit(text, selectionOf(*_edit));
         _syncing = false;
         refreshSpans();
     });

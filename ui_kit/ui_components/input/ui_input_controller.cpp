@@ -17,6 +17,15 @@ UiInputController::UiInputController(Options options, QObject *parent)
     connect(_focusNode.data(), &UiFocusNode::focusChanged, this, &UiInputController::focusChanged);
 }
 
+void UiInputController::edit(const QString &text, std::optional<UiTextSelection> selection)
+{
+    _controller->setText(text, selection);
+    // A message shown follows the text as it is typed (and so does the button it blocks): a text
+    // that is right again loses it at once, without waiting for the field to be left.
+    if (_error)
+        validate();
+}
+
 UiInputController::~UiInputController()
 {
     // A focus node of the owner's lives on; it only loses this listener.

@@ -14,9 +14,10 @@
 using UiInputValidator = std::function<std::optional<QString>(const QString &text)>;
 
 // What outlives a text input's view: its text, its focus, the current validation message and
-// whether a password is shown. It validates on demand, when the input loses the focus and on
-// submit, hands the focus on to the next input of a form, and tells its views when the
-// message or the password flag changes. The screen that creates it deletes it.
+// whether a password is shown. It validates on demand, when the input loses the focus, on
+// submit and, while a message shows, at every edit of the text; it hands the focus on to the
+// next input of a form, and tells its views when the message or the password flag changes. The
+// screen that creates it deletes it.
 class UiInputController : public QObject {
     Q_OBJECT
 
@@ -63,6 +64,9 @@ public:
 
     // Runs the validators, stores the result as the message and returns it.
     std::optional<QString> validate();
+    // The user's edit of the text in the field: it replaces the text and, while a message shows,
+    // validates it again.
+    void edit(const QString &text, std::optional<UiTextSelection> selection = std::nullopt);
     // Enter in the field: validates; when valid, reports the text and moves the focus on (to
     // the next input, else away from every control).
     void submit();

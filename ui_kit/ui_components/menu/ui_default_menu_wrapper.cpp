@@ -13,8 +13,6 @@ UiDefaultMenuWrapper::UiDefaultMenuWrapper(UiThemePtr theme, QWidget *child, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_scroll);
     _scroll->setFrameShape(QFrame::NoFrame);
-    // The keyboard goes from row to row; a stop on the scroll area between would show nothing.
-    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _scroll->setWidgetResizable(true);

@@ -187,15 +187,31 @@ void AppScreen::dropEvent(QDropEvent *event)
 void AppScreen::resizeEvent(QResizeEvent *)
 {
     _dropPlace->setGeometry(rect());
+    _background = QImage();
 }
 
-void AppScreen::paintEvent(QPaintEvent *)
+void AppScreen::themeChanged()
+{
+    _background = QImage();
+    UiThemedWidget::themeChanged();
+}
+
+void AppScreen::paintEvent(QPaintEvent *event)
 {
     if (!hasTheme())
         return;
-    const UiTheme &theme = *this->theme();
+    const qreal scale = devicePixelRatioF();
+    if (_background.isNull()) {
+        const UiTheme &theme = *this->theme();
+        _background = QImage((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        _background.setDevicePixelRatio(scale);
+        QPainter painter(&_background);
+        painter.fillRect(rect(), theme.colorScheme().bg().pageColor());
+        app_artwork::paintDots(painter, rect(), theme.colorScheme());
+        app_artwork::paintHeaderArt(painter, rect());
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), theme.colorScheme().bg().pageColor());
-    app_artwork::paintDots(painter, rect(), theme.colorScheme());
-    app_artwork::paintHeaderArt(painter, rect());
+    const QRect dirty = event->rect();
+    painter.drawImage(dirty, _background,
+                      QRectF(QPointF(dirty.topLeft()) * scale, QSizeF(dirty.size()) * scale));
 }

@@ -3,6 +3,7 @@
 #include "support/ui_themed_widget.h"
 #include "util/streams/stream_subject.h"
 
+#include <QImage>
 #include <memory>
 
 class AppNavigator;
@@ -41,6 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -60,4 +62,7 @@ private:
     AppScreenEndDrawer *_drawer;
     DropPlace *_dropPlace;
     Subscription _dropSubscription;
+    // The page's colour, dots and artwork at the screen's size and theme, drawn once: each repaint
+    // (the seasonal snow's, sixty a second) copies its part instead of scaling them anew.
+    QImage _background;
 };

@@ -1,6 +1,7 @@
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 
 #include "app_infrastructure/localization/translator.h"
+#include "popover_menu.h"
 #include "screens/common/app_icons.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"
@@ -18,6 +19,7 @@ AppTitledBackMenuItem::AppTitledBackMenuItem(QString title, std::function<void()
     });
     setOnTap(std::move(onTap));
     setMouseTracking(true);
+    PopoverMenu::markBack(this);
 }
 
 QString AppTitledBackMenuItem::shownText() const

@@ -2,7 +2,8 @@
 
 #include "ui_components/menu/ui_menu_list_item.h"
 
-// The first row of a nested menu: a back arrow and the menu's title; under a moving pointer the
+// The first row of a nested menu: a back arrow and the menu's title (Left on its page presses it
+// too); under a moving pointer the
 // row reads "Back" instead of the title. A row that comes under a pointer at rest (a page opened
 // by a click at that place) reads its title until the pointer moves.
 class AppTitledBackMenuItem : public UiMenuListItem {

@@ -6,6 +6,7 @@
 #include "app_services/timer_service/timer_service.h"
 #include "exceptions/app_exception.h"
 #include "models/tasks/implementations/find_miner_task.h"
+#include "popover_menu.h"
 #include "repository/device_families.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/miners_list_icons.h"
@@ -141,9 +142,13 @@ MinerListItemCommandsMenu::~MinerListItemCommandsMenu()
 void MinerListItemCommandsMenu::showLevel(std::optional<TaskCategoryEnum> category)
 {
     if (!category) {
+        // Back from a category's page, the keyboard starts on that category's row.
+        for (const auto &[rowCategory, row] : _categoryRows)
+            PopoverMenu::markCurrent(row, rowCategory == _lastCategory);
         _pages->setPage(_categories);
         return;
     }
+    _lastCategory = category;
     QWidget *&tasks = _tasks[*category];
     if (!tasks) {
         const auto types = std::find_if(_grouped.begin(), _grouped.end(),
@@ -186,6 +191,8 @@ QWidget *MinerListItemCommandsMenu::entry(const CommandsMenuEntry &line)
         item->setTrailing(
             new UiIcon(MinersListIcons::separator, [](const UiSize &size) { return 4 * size.u2(); }));
         item->setOnTap([this, category = *line.category] { selectCategory(category); });
+        PopoverMenu::markOpensPage(item);
+        _categoryRows[*line.category] = item;
         return item;
     }
     case Kind::removeFromList: {

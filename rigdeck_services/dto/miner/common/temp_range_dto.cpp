@@ -1,6 +1,8 @@
 #include "dto/miner/common/temp_range_dto.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 std::optional<TempRangeDto> TempRangeDto::fromList(const std::vector<std::optional<TempRangeDto>> &boards)
 {
@@ -34,7 +36,13 @@ int TempRangeDto::compareTo(const TempRangeDto &other) const
 
 QString TempRangeDto::toString() const
 {
-    return QString::number(min) + QLatin1Char('~') + QString::number(max);
+    // Into one buffer: the list's search writes two ranges for every device of a large list,
+    // and two numbers joined as texts made three texts each time.
+    char text[2 * std::numeric_limits<int>::digits10 + 8];
+    char *end = std::to_chars(text, text + sizeof(text), min).ptr;
+    *end++ = '~';
+    end = std::to_chars(end, text + sizeof(text), max).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 Json TempRangeDto::toJson() const

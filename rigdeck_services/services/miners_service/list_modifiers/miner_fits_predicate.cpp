@@ -67,9 +67,32 @@ const std::vector<MinerFieldEnum> &searchOrder()
     return order;
 }
 
-bool isAscii(QStringView text)
+char16_t asciiLower(char16_t unit)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+}
+
+// Whether `text`, lower-cased, holds the non-empty `lowered`, read up to its first unit outside
+// ASCII: found before it, or not found in an ASCII text; none otherwise. Qt's case-blind search
+// folds every unit through the Unicode tables, which over a large list would take most of the
+// search's time.
+std::optional<bool> containsInAscii(QStringView text, QStringView lowered)
+{
+    const qsizetype last = text.size() - lowered.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80)
+            return std::nullopt;
+        if (i > last || asciiLower(unit) != lowered[0].unicode())
+            continue;
+        qsizetype matched = 1;
+        while (matched < lowered.size() &&
+               asciiLower(text[i + matched].unicode()) == lowered[matched].unicode())
+            ++matched;
+        if (matched == lowered.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -86,7 +109,6 @@ MinerFitsPredicate::MinerFitsPredicate(const MinerListModifiers &modifiers)
     });
     if (modifiers.search() && !modifiers.search()->isEmpty()) {
         _search = modifiers.search()->toLower();
-        _searchIsAscii = isAscii(*_search);
     }
 }
 
@@ -123,11 +145,12 @@ bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
     return false;
 }
 
-// Lower-casing an ASCII text only maps A to Z, so there a case-blind search for the
-// lower-cased search text finds the same, without making a lower-cased copy.
+// Lower-casing ASCII only maps A to Z, so up to the first unit outside ASCII the lower-cased
+// search text is looked for with A to Z folded as they are met, without a lower-cased copy;
+// a text with other units and no match before them is lower-cased whole.
 bool MinerFitsPredicate::containsSearch(const QString &text) const
 {
-    if (isAscii(text))
-        return _searchIsAscii && text.contains(*_search, Qt::CaseInsensitive);
+    if (const std::optional<bool> found = containsInAscii(text, *_search))
+        return *found;
     return text.toLower().contains(*_search);
 }

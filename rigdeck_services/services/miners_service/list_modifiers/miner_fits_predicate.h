@@ -24,5 +24,4 @@ private:
     std::vector<const MinerFilter *> _filters;
     // Lower-cased; absent when the search text is absent or empty.
     std::optional<QString> _search;
-    bool _searchIsAscii = false;
 };
