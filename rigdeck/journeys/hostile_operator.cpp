@@ -33,6 +33,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <utility>
 
@@ -148,14 +149,21 @@ void startedWhole(JourneyApp &app, const QString &group)
           QStringLiteral("the card of %1 is not on the first screen").arg(group));
 }
 
-enum class Outcome { imported, refused };
-
 // Drops `file` on the window, waits for the import dialog to have read it (its card's counter
-// says `counted`) and presses Import; the groups are imported (the dialog closes) or refused up
-// front (a notification names the limit, the dialog stays).
-Outcome importFile(JourneyApp &app, const QString &file, const QString &counted)
+// says `counted`) and presses Import. The groups are imported (the dialog closes) and nothing is
+// returned, or they are refused up front: a new notification saying `refusal` shows while the
+// dialog stays, which is then closed, and the notification's text is returned.
+std::optional<QString> importFile(JourneyApp &app, const QString &file, const QString &counted,
+                                  const QString &refusal = QStringLiteral("reads back"))
 {
     const WindowState start = app.state();
+    const QStringList earlier = notes(start).filter(refusal);
+    const auto refusals = [&](const WindowState &state) {
+        QStringList shown = notes(state).filter(refusal);
+        for (const QString &note : earlier)
+            shown.removeOne(note);
+        return shown;
+    };
     app.dropFiles({file}, middleOf(start, QStringLiteral("network_groups_screen")));
     waitPatiently(
         app, QStringLiteral("the import dialog's card reading \"%1\"").arg(counted),
@@ -165,38 +173,34 @@ Outcome importFile(JourneyApp &app, const QString &file, const QString &counted)
         300s);
     clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import dialog's Import"));
     const WindowState after = waitPatiently(
-        app, QStringLiteral("the groups imported, or refused naming the limit"),
-        [](const WindowState &state) {
-            const bool refused = !notes(state).filter(QStringLiteral("reads back")).isEmpty();
-            return refused || !state.dialogOpen();
-        },
-        300s);
+        app, QStringLiteral("the groups imported, or refused saying \"%1\"").arg(refusal),
+        [&](const WindowState &state) { return !refusals(state).isEmpty() || !state.dialogOpen(); }, 300s);
     if (!after.dialogOpen())
-        return Outcome::imported;
-    const QString refusal = notes(after).filter(QStringLiteral("reads back")).first();
-    check(refusal.contains(QStringLiteral("250000")) || refusal.contains(QStringLiteral("16 MiB")) ||
-              refusal.contains(QStringLiteral("512")),
-          QStringLiteral("the refusal names no limit: %1").arg(refusal));
+        return std::nullopt;
     app.shoot(QStringLiteral("refused_") + QFileInfo(file).baseName());
-    clickWhenShown(app, QStringLiteral("cancel"), QStringLiteral("the import dialog's Cancel"));
+    // The cards that stay until closed may stand over the dialog's buttons: the keyboard closes it.
+    app.key(QStringLiteral("Escape"));
     waitPatiently(
         app, QStringLiteral("the import dialog closed"),
         [](const WindowState &state) { return !state.dialogOpen(); }, 60s);
-    return Outcome::refused;
+    return refusals(after).first();
 }
 
 // Imports `file` of the groups `names`; after a restart every one of them is stored and shown, or
-// the import was refused and the groups are as they were.
+// the import was refused naming the limit and the groups are as they were.
 void importAndRestart(JourneyApp &app, const QString &file, const QString &counted, const QStringList &names)
 {
     const QStringList before = storedGroups(app);
-    const Outcome outcome = importFile(app, file, counted);
-    if (outcome == Outcome::imported)
+    const std::optional<QString> refused = importFile(app, file, counted);
+    if (!refused)
         waitPatiently(
             app, QStringLiteral("the imported groups in farms.json"),
             [&](const WindowState &) { return storedGroups(app).contains(names.last()); }, 120s);
     app.restart();
-    if (outcome == Outcome::refused) {
+    if (refused) {
+        check(refused->contains(QStringLiteral("250000")) || refused->contains(QStringLiteral("16 MiB")) ||
+                  refused->contains(QStringLiteral("512")),
+              QStringLiteral("the refusal names no limit: %1").arg(*refused));
         check(storedGroups(app) == before, QStringLiteral("a refused import changed farms.json"));
         startedWhole(app, seededGroup);
         return;
@@ -299,8 +303,7 @@ void importNotStored(JourneyApp &app, const QDir &scratch, const QString &reason
     const DeviceIpAddress address = DeviceIpAddress::fromAddress(QStringLiteral("198.18.99.1"));
     write(file, QByteArray::fromStdString(
                     Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
-    check(importFile(app, file, QStringLiteral("1 range")) == Outcome::imported,
-          QStringLiteral("the small import was refused"));
+    check(!importFile(app, file, QStringLiteral("1 range")), QStringLiteral("the small import was refused"));
     const WindowState told = app.waitFor(
         QStringLiteral("the window telling that farms.json was not saved as %1").arg(reason),
         [&](const WindowState &state) {
@@ -471,9 +474,9 @@ void damagedGroupsFileRestored(JourneyApp &app, const QDir &)
 }
 
 // farms.json on a disk that reads it too slowly for the start: no damage. The window starts
-// without its groups and says that the file could not be read in time; the changes made meanwhile
-// are not saved, also after the read has come; the file, its backup and the data folder stay as
-// they were, and the next start shows the groups.
+// without its groups and says that the file could not be read in time; an import meanwhile, and
+// after the read has come, is refused up front saying so, and its group never shows; the file,
+// its backup and the data folder stay as they were, and the next start shows the groups.
 void groupsFileReadTooSlowly(JourneyApp &app, const QDir &scratch)
 {
     const auto disk = moveDataFolder<SlowDisk>(app, scratch, [&](const QString &folder) {
@@ -502,20 +505,24 @@ void groupsFileReadTooSlowly(JourneyApp &app, const QDir &scratch)
     app.shoot(QStringLiteral("slow_groups_file_told"));
     check(app.state().card(seededGroup) == nullptr, QStringLiteral("the slow file's group shows"));
 
-    const auto importGroup = [&](const QString &name) {
+    const auto importRefused = [&](const QString &name) {
         const QString file = scratch.filePath(name + QStringLiteral(".json"));
         const DeviceIpAddress address = DeviceIpAddress::fromAddress(QStringLiteral("198.18.97.1"));
         write(file, QByteArray::fromStdString(
                         Json::array({Farm(name, {IpAddressRange(address, address)}).toJson()}).dump()));
-        check(importFile(app, file, QStringLiteral("1 range")) == Outcome::imported,
-              QStringLiteral("the import of %1 was refused").arg(name));
+        const std::optional<QString> refused =
+            importFile(app, file, QStringLiteral("1 range"), QStringLiteral("The change was not saved"));
+        check(refused.has_value(), QStringLiteral("the import of %1 was taken").arg(name));
+        check(refused->contains(QStringLiteral("farms.json could not be read in time")),
+              QStringLiteral("the refusal of %1 says: %2").arg(name, *refused));
+        check(app.state().card(name) == nullptr, QStringLiteral("the refused group %1 shows").arg(name));
     };
-    importGroup(QStringLiteral("Imported while reading"));
+    importRefused(QStringLiteral("Imported while reading"));
     check(disk->setRate(0), QStringLiteral("the disk did not speed up"));
     check(testing_support::waitUntil(
               [&] { return app.log().contains(QStringLiteral("farms.json was read after the start")); }, 60s),
           QStringLiteral("the late read of farms.json did not end"));
-    importGroup(QStringLiteral("Imported after the read"));
+    importRefused(QStringLiteral("Imported after the read"));
     check(!notesOnGroupsFile(app.state(), QStringLiteral("could not be read within 3 s")).isEmpty(),
           QStringLiteral("the card saying that farms.json was not read closed by itself"));
 

@@ -18,6 +18,14 @@ bool UiFocusTrap::isLayer(const QWidget *widget)
     return widget && widget->findChild<UiFocusTrap *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+QWidget *UiFocusTrap::layerOf(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (isLayer(widget))
+            return widget;
+    return nullptr;
+}
+
 void UiFocusTrap::takeBackIfNone()
 {
     // An inactive window keeps its focus child: only a window left with none is mended.

@@ -23,6 +23,8 @@ public:
     bool cycle(bool next) const;
     // Whether `widget` is a layer with a trap: when it has the keyboard, no control of it has.
     static bool isLayer(const QWidget *widget);
+    // The layer `widget` lies in, the nearest one around it; none for a control of the window.
+    static QWidget *layerOf(QWidget *widget);
 
 private:
     void takeBackIfNone();

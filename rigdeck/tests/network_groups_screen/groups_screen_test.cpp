@@ -31,6 +31,7 @@
 #include "ui_components/checkbox/ui_checkbox.h"
 #include "ui_components/control_container/ui_control_container.h"
 #include "ui_components/dialog/ui_dialog_route.h"
+#include "ui_components/dialog/ui_dialog_wrapper.h"
 #include "ui_components/input/ui_input.h"
 #include "ui_components/menu/ui_menu_button.h"
 #include "ui_components/menu/ui_menu_list_item.h"
@@ -107,6 +108,9 @@ TEST_F(GroupsScreenTest, ANewGroupFromAPastedRangeIsScannedRescannedAndStoppedBy
     auto *dialog = window.findChild<UiDialogRoute *>();
     dialog->activateWindow(); // its window; offscreen activates none by itself
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog->window(); }));
+    // Keys typed while it comes in wait for the field that then takes the keyboard; the boxes
+    // are given it by hand here, which only works once it is in.
+    ASSERT_TRUE(waitUntil([&] { return dialog->wrapper()->isVisible(); }));
     QLineEdit *name = find<UiInput>(QStringLiteral("group-name"))->lineEdit();
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("Rack 7"));

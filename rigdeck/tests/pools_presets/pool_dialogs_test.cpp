@@ -360,7 +360,12 @@ TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
     NamedMap<PoolPreset> stored{{"a", poolPreset("a")}, {"b", poolPreset("b")}, {"c", poolPreset("c")}};
     int stores = 0;
     PresetCenterTabController<PoolPreset> tab(
-        stored, [&](const NamedMap<PoolPreset> &) { ++stores; }, true);
+        stored,
+        [&](const NamedMap<PoolPreset> &) {
+            ++stores;
+            return true;
+        },
+        true);
     tab.selectAll();
     EXPECT_FALSE(tab.showsNewPreset());
     tab.deletePreset(stored.at("a"));
@@ -375,6 +380,25 @@ TEST(PresetCenterTab, TicksFollowTheirPresetsThroughDeletionsAndOutsideEdits)
     EXPECT_TRUE(tab.showsNewPreset());
     tab.presetController().nameInput().controller()->setText("new");
     EXPECT_THROW(tab.presetController().saveOrUpdate(), std::logic_error) << "no creation here";
+}
+
+// A store that refuses (the presets file takes no change) leaves the presets, the loaded preset
+// and the ticks as they were, whatever the edit.
+TEST(PresetCenterTab, AnEditTheStoreRefusesChangesNothing)
+{
+    const NamedMap<PoolPreset> stored{{"a", poolPreset("a")}, {"b", poolPreset("b")}};
+    PresetCenterTabController<PoolPreset> tab(
+        stored, [](const NamedMap<PoolPreset> &) { return false; }, true);
+    PresetController<PoolPreset> &presets = tab.presetController();
+    presets.load("a");
+    tab.toggle("a");
+    tab.deletePreset(stored.at("a"));
+    tab.bunchDelete();
+    presets.nameInput().controller()->setText("renamed");
+    EXPECT_FALSE(presets.saveOrUpdate(stored.at("a")));
+    EXPECT_TRUE(tab.presets() == stored);
+    EXPECT_TRUE(presets.selected() == stored.at("a"));
+    EXPECT_EQ(tab.selectedNames(), QStringList{"a"});
 }
 
 } // namespace

@@ -163,7 +163,8 @@ TEST(PoolPresetsFile, PresetsSavedLoadedRenamedAndBulkDeletedAreReadBackFromTheF
     }
     PresetCenterTabController<PoolPreset> tab(
         PresetsService::instance().presets().pools,
-        [](const NamedMap<PoolPreset> &pools) { PresetsService::instance().updatePoolPresets(pools); }, true);
+        [](const NamedMap<PoolPreset> &pools) { return PresetsService::instance().updatePoolPresets(pools); },
+        true);
     tab.toggle("a");
     tab.toggle("c");
     tab.bunchDelete();

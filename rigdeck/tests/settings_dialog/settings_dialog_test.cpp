@@ -499,7 +499,10 @@ TEST_F(SettingsDialogTest, ASettingsResetAsksFirstThenKeepsEveryOtherDataFile)
 class RecordingResetSteps : public SettingsResetSteps {
 public:
     QStringList steps;
+    // The file the start did not read in time, if any.
+    std::optional<StorageFile> notRead;
 
+    bool takesChange(StorageFile file) override { return file != notRead; }
     void saveData(StorageFile file, Json data) override
     {
         steps << storageFileName(file) + QStringLiteral(" <- ") + QString::fromStdString(data.dump());
@@ -541,6 +544,20 @@ TEST(SettingsResetTest, TheResetsWriteTheirFilesWhileTheWindowIsStopped)
                                      QStringList({"filters.json <- {}", "presets.json <- {}",
                                                   "farms.json <- {}", "defaults.json <- {}"}) +
                                      tail);
+}
+
+// A reset that would write a file the start did not read in time is refused before any step;
+// one that leaves that file alone goes on.
+TEST(SettingsResetTest, AResetIsRefusedWholeWhenAFileItWritesTakesNoChange)
+{
+    RecordingResetSteps application;
+    application.notRead = StorageFile::farms;
+    EXPECT_FALSE(await(runSettingsReset(SettingsResetKind::application, application)));
+    EXPECT_EQ(application.steps, QStringList());
+    RecordingResetSteps settingsOnly;
+    settingsOnly.notRead = StorageFile::farms;
+    EXPECT_TRUE(await(runSettingsReset(SettingsResetKind::settings, settingsOnly)));
+    EXPECT_TRUE(settingsOnly.steps.contains(QStringLiteral("default settings")));
 }
 
 TEST_F(SettingsDialogTest, TheLogsTabSavesEitherSessionsLogAsItIsAndACancelWritesNothing)

@@ -64,20 +64,23 @@ void PresetsService::takeOverOlderFilters()
     _presets.add(presets().copyWith(std::move(filters)));
 }
 
-void PresetsService::savePresets(PresetsStorageDto presets)
+bool PresetsService::savePresets(PresetsStorageDto presets)
 {
+    if (!StorageService::takesChange(StorageFile::presets))
+        return false;
     StorageService::saveData(StorageFile::presets, presets.toJson());
     _presets.add(std::move(presets));
+    return true;
 }
 
-void PresetsService::updatePoolPresets(NamedMap<PoolPreset> pools)
+bool PresetsService::updatePoolPresets(NamedMap<PoolPreset> pools)
 {
-    savePresets(presets().copyWith(std::nullopt, std::move(pools)));
+    return savePresets(presets().copyWith(std::nullopt, std::move(pools)));
 }
 
-void PresetsService::updateFilterPresets(NamedMap<FilterPreset> filters)
+bool PresetsService::updateFilterPresets(NamedMap<FilterPreset> filters)
 {
-    savePresets(presets().copyWith(std::move(filters)));
+    return savePresets(presets().copyWith(std::move(filters)));
 }
 
 QCoro::Task<bool> PresetsService::writeNow()

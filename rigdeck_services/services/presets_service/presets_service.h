@@ -20,10 +20,11 @@ public:
     // were and is kept beside the file before the next save. Without filter presets, takes over those of the
     // older "filters.json" once; they reach "presets.json" with the next save.
     void loadPresets();
-    // The presets become `presets`, saved with the usual delay.
-    void savePresets(PresetsStorageDto presets);
-    void updatePoolPresets(NamedMap<PoolPreset> pools);
-    void updateFilterPresets(NamedMap<FilterPreset> filters);
+    // The presets become `presets`, saved with the usual delay; false when "presets.json" takes
+    // no change (StorageService::takesChange: the user is told), and then nothing changes.
+    bool savePresets(PresetsStorageDto presets);
+    bool updatePoolPresets(NamedMap<PoolPreset> pools);
+    bool updateFilterPresets(NamedMap<FilterPreset> filters);
     // For a save the user is told of ("Preset saved"): writes the presets at once; true once they
     // are on disk, false when the write failed (the user is told why).
     static QCoro::Task<bool> writeNow();

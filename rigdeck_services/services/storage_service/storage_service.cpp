@@ -166,6 +166,15 @@ DataFileLocation locationOf(StorageFile file)
     return location;
 }
 
+// Why a file the start did not read in time is not written.
+DataFileFailure notReadFailure(StorageFile file)
+{
+    return {DataFileFailure::Kind::notRead,
+            QStringLiteral("%1 was not read in time at the start: it is left as it is until a start "
+                           "reads it")
+                .arg(StorageService::dataFilePath(file))};
+}
+
 // The blocking part of one piece of work on a file: what must be kept of the file first (see
 // `Keeping`), then `content` written, unless keeping failed.
 DataFileOutcome keepAndWrite(const DataFileLocation &location, const std::optional<Keeping> &keeping,
@@ -202,10 +211,7 @@ QCoro::Task<void> runAfter(QFuture<void> previous, StorageFile file, Document co
     if (!keeping && !content) {
         outcome = {};
     } else if (state().late.contains(file)) {
-        outcome = {.failure = DataFileFailure{DataFileFailure::Kind::notRead,
-                                              QStringLiteral("%1 was not read in time at the start: it is "
-                                                             "left as it is until a start reads it")
-                                                  .arg(location.path)}};
+        outcome = {.failure = notReadFailure(file)};
     } else if (!location.path.isEmpty()) {
         std::function<DataFileOutcome()> blocking = [location, keeping, content] {
             return keepAndWrite(location, keeping, content);
@@ -401,6 +407,17 @@ Json StorageService::readData(StorageFile file)
     const auto &preloaded = state().preloaded;
     const auto it = preloaded.find(file);
     return it == preloaded.end() ? Json::object() : *it->second;
+}
+
+bool StorageService::takesChange(StorageFile file)
+{
+    if (!state().late.contains(file))
+        return true;
+    const DataFileFailure failure = notReadFailure(file);
+    report(LogLevel::warning, QStringLiteral("A change of %1 was refused.").arg(storageFileName(file)),
+           LogText(failure.text));
+    tellNotSaved(file, failure, true);
+    return false;
 }
 
 void StorageService::saveData(StorageFile file, Json data, bool urgent)

@@ -26,7 +26,9 @@
 // A data file whose start-up read does not finish within the read deadline is no damage: it is
 // left as it is (never moved aside, never written) while the program runs without its content,
 // the user is told, and every save of it is refused and told like a failed write. A read that
-// ends later is not taken (the services run without it); the next start reads the file.
+// ends later is not taken (the services run without it); the next start reads the file. A change
+// the user makes to such a file is refused before it is made (`takesChange`), so that the window
+// never shows as kept what would be lost.
 class StorageService {
 public:
     static constexpr std::chrono::milliseconds defaultThrottleDuration{15000};
@@ -40,6 +42,11 @@ public:
     static void logStartFindings();
     // The cached content of the file, or an empty object.
     static Json readData(StorageFile file);
+    // Whether a change the user makes to the file now can be saved: not while the file is left
+    // as it is for the run (the start did not read it in time). Then the user is told, as for a
+    // save the user asked for, and the change must not be made at all. Every editor of a data
+    // file asks before it changes anything; saves made in the background are refused quietly.
+    static bool takesChange(StorageFile file);
     // Caches `data` and schedules its write; callers never wait for it.
     static void saveData(StorageFile file, Json data, bool urgent = false);
     // The same for a document that takes long to make (thousands of records): `make` runs off

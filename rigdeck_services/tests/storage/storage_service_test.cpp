@@ -1,9 +1,11 @@
+#include "held_global_pool.h"
 #include "no_time_limit.h"
 #include "qt_printers.h"
 #include "recording_notificator.h"
 #include "scratch_mount.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/logging_service/logging_service.h"
+#include "services/presets_service/presets_service.h"
 #include "services/settings_service/settings_service.h"
 #include "services/storage_service/data_file_access.h"
 #include "services/storage_service/storage_service.h"
@@ -12,10 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -55,6 +57,16 @@ protected:
         NotificationService::dispose();
         LoggingService::dispose();
         BaseDirectories::set({}, {});
+    }
+
+    // A start while the reads are held (`HeldGlobalPool`): it goes on without them once its read
+    // deadline of 200 ms has passed.
+    void startWhileStuck(const testing_support::HeldGlobalPool & /*held*/) const
+    {
+        StorageService::configure({.throttleDuration = throttle,
+                                   .readDeadline = 200ms,
+                                   .olderFolder = tmp.filePath(QStringLiteral("exe"))});
+        await(StorageService::preloadData(), 5s);
     }
 
     static QString path(StorageFile file) { return StorageService::dataFilePath(file); }
@@ -314,18 +326,13 @@ TEST_F(StorageServiceTest, AFailedWriteIsLoggedAndToldAndTheNextSaveWritesAgain)
 TEST_F(StorageServiceTest, WhileTheWorkerPoolRunsItWritesTheFilesAndFlushFinishesBeforeThePoolGoes)
 {
     IsolateService::initialize(SettingsService::initialize(AppSettings::defaults()));
-    // Every thread of Qt's global pool is kept busy: only the worker pool can write.
-    QSemaphore release;
-    QThreadPool &global = *QThreadPool::globalInstance();
-    for (int i = 0; i < global.maxThreadCount(); ++i)
-        global.start([&release] { release.acquire(); });
+    testing_support::HeldGlobalPool held;
 
     StorageService::saveData(StorageFile::farms, {{"farms", nullptr}});
     await(StorageService::flush());
     IsolateService::dispose();
     SettingsService::dispose();
-    release.release(global.maxThreadCount());
-    global.waitForDone();
+    held.release();
 
     EXPECT_EQ(readJson(path(StorageFile::farms)), Json({{"farms", nullptr}}));
 }
@@ -470,17 +477,8 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
     writeFile(DataFileAccess::backupPath(path(StorageFile::farms)), farmsBackup);
     writeFile(path(StorageFile::settings), "[ cut short");
     writeFile(DataFileAccess::backupPath(path(StorageFile::settings)), R"({"kept": true})");
-    StorageService::configure({.throttleDuration = throttle,
-                               .readDeadline = 200ms,
-                               .olderFolder = tmp.filePath(QStringLiteral("exe"))});
-    // The reads wait behind work that holds every thread of Qt's global pool, as a read of a
-    // stuck disk would.
-    QSemaphore release;
-    QThreadPool &global = *QThreadPool::globalInstance();
-    for (int i = 0; i < global.maxThreadCount(); ++i)
-        global.start([&release] { release.acquire(); });
-
-    await(StorageService::preloadData(), 5s);
+    testing_support::HeldGlobalPool stuck;
+    startWhileStuck(stuck);
     NotificatorScope window;
     EXPECT_EQ(StorageService::readData(StorageFile::farms), Json::object());
     EXPECT_THAT(told(), testing::Contains(std::pair{
@@ -506,8 +504,7 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
     refusedSaves();
     EXPECT_EQ(readFile(path(StorageFile::settings)), "[ cut short");
 
-    release.release(global.maxThreadCount());
-    global.waitForDone();
+    stuck.release();
     ASSERT_TRUE(
         waitUntil([&] { return toldKeys().contains(QStringLiteral("data_files.kept_aside_restored")); }));
     refusedSaves();
@@ -533,6 +530,49 @@ TEST_F(StorageServiceTest, AFileNotReadInTimeIsLeftAsItIsToldAndItsSavesAreRefus
                            "farms.json was read after the start had gone on without it; the next start "
                            "takes it. ",
                            testing::StartsWith("Saving farms.json failed. ")));
+}
+
+// A change the user makes to a file the start did not read in time is refused before a service
+// takes it, and told every time: the window never shows as kept what would be lost. The files
+// stay as they were; once a start reads them, changes are taken again.
+TEST_F(StorageServiceTest, AChangeToAFileNotReadInTimeIsRefusedBeforeItIsMadeAndToldEachTime)
+{
+    const QByteArray presets = R"({"pools": {}, "filters": {}})";
+    writeFile(path(StorageFile::presets), presets);
+    {
+        const testing_support::HeldGlobalPool stuck;
+        startWhileStuck(stuck);
+    }
+    NotificatorScope window;
+    PresetsService::initialize();
+    const auto cleanUp = qScopeGuard([] { PresetsService::dispose(); });
+    const std::size_t before = told().size();
+    PoolPreset night;
+    night.name = QStringLiteral("Night");
+    const NamedMap<PoolPreset> pools{{night.name, night}};
+
+    EXPECT_FALSE(PresetsService::instance().updatePoolPresets(pools));
+    EXPECT_TRUE(PresetsService::instance().presets().pools.empty());
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::settings));
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
+    EXPECT_FALSE(StorageService::takesChange(StorageFile::farms));
+    await(StorageService::flush());
+    const auto refusals = told();
+    ASSERT_EQ(refusals.size(), before + 4);
+    QStringList files;
+    for (std::size_t i = before; i < refusals.size(); ++i) {
+        EXPECT_EQ(refusals[i].first, QStringLiteral("data_files.not_saved.not_read"));
+        files << refusals[i].second.value(QStringLiteral("file"));
+    }
+    EXPECT_EQ(files, (QStringList{"presets.json", "settings.json", "farms.json", "farms.json"}));
+    EXPECT_EQ(readFile(path(StorageFile::presets)), presets);
+    EXPECT_FALSE(QFile::exists(path(StorageFile::settings)));
+
+    StorageService::configure(options());
+    await(StorageService::preloadData());
+    EXPECT_TRUE(StorageService::takesChange(StorageFile::farms));
+    EXPECT_TRUE(PresetsService::instance().updatePoolPresets(pools));
+    EXPECT_EQ(told().size(), before + 4);
 }
 
 // The writer refuses exactly what the reader would: at each of the reader's limits the file is

@@ -1,3 +1,4 @@
+#include "support/ui_focus_trap.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/button/ui_button.h"
 #include "ui_components/dialog/ui_dialog.h"
@@ -404,6 +405,20 @@ TEST_F(DialogTest, AClickLeavesTheKeyboardWhereItWasOnceTheDialogIsAnswered)
     header->setFocus();
     askAndAnswer([&] { QTest::keyClick(header, Qt::Key_Space); });
     EXPECT_EQ(QApplication::focusWidget(), header);
+
+    // In a layer over the window (a drawer), the control clicked takes the keyboard, though
+    // another of the layer's had it.
+    auto *drawer = new QWidget(&window);
+    new UiFocusTrap(drawer, [] { return true; });
+    auto *other = new QPushButton("other", drawer);
+    auto *clear = new UiButton("clear", drawer);
+    clear->setOnPressed([&] { running = run({.containerDecorationGetter = panel}, label("b"), {}); });
+    clear->move(100, 0);
+    drawer->setGeometry(0, 100, 300, 100);
+    drawer->show();
+    other->setFocus();
+    askAndAnswer([&] { QTest::mouseClick(clear, Qt::LeftButton); });
+    EXPECT_EQ(QApplication::focusWidget(), clear);
 }
 
 TEST_F(DialogTest, WithTheAskerGoneTheKeyboardGoesToWhatIsLeftAroundIt)

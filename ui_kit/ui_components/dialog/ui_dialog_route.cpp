@@ -223,16 +223,17 @@ void UiDialogRoute::wheelEvent(QWheelEvent *event)
 void UiDialogRoute::open()
 {
     // The keyboard goes back where it was: to the control that had it, which is the control that
-    // asked when the keyboard pressed it. A click leaves the keyboard where it was, so a list that
-    // had it (a header's button clicked over it) takes it back and its keys work at once; with no
-    // control but a layer keeping it (a dialog's, a drawer's), the control clicked in that layer
-    // takes it (or busy with its action, it takes no Tab for now). Without an asker of this
-    // window, the window's own focus child: the keyboard may be with a menu whose entry opened
-    // the dialog, or with another application that dropped files on the window.
+    // asked when the keyboard pressed it. A click in the window leaves the keyboard where it was,
+    // so a list that had it (a header's button clicked over it) takes it back and its keys work
+    // at once. In a layer (a dialog's, a drawer's), small and under the user's eyes, the control
+    // clicked takes it, also when another of the layer's controls had it (or busy with its
+    // action, it takes no Tab for now). Without an asker of this window, the window's own focus
+    // child: the keyboard may be with a menu whose entry opened the dialog, or with another
+    // application that dropped files on the window.
     UiPressable *asker = UiPressable::activating();
     QWidget *had = _window ? _window->focusWidget() : nullptr;
     const bool controlHadIt = had && had != _window && !UiFocusTrap::isLayer(had);
-    if (asker && asker->window() == _window && !controlHadIt)
+    if (asker && asker->window() == _window && (!controlHadIt || UiFocusTrap::layerOf(asker)))
         _keyboardReturn = KeyboardReturn(asker);
     else
         _keyboardReturn = KeyboardReturn(had);

@@ -27,8 +27,8 @@ ModifiersController::ModifiersController(std::shared_ptr<MinersService> service,
         preset.data = modifiers();
         return preset;
     };
-    const auto store = [this] {
-        PresetsService::instance().updateFilterPresets(_presetController->presets());
+    const auto store = [](const NamedMap<FilterPreset> &filters) {
+        return PresetsService::instance().updateFilterPresets(filters);
     };
     _presetController =
         new PresetController<FilterPreset>(PresetsService::instance().presets().filters, create, store, this);

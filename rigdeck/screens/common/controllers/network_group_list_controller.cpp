@@ -13,7 +13,7 @@
 #include "services/logging_service/logging_service.h"
 #include "services/miner_discoverer/discover_task.h"
 #include "services/settings_service/settings_service.h"
-#include "services/storage_service/storage_file.h"
+#include "services/storage_service/storage_service.h"
 #include "services/storage_service/storage_work.h"
 #include "util/next_turn.h"
 
@@ -291,6 +291,8 @@ FarmsSource NetworkGroupListController::farmsWithUpdated(Farm farm, Farm old) co
 
 QCoro::Task<bool> NetworkGroupListController::canStore(FarmsSource farms)
 {
+    if (!StorageService::takesChange(StorageFile::farms))
+        co_return false;
     auto measuring = FarmsService::excessOfAsync(std::move(farms));
     const std::optional<DataFileExcess> excess = co_await std::move(measuring);
     if (excess)

@@ -74,9 +74,9 @@ public:
     // The groups as they would be with `farm` in place of the record `old` (updateGroup).
     FarmsSource farmsWithUpdated(Farm farm, Farm old) const;
     // Whether the groups could be stored as `farms` so that the next start reads them back;
-    // when not, the user is told which limit they would be past. Changes are refused with it
-    // before they are made. Thousands of groups are taken a slice at a time and measured off
-    // the main thread.
+    // when not, the user is told why: the groups file the start did not read in time, or the
+    // limit they would be past. Changes are refused with it before they are made. Thousands of
+    // groups are taken a slice at a time and measured off the main thread.
     static QCoro::Task<bool> canStore(FarmsSource farms);
     // Removes the group holding exactly the record `farm`, aborting its refresh.
     void removeGroup(Farm farm);

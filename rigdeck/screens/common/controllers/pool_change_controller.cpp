@@ -16,7 +16,8 @@ PoolsChangeController::PoolsChangeController(UiThemePtr theme, const MakeSlot &m
     _presets = new PresetController<PoolPreset>(
         PresetsService::instance().presets().pools,
         [this](const QString &name, const QString &description) { return onCreatePreset(name, description); },
-        [this] { PresetsService::instance().updatePoolPresets(_presets->presets()); }, this);
+        [](const NamedMap<PoolPreset> &pools) { return PresetsService::instance().updatePoolPresets(pools); },
+        this);
     _presets->follow(PresetsService::instance().changes(), &PresetsStorageDto::pools);
     // Each publication of a selection, also of the one already selected (loaded again); not the
     // name editor's notifications, which would put the loaded pools back over edited slots.

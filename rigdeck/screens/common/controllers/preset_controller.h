@@ -15,8 +15,8 @@
 
 // The named presets of one kind (filter presets of the device list, pool presets) with the
 // selected one as the model, and the name and description inputs of the preset editor.
-// The map is the controller's; whoever made the controller is told after each change of it
-// and stores it.
+// The map is the controller's; each change of it is handed first to whoever made the controller,
+// who stores it, and is refused when that store refuses it (nothing changes then).
 //
 // It notifies when the selection changes, when the name input notifies (a validation, a lost
 // focus) and when the name turns empty or stops being empty, not for every key typed.
@@ -29,14 +29,16 @@ public:
     using Presets = NamedMap<P>;
     // A new preset of the name and description, holding what is to be kept.
     using CreatePreset = std::function<P(const QString &name, const QString &description)>;
+    // Stores the presets as they are to be; false when they cannot be (the user was told why).
+    using StorePresets = std::function<bool(const Presets &presets)>;
 
     static constexpr int nameMaxLength = 64;
     static constexpr int descriptionMaxLength = 128;
 
-    PresetController(Presets presets, CreatePreset onCreatePreset, std::function<void()> onPresetListUpdated,
+    PresetController(Presets presets, CreatePreset onCreatePreset, StorePresets store,
                      QObject *parent = nullptr)
         : Base(std::nullopt, parent), _presets(std::move(presets)),
-          _onCreatePreset(std::move(onCreatePreset)), _onPresetListUpdated(std::move(onPresetListUpdated)),
+          _onCreatePreset(std::move(onCreatePreset)), _store(std::move(store)),
           _nameInput(new UiInputController(
               {.maxLength = nameMaxLength, .validators = {validators::notEmptyValidator}}, this)),
           _descriptionInput(new UiInputController({.maxLength = descriptionMaxLength}, this))
@@ -101,24 +103,28 @@ public:
 
     // Stores the inputs' name and description: as `existing` renamed and redescribed in its
     // own place (the selection follows a renamed selected preset), or as a new preset, which
-    // becomes the selection. A preset of the same name is replaced. Nothing with an empty name.
-    void saveOrUpdate(std::optional<P> existing = std::nullopt)
+    // becomes the selection. A preset of the same name is replaced. Nothing with an empty name,
+    // nor when the store refuses: false then.
+    bool saveOrUpdate(std::optional<P> existing = std::nullopt)
     {
         const QString name = _nameInput->text();
         if (name.isEmpty())
-            return;
+            return false;
         const QString description = _descriptionInput->text();
         const P preset =
             existing ? existing->copyWith(name, description) : _onCreatePreset(name, description);
+        Presets next = _presets;
         if (existing && existing->name != name && _presets.find(existing->name) != _presets.end())
-            _presets = renamed(existing->name, preset);
+            next = renamed(existing->name, preset);
         else
-            _presets[preset.name] = preset;
-        store();
+            next[preset.name] = preset;
+        if (!store(std::move(next)))
+            return false;
         if (!existing)
             updateModel(preset);
         else if (selected() && selected()->name == existing->name)
             Base::updateModel(preset);
+        return true;
     }
 
     // Whether a preset other than the selected one and `edited` is stored under the name typed:
@@ -138,8 +144,10 @@ public:
         const std::optional<P> target = preset ? preset : selected();
         if (!target)
             return;
-        _presets.erase(target->name);
-        store();
+        Presets next = _presets;
+        next.erase(target->name);
+        if (!store(std::move(next)))
+            return;
         if (!preset || (selected() && selected()->name == preset->name))
             clear();
     }
@@ -147,9 +155,11 @@ public:
     // Removes the named presets at once; the selection goes unless it is still stored.
     void bunchDelete(const QStringList &names)
     {
+        Presets next = _presets;
         for (const QString &name : names)
-            _presets.erase(name);
-        store();
+            next.erase(name);
+        if (!store(std::move(next)))
+            return;
         if (!selected() || _presets.find(selected()->name) == _presets.end())
             clear();
     }
@@ -170,10 +180,14 @@ public:
     }
 
 private:
-    void store()
+    // The map becomes `next` once it is stored; it stays as it was when the store refuses.
+    bool store(Presets next)
     {
         const QScopedValueRollback storing(_storing, true);
-        _onPresetListUpdated();
+        if (!_store(next))
+            return false;
+        _presets = std::move(next);
+        return true;
     }
 
     // The map with `preset` at the place of `oldName`, and no other entry of its name.
@@ -191,7 +205,7 @@ private:
 
     Presets _presets;
     CreatePreset _onCreatePreset;
-    std::function<void()> _onPresetListUpdated;
+    StorePresets _store;
     UiInputController *_nameInput;
     UiInputController *_descriptionInput;
     StreamSubject<bool> _saveAsNew{false};

@@ -181,7 +181,8 @@ QCoro::Task<void> showEditor(QWidget *context, Editor editor)
         [editor](const Close &close) { return footer(editor, close); }, context);
     const std::optional<Outcome> outcome = co_await std::move(dialog);
     if (outcome == Outcome::save) {
-        editor.save();
+        if (!editor.save())
+            co_return;
         // What the notification calls saved is on disk before it shows.
         auto writing = PresetsService::writeNow();
         if (co_await std::move(writing))

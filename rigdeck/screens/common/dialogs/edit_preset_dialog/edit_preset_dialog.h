@@ -25,7 +25,8 @@ struct Editor {
     std::optional<QString> selectedName;
     bool existing;
     std::function<bool()> nameTaken;
-    std::function<void()> save;
+    // False when nothing was stored (the user was told why).
+    std::function<bool()> save;
     std::function<void()> remove;
 };
 
@@ -52,11 +53,7 @@ QCoro::Task<void> show(QWidget *context, PresetController<P> &presets,
         .existing = existing.has_value(),
         .nameTaken = [controller,
                       existing] { return controller && controller->nameTakenByAnother(existing); },
-        .save =
-            [controller, existing] {
-                if (controller)
-                    controller->saveOrUpdate(existing);
-            },
+        .save = [controller, existing] { return controller && controller->saveOrUpdate(existing); },
         .remove =
             [controller, existing] {
                 if (controller)

@@ -151,10 +151,10 @@ QCoro::Task<void> savePreset(QPointer<EditPresetDialogController> controller, Cl
     }
     close(std::nullopt);
     PresetController<PoolPreset> &presets = controller->presetController();
-    if (controller->preset())
-        presets.saveOrUpdate(controller->editedPreset());
-    else
-        presets.saveOrUpdate();
+    const bool stored =
+        controller->preset() ? presets.saveOrUpdate(controller->editedPreset()) : presets.saveOrUpdate();
+    if (!stored)
+        co_return;
     // What the notification calls saved is on disk before it shows.
     auto writing = PresetsService::writeNow();
     if (co_await std::move(writing))

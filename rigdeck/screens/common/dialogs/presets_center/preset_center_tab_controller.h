@@ -14,16 +14,16 @@ template <typename P>
 class PresetCenterTabController : public AppChangeNotifier {
 public:
     using Presets = NamedMap<P>;
-    using Store = std::function<void(const Presets &)>;
+    using Store = typename PresetController<P>::StorePresets;
 
     PresetCenterTabController(Presets presets, Store store, bool creationOffered, QObject *parent = nullptr)
-        : AppChangeNotifier(parent), _store(std::move(store)), _creationOffered(creationOffered),
+        : AppChangeNotifier(parent), _creationOffered(creationOffered),
           _presets(new PresetController<P>(
               std::move(presets),
               [](const QString &, const QString &) -> P {
                   throw std::logic_error("Preset creation is not supported for manager");
               },
-              [this] { _store(_presets->presets()); }, this))
+              std::move(store), this))
     {
         QObject::connect(_presets, &AppChangeNotifier::changed, this, &PresetCenterTabController::pruned);
     }
@@ -93,7 +93,6 @@ private:
         emit changed();
     }
 
-    Store _store;
     bool _creationOffered;
     PresetController<P> *_presets;
     QSet<QString> _selection;

@@ -399,18 +399,19 @@ private:
         _current = index;
         if (!_made[std::size_t(index)]) {
             _made[std::size_t(index)] = true;
-            QWidget *page = index == 0 ? static_cast<QWidget *>(new PresetCenterTab<PoolPreset>(
-                                             _pages, _theme, &PresetsStorageDto::pools,
-                                             [](const NamedMap<PoolPreset> &pools) {
-                                                 PresetsService::instance().updatePoolPresets(pools);
-                                             },
-                                             true))
-                                       : new PresetCenterTab<FilterPreset>(
-                                             _pages, _theme, &PresetsStorageDto::filters,
-                                             [](const NamedMap<FilterPreset> &filters) {
-                                                 PresetsService::instance().updateFilterPresets(filters);
-                                             },
-                                             false);
+            QWidget *page = index == 0
+                                ? static_cast<QWidget *>(new PresetCenterTab<PoolPreset>(
+                                      _pages, _theme, &PresetsStorageDto::pools,
+                                      [](const NamedMap<PoolPreset> &pools) {
+                                          return PresetsService::instance().updatePoolPresets(pools);
+                                      },
+                                      true))
+                                : new PresetCenterTab<FilterPreset>(
+                                      _pages, _theme, &PresetsStorageDto::filters,
+                                      [](const NamedMap<FilterPreset> &filters) {
+                                          return PresetsService::instance().updateFilterPresets(filters);
+                                      },
+                                      false);
             page->setObjectName(QStringLiteral("page:") + _tabs[std::size_t(index)]->objectName());
             QWidget *old = _pages->widget(index);
             _pages->insertWidget(index, page);

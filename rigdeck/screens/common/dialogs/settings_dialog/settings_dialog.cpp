@@ -13,6 +13,7 @@
 #include "screens/common/settings/settings_unlock_view.h"
 #include "screens/common/widgets/app_button.h"
 #include "services/settings_service/settings_service.h"
+#include "services/storage_service/storage_service.h"
 #include "ui_components/dialog/ui_dialog_wrapper.h"
 #include "ui_components/divider/ui_divider.h"
 #include "ui_components/text/ui_text.h"
@@ -349,14 +350,18 @@ QCoro::Task<void> showSettingsDialog(QWidget *context, int initialTab)
     const std::optional<SettingsDialogResult> result = co_await std::move(dialog);
     delete controller;
     dispose.dismiss();
-    if (!result) {
-        if (window)
-            opening.restore(window);
-    } else if (const auto *settings = std::get_if<AppSettings>(&*result)) {
-        service->saveSettings(*settings);
-    } else {
+    bool done = false;
+    if (const auto *settings = result ? std::get_if<AppSettings>(&*result) : nullptr) {
+        done = StorageService::takesChange(StorageFile::settings);
+        if (done)
+            service->saveSettings(*settings);
+    } else if (result) {
         SettingsResetSteps steps;
         auto reset = runSettingsReset(std::get<SettingsResetKind>(*result), steps);
-        co_await std::move(reset);
+        done = co_await std::move(reset);
     }
+    // A change the data files take not (the user is told why) goes as a cancel does, with the
+    // appearance the dialog showed.
+    if (!done && window)
+        opening.restore(window);
 }

@@ -59,25 +59,39 @@ QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)
 
 namespace {
 
+// Whether the reset writes the file.
+bool writes(SettingsResetKind kind, StorageFile file)
+{
+    return kind == SettingsResetKind::application || file == StorageFile::settings;
+}
+
 QCoro::Task<void> writeResetFiles(SettingsResetKind kind, SettingsResetSteps &steps)
 {
-    if (kind == SettingsResetKind::application) {
-        for (const StorageFileInfo &info : storageFiles) {
-            if (info.file != StorageFile::settings)
-                steps.saveData(info.file, Json::object());
-        }
-    }
+    for (const StorageFileInfo &info : storageFiles)
+        if (info.file != StorageFile::settings && writes(kind, info.file))
+            steps.saveData(info.file, Json::object());
     steps.saveSettings(AppSettings::defaults());
     co_await steps.flush();
 }
 
 } // namespace
 
-QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps)
+bool SettingsResetSteps::takesChange(StorageFile file)
 {
+    return StorageService::takesChange(file);
+}
+
+QCoro::Task<bool> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps)
+{
+    // A file that takes no change (the start did not read it) would come back at the next start:
+    // the reset is refused before anything changes.
+    for (const StorageFileInfo &info : storageFiles)
+        if (writes(kind, info.file) && !steps.takesChange(info.file))
+            co_return false;
     steps.forgetLanguage();
     steps.applyStartLanguage();
     // The files are written while the running window is stopped: until then its statistics
     // keep saving the groups, and would write back what the reset has just emptied.
     co_await steps.restartApp([kind, &steps] { return writeResetFiles(kind, steps); });
+    co_return true;
 }

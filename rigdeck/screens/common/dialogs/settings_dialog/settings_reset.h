@@ -18,6 +18,8 @@ class SettingsResetSteps {
 public:
     virtual ~SettingsResetSteps() = default;
 
+    // StorageService::takesChange.
+    virtual bool takesChange(StorageFile file);
     virtual void saveData(StorageFile file, Json data);
     virtual QCoro::Task<void> flush();
     virtual void saveSettings(AppSettings settings);
@@ -32,5 +34,6 @@ QCoro::Task<bool> confirmSettingsReset(SettingsResetKind kind, QWidget *context)
 
 // Both forget the chosen language, switch to the one a start would take and restart; while the
 // old window's services are stopped, the application reset empties the other data files, both
-// save the default settings, and the files are written before the new window starts.
-QCoro::Task<void> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps);
+// save the default settings, and the files are written before the new window starts. Nothing
+// of it happens when a file it writes takes no change (the user is told why): false then.
+QCoro::Task<bool> runSettingsReset(SettingsResetKind kind, SettingsResetSteps &steps);
