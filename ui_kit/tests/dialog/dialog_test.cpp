@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -318,6 +319,42 @@ TEST_F(DialogTest, TextTypedWhileTheDialogComesInReachesItsFieldInOrder)
     EXPECT_TRUE(waitUntil([&] { return input.text() == QStringLiteral("Emulated fleet"); }))
         << input.text().toStdString();
     EXPECT_TRUE(input.focusNode()->hasFocus());
+}
+
+TEST_F(DialogTest, AKeyItsFieldLeavesWhileTheDialogComesInGoesOnUpOnce)
+{
+    // Pressed as the field takes the keyboard, before the dialog lets go of what it holds: the
+    // field leaves F5, which goes on up past the layer to the window, once.
+    struct PressAsTheFocusComes : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && !std::exchange(pressed, true))
+                QTest::keyClick(static_cast<QWidget *>(watched), Qt::Key_F5);
+            return false;
+        }
+        bool pressed = false;
+    };
+    struct KeysReaching : QObject {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+        int presses = 0;
+    };
+    UiInputController input;
+    PressAsTheFocusComes press;
+    running = run({.containerDecorationGetter = panel},
+                  [&](const UiDialogCloseOf<int> &) {
+                      auto *field = new UiInput({.controller = &input, .autofocus = true});
+                      field->lineEdit()->installEventFilter(&press);
+                      return field;
+                  },
+                  {});
+    KeysReaching reaching;
+    window.installEventFilter(&reaching);
+    ASSERT_TRUE(waitUntil([&] { return press.pressed; }));
+    EXPECT_EQ(reaching.presses, 1);
 }
 
 TEST_F(DialogTest, TheWindowBelowGetsNoPointerKeysOrShortcutsUntilTheDialogIsAnswered)

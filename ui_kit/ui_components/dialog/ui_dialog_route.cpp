@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -167,12 +168,15 @@ void UiDialogRoute::keyPressEvent(QKeyEvent *event)
     comeIn();
     if (!_closing && _transition.state() == QAbstractAnimation::Running)
         _transition.setCurrentTime(_transition.duration());
-    if (_holdingKeys && !_closing) {
+    if (_holdingKeys && !_closing && event != _passedOn) {
         QWidget *focused = QApplication::focusWidget();
-        if (_heldKeys.empty() && focused && focused != this && isAncestorOf(focused))
+        if (_heldKeys.empty() && focused && focused != this && isAncestorOf(focused)) {
+            const QScopedValueRollback<const QKeyEvent *> passing(_passedOn, event);
             QApplication::sendEvent(focused, event);
-        else
-            holdKey(*event);
+            event->accept(); // taken, or left by every widget up from the control
+            return;
+        }
+        holdKey(*event);
         event->accept();
         return;
     }

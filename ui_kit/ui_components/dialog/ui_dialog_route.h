@@ -115,4 +115,7 @@ private:
     // Until the keyboard is where the dialog puts it once in.
     bool _holdingKeys = true;
     std::vector<std::unique_ptr<QKeyEvent>> _heldKeys;
+    // The key passed on to the control with the keyboard: one it leaves comes back up to the
+    // layer, and goes on up from here.
+    const QKeyEvent *_passedOn = nullptr;
 };
