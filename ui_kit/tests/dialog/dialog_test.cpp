@@ -254,6 +254,45 @@ TEST_F(DialogTest, KeyboardVisitsContentFooterHeaderThenTheCloseButton)
     }
 }
 
+TEST_F(DialogTest, ControlsMadeAfterTheDialogCameInTakeTheirPlaceInTheOrder)
+{
+    UiButton *first = nullptr;
+    UiButton *footer = nullptr;
+    UiDialogRoute *route = open(
+        {.title = "Late"},
+        [&](const UiDialogCloseOf<int> &) {
+            auto *content = new QWidget;
+            content->setLayout(new QVBoxLayout);
+            first = new UiButton("first");
+            first->setOnPressed([] {});
+            content->layout()->addWidget(first);
+            return content;
+        },
+        [&](const UiDialogCloseOf<int> &) {
+            footer = new UiButton("footer");
+            footer->setOnPressed([] {});
+            return footer;
+        });
+    // Rows that come later stand behind the close button in the window's focus chain, each with
+    // a text that Tab passes over.
+    QList<QWidget *> expected{first};
+    for (int row = 0; row < 3; ++row) {
+        auto *text = new QLabel(QStringLiteral("row %1").arg(row));
+        auto *button = new UiButton(QStringLiteral("row %1").arg(row));
+        button->setOnPressed([] {});
+        first->parentWidget()->layout()->addWidget(text);
+        first->parentWidget()->layout()->addWidget(button);
+        expected.append(button);
+    }
+    expected += {footer, route->wrapper()->closeButton(), first};
+    ASSERT_TRUE(waitUntil([&] { return expected[3]->isVisible(); }));
+    first->setFocus();
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
+    }
+}
+
 // Two buttons, "answer-1" and "answer-2", each closing the dialog with its number.
 UiDialogBuilderOf<int> answers()
 {

@@ -5,6 +5,7 @@
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/text/ui_text.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,68 @@ QList<QWidget *> tabStops(QWidget *root)
             stops.append(child);
     }
     return stops;
+}
+
+// The stop before `widget` in its window's focus chain.
+QWidget *previousStop(QWidget *widget)
+{
+    QWidget *previous = widget->previousInFocusChain();
+    while (previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
+    return previous;
+}
+
+// Which of `order` already stand in its sequence in the focus chain: the longest run of them,
+// read round the chain from the first, whose places in `order` rise.
+std::vector<bool> alreadyInSequence(const QList<QWidget *> &order)
+{
+    QHash<QWidget *, qsizetype> place;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        place.insert(order[i], i);
+    std::vector<qsizetype> met;
+    QWidget *widget = order.front();
+    do {
+        if (const auto at = place.constFind(widget); at != place.cend())
+            met.push_back(*at);
+        widget = widget->nextInFocusChain();
+    } while (widget != order.front() && met.size() < std::size_t(order.size()));
+    // Longest rising subsequence: ends[k] is the met index that ends the best run of length
+    // k + 1 found so far, before[i] the one ahead of met[i] in its run.
+    std::vector<std::size_t> ends;
+    std::vector<std::ptrdiff_t> before(met.size(), -1);
+    for (std::size_t i = 0; i < met.size(); ++i) {
+        const auto at = std::lower_bound(ends.begin(), ends.end(), met[i],
+                                         [&](std::size_t end, qsizetype value) { return met[end] < value; });
+        if (at != ends.begin())
+            before[i] = std::ptrdiff_t(*(at - 1));
+        if (at == ends.end())
+            ends.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> kept(std::size_t(order.size()), false);
+    for (std::ptrdiff_t i = ends.empty() ? -1 : std::ptrdiff_t(ends.back()); i >= 0;
+         i = before[std::size_t(i)])
+        kept[std::size_t(met[std::size_t(i)])] = true;
+    return kept;
+}
+
+// Chains the focus through `order`. Qt moves the second of a pair next to the first and leaves
+// the widgets around it that Tab passes over behind, and it looks for the stop before the
+// second across them: moving a long list stop by stop that way walks ever longer runs. So the
+// stops that already stand in sequence stay, the few others (a header made before the content)
+// are moved after the stop they follow, and Qt is asked only where a pair is still apart.
+void chainInOrder(const QList<QWidget *> &order)
+{
+    if (order.size() < 2)
+        return;
+    const std::vector<bool> kept = alreadyInSequence(order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        if (!kept[std::size_t(i)])
+            QWidget::setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        if (previousStop(order[i]) != order[i - 1])
+            QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace
@@ -197,8 +260,7 @@ void UiDialogWrapper::orderFocus()
     order += tabStops(_footer);
     order += tabStops(_header);
     order.append(_closeButton);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    chainInOrder(order);
 }
 
 void UiDialogWrapper::focusDefaultControl()

@@ -281,7 +281,8 @@ private:
         ++_generation;
         if (!_rowsByName.empty()) {
             _block->hide();
-            retire(_block);
+            // Its rows go from the next turn on: hiding them is this turn's share.
+            QTimer::singleShot(0, _block, [old = _block] { retire(old); });
             _block = newBlock();
         }
         _rowsByName.clear();
