@@ -174,14 +174,16 @@ Json DevicesSummary::toJson() const
 void DevicesTally::add(const MinerFields &fields)
 {
     _figures = combine(_figures, minerFigures(fields), plus);
+    _summed = true;
 }
 
 void DevicesTally::add(const DevicesTally &other)
 {
     _figures = combine(_figures, other._figures, plus);
+    _summed = true;
 }
 
 DevicesSummary DevicesTally::summary() const
 {
-    return madeNow(_figures);
+    return _summed ? madeNow(_figures) : _figures;
 }

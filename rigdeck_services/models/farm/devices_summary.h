@@ -62,9 +62,11 @@ class DevicesTally {
 public:
     void add(const MinerFields &fields);
     void add(const DevicesTally &other);
-    // The totals, made now (UTC).
+    // The totals, made now (UTC); DevicesSummary::empty(), without a time, when nothing was
+    // added, as the sums give it.
     DevicesSummary summary() const;
 
 private:
     DevicesSummary _figures = DevicesSummary::empty();
+    bool _summed = false;
 };

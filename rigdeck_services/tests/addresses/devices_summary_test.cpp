@@ -103,6 +103,37 @@ TEST(DevicesSummary, PowerSumsTheDevicesThatReportOne)
     EXPECT_EQ((one + device(std::nullopt) - device(std::nullopt)).power->absoluteValue(), 3250);
 }
 
+// A tally of many devices and of tallies gives the figures their sums give, made once.
+TEST(DevicesSummary, ATallyGivesTheFiguresOfTheSums)
+{
+    std::vector<MinerFields> devices;
+    for (const std::optional<int> watts : {std::optional(3250), std::optional<int>(), std::optional(1485)}) {
+        devices.emplace_back(FirmwareVendorEnum::bitmain,
+                             DeviceIpAddress::fromIpCode((10LL << 24) + devices.size()), 0, false,
+                             devices.size() == 1);
+        devices.back().power = watts;
+        devices.back().hashrate = Hashrate{100, HrMeasureEnum::tHs};
+        devices.back().unlocked = true;
+    }
+    DevicesSummary sum = DevicesSummary::empty();
+    DevicesTally first;
+    DevicesTally rest;
+    for (const MinerFields &device : devices) {
+        sum = sum + DevicesSummary::singleMinerSummary(device);
+        (&device == &devices.front() ? first : rest).add(device);
+    }
+    first.add(rest);
+    const auto before = QDateTime::currentDateTimeUtc();
+    DevicesSummary tallied = first.summary();
+    EXPECT_GE(*tallied.lastScan, before);
+    tallied.lastScan = sum.lastScan;
+    EXPECT_EQ(tallied, sum);
+    EXPECT_EQ(tallied.powerCount, 2);
+    EXPECT_EQ(tallied.offlineCount, 1);
+    EXPECT_EQ(tallied.isOnline, true);
+    EXPECT_EQ(DevicesTally().summary(), DevicesSummary::empty()) << "nothing summed, no time";
+}
+
 TEST(DevicesSummary, EqualityComparesRatesAndPowersByValue)
 {
     const auto scan = QDateTime::currentDateTimeUtc();
