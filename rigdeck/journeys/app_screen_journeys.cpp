@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -427,20 +428,26 @@ namespace {
 
 // The simulated devices, every one selected and rebooted through the palette: each fails, as a
 // simulated device supports no reboot.
-void rebootSimulatedDevices(JourneyApp &app)
+// Every device of the open list, `count` of them, selected and rebooted through the palette.
+void rebootEveryDevice(JourneyApp &app, int count)
 {
-    backToGroups(app);
-    openGroup(app, simulatedGroup, "open");
     app.click(besideRows(app.state(), devicesList));
     app.key(QStringLiteral("ctrl+a"));
-    waitForSelection(app, journey_fleet::simulatedCount);
-    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    waitForSelection(app, count);
     typeInPalette(app, QStringLiteral("reb"));
     app.waitFor(
         QStringLiteral("the palette offering the reboot"),
         [](const WindowState &state) { return state.shows(QStringLiteral("reboot")); }, 5s);
     app.key(QStringLiteral("Return"));
     clickWhenShown(app, QStringLiteral("confirm"), QStringLiteral("the confirmation of the reboot"));
+}
+
+void rebootSimulatedDevices(JourneyApp &app)
+{
+    backToGroups(app);
+    openGroup(app, simulatedGroup, "open");
+    const int rebootsBefore = tasksLogged(app, QStringLiteral("Reboot"), "completed");
+    rebootEveryDevice(app, journey_fleet::simulatedCount);
     app.waitFor(
         QStringLiteral("the reboot of the simulated devices finished"),
         [&](const WindowState &) {
@@ -561,10 +568,10 @@ void app_screen_journeys::answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
     check(asking.focusName() == remove, QStringLiteral("Tab reaches an entry's delete button"));
     const QRect asker = WindowState::rectOf(asking.json().at("focus"));
     app.key(QStringLiteral("Return"));
+    // A record removed is gone: the question's no has the keyboard.
     app.waitFor(
-        QStringLiteral("the question whether to remove the entry, its yes with the keyboard"),
-        [](const WindowState &state) { return state.focusName() == QStringLiteral("confirm"); }, 5s);
-    app.key(QStringLiteral("Tab"));
+        QStringLiteral("the question whether to remove the entry, its no with the keyboard"),
+        [](const WindowState &state) { return state.focusName() == QStringLiteral("decline"); }, 5s);
     app.key(QStringLiteral("Return"));
     const WindowState answered = app.waitFor(
         QStringLiteral("the question declined, the drawer open"),
@@ -584,7 +591,11 @@ void app_screen_journeys::answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
     const int entries = count(answered, entry);
     app.key(QStringLiteral("Return"));
     app.waitFor(
-        QStringLiteral("the question again, its yes with the keyboard"),
+        QStringLiteral("the question again, its no with the keyboard"),
+        [](const WindowState &state) { return state.focusName() == QStringLiteral("decline"); }, 5s);
+    app.key(QStringLiteral("shift+Tab"));
+    app.waitFor(
+        QStringLiteral("its yes with the keyboard"),
         [](const WindowState &state) { return state.focusName() == QStringLiteral("confirm"); }, 5s);
     app.key(QStringLiteral("Return"));
     // The delete button of the entry now in the asker's place; the asker's entry the last, of the
@@ -607,6 +618,94 @@ void app_screen_journeys::answeredQuestionGivesBackTheKeyboard(JourneyApp &app)
         },
         5s);
     app.key(QStringLiteral("Escape"));
+}
+
+namespace {
+
+// The entry at the top of the task history and its control named `name`, or none.
+QRect topEntryControl(const WindowState &state, const QString &name)
+{
+    const QRect entry = topmost(state, QStringLiteral("task-history-item"));
+    for (const Json *widget : state.widgets()) {
+        const QRect place = WindowState::rectOf(*widget);
+        if (widget->at("name").get<QString>() == name && entry.contains(place))
+            return place;
+    }
+    return {};
+}
+
+} // namespace
+
+// A reboot that takes some seconds, followed in the task history with the pointer beside its
+// Stop: as the task ends, Delete takes Stop's place, and a click that comes there just after
+// asks nothing and removes nothing. A while later Delete asks, and Return keeps the record.
+void app_screen_journeys::aClickJustAfterStopTurnsIntoDeleteRemovesNothing(JourneyApp &app)
+{
+    backToGroups(app);
+    const QTemporaryDir folder;
+    const QString group = QStringLiteral("slow reboot");
+    const QString path = folder.filePath(group + QStringLiteral(".txt"));
+    QFile text(path);
+    check(text.open(QIODevice::WriteOnly) && text.write(journey_fleet::slowRebootKelvo().toUtf8() + "\n") > 0,
+          QStringLiteral("the address written"));
+    text.close();
+    app.dropFiles({path}, middleOf(app.state(), groupsList));
+    importShownFile(app, QFileInfo(path).fileName(), group);
+    openGroup(app, group, "open");
+    app.waitFor(QStringLiteral("the device of %1 read").arg(group), [](const WindowState &state) {
+        const Json *row = deviceRow(state, journey_fleet::slowRebootKelvo());
+        return row && WindowState::partText(*row, "lock") == QLatin1String("unlocked");
+    });
+    rebootEveryDevice(app, 1);
+    app.click(middleOf(app.state(), QStringLiteral("app_screen.header.operations")));
+    // Once the drawer has come in: its entries slide in with it.
+    const WindowState running =
+        waitForRest(app, QStringLiteral("the running reboot at the top of the task history, at rest"),
+                    [](const WindowState &state) { return topEntryControl(state, QStringLiteral("stop")); });
+    const int entries = count(running, QStringLiteral("task-history-item"));
+    // The pointer on its way: beside Stop, on the entry's name.
+    const QRect stop = topEntryControl(running, QStringLiteral("stop"));
+    app.moveTo(stop.center() - QPoint(4 * stop.width(), 0));
+    QRect remove;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (remove.isNull() && std::chrono::steady_clock::now() < deadline)
+        remove = topEntryControl(app.state(), QStringLiteral("delete"));
+    check(!remove.isNull(), QStringLiteral("the reboot ended within 30 s"));
+    const auto swapped = std::chrono::steady_clock::now();
+    app.clickAtOnce(remove.center());
+    const auto clicked = std::chrono::steady_clock::now();
+    check(remove.intersects(stop), QStringLiteral("Delete stands where Stop stood"));
+    const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(clicked - swapped);
+    std::printf("the click came %lld ms after Delete showed\n", qint64(late.count()));
+    // Past the moment Delete takes no press, so that the click below is one it takes.
+    testing_support::spin(1500ms);
+    const WindowState after = app.state();
+    app.shoot(QStringLiteral("delete_after_stop"));
+    // A click later than Delete's moment of rest is one a person aimed at Delete: that one may ask.
+    if (late < 500ms)
+        check(!after.dialogOpen(),
+              QStringLiteral("a click %1 ms after Delete came asked to remove the record").arg(late.count()));
+    if (after.dialogOpen())
+        app.key(QStringLiteral("Escape"));
+    check(count(app.state(), QStringLiteral("task-history-item")) == entries,
+          QStringLiteral("the record is kept"));
+
+    app.click(remove.center());
+    app.waitFor(
+        QStringLiteral("the question whether to remove the record"),
+        [](const WindowState &state) {
+            return state.dialogOpen() && state.focusName() == QLatin1String("decline");
+        },
+        5s);
+    app.key(QStringLiteral("Return"));
+    app.waitFor(
+        QStringLiteral("Return answering no: the record kept, the drawer open"),
+        [&](const WindowState &state) {
+            return !state.dialogOpen() && count(state, QStringLiteral("task-history-item")) == entries;
+        },
+        5s);
+    app.key(QStringLiteral("Escape"));
+    backToGroups(app);
 }
 
 namespace {

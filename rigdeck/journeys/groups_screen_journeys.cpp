@@ -465,38 +465,6 @@ QString groupFile(const QTemporaryDir &folder, const QString &name, int firstHos
     return path;
 }
 
-// Waits for the import dialog holding the card of `fileName`, read.
-void waitForImportCard(JourneyApp &app, const QString &fileName)
-{
-    app.waitFor(
-        QStringLiteral("the import dialog with the card of %1").arg(fileName),
-        [&](const WindowState &state) {
-            return state.dialogOpen() &&
-                   state.textsInside(QStringLiteral("imported-file")).contains(fileName) &&
-                   state.shows(QStringLiteral("counter"));
-        },
-        10s);
-}
-
-// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
-// dialog closes and the group's card is listed.
-void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
-{
-    waitForImportCard(app, fileName);
-    app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
-    // A click while the dialog is still coming in can fall on its picture: press again while
-    // the dialog stays.
-    for (int tries = 0; tries < 3 && app.state().dialogOpen(); ++tries) {
-        clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import button"));
-        const auto pressed = std::chrono::steady_clock::now();
-        while (app.state().dialogOpen() && std::chrono::steady_clock::now() - pressed < 2s)
-            testing_support::spin(100ms);
-    }
-    app.waitFor(
-        QStringLiteral("the group %1 listed").arg(group),
-        [&](const WindowState &state) { return !state.dialogOpen() && state.card(group); }, 10s);
-}
-
 } // namespace
 
 // A group file dropped onto the groups screen: the import dialog opens with it, and Import
@@ -533,14 +501,14 @@ void groups_screen_journeys::droppedTextNamesItsUnreadableLines(JourneyApp &app)
     app.dropFiles({path}, middleOf(app.state(), groupsList));
     waitForImportCard(app, QFileInfo(path).fileName());
     const QString notRead = QStringLiteral(
-        "Not read: line 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
+        "Not read:\nline 2, 198.18.99.30 - 198.18.99.40: A range is one word, its ends joined by \"-\"");
     app.waitFor(QStringLiteral("the card naming the lines it could not read"), [&](const WindowState &state) {
         const QStringList texts = state.textsInside(QStringLiteral("imported-file"));
         return texts.contains(QStringLiteral("1 range")) &&
                std::ranges::any_of(texts, [&](const QString &text) {
                    return text.startsWith(notRead) &&
                           text.contains(
-                              QStringLiteral("line 3, 127.143.1.0/24: Not a range this program reads"));
+                              QStringLiteral("\nline 3, 127.143.1.0/24: Not a range this program reads"));
                });
     });
     app.shoot(QStringLiteral("import_not_read"));

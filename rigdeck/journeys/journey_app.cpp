@@ -211,6 +211,15 @@ void JourneyApp::click(QPoint at, const QString &modifier)
     testing_support::spin(50ms);
 }
 
+void JourneyApp::clickAtOnce(QPoint at)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+             QStringLiteral("0.04"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    _pointer = at;
+    testing_support::spin(50ms);
+}
+
 void JourneyApp::clickTwice(QPoint first, QPoint second, const QString &modifier,
                             std::chrono::milliseconds apart)
 {

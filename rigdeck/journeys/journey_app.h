@@ -55,6 +55,9 @@ public:
     // held when given.
     void click(QPoint at, const QString &modifier = {});
     void moveTo(QPoint at);
+    // The pointer jumps to `at` and clicks there, in one run of xdotool: a click that comes
+    // within a moment of what the journey saw last.
+    void clickAtOnce(QPoint at);
     // Clicks at `first` and then at `second` with `modifier` held, `apart` from one press to the
     // next: quick enough for the second to come within a double-click's time.
     void clickTwice(QPoint first, QPoint second, const QString &modifier, std::chrono::milliseconds apart);

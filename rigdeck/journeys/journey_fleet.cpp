@@ -141,6 +141,11 @@ QString lockedAntminer()
     return firstEmulated();
 }
 
+QString slowRebootKelvo()
+{
+    return offset(firstEmulated(), 200).toString();
+}
+
 QStringList emulatedAddresses()
 {
     QStringList addresses;
@@ -159,6 +164,12 @@ QStringList emulatorArguments()
         devices.push_back(std::move(spec));
     }
     devices.front()["first"] = firstEmulated();
+    devices.push_back({{"family", emulatorKey(FirmwareVendorEnum::kelvo)},
+                       {"first", slowRebootKelvo()},
+                       {"pools", startingPools()},
+                       {"misbehaviour", "trickle"},
+                       {"only", "POST /api/v1/system/reboot"},
+                       {"trickle-every", "25ms"}});
     const QString fleetFile = emulatorFolder().filePath(QStringLiteral("fleet.json"));
     write(emulatorFolder().path(), "fleet.json", {{"devices", devices}});
     return {QStringLiteral("--fleet"), fleetFile, QStringLiteral("--traffic"), trafficLog()};

@@ -29,6 +29,8 @@ QStringList emulatedAddresses();
 // The devices of the family that the application unlocks.
 QStringList emulatedAddresses(FirmwareVendorEnum member);
 QString lockedAntminer();
+// A Kelvo device in no group, whose reboot takes some seconds: its reply comes a byte at a time.
+QString slowRebootKelvo();
 // Writes the groups, the dialog state (the groups' statistics loop without pause between its
 // passes), the settings (the device list's statistics read every second, its devices
 // discovered again only when the user asks) and the pool presets into `dataFolder`.

@@ -236,4 +236,36 @@ const Json *widgetOfClass(const WindowState &state, const char *className, const
     return nullptr;
 }
 
+// Waits for the import dialog holding the card of `fileName`, read.
+void waitForImportCard(JourneyApp &app, const QString &fileName)
+{
+    app.waitFor(
+        QStringLiteral("the import dialog with the card of %1").arg(fileName),
+        [&](const WindowState &state) {
+            return state.dialogOpen() &&
+                   state.textsInside(QStringLiteral("imported-file")).contains(fileName) &&
+                   state.shows(QStringLiteral("counter"));
+        },
+        10s);
+}
+
+// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
+// dialog closes and the group's card is listed.
+void importShownFile(JourneyApp &app, const QString &fileName, const QString &group)
+{
+    waitForImportCard(app, fileName);
+    app.shoot(QStringLiteral("import_") + group.section(' ', 0, 0).toLower());
+    // A click while the dialog is still coming in can fall on its picture: press again while
+    // the dialog stays.
+    for (int tries = 0; tries < 3 && app.state().dialogOpen(); ++tries) {
+        clickWhenShown(app, QStringLiteral("import"), QStringLiteral("the import button"));
+        const auto pressed = std::chrono::steady_clock::now();
+        while (app.state().dialogOpen() && std::chrono::steady_clock::now() - pressed < 2s)
+            testing_support::spin(100ms);
+    }
+    app.waitFor(
+        QStringLiteral("the group %1 listed").arg(group),
+        [&](const WindowState &state) { return !state.dialogOpen() && state.card(group); }, 10s);
+}
+
 } // namespace journey_screens

@@ -94,4 +94,11 @@ void typeInPalette(JourneyApp &app, const QString &text);
 // The first visible widget of the class whose named ancestors include `inside`.
 const Json *widgetOfClass(const WindowState &state, const char *className, const QString &inside);
 
+// Waits for the import dialog holding the card of `fileName`, read.
+void waitForImportCard(JourneyApp &app, const QString &fileName);
+
+// The import dialog holding the card of `fileName`, read as one group; Import pressed: the
+// dialog closes and the group's card is listed.
+void importShownFile(JourneyApp &app, const QString &fileName, const QString &group);
+
 } // namespace journey_screens

@@ -106,6 +106,7 @@ const std::vector<Journey> &journeys()
         {"scale_drop_down_by_keys", scaleDropDownByKeys},
         {"task_history_group_menu_filters", taskHistoryGroupMenuFilters},
         {"task_history_group_menu_offers_a_group_once", taskHistoryGroupMenuOffersAGroupOnce},
+        {"a_click_just_after_stop_turns_into_delete", aClickJustAfterStopTurnsIntoDeleteRemovesNothing},
         {"device_panel_period_menu", devicePanelPeriodMenu},
         {"device_panel_keeps_the_keyboard", devicePanelKeepsTheKeyboard},
         // After the device journeys: new time-outs renew every device's client.

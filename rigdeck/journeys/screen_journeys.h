@@ -74,6 +74,7 @@ void operationsListTheFinishedReboot(JourneyApp &app);
 void failedEntryDetailsShowAtOnce(JourneyApp &app);
 void answeredQuestionLetsTheClickThrough(JourneyApp &app);
 void answeredQuestionGivesBackTheKeyboard(JourneyApp &app);
+void aClickJustAfterStopTurnsIntoDeleteRemovesNothing(JourneyApp &app);
 void taskHistoryGroupMenuFilters(JourneyApp &app);
 void taskHistoryGroupMenuOffersAGroupOnce(JourneyApp &app);
 void devicePanelPeriodMenu(JourneyApp &app);

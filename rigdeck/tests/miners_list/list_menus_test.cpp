@@ -336,7 +336,13 @@ TEST(GroupTotalsTest, CountsAndFiguresAsTheyRead)
     const MinerListGroupTotals none(DevicesSummary{});
     EXPECT_EQ(none.countsText(), "0 / 0 / 0");
     EXPECT_EQ(none.hashrateText(), "0.00 GH/s");
-    EXPECT_EQ(none.powerText(), "0.00 W");
+    // An unknown power is no 0 W; a power that sums some of the devices says how many.
+    EXPECT_EQ(none.powerText(), "-- W");
+    counted.power = Power{1485};
+    counted.powerCount = 1;
+    EXPECT_EQ(MinerListGroupTotals(counted).powerText(), "1485.00 W (1 of 3)");
+    counted.powerCount = 3;
+    EXPECT_EQ(MinerListGroupTotals(counted).powerText(), "1485.00 W");
     // A group of one Z11: its total is summed in GSol/s and read in KSol/s.
     DevicesSummary solutions;
     solutions.hashrate = (Hashrate::zero() + Hashrate{140, HrMeasureEnum::kSols}).toNormalized();

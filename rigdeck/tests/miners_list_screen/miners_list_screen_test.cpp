@@ -27,6 +27,7 @@
 #include "screens/miners_list_screen/miners_list_screen.h"
 #include "screens/miners_list_screen/widgets/miner_list.h"
 #include "screens/miners_list_screen/widgets/miner_list_control_panel.h"
+#include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "screens/miners_list_screen/widgets/miner_list_progress_bar.h"
 #include "screens/miners_list_screen/widgets/miner_list_rows.h"
 #include "screens/miners_list_screen/widgets/miner_list_screen_header.h"
@@ -515,6 +516,61 @@ TEST_F(MinersListScreenTest, EveryColumnsLabelFitsInEachLanguageAndScale)
         }
     }
     app_language::choose(QStringLiteral("en"), app_language::Remember::no);
+}
+
+// Emulated Antminers: two Z11, whose statistics give no power, and an S9 that reports its
+// chains' consumption. An unknown power adds nothing and is never 0 W: the header sums the one
+// power it knows and says so, the Z11 group (in its header and the jump menu) reads "--".
+TEST_F(MinersListScreenTest, UnknownPowerCountsAsNoneAndASumSaysHowManyDevicesItCounts)
+{
+    testing_support::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start(
+        {QStringLiteral("--device"), QStringLiteral("bitmain:count=2:model=Antminer Z11:first=127.63.0.1"),
+         QStringLiteral("--device"), QStringLiteral("bitmain:model=Antminer S9:first=127.63.0.3")}))
+        << emulator.errorOutput().toStdString();
+    open(farmOf(QStringLiteral("antminers"), "127.63.0.1", "127.63.0.3"), 3);
+    const auto power = [&] {
+        const auto *cell = screen->header()->content()->findChild<AppHeaderInfo *>(
+            QStringLiteral("miners_list.header.power"));
+        return cell ? cell->frame()->figure()->description().value.value_or(QString()) : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return power() == QStringLiteral("1.49 kW (1 of 3)"); }, 10s))
+        << power().toStdString();
+
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    ASSERT_TRUE(waitUntil([&] { return list().minerGroups().size() == 2; }));
+    QStringList totals;
+    for (const MinersGroup &group : list().minerGroups())
+        totals << MinerListGroupTotals(group.summary).powerText();
+    EXPECT_EQ(totals, QStringList({QStringLiteral("1.49 kW"), QStringLiteral("-- W")}));
+}
+
+// The panel shows the view controls while nothing is selected and the actions while devices
+// are: Tab from the list reaches the controls shown, never those of the tab out of view.
+TEST_F(MinersListScreenTest, TabFromTheListReachesOnlyThePanelsTabInView)
+{
+    open(twelve, 12);
+    const auto stopsAfterTheList = [&] {
+        QStringList tabs;
+        for (QWidget *w = view()->nextInFocusChain(); w != view(); w = w->nextInFocusChain()) {
+            if (!screen->controlPanel()->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+                !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            for (const char *tab : {"miner_list_actions", "miner_list_view"})
+                if (QWidget *holder = screen->controlPanel()->findChild<QWidget *>(QString::fromLatin1(tab));
+                    holder && holder->isAncestorOf(w) && !tabs.contains(QString::fromLatin1(tab)))
+                    tabs << QString::fromLatin1(tab);
+        }
+        return tabs;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !stopsAfterTheList().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return stopsAfterTheList() == QStringList{QStringLiteral("miner_list_view")};
+    })) << stopsAfterTheList().join(QLatin1Char(' ')).toStdString();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        return stopsAfterTheList() == QStringList{QStringLiteral("miner_list_actions")};
+    })) << stopsAfterTheList().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MinersListScreenTest, AJumpPutsTheGroupsHeaderOnTop)

@@ -3,6 +3,7 @@
 // cards' handle and title; the editor's tabs as a person meets them.
 
 #include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
+#include "app_infrastructure/localization/app_language.h"
 #include "app_infrastructure/localization/translator.h"
 #include "engine_scope.h"
 #include "navigation/app_navigator.h"
@@ -13,6 +14,7 @@
 #include "screens/common/dialogs/export_device_fields_dialog/export_device_fields.h"
 #include "screens/common/dialogs/export_device_fields_dialog/export_device_fields_dialog.h"
 #include "screens/common/rigdeck_app.h"
+#include "screens/common/value_group/app_value_group.h"
 #include "screens/common/widgets/app_action_bar.h"
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/network_groups_screen/network_groups_screen.h"
@@ -623,4 +625,38 @@ TEST_F(GroupsScreenTest, TicksAndResultsChangeTheBarsInPlaceAndLeaveTheirMenusOp
     EXPECT_FALSE(bar->isOpened());
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
     EXPECT_THAT(widgets, testing::Each(testing::Ne(nullptr)));
+}
+
+// At 800 × 600, and in Russian at 110 % too, the header's totals of 110,000 devices read whole:
+// the screen's titles give way to them.
+TEST_F(GroupsScreenTest, TheHeadersTotalsReadWholeInANarrowWindow)
+{
+    NetworkGroupListController &list = screen->controller();
+    list.addGroups({Farm(QStringLiteral("Big hall"), {}), Farm(QStringLiteral("Second hall"), {})});
+    ASSERT_TRUE(waitUntil([&] { return list.model().size() == 2; }));
+    list.model()[0]->setSummary(scannedNow(100000));
+    list.model()[1]->setSummary(scannedNow(10000));
+    window.resize(800, 600);
+    navigator->resize(window.size());
+    for (const auto &[language, scale] : {std::pair{"en", 1.0}, std::pair{"ru", 1.1}}) {
+        SCOPED_TRACE(language);
+        app_language::choose(QString::fromLatin1(language), app_language::Remember::no);
+        UiThemeProvider::at(&window)->controller()->setTheme(UiTheme::dark(scale));
+        testing_support::spin(200ms);
+        for (const char *name :
+             {"network_groups.miners", "network_groups.unlocked", "network_groups.errors"}) {
+            const auto *cell = find<AppHeaderInfo>(QString::fromLatin1(name));
+            ASSERT_TRUE(cell) << name;
+            const AppValueGroup *figure = cell->frame()->figure();
+            EXPECT_GE(figure->width(), figure->sizeHint().width()) << name;
+            EXPECT_TRUE(figure->isVisible()) << name;
+        }
+        EXPECT_EQ(find<AppHeaderInfo>(QStringLiteral("network_groups.miners"))
+                      ->frame()
+                      ->figure()
+                      ->description()
+                      .value,
+                  QStringLiteral("110000"));
+    }
+    app_language::choose(QStringLiteral("en"), app_language::Remember::no);
 }

@@ -239,6 +239,12 @@ TEST_F(SettingsDialogTest, ANetworkTimeOutAboveTheTaskTimeOutKeepsTheDialogAndIt
     waitForDialogs(2);
     EXPECT_TRUE(topRoute()->findChild<UiText *>(QStringLiteral("dialog-title"))->text() ==
                 i18n::tr(QStringLiteral("settings_dialog.cant_save")));
+    // The message names the time-out it means, as its label reads, with its value.
+    QStringList texts;
+    for (const UiText *text : topRoute()->findChildren<UiText *>())
+        texts << text->text();
+    EXPECT_TRUE(texts.join(QStringLiteral(" | ")).contains(QStringLiteral("(1800 s): Sending (1800.5 s).")))
+        << texts.join(QStringLiteral(" | ")).toStdString();
     QTest::mouseClick(button(i18n::tr(QStringLiteral("common.ok"))), Qt::LeftButton);
     waitForDialogs(1);
     EXPECT_EQ(settings().settings(), before);
@@ -403,6 +409,57 @@ TEST_F(SettingsDialogTest, ALanguageSwitchRetranslatesTheOpenDialogAndKeepsItsEd
     EXPECT_EQ(settings().settings().timeouts.send, 60);
     EXPECT_EQ(Translator::instance().language(), QStringLiteral("zh"));
     EXPECT_EQ(PreferenceStore::text(PreferenceStore::localeKey), QStringLiteral("zh"));
+}
+
+// A message under a field is told again in the language switched to, while the field keeps
+// its text.
+TEST_F(SettingsDialogTest, AFieldsMessageFollowsALanguageSwitch)
+{
+    auto dialog = open(1);
+    retype(QStringLiteral("settings_dialog.advanced.threads"), QStringLiteral("0"));
+    const auto message = [&] {
+        return named<UiInput>(QStringLiteral("settings_dialog.advanced.threads"))->controller()->error();
+    };
+    ASSERT_EQ(message(),
+              i18n::tr(QStringLiteral("validation.min_value_limit"), {{QStringLiteral("min_value"), "1"}}));
+    view()->setCurrentTab(0);
+    for (const char *language : {"ru", "zh", "en"}) {
+        SCOPED_TRACE(language);
+        choose(QStringLiteral("locale-input"), QString::fromLatin1(language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(message(), Translator::inLanguage(QString::fromLatin1(language))
+                                 .tr(QStringLiteral("validation.min_value_limit"),
+                                     {{QStringLiteral("min_value"), "1"}}));
+        EXPECT_EQ(named<UiInput>(QStringLiteral("settings_dialog.advanced.threads"))->lineEdit()->text(),
+                  QStringLiteral("0"));
+    }
+    QTest::mouseClick(topRoute()->findChild<UiDialogWrapper *>()->closeButton(), Qt::LeftButton);
+    await(std::move(dialog));
+}
+
+// The Time-outs tab is tabbed through as it reads: row by row, left to right, the network
+// time-outs before the advanced inputs under them.
+TEST_F(SettingsDialogTest, TheTimeOutsTabIsTabbedInTheOrderItShows)
+{
+    auto dialog = open(1);
+    QScrollArea *page = view()->page(1);
+    QApplication::processEvents();
+    std::vector<QWidget *> stops;
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            stops.push_back(w);
+    ASSERT_GE(stops.size(), 6u);
+    EXPECT_EQ(stops.front(),
+              named<UiInput>(QStringLiteral("settings_dialog.timeouts.detection"))->lineEdit());
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const QPoint before = stops[i - 1]->mapTo(page, QPoint());
+        const QPoint after = stops[i]->mapTo(page, QPoint());
+        EXPECT_TRUE(after.y() > before.y() + 4 ||
+                    (std::abs(after.y() - before.y()) <= 4 && after.x() > before.x()))
+            << stops[i - 1]->objectName().toStdString() << " then " << stops[i]->objectName().toStdString();
+    }
+    QTest::mouseClick(topRoute()->findChild<UiDialogWrapper *>()->closeButton(), Qt::LeftButton);
+    await(std::move(dialog));
 }
 
 TEST_F(SettingsDialogTest, ASettingsResetAsksFirstThenKeepsEveryOtherDataFile)

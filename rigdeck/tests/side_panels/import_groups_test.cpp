@@ -364,15 +364,27 @@ TEST_F(ImportDialogTest, ACardSaysItsFileIsBeingReadAndNamesWhatItCouldNotRead)
                          {QStringLiteral("text"), QString::fromLatin1(text)},
                          {QStringLiteral("reason"), i18n::tr(QString::fromLatin1(reason))}});
     };
+    // Every part not read, a line each.
     const QStringList shown{line(2, "127.142.6.0/24", "validation.farm.unknown_notation"),
                             line(3, "1.2.3.4/33", "validation.farm.unknown_notation"),
-                            line(4, "10.0.0.9-1", "validation.farm.ip_range_reverse")};
-    EXPECT_EQ(masks->notReadText(), i18n::tr(QStringLiteral("import_dialog.not_read.title")) +
-                                        shown.join(QStringLiteral("; ")) + QLatin1Char(' ') +
-                                        i18n::plural(QStringLiteral("import_dialog.not_read.more"), 1));
+                            line(4, "10.0.0.9-1", "validation.farm.ip_range_reverse"),
+                            line(5, "10.0.1.0/24", "validation.farm.unknown_notation")};
+    EXPECT_EQ(masks->notReadText(),
+              (QStringList{i18n::tr(QStringLiteral("import_dialog.not_read.title")).trimmed()} + shown)
+                  .join(QLatin1Char('\n')));
     EXPECT_TRUE(
-        masks->notReadText().startsWith(QStringLiteral("Not read: line 2, 127.142.6.0/24: Not a range")))
+        masks->notReadText().startsWith(QStringLiteral("Not read:\nline 2, 127.142.6.0/24: Not a range")))
         << masks->notReadText().toStdString();
+    // A file of many such lines: those the reading kept, then how many more there are.
+    QByteArray many;
+    for (int i = 1; i <= 23; ++i)
+        many += QByteArray::number(i) + ".0.0.0/8\n";
+    controller->readFileContent({file("many.txt", many)});
+    ASSERT_TRUE(waitUntil([&] { return view->cards().size() == 3 && view->cards()[2]->file()->isRead(); }));
+    const QStringList manyLines = view->cards()[2]->notReadText().split(QLatin1Char('\n'));
+    ASSERT_EQ(manyLines.size(), 22);
+    EXPECT_EQ(manyLines[20], line(20, "20.0.0.0/8", "validation.farm.unknown_notation"));
+    EXPECT_EQ(manyLines.back(), i18n::plural(QStringLiteral("import_dialog.not_read.more"), 3));
 
     const QByteArray text = "10.0.0.1-10.0.0.5\n";
     ASSERT_EQ(::write(writer, text.constData(), size_t(text.size())), text.size());
@@ -435,6 +447,48 @@ TEST_F(ImportDialogTest, TheDialogOverAWindowShowsTheCardsOfTheFilesItOpensWith)
               i18n::plural(QStringLiteral("import_dialog.counters.ranges"), 1));
     QApplication::processEvents();
     EXPECT_EQ(dialog->wrapper()->height(), height);
+    for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
+        route->close({});
+    waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });
+}
+
+// Import is offered only once a file has been read that holds a group: not over no file, a
+// file still being read, or one with nothing to import.
+TEST_F(ImportDialogTest, ImportIsEnabledOnlyOnceAFileWithGroupsHasBeenRead)
+{
+    DialogWindow host;
+    QWidget &window = host.window;
+    import_groups_dialog::show(host.page, {}, list.get());
+    ImportGroupsDialogView *view = nullptr;
+    UiButton *import = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        view = window.findChild<ImportGroupsDialogView *>();
+        import = window.findChild<UiButton *>(QStringLiteral("import"));
+        return view && import;
+    }));
+    EXPECT_FALSE(import->isEnabled()) << "no file";
+    const auto drop = [&](const QString &path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->dropTarget(), &enter);
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->dropTarget(), &dropped);
+    };
+    drop(file("other.bin", "nothing here"));
+    const QByteArray pipe = QFile::encodeName(scope.tmp.filePath(QStringLiteral("slow.txt")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const int writer = ::open(pipe.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    drop(QFile::decodeName(pipe));
+    ASSERT_TRUE(waitUntil([&] { return view->cards().size() == 2 && view->cards()[0]->file()->isRead(); }));
+    testing_support::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(import->isEnabled()) << "a file with nothing to import and one still being read";
+
+    const QByteArray text = "10.0.0.1-10.0.0.5\n";
+    ASSERT_EQ(::write(writer, text.constData(), size_t(text.size())), text.size());
+    ::close(writer);
+    EXPECT_TRUE(waitUntil([&] { return import->isEnabled(); })) << "a file read with a range";
     for (UiDialogRoute *route : window.findChildren<UiDialogRoute *>())
         route->close({});
     waitUntil([&] { return window.findChildren<UiDialogRoute *>().isEmpty(); });

@@ -1,6 +1,7 @@
 #include "app_extensions/enum_translations.h"
 #include "app_infrastructure/localization/app_language.h"
 #include "app_infrastructure/localization/translator.h"
+#include "qt_printers.h"
 #include "recording_notificator.h"
 #include "screens/common/dialogs/task_history/task_history_dialog.h"
 #include "screens/common/dialogs/task_history/task_history_item.h"
@@ -361,8 +362,45 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceUnderThePointerWaitsForThePo
     QApplication::sendEvent(remove, &left);
     QCursor::setPos(remove->mapToGlobal(onDelete));
     QTest::mouseMove(remove, onDelete);
+    testing_support::spin(std::chrono::milliseconds(1100)); // the moment it takes no press
     QTest::mouseClick(remove, Qt::LeftButton, {}, onDelete);
     EXPECT_TRUE(waitUntil([&] { return scope.asked.size() == 1u; }));
+}
+
+// Delete comes where Stop was, and for a moment takes no press: not a click of a pointer that
+// came after the change, nor Enter or Space from a keyboard that was on Stop. Then it asks, and
+// Enter keeps the record.
+TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceTakesNoPressForAMoment)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 1u && scope.log->waiting.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope.window));
+    scope.window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return scope.window.isActiveWindow(); }));
+    TaskHistoryItem *entry = panel.items()[0];
+    auto *stop = entry->findChild<QWidget *>(QStringLiteral("stop"));
+    auto *remove = entry->findChild<QWidget *>(QStringLiteral("delete"));
+    QWidget *away = panel.findChild<QWidget *>(QStringLiteral("group-selector"));
+    QCursor::setPos(away->mapToGlobal(away->rect().center()));
+    stop->setFocus();
+
+    scope.log->answerWaiting();
+    ASSERT_TRUE(waitUntil([&] { return remove->isVisible() && remove->hasFocus(); }));
+    QTest::keyClick(remove, Qt::Key_Return);
+    QTest::keyClick(remove, Qt::Key_Space);
+    QCursor::setPos(remove->mapToGlobal(remove->rect().center()));
+    QTest::mouseMove(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    testing_support::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(scope.asked.empty()) << "a press meant for Stop asked to remove";
+
+    testing_support::spin(std::chrono::milliseconds(1100));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scope.asked.size() == 1u; }));
+    EXPECT_FALSE(scope.enterConfirms.front()) << "Enter removes the record";
+    EXPECT_EQ(panel.items().size(), 1u);
 }
 
 // A click aimed at an entry's button as the list's scroll bar comes lands on that button.
@@ -587,6 +625,32 @@ TEST(TaskHistoryPanelTest, DetailedTaskShowsBarsOnlyForIterationsInFlight)
     EXPECT_EQ(entry->detailLines().front(),
               QStringLiteral("0: ") + i18n::tr(QStringLiteral("operations_dialog.list_item.success")))
         << "a task that is not per-device names its iterations by number";
+}
+
+// The newest entry stands at the top and comes first to Tab after the controls above the
+// list, though its controls were made after those of the entries below it.
+TEST(TaskHistoryPanelTest, TabGoesDownTheEntriesAsTheyAreDrawn)
+{
+    PanelScope scope;
+    auto &panel = scope.open();
+    scope.finished(1);
+    scope.finished(1);
+    scope.reboot(1, {}, true);
+    ASSERT_TRUE(waitUntil([&] { return panel.items().size() == 3u && scope.log->waiting.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return panel.items().front()->isVisible(); }));
+    QStringList order;
+    for (QWidget *stop : tabStops(&panel)) {
+        const auto items = panel.items();
+        const auto entry =
+            std::ranges::find_if(items, [&](TaskHistoryItem *item) { return item->isAncestorOf(stop); });
+        order << (entry == items.end()
+                      ? stop->objectName()
+                      : QStringLiteral("%1:%2").arg(entry - items.begin()).arg(stop->objectName()));
+    }
+    EXPECT_EQ(order.mid(order.indexOf(QStringLiteral("clear"))).join(QLatin1Char(' ')),
+              QStringLiteral("clear 0:stop 0:summary-strip 1:copy 1:delete 1:summary-strip 2:copy 2:delete "
+                             "2:summary-strip"));
+    scope.log->answerWaiting();
 }
 
 } // namespace

@@ -68,6 +68,7 @@ struct TaskHistoryScope {
             .now = [this] { return now; },
             .confirm = [this](ConfirmationRequest request) -> QCoro::Task<std::optional<bool>> {
                 asked.push_back(request.message);
+                enterConfirms.push_back(request.enterConfirms);
                 ++openQuestions;
                 co_await nextTurn();
                 --openQuestions;
@@ -87,6 +88,8 @@ struct TaskHistoryScope {
     QDateTime now = QDateTime::currentDateTime().addSecs(-3600);
     std::deque<std::optional<bool>> answers;
     std::vector<QString> asked;
+    // Whether Enter answered yes to each question asked.
+    std::vector<bool> enterConfirms;
     int openQuestions = 0;
     std::unique_ptr<TaskHistoryDialogController> controller;
 };

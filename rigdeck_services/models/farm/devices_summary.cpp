@@ -8,15 +8,32 @@
 #include <functional>
 
 namespace {
+
+// How many devices a summary's power sums: none when it has a power but not its count.
+std::optional<int> powerCountOf(const DevicesSummary &summary)
+{
+    if (summary.powerCount)
+        return summary.powerCount;
+    return summary.power ? std::nullopt : std::optional(0);
+}
+
 template <typename Operation>
 DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operation operation)
 {
     const auto count = [&](std::optional<int> DevicesSummary::*field) {
         return std::optional<int>(operation((a.*field).value_or(0), (b.*field).value_or(0)));
     };
+    const std::optional<int> countA = powerCountOf(a);
+    const std::optional<int> countB = powerCountOf(b);
+    const std::optional<int> powerCount =
+        countA && countB ? std::optional(operation(*countA, *countB)) : std::nullopt;
+    // A sum over no device that reports a power is no power at all.
+    const bool powered = (a.power || b.power) && powerCount != 0;
     return {
         .hashrate = operation(a.hashrate.value_or(Hashrate::zero()), b.hashrate.value_or(Hashrate::zero())),
-        .power = operation(a.power.value_or(Power{}), b.power.value_or(Power{})),
+        .power = powered ? std::optional(operation(a.power.value_or(Power{}), b.power.value_or(Power{})))
+                         : std::nullopt,
+        .powerCount = powerCount,
         .deviceCount = count(&DevicesSummary::deviceCount),
         .unlockedCount = count(&DevicesSummary::unlockedCount),
         .offlineCount = count(&DevicesSummary::offlineCount),
@@ -41,7 +58,7 @@ QString textOrNull(const std::optional<int> &value)
 DevicesSummary DevicesSummary::empty()
 {
     return {.hashrate = Hashrate::zero(),
-            .power = Power{},
+            .powerCount = 0,
             .deviceCount = 0,
             .unlockedCount = 0,
             .offlineCount = 0,
@@ -52,9 +69,11 @@ DevicesSummary DevicesSummary::empty()
 DevicesSummary DevicesSummary::singleMinerSummary(const MinerFields &fields)
 {
     const bool offline = fields.flags.isOffline();
+    const std::optional<Power> power = Power::fromMiner(fields);
     return {
         .hashrate = fields.hashrate.value_or(Hashrate::zero()),
-        .power = Power::fromMiner(fields).value_or(Power{}),
+        .power = power,
+        .powerCount = power ? 1 : 0,
         .deviceCount = 1,
         .unlockedCount = fields.unlocked ? 1 : 0,
         .offlineCount = offline ? 1 : 0,
@@ -95,17 +114,18 @@ DevicesSummary DevicesSummary::copyWith(const QDateTime &lastScan) const
 bool DevicesSummary::operator==(const DevicesSummary &other) const
 {
     return absoluteValue(hashrate) == absoluteValue(other.hashrate) &&
-           absoluteValue(power) == absoluteValue(other.power) && deviceCount == other.deviceCount &&
-           unlockedCount == other.unlockedCount && offlineCount == other.offlineCount &&
-           errorDevices == other.errorDevices && isOnline == other.isOnline && lastScan == other.lastScan;
+           absoluteValue(power) == absoluteValue(other.power) && powerCount == other.powerCount &&
+           deviceCount == other.deviceCount && unlockedCount == other.unlockedCount &&
+           offlineCount == other.offlineCount && errorDevices == other.errorDevices &&
+           isOnline == other.isOnline && lastScan == other.lastScan;
 }
 
 size_t DevicesSummary::hashCode() const
 {
     const auto hashOf = [](const auto &value) { return value ? qHash(*value) : size_t(0); };
-    return qHashMulti(0, hashOf(absoluteValue(hashrate)), hashOf(absoluteValue(power)), hashOf(deviceCount),
-                      hashOf(unlockedCount), hashOf(offlineCount), hashOf(errorDevices), hashOf(isOnline),
-                      hashOf(lastScan));
+    return qHashMulti(0, hashOf(absoluteValue(hashrate)), hashOf(absoluteValue(power)), hashOf(powerCount),
+                      hashOf(deviceCount), hashOf(unlockedCount), hashOf(offlineCount), hashOf(errorDevices),
+                      hashOf(isOnline), hashOf(lastScan));
 }
 
 QString DevicesSummary::toString() const

@@ -11,10 +11,16 @@
 class MinerFields;
 
 // The totals of a set of devices: a network group's last scan, the miners list, one of its
-// groups. Every figure may be absent; arithmetic counts an absent one as zero.
+// groups. Every figure may be absent; arithmetic counts an absent count or rate as zero. A
+// device whose power is unknown adds nothing to the power, not 0 W: the power is the sum over
+// the devices that report one, `powerCount` says how many they are, and a sum over none has no
+// power.
 struct DevicesSummary {
     std::optional<Hashrate> hashrate;
     std::optional<Power> power;
+    // How many of the counted devices the power sums; none when that is not known (totals read
+    // from a file, which keeps the power alone).
+    std::optional<int> powerCount;
     std::optional<int> deviceCount;
     std::optional<int> unlockedCount;
     std::optional<int> offlineCount;
@@ -24,7 +30,7 @@ struct DevicesSummary {
     // Whether any counted device was online.
     std::optional<bool> isOnline;
 
-    // Where totals start: 0 GH/s, 0 W, every count 0, not online.
+    // Where totals start: 0 GH/s, no power, every count 0, not online.
     static DevicesSummary empty();
     // One device as counted in totals: offline devices are not counted as failed.
     static DevicesSummary singleMinerSummary(const MinerFields &fields);

@@ -18,7 +18,7 @@ TEST(DevicesSummary, AddsFigureByFigureCountingAbsentAsZero)
     EXPECT_EQ(sum.unlockedCount, 2);
     EXPECT_EQ(sum.offlineCount, 0);
     EXPECT_EQ(sum.hashrate->absoluteValue(), 12000);
-    EXPECT_EQ(sum.power->absoluteValue(), 0);
+    EXPECT_EQ(sum.power, std::nullopt) << "a sum over no power is none, not 0 W";
     EXPECT_EQ(sum.isOnline, false);
     EXPECT_GE(*sum.lastScan, before);
     EXPECT_EQ(sum.lastScan->timeSpec(), Qt::UTC);
@@ -54,7 +54,8 @@ TEST(DevicesSummary, CountsOneMinerByItsState)
         EXPECT_EQ(summary.errorDevices, c.errorDevices);
         EXPECT_EQ(summary.isOnline, !c.offline);
         EXPECT_EQ(summary.hashrate, Hashrate::zero());
-        EXPECT_EQ(summary.power->absoluteValue(), 0);
+        EXPECT_EQ(summary.power, std::nullopt);
+        EXPECT_EQ(summary.powerCount, 0);
     }
 
     MinerFields reading(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.2"), 0);
@@ -63,6 +64,43 @@ TEST(DevicesSummary, CountsOneMinerByItsState)
     const auto summary = DevicesSummary::singleMinerSummary(reading);
     EXPECT_EQ(summary.hashrate, reading.hashrate);
     EXPECT_EQ(summary.power->absoluteValue(), 3250);
+    EXPECT_EQ(summary.powerCount, 1);
+}
+
+// A device whose power is unknown adds none: the power of a sum is that of the devices that
+// report one, with how many they are, and a sum over none of them has no power.
+TEST(DevicesSummary, PowerSumsTheDevicesThatReportOne)
+{
+    const auto device = [](std::optional<int> watts) {
+        MinerFields fields(FirmwareVendorEnum::bitmain, DeviceIpAddress::fromAddress("10.0.0.3"), 0);
+        fields.power = watts;
+        return DevicesSummary::singleMinerSummary(fields);
+    };
+    // Stored before the count was kept: a power, and not how many devices it sums.
+    const DevicesSummary stored{.power = Power{2, PowerMeasureEnum::kW}, .deviceCount = 4};
+    struct Case {
+        const char *name;
+        std::vector<DevicesSummary> parts;
+        std::optional<double> watts;
+        std::optional<int> counted;
+    };
+    for (const Case &c : {
+             Case{"nothing", {}, std::nullopt, 0},
+             Case{"unknown alone", {device(std::nullopt), device(std::nullopt)}, std::nullopt, 0},
+             Case{"some known", {device(3250), device(std::nullopt), device(1485)}, 4735, 2},
+             Case{"a known 0 W", {device(0), device(std::nullopt)}, 0, 1},
+             Case{"a stored total", {device(1000), stored}, 3000, std::nullopt},
+         }) {
+        DevicesSummary sum = DevicesSummary::empty();
+        for (const DevicesSummary &part : c.parts)
+            sum = sum + part;
+        EXPECT_EQ(sum.power ? std::optional(sum.power->absoluteValue()) : std::nullopt, c.watts) << c.name;
+        EXPECT_EQ(sum.powerCount, c.counted) << c.name;
+    }
+    // Taken away again, the devices that report a power leave none.
+    const DevicesSummary one = DevicesSummary::empty() + device(3250);
+    EXPECT_EQ((one - device(3250)).power, std::nullopt);
+    EXPECT_EQ((one + device(std::nullopt) - device(std::nullopt)).power->absoluteValue(), 3250);
 }
 
 TEST(DevicesSummary, EqualityComparesRatesAndPowersByValue)

@@ -231,6 +231,10 @@ TEST_F(ListModifiersTest, GroupKeepsItsDevicesInSortOrderWithTheirTotals)
     EXPECT_EQ(acc1.hashrate, terahashes(200).toNormalized());
     EXPECT_EQ(acc1.hashrate->unit, HrMeasureEnum::tHs); // normalised
     EXPECT_EQ(acc1.power->absoluteValue(), 6150);
+    EXPECT_EQ(acc1.powerCount, 2);
+    // The silent device's power is unknown: its group has none, not 0 W.
+    EXPECT_EQ(result.groups[0].summary.power, std::nullopt);
+    EXPECT_EQ(result.groups[0].summary.powerCount, 0);
 }
 
 TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes)
@@ -243,6 +247,9 @@ TEST_F(ListModifiersTest, TotalsCountConsideredDevicesAndFilteredOnlyVisibleOnes
     EXPECT_EQ(all.totalSummary.errorDevices, 1);
     EXPECT_EQ(all.totalSummary.isOnline, true);
     EXPECT_EQ(all.totalSummary.hashrate->absoluteValue(), 400000);
+    // Three of the four devices report a power.
+    EXPECT_EQ(all.totalSummary.power->absoluteValue(), 9650);
+    EXPECT_EQ(all.totalSummary.powerCount, 3);
     EXPECT_EQ(all.filteredSummary.deviceCount, 2);
     EXPECT_EQ(all.filteredSummary.hashrate->absoluteValue(), 300000);
     EXPECT_EQ(all.filteredSummary.power->toString(), Power{6750}.toNormalized().toString());

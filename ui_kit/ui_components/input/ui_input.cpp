@@ -491,5 +491,9 @@ void UiInput::changeEvent(QEvent *event)
         applyEnabled();
         applyController();
     }
+    // A message shown is the validators' answer in the language it was asked in: asked again, it
+    // comes in the new one.
+    if (event->type() == QEvent::LanguageChange && _controller && _controller->error())
+        _controller->validate();
     UiThemedWidget::changeEvent(event);
 }

@@ -22,6 +22,7 @@ UiSizeableTabView::UiSizeableTabView(QList<QWidget *> children, const Stream<int
     // At the end of a size change the strip may have to catch up with tabs measured meanwhile.
     connect(&_size, &QVariantAnimation::finished, this, &UiSizeableTabView::jumpToCurrent);
     connect(&_scroll, &QVariantAnimation::valueChanged, this, &UiSizeableTabView::placeStrip);
+    connect(&_scroll, &QVariantAnimation::finished, this, &UiSizeableTabView::showTabsInView);
 }
 
 void UiSizeableTabView::start()
@@ -37,6 +38,7 @@ void UiSizeableTabView::start()
     _scroll.setStartValue(offsetOf(_currentIndex));
     _scroll.setEndValue(offsetOf(_currentIndex));
     layoutStrip();
+    showTabsInView();
     _indexSubscription = _indexStream.listen([this](const int &index) { selectIndex(index); });
 }
 
@@ -65,7 +67,20 @@ void UiSizeableTabView::setChildren(const QList<QWidget *> &children)
 void UiSizeableTabView::watch(QWidget *tab)
 {
     tab->installEventFilter(this);
-    tab->show();
+    // A hidden tab that changes its size still tells the strip, which places the others by it.
+    QSizePolicy policy = tab->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    tab->setSizePolicy(policy);
+    showTabsInView();
+}
+
+void UiSizeableTabView::showTabsInView()
+{
+    if (!_started)
+        return;
+    const bool sliding = _scroll.state() == QAbstractAnimation::Running;
+    for (int i = 0; i < int(_tabs.size()); ++i)
+        _tabs[i]->setVisible(sliding || i == _currentIndex);
 }
 
 QSize UiSizeableTabView::tabSize(int index) const
@@ -121,6 +136,8 @@ QSize UiSizeableTabView::minimumSizeHint() const
 void UiSizeableTabView::selectIndex(int index)
 {
     _currentIndex = index;
+    if (_started && index >= 0 && index < int(_tabs.size()))
+        _tabs[index]->show();
     animateSize();
     // After the next frame, as the tabs' sizes settle first.
     QTimer::singleShot(0, this, [this] {
@@ -128,6 +145,7 @@ void UiSizeableTabView::selectIndex(int index)
         _scroll.setStartValue(scrollOffset());
         _scroll.setEndValue(offsetOf(_currentIndex));
         _scroll.start();
+        showTabsInView();
     });
 }
 
@@ -161,6 +179,7 @@ void UiSizeableTabView::jumpToCurrent()
     _scroll.setEndValue(offset);
     _scroll.setCurrentTime(_scroll.duration());
     placeStrip();
+    showTabsInView();
 }
 
 bool UiSizeableTabView::eventFilter(QObject *watched, QEvent *event)

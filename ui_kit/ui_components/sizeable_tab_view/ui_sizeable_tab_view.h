@@ -11,6 +11,8 @@
 // lie side by side in a strip; selecting another tab slides the strip to it while the box
 // animates to the new tab's size. When a tab changes size the box follows, and when a tab
 // before the current one changes width the strip jumps so that the current one stays in view.
+// Only the tabs in view are shown: once the strip rests, the others hide, so that the keyboard
+// never reaches a control out of view.
 class UiSizeableTabView : public QWidget {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ private:
     void animateSize();
     void jumpToCurrent();
     void placeStrip();
+    // Shows the current tab, and every tab while the strip slides; hides the others.
+    void showTabsInView();
 
     std::vector<QWidget *> _tabs;
     QWidget *_strip;

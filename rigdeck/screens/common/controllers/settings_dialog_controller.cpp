@@ -50,7 +50,42 @@ std::optional<AppSettings> SettingsDialogController::getUpdatedValue() const
     return updated;
 }
 
+namespace {
+
+// The positions of the network time-outs longer than the task time-out.
+std::vector<std::size_t> overTaskTimeout(const AppSettings &settings)
+{
+    std::vector<std::size_t> over;
+    for (std::size_t i = 0; i < SettingsNetworkTimeoutsController::fields.size(); ++i) {
+        const std::optional<double> timeout = settings.timeouts.*SettingsNetworkTimeoutsController::fields[i];
+        if (timeout &&
+            !NetworkTimeoutSettings::fitsTaskTimeout(*timeout, settings.isolates.isolateTaskTimeout))
+            over.push_back(i);
+    }
+    return over;
+}
+
+QString seconds(double value)
+{
+    return QString::number(value) + QLatin1Char(' ') +
+           i18n::tr(QStringLiteral("settings_dialog.timeouts.sec"));
+}
+
+} // namespace
+
 bool SettingsDialogController::exceedsTaskTimeout(const AppSettings &settings)
 {
     return settings.timeouts.exceedsTaskTimeout(settings.isolates.isolateTaskTimeout);
+}
+
+QString SettingsDialogController::taskTimeoutViolation(const AppSettings &settings)
+{
+    QStringList fields;
+    for (const std::size_t i : overTaskTimeout(settings))
+        fields << QStringLiteral("%1 (%2)").arg(
+            i18n::tr(QString::fromLatin1(SettingsNetworkTimeoutsController::labels[i])),
+            seconds(*(settings.timeouts.*SettingsNetworkTimeoutsController::fields[i])));
+    return i18n::tr(QStringLiteral("settings_dialog.task_timeout_violation"),
+                    {{QStringLiteral("task"), seconds(settings.isolates.isolateTaskTimeout)},
+                     {QStringLiteral("fields"), fields.join(QStringLiteral(", "))}});
 }

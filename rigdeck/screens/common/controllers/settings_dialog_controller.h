@@ -38,6 +38,9 @@ public:
     // Whether a set network time-out is longer than the time-out of one piece of work in a
     // worker, which would end the request first.
     static bool exceedsTaskTimeout(const AppSettings &settings);
+    // Why the settings cannot be saved when they do: the time-outs longer than the task
+    // time-out, each named by its label with its value.
+    static QString taskTimeoutViolation(const AppSettings &settings);
 
 private:
     AppSettings _settings;

@@ -17,6 +17,11 @@ public:
     static constexpr std::array<NetworkTimeoutSettings::Field, 5> fields{
         &NetworkTimeoutSettings::detectConnection, &NetworkTimeoutSettings::updateConnection,
         &NetworkTimeoutSettings::send, &NetworkTimeoutSettings::receive, &NetworkTimeoutSettings::sendFile};
+    // Their labels' translation keys, in the same order.
+    static constexpr std::array<const char *, fields.size()> labels{
+        "settings_dialog.timeouts.detection", "settings_dialog.timeouts.connection",
+        "settings_dialog.timeouts.send_data", "settings_dialog.timeouts.receive",
+        "settings_dialog.timeouts.send_file"};
 
     // The switch is on exactly when a record is given. With `taskTimeout` (a group's own
     // time-outs, under the application's task time-out in seconds) an input also refuses a

@@ -141,8 +141,7 @@ QCoro::Task<std::optional<bool>> showConfirmationDialog(ConfirmationRequest requ
     UiDialogOptions options{
         .containerDecorationGetter =
             [type](const UiTheme &t) { return app_dialog::confirmationDecoration(t, mainColor(t, type)); },
-        // Enter says yes, as it does in a system's message box.
-        .defaultControl = QStringLiteral("confirm"),
+        .defaultControl = request.enterConfirms ? QStringLiteral("confirm") : QStringLiteral("decline"),
         .iconColor = request.overrideColor ? request.overrideColor : std::optional(mainColor(*theme, type)),
         .title = request.title,
         .titleAlign = Qt::AlignHCenter,

@@ -9,8 +9,10 @@
 
 // A yes-or-no question before a destructive or costly action: translated texts, the title's
 // icon and its colour (the confirm button's colour when absent), the confirm button's type and
-// text ("common.yes" when absent), and whether Ctrl held at the request confirms without asking
-// (off for the actions that must always ask).
+// text ("common.yes" when absent), whether Ctrl held at the request confirms without asking
+// (off for the actions that must always ask), and whether Enter confirms (as in a system's
+// message box) or declines (for what cannot be undone and may be asked by a click that was not
+// meant for it).
 struct ConfirmationRequest {
     QString message;
     QString title;
@@ -19,4 +21,5 @@ struct ConfirmationRequest {
     ButtonTypeEnum primaryButtonType = ButtonTypeEnum::primary;
     std::optional<QString> positiveButtonText;
     bool ctrlConfirms = true;
+    bool enterConfirms = true;
 };

@@ -516,12 +516,19 @@ void AppRowsListView::paintContent(QPainter &painter, const AppRowContent &conte
         const auto &values = *content.values;
         for (size_t i = 0; i < values.size(); ++i) {
             // A cell that runs on under the columns pinned at the band's right end ends where the
-            // band does: its texts are elided there rather than cut off.
+            // band does: its label is elided there rather than cut off, and a value that does not
+            // show whole there is left out with its cell (a number cut short, "100…", reads as
+            // another number); the band scrolls to it.
             QRectF cell = layout.cells[i];
             if (!cell.intersects(*layout.band))
                 continue;
-            cell.setRight(std::min(cell.right(), layout.band->right()));
             const AppValueGroupOptions options{.hideDivider = i == 0};
+            if (cell.right() > layout.band->right()) {
+                cell.setRight(layout.band->right());
+                if (!values[i].valuePainter &&
+                    !AppValueGroupPainter::valueFits(theme, values[i], options, cell))
+                    continue;
+            }
             const bool custom = bool(values[i].valuePainter);
             AppValueGroupPainter::paint(painter, theme, values[i], options, cell, !custom);
             if (custom) {

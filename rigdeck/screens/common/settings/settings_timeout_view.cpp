@@ -15,9 +15,9 @@ SettingsTimeoutView::SettingsTimeoutView(SettingsNetworkTimeoutsController &cont
       _column(new QVBoxLayout(this))
 {
     _column->setContentsMargins(0, 0, 0, 0);
-    if (_extra)
-        _extra->setParent(this);
 }
+
+SettingsTimeoutView::~SettingsTimeoutView() = default;
 
 void SettingsTimeoutView::themeChanged()
 {
@@ -48,29 +48,24 @@ void SettingsTimeoutView::build()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(int(2 * u2));
     grid->setVerticalSpacing(int(2 * u2));
+    // The controller's fields in order, two a row; the last takes a row of its own.
     struct Place {
-        NetworkTimeoutSettings::Field field;
-        const char *label;
         int row;
         int column;
         int span;
     };
-    const Place places[] = {
-        {&NetworkTimeoutSettings::detectConnection, "settings_dialog.timeouts.detection", 0, 0, 1},
-        {&NetworkTimeoutSettings::updateConnection, "settings_dialog.timeouts.connection", 0, 1, 1},
-        {&NetworkTimeoutSettings::send, "settings_dialog.timeouts.send_data", 1, 0, 1},
-        {&NetworkTimeoutSettings::receive, "settings_dialog.timeouts.receive", 1, 1, 1},
-        {&NetworkTimeoutSettings::sendFile, "settings_dialog.timeouts.send_file", 2, 0, 2},
-    };
-    for (const Place &place : places)
-        grid->addWidget(settings_sections::unitInput(_controller.input(place.field),
-                                                     QString::fromLatin1(place.label),
-                                                     QStringLiteral("settings_dialog.timeouts.sec")),
-                        place.row, place.column, 1, place.span);
+    constexpr Place places[] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}, {2, 0, 2}};
+    static_assert(std::size(places) == SettingsNetworkTimeoutsController::fields.size());
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        grid->addWidget(
+            settings_sections::unitInput(_controller.input(SettingsNetworkTimeoutsController::fields[i]),
+                                         QString::fromLatin1(SettingsNetworkTimeoutsController::labels[i]),
+                                         QStringLiteral("settings_dialog.timeouts.sec")),
+            places[i].row, places[i].column, 1, places[i].span);
     inputs->addLayout(grid);
     _column->addWidget(_inputs);
     if (_extra)
-        _column->addWidget(_extra);
+        _column->addWidget(_extra.release());
     _column->addStretch(1);
     const auto show = [this](bool on) {
         settings_sections::setShown(_inputs, on);

@@ -3,6 +3,8 @@
 #include "screens/common/controllers/settings_network_timeouts_controller.h"
 #include "support/ui_themed_widget.h"
 
+#include <memory>
+
 class QVBoxLayout;
 
 // Where the time-outs editor is shown: the settings dialog's tab (always on, the application's
@@ -18,6 +20,7 @@ public:
     // `extra`, settings mode only: the application's further inputs below the time-outs.
     SettingsTimeoutView(SettingsNetworkTimeoutsController &controller, SettingsTimeoutViewMode mode,
                         QWidget *extra = nullptr, QWidget *parent = nullptr);
+    ~SettingsTimeoutView() override;
 
 protected:
     void themeChanged() override;
@@ -27,7 +30,8 @@ private:
 
     SettingsNetworkTimeoutsController &_controller;
     SettingsTimeoutViewMode _mode;
-    QWidget *_extra;
+    // Held apart until it is placed below the inputs, so that Tab reaches it after them.
+    std::unique_ptr<QWidget> _extra;
     QWidget *_inputs = nullptr;
     QVBoxLayout *_column;
     Subscription _enabled;

@@ -159,6 +159,15 @@ AppValueGroupGeometry AppValueGroupPainter::layout(const UiTheme &theme,
     return geometry;
 }
 
+bool AppValueGroupPainter::valueFits(const UiTheme &theme, const AppListItemDescription &description,
+                                     const AppValueGroupOptions &options, const QRectF &rect)
+{
+    const double room = layout(theme, description, options, rect).value.width();
+    TextLine value(getValueStyle(description.size, theme), theme.size().scale());
+    value.font = valueFont(theme, description, room);
+    return value.width(valueText(description)) <= room + 0.5;
+}
+
 QFont AppValueGroupPainter::valueFont(const UiTheme &theme, const AppListItemDescription &description,
                                       double width)
 {

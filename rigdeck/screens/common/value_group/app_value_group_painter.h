@@ -46,6 +46,10 @@ public:
     static void paint(QPainter &painter, const UiTheme &theme, const AppListItemDescription &description,
                       const AppValueGroupOptions &options, const QRectF &rect, bool paintValue = true);
 
+    // Whether the value shows whole in the place `rect` gives it, in the font it takes there.
+    static bool valueFits(const UiTheme &theme, const AppListItemDescription &description,
+                          const AppValueGroupOptions &options, const QRectF &rect);
+
     // The value's font in a place `width` wide: its style's, shrunk as far as the text needs
     // for a value that fits its place.
     static QFont valueFont(const UiTheme &theme, const AppListItemDescription &description, double width);

@@ -154,7 +154,9 @@ AppHeaderInfo::Frame::Frame(const AppHeaderInfo::Options &options, QWidget *pare
         row->addWidget(_chevron, 0, Qt::AlignVCenter);
     }
     setToolTip(options.tooltip.value_or(QString()));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Never narrower than its figure: a number cut short ("110…") reads as another number, and a
+    // figure squeezed further shows an empty box. What the header cannot hold gives way elsewhere.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 void AppHeaderInfo::Frame::setOnTap(std::function<void()> onTap)

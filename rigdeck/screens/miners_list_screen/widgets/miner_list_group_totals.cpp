@@ -1,5 +1,6 @@
 #include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 
+#include "app_infrastructure/localization/translator.h"
 #include "screens/miners_list_screen/widgets/painted_text.h"
 
 #include <QPainter>
@@ -38,8 +39,21 @@ GroupTotalFigure groupHashrate(const DevicesSummary &summary)
 
 GroupTotalFigure groupPower(const DevicesSummary &summary)
 {
-    const Power power = summary.power.value_or(Power{});
-    return {QString::number(power.power, 'f', 2), displayText(power.unit)};
+    if (!summary.power)
+        return {QStringLiteral("--"), displayText(PowerMeasureEnum::w)};
+    return {QString::number(summary.power->power, 'f', 2),
+            displayText(summary.power->unit) + powerCounted(summary)};
+}
+
+QString powerCounted(const DevicesSummary &summary)
+{
+    if (!summary.power || !summary.powerCount || !summary.deviceCount ||
+        *summary.powerCount >= *summary.deviceCount)
+        return {};
+    return QStringLiteral(" (%1)").arg(
+        i18n::tr(QStringLiteral("miners_list.power_counted"),
+                 {{QStringLiteral("count"), QString::number(*summary.powerCount)},
+                  {QStringLiteral("total"), QString::number(*summary.deviceCount)}}));
 }
 
 MinerListGroupTotals::MinerListGroupTotals(DevicesSummary summary, QWidget *parent)
@@ -71,9 +85,10 @@ QSize MinerListGroupTotals::sizeHint() const
         return {};
     const double u2 = theme->size().u2();
     const QFont font = painted_text::font(*theme, theme->textStyles().caption10());
-    // 3 u2 of room, the counts, and two dividers with 2 u2 each side between 12 u2 and 10 u2 boxes.
+    // 3 u2 of room, the counts, and two dividers with 2 u2 each side between the 12 u2 box of
+    // the hash rate and the power's.
     const double width =
-        3 * u2 + painted_text::width(font, countsText()) + 2 * (4 * u2 + 1) + 12 * u2 + 10 * u2;
+        3 * u2 + painted_text::width(font, countsText()) + 2 * (4 * u2 + 1) + 12 * u2 + powerWidth(font, u2);
     return QSize(int(std::ceil(width)), int(5 * u2));
 }
 
@@ -112,5 +127,11 @@ void MinerListGroupTotals::paintEvent(QPaintEvent *)
     divider();
     box(hashrateText(), 12 * u2);
     divider();
-    box(powerText(), 10 * u2);
+    box(powerText(), powerWidth(font, u2));
+}
+
+double MinerListGroupTotals::powerWidth(const QFont &font, double u2) const
+{
+    // 10 u2, or what a power that names how many devices it sums needs.
+    return std::max(10 * u2, painted_text::width(font, powerText()) + u2);
 }

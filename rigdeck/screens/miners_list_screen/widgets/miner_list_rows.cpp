@@ -242,6 +242,7 @@ private:
         const DevicesSummary &summary = _group.summary;
         const GroupTotalFigure hashrate = groupHashrate(summary);
         const GroupTotalFigure power = groupPower(summary);
+        const QFont small = painted_text::font(theme, theme.textStyles().caption10());
         return {
             {QString::number(summary.errorDevices.value_or(0)),
              QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.errors")), scheme.error().main,
@@ -250,7 +251,10 @@ private:
              QLatin1Char(' ') + i18n::tr(QStringLiteral("network_groups.offline")), scheme.text().secondary(),
              14 * u2},
             {hashrate.number, QLatin1Char(' ') + hashrate.unit, scheme.accent().main, 12 * u2},
-            {power.number, QLatin1Char(' ') + power.unit, scheme.text().primary(), 10 * u2},
+            // Wider than its 10 u2 only for a power that names how many devices it sums.
+            {power.number, QLatin1Char(' ') + power.unit, scheme.text().primary(),
+             std::max(10 * u2,
+                      painted_text::width(small, power.number + QLatin1Char(' ') + power.unit) + u2)},
         };
     }
 

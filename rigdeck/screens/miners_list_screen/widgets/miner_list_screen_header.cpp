@@ -15,6 +15,7 @@
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
 #include "screens/miners_list_screen/miners_list_dialogs.h"
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
+#include "screens/miners_list_screen/widgets/miner_list_group_totals.h"
 #include "screens/miners_list_screen/widgets/miner_list_progress_bar.h"
 #include "services/miners_service/miners_service.h"
 #include "ui_components/divider/ui_divider.h"
@@ -134,7 +135,15 @@ const FigureSpec figureSpecs[] = {
     {"miners_list.header.power", MinerListScreenHeader::powerFrom, MinersListIcons::power,
      [](const UiColorScheme &scheme) { return scheme.text().primary(); },
      [](const std::optional<DevicesSummary> &summary) {
-         return figureValue(summary ? summary->power : std::nullopt, &Power::power, PowerMeasureEnum::w);
+         FigureValue value =
+             figureValue(summary ? summary->power : std::nullopt, &Power::power, PowerMeasureEnum::w);
+         if (value.text && summary) {
+             const QString counted = powerCounted(*summary);
+             value.text = *value.text + counted;
+             value.precise = *value.precise + counted;
+             value.unit += counted;
+         }
+         return value;
      }},
 };
 

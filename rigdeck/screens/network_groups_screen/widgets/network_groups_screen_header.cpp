@@ -126,6 +126,11 @@ NetworkGroupsScreenHeader::Parts NetworkGroupsScreenHeader::build(NetworkGroupLi
     title->setColor(scheme.text().primary());
     auto *subtitle = new UiText(i18n::tr(QStringLiteral("network_groups.subtitle")));
     subtitle->setColor(scheme.text().secondary());
+    // In a narrow window the titles give way to the totals, which keep their figures whole.
+    for (UiText *text : {title, subtitle}) {
+        text->setMaxLines(1);
+        text->setOverflow(UiTextOverflow::ellipsis);
+    }
     titles->addWidget(title);
     titles->addWidget(subtitle);
     row->addLayout(titles);

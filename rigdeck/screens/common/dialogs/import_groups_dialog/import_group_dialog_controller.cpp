@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
+#include <algorithm>
 
 ImportedFileController::ImportedFileController(QString path, NetworkGroupListController *groups)
     : AppController(QList<Farm>{}), _path(std::move(path)), _fileName(QFileInfo(_path).fileName()),
@@ -93,9 +94,18 @@ ImportGroupDialogController::ImportGroupDialogController(NetworkGroupListControl
 void ImportGroupDialogController::readFileContent(const QStringList &paths)
 {
     ImportedFiles files = model();
-    for (const QString &path : paths)
-        files.push_back(std::make_shared<ImportedFileController>(path, _groups.data()));
+    for (const QString &path : paths) {
+        auto file = std::make_shared<ImportedFileController>(path, _groups.data());
+        connect(file.get(), &AppChangeNotifier::changed, this, &ImportGroupDialogController::notifyListeners);
+        files.push_back(std::move(file));
+    }
     updateModel(std::move(files));
+}
+
+bool ImportGroupDialogController::canImport() const
+{
+    return std::ranges::any_of(model(),
+                               [](const auto &file) { return file->isRead() && !file->model().isEmpty(); });
 }
 
 void ImportGroupDialogController::deleteFile(const std::shared_ptr<ImportedFileController> &file)

@@ -48,7 +48,8 @@ private:
 
 using ImportedFiles = std::vector<std::shared_ptr<ImportedFileController>>;
 
-// The import dialog's files, in the order they were added, and the import itself.
+// The import dialog's files, in the order they were added, and the import itself. It tells its
+// listeners when the list changes and when one of its files has been read.
 class ImportGroupDialogController : public AppController<ImportedFiles> {
 public:
     explicit ImportGroupDialogController(NetworkGroupListController *groups);
@@ -57,6 +58,8 @@ public:
     void deleteFile(const std::shared_ptr<ImportedFileController> &file);
     // The groups of every file, file after file.
     QList<Farm> groups() const;
+    // Whether a file has been read that holds a group: an import of nothing is not offered.
+    bool canImport() const;
     // Hands all groups to the group list at once, which asks before replacing groups of the
     // same name; false when that was declined (nothing was added).
     QCoro::Task<bool> importGroups();

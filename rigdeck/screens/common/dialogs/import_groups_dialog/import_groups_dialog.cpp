@@ -80,20 +80,18 @@ QString unreadableText(const group_files::Unreadable &part)
                     group);
 }
 
-// The first few parts of the file that were not read, and how many more there are.
+// The parts of the file that were not read, a line each, as many as were kept, and how many
+// more there are.
 QString notReadText(const ImportedFileController &file)
 {
-    constexpr qsizetype shown = 3;
     if (file.unreadableCount() == 0)
         return {};
-    QStringList parts;
-    for (const auto &part : file.unreadable().mid(0, shown))
-        parts << unreadableText(part);
-    QString text =
-        i18n::tr(QStringLiteral("import_dialog.not_read.title")) + parts.join(QStringLiteral("; "));
-    if (const qsizetype more = file.unreadableCount() - parts.size(); more > 0)
-        text += QLatin1Char(' ') + i18n::plural(QStringLiteral("import_dialog.not_read.more"), double(more));
-    return text;
+    QStringList lines{i18n::tr(QStringLiteral("import_dialog.not_read.title")).trimmed()};
+    for (const auto &part : file.unreadable())
+        lines << unreadableText(part);
+    if (const qsizetype more = file.unreadableCount() - file.unreadable().size(); more > 0)
+        lines << i18n::plural(QStringLiteral("import_dialog.not_read.more"), double(more));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -228,8 +226,6 @@ ImportedFileView::ImportedFileView(std::shared_ptr<ImportedFileController> file,
     _overriding->wrapInWidthGiven();
     _notRead = new UiText;
     _notRead->setObjectName(QStringLiteral("not-read"));
-    _notRead->setMaxLines(3);
-    _notRead->setOverflow(UiTextOverflow::ellipsis);
     _notRead->wrapInWidthGiven();
 
     auto *names = new QVBoxLayout;
@@ -434,6 +430,12 @@ void show(QWidget *context, const QStringList &files, NetworkGroupListController
         });
         row->addWidget(cancel);
         row->addWidget(import, 1);
+        // Import takes the groups of the files read: with none, there is nothing to take.
+        const auto follow = [import, controller = controller.get()] {
+            import->setEnabled(controller->canImport());
+        };
+        QObject::connect(controller.get(), &AppChangeNotifier::changed, import, follow);
+        follow();
         return footer;
                 },
                 on);

@@ -312,7 +312,7 @@ QCoro::Task<void> SettingsDialogFooter::save()
         co_return;
     }
     // The dialog stays open with every edit.
-    auto info = showInfoDialog(i18n::tr(QStringLiteral("settings_dialog.task_timeout_violation")),
+    auto info = showInfoDialog(SettingsDialogController::taskTimeoutViolation(*settings),
                                i18n::tr(QStringLiteral("settings_dialog.cant_save")), this);
     co_await std::move(info);
 }

@@ -251,6 +251,7 @@ void TaskHistoryDialog::rebuild()
     std::map<const TaskHistoryItemController *, QPointer<TaskHistoryItem>> kept;
     int placed = 0;
     bool behind = false;
+    bool reordered = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto *key = shown[i].get();
         QPointer<TaskHistoryItem> item;
@@ -267,12 +268,15 @@ void TaskHistoryDialog::rebuild()
             }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
+            reordered = true;
         } else {
             continue; // made on a later turn of the loop
         }
         // Moved only when out of place: a move takes the entry out of the list and back.
-        if (_list->itemAt(placed)->widget() != item)
+        if (_list->itemAt(placed)->widget() != item) {
             _list->insertWidget(placed, item);
+            reordered = true;
+        }
         // Now, while the list waits, rather than by the list one entry at a time later.
         item->show();
         ++placed;
@@ -284,11 +288,23 @@ void TaskHistoryDialog::rebuild()
         delete item.data();
     }
     _items = std::move(kept);
+    if (reordered)
+        orderTabStops();
     _list->setEnabled(true);
     _pages->setCurrentIndex(shown.empty() ? 1 : 0);
     refreshHeader();
     if (shown.size() > _items.size() || behind)
         continueLater();
+}
+
+void TaskHistoryDialog::orderTabStops()
+{
+    // An entry's controls join the Tab order when it is made, after those of older entries,
+    // though newer entries stand above them: Tab goes down the list as it is drawn.
+    QWidget *previous = _clear;
+    for (TaskHistoryItem *item : items())
+        for (QWidget *stop : item->tabStops())
+            QWidget::setTabOrder(std::exchange(previous, stop), stop);
 }
 
 void TaskHistoryDialog::continueLater()

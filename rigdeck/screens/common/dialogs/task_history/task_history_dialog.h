@@ -59,6 +59,8 @@ private:
     };
 
     void rebuild();
+    // Tab goes through the entries top to bottom, after the controls above the list.
+    void orderTabStops();
     void continueLater();
     void refreshHeader();
     void keepRoomForTheScrollBar();

@@ -153,7 +153,8 @@ void TaskHistoryDialogController::updateUiStatus()
     _status.add(status);
 }
 
-QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey, std::shared_ptr<Task> task)
+QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey, std::shared_ptr<Task> task,
+                                                         bool enterConfirms)
 {
     Translator::NamedArgs args;
     if (task) {
@@ -168,7 +169,8 @@ QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
         {.message = i18n::tr(QString::fromLatin1(messageKey), args),
          .title = i18n::tr(QStringLiteral("operations_dialog.remove_confirmation.title")),
          .icon = AppIcons::remove,
-         .primaryButtonType = ButtonTypeEnum::danger});
+         .primaryButtonType = ButtonTypeEnum::danger,
+         .enterConfirms = enterConfirms});
     const std::optional<bool> result = co_await std::move(answer);
     co_return self &&result.value_or(false);
 }
@@ -182,7 +184,8 @@ QCoro::Task<void> TaskHistoryDialogController::onTaskAbort(std::shared_ptr<Task>
 
 QCoro::Task<void> TaskHistoryDialogController::onTaskRemove(std::shared_ptr<Task> task)
 {
-    auto asking = confirmed("operations_dialog.remove_confirmation.message", task);
+    // A record removed is gone: Enter, as a click that came for Stop may be followed, keeps it.
+    auto asking = confirmed("operations_dialog.remove_confirmation.message", task, false);
     if (co_await std::move(asking) && _taskService)
         _taskService->removeTaskFromHistory(task);
 }

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -283,10 +284,44 @@ bool pointerOn(const QWidget &widget)
     return widget.rect().contains(widget.mapFromGlobal(QCursor::pos()));
 }
 
+// How long Delete, come in Stop's place, takes no press: longer than a person takes to see the
+// change and stop a click or key already on its way to Stop.
+constexpr std::chrono::milliseconds deleteSettles{1000};
+
+bool isPress(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent &>(event).key();
+        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isRelease(const QEvent &event)
+{
+    return event.type() == QEvent::MouseButtonRelease ||
+           (event.type() == QEvent::KeyRelease && !static_cast<const QKeyEvent &>(event).isAutoRepeat());
+}
+
 } // namespace
 
 bool TaskHistoryItem::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _delete) {
+        // A press that came while Delete settled goes, and so does its release, whenever it comes.
+        if (isPress(*event) && _deleteCame.isValid() && !_deleteCame.hasExpired(deleteSettles.count())) {
+            _deletePressSwallowed = true;
+            return true;
+        }
+        if (isRelease(*event) && std::exchange(_deletePressSwallowed, false))
+            return true;
+    }
     if (watched == _delete && _deleteDisarmed) {
         switch (event->type()) {
         case QEvent::Leave:
@@ -311,14 +346,21 @@ void TaskHistoryItem::refreshActions()
     // Delete comes where Stop was when the task ends, and takes the keyboard Stop had: hidden
     // first, Stop would hand it to the drawer's first control.
     const bool stopHadKeyboard = _stop->hasFocus();
-    if (_finishedShown && _stop->isVisible() && pointerOn(*_stop))
-        _deleteDisarmed = true;
+    if (_finishedShown && _stop->isVisible()) {
+        _deleteCame.start();
+        _deleteDisarmed = pointerOn(*_stop);
+    }
     _isolate->setVisible(_finishedShown && _controller->canIsolateErrors());
     _copy->setVisible(_finishedShown);
     _delete->setVisible(_finishedShown);
     if (stopHadKeyboard && _finishedShown)
         _delete->setFocus(Qt::OtherFocusReason);
     _stop->setVisible(!_finishedShown);
+}
+
+QList<QWidget *> TaskHistoryItem::tabStops() const
+{
+    return {_stop, _isolate, _copy, _delete, _strip};
 }
 
 QWidget *TaskHistoryItem::keyboardStandIn(const QString &control) const

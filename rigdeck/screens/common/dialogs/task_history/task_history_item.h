@@ -4,6 +4,7 @@
 #include "util/streams/stream_subject.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // name) that has gone: that one if shown, else the button shown in its place.
     QWidget *keyboardStandIn(const QString &control) const;
 
+    // The entry's controls that Tab may reach, top to bottom and left to right.
+    QList<QWidget *> tabStops() const;
+
     // What tests read.
     QString summaryText() const;
     QStringList detailLines() const;
@@ -102,8 +106,11 @@ private:
     UiTag *_statusTag;
     bool _finishedShown = false;
     // Delete takes Stop's place when the task ends: under a pointer that was on Stop it takes
-    // no click until the pointer has left it, so a click meant to stop never asks to remove.
+    // no click until the pointer has left it, and for a moment after it came no press of the
+    // pointer or the keys at all, so a click or key meant to stop never asks to remove.
     bool _deleteDisarmed = false;
+    QElapsedTimer _deleteCame;
+    bool _deletePressSwallowed = false;
     std::optional<QDateTime> _startShown;
     Subscription _progressSubscription;
     Subscription _expandedSubscription;
