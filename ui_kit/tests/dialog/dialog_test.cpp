@@ -602,8 +602,9 @@ TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)
     EXPECT_TRUE(waitUntil([&] { return finished; }));
 
     EXPECT_GE(frames.frames, 5) << "the transition ran frame by frame";
-    // The picture, at most one frame before it, and the window once the layer has gone.
-    EXPECT_LE(below->paints - before, 3);
+    // The picture and the window once the layer has gone; until the picture is in, the layer
+    // keeps the last frame rather than have the window painted for it.
+    EXPECT_LE(below->paints - before, 2);
 }
 
 TEST_F(DialogTest, ABoxThatShrinksLeavesNoDecorationWhereItWas)
