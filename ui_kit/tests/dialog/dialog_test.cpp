@@ -285,12 +285,25 @@ TEST_F(DialogTest, ControlsMadeAfterTheDialogCameInTakeTheirPlaceInTheOrder)
         expected.append(button);
     }
     expected += {footer, route->wrapper()->closeButton(), first};
+    // A menu of the content is a window of its own: no stop of the dialog's order.
+    auto *menu = new QWidget(first->parentWidget(), Qt::Popup);
+    menu->setFocusPolicy(Qt::StrongFocus);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings.append(message);
+        });
     ASSERT_TRUE(waitUntil([&] { return expected[3]->isVisible(); }));
     first->setFocus();
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("setTabOrder")).isEmpty())
+        << warnings.join('\n').toStdString();
 }
 
 // Two buttons, "answer-1" and "answer-2", each closing the dialog with its number.
