@@ -401,6 +401,10 @@ TEST(TaskHistoryPanelTest, ADeleteThatTookStopsPlaceTakesNoPressForAMoment)
     ASSERT_TRUE(waitUntil([&] { return scope.asked.size() == 1u; }));
     EXPECT_FALSE(scope.enterConfirms.front()) << "Enter removes the record";
     EXPECT_EQ(panel.items().size(), 1u);
+    // So does the question whether to clear the whole history.
+    QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scope.asked.size() == 2u; }));
+    EXPECT_FALSE(scope.enterConfirms.back()) << "Enter clears the history";
 }
 
 // A click aimed at an entry's button as the list's scroll bar comes lands on that button.

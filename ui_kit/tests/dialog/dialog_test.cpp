@@ -285,12 +285,25 @@ TEST_F(DialogTest, ControlsMadeAfterTheDialogCameInTakeTheirPlaceInTheOrder)
         expected.append(button);
     }
     expected += {footer, route->wrapper()->closeButton(), first};
+    // A menu of the content is a window of its own: no stop of the dialog's order.
+    auto *menu = new QWidget(first->parentWidget(), Qt::Popup);
+    menu->setFocusPolicy(Qt::StrongFocus);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings.append(message);
+        });
     ASSERT_TRUE(waitUntil([&] { return expected[3]->isVisible(); }));
     first->setFocus();
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("setTabOrder")).isEmpty())
+        << warnings.join('\n').toStdString();
 }
 
 // Two buttons, "answer-1" and "answer-2", each closing the dialog with its number.
@@ -602,8 +615,9 @@ TEST_F(DialogTest, TheWindowBelowIsNotPaintedAgainAtEachFrameOfTheTransition)
     EXPECT_TRUE(waitUntil([&] { return finished; }));
 
     EXPECT_GE(frames.frames, 5) << "the transition ran frame by frame";
-    // The picture, at most one frame before it, and the window once the layer has gone.
-    EXPECT_LE(below->paints - before, 3);
+    // The picture and the window once the layer has gone; until the picture is in, the layer
+    // keeps the last frame rather than have the window painted for it.
+    EXPECT_LE(below->paints - before, 2);
 }
 
 TEST_F(DialogTest, ABoxThatShrinksLeavesNoDecorationWhereItWas)

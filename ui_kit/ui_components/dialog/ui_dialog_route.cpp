@@ -56,6 +56,16 @@ UiDialogRoute::UiDialogRoute(QWidget *window, const UiDialogOptions &options, co
     _transition.setEndValue(1.0);
     connect(&_transition, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&_transition, &QVariantAnimation::finished, this, &UiDialogRoute::transitionFinished);
+    // A timer, not a posted call: a call posted from a turn runs in the loop's next round ahead
+    // of the timers already due (an animation's frame), which then wait for both turns' work.
+    _backdropTurn.setSingleShot(true);
+    _backdropTurn.setInterval(0);
+    connect(&_backdropTurn, &QTimer::timeout, this, [this] {
+        if (!_backdrop.isNull())
+            return;
+        // Without a transition to show it, the layer shows the window below again as it is.
+        setBackdrop(_window && _transition.state() == QAbstractAnimation::Running ? backdrop() : QImage());
+    });
     _focusTrap = new UiFocusTrap(this, [this] { return isTopmost() && !_closing; });
     // The window's resizes and every shortcut of the application pass by the layer.
     qApp->installEventFilter(this);
@@ -345,11 +355,12 @@ void UiDialogRoute::startTransition(bool leaving)
     _transition.setDirection(leaving ? QAbstractAnimation::Backward : QAbstractAnimation::Forward);
     _transition.start();
     // The picture below costs a paint of the whole window: it is taken on a turn of its own, so
-    // that the click that closes a dialog does not pay for both pictures at once.
-    QTimer::singleShot(0, this, [this] {
-        if (_window && _backdrop.isNull() && _transition.state() == QAbstractAnimation::Running)
-            setBackdrop(backdrop());
-    });
+    // that the click that closes a dialog does not pay for both pictures at once. Until then the
+    // layer leaves the window as it last showed: under an opaque layer nothing is painted, and
+    // a paint of the window below now would only be thrown away.
+    if (_backdrop.isNull())
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    _backdropTurn.start();
 }
 
 void UiDialogRoute::transitionFinished()
@@ -379,6 +390,8 @@ void UiDialogRoute::transitionFinished()
 
 void UiDialogRoute::paintEvent(QPaintEvent *)
 {
+    if (_backdropTurn.isActive() && _backdrop.isNull())
+        return;
     const double t = transitionValue();
     const bool running = _transition.state() == QAbstractAnimation::Running;
     const bool leaving = _closing;

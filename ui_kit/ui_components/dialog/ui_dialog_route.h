@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <chrono>
 #include <memory>
@@ -112,6 +113,8 @@ private:
     // Where the box was last painted with its decoration.
     QRect _decorated;
     QImage _backdrop;
+    // The turn that draws the window below once the transition has started.
+    QTimer _backdropTurn;
     // Until the keyboard is where the dialog puts it once in.
     bool _holdingKeys = true;
     std::vector<std::unique_ptr<QKeyEvent>> _heldKeys;

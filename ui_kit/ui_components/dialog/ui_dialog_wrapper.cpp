@@ -28,8 +28,9 @@ QList<QWidget *> tabStops(QWidget *root)
         return stops;
     if (root->focusPolicy() & Qt::TabFocus)
         stops.append(root);
+    // A menu of the dialog's is a window of its own, with a focus chain of its own.
     for (QWidget *child : root->findChildren<QWidget *>()) {
-        if (child->focusPolicy() & Qt::TabFocus)
+        if ((child->focusPolicy() & Qt::TabFocus) && child->window() == root->window())
             stops.append(child);
     }
     return stops;

@@ -305,16 +305,13 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         const double u1 = theme->size().u1();
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath card;
-        card.addRoundedRect(at.card.adjusted(0.5, 0.5, -0.5, -0.5), 2 * u1, 2 * u1);
         if (state.lifted)
             UiShadowPainter::paint(painter, at.card, UiBorderRadius::circular(2 * u1), theme->shadow().panel);
-        painter.fillPath(card, scheme.bg().color());
         const bool primary = shared->isSelected() || state.lifted;
         const QColor border = primary ? (state.hovered ? scheme.accent().main : scheme.accent().tint50)
                                       : (state.hovered ? scheme.lines().line3 : scheme.lines().line1);
-        painter.setPen(QPen(border, 1));
-        painter.drawPath(card);
+        // A card's outline is a long curve to stroke: its picture is kept for the cards alike.
+        paintRoundedBox(painter, at.card, 2 * u1, scheme.bg().color(), UiBorderSide{1, border});
 
         // The checkbox, and the handle that drags the card.
         QPainterPath box;

@@ -177,7 +177,7 @@ QCoro::Task<bool> TaskHistoryDialogController::confirmed(const char *messageKey,
 
 QCoro::Task<void> TaskHistoryDialogController::onTaskAbort(std::shared_ptr<Task> task)
 {
-    auto asking = confirmed("operations_dialog.remove_confirmation.stop_message", task);
+    auto asking = confirmed("operations_dialog.remove_confirmation.stop_message", task, true);
     if (co_await std::move(asking))
         task->abort(true);
 }
@@ -192,7 +192,7 @@ QCoro::Task<void> TaskHistoryDialogController::onTaskRemove(std::shared_ptr<Task
 
 QCoro::Task<void> TaskHistoryDialogController::clearHistory()
 {
-    auto asking = confirmed("operations_dialog.remove_confirmation.clear_message", nullptr);
+    auto asking = confirmed("operations_dialog.remove_confirmation.clear_message", nullptr, false);
     if (co_await std::move(asking) && _taskService)
         _taskService->clearTaskHistory();
 }

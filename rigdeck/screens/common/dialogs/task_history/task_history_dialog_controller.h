@@ -52,8 +52,8 @@ private:
     void updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history);
     void filterHistory();
     void updateUiStatus();
-    QCoro::Task<bool> confirmed(const char *messageKey, std::shared_ptr<Task> task,
-                                bool enterConfirms = true);
+    // `enterConfirms`: whether Enter answers yes; a question whose yes loses records says no.
+    QCoro::Task<bool> confirmed(const char *messageKey, std::shared_ptr<Task> task, bool enterConfirms);
     QCoro::Task<void> onTaskAbort(std::shared_ptr<Task> task);
     QCoro::Task<void> onTaskRemove(std::shared_ptr<Task> task);
 
