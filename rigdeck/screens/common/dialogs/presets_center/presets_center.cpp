@@ -102,7 +102,12 @@ public:
                               .theme = theme});
         menu->setObjectName(QStringLiteral("row-menu"));
         row->addWidget(menu);
+        setFixedHeight(int(9 * theme->size().u2()));
     }
+
+    // Its height is fixed: the list need not ask each row's texts for a height at the list's
+    // width whenever rows come, which grew with every screenful added.
+    bool hasHeightForWidth() const override { return false; }
 
     void setSelected(bool selected)
     {
@@ -117,9 +122,9 @@ private:
     UiCheckbox *_check;
 };
 
-QWidget *summaryOf(const PoolPreset &preset, const UiTheme &theme)
+QWidget *summaryOf(const PoolPreset &preset, const UiTheme &)
 {
-    return pool_preset_views::poolPresetRepresentation(preset, true, theme);
+    return pool_preset_views::poolPresetRepresentation(preset, true);
 }
 
 QWidget *summaryOf(const FilterPreset &preset, const UiTheme &theme)
@@ -257,9 +262,20 @@ private:
         for (const auto &[name, row] : _rowsByName)
             row->setSelected(_controller->isSelected(name));
         _pages->setCurrentIndex(presets.empty() ? 1 : 0);
-        _newPreset->setVisible(_controller->showsNewPreset());
-        _deleteSelected->setVisible(!_controller->showsNewPreset());
+        showInPlace(_controller->showsNewPreset() ? _newPreset : _deleteSelected,
+                    _controller->showsNewPreset() ? _deleteSelected : _newPreset);
         _deleteSelected->setEnabled(_controller->hasSelection());
+    }
+
+    // New preset and delete selected take turns in one place: the one that comes takes the
+    // keyboard from the one that goes, rather than the dialog looking for the next stop among
+    // all its rows.
+    static void showInPlace(UiButton *coming, UiButton *going)
+    {
+        coming->setVisible(true);
+        if (going->hasFocus())
+            coming->setFocus(Qt::TabFocusReason);
+        going->setVisible(false);
     }
 
     // The rows of one rebuild, in a block of their own that can be hidden at once.
@@ -318,7 +334,6 @@ private:
                 },
                 [this, preset = preset] { editPreset(this, *_controller, preset); },
                 [this, tab, preset = preset] { deleteAfterAsking<P>(this, tab, preset); });
-            row->setFixedHeight(int(9 * theme->size().u2()));
             row->setSelected(_controller->isSelected(name));
             _rows->addWidget(row);
             _rowsByName.emplace_back(name, row);
