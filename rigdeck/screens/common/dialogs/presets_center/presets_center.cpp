@@ -228,16 +228,18 @@ public:
         top->addWidget(_newPreset);
         top->addWidget(_deleteSelected);
         column->addLayout(top);
-        _pages = new QStackedWidget;
         auto *list = new QWidget;
         _blocks = new QVBoxLayout(list);
         _blocks->setContentsMargins(0, 10, 0, 10);
         _blocks->setSpacing(0);
         _blocks->addStretch(1);
         _block = newBlock();
-        _pages->addWidget(lateScrollArea(list));
-        _pages->addWidget(pool_preset_views::presetsCenterEmpty(*_theme));
-        column->addWidget(_pages, 1);
+        // One of the two shows at a time. Not pages of a stack: switching pages walks every
+        // widget below them, the old rows still retiring among them, twice.
+        _list = lateScrollArea(list);
+        _empty = pool_preset_views::presetsCenterEmpty(*_theme);
+        column->addWidget(_list, 1);
+        column->addWidget(_empty, 1);
         QObject::connect(_controller, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -261,7 +263,8 @@ private:
             rebuildRows(names);
         for (const auto &[name, row] : _rowsByName)
             row->setSelected(_controller->isSelected(name));
-        _pages->setCurrentIndex(presets.empty() ? 1 : 0);
+        _list->setVisible(!presets.empty());
+        _empty->setVisible(presets.empty());
         showInPlace(_controller->showsNewPreset() ? _newPreset : _deleteSelected,
                     _controller->showsNewPreset() ? _deleteSelected : _newPreset);
         _deleteSelected->setEnabled(_controller->hasSelection());
@@ -352,7 +355,8 @@ private:
     PresetCenterTabController<P> *_controller;
     UiButton *_newPreset;
     UiButton *_deleteSelected;
-    QStackedWidget *_pages;
+    QWidget *_list;
+    QWidget *_empty;
     static constexpr qsizetype rowsPerTurn = 24;
 
     QVBoxLayout *_blocks;
