@@ -346,6 +346,37 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
     EXPECT_EQ(stored.front().length(), 9);
 }
 
+// Groups added while a large import places its own stay in the list after them, the one added
+// on the turn between the import's sorting out of the groups it replaces and the list's change
+// too.
+TEST_F(GroupListTest, GroupsAddedWhileALargeImportIsPlacedStayAfterIt)
+{
+    QStringList names;
+    QList<Farm> imported;
+    for (int i = 0; i < 600; ++i) {
+        names.append(QStringLiteral("Hall %1").arg(i));
+        imported.append(farmOf(names.back(), "198.18.5.1", "198.18.5.9", false));
+    }
+    const auto list = listOf(names);
+    const auto replaced = list->model().back();
+
+    // A group added on every turn after the question until the old groups have left the list.
+    QStringList late;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (scope.environment->asked.empty() || std::ranges::count(list->model(), replaced) == 0)
+            return;
+        late.prepend(QStringLiteral("Late %1").arg(late.size()));
+        list->addGroup(farmOf(late.front(), "198.18.6.1", "198.18.6.1", false));
+    });
+    turns.start();
+    EXPECT_TRUE(await(list->importGroups(imported)));
+    turns.stop();
+    EXPECT_GE(late.size(), 3);
+    EXPECT_EQ(namesOf(list->model()), names + late);
+}
+
 // A change that would give farms.json more than its reader takes back at the next start is
 // refused before anything changes, naming the limit; one within it is stored.
 TEST_F(GroupListTest, AnImportOrEditTheNextStartCouldNotReadBackIsRefusedNamingTheLimit)
