@@ -370,24 +370,29 @@ void NetworkGroupListController::refuse(const DataFileExcess &excess)
 QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
     const QPointer self(this);
-    // Thousands of groups on either side: their names are matched in sets, off the main thread.
-    const NetworkGroupList groups = model();
-    std::function<ImportMatch()> match = [farms, existing = namesOf(groups)] {
-        return ImportMatch::of(farms, existing);
-    };
-    auto matching = runStorageWork(std::move(match));
-    const ImportMatch matched = co_await std::move(matching);
-    if (!self)
-        co_return false;
     NetworkGroupList kept;
-    kept.reserve(matched.kept.size());
-    for (const std::size_t i : matched.kept)
-        kept.push_back(groups[i]);
+    QStringList replaced;
+    {
+        // Thousands of groups on either side: their names are matched in sets, off the main
+        // thread. The groups as they were go with the block: held on, the replaced ones would
+        // all be let go on one turn at the end instead of a slice at a time.
+        const NetworkGroupList groups = model();
+        std::function<ImportMatch()> match = [farms, existing = namesOf(groups)] {
+            return ImportMatch::of(farms, existing);
+        };
+        auto matching = runStorageWork(std::move(match));
+        ImportMatch matched = co_await std::move(matching);
+        if (!self)
+            co_return false;
+        kept.reserve(matched.kept.size());
+        for (const std::size_t i : matched.kept)
+            kept.push_back(groups[i]);
+        replaced = std::move(matched.replaced);
+    }
     auto checking = canStore(firstThen(farms, std::move(kept)));
     const bool storable = co_await std::move(checking);
     if (!storable || !self)
         co_return false;
-    const QStringList &replaced = matched.replaced;
     if (!replaced.isEmpty()) {
         // The question's window is work enough for a turn of its own.
         co_await nextTurn();
