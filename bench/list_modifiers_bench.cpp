@@ -97,7 +97,8 @@ std::vector<MinerFields> fleet()
 }
 
 // From handing the copies of the records to the pool to the result on the main thread; the
-// copying itself, on the main thread, is left out.
+// copying itself, on the main thread, is left out. The miners service moves its list of copies
+// into the pool, so each run is handed a list made beforehand, not copied when handed.
 void listModifiers(benchmark::State &state)
 {
     MinerListModifiers::Copies copies;
@@ -105,8 +106,12 @@ void listModifiers(benchmark::State &state)
         copies.push_back(std::make_shared<const MinerFields>(std::move(record)));
     const MinerListModifiers list = modifiers();
 
-    for (auto _ : state)
-        benchmark::DoNotOptimize(runToEnd(listOf(list.applyToCopies(copies))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        MinerListModifiers::Copies handed = copies;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(runToEnd(listOf(list.applyToCopies(std::move(handed)))));
+    }
 }
 BENCHMARK(listModifiers)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // Russian. A main-thread timer of 1 ms measures how long each switch keeps the event loop from
 // it, the work it leaves for later included; each figure is the longest delay past the timer's
 // period, the best of three rounds so that a burst of other work on the machine does not make it.
+#include "bench_event_loop.h"
 #include "bench_figures.h"
 #include "miners_list_window.h"
 #include "scanned_list.h"
@@ -18,14 +19,16 @@
 
 namespace {
 
-// The longest stall of the event loop from a little before `change` to well after it.
+// The longest stall of the event loop from a little before `change` to well after it, the loop
+// sleeping between events as the application's does.
 double stallOf(const std::function<void()> &change)
 {
+    using namespace std::chrono_literals;
     StallMonitor monitor;
     monitor.start();
-    QTest::qWait(50);
+    runEventLoopFor(50ms);
     change();
-    QTest::qWait(500);
+    runEventLoopFor(500ms);
     monitor.stop();
     return monitor.longestMs();
 }

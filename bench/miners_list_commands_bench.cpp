@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         QTest::mouseClick(confirm, Qt::LeftButton);
         const bool queued =
             waitFor([] { return !MinersTaskService::instance()->taskHistory().empty(); }, 30s);
-        QTest::qWait(500);
+        runEventLoopFor(500ms); // QTest::qWait's own sleeps would count as stalls
         monitor.stop();
         stall = monitor.longestMs();
         if (!queued) {

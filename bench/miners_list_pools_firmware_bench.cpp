@@ -144,7 +144,7 @@ std::optional<double> presetsBulkDelete500(Bench &bench)
     monitor.start();
     QTest::mouseClick(confirm, Qt::LeftButton);
     const bool deleted = waitFor([] { return PresetsService::instance().presets().pools.empty(); }, 10s);
-    QTest::qWait(500);
+    runEventLoopFor(500ms);
     monitor.stop();
     QTest::keyClick(openDialog(window), Qt::Key_Escape);
     waitFor([&] { return centre.isReady(); }, 5s);

@@ -216,7 +216,7 @@ std::optional<double> import16MibStallMax(QWidget &window)
                        view->cards().front()->file()->model().size() > 1;
             },
             60s);
-        QTest::qWait(200);
+        runEventLoopFor(200ms);
         monitor.stop();
         delete view;
         for (const auto &file : controller->model())

@@ -847,8 +847,9 @@ void devices_screen_journeys::groupByModelAndJump(JourneyApp &app)
     for (const Json *row : jumpRows(jumping))
         titles.append(row->at("name").get<QString>().mid(6));
     app.shoot(QStringLiteral("group_jump_menu"));
-    // Groups follow the model texts as the devices report them, tags included ("Antminer S19 XP#Luxor"
-    // before "Antminer S19#Braiins": a blank is below "#"), by UTF-16 code units.
+    // Groups follow the models' names as the titles show them ("Antminer S19" before
+    // "Antminer S19 XP"), then the model texts as the devices report them, tags included
+    // ("Antminer S19#Braiins" before "Antminer S19#Stock"), by UTF-16 code units.
     const auto reported = [](const QString &title) {
         const qsizetype tags =
             title.endsWith(QLatin1Char(')')) ? title.lastIndexOf(QStringLiteral(" (")) : -1;
@@ -857,10 +858,14 @@ void devices_screen_journeys::groupByModelAndJump(JourneyApp &app)
         return title.left(tags) + QLatin1Char('#') +
                title.mid(tags + 2).chopped(1).replace(QStringLiteral(", "), QStringLiteral("#"));
     };
+    const auto before = [&](const QString &a, const QString &b) {
+        const int byName = QString::compare(reported(a).section(QLatin1Char('#'), 0, 0),
+                                            reported(b).section(QLatin1Char('#'), 0, 0));
+        return byName != 0 ? byName < 0 : QString::compare(reported(a), reported(b)) < 0;
+    };
     for (qsizetype i = 1; i < titles.size(); ++i)
-        check(QString::compare(reported(titles[i - 1]), reported(titles[i])) < 0,
-              QStringLiteral("the groups by model are not in order: %1")
-                  .arg(titles.join(QStringLiteral(" | "))));
+        check(before(titles[i - 1], titles[i]), QStringLiteral("the groups by model are not in order: %1")
+                                                    .arg(titles.join(QStringLiteral(" | "))));
     const int last = int(titles.size()) - 1;
     app.click(WindowState::rectOf(*jumpRows(jumping).back()).center());
     app.waitFor(QStringLiteral("the menu closed and the group %1 in view at the top").arg(titles.back()),

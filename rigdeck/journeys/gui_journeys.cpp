@@ -169,10 +169,6 @@ int main(int argc, char **argv)
         return 1;
     }
     testing_support::EmulatorProcess emulator;
-    if (!emulator.start(journey_fleet::emulatorArguments())) {
-        std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
-        return 1;
-    }
     JourneyApp app(
         display,
         {.binary = arguments.app, .screenGrab = QStringLiteral(X_SCREEN_GRAB_PATH), .shots = arguments.shots},
@@ -185,7 +181,13 @@ int main(int argc, char **argv)
     for (int run = 1; run <= arguments.runs; ++run) {
         if (arguments.runs > 1)
             std::printf("run %d of %d\n", run, arguments.runs);
-        app.stop(); // every run from a fresh start
+        // Every run from a fresh start: the journeys change the fleet (an install leaves a device
+        // on other firmware), so each run has a fleet of its own as it has a home of its own.
+        app.stop();
+        if (!emulator.start(journey_fleet::emulatorArguments())) {
+            std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+            return 1;
+        }
         int number = 0;
         for (const Journey &journey : journeys()) {
             ++number;

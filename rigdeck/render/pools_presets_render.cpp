@@ -3,7 +3,7 @@
 // the screen shows as PNG files in the folder given as the argument, for a person to look at:
 // the dialog for one device with a changed slot, its preview and a highlighted {ip4}; for three
 // devices; the presets menu; a new and an edited preset; the centre with a ticked row, in the
-// dark palette, and the one-device dialog in the light one.
+// dark palette, its empty filters tab, and the one-device dialog in the light one.
 
 #include "engine_scope.h"
 #include "models/miner/miner.h"
@@ -130,6 +130,11 @@ int main(int argc, char **argv)
             QTest::mouseClick(window.window.findChild<QWidget *>(QStringLiteral("preset:Night")),
                               Qt::LeftButton);
             shooter.shoot(&window.window, QStringLiteral("centre_selection") + suffix);
+            QTest::mouseClick(
+                window.window.findChild<QWidget *>(QStringLiteral("presets_center_dialog.filters")),
+                Qt::LeftButton);
+            settle(200ms);
+            shooter.shoot(&window.window, QStringLiteral("centre_filters_empty") + suffix);
             closeDialogs(window.window);
         }
     }

@@ -1,3 +1,5 @@
+#include "app_infrastructure/seasonal_theme.h"
+#include "app_infrastructure/theme_helper.h"
 #include "app_services/file_picker/safe_file_picker.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/common/app_icons.h"
@@ -9,6 +11,7 @@
 #include "screens/common/widgets/app_header_info.h"
 #include "screens/common/widgets/app_hot_key.h"
 #include "screens/common/widgets/app_loader.h"
+#include "screens/common/widgets/app_logo.h"
 #include "screens/common/widgets/app_stream_subject_builder.h"
 #include "screens/common/widgets/app_titled_back_menu_item.h"
 #include "screens/common/widgets/scroll_actions.h"
@@ -47,6 +50,35 @@ struct Window {
     }
     QWidget window;
 };
+
+TEST(AppLogoTest, ThePictureTheLogoKeepsFollowsTheThemeAndTheSeason)
+{
+    // The logo is drawn once and then copied: after each change it looks as a logo made under it.
+    Window shown;
+    auto *logo = shown.show(new AppLogo);
+    const struct {
+        const char *change;
+        UiThemePtr theme;
+        std::optional<UiEggEnum> egg;
+    } steps[] = {
+        {"dark", UiTheme::dark(1), std::nullopt},
+        {"scale", UiTheme::dark(1.5), std::nullopt},
+        {"season", UiTheme::dark(1.5), UiEggEnum::starWars},
+        {"season over, light", UiTheme::light(1), std::nullopt},
+    };
+    for (const auto &step : steps) {
+        logo->grab();
+        SeasonalTheme::activeEgg().add(step.egg);
+        ThemeHelper::setTheme(&shown.window, step.theme);
+        logo->resize(logo->sizeHint());
+        Window fresh;
+        ThemeHelper::setTheme(&fresh.window, step.theme);
+        auto *twin = fresh.show(new AppLogo);
+        ASSERT_EQ(twin->size(), logo->size()) << step.change;
+        EXPECT_EQ(logo->grab().toImage(), twin->grab().toImage()) << step.change;
+    }
+    SeasonalTheme::activeEgg().add(std::nullopt);
+}
 
 TEST(AppHotKeyTest, LabelJoinsModifiersKeyAndIcon)
 {

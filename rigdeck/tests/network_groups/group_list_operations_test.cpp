@@ -289,8 +289,9 @@ TEST_F(GroupListTest, AnImportThatReplacesGroupsAsksNamingThem)
 }
 
 // An import of thousands of groups over as many of the same names gives the window turns while
-// it makes the new groups and lets go of the old ones; the list changes in one step, and the
-// file the next start reads holds every group once, in order.
+// it makes the new groups and lets go of the old ones, which are freed a slice at a time too;
+// the list changes in one step, and the file the next start reads holds every group once, in
+// order.
 TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
 {
     constexpr int count = 2000;
@@ -302,12 +303,13 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
     }
     imported.append(farmOf(QStringLiteral("New"), "198.18.6.1", "198.18.6.1", false));
     const auto list = listOf(names);
-    const NetworkGroupList old = list->model();
+    const std::vector<std::weak_ptr<NetworkGroupController>> old(list->model().begin(), list->model().end());
 
     // The list as each turn of the loop finds it after the question: the old groups while the
     // new ones are made, then all the new ones while the old ones are let go.
     int makingTurns = 0;
     int releasingTurns = 0;
+    int freeingTurns = 0;
     int partial = 0;
     QTimer turns;
     turns.setInterval(0);
@@ -315,21 +317,25 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
         if (scope.environment->asked.empty())
             return;
         const NetworkGroupList &groups = list->model();
-        if (groups == old)
+        const auto last = old.back().lock();
+        if (groups.size() == old.size() && groups.back() == last) {
             ++makingTurns;
-        else if (groups.size() == std::size_t(count + 1) && groups.front()->model().length() == 9 &&
-                 groups.back()->model().name() == QLatin1String("New"))
-            releasingTurns += old.back()->isDisposed() ? 0 : 1;
-        else
+        } else if (groups.size() == std::size_t(count + 1) && groups.front()->model().length() == 9 &&
+                   groups.back()->model().name() == QLatin1String("New")) {
+            releasingTurns += last && !last->isDisposed() ? 1 : 0;
+            freeingTurns += old.front().expired() && last ? 1 : 0;
+        } else {
             ++partial;
+        }
     });
     turns.start();
     EXPECT_TRUE(await(list->importGroups(imported)));
     turns.stop();
     EXPECT_GE(makingTurns, 5);
     EXPECT_GE(releasingTurns, 5);
+    EXPECT_GE(freeingTurns, 5);
     EXPECT_EQ(partial, 0);
-    EXPECT_TRUE(std::ranges::all_of(old, [](const auto &group) { return group->isDisposed(); }));
+    EXPECT_TRUE(std::ranges::all_of(old, [](const auto &group) { return group.expired(); }));
 
     // The next start.
     list->dispose();
@@ -344,6 +350,37 @@ TEST_F(GroupListTest, ALargeImportGivesTheWindowTurnsAndIsStoredWholeOnce)
     EXPECT_EQ(farmNames(stored), farmNames(imported));
     EXPECT_TRUE(std::ranges::all_of(stored, [](const Farm &farm) { return farm.ranges().size() == 1; }));
     EXPECT_EQ(stored.front().length(), 9);
+}
+
+// Groups added while a large import places its own stay in the list after them, the one added
+// on the turn between the import's sorting out of the groups it replaces and the list's change
+// too.
+TEST_F(GroupListTest, GroupsAddedWhileALargeImportIsPlacedStayAfterIt)
+{
+    QStringList names;
+    QList<Farm> imported;
+    for (int i = 0; i < 600; ++i) {
+        names.append(QStringLiteral("Hall %1").arg(i));
+        imported.append(farmOf(names.back(), "198.18.5.1", "198.18.5.9", false));
+    }
+    const auto list = listOf(names);
+    const auto replaced = list->model().back();
+
+    // A group added on every turn after the question until the old groups have left the list.
+    QStringList late;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (scope.environment->asked.empty() || std::ranges::count(list->model(), replaced) == 0)
+            return;
+        late.prepend(QStringLiteral("Late %1").arg(late.size()));
+        list->addGroup(farmOf(late.front(), "198.18.6.1", "198.18.6.1", false));
+    });
+    turns.start();
+    EXPECT_TRUE(await(list->importGroups(imported)));
+    turns.stop();
+    EXPECT_GE(late.size(), 3);
+    EXPECT_EQ(namesOf(list->model()), names + late);
 }
 
 // A change that would give farms.json more than its reader takes back at the next start is

@@ -243,10 +243,12 @@ TEST_F(PoolDialogsTest, TheEditPresetDialogRenamesInPlaceAndDeletesTheLoadedFilt
     EXPECT_FALSE(presets.selected()) << "the loaded preset was deleted";
 }
 
+// Deleting the ticked by keyboard leaves the keyboard on New preset, which takes the place of
+// Delete selected.
 TEST_F(PoolDialogsTest, TheCentreOffersANewPoolPresetOnlyWithoutTicksAndDeletesOnlyTheTicked)
 {
     PresetsService::instance().updatePoolPresets(
-        {{"a", poolPreset("a")}, {"b", poolPreset("b")}, {"c", poolPreset("c")}});
+        {{"a", poolPreset("a")}, {"b", poolPreset("b")}, {"c", poolPreset("c")}, {"d", poolPreset("d")}});
     auto opened = presets_center::showAndWait(nullptr);
     ASSERT_TRUE(window.dialog());
     QWidget *pools = window.inDialog<QWidget>("page:presets_center_dialog.pools");
@@ -259,11 +261,15 @@ TEST_F(PoolDialogsTest, TheCentreOffersANewPoolPresetOnlyWithoutTicksAndDeletesO
     EXPECT_FALSE(visible("presets_center_dialog.new_preset"));
     EXPECT_TRUE(visible("presets_center_dialog.delete_selected"));
     DialogWindow::click(pools->findChild<QWidget *>("preset:c"));
-    DialogWindow::click(pools->findChild<UiButton *>("presets_center_dialog.delete_selected"));
+    auto *deleteTicked = pools->findChild<UiButton *>("presets_center_dialog.delete_selected");
+    deleteTicked->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deleteTicked, Qt::Key_Return);
     answer(true);
-    ASSERT_TRUE(waitUntil([&] { return storedPools().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return storedPools().size() == 2; }));
     EXPECT_EQ(storedPools().begin()->first, "a") << "only the ticked ones go";
+    EXPECT_EQ(std::next(storedPools().begin())->first, "d") << "the rest keep their order";
     EXPECT_TRUE(visible("presets_center_dialog.new_preset"));
+    EXPECT_TRUE(pools->findChild<QWidget *>("presets_center_dialog.new_preset")->hasFocus());
 
     DialogWindow::click(window.inDialog("presets_center_dialog.filters"));
     QWidget *filters = window.inDialog<QWidget>("page:presets_center_dialog.filters");

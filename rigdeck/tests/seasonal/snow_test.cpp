@@ -4,6 +4,7 @@
 #include "theme/ui_theme_provider.h"
 
 #include <QFontMetricsF>
+#include <QTest>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -12,6 +13,17 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
 
 // Hands out the given numbers in turn, then 0.5 forever.
 struct ScriptedRandom {
@@ -179,4 +191,22 @@ TEST_F(SeasonalLayerTest, TheSnowFallsInTwoBandsOnlyWhileTheNewYearShowsAndIsNot
     SeasonalTheme::activeEgg().add(UiEggEnum::newYear);
     delete snow;
     EXPECT_EQ(clock->pendingCount(), 0u) << "no frame of a snow that is gone";
+}
+
+TEST_F(SeasonalLayerTest, FlakesMoveOnEveryFrameAndTheSnowIsPaintedOnEverySecond)
+{
+    auto *snow = new Snow(40, 5, Qt::white, clock, &screen);
+    snow->setGeometry(0, 0, 400, 90);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QCoreApplication::processEvents();
+    const PaintCount count(snow);
+    std::vector<int> paints;
+    for (int frame = 1; frame <= 6; ++frame) {
+        clock->advance(FakeClock::frame);
+        QCoreApplication::processEvents();
+        paints.push_back(count.paints);
+    }
+    EXPECT_DOUBLE_EQ(snow->field().angle(), 6 * SnowField::angleStep) << "the flakes keep their speed";
+    EXPECT_THAT(paints, testing::ElementsAre(0, 1, 1, 2, 2, 3));
 }

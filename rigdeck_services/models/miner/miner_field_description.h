@@ -17,6 +17,10 @@ struct MinerFieldGetters {
     std::function<std::optional<QString>(const MinerFields &)> csv;
     // Replaces the default order; sees absent values too.
     std::function<int(const std::optional<T> &, const std::optional<T> &)> compare;
+    // Every character, lower-cased, that the field's display texts can hold, when they are made
+    // of a few that its value type does not tell (a date, a duration in words); see
+    // MinerFieldDescription::mayShow.
+    std::optional<QString> characters;
 };
 
 // How one field of a device record is read, shown, written to CSV and compared. The value
@@ -49,9 +53,13 @@ public:
             checkType<T>(field, b);
             return compare ? compare(typed<T>(a), typed<T>(b)) : compareByDefault(a, b);
         };
+        // A display getter may write any text, unless the table says what it writes.
+        if (!getters.characters && !getters.display)
+            if (const QString *characters = plainTextCharacters(minerFieldValueIndex<T>))
+                getters.characters = *characters;
         return MinerFieldDescription(field, minerFieldValueIndex<T>, std::move(erased),
                                      std::move(getters.display), std::move(getters.csv),
-                                     std::move(comparator));
+                                     std::move(comparator), std::move(getters.characters));
     }
 
     // A field whose value is a text the record keeps, which it shows as it is.
@@ -81,11 +89,19 @@ public:
     // Whether the display text is the stored text itself (storedText), which costs neither a
     // copy nor formatting.
     bool displaysStoredText() const { return _storedText && !_displayGetter; }
+    // displayValue, read in place when the field shows its stored text, else made into `made`:
+    // what looks at many records' texts copies none it need not.
+    const QString &displayText(const MinerFields &fields, QString &made) const;
     // The stored text of a field made by ofStoredText, null without one.
     const QString *storedText(const MinerFields &fields) const
     {
         return _storedText ? _storedText(fields) : nullptr;
     }
+    // Whether a display text of the field may hold `lowered`, a lower-cased text: false when
+    // `lowered` has a character that no display text of the field has, so that a search need
+    // not make the field's text to know it is not there. "--" of an absent value is not counted:
+    // the search leaves it out.
+    bool mayShow(QStringView lowered) const;
     // The CSV getter's text, else the display text; without commas, which would split the cell.
     QString csvValue(const MinerFields &fields) const;
     // Both values must be of the field's type or absent; anything else throws
@@ -97,7 +113,8 @@ public:
 
 private:
     MinerFieldDescription(MinerFieldEnum field, std::size_t valueType, ValueGetter valueGetter,
-                          TextGetter display, TextGetter csv, Comparator comparator);
+                          TextGetter display, TextGetter csv, Comparator comparator,
+                          std::optional<QString> characters);
 
     template <typename T>
     static std::optional<T> typed(const MinerFieldValue &value)
@@ -122,4 +139,6 @@ private:
     TextGetter _csvGetter;
     Comparator _comparator;
     StoredText _storedText;
+    // Every character its display texts can hold; absent when they can hold any.
+    std::optional<QString> _characters;
 };

@@ -43,6 +43,21 @@ int caseInsensitiveOrder(const std::optional<QString> &a, const std::optional<QS
                           0);
 }
 
+// Models by their names as the list shows them, before the first "#" tag, then by the whole text
+// (the tags). Whole texts alone put "Antminer S19 XP#Stock" before "Antminer S19#Stock", since
+// a blank sorts below "#", while the list shows "Antminer S19 XP" before "Antminer S19".
+int modelOrder(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return compareOrdered(a.has_value(), b.has_value());
+    const auto name = [](const QString &model) {
+        const qsizetype tag = model.indexOf(QLatin1Char('#'));
+        return tag < 0 ? QStringView(model) : QStringView(model).first(tag);
+    };
+    const int byName = name(*a).compare(name(*b));
+    return compareOrdered(byName != 0 ? byName : QString::compare(*a, *b), 0);
+}
+
 // The chains' state indexes read as the decimal digits of one number, first chain first:
 // [mining, failure, initializing] is 130. No chain data is -1, no chain 0.
 int chainStatusOrder(const std::optional<std::vector<ChainStateEnum>> &a,
@@ -133,9 +148,16 @@ Description::StoredText hotelFeeText(QString MinerHotelFee::*part)
         [part](const MinerFields &fields) { return fields.hotelFee ? &((*fields.hotelFee).*part) : nullptr; };
 }
 
-QString modelText(const MinerFields &fields)
+// The model the device reported, else its family's name; read in place.
+const QString *modelText(const MinerFields &fields)
 {
-    return fields.model ? *fields.model : displayName(fields.type());
+    static const std::array<QString, EnumNames<FirmwareVendorEnum>::table.size()> familyNames = [] {
+        std::array<QString, EnumNames<FirmwareVendorEnum>::table.size()> names;
+        for (const auto &[vendor, name] : EnumNames<FirmwareVendorEnum>::table)
+            names[static_cast<std::size_t>(vendor)] = displayName(vendor);
+        return names;
+    }();
+    return fields.model ? &*fields.model : &familyNames[static_cast<std::size_t>(fields.type())];
 }
 
 // The build date in UTC without fraction and zone letter: "2024-02-28 01:02:03".
@@ -190,6 +212,13 @@ MinerFieldDescription::TextGetter placeholderWhenEmpty(Getter<std::vector<T>> li
     };
 }
 
+// The characters of a field that shows the plain text of its T values or `placeholder`.
+template <typename T>
+QString charactersOf(QString placeholder)
+{
+    return *plainTextCharacters(minerFieldValueIndex<T>) + placeholder;
+}
+
 Getter<std::vector<FanDto>> fanList()
 {
     return [](const MinerFields &fields) -> std::optional<std::vector<FanDto>> {
@@ -208,13 +237,16 @@ std::vector<Description> buildTable()
         Description::of<DeviceIpAddress>(F::ip, [](const MinerFields &m) { return m.ip(); }),
         Description::ofStoredText(F::mac, recordText(&MinerFields::mac)),
         Description::of<int>(F::range, [](const MinerFields &m) { return m.range; }),
-        Description::of(F::hasPics, member(&MinerFields::hasPics),
-                        {.display = hasPicsText, .compare = numberOrder<bool>}),
-        Description::of<QString>(F::model, modelText,
-                                 {.csv =
-                                      [](const MinerFields &m) {
-                                          return modelText(m).replace(QLatin1Char('#'), QLatin1Char(' '));
-                                      }}),
+        Description::of(
+            F::hasPics, member(&MinerFields::hasPics),
+            {.display = hasPicsText, .compare = numberOrder<bool>, .characters = QStringLiteral("+-")}),
+        Description::ofStoredText(
+            F::model, modelText,
+            {.csv =
+                 [](const MinerFields &m) {
+                     return QString(*modelText(m)).replace(QLatin1Char('#'), QLatin1Char(' '));
+                 },
+             .compare = modelOrder}),
         Description::ofStoredText(F::serial, recordText(&MinerFields::serial)),
         Description::of(F::hashrate, member(&MinerFields::hashrate)),
         Description::of(F::instantHashrate, member(&MinerFields::instantHashrate)),
@@ -238,28 +270,32 @@ std::vector<Description> buildTable()
         Description::of(F::boardTempBoard4, plate(&MinerFields::boardTemp, 4)),
         Description::of(F::fanSpeed, fanList(),
                         {.display = placeholderWhenEmpty(fanList(), QLatin1String("---- ---- ---- ----")),
-                         .compare = fanOrder}),
+                         .compare = fanOrder,
+                         .characters = charactersOf<std::vector<FanDto>>(QStringLiteral("- "))}),
         Description::ofStoredText(F::minerPreset, recordText(&MinerFields::minerPreset), presets),
         Description::ofStoredText(F::currentPreset, recordText(&MinerFields::currentPreset), presets),
         Description::ofStoredText(F::minPreset, recordText(&MinerFields::minPreset), presets),
         Description::ofStoredText(F::topPreset, recordText(&MinerFields::topPreset), presets),
         Description::ofStoredText(F::firmware, firmwareText(&FirmwareDto::version)),
         Description::ofStoredText(F::firmwareBuildName, firmwareText(&FirmwareDto::name)),
-        Description::of<QString>(F::firmwareBuildDate, buildDate),
+        Description::of<QString>(F::firmwareBuildDate, buildDate,
+                                 {.characters = QStringLiteral("0123456789-: ")}),
         Description::ofStoredText(F::platform, recordText(&MinerFields::platform)),
         Description::ofStoredText(F::installType, firmwareText(&FirmwareDto::installType)),
         Description::of(F::uptime, member(&MinerFields::uptime),
                         {.display = [](const MinerFields &m) -> std::optional<QString> {
-                            if (!m.uptime)
-                                return std::nullopt;
-                            return toUserString(*m.uptime);
-                        }}),
+                             if (!m.uptime)
+                                 return std::nullopt;
+                             return toUserString(*m.uptime);
+                         },
+                         .characters = QStringLiteral("-0123456789 days,:")}),
         Description::of<bool>(
             F::lockState, [](const MinerFields &m) { return m.unlocked; }, flags),
         Description::of(
             F::chainStatus, member(&MinerFields::chainState),
             {.display = placeholderWhenEmpty(member(&MinerFields::chainState), Description::noValueText),
-             .compare = chainStatusOrder}),
+             .compare = chainStatusOrder,
+             .characters = charactersOf<std::vector<ChainStateEnum>>(Description::noValueText)}),
         Description::ofStoredText(F::chainSerials, recordText(&MinerFields::chainSerials)),
         Description::ofStoredText(F::chainModels, recordText(&MinerFields::chainModels)),
         Description::ofStoredText(F::psuModel, recordText(&MinerFields::psuModel)),
@@ -277,7 +313,8 @@ std::vector<Description> buildTable()
                                      if (!m.hotelFee)
                                          return std::nullopt;
                                      return QStringLiteral("enabled");
-                                 }),
+                                 },
+                                 {.characters = QStringLiteral("enabled")}),
         Description::ofStoredText(F::hotelFeeUrl, hotelFeeText(&MinerHotelFee::url)),
         Description::ofStoredText(F::hotelFeeWorker, hotelFeeText(&MinerHotelFee::worker), workers),
         Description::of(F::hotelFeePercent, hotelFeePart(&MinerHotelFee::percent)),

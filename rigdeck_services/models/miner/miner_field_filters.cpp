@@ -14,12 +14,15 @@ struct FieldFilter {
     MinerFieldEnum field;
     FilterTypeEnum type;
     MinerFieldVariantsGetter variants;
+    bool choosesDisplayText = false;
 };
 
-// The field's own display text as its single choice.
-MinerFieldVariantsGetter displayText(MinerFieldEnum field)
+// A text filter whose single choice is the field's own display text.
+FieldFilter displayText(MinerFieldEnum field)
 {
-    return [field](const MinerFields &fields) -> Choices { return {{fields.getFieldDisplayValue(field)}}; };
+    return {field, FilterTypeEnum::string,
+            [field](const MinerFields &fields) -> Choices { return {{fields.getFieldDisplayValue(field)}}; },
+            true};
 }
 
 // One choice per pool, cut from its worker name.
@@ -50,17 +53,17 @@ const std::vector<FieldFilter> &filterTable()
         {F::power, T::number, nullptr},
         {F::lockState, T::bool_, nullptr},
         {F::defFeeOnline, T::bool_, nullptr},
-        {F::model, T::string, displayText(F::model)},
-        {F::minerPreset, T::string, displayText(F::minerPreset)},
-        {F::currentPreset, T::string, displayText(F::currentPreset)},
-        {F::minPreset, T::string, displayText(F::minPreset)},
-        {F::topPreset, T::string, displayText(F::topPreset)},
-        {F::firmware, T::string, displayText(F::firmware)},
-        {F::firmwareBuildName, T::string, displayText(F::firmwareBuildName)},
-        {F::firmwareBuildDate, T::string, displayText(F::firmwareBuildDate)},
-        {F::platform, T::string, displayText(F::platform)},
-        {F::installType, T::string, displayText(F::installType)},
-        {F::minerStatus, T::string, displayText(F::minerStatus)},
+        displayText(F::model),
+        displayText(F::minerPreset),
+        displayText(F::currentPreset),
+        displayText(F::minPreset),
+        displayText(F::topPreset),
+        displayText(F::firmware),
+        displayText(F::firmwareBuildName),
+        displayText(F::firmwareBuildDate),
+        displayText(F::platform),
+        displayText(F::installType),
+        displayText(F::minerStatus),
         {F::poolAccount, T::string, perPoolWorker(workerAccount)},
         {F::poolWorker, T::none, perPoolWorker(workerSuffix)},
         {F::coolingMode, T::string, coolingModeName},
@@ -85,6 +88,12 @@ FilterTypeEnum MinerFieldFilters::getFilterType(MinerFieldEnum field)
 {
     const FieldFilter *filter = find(field);
     return filter ? filter->type : FilterTypeEnum::none;
+}
+
+bool MinerFieldFilters::choosesDisplayText(MinerFieldEnum field)
+{
+    const FieldFilter *filter = find(field);
+    return filter && filter->choosesDisplayText;
 }
 
 const MinerFieldVariantsGetter *MinerFieldFilters::variantsGetter(MinerFieldEnum field)

@@ -23,4 +23,6 @@ public:
     // Null for a field without choices. poolWorker has choices but no filter kind; power,
     // lockState and defFeeOnline have a filter kind but no choices.
     static const MinerFieldVariantsGetter *variantsGetter(MinerFieldEnum field);
+    // Whether the field's one choice is its display text, as for the columns' text filters.
+    static bool choosesDisplayText(MinerFieldEnum field);
 };

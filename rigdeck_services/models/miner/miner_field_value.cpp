@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -24,6 +25,32 @@ QString chainMarks(const std::vector<ChainStateEnum> &chains)
         marks << mark(chain);
     return marks.join(QLatin1Char(' '));
 }
+
+// The characters of `texts`, lower-cased, each once.
+QString charactersOf(const QStringList &texts)
+{
+    std::set<char16_t> units;
+    for (const QString &text : texts)
+        for (const QChar unit : text.toLower())
+            units.insert(unit.unicode());
+    QString characters;
+    for (const char16_t unit : units)
+        characters.append(QChar(unit));
+    return characters;
+}
+
+// Every text a value of an enum shows, through `text`.
+template <typename E, typename Text>
+QStringList textsOfEvery(Text text)
+{
+    QStringList texts;
+    for (const auto &[member, name] : EnumNames<E>::table)
+        texts << text(member);
+    return texts;
+}
+
+// Decimal numbers as QString::number writes them, the signs and exponents included.
+constexpr QLatin1String numberCharacters("+-.0123456789e");
 
 } // namespace
 
@@ -45,6 +72,32 @@ QString plainText(const MinerFieldValue &value)
             [](const std::vector<ChainStateEnum> &chains) { return chainMarks(chains); },
         },
         value);
+}
+
+const QString *plainTextCharacters(std::size_t index)
+{
+    using Table = std::array<std::optional<QString>, std::variant_size_v<MinerFieldValue>>;
+    static const Table table = [] {
+        Table characters;
+        const QString digits = QStringLiteral("-0123456789");
+        characters[minerFieldValueIndex<int>] = digits;
+        characters[minerFieldValueIndex<double>] =
+            charactersOf({numberCharacters, QStringLiteral("NaN"), QStringLiteral("-Infinity")});
+        characters[minerFieldValueIndex<bool>] =
+            charactersOf({QStringLiteral("true"), QStringLiteral("false")});
+        characters[minerFieldValueIndex<Hashrate>] =
+            charactersOf(textsOfEvery<HrMeasureEnum>([](HrMeasureEnum unit) { return displayText(unit); })
+                         << numberCharacters << QStringLiteral(" nan -inf"));
+        characters[minerFieldValueIndex<TempRangeDto>] = digits + u'~';
+        characters[minerFieldValueIndex<std::chrono::microseconds>] = digits + QStringLiteral(":.");
+        characters[minerFieldValueIndex<MinerStateEnum>] = charactersOf(textsOfEvery<MinerStateEnum>(label));
+        characters[minerFieldValueIndex<std::vector<FanDto>>] = digits + u' ';
+        characters[minerFieldValueIndex<std::vector<ChainStateEnum>>] =
+            charactersOf(textsOfEvery<ChainStateEnum>(mark) << QStringLiteral(" "));
+        return characters;
+    }();
+    const std::optional<QString> &characters = table.at(index);
+    return characters ? &*characters : nullptr;
 }
 
 int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b)

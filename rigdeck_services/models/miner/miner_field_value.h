@@ -51,6 +51,13 @@ int compareOrdered(const T &a, const T &b)
 // they print themselves, fans as their speeds, chains as their marks; empty for no value.
 QString plainText(const MinerFieldValue &value);
 
+// Every character, lower-cased, that the plain text of a value of the alternative at `index`
+// can hold, for the alternatives whose texts are made of a few (numbers, units, marks, state
+// labels); null for those whose texts can hold any (texts, addresses as typed). A lower-cased
+// text with a character outside these is in no such plain text, which spares the search
+// making them.
+const QString *plainTextCharacters(std::size_t index);
+
 // The order of a field without a comparator of its own: no value first, then the natural
 // order of comparable values (texts by character code), anything else by its text.
 int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b);

@@ -1,10 +1,14 @@
 #include "fixture_files.h"
 #include "models/miner/miner_comparators.h"
+#include "models/miner/miner_field_descriptions.h"
+#include "models/miner/miner_field_filters.h"
 #include "services/isolate_service/isolate_service.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
 #include "test_event_loop.h"
 
+#include <cmath>
 #include <gmock/gmock.h>
+#include <limits>
 #include <memory>
 
 using testing_support::await;
@@ -312,6 +316,210 @@ TEST_F(ListModifiersTest, ALongListWorkedOnInRunsComesOutAsOneSortedList)
     EXPECT_EQ(result.ips, expected);
     EXPECT_EQ(result.totalSummary.deviceCount, 5000);
     EXPECT_EQ(result.filteredSummary.deviceCount, 4000);
+}
+
+// The list against the straightforward reading of the modifiers.
+
+// Devices of every shape a search or filter meets: each value taken in turn from its own list,
+// the lists of different lengths, so that the records mix them.
+std::vector<std::shared_ptr<MinerFields>> variedFleet()
+{
+    using namespace std::chrono;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::optional<QString>> models{"Antminer S19#Stock",
+                                                     "Antminer S19 XP#Stock",
+                                                     "Antminer S19",
+                                                     std::nullopt,
+                                                     "Antminer S19#Braiins",
+                                                     QString::fromUtf8("\u00dcnit-7#Kelvo"),
+                                                     "M30S"};
+    const std::vector<std::optional<Hashrate>> rates{Hashrate{104.5, HrMeasureEnum::tHs},
+                                                     Hashrate{nan, HrMeasureEnum::tHs},
+                                                     std::nullopt,
+                                                     Hashrate{-inf, HrMeasureEnum::gHs},
+                                                     Hashrate{1.25, HrMeasureEnum::pHs},
+                                                     Hashrate{0, HrMeasureEnum::kSols},
+                                                     Hashrate{999.999, HrMeasureEnum::mHs}};
+    const std::vector<std::optional<int>> powers{3250, std::nullopt, -5, 2900, 0};
+    const std::vector<std::optional<microseconds>> uptimes{seconds(59), std::nullopt, hours(49) + minutes(3),
+                                                           -seconds(3700), hours(24)};
+    const std::vector<std::optional<QDateTime>> builds{QDateTime(QDate(2024, 2, 28), QTime(1, 2, 3), Qt::UTC),
+                                                       std::nullopt,
+                                                       QDateTime(QDate(12345, 1, 1), QTime(0, 0), Qt::UTC),
+                                                       QDateTime(QDate(-44, 3, 15), QTime(12, 0), Qt::UTC)};
+    const std::vector<std::optional<std::vector<int>>> fans{std::vector<int>{4200, 4380}, std::vector<int>{},
+                                                            std::nullopt, std::vector<int>{-1, 0}};
+    const std::vector<std::optional<std::vector<ChainStateEnum>>> chains{
+        std::vector<ChainStateEnum>{ChainStateEnum::mining, ChainStateEnum::failure},
+        std::vector<ChainStateEnum>{}, std::nullopt, std::vector<ChainStateEnum>{ChainStateEnum::unknown}};
+    const std::vector<std::optional<MinerStateEnum>> states{MinerStateEnum::mining, MinerStateEnum::failure,
+                                                            std::nullopt, MinerStateEnum::autoTuning};
+    const std::vector<std::optional<QString>> serials{"SN-41", QString::fromUtf8("\u0130stanbul"),
+                                                      std::nullopt, "--", "ACC1"};
+    const std::vector<std::optional<bool>> flags{true, false, std::nullopt};
+    std::vector<std::shared_ptr<MinerFields>> records;
+    for (int i = 0; i < 97; ++i) {
+        const auto pick = [i](const auto &values) { return values[i % values.size()]; };
+        auto m = std::make_shared<MinerFields>(FirmwareVendorEnum::bitmain,
+                                               DeviceIpAddress::fromIpCode((10LL << 24) + (i * 37) % 97),
+                                               i % 3, false, i % 11 == 0);
+        m->model = pick(models);
+        m->hashrate = pick(rates);
+        if (m->hashrate)
+            m->instantHashrate = Hashrate{m->hashrate->hashrate / 2, m->hashrate->unit};
+        m->power = pick(powers);
+        m->uptime = pick(uptimes);
+        m->serial = pick(serials);
+        m->unlocked = i % 4 != 0;
+        m->hasPics = pick(flags);
+        m->devFeeOnline = flags[(i / 3) % flags.size()];
+        m->setMinerStatus(pick(states));
+        m->chainState = pick(chains);
+        if (const auto rpms = pick(fans))
+            m->cooling = CoolingDto::fromRpmList(*rpms);
+        if (i % 5 != 1)
+            m->firmware =
+                FirmwareDto{.version = QStringLiteral("2024.%1").arg(i % 12), .created = pick(builds)};
+        if (i % 6 != 2)
+            m->chipTemp = TempRangeDto::fromList({TempRangeDto{60 + i % 9, 55}, TempRangeDto{-3, -12}});
+        if (i % 7 != 3)
+            m->pools = {{{QStringLiteral("stratum+tcp://pool.example:3333"),
+                          QStringLiteral("acc%1.rig%2").arg(i % 13).arg(i), QStringLiteral("x")}}};
+        if (i % 8 == 0)
+            m->hotelFee =
+                MinerHotelFee{.url = "stratum+tcp://fee.example:25", .worker = "Fee.1", .percent = 1.5e-7};
+        records.push_back(m);
+    }
+    return records;
+}
+
+// The list as the modifiers describe it, read the plain way: every filter through the field's
+// choices, the search in the record's text form, a stable sort of the considered records by
+// the record comparator, groups in key order, totals summed in list order.
+MinerListModificationResult straightforwardList(const MinerListModifiers &modifiers,
+                                                const std::vector<std::shared_ptr<MinerFields>> &records)
+{
+    const auto passes = [&](const MinerFields &record) {
+        for (const auto &[field, filter] : modifiers.filters()) {
+            bool pass = false;
+            if (const auto *numeric = std::get_if<MinerFilterNumeric>(&filter.kind())) {
+                const MinerFieldValue value = record.getFieldValue(field);
+                if (const int *number = std::get_if<int>(&value))
+                    pass = comparisonHolds(numeric->comparisonType, *number, numeric->value);
+            } else if (const auto *text = std::get_if<MinerFilterString>(&filter.kind())) {
+                const auto choices = (*MinerFieldFilters::variantsGetter(field))(record);
+                const bool any =
+                    choices && std::any_of(choices->begin(), choices->end(), [&](const auto &choice) {
+                        return std::find(text->variants.begin(), text->variants.end(),
+                                         std::get<QString>(choice)) != text->variants.end();
+                    });
+                pass = choices && any == text->includes;
+            }
+            if (!pass)
+                return false;
+        }
+        const auto &search = modifiers.search();
+        return !search || record.toString().toLower().contains(search->toLower());
+    };
+    std::vector<const MinerFields *> visible;
+    DevicesTally total;
+    for (const auto &record : records) {
+        total.add(*record);
+        if (passes(*record))
+            visible.push_back(record.get());
+    }
+    const auto [sortField, direction] = modifiers.ordering().front();
+    const auto &compare = MinerComparators::comparator(sortField, direction);
+    std::stable_sort(visible.begin(), visible.end(), [&](auto *a, auto *b) { return compare(*a, *b) < 0; });
+    const auto [groupField, groupDirection] = modifiers.grouping()->front();
+    std::vector<MinersGroup> groups;
+    std::vector<DevicesTally> tallies;
+    for (const MinerFields *record : visible) {
+        const MinerFieldValue key = record->getFieldValue(groupField);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.key == key; });
+        if (group == groups.end()) {
+            groups.push_back({.key = key});
+            tallies.emplace_back();
+            group = groups.end() - 1;
+        }
+        group->ips.push_back(record->ip());
+        tallies[group - groups.begin()].add(*record);
+    }
+    DevicesTally filtered;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        groups[g].summary = tallies[g].summary().toNormalized();
+        filtered.add(tallies[g]);
+    }
+    const auto &compareKeys = MinerFields::getFieldComparator(groupField);
+    std::stable_sort(groups.begin(), groups.end(), [&](const auto &a, const auto &b) {
+        return (groupDirection == D::asc ? compareKeys(a.key, b.key) : compareKeys(b.key, a.key)) < 0;
+    });
+    MinerListModificationResult result{.groups = groups,
+                                       .filteredSummary = filtered.summary().toNormalized(),
+                                       .totalSummary = total.summary().toNormalized()};
+    for (const MinersGroup &group : groups)
+        result.ips.insert(result.ips.end(), group.ips.begin(), group.ips.end());
+    return result;
+}
+
+// The summaries are made when computed: compared without their times, as their stored form
+// (which, unlike ==, takes a NaN hash rate as equal to itself).
+std::string timeless(DevicesSummary summary)
+{
+    summary.lastScan.reset();
+    return summary.toJson().dump();
+}
+
+TEST_F(ListModifiersTest, EveryCombinationGivesTheStraightforwardList)
+{
+    records = variedFleet();
+    const std::vector<std::optional<QString>> searches{
+        std::nullopt, "acc1",     "S19 XP",  "th/s",  "ph/s", "sol/s", "1.5",   "e-7",
+        "~",          "-3",       "-12",     "days",  "day",  ", 1",   "0:0",   "nan",
+        "-inf",       "infinity", "true",    "fals",  "+",    "v x",   "x",     "failure",
+        "auto tun",   "enabled",  "2024-02", "12345", ":",    "--",    " ",     "ü",
+        "i\u0307",    "xp#",      "#stock",  "42",    "-1",   "0",     "fee.1", "4380"};
+    const std::vector<MinerListModifiers::Filters> filterSets{
+        {},
+        filters({MinerFilterString{F::model, {"Antminer S19#Stock", "Antminer"}, true},
+                 MinerFilterNumeric{F::power, C::greater, 0}}),
+        filters({MinerFilterString{F::model, {"M30S"}, false}})};
+    const std::vector<std::pair<MinerFieldEnum, MinerFieldEnum>> orders{
+        {F::hashrate, F::model}, {F::model, F::range}, {F::uptime, F::minerStatus}};
+    for (const auto &search : searches)
+        for (const auto &filterSet : filterSets)
+            for (const auto &[sortField, groupField] : orders)
+                for (const D direction : {D::asc, D::desc}) {
+                    const MinerListModifiers modifiers(
+                        {{sortField, direction}}, MinerListModifiers::Directions{{groupField, direction}},
+                        filterSet, {}, search);
+                    SCOPED_TRACE(modifiers.toJson().dump());
+                    const MinerListModificationResult expected = straightforwardList(modifiers, records);
+                    const MinerListModificationResult result = apply(modifiers);
+                    ASSERT_EQ(result.ips, expected.ips);
+                    ASSERT_EQ(result.groups.size(), expected.groups.size());
+                    for (std::size_t g = 0; g < expected.groups.size(); ++g) {
+                        EXPECT_EQ(result.groups[g].key, expected.groups[g].key);
+                        EXPECT_EQ(result.groups[g].ips, expected.groups[g].ips);
+                        EXPECT_EQ(timeless(result.groups[g].summary), timeless(expected.groups[g].summary));
+                    }
+                    EXPECT_EQ(timeless(result.filteredSummary), timeless(expected.filteredSummary));
+                    EXPECT_EQ(timeless(result.totalSummary), timeless(expected.totalSummary));
+                }
+}
+
+// The search skips the fields whose texts cannot hold a character of the search text: each
+// field's texts must hold only the characters it says.
+TEST(MinerFieldSearch, EveryFieldMayShowEachOfItsOwnTexts)
+{
+    for (const auto &record : variedFleet())
+        for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table) {
+            const QString text = record->getFieldDisplayValue(field);
+            if (text != MinerFieldDescription::noValueText)
+                EXPECT_TRUE(MinerFieldDescriptions::describe(field).mayShow(text.toLower()))
+                    << name << ": " << text.toStdString();
+        }
 }
 
 // Records, their state and their JSON.

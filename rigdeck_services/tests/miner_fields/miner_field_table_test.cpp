@@ -229,6 +229,11 @@ TEST(MinerComparators, OrdersByEachFieldWithTheAddressAsTieBreak)
           with("10.0.0.3", worker("b"))}},
         // texts by character code: upper case first
         {F::model, {with("10.0.0.2", model("S19")), with("10.0.0.1", model("s9"))}},
+        // by the name the list shows, then by the tags
+        {F::model,
+         {with("10.0.0.5", model("Antminer S19")), with("10.0.0.4", model("Antminer S19#Braiins")),
+          with("10.0.0.3", model("Antminer S19#Stock")), with("10.0.0.2", model("Antminer S19 XP#Luxor")),
+          with("10.0.0.1", model("Antminer S19j Pro#Stock"))}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sortedBy(c.ascending, c.field, OrderingDirectionEnum::asc), addressesOf(c.ascending))

@@ -9,6 +9,7 @@
 #include "support/ui_icons.h"
 #include "support/ui_pressable.h"
 #include "support/ui_scroll_bar_style.h"
+#include "theme/ui_font_face.h"
 #include "theme/ui_material_theme_data.h"
 #include "theme/ui_theme_provider.h"
 #include "ui_components/autocomplete/ui_autocomplete_input.h"
@@ -752,6 +753,46 @@ TEST(Render, EveryControlInEveryPaletteAndScale)
             }
         }
     }
+}
+
+// An icon that a list paints in row after row is copied from a picture of its glyph: the copy
+// holds the pixels the glyph paints itself, at any place within a pixel and any pixel ratio.
+TEST(Render, AnIconPaintsTheSamePixelsAsItsGlyphWhereverItStands)
+{
+    const auto glyph = [](QPainter &painter, const QRectF &rect, UiIconGlyph icon, const QColor &color) {
+        loadUiKitFonts();
+        QFont font(uiIconFontFamily());
+        font.setPixelSize(120);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const double side = std::min(rect.width(), rect.height());
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(rect.center());
+        painter.scale(side / 120, side / 120);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(-60, -60, 120, 120), Qt::AlignCenter, uiIconText(icon));
+    };
+    for (const double ratio : {1.0, 1.25, 2.0})
+        for (const double side : {10.0, 11.25, 15.0})
+            for (const QPointF at : {QPointF(6, 4), QPointF(6.5, 4.25), QPointF(7.3, 5.9)}) {
+                QImage drawn(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+                drawn.setDevicePixelRatio(ratio);
+                drawn.fill(QColor(30, 34, 40));
+                QImage copied = drawn;
+                const QRectF rect(at, QSizeF(side, side));
+                for (const auto &row : uiIconTable()) {
+                    {
+                        QPainter painter(&drawn);
+                        painter.translate(1.5, 0.25);
+                        glyph(painter, rect, row.glyph, QColor(200, 120, 60));
+                    }
+                    QPainter painter(&copied);
+                    painter.translate(1.5, 0.25);
+                    UiIcon::paint(painter, rect, row.glyph, QColor(200, 120, 60));
+                }
+                EXPECT_EQ(drawn, copied)
+                    << "ratio " << ratio << ", side " << side << " at " << at.x() << ", " << at.y();
+            }
 }
 
 } // namespace

@@ -215,4 +215,56 @@ TEST_F(TextTest, SizesFollowEveryChangeThatMovesTheGlyphs)
     EXPECT_GT(plain->sizeHint().height(), small.height());
 }
 
+TEST_F(TextTest, APaintedTextShowsEveryChangeAsATextMadeWithIt)
+{
+    // A text keeps the layout it painted: after each change, painted again, it looks as a text
+    // given the same steps that never painted before them.
+    const struct {
+        const char *change;
+        std::function<void(UiText *)> apply;
+    } steps[] = {
+        {"text", [](UiText *t) { t->setText("alpha beta gamma delta epsilon"); }},
+        {"rich text",
+         [](UiText *t) {
+             UiTextSpan span{"alpha ", UiTextStyle{.fontSize = 20}};
+             span.children.push_back({"beta", UiTextStyle{.color = QColor(Qt::blue)}});
+             t->setTextSpan(span);
+         }},
+        {"colour", [](UiText *t) { t->setColor(QColor(Qt::red)); }},
+        {"another colour", [](UiText *t) { t->setColor(QColor(Qt::darkGreen)); }},
+        {"plain again", [](UiText *t) { t->setTextSpan(std::nullopt); }},
+        {"style", [](UiText *t) { t->setStyle(UiTextStyle{.fontSize = 18}); }},
+        {"selected style",
+         [](UiText *t) { t->setStyleSelector([](const UiTextStyles &s) { return s.body().small; }); }},
+        {"width", [](UiText *t) { t->resize(90, 80); }},
+        {"line limit", [](UiText *t) { t->setMaxLines(2); }},
+        {"ellipsis", [](UiText *t) { t->setOverflow(UiTextOverflow::ellipsis); }},
+        {"inherited font",
+         [](UiText *t) {
+             t->setStyleSelector({});
+             QFont font = t->font();
+             font.setPixelSize(24);
+             t->setFont(font);
+         }},
+    };
+    auto *text = add(new UiText("alpha beta"));
+    text->resize(300, 80);
+    for (size_t done = 0; done < std::size(steps); ++done) {
+        text->grab();
+        steps[done].apply(text);
+        auto *twin = add(new UiText("alpha beta"));
+        twin->resize(300, 80);
+        for (size_t i = 0; i <= done; ++i)
+            steps[i].apply(twin);
+        EXPECT_EQ(text->grab().toImage(), twin->grab().toImage()) << steps[done].change;
+        delete twin;
+    }
+    provider->controller()->setTheme(UiTheme::dark(1.5));
+    auto *twin = add(new UiText("alpha beta"));
+    twin->resize(300, 80);
+    for (const auto &step : steps)
+        step.apply(twin);
+    EXPECT_EQ(text->grab().toImage(), twin->grab().toImage()) << "theme";
+}
+
 } // namespace

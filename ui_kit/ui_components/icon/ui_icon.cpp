@@ -1,8 +1,10 @@
 #include "ui_components/icon/ui_icon.h"
 
+#include "support/ui_recent_cache.h"
 #include "theme/ui_font_face.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 namespace {
@@ -44,7 +46,9 @@ QSize UiIcon::sizeHint() const
     return QSize(side, side);
 }
 
-void UiIcon::paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, const QColor &color)
+namespace {
+
+void paintGlyph(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, const QColor &color)
 {
     loadUiKitFonts();
     QFont font(uiIconFontFamily());
@@ -59,6 +63,67 @@ void UiIcon::paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, con
     painter.setPen(color);
     painter.drawText(QRectF(-kDrawSize / 2.0, -kDrawSize / 2.0, kDrawSize, kDrawSize), Qt::AlignCenter,
                      uiIconText(glyph));
+    painter.restore();
+}
+
+// A glyph as a picture, kept per glyph, colour, size and place within a device pixel: lists
+// paint the same few icons in row after row, and laying a glyph out and rasterising it at a
+// scale costs many times more than copying its pixels. Made with the glyph at the same offset
+// within its pixel, the picture holds the pixels the glyph would have painted.
+const QPixmap &glyphPicture(UiIconGlyph glyph, const QColor &color, QSizeF size, QPointF offset, double ratio)
+{
+    struct Key {
+        UiIconFont font;
+        char32_t codePoint;
+        QRgb color;
+        double width, height, x, y, ratio;
+        bool operator==(const Key &) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key &key) const
+        {
+            return qHashMulti(0, key.codePoint, key.color, key.width, key.height, key.x, key.y);
+        }
+    };
+    static UiRecentCache<Key, QPixmap, Hash> pictures(1024);
+    Key key{glyph.font,    glyph.codePoint, color.rgba(), size.width(),
+            size.height(), offset.x(),      offset.y(),   ratio};
+    return pictures.get(key, [&] {
+        // The glyph may reach past its square: the picture leaves it a square's room around.
+        const double side = std::min(size.width(), size.height());
+        const int margin = int(std::ceil(side * ratio));
+        QPixmap picture(QSize(int(std::ceil(size.width() * ratio)) + 2 * margin + 1,
+                              int(std::ceil(size.height() * ratio)) + 2 * margin + 1));
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(ratio, ratio);
+        paintGlyph(painter, QRectF(QPointF(margin + offset.x(), margin + offset.y()) / ratio, size), glyph,
+                   color);
+        painter.end();
+        picture.setDevicePixelRatio(ratio);
+        return picture;
+    });
+}
+
+} // namespace
+
+void UiIcon::paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, const QColor &color)
+{
+    // Pictures are drawn pixel for pixel: under a painter that scales or turns, the glyph is
+    // drawn itself.
+    const QTransform &transform = painter.worldTransform();
+    if (transform.type() > QTransform::TxTranslate || rect.isEmpty()) {
+        paintGlyph(painter, rect, glyph, color);
+        return;
+    }
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QPointF device = transform.map(rect.topLeft()) * ratio;
+    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+    const QPixmap &picture = glyphPicture(glyph, color, rect.size(), device - whole, ratio);
+    const double margin = std::ceil(std::min(rect.width(), rect.height()) * ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QPointF(whole.x() - margin, whole.y() - margin) / ratio, picture);
     painter.restore();
 }
 

@@ -21,6 +21,8 @@ UiText::UiText(const QString &text, QWidget *parent) : UiThemedWidget(parent), _
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+UiText::~UiText() = default;
+
 void UiText::setText(const QString &text)
 {
     if (text == _text)
@@ -40,6 +42,7 @@ void UiText::setTextSpan(std::optional<UiTextSpan> span)
 void UiText::shapeChanged()
 {
     _metrics.clear();
+    _painted.reset();
 }
 
 void UiText::textChanged()
@@ -63,6 +66,8 @@ void UiText::setStyle(std::optional<UiTextStyle> style)
 void UiText::setColor(std::optional<QColor> color)
 {
     _color = color;
+    // The colour reaches the layout through the spans' formats.
+    _painted.reset();
     update();
 }
 
@@ -184,13 +189,19 @@ UiText::Layout UiText::layoutFor(double width) const
     return result;
 }
 
-QSizeF UiText::laidOutSize(double width) const
+void UiText::followMetricsKey() const
 {
     MetricsKey key{theme(), font()};
     if (_metricsKey != key) {
         _metricsKey = std::move(key);
         _metrics.clear();
+        _painted.reset();
     }
+}
+
+QSizeF UiText::laidOutSize(double width) const
+{
+    followMetricsKey();
     for (const auto &[asked, size] : _metrics)
         if (asked == width)
             return size;
@@ -227,7 +238,10 @@ int UiText::heightForWidth(int width) const
 
 void UiText::paintEvent(QPaintEvent *)
 {
-    const Layout layout = layoutFor(width());
+    followMetricsKey();
+    if (!_painted || _painted->width != width())
+        _painted = PaintedLayout{width(), layoutFor(width())};
+    const Layout &layout = _painted->layout;
     QPainter painter(this);
     painter.setFont(effectiveFont());
     painter.setPen(effectiveColor());

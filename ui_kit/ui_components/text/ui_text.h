@@ -23,6 +23,7 @@ class UiText : public UiThemedWidget {
 
 public:
     explicit UiText(const QString &text = {}, QWidget *parent = nullptr);
+    ~UiText() override;
 
     void setText(const QString &text);
     const QString &text() const { return _text; }
@@ -72,6 +73,8 @@ private:
     // while what shapes the text stays (the text, its styles and line limit, the theme, which
     // never changes once made, and the inherited font).
     QSizeF laidOutSize(double width) const;
+    // Forgets the sizes and the painted layout once the theme or the inherited font changed.
+    void followMetricsKey() const;
     void shapeChanged();
     void textChanged();
 
@@ -91,4 +94,12 @@ private:
     std::optional<int> _maxLines;
     mutable std::optional<MetricsKey> _metricsKey;
     mutable std::vector<std::pair<double, QSizeF>> _metrics; // width asked → size
+    // The layout last painted, kept on the same terms as the sizes (and the colour): whatever
+    // repaints the text many times a second, such as the snow falling behind the header, does
+    // not shape it again.
+    struct PaintedLayout {
+        int width;
+        Layout layout;
+    };
+    mutable std::optional<PaintedLayout> _painted;
 };

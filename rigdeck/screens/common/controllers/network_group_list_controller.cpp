@@ -104,6 +104,49 @@ QSet<QString> namesOf(const QList<Farm> &farms)
     return names;
 }
 
+QStringList namesOf(const NetworkGroupList &groups)
+{
+    QStringList names;
+    names.reserve(qsizetype(groups.size()));
+    for (const auto &group : groups)
+        names.append(group->model().name());
+    return names;
+}
+
+// The farms first, then those of the kept groups as they are when taken.
+FarmsSource firstThen(QList<Farm> farms, NetworkGroupList kept)
+{
+    const qsizetype first = farms.size();
+    return {first + qsizetype(kept.size()),
+            [farms = std::move(farms), kept = std::move(kept), first](qsizetype i) {
+                return i < first ? farms[i] : kept[std::size_t(i - first)]->model();
+            }};
+}
+
+// What importing groups does to a list of groups named `existing`: the names it replaces, each
+// once in the list's order, and the positions of the groups it keeps.
+struct ImportMatch {
+    QStringList replaced;
+    std::vector<std::size_t> kept;
+
+    static ImportMatch of(const QList<Farm> &farms, const QStringList &existing)
+    {
+        const QSet<QString> imported = namesOf(farms);
+        ImportMatch match;
+        QSet<QString> found;
+        for (qsizetype i = 0; i < existing.size(); ++i) {
+            const QString &name = existing[i];
+            if (!imported.contains(name)) {
+                match.kept.push_back(std::size_t(i));
+            } else if (!found.contains(name)) {
+                found.insert(name);
+                match.replaced.append(name);
+            }
+        }
+        return match;
+    }
+};
+
 // The totals of every group that has some, normalised.
 DevicesSummary totalsOf(const NetworkGroupList &groups)
 {
@@ -250,10 +293,29 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
             }
         }
     }
-    // The list and its file change in one step: they never hold a part of the new groups.
+    // The groups the new ones replace are sorted out on a turn of their own for thousands of
+    // them, the list's change on the next; a list changed in between is sorted out again.
+    const std::size_t made = groups.size();
     NetworkGroupList replaced;
-    for (const auto &group : model())
-        (names.contains(group->model().name()) ? replaced : groups).push_back(group);
+    const auto sortOut = [&] {
+        groups.resize(made);
+        replaced.clear();
+        for (const auto &group : model())
+            (names.contains(group->model().name()) ? replaced : groups).push_back(group);
+    };
+    sortOut();
+    if (made > groupsPerTurn) {
+        const NetworkGroupList sorted = model();
+        co_await nextTurn();
+        if (!self || isDisposed()) {
+            for (std::size_t i = 0; i < made; ++i)
+                releaseFrom(groups[i], self);
+            co_return;
+        }
+        if (model() != sorted)
+            sortOut();
+    }
+    // The list and its file change in one step: they never hold a part of the new groups.
     publish(std::move(groups), true);
     for (std::size_t released = 0; released < replaced.size(); ++released) {
         releaseFrom(std::exchange(replaced[released], nullptr), self);
@@ -265,19 +327,13 @@ QCoro::Task<void> NetworkGroupListController::placeFirst(QList<Farm> farms)
 FarmsSource NetworkGroupListController::farmsWithFirst(QList<Farm> farms,
                                                        const NetworkGroupList &removed) const
 {
-    const QSet<QString> names = namesOf(farms);
+    const NetworkGroupList &groups = model();
     NetworkGroupList kept;
-    kept.reserve(model().size());
-    for (const auto &group : model()) {
-        const bool replaced = names.contains(group->model().name());
-        if (!replaced && std::find(removed.begin(), removed.end(), group) == removed.end())
-            kept.push_back(group);
-    }
-    const qsizetype first = farms.size();
-    return {first + qsizetype(kept.size()),
-            [farms = std::move(farms), kept = std::move(kept), first](qsizetype i) {
-                return i < first ? farms[i] : kept[std::size_t(i - first)]->model();
-            }};
+    kept.reserve(groups.size());
+    for (const std::size_t i : ImportMatch::of(farms, namesOf(groups)).kept)
+        if (std::find(removed.begin(), removed.end(), groups[i]) == removed.end())
+            kept.push_back(groups[i]);
+    return firstThen(std::move(farms), std::move(kept));
 }
 
 FarmsSource NetworkGroupListController::farmsWithUpdated(Farm farm, Farm old) const
@@ -314,30 +370,28 @@ void NetworkGroupListController::refuse(const DataFileExcess &excess)
 QCoro::Task<bool> NetworkGroupListController::importGroups(QList<Farm> farms)
 {
     const QPointer self(this);
-    auto checking = canStore(farmsWithFirst(farms));
+    NetworkGroupList kept;
+    QStringList replaced;
+    {
+        // Thousands of groups on either side: their names are matched in sets, off the main
+        // thread. The groups as they were go with the block: held on, the replaced ones would
+        // all be let go on one turn at the end instead of a slice at a time.
+        const NetworkGroupList groups = model();
+        std::function<ImportMatch()> match = [farms, existing = namesOf(groups)] {
+            return ImportMatch::of(farms, existing);
+        };
+        auto matching = runStorageWork(std::move(match));
+        ImportMatch matched = co_await std::move(matching);
+        if (!self)
+            co_return false;
+        kept.reserve(matched.kept.size());
+        for (const std::size_t i : matched.kept)
+            kept.push_back(groups[i]);
+        replaced = std::move(matched.replaced);
+    }
+    auto checking = canStore(firstThen(farms, std::move(kept)));
     const bool storable = co_await std::move(checking);
     if (!storable || !self)
-        co_return false;
-    // Thousands of groups on either side: names are looked up in sets, off the main thread.
-    QStringList existing;
-    existing.reserve(qsizetype(model().size()));
-    for (const auto &group : model())
-        existing.append(group->model().name());
-    std::function<QStringList()> lookup = [farms, existing = std::move(existing)] {
-        const QSet<QString> imported = namesOf(farms);
-        QSet<QString> found;
-        QStringList replaced;
-        for (const QString &name : existing) {
-            if (imported.contains(name) && !found.contains(name)) {
-                found.insert(name);
-                replaced.append(name);
-            }
-        }
-        return replaced;
-    };
-    auto looking = runStorageWork(std::move(lookup));
-    const QStringList replaced = co_await std::move(looking);
-    if (!self)
         co_return false;
     if (!replaced.isEmpty()) {
         // The question's window is work enough for a turn of its own.

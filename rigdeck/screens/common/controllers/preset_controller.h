@@ -9,9 +9,11 @@
 #include "util/streams/stream_subject.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <ranges>
 
 // The named presets of one kind (filter presets of the device list, pool presets) with the
 // selected one as the model, and the name and description inputs of the preset editor.
@@ -155,9 +157,11 @@ public:
     // Removes the named presets at once; the selection goes unless it is still stored.
     void bunchDelete(const QStringList &names)
     {
-        Presets next = _presets;
-        for (const QString &name : names)
-            next.erase(name);
+        // One pass: erasing by name shifts the rest of the map each time.
+        const QSet<QString> going(names.begin(), names.end());
+        auto kept =
+            _presets | std::views::filter([&](const auto &entry) { return !going.contains(entry.first); });
+        Presets next(kept.begin(), kept.end());
         if (!store(std::move(next)))
             return;
         if (!selected() || _presets.find(selected()->name) == _presets.end())

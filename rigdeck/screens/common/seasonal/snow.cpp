@@ -38,6 +38,9 @@ void Snow::showEvent(QShowEvent *)
     if (!_frames)
         _frames = _clock->everyFrame([this] {
             _field.tick();
+            if (++_framesUndrawn < framesPerPicture)
+                return;
+            _framesUndrawn = 0;
             update();
         });
 }

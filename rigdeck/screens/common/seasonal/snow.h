@@ -15,6 +15,11 @@ class Snow : public QWidget {
     Q_OBJECT
 
 public:
+    // The flakes move on every frame of the clock, most of them by less than a pixel; the
+    // picture is drawn anew on every second frame, which keeps their speed and looks as smooth,
+    // and halves the repainting of everything the snow falls behind.
+    static constexpr int framesPerPicture = 2;
+
     Snow(int count, double maxRadius, QColor color, std::shared_ptr<AppClock> clock,
          QWidget *parent = nullptr);
     ~Snow() override;
@@ -43,5 +48,6 @@ private:
     QColor _color;
     std::function<double(double)> _fade;
     std::unique_ptr<ClockTimer> _frames;
+    int _framesUndrawn = 0;
     std::map<std::pair<char16_t, int>, QImage> _glyphs;
 };

@@ -92,8 +92,23 @@ void AppLogo::paintEvent(QPaintEvent *)
 {
     if (!hasTheme())
         return;
+    // Drawn once for a size, scale and season: the snow falling behind the header repaints the
+    // logo many times a second, and its words are shaped and filled as paths.
+    const Picture key{size(), devicePixelRatioF(), seasonal()};
+    if (key != _pictureKey || _picture.isNull()) {
+        _picture = QImage((QSizeF(key.size) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        _picture.setDevicePixelRatio(key.ratio);
+        _picture.fill(Qt::transparent);
+        QPainter painter(&_picture);
+        paintLogo(painter);
+        _pictureKey = key;
+    }
+    QPainter(this).drawImage(QPoint(0, 0), _picture);
+}
+
+void AppLogo::paintLogo(QPainter &painter) const
+{
     const auto &scheme = theme()->colorScheme();
-    QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     if (seasonal()) {
@@ -144,6 +159,7 @@ void AppLogo::themeChanged()
 {
     // The season and the scale come with a new theme; both change the logo's size.
     UiThemedWidget::themeChanged();
+    _picture = QImage();
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "support/ui_themed_widget.h"
 
+#include <QImage>
 #include <QPixmap>
 
 // The product logo: the maker's name in italics under a gradient of the accent colour, then
@@ -28,10 +29,22 @@ protected:
     void themeChanged() override;
 
 private:
+    // What the logo's picture was drawn for: a new theme draws it anew as well.
+    struct Picture {
+        QSize size;
+        qreal ratio = 0;
+        bool seasonal = false;
+        bool operator==(const Picture &) const = default;
+    };
+
+    void paintLogo(QPainter &painter) const;
     bool seasonal() const;
     QFont makerFont() const;
     QFont productFont() const;
     double gap() const;
     double wordsWidth() const;
     double scale() const;
+
+    Picture _pictureKey;
+    QImage _picture;
 };

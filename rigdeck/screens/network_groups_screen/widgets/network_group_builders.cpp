@@ -5,6 +5,7 @@
 #include "effects/ui_shadow_painter.h"
 #include "screens/common/app_icons.h"
 #include "support/ui_border_painter.h"
+#include "support/ui_kept_picture.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,8 +38,8 @@ QString elided(const QFont &font, const QString &text, double width)
 }
 
 // A tag: a rounded box of a colour set's tint holding an icon and a text.
-void drawTag(QPainter &painter, const UiTheme &theme, const QRectF &rect, const UiColorSet &set,
-             std::optional<UiIconGlyph> icon, const QString &text)
+void drawTagBox(QPainter &painter, const UiTheme &theme, const QRectF &rect, const UiColorSet &set,
+                std::optional<UiIconGlyph> icon)
 {
     const double u1 = theme.size().u1();
     const double u2 = theme.size().u2();
@@ -47,18 +48,39 @@ void drawTag(QPainter &painter, const UiTheme &theme, const QRectF &rect, const 
     painter.fillPath(box, set.tint10);
     painter.setPen(QPen(set.tint30, 1));
     painter.drawPath(box);
-    double x = rect.left() + 2 * u1;
-    if (icon) {
-        drawIcon(painter, theme, *icon, QRectF(x, rect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), set.main);
-        x += 3 * u2 + u1;
-    }
-    if (!text.isEmpty()) {
-        const QFont font = fontOf(theme, theme.textStyles().tag().small);
-        painter.setFont(font);
-        painter.setPen(set.main);
-        const QRectF textRect(x, rect.top(), rect.right() - x - 2 * u1, rect.height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, elided(font, text, textRect.width()));
-    }
+    if (icon)
+        drawIcon(painter, theme, *icon,
+                 QRectF(rect.left() + 2 * u1, rect.center().y() - 1.5 * u2, 3 * u2, 3 * u2), set.main);
+}
+
+void drawTagText(QPainter &painter, const UiTheme &theme, const QRectF &rect, const UiColorSet &set,
+                 bool icon, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const double u1 = theme.size().u1();
+    const double x = rect.left() + 2 * u1 + (icon ? 3 * theme.size().u2() + u1 : 0);
+    const QFont font = fontOf(theme, theme.textStyles().tag().small);
+    painter.setFont(font);
+    painter.setPen(set.main);
+    const QRectF textRect(x, rect.top(), rect.right() - x - 2 * u1, rect.height());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, elided(font, text, textRect.width()));
+}
+
+// Colours, colour sets and icons as a kept picture's look names them.
+QString colourOf(const QColor &colour)
+{
+    return QString::number(colour.rgba(), 16);
+}
+
+QString lookOf(const UiColorSet &set)
+{
+    return colourOf(set.main) + ',' + colourOf(set.tint10) + ',' + colourOf(set.tint30);
+}
+
+QString lookOf(UiIconGlyph glyph)
+{
+    return QString::number(int(glyph.font)) + ',' + QString::number(uint(glyph.codePoint), 16);
 }
 
 QString ageOf(const DevicesSummary &summary)
@@ -167,31 +189,49 @@ public:
         const auto &scheme = theme.colorScheme();
         const FooterGeometry at = footerGeometry(theme, rect);
         const bool autoscan = _group->enabled();
-        drawTag(painter, theme, at.autoscan, autoscan ? scheme.success() : scheme.neutral(), AppIcons::scan,
-                {});
-        if (const auto &summary = _group->summary()) {
-            const bool online = summary->isOnline.value_or(false);
-            drawTag(painter, theme, at.status, online ? scheme.success() : scheme.neutral(),
-                    online ? AppIcons::online : AppIcons::offline, statusText());
-        } else {
-            drawTag(painter, theme, at.status, scheme.accent(), AppIcons::group, statusText());
-        }
-        const double u1 = theme.size().u1();
-        QPainterPath open;
-        open.addRoundedRect(at.open, 2 * u1, 2 * u1);
-        painter.setPen(QPen(scheme.lines().line2, 1));
-        painter.drawPath(open);
-        const QFont font = fontOf(theme, theme.textStyles().button().small);
-        painter.setFont(font);
-        painter.setPen(scheme.text().regular());
-        const double u2 = theme.size().u2();
-        painter.drawText(at.open.adjusted(2 * u1, 0, -6 * u2, 0), Qt::AlignCenter,
-                         i18n::tr(QStringLiteral("network_groups.open")));
-        drawIcon(painter, theme, AppIcons::open,
-                 QRectF(at.open.right() - 6 * u2, at.open.center().y() - 2 * u2, 4 * u2, 4 * u2),
-                 scheme.text().regular());
-        drawIcon(painter, theme, AppIcons::more, at.menu.adjusted(u1, u1, -u1, -u1),
-                 scheme.text().secondary());
+        const UiColorSet &autoscanSet = autoscan ? scheme.success() : scheme.neutral();
+        const auto &summary = _group->summary();
+        const bool online = summary && summary->isOnline.value_or(false);
+        const UiColorSet &statusSet = !summary ? scheme.accent()
+                                      : online ? scheme.success()
+                                               : scheme.neutral();
+        const UiIconGlyph statusIcon = !summary ? AppIcons::group
+                                       : online ? AppIcons::online
+                                                : AppIcons::offline;
+        const QString open = i18n::tr(QStringLiteral("network_groups.open"));
+        // Everything but the status text looks alike on most cards, and its curves and glyphs are
+        // the costly part of a card: it is painted from a kept picture.
+        const QString look = QStringList{QStringLiteral("group_footer"),
+                                         theme.name(),
+                                         QString::number(theme.size().scale()),
+                                         lookOf(autoscanSet),
+                                         lookOf(statusSet),
+                                         lookOf(statusIcon),
+                                         colourOf(scheme.lines().line2),
+                                         colourOf(scheme.text().regular()),
+                                         colourOf(scheme.text().secondary()),
+                                         open}
+                                 .join(QLatin1Char('|'));
+        paintKeptPicture(painter, rect, look, [&](QPainter &picture) {
+            drawTagBox(picture, theme, at.autoscan, autoscanSet, AppIcons::scan);
+            drawTagBox(picture, theme, at.status, statusSet, statusIcon);
+            const double u1 = theme.size().u1();
+            QPainterPath button;
+            button.addRoundedRect(at.open, 2 * u1, 2 * u1);
+            picture.setPen(QPen(scheme.lines().line2, 1));
+            picture.drawPath(button);
+            const QFont font = fontOf(theme, theme.textStyles().button().small);
+            picture.setFont(font);
+            picture.setPen(scheme.text().regular());
+            const double u2 = theme.size().u2();
+            picture.drawText(at.open.adjusted(2 * u1, 0, -6 * u2, 0), Qt::AlignCenter, open);
+            drawIcon(picture, theme, AppIcons::open,
+                     QRectF(at.open.right() - 6 * u2, at.open.center().y() - 2 * u2, 4 * u2, 4 * u2),
+                     scheme.text().regular());
+            drawIcon(picture, theme, AppIcons::more, at.menu.adjusted(u1, u1, -u1, -u1),
+                     scheme.text().secondary());
+        });
+        drawTagText(painter, theme, at.status, statusSet, true, statusText());
     }
 
     bool click(const UiTheme &theme, QPointF position, const QRectF &rect, Qt::KeyboardModifiers) override
@@ -313,26 +353,39 @@ AppRowContainer networkGroupContainerBuilder(const UiTheme &theme, NetworkGroupC
         // A card's outline is a long curve to stroke: its picture is kept for the cards alike.
         paintRoundedBox(painter, at.card, 2 * u1, scheme.bg().color(), UiBorderSide{1, border});
 
-        // The checkbox, and the handle that drags the card.
-        QPainterPath box;
-        box.addRoundedRect(at.checkbox.adjusted(u1, u1, -u1, -u1), u1, u1);
-        if (shared->isSelected()) {
-            painter.fillPath(box, scheme.accent().main);
-            drawIcon(painter, *theme, AppIcons::check, at.checkbox.adjusted(2 * u1, 2 * u1, -2 * u1, -2 * u1),
-                     scheme.colorWhite());
-        } else {
-            painter.setPen(QPen(scheme.lines().line3, 1));
-            painter.drawPath(box);
-        }
-        QPainterPath handle;
-        handle.addRoundedRect(at.handle, 3 * u1, 3 * u1);
-        painter.fillPath(handle, scheme.bg().pageColor());
+        // The checkbox, and the handle that drags the card, from a kept picture of their look.
+        const bool selected = shared->isSelected();
         const bool overHandle = state.pointer && at.handle.contains(*state.pointer);
-        drawIcon(painter, *theme, state.hovered || state.lifted ? AppIcons::dragHandle : AppIcons::group,
-                 at.handle.adjusted(u1, u1, -u1, -u1),
-                 state.lifted ? scheme.accent().main
-                 : overHandle ? scheme.text().primary()
-                              : scheme.text().secondary());
+        const UiIconGlyph grip = state.hovered || state.lifted ? AppIcons::dragHandle : AppIcons::group;
+        const QColor gripColour = state.lifted ? scheme.accent().main
+                                  : overHandle ? scheme.text().primary()
+                                               : scheme.text().secondary();
+        const QString look =
+            QStringList{QStringLiteral("group_card_controls"),
+                        theme->name(),
+                        QString::number(theme->size().scale()),
+                        selected ? colourOf(scheme.accent().main) + ',' + colourOf(scheme.colorWhite())
+                                 : colourOf(scheme.lines().line3),
+                        colourOf(scheme.bg().pageColor()),
+                        lookOf(grip),
+                        colourOf(gripColour)}
+                .join(QLatin1Char('|'));
+        paintKeptPicture(painter, at.checkbox.united(at.handle), look, [&](QPainter &picture) {
+            QPainterPath box;
+            box.addRoundedRect(at.checkbox.adjusted(u1, u1, -u1, -u1), u1, u1);
+            if (selected) {
+                picture.fillPath(box, scheme.accent().main);
+                drawIcon(picture, *theme, AppIcons::check,
+                         at.checkbox.adjusted(2 * u1, 2 * u1, -2 * u1, -2 * u1), scheme.colorWhite());
+            } else {
+                picture.setPen(QPen(scheme.lines().line3, 1));
+                picture.drawPath(box);
+            }
+            QPainterPath handle;
+            handle.addRoundedRect(at.handle, 3 * u1, 3 * u1);
+            picture.fillPath(handle, scheme.bg().pageColor());
+            drawIcon(picture, *theme, grip, at.handle.adjusted(u1, u1, -u1, -u1), gripColour);
+        });
 
         // The running refresh's progress along the bottom edge.
         const auto [filled, empty] = progressFlex(shared->progressSubject().value());

@@ -50,8 +50,8 @@ NetworkGroupListView::NetworkGroupListView(UiThemePtr theme, NetworkGroupListCon
     connect(&_arrow, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     setGroups(controller.model());
     connect(&controller, &AppChangeNotifier::changed, viewport(), qOverload<>(&QWidget::update));
-    connect(&controller, &NetworkGroupListController::groupProgressed, viewport(),
-            qOverload<>(&QWidget::update));
+    connect(&controller, &NetworkGroupListController::groupProgressed, this,
+            &NetworkGroupListView::repaintProgress);
 }
 
 void NetworkGroupListView::setGroups(const NetworkGroupList &groups)
@@ -61,6 +61,23 @@ void NetworkGroupListView::setGroups(const NetworkGroupList &groups)
     for (const auto &group : groups)
         items.push_back(group.get());
     setItems(std::move(items));
+}
+
+void NetworkGroupListView::repaintProgress(NetworkGroupController *group)
+{
+    // Only its card shows a group's progress: five refreshes stepping through their devices
+    // repaint five cards, not the list. A dragged card is painted away from its row.
+    if (_drag) {
+        viewport()->update();
+        return;
+    }
+    const auto [first, last] = visibleRows();
+    for (int row = std::max(first, 0); row <= last; ++row) {
+        if (items()[size_t(row)] == group) {
+            viewport()->update(rowRect(row).toAlignedRect());
+            return;
+        }
+    }
 }
 
 int NetworkGroupListView::rowAt(QPointF position) const

@@ -33,6 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Repaints the card of a group whose refresh progressed, if it is in view.
+    void repaintProgress(NetworkGroupController *group);
     bool onHandle(QPointF position) const;
     bool onTitle(QPointF position) const;
     void pointTitle(NetworkGroupController *group);

@@ -6,13 +6,28 @@
 #include "util/overloaded.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+template <typename T>
+bool picked(const MinerVariantsFilter<T> &filter, const T &choice)
+{
+    return std::find(filter.variants.begin(), filter.variants.end(), choice) != filter.variants.end();
+}
 
 // A device without choices for the field passes neither way round.
 template <typename T>
 bool passesVariants(const MinerVariantsFilter<T> &filter, const MinerFields &record)
 {
+    if constexpr (std::is_same_v<T, QString>) {
+        // The one choice of a column's text filter is the display text, read in place.
+        if (MinerFieldFilters::choosesDisplayText(filter.field)) {
+            QString made;
+            const QString &text = MinerFieldDescriptions::describe(filter.field).displayText(record, made);
+            return picked(filter, text) == filter.includes;
+        }
+    }
     const MinerFieldVariantsGetter *getter = MinerFieldFilters::variantsGetter(filter.field);
     if (!getter)
         return false;
@@ -21,8 +36,7 @@ bool passesVariants(const MinerVariantsFilter<T> &filter, const MinerFields &rec
         return false;
     const bool anyPicked = std::any_of(choices->begin(), choices->end(), [&](const MinerFieldValue &choice) {
         const T *value = std::get_if<T>(&choice);
-        return value &&
-               std::find(filter.variants.begin(), filter.variants.end(), *value) != filter.variants.end();
+        return value && picked(filter, *value);
     });
     return anyPicked == filter.includes;
 }
@@ -48,22 +62,6 @@ bool passesBool(const MinerFilterBool &filter, const MinerFields &record)
     else if (!hasValue(value))
         equal = !filter.filteringValue;
     return equal == filter.includes;
-}
-
-// The fields in the order the search looks at them: those that show their stored text first,
-// then those whose text must be made. A match in any field is a match, so the order changes
-// only how soon a matching device is found.
-const std::vector<const MinerFieldDescription *> &searchOrder()
-{
-    static const std::vector<const MinerFieldDescription *> order = [] {
-        std::vector<const MinerFieldDescription *> fields;
-        for (const auto &[field, name] : EnumNames<MinerFieldEnum>::table)
-            fields.push_back(&MinerFieldDescriptions::describe(field));
-        std::stable_partition(fields.begin(), fields.end(),
-                              [](const MinerFieldDescription *field) { return field->displaysStoredText(); });
-        return fields;
-    }();
-    return order;
 }
 
 char16_t asciiLower(char16_t unit)
@@ -108,6 +106,11 @@ MinerFitsPredicate::MinerFitsPredicate(const MinerListModifiers &modifiers)
     });
     if (modifiers.search() && !modifiers.search()->isEmpty()) {
         _search = modifiers.search()->toLower();
+        for (const auto &[member, name] : EnumNames<MinerFieldEnum>::table) {
+            const MinerFieldDescription &field = MinerFieldDescriptions::describe(member);
+            if (field.mayShow(*_search))
+                (field.displaysStoredText() ? _storedTextFields : _madeTextFields).push_back(&field);
+        }
     }
 }
 
@@ -131,7 +134,8 @@ bool MinerFitsPredicate::passesFilter(const MinerFilter &filter, const MinerFiel
 
 // The search looks into the record's text form: every field's display text, "--" left
 // empty, joined by "|". A search text without "|" can only match inside one field's text, so
-// the fields are looked at one by one until one matches, without building the whole text.
+// the fields are looked at one by one until one matches, without building the whole text, and
+// only those whose texts can hold each character of the search text.
 bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
 {
     if (_search->contains(QLatin1Char('|')))
@@ -139,15 +143,21 @@ bool MinerFitsPredicate::matchesSearch(const MinerFields &record) const
     const auto matches = [&](const QString &text) {
         return text != MinerFieldDescription::noValueText && containsSearch(text);
     };
-    for (const MinerFieldDescription *field : searchOrder()) {
-        if (!field->displaysStoredText()) {
-            if (matches(field->displayValue(record)))
-                return true;
-        } else if (const QString *text = field->storedText(record); text && matches(*text)) {
-            return true;
+    // Each stored text lies apart from the others in memory, and reading one mostly waits for
+    // memory: all are asked for before the first is read, so that the waits overlap.
+    std::array<const QString *, minerFieldCount> stored;
+    std::size_t count = 0;
+    for (const MinerFieldDescription *field : _storedTextFields)
+        if (const QString *text = field->storedText(record)) {
+            __builtin_prefetch(text->constData());
+            stored[count++] = text;
         }
-    }
-    return false;
+    if (std::any_of(stored.begin(), stored.begin() + count,
+                    [&](const QString *text) { return matches(*text); }))
+        return true;
+    return std::any_of(
+        _madeTextFields.begin(), _madeTextFields.end(),
+        [&](const MinerFieldDescription *field) { return matches(field->displayValue(record)); });
 }
 
 // Lower-casing ASCII only maps A to Z, so up to the first unit outside ASCII the lower-cased

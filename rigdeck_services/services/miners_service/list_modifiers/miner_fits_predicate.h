@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+class MinerFieldDescription;
 class MinerFields;
 
 // Whether a device record passes every filter and the search text of a set of modifiers.
@@ -24,4 +25,9 @@ private:
     std::vector<const MinerFilter *> _filters;
     // Lower-cased; absent when the search text is absent or empty.
     std::optional<QString> _search;
+    // The fields whose display texts may hold the search text: those that show their stored
+    // text, looked at first, and those whose text is made. A match in any field is a match, so
+    // the order changes only how soon a matching device is found.
+    std::vector<const MinerFieldDescription *> _storedTextFields;
+    std::vector<const MinerFieldDescription *> _madeTextFields;
 };

@@ -15,8 +15,8 @@ class PresetController;
 namespace pool_preset_views {
 
 // Three equal columns for the preset's entries 0 to 2: "Pool n" and "Worker" beside the URL and
-// worker ("--" for a missing one), or "--" for an entry without either.
-QWidget *poolPresetRepresentation(const PoolPreset &preset, bool hovered, const UiTheme &theme);
+// worker ("--" for a missing one), or "--" for an entry without either; painted by one widget.
+QWidget *poolPresetRepresentation(const PoolPreset &preset, bool hovered);
 // A large muted preset icon over a title and a description.
 QWidget *presetsCenterEmpty(const UiTheme &theme);
 // A row per preset in stored order: a tap loads it, its edit icon calls `onEdit`; both close the

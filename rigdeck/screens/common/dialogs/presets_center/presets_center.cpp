@@ -102,7 +102,12 @@ public:
                               .theme = theme});
         menu->setObjectName(QStringLiteral("row-menu"));
         row->addWidget(menu);
+        setFixedHeight(int(9 * theme->size().u2()));
     }
+
+    // Its height is fixed: the list need not ask each row's texts for a height at the list's
+    // width whenever rows come, which grew with every screenful added.
+    bool hasHeightForWidth() const override { return false; }
 
     void setSelected(bool selected)
     {
@@ -117,9 +122,9 @@ private:
     UiCheckbox *_check;
 };
 
-QWidget *summaryOf(const PoolPreset &preset, const UiTheme &theme)
+QWidget *summaryOf(const PoolPreset &preset, const UiTheme &)
 {
-    return pool_preset_views::poolPresetRepresentation(preset, true, theme);
+    return pool_preset_views::poolPresetRepresentation(preset, true);
 }
 
 QWidget *summaryOf(const FilterPreset &preset, const UiTheme &theme)
@@ -223,16 +228,18 @@ public:
         top->addWidget(_newPreset);
         top->addWidget(_deleteSelected);
         column->addLayout(top);
-        _pages = new QStackedWidget;
         auto *list = new QWidget;
         _blocks = new QVBoxLayout(list);
         _blocks->setContentsMargins(0, 10, 0, 10);
         _blocks->setSpacing(0);
         _blocks->addStretch(1);
         _block = newBlock();
-        _pages->addWidget(lateScrollArea(list));
-        _pages->addWidget(pool_preset_views::presetsCenterEmpty(*_theme));
-        column->addWidget(_pages, 1);
+        // One of the two shows at a time. Not pages of a stack: switching pages walks every
+        // widget below them, the old rows still retiring among them, twice.
+        _list = lateScrollArea(list);
+        _empty = pool_preset_views::presetsCenterEmpty(*_theme);
+        column->addWidget(_list, 1);
+        column->addWidget(_empty, 1);
         QObject::connect(_controller, &AppChangeNotifier::changed, this, [this] { refresh(); });
         refresh();
     }
@@ -256,10 +263,22 @@ private:
             rebuildRows(names);
         for (const auto &[name, row] : _rowsByName)
             row->setSelected(_controller->isSelected(name));
-        _pages->setCurrentIndex(presets.empty() ? 1 : 0);
-        _newPreset->setVisible(_controller->showsNewPreset());
-        _deleteSelected->setVisible(!_controller->showsNewPreset());
+        _list->setVisible(!presets.empty());
+        _empty->setVisible(presets.empty());
+        showInPlace(_controller->showsNewPreset() ? _newPreset : _deleteSelected,
+                    _controller->showsNewPreset() ? _deleteSelected : _newPreset);
         _deleteSelected->setEnabled(_controller->hasSelection());
+    }
+
+    // New preset and delete selected take turns in one place: the one that comes takes the
+    // keyboard from the one that goes, rather than the dialog looking for the next stop among
+    // all its rows.
+    static void showInPlace(UiButton *coming, UiButton *going)
+    {
+        coming->setVisible(true);
+        if (going->hasFocus())
+            coming->setFocus(Qt::TabFocusReason);
+        going->setVisible(false);
     }
 
     // The rows of one rebuild, in a block of their own that can be hidden at once.
@@ -318,7 +337,6 @@ private:
                 },
                 [this, preset = preset] { editPreset(this, *_controller, preset); },
                 [this, tab, preset = preset] { deleteAfterAsking<P>(this, tab, preset); });
-            row->setFixedHeight(int(9 * theme->size().u2()));
             row->setSelected(_controller->isSelected(name));
             _rows->addWidget(row);
             _rowsByName.emplace_back(name, row);
@@ -337,7 +355,8 @@ private:
     PresetCenterTabController<P> *_controller;
     UiButton *_newPreset;
     UiButton *_deleteSelected;
-    QStackedWidget *_pages;
+    QWidget *_list;
+    QWidget *_empty;
     static constexpr qsizetype rowsPerTurn = 24;
 
     QVBoxLayout *_blocks;
