@@ -185,7 +185,8 @@ int main(int argc, char **argv)
         // on other firmware), so each run has a fleet of its own as it has a home of its own.
         app.stop();
         if (!emulator.start(journey_fleet::emulatorArguments())) {
-            std::fprintf(stderr, "the device emulator did not start: %s\n", qPrintable(emulator.errorOutput()));
+            std::fprintf(stderr, "the device emulator did not start: %s\n",
+                         qPrintable(emulator.errorOutput()));
             return 1;
         }
         int number = 0;

@@ -2,10 +2,11 @@
 
 // What the device list's controllers run on in a test: the groups screen's scope (data files,
 // settings, worker pool, task service, groups service), frames the test steps by hand, a clock
-// it moves, and the browser, analytics, drawer and dialogs as records the test reads and
-// answers it scripts.
+// it moves, a dialog state of its own, and the browser, analytics, drawer and dialogs as records
+// the test reads and answers it scripts.
 
 #include "../network_groups/groups_scope.h"
+#include "app_dto/ui_dialog_constants/ui_dialog_constants.h"
 #include "models/notification_service/notification_service.h"
 #include "screens/miners_list_screen/controllers/frame_scheduler.h"
 #include "screens/miners_list_screen/controllers/miner_list_controller.h"
@@ -131,6 +132,10 @@ public:
 struct MinersListScope : GroupsScope {
     explicit MinersListScope(AppSettings settings = listSettings()) : GroupsScope(std::move(settings))
     {
+        // The list's view choices and columns go to a dialog state of this test's own that saves
+        // nothing: on the process-wide stand-in, one test's overview tiles or pools columns
+        // would open the next test's list.
+        UiDialogConstants::setCurrent(std::make_unique<UiDialogConstants>(UiDialogValues{}, nullptr, false));
         PresetsService::dispose();
         NotificationService::dispose();
         NotificationService::replaceNotificator(notifications);

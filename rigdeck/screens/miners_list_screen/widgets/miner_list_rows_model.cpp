@@ -70,8 +70,15 @@ void MinerListRowsModel::setRowsInView(int first, int last)
 
 void MinerListRowsModel::releaseRowsInView()
 {
-    for (const Held &held : _inView)
-        disconnect(held.listener); // none for a row taken over
+    for (Held &held : _inView) {
+        // A row only this model holds goes with its listener: asked to disconnect first, it
+        // would look on the next turn whether anyone still listens, for each of the hundreds
+        // of rows a scrolled overview lets go of.
+        if (held.row.use_count() == 1)
+            held.row.reset();
+        else
+            disconnect(held.listener); // none for a row taken over
+    }
     _inView.clear();
     _first = 0;
 }
