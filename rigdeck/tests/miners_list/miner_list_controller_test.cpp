@@ -95,7 +95,7 @@ TEST_F(MinerListControllerTest, RowObjectsLiveOnlyWhileHeldAndStayTheSameAcrossR
     EXPECT_EQ(told.count(), toldBefore + 1);
 }
 
-TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheListWithoutIt)
+TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheViewsWereToldOfTheListWithoutIt)
 {
     const auto list = openScanned(
         MinersListScope::groupOf(farmOf(QStringLiteral("three"), "198.18.20.1", "198.18.20.3")), 3);
@@ -106,6 +106,8 @@ TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheLis
     ASSERT_TRUE(buildWaits());
     frames().step(); // the build's last chunk
     ASSERT_EQ(published.sizes, std::vector<qsizetype>{2});
+    EXPECT_FALSE(gone->isDisposed()); // the views still show it
+    frames().step();                  // the views are told
     EXPECT_FALSE(gone->isDisposed()); // a frame may still be painting it
     frames().step();
     EXPECT_TRUE(gone->isDisposed());

@@ -173,12 +173,17 @@ QCoro::Task<void> MinerListController::handleResult(QPointer<MinerListController
     self->_lastResult = std::move(result);
     // Taken in on this turn and shown on the next: the views' refresh and their repaint of the
     // rows in view make a turn of their own, apart from the work that grows with the list.
-    self->takeModel(*rows);
-    auto frame = self->_environment->frames().endOfFrame();
+    auto left = self->takeModel(*rows);
+    const auto environment = self->_environment;
+    auto frame = environment->frames().endOfFrame();
     co_await frame;
-    if (!self || self->isDisposed() || self->_service != service)
+    const bool shown = self && !self->isDisposed() && self->_service == service;
+    if (shown)
+        self->notifyListeners();
+    // The views painted the rows of the old records until now.
+    disposeRows(environment, std::move(left));
+    if (!shown)
         co_return;
-    self->notifyListeners();
 
     const auto &group = self->_group;
     if (group->isDisposed())
@@ -219,19 +224,19 @@ void MinerListController::updateModel(MinerRows rows)
 {
     if (isDisposed())
         return;
-    takeModel(std::move(rows));
+    auto left = takeModel(std::move(rows));
     notifyListeners();
+    disposeRows(_environment, std::move(left));
 }
 
-void MinerListController::takeModel(MinerRows rows)
+std::vector<std::shared_ptr<MinerController>> MinerListController::takeModel(MinerRows rows)
 {
     // The live rows follow their records before anyone repaints them.
     auto left = _liveRows.follow(rows);
     _selection.follow(rows);
     refreshFilteredOrdered(rows);
     publishModel(std::move(rows));
-    // A frame still being built with the old rows must not meet disposed ones.
-    disposeRows(_environment, std::move(left));
+    return left;
 }
 
 void MinerListController::disposeRows(std::shared_ptr<MinersListEnvironment> environment,

@@ -46,8 +46,8 @@ class UiFocusNode;
 // objects (`MinerController`) are made only for the rows something holds — the rows in view,
 // the side drawer, a row menu, the clone source — and go with their last holder, so that what
 // the list holds per device is little more than the engine's record; a live row whose device
-// left the group goes one frame after the list without it was published. Disposing the list
-// releases the service and, a frame later, restarts the groups' statistics loop. Owns no
+// left the group goes one frame after the views were told of the list without it. Disposing the
+// list releases the service and, a frame later, restarts the groups' statistics loop. Owns no
 // widget: the views bind to its scroll controller and focus node. Main thread only.
 class MinerListController : public AppController<MinerRows>, public MinersListLink, public OpenMinersList {
 public:
@@ -158,11 +158,14 @@ private:
     // meanwhile.
     static QCoro::Task<std::optional<MinerRows>> createModel(QPointer<MinerListController> self,
                                                              std::shared_ptr<MinersService> service);
-    // Disposes the rows at the end of this frame.
+    // Disposes the rows at the end of this frame: a frame still being built with the old rows
+    // must not meet disposed ones.
     static void disposeRows(std::shared_ptr<MinersListEnvironment> environment,
                             std::vector<std::shared_ptr<MinerController>> rows);
-    // Publishes the records without notifying: the views follow when the list notifies.
-    void takeModel(MinerRows rows);
+    // Publishes the records without notifying: the views follow when the list notifies. Hands
+    // back the live rows whose address has no record any more, to dispose once the views have
+    // let them go.
+    std::vector<std::shared_ptr<MinerController>> takeModel(MinerRows rows);
     void bind(std::shared_ptr<NetworkGroupController> group);
     void releaseBinding();
     void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);
