@@ -39,7 +39,7 @@ public:
     {
         if (isDisposed())
             return;
-        _model.add(std::move(model));
+        publishModel(std::move(model));
         notifyListeners();
     }
 
@@ -58,6 +58,14 @@ public:
         QString text;
         QDebug(&text).noquote().nospace() << model();
         return QStringLiteral("Controller: ") + text;
+    }
+
+protected:
+    // Publishes `model` without notifying: for a controller whose views follow it later.
+    void publishModel(Model model)
+    {
+        if (!isDisposed())
+            _model.add(std::move(model));
     }
 
 private:

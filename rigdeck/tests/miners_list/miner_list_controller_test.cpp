@@ -1,7 +1,7 @@
 // The device list's controller over a real miners service on simulated devices (198.18.0.0/15):
-// records taken a chunk per frame, row objects only while held and the same while they live,
-// selection kept by the list, switching groups, disposal in the middle of a build, the handover
-// of a running statistics scan, and the rescan of the selected rows.
+// records taken a chunk per frame and shown a frame later, row objects only while held and the
+// same while they live, selection kept by the list, switching groups, disposal in the middle of
+// a build, the handover of a running statistics scan, and the rescan of the selected rows.
 
 #include "miners_list_scope.h"
 #include "screens/common/controllers/modifiers_controller.h"
@@ -78,14 +78,21 @@ TEST_F(MinerListControllerTest, RowObjectsLiveOnlyWhileHeldAndStayTheSameAcrossR
     EXPECT_TRUE(dropped.expired());
     EXPECT_EQ(list->liveRowCount(), 1);
     Publications published(*list);
+    QSignalSpy told(list.get(), &AppChangeNotifier::changed);
 
-    // A new ordering brings a new result; its records are published once, a frame later.
+    // A new ordering brings a new result; its records are published once, a frame later, and
+    // the views are told a frame after that: their repaint does not share a frame with the
+    // records taken in.
     list->modifiersController().addSorting(MinerFieldEnum::ip, OrderingDirectionEnum::desc);
     ASSERT_TRUE(buildWaits());
+    const qsizetype toldBefore = told.count();
     EXPECT_EQ(frames().step(), 1);
     EXPECT_EQ(published.sizes, std::vector<qsizetype>{600});
     EXPECT_EQ(rowAt(*list, "198.18.12.88"), held); // the same row while it lives
     EXPECT_EQ(list->filteredOrdered().front()->ip().toString(), "198.18.12.88");
+    EXPECT_EQ(told.count(), toldBefore);
+    frames().step();
+    EXPECT_EQ(told.count(), toldBefore + 1);
 }
 
 TEST_F(MinerListControllerTest, ARowWhoseDeviceLeftIsDisposedOneFrameAfterTheListWithoutIt)
@@ -196,6 +203,7 @@ TEST_F(MinerListControllerTest, ChangingTheGroupStartsWithTheNewServicesModifier
     EXPECT_EQ(list->modifiersController().modifiers(), MinerListModifiers());
     ASSERT_TRUE(scope.stepUntil([&] { return list->filteredOrdered().size() == 3; }));
     EXPECT_TRUE(rowAt(*list, "198.18.25.3"));
+    scope.flushFrames(); // the list shows the result a frame later, and hands its totals over then
 
     const auto opened = scope.listEnvironment->eventsNamed(QStringLiteral("open_network_group"));
     ASSERT_EQ(opened.size(), 2u);

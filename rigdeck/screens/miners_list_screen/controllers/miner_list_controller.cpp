@@ -171,7 +171,14 @@ QCoro::Task<void> MinerListController::handleResult(QPointer<MinerListController
     if (!rows)
         co_return;
     self->_lastResult = std::move(result);
-    self->updateModel(*rows);
+    // Taken in on this turn and shown on the next: the views' refresh and their repaint of the
+    // rows in view make a turn of their own, apart from the work that grows with the list.
+    self->takeModel(*rows);
+    auto frame = self->_environment->frames().endOfFrame();
+    co_await frame;
+    if (!self || self->isDisposed() || self->_service != service)
+        co_return;
+    self->notifyListeners();
 
     const auto &group = self->_group;
     if (group->isDisposed())
@@ -212,11 +219,17 @@ void MinerListController::updateModel(MinerRows rows)
 {
     if (isDisposed())
         return;
+    takeModel(std::move(rows));
+    notifyListeners();
+}
+
+void MinerListController::takeModel(MinerRows rows)
+{
     // The live rows follow their records before anyone repaints them.
     auto left = _liveRows.follow(rows);
     _selection.follow(rows);
     refreshFilteredOrdered(rows);
-    AppController<MinerRows>::updateModel(rows);
+    publishModel(std::move(rows));
     // A frame still being built with the old rows must not meet disposed ones.
     disposeRows(_environment, std::move(left));
 }

@@ -41,13 +41,14 @@ class UiFocusNode;
 // export of the visible rows.
 //
 // Its model is the group's records, one per device address, taken a chunk per frame and
-// published once; it keeps the selection by address. Row objects (`MinerController`) are made
-// only for the rows something holds — the rows in view, the side drawer, a row menu, the clone
-// source — and go with their last holder, so that what the list holds per device is little more
-// than the engine's record; a live row whose device left the group goes one frame after the
-// list without it was published. Disposing the list releases the service and, a frame later,
-// restarts the groups' statistics loop. Owns no widget: the views bind to its scroll controller
-// and focus node. Main thread only.
+// published once; the list notifies its views a frame after it took a result in, so that their
+// repaint does not share a frame with that work. It keeps the selection by address. Row
+// objects (`MinerController`) are made only for the rows something holds — the rows in view,
+// the side drawer, a row menu, the clone source — and go with their last holder, so that what
+// the list holds per device is little more than the engine's record; a live row whose device
+// left the group goes one frame after the list without it was published. Disposing the list
+// releases the service and, a frame later, restarts the groups' statistics loop. Owns no
+// widget: the views bind to its scroll controller and focus node. Main thread only.
 class MinerListController : public AppController<MinerRows>, public MinersListLink, public OpenMinersList {
 public:
     static constexpr int recordChunkSize = 10'000;
@@ -160,6 +161,8 @@ private:
     // Disposes the rows at the end of this frame.
     static void disposeRows(std::shared_ptr<MinersListEnvironment> environment,
                             std::vector<std::shared_ptr<MinerController>> rows);
+    // Publishes the records without notifying: the views follow when the list notifies.
+    void takeModel(MinerRows rows);
     void bind(std::shared_ptr<NetworkGroupController> group);
     void releaseBinding();
     void startDiscoveryAfterFrame(std::shared_ptr<Task> refreshScan);
