@@ -36,22 +36,33 @@ UiTextStyle UiTextStyle::merge(const UiTextStyle &over) const
     return merged;
 }
 
+QFont UiTextStyle::font(double scale) const
+{
+    return font(scale, std::nullopt);
+}
+
 QFont UiTextStyle::font(double scale, const QFont &base) const
 {
+    // Over the default font itself, it is the font made over the default.
+    return font(scale, base == QFont() ? std::nullopt : std::optional(base));
+}
+
+QFont UiTextStyle::font(double scale, const std::optional<QFont> &base) const
+{
     // Lists paint thousands of texts a frame in a handful of styles: a font made once and
-    // shared keeps its engine, so measuring and drawing with it again costs no lookup. The
-    // fonts made over the default font are kept while that default stays the same.
+    // shared keeps its engine, so measuring and drawing with it again costs no lookup (nor a
+    // copy of the default font, asked for under a lock). The fonts made over the default font
+    // are kept by their style and scale.
     using Key = std::tuple<double, double, double, int, int, int, int>;
     static std::map<Key, QFont> made;
-    const bool plain = base == QFont();
     const Key key{fontSize.value_or(-1),  letterSpacing.value_or(-1e9), scale,
                   face ? face->wght : -1, face ? face->wdth : -1,       face ? face->xtra : -1,
                   face ? face->ytde : -1};
-    if (plain)
+    if (!base)
         if (const auto found = made.find(key); found != made.end())
             return found->second;
     loadUiKitFonts();
-    QFont result = base;
+    QFont result = base.value_or(QFont());
     // The faces' kerning draws "//" as one slash and would change what a URL or a password
     // seems to hold: every character keeps its own advance.
     result.setKerning(false);
@@ -64,7 +75,7 @@ QFont UiTextStyle::font(double scale, const QFont &base) const
         result.setPointSizeF(pointsForPixels(*fontSize * scale));
     if (letterSpacing)
         result.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing * scale);
-    if (plain)
+    if (!base)
         made.emplace(key, result);
     return result;
 }

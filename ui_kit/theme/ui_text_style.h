@@ -18,11 +18,16 @@ struct UiTextStyle {
     // This style with every field that `over` sets replaced by `over`'s value.
     UiTextStyle merge(const UiTextStyle &over) const;
 
-    // The font at the theme's text scale; unset fields fall back to `base`.
-    QFont font(double scale, const QFont &base = QFont()) const;
+    // The font at the theme's text scale; unset fields fall back to `base`, or to the
+    // application's default font.
+    QFont font(double scale) const;
+    QFont font(double scale, const QFont &base) const;
 
     // The height of one line at the scale, or absent when the style sets no line height.
     std::optional<double> lineHeight(double scale) const;
 
     bool operator==(const UiTextStyle &) const = default;
+
+private:
+    QFont font(double scale, const std::optional<QFont> &base) const;
 };
