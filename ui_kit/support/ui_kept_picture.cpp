@@ -17,7 +17,10 @@ struct Key {
 };
 
 struct KeyHash {
-    size_t operator()(const Key &key) const { return qHashMulti(0, key.look, key.width, key.height); }
+    size_t operator()(const Key &key) const
+    {
+        return qHashMulti(0, key.look, key.width, key.height, key.dx, key.dy, key.ratio);
+    }
 };
 
 } // namespace
@@ -31,24 +34,37 @@ void paintKeptPicture(QPainter &painter, const QRectF &part, const QString &look
     }
     // A line along the edge reaches half its width beyond it.
     const QRectF rect = part.adjusted(-1, -1, 1, 1);
-    // The picture starts at the device pixel holding the rectangle's corner.
-    const QPointF corner = painter.transform().map(rect.topLeft());
-    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
-    const QPointF offset = corner - pixel;
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int width = int(std::ceil(offset.x() + rect.width()));
-    const int height = int(std::ceil(offset.y() + rect.height()));
+    const UiPixelPlace place = UiPixelPlace::of(painter, rect.topLeft());
+    const int width = int(std::ceil(place.offset.x() + rect.width() * place.ratio));
+    const int height = int(std::ceil(place.offset.y() + rect.height() * place.ratio));
     static UiRecentCache<Key, QPixmap, KeyHash> pictures(512);
-    const QPixmap &picture = pictures.get({look, width, height, offset.x(), offset.y(), ratio}, [&] {
-        QPixmap made(QSize(int(std::ceil(width * ratio)), int(std::ceil(height * ratio))));
-        made.setDevicePixelRatio(ratio);
-        made.fill(Qt::transparent);
-        QPainter inner(&made);
-        inner.setRenderHints(painter.renderHints());
-        inner.translate(offset - rect.topLeft());
-        paint(inner);
-        inner.end();
-        return made;
-    });
-    painter.drawPixmap(rect.topLeft() - offset, picture);
+    const QPixmap &picture =
+        pictures.get({look, width, height, place.offset.x(), place.offset.y(), place.ratio}, [&] {
+            QPixmap made(QSize(width, height));
+            made.setDevicePixelRatio(place.ratio);
+            made.fill(Qt::transparent);
+            QPainter inner(&made);
+            inner.setRenderHints(painter.renderHints());
+            inner.translate(place.offset / place.ratio - rect.topLeft());
+            paint(inner);
+            inner.end();
+            return made;
+        });
+    place.draw(painter, picture);
+}
+
+UiPixelPlace UiPixelPlace::of(const QPainter &painter, QPointF point)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPointF device = painter.worldTransform().map(point) * ratio;
+    const QPointF pixel(std::floor(device.x()), std::floor(device.y()));
+    return {pixel, device - pixel, ratio};
+}
+
+void UiPixelPlace::draw(QPainter &painter, const QPixmap &picture, double margin) const
+{
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap((pixel - QPointF(margin, margin)) / ratio, picture);
+    painter.restore();
 }

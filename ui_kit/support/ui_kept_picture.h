@@ -5,6 +5,22 @@
 #include <functional>
 
 class QPainter;
+class QPixmap;
+
+// Where a picture drawn pixel for pixel lands under a painter that only translates: the device
+// pixel holding a point and the point's offset within that pixel, both in device pixels. A
+// picture made with its content at `offset` within its first pixel and drawn at `pixel` covers
+// the very pixels a direct paint would, at any pixel ratio.
+struct UiPixelPlace {
+    QPointF pixel;
+    QPointF offset;
+    double ratio = 1;
+
+    static UiPixelPlace of(const QPainter &painter, QPointF point);
+    // Draws `picture` (of this place's ratio) with its first pixel `margin` device pixels before
+    // this place's pixel.
+    void draw(QPainter &painter, const QPixmap &picture, double margin = 0) const;
+};
 
 // Paints a part that looks the same in many places and frames (the parts of a list's cards)
 // from a picture kept per look: `paint` draws the part, within `rect` (and the pixel around

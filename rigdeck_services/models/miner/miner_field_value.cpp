@@ -49,7 +49,7 @@ QStringList textsOfEvery(Text text)
     return texts;
 }
 
-// Decimal numbers as QString::number writes them, the signs and exponents included.
+// Decimal numbers as the value texts write them, the signs and exponents included.
 constexpr QLatin1String numberCharacters("+-.0123456789e");
 
 } // namespace

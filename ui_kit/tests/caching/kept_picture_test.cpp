@@ -81,3 +81,28 @@ TEST(UiKeptPicture, PaintsThePixelsADirectPaintWouldAtAnyOffsetAndPaintsEachLook
     keep(painter, QRectF(40, 60, 120, 24), QStringLiteral("tag"), Qt::darkGreen);
     EXPECT_EQ(painted, 6);
 }
+
+TEST(UiKeptPicture, LandsOnTheDevicePixelsOfAFractionalPixelRatio)
+{
+    for (const double ratio : {1.25, 1.5}) {
+        for (const QPointF origin : {QPointF(13, 13), QPointF(10.5, 20.25), QPointF(0.75, 0.4)}) {
+            QImage direct = canvas(), kept = canvas();
+            direct.setDevicePixelRatio(ratio);
+            kept.setDevicePixelRatio(ratio);
+            const QRectF rect(origin, QSizeF(90, 24));
+            const QString look = QStringLiteral("tag at %1").arg(ratio);
+            for (QImage *image : {&direct, &kept}) {
+                QPainter painter(image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.translate(3, 7);
+                if (image == &direct)
+                    paintPart(painter, rect, Qt::darkGreen);
+                else
+                    paintKeptPicture(painter, rect, look,
+                                     [&](QPainter &picture) { paintPart(picture, rect, Qt::darkGreen); });
+            }
+            EXPECT_LE(largestDifference(direct, kept), 2)
+                << ratio << " at " << origin.x() << "," << origin.y();
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "ui_components/icon/ui_icon.h"
 
+#include "support/ui_kept_picture.h"
 #include "support/ui_recent_cache.h"
 #include "theme/ui_font_face.h"
 
@@ -116,15 +117,9 @@ void UiIcon::paint(QPainter &painter, const QRectF &rect, UiIconGlyph glyph, con
         paintGlyph(painter, rect, glyph, color);
         return;
     }
-    const double ratio = painter.device()->devicePixelRatioF();
-    const QPointF device = transform.map(rect.topLeft()) * ratio;
-    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
-    const QPixmap &picture = glyphPicture(glyph, color, rect.size(), device - whole, ratio);
-    const double margin = std::ceil(std::min(rect.width(), rect.height()) * ratio);
-    painter.save();
-    painter.resetTransform();
-    painter.drawPixmap(QPointF(whole.x() - margin, whole.y() - margin) / ratio, picture);
-    painter.restore();
+    const UiPixelPlace place = UiPixelPlace::of(painter, rect.topLeft());
+    const QPixmap &picture = glyphPicture(glyph, color, rect.size(), place.offset, place.ratio);
+    place.draw(painter, picture, std::ceil(std::min(rect.width(), rect.height()) * place.ratio));
 }
 
 void UiIcon::paintEvent(QPaintEvent *)
