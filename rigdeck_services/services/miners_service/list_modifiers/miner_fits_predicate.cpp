@@ -98,8 +98,13 @@ std::optional<bool> containsInAscii(QStringView text, QStringView lowered)
 // outcome; the cheap ones go first to spare the others.
 MinerFitsPredicate::MinerFitsPredicate(const MinerListModifiers &modifiers)
 {
-    for (const auto &[field, filter] : modifiers.filters())
+    for (const auto &[field, filter] : modifiers.filters()) {
         _filters.push_back(&filter);
+        const MinerFieldDescription &description = MinerFieldDescriptions::describe(field);
+        if (std::holds_alternative<MinerFilterString>(filter.kind()) &&
+            MinerFieldFilters::choosesDisplayText(field) && description.displaysStoredText())
+            _filteredTextFields.push_back(&description);
+    }
     std::stable_partition(_filters.begin(), _filters.end(), [](const MinerFilter *filter) {
         return std::holds_alternative<MinerFilterNumeric>(filter->kind()) ||
                std::holds_alternative<MinerFilterBool>(filter->kind());
@@ -120,6 +125,13 @@ bool MinerFitsPredicate::operator()(const MinerFields &record) const
         if (!passesFilter(*filter, record))
             return false;
     return !_search || matchesSearch(record);
+}
+
+void MinerFitsPredicate::prefetchFilterTexts(const MinerFields &record) const
+{
+    for (const MinerFieldDescription *field : _filteredTextFields)
+        if (const QString *text = field->storedText(record))
+            __builtin_prefetch(text->constData());
 }
 
 bool MinerFitsPredicate::passesFilter(const MinerFilter &filter, const MinerFields &record) const

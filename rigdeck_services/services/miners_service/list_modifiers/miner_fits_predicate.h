@@ -15,6 +15,9 @@ public:
     explicit MinerFitsPredicate(const MinerListModifiers &modifiers);
 
     bool operator()(const MinerFields &record) const;
+    // Asks for the texts that the filters compare in place, which lie apart from the record:
+    // called a few records before the record's turn, they arrive by then.
+    void prefetchFilterTexts(const MinerFields &record) const;
 
 private:
     bool passesFilter(const MinerFilter &filter, const MinerFields &record) const;
@@ -23,6 +26,8 @@ private:
 
     // Those that read a value first, then those that make choice texts.
     std::vector<const MinerFilter *> _filters;
+    // The fields whose stored texts the filters compare in place.
+    std::vector<const MinerFieldDescription *> _filteredTextFields;
     // Lower-cased; absent when the search text is absent or empty.
     std::optional<QString> _search;
     // The fields whose display texts may hold the search text: those that show their stored

@@ -7,6 +7,7 @@
 #include "util/parallel_chunks.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -71,33 +72,57 @@ struct ChunkResult {
     MinerListGroups<VisibleMiner> groups;
 };
 
-// The isolated records in the order of the isolated set (addresses without a record left
-// out), or every record.
-std::vector<const MinerFields *>
-consideredRecords(const MinerListModifiers &modifiers,
-                  const std::vector<std::shared_ptr<const MinerFields>> &records)
-{
-    std::vector<const MinerFields *> considered;
-    if (modifiers.isolatedIps().empty()) {
-        considered.reserve(records.size());
+// The records the list is made of, read in place: the isolated ones in the order of the isolated
+// set (addresses without a record left out), or every record.
+class ConsideredRecords {
+public:
+    ConsideredRecords(const MinerListModifiers &modifiers,
+                      const std::vector<std::shared_ptr<const MinerFields>> &records)
+        : _records(records)
+    {
+        if (modifiers.isolatedIps().empty())
+            return;
+        std::unordered_map<DeviceIpAddress, const MinerFields *> byAddress;
         for (const auto &record : records)
-            considered.push_back(record.get());
-        return considered;
+            byAddress.emplace(record->ip(), record.get());
+        _isolated.emplace();
+        for (const DeviceIpAddress &ip : modifiers.isolatedIps())
+            if (const auto found = byAddress.find(ip); found != byAddress.end())
+                _isolated->push_back(found->second);
     }
-    std::unordered_map<DeviceIpAddress, const MinerFields *> byAddress;
-    for (const auto &record : records)
-        byAddress.emplace(record->ip(), record.get());
-    for (const DeviceIpAddress &ip : modifiers.isolatedIps())
-        if (const auto found = byAddress.find(ip); found != byAddress.end())
-            considered.push_back(found->second);
-    return considered;
+
+    std::size_t size() const { return _isolated ? _isolated->size() : _records.size(); }
+    bool empty() const { return size() == 0; }
+    const MinerFields &operator[](std::size_t index) const
+    {
+        return _isolated ? *(*_isolated)[index] : *_records[index];
+    }
+
+private:
+    const std::vector<std::shared_ptr<const MinerFields>> &_records;
+    std::optional<std::vector<const MinerFields *>> _isolated;
+};
+
+// Asks for every cache line of a record. The records lie apart in memory and a test reads
+// several of their lines; asked for a few records before their turn, they arrive while the
+// records before them are tested instead of one wait after the other.
+void prefetchRecord(const MinerFields &record)
+{
+    const char *bytes = reinterpret_cast<const char *>(&record);
+    for (std::size_t offset = 0; offset < sizeof(MinerFields); offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
+
+// How many records before its turn a record is asked for: enough for its lines to arrive,
+// few enough that they are still in the cache at its turn. Its texts are asked for halfway,
+// once the record itself, which says where they are, has arrived.
+constexpr std::size_t prefetchDistance = 8;
 
 class Computation {
 public:
     Computation(const MinerListModifiers &modifiers,
                 const std::vector<std::shared_ptr<const MinerFields>> &records)
-        : _considered(consideredRecords(modifiers, records)),
+        : _considered(modifiers, records),
           _sort(modifiers.ordering().empty() ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
                                              : modifiers.ordering().front()),
           _fits(modifiers)
@@ -135,6 +160,10 @@ public:
                                            .totalSummary = total.summary().toNormalized()};
         runInParallel(static_cast<int>(groups.size()),
                       [&](int index) { result.groups[index] = toMinersGroup(groups[index]); });
+        std::size_t visible = 0;
+        for (const MinersGroup &group : result.groups)
+            visible += group.ips.size();
+        result.ips.reserve(visible);
         for (const MinersGroup &group : result.groups)
             result.ips.insert(result.ips.end(), group.ips.begin(), group.ips.end());
         return result;
@@ -146,7 +175,11 @@ private:
         const std::size_t begin = chunk * chunkSize;
         const std::size_t end = std::min(begin + chunkSize, _considered.size());
         for (std::size_t i = begin; i < end; ++i) {
-            const MinerFields &record = *_considered[i];
+            if (i + prefetchDistance < end)
+                prefetchRecord(_considered[i + prefetchDistance]);
+            if (i + prefetchDistance / 2 < end)
+                _fits.prefetchFilterTexts(_considered[i + prefetchDistance / 2]);
+            const MinerFields &record = _considered[i];
             result.total.add(record);
             if (!_fits(record))
                 continue;
@@ -185,7 +218,7 @@ private:
         });
     }
 
-    std::vector<const MinerFields *> _considered;
+    ConsideredRecords _considered;
     FieldDirection _sort;
     std::optional<FieldDirection> _grouping;
     MinerFitsPredicate _fits;
