@@ -17,6 +17,17 @@ std::optional<int> powerCountOf(const DevicesSummary &summary)
     return summary.power ? std::nullopt : std::optional(0);
 }
 
+// The power of a sum or difference of figures whose powers sum over `powerCount` devices.
+template <typename Operation>
+std::optional<Power> combinedPower(const std::optional<Power> &a, const std::optional<Power> &b,
+                                   std::optional<int> powerCount, Operation operation)
+{
+    // A sum over no device that reports a power is no power at all.
+    if (!(a || b) || powerCount == 0)
+        return std::nullopt;
+    return operation(a.value_or(Power{}), b.value_or(Power{}));
+}
+
 // The figures of the sum or difference, without its time.
 template <typename Operation>
 DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operation operation)
@@ -28,12 +39,9 @@ DevicesSummary combine(const DevicesSummary &a, const DevicesSummary &b, Operati
     const std::optional<int> countB = powerCountOf(b);
     const std::optional<int> powerCount =
         countA && countB ? std::optional(operation(*countA, *countB)) : std::nullopt;
-    // A sum over no device that reports a power is no power at all.
-    const bool powered = (a.power || b.power) && powerCount != 0;
     return {
         .hashrate = operation(a.hashrate.value_or(Hashrate::zero()), b.hashrate.value_or(Hashrate::zero())),
-        .power = powered ? std::optional(operation(a.power.value_or(Power{}), b.power.value_or(Power{})))
-                         : std::nullopt,
+        .power = combinedPower(a.power, b.power, powerCount, operation),
         .powerCount = powerCount,
         .deviceCount = count(&DevicesSummary::deviceCount),
         .unlockedCount = count(&DevicesSummary::unlockedCount),
@@ -51,20 +59,38 @@ DevicesSummary madeNow(DevicesSummary summary)
     return summary;
 }
 
-// One device's figures, without a time: offline devices are not counted as failed.
-DevicesSummary minerFigures(const MinerFields &fields)
+// What one device adds to totals: offline devices are not counted as failed.
+struct DeviceFigures {
+    Hashrate hashrate;
+    std::optional<Power> power;
+    bool unlocked;
+    bool offline;
+    bool failed;
+};
+
+DeviceFigures figuresOf(const MinerFields &fields)
 {
     const bool offline = fields.flags.isOffline();
-    const std::optional<Power> power = Power::fromMiner(fields);
+    return {.hashrate = fields.hashrate.value_or(Hashrate::zero()),
+            .power = Power::fromMiner(fields),
+            .unlocked = fields.unlocked,
+            .offline = offline,
+            .failed = !offline && fields.minerStatus() == MinerStateEnum::failure};
+}
+
+// One device's figures, without a time.
+DevicesSummary minerFigures(const MinerFields &fields)
+{
+    const DeviceFigures device = figuresOf(fields);
     return {
-        .hashrate = fields.hashrate.value_or(Hashrate::zero()),
-        .power = power,
-        .powerCount = power ? 1 : 0,
+        .hashrate = device.hashrate,
+        .power = device.power,
+        .powerCount = device.power ? 1 : 0,
         .deviceCount = 1,
-        .unlockedCount = fields.unlocked ? 1 : 0,
-        .offlineCount = offline ? 1 : 0,
-        .errorDevices = !offline && fields.minerStatus() == MinerStateEnum::failure ? 1 : 0,
-        .isOnline = !offline,
+        .unlockedCount = device.unlocked ? 1 : 0,
+        .offlineCount = device.offline ? 1 : 0,
+        .errorDevices = device.failed ? 1 : 0,
+        .isOnline = !device.offline,
     };
 }
 
@@ -173,17 +199,40 @@ Json DevicesSummary::toJson() const
 
 void DevicesTally::add(const MinerFields &fields)
 {
-    _figures = combine(_figures, minerFigures(fields), plus);
+    const DeviceFigures device = figuresOf(fields);
+    _hashrate = _hashrate + device.hashrate;
+    _powerCount += device.power ? 1 : 0;
+    _power = combinedPower(_power, device.power, _powerCount, plus);
+    ++_deviceCount;
+    _unlockedCount += device.unlocked ? 1 : 0;
+    _offlineCount += device.offline ? 1 : 0;
+    _errorDevices += device.failed ? 1 : 0;
+    _online = _online || !device.offline;
     _summed = true;
 }
 
 void DevicesTally::add(const DevicesTally &other)
 {
-    _figures = combine(_figures, other._figures, plus);
+    _hashrate = _hashrate + other._hashrate;
+    _powerCount += other._powerCount;
+    _power = combinedPower(_power, other._power, _powerCount, plus);
+    _deviceCount += other._deviceCount;
+    _unlockedCount += other._unlockedCount;
+    _offlineCount += other._offlineCount;
+    _errorDevices += other._errorDevices;
+    _online = _online || other._online;
     _summed = true;
 }
 
 DevicesSummary DevicesTally::summary() const
 {
-    return _summed ? madeNow(_figures) : _figures;
+    const DevicesSummary figures{.hashrate = _hashrate,
+                                 .power = _power,
+                                 .powerCount = _powerCount,
+                                 .deviceCount = _deviceCount,
+                                 .unlockedCount = _unlockedCount,
+                                 .offlineCount = _offlineCount,
+                                 .errorDevices = _errorDevices,
+                                 .isOnline = _online};
+    return _summed ? madeNow(figures) : figures;
 }

@@ -56,8 +56,9 @@ struct DevicesSummary {
 };
 
 // Totals summed over many devices, figure by figure as DevicesSummary sums them, but made
-// (stamped with the time) once at the end: over a list of a hundred thousand devices, reading
-// the clock at every sum costs more than the sums.
+// (stamped with the time) once at the end and kept as plain figures meanwhile: over a list of a
+// hundred thousand devices, reading the clock or making a summary at every sum costs more than
+// the sums.
 class DevicesTally {
 public:
     void add(const MinerFields &fields);
@@ -67,6 +68,14 @@ public:
     DevicesSummary summary() const;
 
 private:
-    DevicesSummary _figures = DevicesSummary::empty();
+    // Where DevicesSummary::empty() starts.
+    Hashrate _hashrate = Hashrate::zero();
+    std::optional<Power> _power;
+    int _powerCount = 0;
+    int _deviceCount = 0;
+    int _unlockedCount = 0;
+    int _offlineCount = 0;
+    int _errorDevices = 0;
+    bool _online = false;
     bool _summed = false;
 };
