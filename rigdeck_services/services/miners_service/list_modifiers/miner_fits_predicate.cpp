@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -69,18 +70,47 @@ char16_t asciiLower(char16_t unit)
     return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
 }
 
+// How many units at the start of `units` can be passed over unread one by one: whole runs of four
+// ASCII units none of which lower-cases to `first`. Read as one 64-bit word per run, four 16-bit
+// lanes side by side; the tests hold lane by lane, so the order of the lanes in the word does not
+// matter.
+qsizetype asciiRunsWithout(const char16_t *units, qsizetype size, char16_t first)
+{
+    constexpr quint64 lanes = 0x0001000100010001;
+    // A letter a to z is the lower case of itself and of its capital, which differ in the bit
+    // 0x20 only; any other unit is the lower case of itself alone.
+    const bool letter = first >= u'a' && first <= u'z';
+    const quint64 fold = letter ? 0x20 * lanes : 0;
+    const quint64 wanted = first * lanes;
+    qsizetype skipped = 0;
+    for (; skipped + 4 <= size; skipped += 4) {
+        quint64 word;
+        std::memcpy(&word, units + skipped, sizeof(word));
+        if (word & (0xFF80 * lanes))
+            break; // a unit outside ASCII
+        const quint64 difference = (word | fold) ^ wanted;
+        if ((difference - lanes) & ~difference & (0x8000 * lanes))
+            break; // a lane equal to `first`: where a match may start
+    }
+    return skipped;
+}
+
 // Whether `text`, lower-cased, holds the non-empty `lowered`, read up to its first unit outside
 // ASCII: found before it, or not found in an ASCII text; none otherwise. Qt's case-blind search
 // folds every unit through the Unicode tables, which over a large list would take most of the
 // search's time.
 std::optional<bool> containsInAscii(QStringView text, QStringView lowered)
 {
+    const char16_t first = lowered[0].unicode();
     const qsizetype last = text.size() - lowered.size();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0;; ++i) {
+        i += asciiRunsWithout(text.utf16() + i, text.size() - i, first);
+        if (i == text.size())
+            return false;
         const char16_t unit = text[i].unicode();
         if (unit >= 0x80)
             return std::nullopt;
-        if (i > last || asciiLower(unit) != lowered[0].unicode())
+        if (i > last || asciiLower(unit) != first)
             continue;
         qsizetype matched = 1;
         while (matched < lowered.size() &&
@@ -89,7 +119,6 @@ std::optional<bool> containsInAscii(QStringView text, QStringView lowered)
         if (matched == lowered.size())
             return true;
     }
-    return false;
 }
 
 } // namespace
