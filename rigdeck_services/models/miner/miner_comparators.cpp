@@ -15,9 +15,14 @@ int MinerComparators::compareValues(MinerFieldEnum field, OrderingDirectionEnum 
                                     const MinerFieldValue &b, const DeviceIpAddress &bIp)
 {
     const auto &compare = MinerFields::getFieldComparator(field);
-    const int result = direction == OrderingDirectionEnum::asc ? compare(a, b) : compare(b, a);
-    if (result != 0 || field == MinerFieldEnum::ip)
-        return result;
+    return breakTie(field, direction == OrderingDirectionEnum::asc ? compare(a, b) : compare(b, a), aIp, bIp);
+}
+
+int MinerComparators::breakTie(MinerFieldEnum field, int valueOrder, const DeviceIpAddress &aIp,
+                               const DeviceIpAddress &bIp)
+{
+    if (valueOrder != 0 || field == MinerFieldEnum::ip)
+        return valueOrder;
     return MinerFields::getFieldComparator(MinerFieldEnum::ip)(aIp, bIp);
 }
 

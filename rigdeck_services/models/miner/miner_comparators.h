@@ -22,4 +22,8 @@ public:
     static int compareValues(MinerFieldEnum field, OrderingDirectionEnum direction, const MinerFieldValue &a,
                              const DeviceIpAddress &aIp, const MinerFieldValue &b,
                              const DeviceIpAddress &bIp);
+    // The order of two devices whose values of `field` compare `valueOrder` in the direction
+    // sorted by: a tie broken by their addresses.
+    static int breakTie(MinerFieldEnum field, int valueOrder, const DeviceIpAddress &aIp,
+                        const DeviceIpAddress &bIp);
 };

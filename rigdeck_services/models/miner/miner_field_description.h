@@ -57,9 +57,12 @@ public:
         if (!getters.characters && !getters.display)
             if (const QString *characters = plainTextCharacters(minerFieldValueIndex<T>))
                 getters.characters = *characters;
-        return MinerFieldDescription(field, minerFieldValueIndex<T>, std::move(erased),
-                                     std::move(getters.display), std::move(getters.csv),
-                                     std::move(comparator), std::move(getters.characters));
+        const bool ordersByNumber = !getters.compare && orderedByNumber(minerFieldValueIndex<T>);
+        MinerFieldDescription description(field, minerFieldValueIndex<T>, std::move(erased),
+                                          std::move(getters.display), std::move(getters.csv),
+                                          std::move(comparator), std::move(getters.characters));
+        description._ordersByNumber = ordersByNumber;
+        return description;
     }
 
     // A field whose value is a text the record keeps, which it shows as it is.
@@ -107,6 +110,9 @@ public:
     // Both values must be of the field's type or absent; anything else throws
     // std::invalid_argument.
     const Comparator &comparator() const { return _comparator; }
+    // Whether the comparator is compareByDefault on values ordered by number (orderNumber), so
+    // that comparing the values' numbers gives its order.
+    bool ordersByNumber() const { return _ordersByNumber; }
 
     // "MinerFieldDescription<Hashrate>(hashrate)"
     QString debugText() const;
@@ -138,6 +144,7 @@ private:
     TextGetter _displayGetter;
     TextGetter _csvGetter;
     Comparator _comparator;
+    bool _ordersByNumber = false;
     StoredText _storedText;
     // Every character its display texts can hold; absent when they can hold any.
     std::optional<QString> _characters;

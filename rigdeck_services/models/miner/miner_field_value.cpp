@@ -100,21 +100,38 @@ const QString *plainTextCharacters(std::size_t index)
     return characters ? &*characters : nullptr;
 }
 
+std::optional<double> orderNumber(const MinerFieldValue &value)
+{
+    if (const int *number = std::get_if<int>(&value))
+        return *number; // every int is exact as a double
+    if (const double *number = std::get_if<double>(&value))
+        return *number;
+    if (const Hashrate *rate = std::get_if<Hashrate>(&value))
+        return rate->absoluteValue(); // as Hashrate::compareTo compares
+    return std::nullopt;
+}
+
+int compareOrderNumbers(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return compareOrdered(a.has_value(), b.has_value());
+    return decimal_scale::compare(*a, *b);
+}
+
 int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b)
 {
     if (!hasValue(a) || !hasValue(b))
         return compareOrdered(hasValue(a), hasValue(b));
+    if (a.index() == b.index() && orderedByNumber(a.index()))
+        return compareOrderNumbers(orderNumber(a), orderNumber(b));
     if (a.index() == b.index()) {
         const auto natural = Overloaded{
             [](const QString &x, const QString &y) -> std::optional<int> {
                 return compareOrdered(QString::compare(x, y), 0);
             },
-            [](int x, int y) -> std::optional<int> { return compareOrdered(x, y); },
-            [](double x, double y) -> std::optional<int> { return decimal_scale::compare(x, y); },
             [](const DeviceIpAddress &x, const DeviceIpAddress &y) -> std::optional<int> {
                 return x.compareTo(y);
             },
-            [](const Hashrate &x, const Hashrate &y) -> std::optional<int> { return x.compareTo(y); },
             [](const TempRangeDto &x, const TempRangeDto &y) -> std::optional<int> { return x.compareTo(y); },
             [](std::chrono::microseconds x, std::chrono::microseconds y) -> std::optional<int> {
                 return compareOrdered(x, y);

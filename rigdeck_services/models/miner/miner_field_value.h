@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -61,6 +62,19 @@ const QString *plainTextCharacters(std::size_t index);
 // The order of a field without a comparator of its own: no value first, then the natural
 // order of comparable values (texts by character code), anything else by its text.
 int compareByDefault(const MinerFieldValue &a, const MinerFieldValue &b);
+
+// Whether compareByDefault orders values of the alternative at `index` by a number of theirs:
+// ints, doubles and hash rates (by their giga values).
+constexpr bool orderedByNumber(std::size_t index)
+{
+    return index == minerFieldValueIndex<int> || index == minerFieldValueIndex<double> ||
+           index == minerFieldValueIndex<Hashrate>;
+}
+// The number compareByDefault orders such a value by; none for no value (or a value of another
+// type). Sorting many values may read their numbers once and compare those.
+std::optional<double> orderNumber(const MinerFieldValue &value);
+// compareByDefault of two values ordered by number (or without a value), given their numbers.
+int compareOrderNumbers(std::optional<double> a, std::optional<double> b);
 
 // The name of the value type at `index`, for debug texts ("String", "Hashrate").
 const char *minerFieldValueTypeName(std::size_t index);

@@ -486,7 +486,7 @@ TEST_F(ListModifiersTest, EveryCombinationGivesTheStraightforwardList)
                  MinerFilterNumeric{F::power, C::greater, 0}}),
         filters({MinerFilterString{F::model, {"M30S"}, false}})};
     const std::vector<std::pair<MinerFieldEnum, MinerFieldEnum>> orders{
-        {F::hashrate, F::model}, {F::model, F::range}, {F::uptime, F::minerStatus}};
+        {F::hashrate, F::model}, {F::model, F::range}, {F::uptime, F::minerStatus}, {F::power, F::range}};
     for (const auto &search : searches)
         for (const auto &filterSet : filterSets)
             for (const auto &[sortField, groupField] : orders)

@@ -1,6 +1,7 @@
 #include "services/miners_service/list_modifiers/miner_list_computation.h"
 
 #include "models/miner/miner_comparators.h"
+#include "models/miner/miner_field_descriptions.h"
 #include "models/miner/miner_fields.h"
 #include "services/miners_service/list_modifiers/miner_fits_predicate.h"
 #include "services/miners_service/list_modifiers/miner_list_modifiers.h"
@@ -17,10 +18,50 @@ using FieldDirection = std::pair<MinerFieldEnum, OrderingDirectionEnum>;
 // Records per run handed to one thread; a shorter list is computed by the worker alone.
 constexpr std::size_t chunkSize = 2048;
 
-// A device that passed the filters and the search, with its value of the sort field.
+// How the devices of a group are put in order: each device's key read once, then compared.
+// By the sort field's comparator on its values.
+class ValueOrder {
+public:
+    using Key = MinerFieldValue;
+
+    explicit ValueOrder(FieldDirection sort) : _sort(sort) { }
+
+    Key keyOf(const MinerFields &record) const { return record.getFieldValue(_sort.first); }
+    int compare(const Key &a, const DeviceIpAddress &aIp, const Key &b, const DeviceIpAddress &bIp) const
+    {
+        return MinerComparators::compareValues(_sort.first, _sort.second, a, aIp, b, bIp);
+    }
+
+private:
+    FieldDirection _sort;
+};
+
+// The same order for a field ordered by the numbers of its values, on the numbers: a sort
+// compares each device many times, and a comparison through the field's comparator costs many
+// times one of two numbers.
+class NumberOrder {
+public:
+    using Key = std::optional<double>;
+
+    explicit NumberOrder(FieldDirection sort) : _sort(sort) { }
+
+    Key keyOf(const MinerFields &record) const { return orderNumber(record.getFieldValue(_sort.first)); }
+    int compare(const Key &a, const DeviceIpAddress &aIp, const Key &b, const DeviceIpAddress &bIp) const
+    {
+        const bool ascending = _sort.second == OrderingDirectionEnum::asc;
+        return MinerComparators::breakTie(
+            _sort.first, ascending ? compareOrderNumbers(a, b) : compareOrderNumbers(b, a), aIp, bIp);
+    }
+
+private:
+    FieldDirection _sort;
+};
+
+// A device that passed the filters and the search, with its sort key.
+template <typename Key>
 struct VisibleMiner {
     const MinerFields *record;
-    MinerFieldValue sortValue;
+    Key key;
 };
 
 // One group while the list is built: first per run of records, then for the whole list.
@@ -67,9 +108,10 @@ private:
 
 // What one run of records gives: the total of all of them, and the visible ones grouped, in
 // list order, with the groups' totals.
+template <typename Key>
 struct ChunkResult {
     DevicesTally total;
-    MinerListGroups<VisibleMiner> groups;
+    MinerListGroups<VisibleMiner<Key>> groups;
 };
 
 // The records the list is made of, read in place: the isolated ones in the order of the isolated
@@ -118,14 +160,15 @@ void prefetchRecord(const MinerFields &record)
 // once the record itself, which says where they are, has arrived.
 constexpr std::size_t prefetchDistance = 8;
 
+template <typename Order>
 class Computation {
 public:
+    using Key = typename Order::Key;
+    using Visible = VisibleMiner<Key>;
+
     Computation(const MinerListModifiers &modifiers,
-                const std::vector<std::shared_ptr<const MinerFields>> &records)
-        : _considered(modifiers, records),
-          _sort(modifiers.ordering().empty() ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
-                                             : modifiers.ordering().front()),
-          _fits(modifiers)
+                const std::vector<std::shared_ptr<const MinerFields>> &records, Order order)
+        : _considered(modifiers, records), _order(order), _fits(modifiers)
     {
         if (modifiers.grouping() && !modifiers.grouping()->empty())
             _grouping = modifiers.grouping()->front();
@@ -135,23 +178,23 @@ public:
     {
         // Each device is tested on its own and sums and groups merge, so runs of devices are
         // worked on side by side, then merged in list order.
-        std::vector<ChunkResult> chunks((_considered.size() + chunkSize - 1) / chunkSize);
+        std::vector<ChunkResult<Key>> chunks((_considered.size() + chunkSize - 1) / chunkSize);
         runInParallel(static_cast<int>(chunks.size()), [&](int chunk) { testChunk(chunk, chunks[chunk]); });
 
         DevicesTally total;
         DevicesTally filtered;
-        MinerListGroups<const VisibleMiner *> merged;
-        for (ChunkResult &chunk : chunks) {
+        MinerListGroups<const Visible *> merged;
+        for (ChunkResult<Key> &chunk : chunks) {
             total.add(chunk.total);
-            for (const MinerListGroup<VisibleMiner> &part : chunk.groups.groups()) {
+            for (const MinerListGroup<Visible> &part : chunk.groups.groups()) {
                 filtered.add(part.tally);
-                MinerListGroup<const VisibleMiner *> &group = merged.groupOf(part.key);
+                MinerListGroup<const Visible *> &group = merged.groupOf(part.key);
                 group.tally.add(part.tally);
-                for (const VisibleMiner &miner : part.miners)
+                for (const Visible &miner : part.miners)
                     group.miners.push_back(&miner);
             }
         }
-        std::vector<MinerListGroup<const VisibleMiner *>> &groups = merged.groups();
+        std::vector<MinerListGroup<const Visible *>> &groups = merged.groups();
         if (_grouping && !_considered.empty())
             orderGroups(groups);
 
@@ -170,7 +213,7 @@ public:
     }
 
 private:
-    void testChunk(int chunk, ChunkResult &result) const
+    void testChunk(int chunk, ChunkResult<Key> &result) const
     {
         const std::size_t begin = chunk * chunkSize;
         const std::size_t end = std::min(begin + chunkSize, _considered.size());
@@ -183,33 +226,38 @@ private:
             result.total.add(record);
             if (!_fits(record))
                 continue;
-            MinerListGroup<VisibleMiner> &group =
+            MinerListGroup<Visible> &group =
                 result.groups.groupOf(_grouping ? record.getFieldValue(_grouping->first) : MinerFieldValue());
             group.tally.add(record);
-            group.miners.push_back({.record = &record, .sortValue = record.getFieldValue(_sort.first)});
+            group.miners.push_back({.record = &record, .key = _order.keyOf(record)});
         }
     }
 
-    // Sorted by the record comparator of the sort field, on the values read beforehand;
-    // devices the comparator cannot tell apart keep the list's order.
-    MinersGroup toMinersGroup(MinerListGroup<const VisibleMiner *> &group) const
+    // Sorted by the record comparator of the sort field, on the keys read beforehand; devices
+    // the comparator cannot tell apart keep the list's order.
+    MinersGroup toMinersGroup(MinerListGroup<const Visible *> &group) const
     {
-        const auto [field, direction] = _sort;
-        std::stable_sort(
-            group.miners.begin(), group.miners.end(),
-            [&, field = field, direction = direction](const VisibleMiner *a, const VisibleMiner *b) {
-                return MinerComparators::compareValues(field, direction, a->sortValue, a->record->ip(),
-                                                       b->sortValue, b->record->ip()) < 0;
-            });
+        std::vector<const Visible *> &miners = group.miners;
+        std::stable_sort(miners.begin(), miners.end(), [this](const Visible *a, const Visible *b) {
+            return _order.compare(a->key, a->record->ip(), b->key, b->record->ip()) < 0;
+        });
         MinersGroup result{.key = group.key, .ips = {}, .summary = group.tally.summary().toNormalized()};
-        result.ips.reserve(group.miners.size());
-        for (const VisibleMiner *miner : group.miners)
-            result.ips.push_back(miner->record->ip());
+        result.ips.reserve(miners.size());
+        // Each copy counts a reference in the block of the address's text, which lies apart from
+        // the record, as the record lies apart from the others: the record is asked for first,
+        // and the text once the record, which says where it is, has arrived.
+        for (std::size_t i = 0; i < miners.size(); ++i) {
+            if (i + 2 * prefetchDistance < miners.size())
+                __builtin_prefetch(&miners[i + 2 * prefetchDistance]->record->ip());
+            if (i + prefetchDistance < miners.size())
+                __builtin_prefetch(miners[i + prefetchDistance]->record->ip().address().constData(), 1);
+            result.ips.push_back(miners[i]->record->ip());
+        }
         return result;
     }
 
     // By the grouping field's value order, reversed for the descending direction.
-    void orderGroups(std::vector<MinerListGroup<const VisibleMiner *>> &groups) const
+    void orderGroups(std::vector<MinerListGroup<const Visible *>> &groups) const
     {
         const auto &compare = MinerFields::getFieldComparator(_grouping->first);
         const bool ascending = _grouping->second == OrderingDirectionEnum::asc;
@@ -219,7 +267,7 @@ private:
     }
 
     ConsideredRecords _considered;
-    FieldDirection _sort;
+    Order _order;
     std::optional<FieldDirection> _grouping;
     MinerFitsPredicate _fits;
 };
@@ -230,5 +278,10 @@ MinerListModificationResult
 MinerListComputation::compute(const MinerListModifiers &modifiers,
                               const std::vector<std::shared_ptr<const MinerFields>> &records)
 {
-    return Computation(modifiers, records).run();
+    const FieldDirection sort = modifiers.ordering().empty()
+                                    ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}
+                                    : modifiers.ordering().front();
+    if (MinerFieldDescriptions::describe(sort.first).ordersByNumber())
+        return Computation(modifiers, records, NumberOrder(sort)).run();
+    return Computation(modifiers, records, ValueOrder(sort)).run();
 }
