@@ -119,14 +119,14 @@ struct ChunkResult {
 class ConsideredRecords {
 public:
     ConsideredRecords(const MinerListModifiers &modifiers,
-                      const std::vector<std::shared_ptr<const MinerFields>> &records)
+                      std::vector<std::shared_ptr<const MinerFields>> &records)
         : _records(records)
     {
         if (modifiers.isolatedIps().empty())
             return;
-        std::unordered_map<DeviceIpAddress, const MinerFields *> byAddress;
-        for (const auto &record : records)
-            byAddress.emplace(record->ip(), record.get());
+        std::unordered_map<DeviceIpAddress, std::size_t> byAddress;
+        for (std::size_t index = 0; index < records.size(); ++index)
+            byAddress.emplace(records[index]->ip(), index);
         _isolated.emplace();
         for (const DeviceIpAddress &ip : modifiers.isolatedIps())
             if (const auto found = byAddress.find(ip); found != byAddress.end())
@@ -135,14 +135,15 @@ public:
 
     std::size_t size() const { return _isolated ? _isolated->size() : _records.size(); }
     bool empty() const { return size() == 0; }
-    const MinerFields &operator[](std::size_t index) const
-    {
-        return _isolated ? *(*_isolated)[index] : *_records[index];
-    }
+    const MinerFields &operator[](std::size_t index) const { return *_records[recordIndex(index)]; }
+    // Lets go of the record; it is not read again.
+    void release(std::size_t index) { _records[recordIndex(index)].reset(); }
 
 private:
-    const std::vector<std::shared_ptr<const MinerFields>> &_records;
-    std::optional<std::vector<const MinerFields *>> _isolated;
+    std::size_t recordIndex(std::size_t index) const { return _isolated ? (*_isolated)[index] : index; }
+
+    std::vector<std::shared_ptr<const MinerFields>> &_records;
+    std::optional<std::vector<std::size_t>> _isolated;
 };
 
 // Asks for every cache line of a record. The records lie apart in memory and a test reads
@@ -166,8 +167,8 @@ public:
     using Key = typename Order::Key;
     using Visible = VisibleMiner<Key>;
 
-    Computation(const MinerListModifiers &modifiers,
-                const std::vector<std::shared_ptr<const MinerFields>> &records, Order order)
+    Computation(const MinerListModifiers &modifiers, std::vector<std::shared_ptr<const MinerFields>> &records,
+                Order order)
         : _considered(modifiers, records), _order(order), _fits(modifiers)
     {
         if (modifiers.grouping() && !modifiers.grouping()->empty())
@@ -213,7 +214,7 @@ public:
     }
 
 private:
-    void testChunk(int chunk, ChunkResult<Key> &result) const
+    void testChunk(int chunk, ChunkResult<Key> &result)
     {
         const std::size_t begin = chunk * chunkSize;
         const std::size_t end = std::min(begin + chunkSize, _considered.size());
@@ -224,8 +225,10 @@ private:
                 _fits.prefetchFilterTexts(_considered[i + prefetchDistance / 2]);
             const MinerFields &record = _considered[i];
             result.total.add(record);
-            if (!_fits(record))
+            if (!_fits(record)) {
+                _considered.release(i);
                 continue;
+            }
             MinerListGroup<Visible> &group =
                 result.groups.groupOf(_grouping ? record.getFieldValue(_grouping->first) : MinerFieldValue());
             group.tally.add(record);
@@ -276,7 +279,7 @@ private:
 
 MinerListModificationResult
 MinerListComputation::compute(const MinerListModifiers &modifiers,
-                              const std::vector<std::shared_ptr<const MinerFields>> &records)
+                              std::vector<std::shared_ptr<const MinerFields>> &records)
 {
     const FieldDirection sort = modifiers.ordering().empty()
                                     ? FieldDirection{MinerFieldEnum::ip, OrderingDirectionEnum::asc}

@@ -12,7 +12,9 @@ class MinerListModifiers;
 // worker pool's part of MinerListModifiers::apply; any thread may run it).
 class MinerListComputation {
 public:
-    static MinerListModificationResult
-    compute(const MinerListModifiers &modifiers,
-            const std::vector<std::shared_ptr<const MinerFields>> &records);
+    // Lets go of each record the list does not show once it is tested, while the record is
+    // still in the cache: the copies' owner then lets go of the few left, instead of reaching
+    // for every record again.
+    static MinerListModificationResult compute(const MinerListModifiers &modifiers,
+                                               std::vector<std::shared_ptr<const MinerFields>> &records);
 };

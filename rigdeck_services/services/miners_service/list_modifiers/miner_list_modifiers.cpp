@@ -90,10 +90,12 @@ bool MinerListModifiers::isFiltrationEmpty() const
 
 IsolateResult<MinerListModificationResult> MinerListModifiers::applyToCopies(Copies copies) const
 {
+    // Held through a pointer, which the computation may change through: it lets go of the
+    // records it is done with.
     return IsolateService::instance().runIsolatedTask(
-        [modifiers = *this, records = std::move(copies)](
+        [modifiers = *this, records = std::make_shared<Copies>(std::move(copies))](
             IsolateAbortSignal, IsolateSender<std::monostate>) -> QCoro::Task<MinerListModificationResult> {
-            co_return MinerListComputation::compute(modifiers, records);
+            co_return MinerListComputation::compute(modifiers, *records);
         });
 }
 
