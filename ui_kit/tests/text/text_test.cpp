@@ -215,6 +215,37 @@ TEST_F(TextTest, SizesFollowEveryChangeThatMovesTheGlyphs)
     EXPECT_GT(plain->sizeHint().height(), small.height());
 }
 
+TEST_F(TextTest, HeightsAfterTheNaturalWidthAreThoseOfAFreshText)
+{
+    // A text measured first at no width (as a layout asks its size hint) gives at each width the
+    // height a text asked only there gives: at and above the width of its widest line, and below.
+    const struct {
+        const char *text;
+        std::optional<int> maxLines;
+    } cases[] = {
+        {"alpha beta", std::nullopt},
+        {"alpha\nbeta gamma delta", std::nullopt},
+        {"alpha beta gamma delta epsilon", 2},
+        {"0123456789012345678901234567890123456789", std::nullopt},
+    };
+    const auto make = [&](const char *content, std::optional<int> maxLines) {
+        auto *text = add(new UiText(QString::fromLatin1(content)));
+        text->setStyleSelector([](const UiTextStyles &s) { return s.body().large; });
+        text->setMaxLines(maxLines);
+        text->setOverflow(UiTextOverflow::ellipsis);
+        return text;
+    };
+    for (const auto &c : cases) {
+        UiText *measured = make(c.text, c.maxLines);
+        const int natural = measured->sizeHint().width();
+        for (const int width : {natural + 40, natural + 1, natural, natural - 1, natural / 2, 30}) {
+            UiText *fresh = make(c.text, c.maxLines);
+            EXPECT_EQ(measured->heightForWidth(width), fresh->heightForWidth(width))
+                << c.text << " at " << width;
+        }
+    }
+}
+
 TEST_F(TextTest, APaintedTextShowsEveryChangeAsATextMadeWithIt)
 {
     // A text keeps the layout it painted: after each change, painted again, it looks as a text

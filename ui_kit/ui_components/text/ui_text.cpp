@@ -202,8 +202,11 @@ void UiText::followMetricsKey() const
 QSizeF UiText::laidOutSize(double width) const
 {
     followMetricsKey();
+    // Lines break only where the text meets the width: a text whose lines all fit in a width
+    // breaks the same in every narrower one that still holds its widest line, as the one-line
+    // texts that layouts measure at no width and then at their own do.
     for (const auto &[asked, size] : _metrics)
-        if (asked == width)
+        if (asked == width || (asked > width && size.width() <= width))
             return size;
     const Layout layout = layoutFor(width);
     if (_metrics.size() == kMetricsKept)

@@ -260,14 +260,21 @@ void TaskHistoryDialog::rebuild()
             _items.erase(found);
             // Read now while the reads of this turn last; the next turn gives new ones.
             if (item->isBehind()) {
-                if (_readsLeft > 0) {
+                // An unfolded entry lays out all its lines anew: it takes a turn of its own.
+                const int cost = item->isExpanded() ? readAtOnce : 1;
+                if (_readsLeft >= cost) {
                     item->refresh();
-                    --_readsLeft;
+                    _readsLeft -= cost;
                 }
                 behind = true;
             }
         } else if (i < _madeLimit) {
             item = new TaskHistoryItem(shown[i], _list->parentWidget());
+            // Stacked under the entry above it, so that the newest entries, where running tasks
+            // tick, are the last of the list's children: every repaint of a part of an entry
+            // looks at the entries stacked over it, and so passes over few of a long history.
+            if (placed > 0)
+                item->stackUnder(_list->itemAt(placed - 1)->widget());
             reordered = true;
         } else {
             continue; // made on a later turn of the loop

@@ -47,8 +47,8 @@ private:
     // once, so that the panel shows at once and the window keeps answering.
     static constexpr size_t madeAtOnce = 8;
     // Tasks that end together, as those of one batch do, turn their entries to the ended ones a
-    // few a turn too.
-    static constexpr int readAtOnce = 8;
+    // few a turn too (each turn also lays out the list and paints what changed in view).
+    static constexpr int readAtOnce = 4;
     static constexpr int listMargin = 12;
 
     // Where the keyboard was last in the list: an entry's control, by name.

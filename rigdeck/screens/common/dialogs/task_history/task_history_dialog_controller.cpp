@@ -95,8 +95,18 @@ void TaskHistoryDialogController::setFilter(std::optional<Farm> farm)
 
 void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history)
 {
-    // Found by task in one pass: the history is published again at every task's end, and a long
-    // one would otherwise be searched once per task.
+    // Every task's end publishes the same tasks again, many in one stretch when a batch ends:
+    // the entries stay as they are, and a long history is not matched task by task each time.
+    const bool same = std::ranges::equal(
+        history, model(), {}, {}, [](const auto &item) -> const auto & { return item->task(); });
+    updateModel(same ? model() : entriesFor(history));
+    filterHistory();
+    updateUiStatus();
+}
+
+TaskHistoryItems TaskHistoryDialogController::entriesFor(const std::vector<std::shared_ptr<Task>> &history)
+{
+    // Found by task in one pass: a long history would otherwise be searched once per task.
     std::unordered_map<const Task *, std::shared_ptr<TaskHistoryItemController>> current;
     current.reserve(model().size());
     for (const auto &item : model())
@@ -114,9 +124,7 @@ void TaskHistoryDialogController::updateTaskHistory(const std::vector<std::share
             task, [this](std::shared_ptr<Task> t) { return onTaskRemove(std::move(t)); },
             [this](std::shared_ptr<Task> t) { return onTaskAbort(std::move(t)); }));
     }
-    updateModel(std::move(items));
-    filterHistory();
-    updateUiStatus();
+    return items;
 }
 
 void TaskHistoryDialogController::filterHistory()
@@ -140,6 +148,9 @@ void TaskHistoryDialogController::updateUiStatus()
         if (finished && *finished < _viewedAt)
             break;
         statuses.insert(statusOf(*item->task()));
+        // An error beside any other status makes a warning, whatever the older tasks hold.
+        if (statuses.size() > 1 && statuses.contains(UiStatus::error))
+            break;
     }
     UiStatus status = UiStatus::standard;
     if (statuses.size() == 1)

@@ -50,6 +50,8 @@ public:
 
 private:
     void updateTaskHistory(const std::vector<std::shared_ptr<Task>> &history);
+    // The entries of `history`: those of tasks already shown kept, new ones made.
+    TaskHistoryItems entriesFor(const std::vector<std::shared_ptr<Task>> &history);
     void filterHistory();
     void updateUiStatus();
     // `enterConfirms`: whether Enter answers yes; a question whose yes loses records says no.
