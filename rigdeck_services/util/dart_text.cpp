@@ -114,10 +114,14 @@ QString toStringAsFixed(double value, int fractionDigits)
     if (std::fabs(value) >= 1e21)
         return shortestExponential(value);
 
-    // Every digit of the binary value (a double has at most 1074 fraction digits), so that
-    // rounding looks at the exact value and not at an already rounded text.
-    constexpr int exactDigits = 1074;
-    std::array<char, 22 + 1 + exactDigits> buffer{};
+    // Every digit of the binary value, so that rounding looks at the exact value and not at an
+    // already rounded text: a value of 53 bits times 2^-n has n fraction digits (at most 1074),
+    // and one more than asked for is looked at.
+    constexpr int mostDigits = 1074;
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int exactDigits = std::clamp(53 - exponent, fractionDigits + 1, mostDigits);
+    std::array<char, 22 + 1 + mostDigits> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                       std::chars_format::fixed, exactDigits);
     const std::string exact(buffer.data(), result.ptr);

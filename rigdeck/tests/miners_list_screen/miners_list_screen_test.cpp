@@ -677,9 +677,14 @@ TEST_F(MinersListScreenTest, TheViewsLetGoOfRowsThatLeave)
     testing_support::spin(50ms);
     QTest::mouseMove(view()->viewport(), rowCentre(0));
     ASSERT_TRUE(waitUntil([&] { return screen->list()->tooltipCard()->isVisible(); }));
-    // The device under the card goes: the card goes with it, and nothing holds its row.
-    std::weak_ptr<MinerController> first = list().row(list().filteredOrdered()[0]);
-    list().minersService().removeMiner(first.lock()->miner());
+    // The device under the card goes: the card goes with it, and nothing holds its row (a tile
+    // holds none; the test lets go of its own).
+    std::weak_ptr<MinerController> first;
+    {
+        const auto row = list().row(list().filteredOrdered()[0]);
+        first = row;
+        list().minersService().removeMiner(row->miner());
+    }
     ASSERT_TRUE(waitUntil([&] { return list().filteredOrdered().size() == 11; }));
     EXPECT_TRUE(waitUntil([&] { return !screen->list()->tooltipCard()->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
@@ -714,8 +719,10 @@ TEST_F(MinersListScreenTest, OverviewTilesShowTheirDevicesLookInEveryModeAndSize
             testing_support::spin(50ms);
             const QImage shown = view()->viewport()->grab().toImage();
             for (int tile = 0; tile < 12; ++tile) {
-                const auto row = list().row(list().filteredOrdered()[std::size_t(tile)]);
-                const auto look = miner_list_rows::tileLook(*theme, *row, mode);
+                const Miner &miner = *list().filteredOrdered()[std::size_t(tile)];
+                const auto look =
+                    miner_list_rows::tileLook(*miner_list_rows::overviewTileStyle(*theme, mode, size), miner,
+                                              list().isSelected(miner.ip()), false);
                 const QRectF rect = view()->rowRect(tile);
                 EXPECT_NEAR(rect.width(), overviewCellSize(size, *theme), 1);
                 // Above the label, inside the border.
@@ -728,6 +735,47 @@ TEST_F(MinersListScreenTest, OverviewTilesShowTheirDevicesLookInEveryModeAndSize
                 EXPECT_TRUE(labelled) << tile << " " << look.label.toStdString();
             }
         }
+}
+
+// The overview's tiles hold no row object (thousands show at once), yet an update of a record in
+// view repaints its tile, and so does selecting it elsewhere (the side drawer's checkbox, with
+// the pointer away from the list), at once.
+TEST_F(MinersListScreenTest, OverviewTilesHoldNoRowsYetShowUpdatesAndTheSelectionAtOnce)
+{
+    open(twelve, 12);
+    list().setViewType(MinerListViewTypeEnum::overview);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->viewType() == MinerListViewTypeEnum::overview; }));
+    testing_support::spin(50ms);
+    EXPECT_EQ(list().liveRowCount(), 0);
+
+    std::vector<int> repainted;
+    const auto connection =
+        QObject::connect(view()->model(), &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex &from) { repainted.push_back(from.row()); });
+    list().filteredOrdered()[3]->lastUpdate().add(QDateTime::currentDateTimeUtc());
+    QObject::disconnect(connection);
+    EXPECT_EQ(repainted, std::vector<int>{3});
+
+    struct Paints : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } paints;
+    const QRect tile = view()->rowRect(5).toAlignedRect();
+    view()->viewport()->installEventFilter(&paints);
+    list().row(list().filteredOrdered()[5])->setSelected(true);
+    EXPECT_TRUE(waitUntil([&] { return paints.painted.contains(tile); }));
+    view()->viewport()->removeEventFilter(&paints);
+    const auto look = miner_list_rows::tileLook(
+        *miner_list_rows::overviewTileStyle(*UiTheme::dark(1), list().overviewMode().value(),
+                                            list().overviewSize().value()),
+        *list().filteredOrdered()[5], true, false);
+    EXPECT_EQ(view()->viewport()->grab().toImage().pixelColor(tile.center().x(), tile.top() + 2),
+              look.background);
 }
 
 TEST_F(MinersListScreenTest, RowObjectsLiveOnlyForTheRowsInViewAndTheSelectionSpansTheRest)

@@ -126,16 +126,15 @@ int AppRowsListView::columns() const
     return std::max(1, static_cast<int>(std::ceil((width + _options.grid->spacing) / step - 1e-9)));
 }
 
-double AppRowsListView::tileSize() const
+double AppRowsListView::tileSize(int columns) const
 {
     const double width = viewport()->width() - _options.padding.left() - _options.padding.right();
-    const int count = columns();
-    return std::max(0.0, (width - _options.grid->spacing * (count - 1)) / count);
+    return std::max(0.0, (width - _options.grid->spacing * (columns - 1)) / columns);
 }
 
-double AppRowsListView::lineExtent() const
+double AppRowsListView::lineExtent(int columns) const
 {
-    return _options.grid ? tileSize() + _options.grid->spacing : _rowExtent.value_or(0);
+    return _options.grid ? tileSize(columns) + _options.grid->spacing : _rowExtent.value_or(0);
 }
 
 void AppRowsListView::relayout()
@@ -146,7 +145,7 @@ void AppRowsListView::relayout()
     if (groups.empty())
         groups.push_back({0, rows, nullptr});
     const int perLine = columns();
-    const double line = lineExtent();
+    const double line = lineExtent(perLine);
     double y = titleHeight() + _options.padding.top();
     for (const AppRowsListGroup &group : groups) {
         Segment segment{group.first, std::clamp(group.count, 0, std::max(0, rows - group.first)),
@@ -174,13 +173,13 @@ int AppRowsListView::segmentOf(int row) const
 std::pair<int, int> AppRowsListView::visibleRows() const
 {
     const int rows = _model->rowCount();
-    if (!_rowExtent || lineExtent() <= 0 || rows == 0 || _segments.empty())
+    if (!_rowExtent || lineExtent(columns()) <= 0 || rows == 0 || _segments.empty())
         return {0, -1};
     const double scroll = verticalScrollBar()->value();
     const double top = scroll + titleHeight();
     const double bottom = scroll + viewport()->height();
     const int perLine = columns();
-    const double line = lineExtent();
+    const double line = lineExtent(perLine);
     // The first row whose line ends below the top, the last whose line starts above the bottom.
     auto rowAt = [&](double y, bool first) {
         auto found = std::upper_bound(_segments.begin(), _segments.end(), y,
@@ -209,9 +208,10 @@ QRectF AppRowsListView::rowRect(int row) const
     const Segment &segment = _segments[index];
     const int perLine = columns();
     const int position = row - segment.first;
-    const double top = segment.rowsTop + (position / perLine) * lineExtent() - verticalScrollBar()->value();
+    const double top =
+        segment.rowsTop + (position / perLine) * lineExtent(perLine) - verticalScrollBar()->value();
     if (_options.grid) {
-        const double tile = tileSize();
+        const double tile = tileSize(perLine);
         return QRectF(padding.left() + (position % perLine) * (tile + _options.grid->spacing), top, tile,
                       tile);
     }

@@ -165,9 +165,10 @@ private:
     void rowsChanged();
     void relayout();
     double titleHeight() const;
-    double lineExtent() const;
+    // The height of a line of rows (of tiles, `columns` to a line).
+    double lineExtent(int columns) const;
     int columns() const;
-    double tileSize() const;
+    double tileSize(int columns) const;
     int segmentOf(int row) const;
     // The header place of a group, pinned at the top while its rows pass under it.
     std::optional<QRectF> pinnedHeaderRect(int &group) const;

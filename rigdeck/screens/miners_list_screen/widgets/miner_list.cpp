@@ -93,13 +93,16 @@ void MinerList::buildView()
     const auto size = _list.overviewSize().value();
 
     RowBuildInfo<MinerController> info;
+    MinerListRowsModel::RecordBuildInfo tiles;
     MinerListCellHost *host = this;
     const auto shared = [](MinerController &row) { return row.shared_from_this(); };
     if (overview) {
-        info.rowContainerBuilder = [shared, style = miner_list_rows::overviewTileStyle(t, mode, size)](
-                                       const UiTheme &theme, MinerController &row, int) {
-            return miner_list_rows::overviewContainer(theme, shared(row), style);
+        tiles.rowContainerBuilder = [list = &_list,
+                                     style = miner_list_rows::overviewTileStyle(t, mode, size)](
+                                        const UiTheme &, const std::shared_ptr<Miner> &record, int) {
+            return miner_list_rows::overviewContainer(*list, record, style);
         };
+        // Nothing on a tile moves: no tile asks to be repainted at every frame.
     } else {
         info.rowContainerBuilder = [shared, compact](const UiTheme &theme, MinerController &row, int) {
             AppRowContainer container = compact ? miner_list_rows::compactContainer(theme, shared(row))
@@ -117,9 +120,8 @@ void MinerList::buildView()
         info.footerCellBuilder = [shared, host](const UiTheme &, MinerController &row) {
             return miner_list_cells::footer(shared(row), host);
         };
+        info.animating = [](MinerController &row) { return miner_list_cells::isAnimating(*row.miner()); };
     }
-
-    info.animating = [](MinerController &row) { return miner_list_cells::isAnimating(*row.miner()); };
 
     AppRowsListView::Options options;
     options.padding = compact ? QMarginsF(0, 0, 0, 16 * u2) : QMarginsF(3 * u2, 2 * u2, 3 * u2, 16 * u2);
@@ -138,7 +140,8 @@ void MinerList::buildView()
         retire(_rows);
     _type = type;
     _fields = miner_list_rows::rowFields(_list, type);
-    _model = new MinerListRowsModel(_list, std::move(info));
+    _model = overview ? new MinerListRowsModel(_list, std::move(tiles))
+                      : new MinerListRowsModel(_list, std::move(info));
     _rows = new AppRowsListView(theme(), _model, std::move(options));
     _rows->setObjectName(overview  ? QStringLiteral("overview")
                          : compact ? QStringLiteral("compact-list")
@@ -209,6 +212,8 @@ void MinerList::refreshRows()
                                               [this](const MinersGroup &chosen) { jumpToGroup(chosen); })});
             first += count;
         }
+        // Repaints every row in view, as a change of the selection needs: the overview's tiles
+        // hold no row object to tell them.
         _rows->setGroups(std::move(rowGroups));
     }
     if (_type == MinerListViewTypeEnum::compact && !visible.empty()) {

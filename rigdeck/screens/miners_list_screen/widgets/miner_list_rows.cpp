@@ -565,20 +565,17 @@ AppRowContainer compactTitleContainer(const UiTheme &theme)
     return container;
 }
 
-TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOverviewModeEnum mode)
+TileLook tileLook(const OverviewTileStyle &style, const Miner &miner, bool selected, bool hovered)
 {
-    const Miner &miner = *row.miner();
-    const TagTypeEnum type = overviewTileTag(mode, miner);
-    const TagThemeEnum tagTheme = row.selected() ? TagThemeEnum::dark : TagThemeEnum::light;
+    const auto &colors = style.tags[std::size_t(overviewTileTag(style.mode, miner))][selected ? 1 : 0];
     TileLook look;
-    look.background = getBackgroundColorProperty(type, theme, tagTheme)({});
-    const QColor foreground = getForegroundColorProperty(type, theme, tagTheme);
-    if (const auto border = getBorderSideProperty(type, theme, tagTheme))
-        look.border = row.hovered() ? foreground : border->color;
-    look.text = mode == MinerListOverviewModeEnum::hashrate && miner.devFeeOnline == false
-                    ? theme.colorScheme().error().main
-                    : foreground;
-    look.label = overviewTileText(mode, miner);
+    look.background = colors.background;
+    if (colors.border)
+        look.border = hovered ? colors.foreground : *colors.border;
+    look.text = style.mode == MinerListOverviewModeEnum::hashrate && miner.devFeeOnline == false
+                    ? style.feeOffText
+                    : colors.foreground;
+    look.label = overviewTileText(style.mode, miner);
     return look;
 }
 
@@ -639,25 +636,53 @@ const QPixmap &tilePicture(const TileLook &look, QSizeF size, const OverviewTile
 
 } // namespace
 
-OverviewTileStyle overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode,
-                                    MinerListOverviewSizeEnum size)
+std::shared_ptr<const OverviewTileStyle>
+overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size)
 {
     const double fontSize = size == MinerListOverviewSizeEnum::small    ? 8
                             : size == MinerListOverviewSizeEnum::medium ? 10
                                                                         : 12;
-    return {mode, overviewCellSize(size, theme), theme.size().u1(),
-            painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize}))};
+    auto style = std::make_shared<OverviewTileStyle>(OverviewTileStyle{
+        mode,
+        overviewCellSize(size, theme),
+        theme.size().u1(),
+        painted_text::font(theme, theme.textStyles().bold12().merge({.fontSize = fontSize})),
+        {},
+        theme.colorScheme().error().main});
+    for (const auto &[type, name] : EnumNames<TagTypeEnum>::table)
+        for (const bool selected : {false, true}) {
+            const TagThemeEnum tagTheme = selected ? TagThemeEnum::dark : TagThemeEnum::light;
+            const auto border = getBorderSideProperty(type, theme, tagTheme);
+            style->tags[std::size_t(type)][selected ? 1 : 0] = {
+                getBackgroundColorProperty(type, theme, tagTheme)({}),
+                getForegroundColorProperty(type, theme, tagTheme),
+                border ? std::optional(border->color) : std::nullopt};
+        }
+    return style;
 }
 
-AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
-                                  const OverviewTileStyle &style)
+AppRowContainer overviewContainer(MinerListController &list, const std::shared_ptr<Miner> &record,
+                                  const std::shared_ptr<const OverviewTileStyle> &style)
 {
-    AppRowContainer container = rowContainer(row);
-    container.height = style.cellSize;
-    container.paint = [look = tileLook(theme, *row, style.mode), style](QPainter &painter, const QRectF &rect,
-                                                                        const AppRowState &) {
+    // What the tile's click and paint share, in one piece: each of the thousands of tiles a
+    // frame paints makes it once.
+    struct Tile {
+        QPointer<MinerListController> list;
+        std::shared_ptr<Miner> record;
+        std::shared_ptr<const OverviewTileStyle> style;
+        bool selected;
+    };
+    const auto tile = std::make_shared<const Tile>(Tile{&list, record, style, list.isSelected(record->ip())});
+    AppRowContainer container;
+    container.height = style->cellSize;
+    container.onClick = [tile](Qt::KeyboardModifiers modifiers) {
+        if (const auto row = tile->list ? tile->list->row(tile->record) : nullptr; row && !row->isDisposed())
+            row->handleMinerClick(modifiers);
+    };
+    container.paint = [tile](QPainter &painter, const QRectF &rect, const AppRowState &state) {
         painter.drawPixmap(rect.topLeft(),
-                           tilePicture(look, rect.size(), style, painter.device()->devicePixelRatioF()));
+                           tilePicture(tileLook(*tile->style, *tile->record, tile->selected, state.hovered),
+                                       rect.size(), *tile->style, painter.device()->devicePixelRatioF()));
     };
     return container;
 }

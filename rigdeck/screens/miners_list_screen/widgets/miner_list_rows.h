@@ -5,6 +5,7 @@
 #include "screens/miners_list_screen/widgets/miner_list_cell_host.h"
 
 #include <QFont>
+#include <array>
 #include <memory>
 
 class Miner;
@@ -44,17 +45,29 @@ AppRowContainer normalContainer(const UiTheme &theme, const std::shared_ptr<Mine
 AppRowContainer compactContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row);
 AppRowContainer compactTitleContainer(const UiTheme &theme);
 
-// What every tile of an overview shares: made once per view, not per tile and paint.
+// What every tile of an overview shares, the theme's colours of its tags included: made once
+// per view, not per tile and paint.
 struct OverviewTileStyle {
+    // A tag's colours on a tile: selected tiles show it solid, the others tinted and outlined.
+    struct TagColors {
+        QColor background;
+        QColor foreground;
+        std::optional<QColor> border;
+    };
+
     MinerListOverviewModeEnum mode;
     double cellSize;
     double radius;
     QFont font;
+    std::array<std::array<TagColors, 2>, EnumNames<TagTypeEnum>::table.size()> tags; // by type, then selected
+    QColor feeOffText;
 };
-OverviewTileStyle overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode,
-                                    MinerListOverviewSizeEnum size);
-AppRowContainer overviewContainer(const UiTheme &theme, const std::shared_ptr<MinerController> &row,
-                                  const OverviewTileStyle &style);
+std::shared_ptr<const OverviewTileStyle>
+overviewTileStyle(const UiTheme &theme, MinerListOverviewModeEnum mode, MinerListOverviewSizeEnum size);
+// The frame of a device's overview tile, made from its record alone: the tile holds no row
+// object; a click asks the list for the device's row.
+AppRowContainer overviewContainer(MinerListController &list, const std::shared_ptr<Miner> &record,
+                                  const std::shared_ptr<const OverviewTileStyle> &style);
 
 // The look of an overview tile.
 struct TileLook {
@@ -63,7 +76,7 @@ struct TileLook {
     QColor text;
     QString label;
 };
-TileLook tileLook(const UiTheme &theme, const MinerController &row, MinerListOverviewModeEnum mode);
+TileLook tileLook(const OverviewTileStyle &style, const Miner &miner, bool selected, bool hovered);
 
 // The header of a group of rows: selection checkbox or field icon, the grouping field and
 // value, the group's count and totals, and the jump-to-group menu.

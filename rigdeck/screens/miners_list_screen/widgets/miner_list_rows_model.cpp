@@ -9,6 +9,10 @@ MinerListRowsModel::MinerListRowsModel(MinerListController &list, RowBuildInfo<M
     : AppRowsListModel(parent), _list(&list), _buildInfo(std::move(buildInfo))
 { }
 
+MinerListRowsModel::MinerListRowsModel(MinerListController &list, RecordBuildInfo buildInfo, QObject *parent)
+    : AppRowsListModel(parent), _list(&list), _buildInfo(std::move(buildInfo))
+{ }
+
 void MinerListRowsModel::setRecords(std::shared_ptr<const MinerRows::Rows> records)
 {
     beginResetModel();
@@ -21,7 +25,7 @@ std::shared_ptr<MinerController> MinerListRowsModel::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return nullptr;
-    if (row >= _first && row < _first + int(_inView.size()))
+    if (row >= _first && row < _first + int(_inView.size()) && _inView[std::size_t(row - _first)].row)
         return _inView[std::size_t(row - _first)].row;
     return _list ? _list->row((*_records)[std::size_t(row)]) : nullptr;
 }
@@ -38,8 +42,11 @@ QString MinerListRowsModel::key(int row) const
 
 AppRowContent MinerListRowsModel::content(int row, const UiTheme &theme) const
 {
+    if (const auto *records = std::get_if<RecordBuildInfo>(&_buildInfo))
+        return buildRowContent(*records, theme, (*_records)[std::size_t(row)], row);
     const auto held = rowAt(row);
-    return held ? buildRowContent(_buildInfo, theme, *held, row) : AppRowContent();
+    return held ? buildRowContent(std::get<RowBuildInfo<MinerController>>(_buildInfo), theme, *held, row)
+                : AppRowContent();
 }
 
 void MinerListRowsModel::setRowsInView(int first, int last)
@@ -57,26 +64,39 @@ void MinerListRowsModel::setRowsInView(int first, int last)
             rows.push_back(std::move(_inView[std::size_t(row - _first)]));
             continue;
         }
-        Held held{rowAt(row), {}};
-        if (held.row)
-            held.listener = connect(held.row.get(), &AppChangeNotifier::changed, this,
-                                    [this, row] { emit dataChanged(index(row), index(row)); });
-        rows.push_back(std::move(held));
+        rows.push_back(hold(row));
     }
     releaseRowsInView();
     _inView = std::move(rows);
     _first = first;
 }
 
+MinerListRowsModel::Held MinerListRowsModel::hold(int row)
+{
+    Held held;
+    if (std::holds_alternative<RecordBuildInfo>(_buildInfo)) {
+        _subscribing = true;
+        held.updates = (*_records)[std::size_t(row)]->lastUpdate().listen([this, row](const QDateTime &) {
+            if (!_subscribing)
+                emit dataChanged(index(row), index(row));
+        });
+        _subscribing = false;
+    } else if ((held.row = rowAt(row))) {
+        held.listener = connect(held.row.get(), &AppChangeNotifier::changed, this,
+                                [this, row] { emit dataChanged(index(row), index(row)); });
+    }
+    return held;
+}
+
 void MinerListRowsModel::releaseRowsInView()
 {
     for (Held &held : _inView) {
         // A row only this model holds goes with its listener: asked to disconnect first, it
-        // would look on the next turn whether anyone still listens, for each of the hundreds
-        // of rows a scrolled overview lets go of.
+        // would look on the next turn whether anyone still listens, for each of the rows a
+        // scroll lets go of.
         if (held.row.use_count() == 1)
             held.row.reset();
-        else
+        else if (held.row)
             disconnect(held.listener); // none for a row taken over
     }
     _inView.clear();

@@ -93,8 +93,7 @@ QString MinerListTooltipCard::valueText(const Miner &miner, MinerFieldEnum field
 
 void MinerListTooltipCard::relayout()
 {
-    const auto row = _row.lock();
-    if (!row || !_theme)
+    if (!_row || !_theme)
         return;
     const UiTheme &t = *_theme;
     const double u2 = t.size().u2();
@@ -102,9 +101,9 @@ void MinerListTooltipCard::relayout()
     double titles = 0, values = 0;
     for (MinerFieldEnum field : cardFields) {
         titles = std::max(titles, painted_text::width(font, trMinerField(field)));
-        values = std::max(values, painted_text::width(font, valueText(*row->miner(), field)));
+        values = std::max(values, painted_text::width(font, valueText(*_row->miner(), field)));
     }
-    const double link = painted_text::width(font, row->miner()->ip().toString() + QLatin1Char(' ')) + 3 * u2;
+    const double link = painted_text::width(font, _row->miner()->ip().toString() + QLatin1Char(' ')) + 3 * u2;
     const double pad = 2 * u2;
     const int width = int(std::ceil(std::max(link, titles + 2 * u2 + values) + 2 * pad));
     const int height = int(std::ceil(2 * pad + 4 * u2 + 1 + 6 * 4 * u2));
@@ -114,8 +113,7 @@ void MinerListTooltipCard::relayout()
 
 void MinerListTooltipCard::paintEvent(QPaintEvent *)
 {
-    const auto row = _row.lock();
-    if (!row || row->isDisposed() || !_theme) {
+    if (!_row || _row->isDisposed() || !_theme) {
         // Its row went: the card goes with it.
         QTimer::singleShot(0, this, &QWidget::hide);
         return;
@@ -130,7 +128,7 @@ void MinerListTooltipCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * t.size().u1(),
                             2 * t.size().u1());
     const QFont font = painted_text::font(t, t.textStyles().bold12());
-    const Miner &miner = *row->miner();
+    const Miner &miner = *_row->miner();
     const QColor linkColor = _linkHovered ? scheme.accent().main : scheme.text().regular();
     const double used =
         painted_text::draw(painter, QRectF(_link), miner.ip().toString() + QLatin1Char(' '), font, linkColor);
@@ -168,7 +166,8 @@ void MinerListTooltipCard::mouseMoveEvent(QMouseEvent *event)
 
 void MinerListTooltipCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    const auto row = _row.lock();
+    // Kept here: what the link opens may hide the card, which lets go of its row.
+    const auto row = _row;
     if (!row || row->isDisposed() || !_link.contains(event->position().toPoint()))
         return;
     try {
@@ -189,4 +188,9 @@ void MinerListTooltipCard::leaveEvent(QEvent *)
     _pointerInside = false;
     _linkHovered = false;
     hideSoon();
+}
+
+void MinerListTooltipCard::hideEvent(QHideEvent *)
+{
+    _row.reset();
 }

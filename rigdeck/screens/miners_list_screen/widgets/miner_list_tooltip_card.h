@@ -13,7 +13,8 @@ class MinerController;
 // The card over an overview tile: the device's address as a link to its web page, then its
 // model, hash rate, power, chip temperature, uptime and firmware. It shows as soon as the
 // pointer is over a tile, stays while the pointer is on the card (a click on the link does
-// not close it), and goes when the pointer leaves both, or when its row goes.
+// not close it), and goes when the pointer leaves both, or when its row goes. It holds its row
+// while it shows (a tile holds none).
 class MinerListTooltipCard : public QWidget {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     // its screen; none hides it.
     void showFor(const std::shared_ptr<MinerController> &row, const QRect &tile, UiThemePtr theme);
     void hideSoon();
-    const std::weak_ptr<MinerController> &row() const { return _row; }
+    std::weak_ptr<MinerController> row() const { return _row; }
     // The link line, in the card.
     QRect linkRect() const { return _link; }
     // A field's value as the card writes it: with the units the list's cells give it.
@@ -36,6 +37,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void relayout();
@@ -45,7 +47,7 @@ private:
     // The owner's window on its screen, in global coordinates.
     QRect boundsAround(const QRect &tile) const;
 
-    std::weak_ptr<MinerController> _row;
+    std::shared_ptr<MinerController> _row;
     // Held, so that a change of theme leaves the card a theme to paint with.
     UiThemePtr _theme;
     QRect _link;
