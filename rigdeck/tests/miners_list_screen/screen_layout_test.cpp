@@ -195,6 +195,59 @@ TEST_F(ScreenLayoutTest, AnOverviewTilesCardStaysInsideTheWindow)
     }
 }
 
+// Clicked where the pointer is, through the window, so that the click lands on whatever the
+// window gives it to (a part that lets clicks through passes them to the chip).
+void clickThroughTheWindow(QWidget &part)
+{
+    QWidget *window = part.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, part.mapTo(window, part.rect().center()));
+}
+
+TEST_F(ScreenLayoutTest, AChipsIconsReverseOrRemoveItsModifierWithoutOpeningItsMenu)
+{
+    open(6);
+    list().modifiersController().addGrouping(MinerFieldEnum::model, OrderingDirectionEnum::asc);
+    list().modifiersController().addFilter(
+        MinerFilterString{MinerFieldEnum::model, {QStringLiteral("no such model")}, false});
+    const auto chipIcons = [&](const char *name) {
+        QList<QWidget *> icons;
+        if (auto *bar = screen->viewHeader()->modifiersBar())
+            if (auto *chip = bar->findChild<QWidget *>(QString::fromLatin1(name)))
+                for (auto *tag : chip->findChildren<UiTag *>())
+                    for (auto *part : tag->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                        if (part->isVisible() && part->testAttribute(Qt::WA_SetCursor))
+                            icons.push_back(part);
+        std::ranges::sort(icons, {}, [](const QWidget *icon) { return icon->mapToGlobal(QPoint()).x(); });
+        return icons;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.filter").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.grouping").size() == 2; }));
+    const auto noPopover = [] {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->inherits("PopoverMenu"))
+                return false;
+        return true;
+    };
+
+    // The grouping's direction icon reverses it, its close icon removes it.
+    clickThroughTheWindow(*chipIcons("modifiers.grouping").front());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto grouping = list().grouping();
+        return !grouping.empty() && grouping.begin()->second == OrderingDirectionEnum::desc;
+    }));
+    EXPECT_TRUE(noPopover());
+    ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.grouping").size() == 2; }));
+    clickThroughTheWindow(*chipIcons("modifiers.grouping").back());
+    ASSERT_TRUE(waitUntil([&] { return list().grouping().empty(); }));
+    EXPECT_TRUE(noPopover());
+
+    // The filter chip's close icon removes the filter.
+    ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.filter").size() == 1; }));
+    clickThroughTheWindow(*chipIcons("modifiers.filter").front());
+    ASSERT_TRUE(waitUntil([&] { return list().filters().empty(); }));
+    EXPECT_TRUE(noPopover());
+}
+
 TEST_F(ScreenLayoutTest, EveryChipKeepsItsCloseIconATagGapFromItsText)
 {
     open(6);

@@ -219,6 +219,11 @@ UiTag *chip(const UiTheme &, TagTypeEnum type, QWidget *text, QWidget *leading, 
         tag->setPrefix(leading);
     if (trailing)
         tag->setSuffix(trailing);
+    // A tag lets clicks on its parts through to itself; a chip's own icons (reverse, remove)
+    // take theirs, or a click on them would open the chip's menu instead.
+    for (QWidget *part : {leading, trailing})
+        if (dynamic_cast<ChipIcon *>(part))
+            part->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return tag;
 }
 
