@@ -29,7 +29,7 @@ DeviceIpAddress::DeviceIpAddress(qint64 ipCode, QString address, std::optional<i
     : _ipCode(ipCode), _address(std::move(address)), _port(port)
 { }
 
-DeviceIpAddress DeviceIpAddress::fromAddress(const QString &text)
+std::optional<DeviceIpAddress> DeviceIpAddress::read(const QString &text, QString &fault)
 {
     const QStringList pieces = text.split(u':');
     const QStringList groups = pieces.first().split(u'.');
@@ -44,27 +44,36 @@ DeviceIpAddress DeviceIpAddress::fromAddress(const QString &text)
         code = (code << 8) + (*value & 0xFF);
         ++valuesRead;
     }
-    if (outOfRange || valuesRead < 4 || groups.size() != 4)
-        throw ValidationException(QStringLiteral("validation.farm.invalid_ip"));
+    if (outOfRange || valuesRead < 4 || groups.size() != 4) {
+        fault = QStringLiteral("validation.farm.invalid_ip");
+        return std::nullopt;
+    }
 
     std::optional<int> port;
     if (pieces.size() > 1) {
         if (const auto value = readDecimal(pieces.at(1))) {
-            if (*value > maxPort)
-                throw ValidationException(QStringLiteral("validation.farm.invalid_port"));
+            if (*value > maxPort) {
+                fault = QStringLiteral("validation.farm.invalid_port");
+                return std::nullopt;
+            }
             port = static_cast<int>(*value);
         }
     }
     return DeviceIpAddress(code, pieces.first(), port);
 }
 
+DeviceIpAddress DeviceIpAddress::fromAddress(const QString &text)
+{
+    QString fault;
+    if (auto address = read(text, fault))
+        return *std::move(address);
+    throw ValidationException(fault);
+}
+
 std::optional<DeviceIpAddress> DeviceIpAddress::tryParse(const QString &text)
 {
-    try {
-        return fromAddress(text);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    QString fault;
+    return read(text, fault);
 }
 
 DeviceIpAddress DeviceIpAddress::fromIpCode(qint64 code, std::optional<int> port)

@@ -17,6 +17,8 @@ class DeviceIpAddress {
 public:
     // a.b.c.d or a.b.c.d:port; "validation.farm.invalid_ip" / "validation.farm.invalid_port".
     static DeviceIpAddress fromAddress(const QString &text);
+    // The same reading without an error: nothing is raised, so nothing is logged, for text that
+    // may well be no address (a hover over empty space, a word being typed).
     static std::optional<DeviceIpAddress> tryParse(const QString &text);
     static DeviceIpAddress fromIpCode(qint64 code, std::optional<int> port = std::nullopt);
 
@@ -46,6 +48,8 @@ public:
 private:
     DeviceIpAddress(qint64 ipCode, QString address, std::optional<int> port);
 
+    // The address in the text, or nothing with the validation key of what is wrong in `fault`.
+    static std::optional<DeviceIpAddress> read(const QString &text, QString &fault);
     static std::array<int, 4> codeToOctets(qint64 code);
     static QString stringFromInt(qint64 code);
 

@@ -1,3 +1,4 @@
+#include "../exceptions/log_capture.h"
 #include "address_test_helpers.h"
 #include "runtime/device_ip_address.h"
 
@@ -45,11 +46,15 @@ struct RejectedCase {
 
 class AddressRejection : public testing::TestWithParam<RejectedCase> { };
 
+// fromAddress raises the key; tryParse reads the same texts as nothing and logs no error, as it
+// is asked about texts that are often no address (the overview asks it on every hover).
 TEST_P(AddressRejection, RaisesValidationKey)
 {
     const auto &c = GetParam();
     EXPECT_EQ(validationKey([&] { DeviceIpAddress::fromAddress(c.text); }), c.key);
+    LogCapture log;
     EXPECT_EQ(DeviceIpAddress::tryParse(c.text), std::nullopt);
+    EXPECT_TRUE(log.events.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
