@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 const QString kSizeX = QStringLiteral("win_size_x");
@@ -58,18 +59,30 @@ void StoredWindowState::write(PreferenceStore &store, QPoint position, QSize siz
     store.sync();
 }
 
+QRect StoredWindowState::frameWithin(const QRect &available) const
+{
+    if (available.isEmpty())
+        return {position.value_or(QPoint()), size};
+    QRect frame(QPoint(), size.boundedTo(available.size()).expandedTo(minimumSize));
+    if (!position || !available.contains(*position)) {
+        frame.moveCenter(available.center());
+        return frame;
+    }
+    // Moved back over the edges it crosses; a screen below the minimum size keeps the top left.
+    frame.moveTopLeft(*position);
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width() + 1)));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height() + 1)));
+    return frame;
+}
+
 void StoredWindowState::applyTo(QWidget &window) const
 {
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.setMinimumSize(minimumSize);
-    window.resize(size);
-    if (position) {
-        window.move(*position);
-    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size);
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    const QScreen *screen = position ? QGuiApplication::screenAt(*position) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    window.setGeometry(frameWithin(screen ? screen->availableGeometry() : QRect()));
     if (fullScreen)
         window.showFullScreen();
     else

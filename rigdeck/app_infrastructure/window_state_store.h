@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <optional>
 
@@ -29,7 +30,13 @@ struct StoredWindowState {
     // and both states.
     static void write(PreferenceStore &store, QPoint position, QSize size, bool maximized, bool fullScreen);
 
-    // Gives the window its stored state: frameless, at least 800 x 600, at the stored size and
-    // position (centred on its screen without one), then shown, maximised or full screen.
+    // The window's frame on a screen whose free area is `available`: the stored size, no larger
+    // than that area (the default size is taller than many laptop screens) and never below the
+    // minimum; at the stored position moved back inside the area, or centred in it when there is
+    // no position or the position lies outside it.
+    QRect frameWithin(const QRect &available) const;
+
+    // Gives the window its stored state: frameless, at least 800 x 600, its frame within the
+    // screen at its position (else the primary screen), then shown, maximised or full screen.
     void applyTo(QWidget &window) const;
 };

@@ -91,10 +91,49 @@ TEST(WindowRestoreTest, GivesTheWindowItsSizeAndCentresItWithoutAPosition)
 {
     QWidget window;
     StoredWindowState{}.applyTo(window);
-    EXPECT_EQ(window.size(), QSize(1280, 832));
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(window.size(), QSize(1280, 832).boundedTo(available.size()).expandedTo(QSize(800, 600)));
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(window.geometry().center(), window.screen()->availableGeometry().center());
+    EXPECT_EQ(window.geometry().center(), available.center());
+}
+
+TEST(WindowRestoreTest, TheFrameStaysWithinTheScreen)
+{
+    struct Case {
+        const char *name;
+        StoredWindowState state;
+        QRect available;
+        QRect frame;
+    };
+    const QRect laptop(0, 0, 1280, 800);
+    const QRect desktop(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {"default size on a large screen, centred", {}, desktop, QRect(320, 124, 1280, 832)},
+        {"default size taller than a laptop's screen", {}, laptop, QRect(0, 0, 1280, 800)},
+        {"stored position kept where the window fits",
+         {.size = {1000, 700}, .position = QPoint(100, 50)},
+         laptop,
+         QRect(100, 50, 1000, 700)},
+        {"stored position moved back over the right and bottom edges",
+         {.size = {1000, 700}, .position = QPoint(900, 600)},
+         laptop,
+         QRect(280, 100, 1000, 700)},
+        {"stored position off the screen, centred",
+         {.size = {1000, 700}, .position = QPoint(3000, 50)},
+         laptop,
+         QRect(140, 50, 1000, 700)},
+        {"a second screen's own area",
+         {.size = {1280, 832}, .position = QPoint(1950, 10)},
+         QRect(1920, 0, 1280, 800),
+         QRect(1920, 0, 1280, 800)},
+        {"a screen below the minimum size keeps the minimum",
+         {},
+         QRect(0, 0, 640, 480),
+         QRect(0, 0, 800, 600).translated(-80, -60)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.state.frameWithin(c.available), c.frame) << c.name;
 }
 
 TEST(SplashTimelineTest, HoldsUntilTheServicesAreConfiguredAndEndsOnlyAtOne)
