@@ -19,8 +19,10 @@
 #include "ui_components/sizeable_tab_view/ui_sizeable_tab_view.h"
 #include "ui_components/tag/ui_tag.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -196,11 +198,24 @@ TEST_F(ScreenLayoutTest, AnOverviewTilesCardStaysInsideTheWindow)
 }
 
 // Clicked where the pointer is, through the window, so that the click lands on whatever the
-// window gives it to (a part that lets clicks through passes them to the chip).
-void clickThroughTheWindow(QWidget &part)
+// window gives it to (a part that lets clicks through passes them to the chip). The part is the
+// one `find` gives once the bar's layout has settled (the same place on two looks in a row): a
+// chip shown but not yet laid out would take the click somewhere else.
+bool clickThroughTheWindow(const std::function<QWidget *()> &find)
 {
-    QWidget *window = part.window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, part.mapTo(window, part.rect().center()));
+    QPointer<QWidget> part;
+    QPoint centre(-1, -1);
+    const bool settled = waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        part = find();
+        if (!part || part->size().isEmpty())
+            return false;
+        return std::exchange(centre, part->mapTo(part->window(), part->rect().center())) == centre;
+    });
+    if (!settled || !part)
+        return false;
+    QTest::mouseClick(part->window()->windowHandle(), Qt::LeftButton, {}, centre);
+    return true;
 }
 
 TEST_F(ScreenLayoutTest, AChipsIconsReverseOrRemoveItsModifierWithoutOpeningItsMenu)
@@ -230,20 +245,20 @@ TEST_F(ScreenLayoutTest, AChipsIconsReverseOrRemoveItsModifierWithoutOpeningItsM
     };
 
     // The grouping's direction icon reverses it, its close icon removes it.
-    clickThroughTheWindow(*chipIcons("modifiers.grouping").front());
+    ASSERT_TRUE(clickThroughTheWindow([&] { return chipIcons("modifiers.grouping").value(0); }));
     ASSERT_TRUE(waitUntil([&] {
         const auto grouping = list().grouping();
         return !grouping.empty() && grouping.begin()->second == OrderingDirectionEnum::desc;
     }));
     EXPECT_TRUE(noPopover());
     ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.grouping").size() == 2; }));
-    clickThroughTheWindow(*chipIcons("modifiers.grouping").back());
+    ASSERT_TRUE(clickThroughTheWindow([&] { return chipIcons("modifiers.grouping").value(1); }));
     ASSERT_TRUE(waitUntil([&] { return list().grouping().empty(); }));
     EXPECT_TRUE(noPopover());
 
     // The filter chip's close icon removes the filter.
     ASSERT_TRUE(waitUntil([&] { return chipIcons("modifiers.filter").size() == 1; }));
-    clickThroughTheWindow(*chipIcons("modifiers.filter").front());
+    ASSERT_TRUE(clickThroughTheWindow([&] { return chipIcons("modifiers.filter").value(0); }));
     ASSERT_TRUE(waitUntil([&] { return list().filters().empty(); }));
     EXPECT_TRUE(noPopover());
 }
