@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 // The main thread's time for queued steps and the turn's other queued work together (a list
 // result taken in, for one), per turn of its loop: with a frame's paint, well inside a frame of
 // 16 ms.
-constexpr std::chrono::nanoseconds stretch = 3ms;
+constexpr std::chrono::nanoseconds stretch = 2ms;
 
 class StretchQueue {
 public:

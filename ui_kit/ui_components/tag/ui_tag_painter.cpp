@@ -1,6 +1,7 @@
 #include "ui_components/tag/ui_tag_painter.h"
 
 #include "support/ui_border_painter.h"
+#include "support/ui_laid_text.h"
 #include "support/ui_text_width.h"
 #include "ui_components/icon/ui_icon.h"
 
@@ -60,11 +61,13 @@ QRectF UiTagPainter::paint(QPainter &painter, const UiTheme &theme, const UiTagS
         content.setLeft(content.left() + side + theme.size().u2());
     }
     if (!spec.label.isEmpty()) {
+        // Lists paint the same few labels (states, model tags) in row after row.
         const QFont font = labelFont(theme, spec);
+        const QStaticText &shown = uiKeptLaidText(spec.label, font, content.width() + 1);
         painter.setFont(font);
         painter.setPen(foreground);
-        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(font).elidedText(spec.label, Qt::ElideRight, content.width() + 1));
+        painter.drawStaticText(QPointF(content.left(), content.center().y() - shown.size().height() / 2),
+                               shown);
     }
     painter.restore();
     return box;

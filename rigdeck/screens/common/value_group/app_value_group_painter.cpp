@@ -1,13 +1,12 @@
 #include "screens/common/value_group/app_value_group_painter.h"
 
+#include "support/ui_laid_text.h"
+#include "support/ui_text_width.h"
 #include "ui_components/icon/ui_icon.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
-#include <QStaticText>
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -32,47 +31,17 @@ struct TextLine {
             font.setPointSizeF(std::max(1.0, font.pointSizeF() * room / natural - 0.1));
     }
 
-    double width(const QString &text) const { return QFontMetricsF(font).horizontalAdvance(text); }
+    double width(const QString &text) const { return uiTextWidth(font, text); }
 
-    // The text elided to the rectangle's width, its glyphs centred in the line.
+    // The text elided to the rectangle's width, its glyphs centred in the line; lists paint the
+    // same few texts (labels, states, units) in row after row.
     void paint(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color) const
     {
-        const QFontMetricsF metrics(font);
+        const QStaticText &shown = uiKeptLaidText(text, font, rect.width());
         painter.setFont(font);
         painter.setPen(color);
-        const QStaticText &shown = laidOut(metrics, text, rect.width());
-        painter.drawStaticText(QPointF(rect.left(), rect.top() + (rect.height() - metrics.height()) / 2),
+        painter.drawStaticText(QPointF(rect.left(), rect.top() + (rect.height() - shown.size().height()) / 2),
                                shown);
-    }
-
-private:
-    // Lists paint the same few texts (labels, states, units) in row after row: each text is
-    // elided and laid out once per font and width, and drawn from that layout after.
-    const QStaticText &laidOut(const QFontMetricsF &metrics, const QString &text, double width) const
-    {
-        struct Key {
-            QString text;
-            QFont font;
-            int width;
-            bool operator==(const Key &) const = default;
-        };
-        struct Hash {
-            size_t operator()(const Key &key) const
-            {
-                return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.weight(), key.width);
-            }
-        };
-        static std::unordered_map<Key, QStaticText, Hash> cache;
-        Key key{text, font, static_cast<int>(width)};
-        if (const auto found = cache.find(key); found != cache.end())
-            return found->second;
-        if (cache.size() >= 4096)
-            cache.clear(); // a bound, not a policy: the texts of a screenful come back at once
-        QStaticText laid(metrics.elidedText(text, Qt::ElideRight, width));
-        laid.setTextFormat(Qt::PlainText);
-        laid.setPerformanceHint(QStaticText::AggressiveCaching);
-        laid.prepare(QTransform(), font);
-        return cache.emplace(std::move(key), std::move(laid)).first->second;
     }
 };
 

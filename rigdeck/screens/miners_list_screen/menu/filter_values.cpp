@@ -24,7 +24,7 @@ namespace {
 // Main-thread time spent reading records between two frames. A republished list of 10,000
 // devices takes most of a frame on its own, and a slice read while the menu is open may fall in
 // the same frame.
-constexpr std::chrono::milliseconds readBudget{2};
+constexpr std::chrono::milliseconds readBudget{1};
 
 void requireList(const QPointer<MinerListController> &list)
 {

@@ -1,44 +1,12 @@
 #include "screens/miners_list_screen/widgets/painted_text.h"
 
-#include "support/ui_recent_cache.h"
+#include "support/ui_laid_text.h"
 #include "support/ui_text_width.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
-#include <QStaticText>
 
 namespace {
-
-// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text.
-struct Key {
-    QString text;
-    QFont font;
-    int width;
-    bool operator==(const Key &) const = default;
-};
-
-struct KeyHash {
-    size_t operator()(const Key &key) const { return qHashMulti(0, key.text, key.font, key.width); }
-};
-
-QStaticText prepared(const QString &text, const QFont &font)
-{
-    QStaticText laid(text);
-    laid.setTextFormat(Qt::PlainText);
-    laid.setPerformanceHint(QStaticText::AggressiveCaching);
-    laid.prepare(QTransform(), font);
-    return laid;
-}
-
-// Laid out as it is first; most texts fit, and only one that does not is elided.
-QStaticText fitted(const QString &text, const QFont &font, double width)
-{
-    QStaticText laid = prepared(text, font);
-    if (laid.size().width() > width + 0.5)
-        laid = prepared(QFontMetricsF(font).elidedText(text, Qt::ElideRight, width + 0.5), font);
-    return laid;
-}
 
 double drawLaid(QPainter &painter, const QRectF &rect, const QStaticText &shown, const QFont &font,
                 const QColor &color, Qt::Alignment alignment)
@@ -72,10 +40,7 @@ double painted_text::draw(QPainter &painter, const QRectF &rect, const QString &
 {
     if (text.isEmpty() || rect.width() <= 0)
         return 0;
-    static UiRecentCache<Key, QStaticText, KeyHash> laidOut(2048);
-    const QStaticText &shown = laidOut.get({text, font, static_cast<int>(rect.width())},
-                                           [&] { return fitted(text, font, rect.width()); });
-    return drawLaid(painter, rect, shown, font, color, alignment);
+    return drawLaid(painter, rect, uiKeptLaidText(text, font, rect.width()), font, color, alignment);
 }
 
 double painted_text::passingWidth(const QFont &font, const QString &text)
@@ -88,5 +53,5 @@ double painted_text::drawPassing(QPainter &painter, const QRectF &rect, const QS
 {
     if (text.isEmpty() || rect.width() <= 0)
         return 0;
-    return drawLaid(painter, rect, fitted(text, font, rect.width()), font, color, Qt::AlignLeft);
+    return drawLaid(painter, rect, uiLaidText(text, font, rect.width()), font, color, Qt::AlignLeft);
 }
