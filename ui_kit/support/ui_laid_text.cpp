@@ -7,7 +7,8 @@
 
 namespace {
 
-// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text.
+// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text, and
+// hashed by the parts that tell a list's few fonts apart, not by their families' names.
 struct Key {
     QString text;
     QFont font;
@@ -16,7 +17,11 @@ struct Key {
 };
 
 struct KeyHash {
-    size_t operator()(const Key &key) const { return qHashMulti(0, key.text, key.font, key.width); }
+    size_t operator()(const Key &key) const
+    {
+        return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.pixelSize(), key.font.weight(),
+                          key.width);
+    }
 };
 
 QStaticText prepared(const QString &text, const QFont &font)

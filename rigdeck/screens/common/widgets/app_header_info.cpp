@@ -3,6 +3,7 @@
 #include "effects/ui_shadow_painter.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/notifications/ui_notificator.h"
+#include "support/ui_kept_picture.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_menu_button.h"
 
@@ -323,13 +324,23 @@ void AppControlPanel::paintEvent(QPaintEvent *)
     const double outline = 3 * theme.size().u1();
     const double radius = 2 * theme.size().u1();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    UiShadowPainter::paint(painter, outer, UiBorderRadius::circular(radius + outline), theme.shadow().panel);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(scheme.bg().color());
-    painter.drawRoundedRect(outer, radius + outline, radius + outline);
-    const QRectF inner = outer.adjusted(outline, outline, -outline, -outline);
-    painter.setPen(QPen(scheme.lines().line1, 1));
-    painter.setBrush(scheme.bg().color());
-    painter.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    // The panel floats over its list and is painted again with every frame of the rows under it:
+    // its shadow and curves come from a kept picture.
+    const QString look =
+        QStringList{QStringLiteral("control_panel"), theme.name(), QString::number(theme.size().scale()),
+                    QString::number(scheme.bg().color().rgba(), 16),
+                    QString::number(scheme.lines().line1.rgba(), 16)}
+            .join(QLatin1Char('|'));
+    paintKeptPicture(painter, QRectF(rect()), look, [&](QPainter &picture) {
+        picture.setRenderHint(QPainter::Antialiasing);
+        UiShadowPainter::paint(picture, outer, UiBorderRadius::circular(radius + outline),
+                               theme.shadow().panel);
+        picture.setPen(Qt::NoPen);
+        picture.setBrush(scheme.bg().color());
+        picture.drawRoundedRect(outer, radius + outline, radius + outline);
+        const QRectF inner = outer.adjusted(outline, outline, -outline, -outline);
+        picture.setPen(QPen(scheme.lines().line1, 1));
+        picture.setBrush(scheme.bg().color());
+        picture.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    });
 }
