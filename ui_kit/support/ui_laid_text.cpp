@@ -1,14 +1,14 @@
 #include "support/ui_laid_text.h"
 
 #include "support/ui_recent_cache.h"
+#include "support/ui_text_width.h"
 
 #include <QFontMetricsF>
 #include <QHashFunctions>
 
 namespace {
 
-// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text, and
-// hashed by the parts that tell a list's few fonts apart, not by their families' names.
+// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text.
 struct Key {
     QString text;
     QFont font;
@@ -17,11 +17,7 @@ struct Key {
 };
 
 struct KeyHash {
-    size_t operator()(const Key &key) const
-    {
-        return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.pixelSize(), key.font.weight(),
-                          key.width);
-    }
+    size_t operator()(const Key &key) const { return qHashMulti(uiFontHash(key.font), key.text, key.width); }
 };
 
 QStaticText prepared(const QString &text, const QFont &font)

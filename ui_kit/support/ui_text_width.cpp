@@ -7,8 +7,7 @@
 
 namespace {
 
-// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text, and
-// hashed by the parts that tell a list's few fonts apart, not by their families' names.
+// Fonts compared as they are, not by QFont::key(), which writes the whole font out as text.
 struct Key {
     QString text;
     QFont font;
@@ -16,10 +15,7 @@ struct Key {
 };
 
 struct KeyHash {
-    size_t operator()(const Key &key) const
-    {
-        return qHashMulti(0, key.text, key.font.pointSizeF(), key.font.pixelSize(), key.font.weight());
-    }
+    size_t operator()(const Key &key) const { return qHashMulti(uiFontHash(key.font), key.text); }
 };
 
 } // namespace
@@ -28,4 +24,9 @@ double uiTextWidth(const QFont &font, const QString &text)
 {
     static UiRecentCache<Key, double, KeyHash> widths(2048);
     return widths.get({text, font}, [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
+size_t uiFontHash(const QFont &font)
+{
+    return qHashMulti(0, font.pointSizeF(), font.pixelSize(), font.weight());
 }
