@@ -103,7 +103,7 @@ void PopoverMenu::markBack(QWidget *row)
 void PopoverMenu::takeKeyboard()
 {
     QWidget *field = firstField();
-    QWidget *choice = field ? nullptr : currentChoice();
+    QWidget *choice = field ? nullptr : keyboardStart();
     (field ? field : choice ? choice : this)->setFocus(Qt::PopupFocusReason);
     // A long list opens scrolled to the choice in force.
     for (QWidget *parent = choice ? choice->parentWidget() : nullptr; parent && parent != this;
@@ -124,9 +124,28 @@ QWidget *PopoverMenu::firstField() const
     return nullptr;
 }
 
-QWidget *PopoverMenu::currentChoice() const
+QWidget *PopoverMenu::keyboardStart() const
 {
+    if (!_pageOrigin.isEmpty())
+        for (QWidget *row : findChildren<QWidget *>(_pageOrigin))
+            if (row->property(kOpensPage).toBool() && row->isVisible() && row->isEnabled() &&
+                (row->focusPolicy() & Qt::TabFocus))
+                return row;
     return markedRow(kCurrentChoice);
+}
+
+void PopoverMenu::notePageOrigin(QObject *watched, QEvent *event)
+{
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
+    if (event->type() != QEvent::MouseButtonRelease && key != Qt::Key_Return && key != Qt::Key_Enter &&
+        key != Qt::Key_Space)
+        return;
+    for (auto *widget = static_cast<QWidget *>(watched); widget && widget != this;
+         widget = widget->parentWidget())
+        if (widget->property(kOpensPage).toBool()) {
+            _pageOrigin = widget->objectName();
+            return;
+        }
 }
 
 QWidget *PopoverMenu::markedRow(const char *mark) const
@@ -154,7 +173,7 @@ void PopoverMenu::settleKeyboard()
     if (!isVisible() || QApplication::activePopupWidget() != this)
         return;
     QWidget *focused = QApplication::focusWidget();
-    if (!focused || !focused->isVisible() || (focused == this && (firstField() || currentChoice())))
+    if (!focused || !focused->isVisible() || (focused == this && (firstField() || keyboardStart())))
         takeKeyboard();
 }
 
@@ -221,6 +240,8 @@ bool PopoverMenu::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Show && inside)
             if (auto *area = qobject_cast<QScrollArea *>(watched))
                 area->setFocusPolicy(Qt::NoFocus);
+        if (inside)
+            notePageOrigin(watched, event);
         // Escape is the menu's before any control of it sees it: a field takes its release.
         if (inside && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
             return takeEscape(event) || (event->type() == QEvent::KeyPress &&

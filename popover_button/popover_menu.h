@@ -19,7 +19,8 @@
 // sees one (Ctrl+A in its field selects the field's text, an arrow never scrolls the list below),
 // and Down and Up move the keyboard from row to row as Tab and Shift+Tab do (a scroll area holding
 // rows takes no stop of its own), Right on a row that leads to another page of the menu opens it
-// and Left on a page goes back, as Enter on their rows does. Its field, when it
+// and Left on a page goes back, as Enter on their rows does, the keyboard then on the row the page
+// was opened from. Its field, when it
 // holds one, has the keyboard, also a field that comes with a later page; otherwise the menu
 // itself has it, and takes it back when the control that had it goes.
 class PopoverMenu : public QWidget {
@@ -47,8 +48,9 @@ public:
 
     void setPlacement(const Placement &placement);
     void setDecoration(std::shared_ptr<const PopoverDecoration> decoration);
-    // Puts the keyboard on the menu's first field, its text selected, else on its current
-    // choice (see markCurrent), else on the menu itself.
+    // Puts the keyboard on the menu's first field, its text selected, else on the row that opened
+    // the page it came back from, else on its current choice (see markCurrent), else on the menu
+    // itself.
     void takeKeyboard();
     // Marks `control` of a menu's content as the choice in force: the keyboard starts on it
     // when the menu takes the keyboard.
@@ -86,8 +88,12 @@ private:
     QWidget *markedRow(const char *mark) const;
     // The first control of the menu that text is typed into, or null.
     QWidget *firstField() const;
-    // The control marked current, or null.
-    QWidget *currentChoice() const;
+    // Where the keyboard starts without a field: the shown row that opened the last page left
+    // (see notePageOrigin), else the control marked current; null when neither shows.
+    QWidget *keyboardStart() const;
+    // Remembers the row that opens a page as it is pressed (Enter, Space, Right or a click), by
+    // its name, which its page's way back can then find again however the menu made its pages.
+    void notePageOrigin(QObject *watched, QEvent *event);
     // Takes the keyboard when no control of the menu has it (the one that had it went or
     // hides), or a field or a choice marked current came while the menu itself had it.
     void settleKeyboard();
@@ -102,4 +108,5 @@ private:
     Placement _placement{};
     bool _backgroundPressed = false;
     bool _settling = false;
+    QString _pageOrigin;
 };

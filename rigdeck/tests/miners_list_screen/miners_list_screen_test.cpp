@@ -40,6 +40,7 @@
 #include "ui_components/button/ui_button.h"
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_menu_button.h"
+#include "ui_components/menu/ui_menu_list_item.h"
 #include "ui_components/text/ui_text.h"
 
 #include <QApplication>
@@ -967,6 +968,53 @@ TEST_F(LiveMinersListScreenTest, ResultsUpdateTheHeaderAndPanelInPlaceAndLeaveTh
         return !widget.isNull();
     })) << "a widget was made again for a result";
     EXPECT_NE(preciseHeaderValue("miners_list.header.power"), power) << "the totals follow the results";
+}
+
+// Right on each row of the list's menus that leads to another page opens that page, and Left
+// there comes back with the keyboard on the row it came from, however the menu makes its pages
+// (the sort menu builds each anew, the filter menu once its values are read).
+TEST_F(MinersListScreenTest, RightOpensEveryPageARowLeadsToAndLeftComesBackToThatRow)
+{
+    open(twelve, 12);
+    const auto trigger = [&](const char *name) { return screen->header()->findChild<QWidget *>(name); };
+    const QString sortGroup = QStringLiteral("enum.miner_field_group_enum.");
+    const struct {
+        QWidget *trigger;
+        QString row; // a name, or the start of one
+    } cases[] = {
+        {trigger("miners_list.header.filter"), QStringLiteral("model")},
+        {trigger("miners_list.header.view"), QStringLiteral("miners_list.header.sort")},
+        {trigger("miners_list.header.view"), QStringLiteral("miners_list.header.grouping")},
+        {trigger("miners_list.header.view"), QStringLiteral("miners_list.header.columns")},
+        {screen->controlPanel()->findChild<QWidget *>("miners_list.view_control.sorting"), sortGroup},
+    };
+    for (const auto &tried : cases) {
+        ASSERT_TRUE(tried.trigger) << tried.row.toStdString();
+        QTest::mouseClick(tried.trigger, Qt::LeftButton);
+        const QPointer<PopoverMenu> menu = menuOf(tried.trigger)->popover()->menu();
+        ASSERT_TRUE(menu && menu->isVisible()) << tried.row.toStdString();
+        const auto shownRow = [&]() -> QWidget * {
+            for (auto *row : menu->findChildren<UiMenuListItem *>())
+                if (row->isVisible() && (row->objectName() == tried.row ||
+                                         (tried.row == sortGroup && row->objectName().startsWith(sortGroup))))
+                    return row;
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownRow() != nullptr; })) << tried.row.toStdString();
+        QWidget *row = shownRow();
+        const QString name = row->objectName();
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return !shownRow(); })) << name.toStdString() << " opened no page";
+        testing_support::spin(20ms);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_TRUE(waitUntil([&] { return shownRow() && QApplication::focusWidget() == shownRow(); }))
+            << name.toStdString() << ": the keyboard came back to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+        menuOf(tried.trigger)->controller()->hide();
+        testing_support::spin(20ms);
+    }
 }
 
 TEST_F(LiveMinersListScreenTest, AFilterChipsEditorStaysOpenWhileItsFilterChangesAndResultsCome)

@@ -2,6 +2,7 @@
 
 #include "app_extensions/enum_translations.h"
 #include "app_infrastructure/localization/translator.h"
+#include "popover_menu.h"
 #include "screens/common/app_icons.h"
 #include "screens/common/miners_list_icons.h"
 #include "ui_components/divider/ui_divider.h"
@@ -116,8 +117,14 @@ UiMenuListItem *pageRow(const QString &key, std::optional<UiIconGlyph> icon, std
     row->setObjectName(key);
     row->setIcon(icon);
     row->setOnTap(std::move(onTap));
-    setTrailingIcon(row, AppIcons::chevronRight);
+    leadToPage(row);
     return row;
+}
+
+void leadToPage(UiMenuListItem *row)
+{
+    setTrailingIcon(row, AppIcons::chevronRight);
+    PopoverMenu::markOpensPage(row);
 }
 
 void setTrailingIcon(UiMenuListItem *row, UiIconGlyph glyph)

@@ -55,6 +55,8 @@ private:
 
 // A row that opens another page of the menu: an icon, its label and a chevron at its end.
 UiMenuListItem *pageRow(const QString &key, std::optional<UiIconGlyph> icon, std::function<void()> onTap);
+// Makes `row` one that opens another page: a chevron at its end, and Right opens it.
+void leadToPage(UiMenuListItem *row);
 // An icon at the row's end, in the row's colour.
 void setTrailingIcon(UiMenuListItem *row, UiIconGlyph glyph);
 // A row naming a device field, with the field's icon.

@@ -192,7 +192,7 @@ void MinerListFilterFieldsPage::addRows(QVBoxLayout *layout, const FilterValuesM
         auto *row = list_menu::fieldRow(field, [open = _open, field, fromPresets] {
             open({.kind = FilterMenuPage::Kind::field, .field = field, .fromPresets = fromPresets});
         });
-        list_menu::setTrailingIcon(row, AppIcons::chevronRight);
+        list_menu::leadToPage(row);
         return row;
     };
     if (_presetsOnly) {

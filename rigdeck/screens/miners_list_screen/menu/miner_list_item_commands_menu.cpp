@@ -142,13 +142,9 @@ MinerListItemCommandsMenu::~MinerListItemCommandsMenu()
 void MinerListItemCommandsMenu::showLevel(std::optional<TaskCategoryEnum> category)
 {
     if (!category) {
-        // Back from a category's page, the keyboard starts on that category's row.
-        for (const auto &[rowCategory, row] : _categoryRows)
-            PopoverMenu::markCurrent(row, rowCategory == _lastCategory);
         _pages->setPage(_categories);
         return;
     }
-    _lastCategory = category;
     QWidget *&tasks = _tasks[*category];
     if (!tasks) {
         const auto types = std::find_if(_grouped.begin(), _grouped.end(),
@@ -192,7 +188,6 @@ QWidget *MinerListItemCommandsMenu::entry(const CommandsMenuEntry &line)
             new UiIcon(MinersListIcons::separator, [](const UiSize &size) { return 4 * size.u2(); }));
         item->setOnTap([this, category = *line.category] { selectCategory(category); });
         PopoverMenu::markOpensPage(item);
-        _categoryRows[*line.category] = item;
         return item;
     }
     case Kind::removeFromList: {

@@ -53,9 +53,6 @@ private:
     GroupedTaskTypes _grouped;
     QWidget *_categories = nullptr;
     std::map<TaskCategoryEnum, QWidget *> _tasks;
-    // The rows of the first page that open a category's page, and the last category opened.
-    std::map<TaskCategoryEnum, QWidget *> _categoryRows;
-    std::optional<TaskCategoryEnum> _lastCategory;
     StreamSubject<std::optional<TaskCategoryEnum>> _selectedCategory{std::nullopt};
     Subscription _levelSubscription;
 };
