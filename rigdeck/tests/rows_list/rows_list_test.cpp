@@ -4,6 +4,7 @@
 #include "screens/common/rows_list/app_list_item_scrollbar.h"
 #include "shell_scope.h"
 #include "synthetic_rows.h"
+#include "test_event_loop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -196,35 +197,56 @@ TEST_F(RowsListTest, ScrollingOneBandMovesEveryRowAndLaterRowsStartThere)
     EXPECT_DOUBLE_EQ(view->scrollHost().offset(), 545) << "an arrow key steps 9 u2";
 }
 
-TEST_F(RowsListTest, RowsOutOfViewAreNeverBuiltLaidOutOrPainted)
+// A frame builds and paints the rows in view only; the turns after it prepare the rows a page
+// beyond each edge of the view that are not ready yet, and no row further away.
+TEST_F(RowsListTest, AFrameBuildsTheRowsInViewAndTheTurnsAfterItAPageBeyondEachEdge)
 {
     auto *view = list(10000);
-    const auto inView = [&] {
-        const auto [first, last] = view->visibleRows();
-        for (int index : build.asked)
-            if (index != 0 && (index < first || index > last))
-                return false;
-        return true;
+    testing_support::spin(50ms);
+    const auto rows = [](int from, int to) {
+        std::set<int> all;
+        for (int row = from; row <= to; ++row)
+            all.insert(row);
+        return all;
     };
-    EXPECT_TRUE(inView());
-    EXPECT_LT(build.asked.size(), 30u);
-    for (int page = 0; page < 5; ++page) {
+    int first = 0, last = -1, page = 0;
+    // Moves the view and paints it, which builds its rows only; then runs the turns after the
+    // frame and gives the rows they built.
+    const auto frameThenTurns = [&](const std::function<void()> &move) {
         build.asked.clear();
-        QTest::keyClick(view, Qt::Key_PageDown);
+        move();
         paint(view);
-        EXPECT_TRUE(inView()) << page;
-    }
-    build.asked.clear();
-    QTest::keyClick(view, Qt::Key_End);
-    paint(view);
-    settle(view);
-    EXPECT_TRUE(build.asked.count(9999));
-    EXPECT_TRUE(inView());
+        std::tie(first, last) = view->visibleRows();
+        page = last - first + 1;
+        // The first row is measured for the rows' height.
+        EXPECT_TRUE(std::ranges::all_of(build.asked,
+                                        [&](int row) { return row == 0 || (row >= first && row <= last); }));
+        build.asked.clear();
+        testing_support::spin(50ms);
+        return build.asked;
+    };
+
+    EXPECT_EQ(frameThenTurns([] {}), std::set<int>()) << "the first frame's rows ahead are ready";
+    std::set<int> prepared = frameThenTurns([&] { QTest::keyClick(view, Qt::Key_End); });
+    EXPECT_EQ(prepared, rows(first - page, first - 1))
+        << "after a jump, a page above; none below the last row";
+    // A step up: only the rows that come within a page above, up to the one a page above.
+    const auto withinAPageAbove = [&](const std::set<int> &built) {
+        return built.count(first - page) &&
+               std::ranges::all_of(built, [&](int row) { return row >= first - page && row < first; });
+    };
+    prepared = frameThenTurns([&] { QTest::keyClick(view, Qt::Key_Up); });
+    EXPECT_TRUE(withinAPageAbove(prepared) && prepared.size() <= 2) << "a line up";
+    prepared = frameThenTurns([&] { QTest::keyClick(view, Qt::Key_PageUp); });
+    EXPECT_TRUE(withinAPageAbove(prepared)) << "a page up";
+    prepared = frameThenTurns([&] { QTest::keyClick(view, Qt::Key_Home); });
+    EXPECT_EQ(prepared, rows(last + 1, last + page));
 }
 
 TEST_F(RowsListTest, AnItemsNotificationRepaintsItsRowOnly)
 {
     list(100);
+    testing_support::spin(50ms); // the rows ahead prepared
     build.asked.clear();
     rigs[4]->notify();
     QApplication::processEvents();

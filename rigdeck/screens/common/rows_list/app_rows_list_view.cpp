@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -405,6 +406,44 @@ void AppRowsListView::paintEvent(QPaintEvent *event)
             paintRow(painter, row);
     paintHeaders(painter);
     paintTitle(painter);
+    _ahead.shown(first, last, _model->rowCount());
+    if (_ahead.next())
+        prepareAheadSoon();
+}
+
+void AppRowsListView::prepareAheadSoon()
+{
+    if (std::exchange(_preparing, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _preparing = false;
+            prepareAhead();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppRowsListView::prepareAhead()
+{
+    const auto rows = _ahead.next();
+    if (!rows || !isVisible())
+        return;
+    // Painted outside a picture of one pixel, which costs next to nothing, at the view's pixel
+    // ratio and resolution: the texts laid out and the pictures kept are those the view uses.
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    nowhere.setDevicePixelRatio(viewport()->devicePixelRatioF());
+    nowhere.setDotsPerMeterX(qRound(viewport()->logicalDpiX() / 0.0254));
+    nowhere.setDotsPerMeterY(qRound(viewport()->logicalDpiY() / 0.0254));
+    QPainter painter(&nowhere);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int row = rows->first; row <= rows->second; ++row) {
+        const AppRowContent content = rowContent(row);
+        paintContent(painter, content, layoutRow(rowRect(row), content), QString(), {});
+    }
+    _ahead.prepared(rows->first, rows->second);
+    if (_ahead.next())
+        prepareAheadSoon();
 }
 
 void AppRowsListView::paintHeaders(QPainter &painter)

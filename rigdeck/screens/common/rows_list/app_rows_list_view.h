@@ -3,6 +3,7 @@
 #include "app_infrastructure/app_clock.h"
 #include "screens/common/rows_list/app_list_scroll_controller_host.h"
 #include "screens/common/rows_list/app_row_layout.h"
+#include "screens/common/rows_list/app_rows_ahead.h"
 #include "screens/common/rows_list/app_rows_list_column_widths.h"
 #include "screens/common/rows_list/app_rows_list_model.h"
 
@@ -54,6 +55,10 @@ struct AppRowsGrid {
 // in 100 ms after 250 ms) that copies the text to the clipboard. A click on a cell with a tap
 // action runs it; any other click goes to the row's container. The view keeps the state of a
 // row (hover, copy button) by the row's key, so that re-ordering the rows keeps it with them.
+//
+// After a frame that scrolled, the rows a page beyond each edge of the view are prepared in
+// turns of their own, a page a turn: built and painted where nothing shows, so that their texts
+// are laid out and their pictures made before a scroll brings them in.
 class AppRowsListView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -190,6 +195,9 @@ private:
     // What the model builds for the row, or an error row when building it fails.
     AppRowContent rowContent(int row) const;
     void paintTitle(QPainter &painter);
+    // Prepares the next rows beyond the view on a turn of their own, once for any number of asks.
+    void prepareAheadSoon();
+    void prepareAhead();
     void paintCopyButton(QPainter &painter, const QRectF &cell, double opacity) const;
 
     UiThemePtr _theme;
@@ -211,6 +219,8 @@ private:
     // The rows whose last build failed, by key.
     mutable std::set<QString> _failedRows;
     std::vector<Subscription> _subscriptions;
+    AppRowsAhead _ahead;
+    bool _preparing = false;
 
     QString _hoveredRow;
     std::optional<QPointF> _pointer;
