@@ -2,8 +2,11 @@
 
 #include "app_infrastructure/localization/translator.h"
 #include "models/miner/miner_fields.h"
+#include "support/ui_recent_cache.h"
 #include "theme/ui_theme.h"
 #include "util/dart_text.h"
+
+#include <bit>
 
 namespace {
 
@@ -21,11 +24,9 @@ double tileScaleValue(const Hashrate &hashrate)
     return isSolutionUnit(hashrate.unit) ? hashrate.absoluteValue() * kiloPerGiga : hashrate.valueInTerra();
 }
 
-QString hashrateTileText(const MinerFields &miner)
+// A rate in the tiles' scale as a tile shows it.
+QString hashrateTileLabel(double v)
 {
-    if (!miner.hashrate)
-        return QStringLiteral("X");
-    const double v = tileScaleValue(*miner.hashrate);
     // Small rates keep their digits and mark the scale by leading points instead of "0.".
     const auto shortened = [](double value, int digits, const QString &points) {
         return dart_text::toStringAsFixed(value, digits).replace(QStringLiteral("0."), points);
@@ -39,6 +40,18 @@ QString hashrateTileText(const MinerFields &miner)
     if (v > 0.000001)
         return shortened(v * 1000, 2, QStringLiteral(".."));
     return shortened(v * 1000000, 2, QStringLiteral("..."));
+}
+
+QString hashrateTileText(const MinerFields &miner)
+{
+    if (!miner.hashrate)
+        return QStringLiteral("X");
+    // An overview labels a thousand tiles at each frame, and a rate rounded exactly takes its
+    // time: each thread keeps the labels it made for the rates in use.
+    // By the rate's bits: -0 is labelled apart from 0, and NaN finds its label.
+    thread_local UiRecentCache<quint64, QString> labels(2048);
+    const double v = tileScaleValue(*miner.hashrate);
+    return labels.get(std::bit_cast<quint64>(v), [v] { return hashrateTileLabel(v); });
 }
 
 TagTypeEnum hashrateTileTag(const MinerFields &miner)
