@@ -779,14 +779,16 @@ TEST_F(MinersListScreenTest, OverviewTilesHoldNoRowsYetShowUpdatesAndTheSelectio
               look.background);
 }
 
+// Row objects live for the rows in view and those the view has ready up to a page beyond each
+// edge: at most three pages of rows.
 TEST_F(MinersListScreenTest, RowObjectsLiveOnlyForTheRowsInViewAndTheSelectionSpansTheRest)
 {
     open(farmOf(QStringLiteral("two hundred"), "198.18.83.1", "198.18.83.200"), 200);
     const auto inView = [&] {
         const auto [first, last] = view()->visibleRows();
-        return last - first + 1;
+        return 3 * (last - first + 1);
     };
-    ASSERT_LT(inView(), 100);
+    ASSERT_LT(inView(), 150);
     EXPECT_LE(list().liveRowCount(), inView());
     std::weak_ptr<MinerController> top = list().row(list().filteredOrdered()[0]);
     ASSERT_FALSE(top.expired()) << "the view holds the rows in view";

@@ -32,6 +32,9 @@ struct AppRowState {
     std::optional<QPointF> pointer;
     // The copy of a row that follows the pointer while the row is dragged.
     bool lifted = false;
+    // The pixel ratio of what the row is painted on, read once a frame: a widget looks it up
+    // through its screen at each ask, which an overview's thousand tiles a frame felt.
+    double pixelRatio = 1;
 };
 
 // A fixed cell of a row (its header or footer cell, or the spacer after the header), painted

@@ -17,6 +17,8 @@ public:
     std::optional<std::pair<int, int>> next() const;
     // Rows `from` to `to`, as `next` gave them, are ready.
     void prepared(int from, int to);
+    // The stretch of rows that are ready, those in view among them once shown.
+    std::pair<int, int> ready() const { return {_readyFirst, _readyLast}; }
 
 private:
     // A page beyond each edge of the view, within the list.

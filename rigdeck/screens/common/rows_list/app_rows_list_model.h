@@ -17,8 +17,8 @@ public:
     // A row's identity, which its state in the view follows when the rows are re-ordered.
     virtual QString key(int row) const = 0;
     virtual AppRowContent content(int row, const UiTheme &theme) const = 0;
-    // The rows the view shows now (none when `last` < `first`): only their changes need to
-    // reach it. The view says so each time they move.
+    // The rows the view shows now, with those it has ready around them (none when `last` <
+    // `first`): only their changes need to reach it. The view says so each time they move.
     virtual void setRowsInView(int first, int last)
     {
         Q_UNUSED(first);

@@ -353,7 +353,7 @@ void AppRowsListView::refreshGeometry()
     _scrollbar->place(*_theme, QRectF(viewport()->geometry()),
                       _widths.published(AppRowsListColumnWidths::getMapHeaderKey()), bandWidth);
     _scrollbar->raise();
-    _model->setRowsInView(first, last);
+    holdRows();
 }
 
 int AppRowsListView::rowOfKey(const QString &key) const
@@ -391,15 +391,25 @@ void AppRowsListView::resizeEvent(QResizeEvent *event)
 
 void AppRowsListView::scrollContentsBy(int, int)
 {
-    const auto [first, last] = visibleRows();
-    _model->setRowsInView(first, last);
+    holdRows();
     viewport()->update();
+}
+
+void AppRowsListView::holdRows()
+{
+    const auto [first, last] = visibleRows();
+    const auto [readyFirst, readyLast] = _ahead.ready();
+    if (first <= last && readyFirst <= first && last <= readyLast)
+        _model->setRowsInView(readyFirst, readyLast);
+    else
+        _model->setRowsInView(first, last);
 }
 
 void AppRowsListView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    _pixelRatio = viewport()->devicePixelRatioF();
     const auto [first, last] = visibleRows();
     for (int row = first; row <= last; ++row)
         if (rowRect(row).intersects(QRectF(event->rect())))
@@ -429,19 +439,23 @@ void AppRowsListView::prepareAhead()
     const auto rows = _ahead.next();
     if (!rows || !isVisible())
         return;
+    // Held before they are built, so that they are built from what the model holds.
+    _ahead.prepared(rows->first, rows->second);
+    holdRows();
     // Painted outside a picture of one pixel, which costs next to nothing, at the view's pixel
     // ratio and resolution: the texts laid out and the pictures kept are those the view uses.
+    _pixelRatio = viewport()->devicePixelRatioF();
     QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
-    nowhere.setDevicePixelRatio(viewport()->devicePixelRatioF());
+    nowhere.setDevicePixelRatio(_pixelRatio);
     nowhere.setDotsPerMeterX(qRound(viewport()->logicalDpiX() / 0.0254));
     nowhere.setDotsPerMeterY(qRound(viewport()->logicalDpiY() / 0.0254));
     QPainter painter(&nowhere);
     painter.setRenderHint(QPainter::Antialiasing);
     for (int row = rows->first; row <= rows->second; ++row) {
         const AppRowContent content = rowContent(row);
-        paintContent(painter, content, layoutRow(rowRect(row), content), QString(), {});
+        paintContent(painter, content, layoutRow(rowRect(row), content), QString(),
+                     {.pixelRatio = _pixelRatio});
     }
-    _ahead.prepared(rows->first, rows->second);
     if (_ahead.next())
         prepareAheadSoon();
 }
@@ -532,6 +546,7 @@ void AppRowsListView::paintRow(QPainter &painter, int row, const AppRowState &gi
     if (keyed)
         animate(key, content.animating);
     AppRowState state = given;
+    state.pixelRatio = _pixelRatio;
     if (_hoveredCell && _hoveredCell->first == key)
         state.hoveredCell = _hoveredCell->second;
     if (const auto started = _animating.find(key); started != _animating.end())

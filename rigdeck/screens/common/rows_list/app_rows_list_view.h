@@ -57,8 +57,9 @@ struct AppRowsGrid {
 // row (hover, copy button) by the row's key, so that re-ordering the rows keeps it with them.
 //
 // After a frame that scrolled, the rows a page beyond each edge of the view are prepared in
-// turns of their own, a page a turn: built and painted where nothing shows, so that their texts
-// are laid out and their pictures made before a scroll brings them in.
+// turns of their own, a page a turn: held by the model, built and painted where nothing shows,
+// so that they are listened to, their texts laid out and their pictures made before a scroll
+// brings them in.
 class AppRowsListView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -195,6 +196,9 @@ private:
     // What the model builds for the row, or an error row when building it fails.
     AppRowContent rowContent(int row) const;
     void paintTitle(QPainter &painter);
+    // Has the model hold the rows in view and, when they take the view in, those ready around
+    // them: a scroll within those makes and lets go of no row in its frame.
+    void holdRows();
     // Prepares the next rows beyond the view on a turn of their own, once for any number of asks.
     void prepareAheadSoon();
     void prepareAhead();
@@ -221,6 +225,8 @@ private:
     std::vector<Subscription> _subscriptions;
     AppRowsAhead _ahead;
     bool _preparing = false;
+    // The viewport's pixel ratio as the last frame or preparation read it.
+    double _pixelRatio = 1;
 
     QString _hoveredRow;
     std::optional<QPointF> _pointer;

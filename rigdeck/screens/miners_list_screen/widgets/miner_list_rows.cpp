@@ -682,7 +682,7 @@ AppRowContainer overviewContainer(MinerListController &list, const std::shared_p
     container.paint = [tile](QPainter &painter, const QRectF &rect, const AppRowState &state) {
         painter.drawPixmap(rect.topLeft(),
                            tilePicture(tileLook(*tile->style, *tile->record, tile->selected, state.hovered),
-                                       rect.size(), *tile->style, painter.device()->devicePixelRatioF()));
+                                       rect.size(), *tile->style, state.pixelRatio));
     };
     return container;
 }
