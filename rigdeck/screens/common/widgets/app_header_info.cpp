@@ -8,8 +8,10 @@
 #include "ui_components/menu/ui_menu_button.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 namespace {
 
@@ -312,18 +314,40 @@ void AppControlPanel::themeChanged()
     const double inset = 3 * theme.size().u1() + 1 + theme.size().u1();
     layout()->setContentsMargins(qRound(shadow.left() + inset), qRound(shadow.top() + inset),
                                  qRound(shadow.right() + inset), qRound(shadow.bottom() + inset));
+    // A panel that shows on a user's action (a selection's action bar) would blur its shadow in
+    // the frame it first shows in; while hidden, it makes its look ahead in a turn of its own.
+    if (!std::exchange(_lookQueued, true))
+        QMetaObject::invokeMethod(this, &AppControlPanel::prepareLook, Qt::QueuedConnection);
 }
 
 void AppControlPanel::paintEvent(QPaintEvent *)
 {
     if (!hasTheme())
         return;
+    QPainter painter(this);
+    paintPanel(painter, QRectF(rect()));
+}
+
+void AppControlPanel::prepareLook()
+{
+    _lookQueued = false;
+    if (!hasTheme() || isVisible())
+        return;
+    // Painted where nothing shows, at the size the panel asks for: the kept pictures it leaves
+    // are those its first paint looks for.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(&scratch);
+    paintPanel(painter, QRectF(QPointF(), QSizeF(sizeHint())));
+}
+
+void AppControlPanel::paintPanel(QPainter &painter, const QRectF &rect) const
+{
     const UiTheme &theme = *this->theme();
     const auto &scheme = theme.colorScheme();
-    const QRectF outer = QRectF(rect()) - UiShadowPainter::extent(theme.shadow().panel);
+    const QRectF outer = rect - UiShadowPainter::extent(theme.shadow().panel);
     const double outline = 3 * theme.size().u1();
     const double radius = 2 * theme.size().u1();
-    QPainter painter(this);
     // The panel floats over its list and is painted again with every frame of the rows under it:
     // its shadow and curves come from a kept picture.
     const QString look =
@@ -331,7 +355,7 @@ void AppControlPanel::paintEvent(QPaintEvent *)
                     QString::number(scheme.bg().color().rgba(), 16),
                     QString::number(scheme.lines().line1.rgba(), 16)}
             .join(QLatin1Char('|'));
-    paintKeptPicture(painter, QRectF(rect()), look, [&](QPainter &picture) {
+    paintKeptPicture(painter, rect, look, [&](QPainter &picture) {
         picture.setRenderHint(QPainter::Antialiasing);
         UiShadowPainter::paint(picture, outer, UiBorderRadius::circular(radius + outline),
                                theme.shadow().panel);

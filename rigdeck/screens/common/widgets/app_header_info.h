@@ -116,4 +116,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void themeChanged() override;
+
+private:
+    void paintPanel(QPainter &painter, const QRectF &rect) const;
+    void prepareLook();
+
+    bool _lookQueued = false;
 };
