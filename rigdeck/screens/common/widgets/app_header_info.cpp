@@ -7,6 +7,7 @@
 #include "ui_components/icon/ui_icon.h"
 #include "ui_components/menu/ui_menu_button.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -314,6 +315,19 @@ void AppControlPanel::themeChanged()
     const double inset = 3 * theme.size().u1() + 1 + theme.size().u1();
     layout()->setContentsMargins(qRound(shadow.left() + inset), qRound(shadow.top() + inset),
                                  qRound(shadow.right() + inset), qRound(shadow.bottom() + inset));
+    queueLook();
+}
+
+bool AppControlPanel::event(QEvent *event)
+{
+    // Its content changed while hidden: it will show at its new size.
+    if (event->type() == QEvent::LayoutRequest && !isVisible())
+        queueLook();
+    return UiThemedWidget::event(event);
+}
+
+void AppControlPanel::queueLook()
+{
     // A panel that shows on a user's action (a selection's action bar) would blur its shadow in
     // the frame it first shows in; while hidden, it makes its look ahead in a turn of its own.
     if (!std::exchange(_lookQueued, true))

@@ -113,12 +113,14 @@ public:
     int boxTop() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void themeChanged() override;
 
 private:
     void paintPanel(QPainter &painter, const QRectF &rect) const;
+    void queueLook();
     void prepareLook();
 
     bool _lookQueued = false;
