@@ -1,5 +1,6 @@
 #include "support/ui_focus_outline.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
@@ -20,13 +21,16 @@ UiFocusOutline::UiFocusOutline(QWidget *target, std::function<Shape()> shape)
     connect(target, &QObject::destroyed, this, &QObject::deleteLater);
 }
 
-bool UiFocusOutline::eventFilter(QObject *, QEvent *event)
+bool UiFocusOutline::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != _target) {
+        // An ancestor between the target and the ring's host moved the target within the host.
+        if (event->type() == QEvent::Move || event->type() == QEvent::ParentChange)
+            follow();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ParentChange:
-        setParent(_target->parentWidget());
-        follow();
-        break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::Move:
@@ -43,16 +47,52 @@ bool UiFocusOutline::eventFilter(QObject *, QEvent *event)
 
 void UiFocusOutline::follow()
 {
-    if (!parentWidget() || !_target->hasFocus() || !_target->isVisible()) {
+    if (!_target->parentWidget() || !_target->hasFocus() || !_target->isVisible()) {
         hide();
         return;
     }
     _current = _shape();
+    // What the stroke covers beyond the control must fit in the host; the widget's own margin
+    // beyond that is only room for antialiasing.
+    const int stroke = int(std::ceil(_current.outlineGap + (_current.strokeAlign + 1) * _current.width / 2));
+    QWidget *host = hostFor(_target->geometry().adjusted(-stroke, -stroke, stroke, stroke));
+    if (host != parentWidget())
+        setParent(host);
+    watchUpTo(host);
     const int reach = int(std::ceil(_current.outlineGap + _current.width)) + 1;
-    setGeometry(_target->geometry().adjusted(-reach, -reach, reach, reach));
+    const QRect place(_target->mapTo(host, QPoint(0, 0)), _target->size());
+    setGeometry(place.adjusted(-reach, -reach, reach, reach));
     show();
     raise();
     update();
+}
+
+QWidget *UiFocusOutline::hostFor(QRect ring) const
+{
+    QWidget *host = _target->parentWidget();
+    while (!host->rect().contains(ring) && !host->isWindow()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(host->parentWidget());
+        if (area && area->viewport() == host)
+            break;
+        ring.translate(host->pos());
+        host = host->parentWidget();
+    }
+    return host;
+}
+
+void UiFocusOutline::watchUpTo(QWidget *host)
+{
+    QList<QPointer<QWidget>> between;
+    for (QWidget *widget = _target->parentWidget(); widget != host; widget = widget->parentWidget())
+        between.append(widget);
+    if (between == _between)
+        return;
+    for (const QPointer<QWidget> &widget : std::as_const(_between))
+        if (widget)
+            widget->removeEventFilter(this);
+    for (const QPointer<QWidget> &widget : std::as_const(between))
+        widget->installEventFilter(this);
+    _between = std::move(between);
 }
 
 void UiFocusOutline::paintEvent(QPaintEvent *)

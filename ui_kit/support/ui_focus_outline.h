@@ -3,12 +3,16 @@
 #include "ui_extensions/ui_border_radius.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 // The focus ring of a control. The ring lies outside the control's own rectangle, where the
-// control cannot paint, so it is a separate transparent widget in the control's parent that
-// follows the control and shows while the control has focus.
+// control cannot paint, so it is a separate transparent widget that follows the control and
+// shows while the control has focus. It lives in the control's parent, or, where the control
+// sits on its parent's edge (a row of buttons wrapped edge to edge), in the nearest ancestor with
+// room for it: never above a scroll area's viewport or in another window.
 class UiFocusOutline : public QWidget {
     Q_OBJECT
 
@@ -32,8 +36,13 @@ private:
     UiFocusOutline(QWidget *target, std::function<Shape()> shape);
 
     void follow();
+    // The ancestor of the target whose rectangle holds `ring` (in the target parent's
+    // coordinates), or the highest it may go to.
+    QWidget *hostFor(QRect ring) const;
+    void watchUpTo(QWidget *host);
 
     QWidget *_target;
+    QList<QPointer<QWidget>> _between; // the target's ancestors below the ring's host
     std::function<Shape()> _shape;
     Shape _current{};
 };

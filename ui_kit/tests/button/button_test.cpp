@@ -8,6 +8,7 @@
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -325,3 +326,67 @@ TEST_F(ButtonTest, LoadingButtonWithOnlyALabelShowsJustTheIndicator)
 } // namespace
 
 #include "button_test.moc"
+
+TEST_F(ButtonTest, TheFocusRingShowsWholeAroundAButtonOnItsRowsEdgeAndFollowsTheRowButStaysInAScrollView)
+{
+    // Buttons wrapped edge to edge in a row, the row placed in a box with room around it, and
+    // the same row as a scroll area's content.
+    const auto row = [](QWidget *parent) {
+        auto *line = new QWidget(parent);
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (const char *label : {"First", "Second"})
+            layout->addWidget(new UiButton(label));
+        line->resize(line->sizeHint());
+        return line;
+    };
+    auto *box = new QWidget(&window);
+    box->setGeometry(10, 10, 280, 110);
+    QWidget *line = row(box);
+    line->move(20, 20);
+    auto *area = new QScrollArea(&window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(10, 140, 280, 100);
+    area->setWidget(row(area));
+    window.resize(300, 250);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Whether any pixel of the window in `band` changed from `before`.
+    const auto changed = [&](const QImage &before, QRect band) {
+        const QImage now = window.grab().toImage();
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (now.pixel(x, y) != before.pixel(x, y))
+                    return true;
+        return false;
+    };
+    const auto above = [](const QWidget *widget) {
+        const QRect r(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        return QRect(r.left(), r.top() - 5, r.width(), 5);
+    };
+    const auto below = [](const QWidget *widget) {
+        const QRect r(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        return QRect(r.left(), r.bottom() + 1, r.width(), 5);
+    };
+
+    const QImage plain = window.grab().toImage();
+    auto *first = line->findChild<UiButton *>();
+    first->setFocus();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, above(first)); }));
+    EXPECT_TRUE(changed(plain, below(first)));
+
+    // The row moves within its box: the ring goes with the button.
+    const QRect before = above(first);
+    line->move(20, 60);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, above(first)); }));
+    EXPECT_FALSE(changed(plain, before));
+
+    // In the scroll area the ring shows within the view: below the row, not above the view.
+    first->clearFocus();
+    auto *inView = area->widget()->findChild<UiButton *>();
+    inView->setFocus();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, below(inView)); }));
+    EXPECT_FALSE(changed(plain, above(inView)));
+}
