@@ -18,11 +18,17 @@ UiFocusOutline::UiFocusOutline(QWidget *target, std::function<Shape()> shape)
     setFocusPolicy(Qt::NoFocus);
     hide();
     target->installEventFilter(this);
-    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(target, &QObject::destroyed, this, [this] {
+        unwatch();
+        hide();
+        deleteLater();
+    });
 }
 
 bool UiFocusOutline::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!_target)
+        return false;
     if (watched != _target) {
         // An ancestor between the target and the ring's host moved the target within the host.
         if (event->type() == QEvent::Move || event->type() == QEvent::ParentChange)
@@ -47,7 +53,8 @@ bool UiFocusOutline::eventFilter(QObject *watched, QEvent *event)
 
 void UiFocusOutline::follow()
 {
-    if (!_target->parentWidget() || !_target->hasFocus() || !_target->isVisible()) {
+    if (!_target || !_target->parentWidget() || !_target->hasFocus() || !_target->isVisible()) {
+        unwatch();
         hide();
         return;
     }
@@ -87,16 +94,24 @@ void UiFocusOutline::watchUpTo(QWidget *host)
         between.append(widget);
     if (between == _between)
         return;
-    for (const QPointer<QWidget> &widget : std::as_const(_between))
-        if (widget)
-            widget->removeEventFilter(this);
+    unwatch();
     for (const QPointer<QWidget> &widget : std::as_const(between))
         widget->installEventFilter(this);
     _between = std::move(between);
 }
 
+void UiFocusOutline::unwatch()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(_between))
+        if (widget)
+            widget->removeEventFilter(this);
+    _between.clear();
+}
+
 void UiFocusOutline::paintEvent(QPaintEvent *)
 {
+    if (!_target)
+        return;
     const int reach = (width() - _target->width()) / 2;
     const double gap = _current.outlineGap;
     const QRectF box =

@@ -40,8 +40,11 @@ private:
     // coordinates), or the highest it may go to.
     QWidget *hostFor(QRect ring) const;
     void watchUpTo(QWidget *host);
+    void unwatch();
 
-    QWidget *_target;
+    // Null once the control is gone: a container it was in may still move before the ring's own
+    // deletion comes.
+    QPointer<QWidget> _target;
     QList<QPointer<QWidget>> _between; // the target's ancestors below the ring's host
     std::function<Shape()> _shape;
     Shape _current{};

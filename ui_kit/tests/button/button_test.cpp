@@ -383,8 +383,13 @@ TEST_F(ButtonTest, TheFocusRingShowsWholeAroundAButtonOnItsRowsEdgeAndFollowsThe
     EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, above(first)); }));
     EXPECT_FALSE(changed(plain, before));
 
+    // The button goes and its row moves in the same call, before the ring's own deletion.
+    delete first;
+    line->move(20, 20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(changed(plain, above(line)));
+
     // In the scroll area the ring shows within the view: below the row, not above the view.
-    first->clearFocus();
     auto *inView = area->widget()->findChild<UiButton *>();
     inView->setFocus();
     EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, below(inView)); }));
