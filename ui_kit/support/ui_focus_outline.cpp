@@ -29,14 +29,20 @@ bool UiFocusOutline::eventFilter(QObject *watched, QEvent *event)
 {
     if (!_target)
         return false;
+    // The ring goes where the control went (its old containers may be deleted with the ring in
+    // them), and from there to a container with room when it shows.
+    if (event->type() == QEvent::ParentChange) {
+        setParent(_target->parentWidget());
+        follow();
+        return false;
+    }
     if (watched != _target) {
         // An ancestor between the target and the ring's host moved the target within the host.
-        if (event->type() == QEvent::Move || event->type() == QEvent::ParentChange)
+        if (event->type() == QEvent::Move)
             follow();
         return false;
     }
     switch (event->type()) {
-    case QEvent::ParentChange:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::Move:

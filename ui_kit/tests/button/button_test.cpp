@@ -349,7 +349,7 @@ TEST_F(ButtonTest, TheFocusRingShowsWholeAroundAButtonOnItsRowsEdgeAndFollowsThe
     area->setFrameShape(QFrame::NoFrame);
     area->setGeometry(10, 140, 280, 100);
     area->setWidget(row(area));
-    window.resize(300, 250);
+    window.resize(300, 330);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -394,4 +394,22 @@ TEST_F(ButtonTest, TheFocusRingShowsWholeAroundAButtonOnItsRowsEdgeAndFollowsThe
     inView->setFocus();
     EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, below(inView)); }));
     EXPECT_FALSE(changed(plain, above(inView)));
+
+    // A button whose ring was shown in its container, then taken out of it and the container
+    // deleted: the ring went with the button.
+    auto *holder = new QWidget(&window);
+    holder->setGeometry(10, 250, 280, 70);
+    auto *moved = new UiButton("Moved");
+    moved->setParent(holder);
+    moved->move(20, 15);
+    moved->resize(moved->sizeHint());
+    holder->show();
+    moved->setFocus();
+    QCoreApplication::processEvents();
+    moved->setParent(box);
+    moved->move(150, 65);
+    moved->show();
+    delete holder;
+    moved->setFocus();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return changed(plain, above(moved)); }));
 }
